@@ -1,0 +1,31 @@
+# Helpers shared by the folders' CMakeLists.
+
+macro(tq_add_subdirs)
+  foreach(_dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+      add_subdirectory(${_dir})
+    endif()
+  endforeach()
+endmacro()
+
+# tq_qt_library(name SOURCES ...): a static library of Qt code with the shared PCH.
+function(tq_use_qt_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtWidgets/QtWidgets> <QtCore/QString> <string> <vector> <memory>)
+endfunction()
+
+# tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s])
+# One GoogleTest executable per folder; registered as one ctest test.
+function(tq_add_test name)
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TQ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 900)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+endfunction()

@@ -1,0 +1,52 @@
+// Table declarations: each table is declared once, by the subsystem that owns it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tq::data {
+
+enum class FieldKind {
+  Text,      // text(n), stored trimmed on the right, cut at n characters
+  Date,      // "dd/mm/yyyy" in and out, stored ISO "yyyy-mm-dd"; "" = no date
+  Time,      // "hh:mm" or "hh:mm:ss" in, "hh:mm:ss" stored; "" = no time
+  Money,     // number with decimal comma in and out, stored REAL
+  Number,    // same as Money
+  Integer,   // whole number
+  AutoInc,   // whole number assigned by the table on insert
+  Memo,      // long text
+  Boolean,   // "True"/"False" text
+};
+
+struct FieldDef {
+  std::string name;  // as stored (case kept; matched case-insensitively)
+  FieldKind kind = FieldKind::Text;
+  int size = 0;      // characters, for Text
+};
+
+struct IndexDef {
+  std::string name;                 // "" for the primary index
+  std::vector<std::string> fields;  // in order
+  bool primary = false;             // primary index is unique
+};
+
+struct TableDef {
+  std::string name;  // file base name in lower case, e.g. "tbclientes"
+  std::vector<FieldDef> fields;
+  std::vector<IndexDef> indexes;  // primary first, when there is one
+
+  const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive
+  const IndexDef* Primary() const;
+};
+
+// The registry of declared tables, by name without extension, case-insensitive.
+// Subsystems register their declarations from a function the program (and
+// their tests) call once, e.g. tq::registrations::RegisterTables().
+void RegisterTable(const TableDef& def);
+const TableDef* FindTable(const std::string& tableName);  // "tbClientes.DB" -> def
+std::vector<const TableDef*> AllTables();
+
+// "tbempresa.DB" -> "tbempresa"
+std::string TableBaseName(const std::string& tableName);
+
+}  // namespace tq::data

@@ -1,0 +1,253 @@
+// Tables with a current row, an index order, seeks, edit/insert/post, refresh
+// and record locks between processes, over one SQLite file per table.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/data/schema.h"
+
+namespace tq::data {
+
+// Every engine failure: open, seek, post, lock, SQL.
+class EngineError : public std::runtime_error {
+ public:
+  enum class Code { General, RecordLocked, KeyViolation, NotFound, NotOpen, WrongState };
+  EngineError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  explicit EngineError(const std::string& what) : EngineError(Code::General, what) {}
+  Code code() const { return code_; }
+
+ private:
+  Code code_;
+};
+
+// A text that does not convert to the field's kind ("32/01/2020" for a date).
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Text conversions shared by tables, queries and parameters.
+namespace convert {
+// "dd/mm/yyyy" (also "d/m/yyyy", blanks of an empty mask) -> "yyyy-mm-dd"; "" for an empty date.
+std::string DateToIso(const std::string& text);
+std::string IsoToDate(const std::string& iso);
+std::string TimeToStored(const std::string& text);  // "hh:mm[:ss]" -> "hh:mm:ss"
+// "1234,56" -> 1234.56; accepts "." as the decimal mark too; "" -> nullopt.
+std::optional<double> ParseNumber(const std::string& text);
+// Shortest text with a decimal comma: 1234.5 -> "1234,5", 2 -> "2".
+std::string NumberToText(double value);
+std::string TrimRight(const std::string& text);
+}  // namespace convert
+
+class Field;
+class Dataset;
+
+// Where tables live: an alias name (looked up in the settings' [aliases]) or a
+// literal folder ("C:\Tramelquin2007", resolved through the drive map).
+std::filesystem::path ResolveDatabase(const std::string& databaseName);
+
+// Values of one row, by field name as declared.
+using RowValues = std::vector<std::optional<std::string>>;  // stored form, per field
+
+class Field {
+ public:
+  const std::string& FieldName() const { return def_->name; }
+  FieldKind Kind() const { return def_->kind; }
+  int Size() const { return def_->size; }
+
+  // Text as the original exchanges it ("dd/mm/yyyy", "1234,56", "True").
+  std::string AsString() const;
+  double AsFloat() const;       // 0 when empty
+  long long AsInteger() const;  // 0 when empty
+  bool IsNull() const;
+  // Writing needs the dataset in Edit or Insert state.
+  void SetAsString(const std::string& text);
+  void SetAsFloat(double value);
+  void SetAsInteger(long long value);
+  void Clear();
+
+ private:
+  friend class Dataset;
+  Field(Dataset* owner, const FieldDef* def, size_t index) : owner_(owner), def_(def), index_(index) {}
+  Dataset* owner_;
+  const FieldDef* def_;
+  size_t index_;
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// What tables and query cursors share: current row and field access.
+class Dataset {
+ public:
+  virtual ~Dataset();
+  Field& FieldByName(const std::string& name);           // throws EngineError when unknown
+  Field* FindField(const std::string& name);             // nullptr when unknown
+  const std::vector<Field>& Fields() const { return fields_; }
+  DatasetState State() const { return state_; }
+  bool Active() const { return state_ != DatasetState::Inactive; }
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const { return empty_; }
+
+ protected:
+  friend class Field;
+  void BindFields(const TableDef* def);
+  void RequireActive() const;
+  const TableDef* def_ = nullptr;
+  std::vector<Field> fields_;
+  RowValues row_;  // current row (stored form)
+  DatasetState state_ = DatasetState::Inactive;
+  bool eof_ = true, bof_ = true, empty_ = true;
+  bool modified_ = false;
+};
+
+class Table : public Dataset {
+ public:
+  Table();
+  Table(std::string databaseName, std::string tableName);
+  ~Table() override;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  std::string DatabaseName;
+  std::string TableName;
+  // Order: field names separated by ';' ("Codcli", "DATA;COMANDA"); empty =
+  // primary index. Can be changed while open: the current row is kept.
+  void SetIndexFieldNames(const std::string& names);
+  const std::string& IndexFieldNames() const { return indexFieldNames_; }
+  // Order by a declared index name (IndexDef::name).
+  void SetIndexName(const std::string& name);
+
+  // Opens the table file, creating it from its declaration when missing.
+  void Open();
+  void Close();  // cancels pending edits, releases locks
+  void SetActive(bool active) { active ? Open() : Close(); }
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  // Moves by `rows` (negative = back); returns the rows actually moved.
+  long MoveBy(long rows);
+
+  // Exact seek on the leading fields of the current order.
+  bool FindKey(const std::vector<std::string>& values);
+  // First row at or after the values on the leading fields (or the last row).
+  void FindNearest(const std::vector<std::string>& values);
+  // First row (in the current order) whose fields equal the values; case
+  // sensitive unless caseInsensitive; partial = prefix match of texts.
+  bool Locate(const std::vector<std::string>& fieldNames, const std::vector<std::string>& values,
+              bool caseInsensitive = false, bool partial = false);
+
+  long long RecordCount() const;
+
+  using Bookmark = long long;  // row id
+  Bookmark GetBookmark() const;
+  bool GotoBookmark(Bookmark b);  // false when the row is gone
+
+  // Row editing. Edit locks the current row against other processes
+  // (EngineError RecordLocked when another one holds it).
+  void Edit();
+  void Insert();
+  void Append() { Insert(); }
+  // Writes the row and commits: when Post returns the change is on disk.
+  // An insert whose primary key exists raises KeyViolation and keeps the
+  // dataset in Insert state.
+  void Post();
+  void Cancel();
+  void Delete();  // deletes the current row (locks it first)
+  // Re-reads the current row and position; keeps the current row when it
+  // still exists, else moves to the nearest following one.
+  void Refresh();
+  // Commits anything pending and syncs the file. Posts already commit, so
+  // this is cheap; it exists so the original's save-and-flush calls map 1:1.
+  void SaveAndFlush();
+  void FlushBuffers() { SaveAndFlush(); }
+
+  // Runs after every successful Post (edit or insert).
+  std::function<void(Table&)> AfterPost;
+
+  const TableDef& Definition() const;
+  std::filesystem::path FilePath() const { return path_; }
+
+  // Empties the table (all rows). Used by work tables.
+  void EmptyTable();
+
+ private:
+  friend class Query;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string indexFieldNames_;
+  std::filesystem::path path_;
+  long long rowid_ = 0;  // current row, 0 = none
+  void LoadCurrent(long long rowid);
+  void MoveTo(int direction, bool fromEdge);
+  void ReleaseLock();
+};
+
+// SQL over one table with bound parameters only. The table named after
+// FROM / UPDATE / DELETE FROM / INSERT INTO ("tbordem", "tbordem.db",
+// "\"tbordem.DB\"") is the table file opened.
+class Param {
+ public:
+  explicit Param(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+  void SetAsString(const std::string& v);
+  void SetAsDate(const std::string& ddmmyyyy);  // bound as ISO, compares with date fields
+  void SetAsFloat(double v);
+  void SetAsInteger(long long v);
+  void Clear();
+
+ private:
+  friend class Query;
+  std::string name_;
+  enum class Kind { Null, Text, Real, Int } kind_ = Kind::Null;
+  std::string text_;
+  double real_ = 0;
+  long long int_ = 0;
+};
+
+class Query : public Dataset {
+ public:
+  Query();
+  Query(std::string databaseName, std::string sql);
+  ~Query() override;
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  std::string DatabaseName;
+  // Setting the SQL closes the query and resets its parameters.
+  void SetSQL(const std::string& sql);
+  const std::string& SQL() const { return sql_; }
+  Param& ParamByName(const std::string& name);
+
+  void Open();      // SELECT: runs and moves to the first row
+  void ExecSQL();   // UPDATE / DELETE / INSERT: runs and commits
+  void Close();
+  void Refresh();   // re-runs, keeps the position when it can
+
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  long long RecordCount() const;
+  long long RowsAffected() const { return rowsAffected_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string sql_;
+  std::vector<Param> params_;
+  long long rowsAffected_ = 0;
+  size_t pos_ = 0;
+  void ShowRow();
+};
+
+}  // namespace tq::data

@@ -1,0 +1,38 @@
+// Windows paths and printer ports of the original, resolved on this host.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tq::sys {
+
+class Settings;
+
+// Folder a drive letter maps to: [drives] X=... in the settings, else
+// $XDG_DATA_HOME/tramelquin/X (C: -> ~/.local/share/tramelquin/C).
+std::filesystem::path DriveFolder(char drive, const Settings& settings);
+
+// Resolves a Windows-style path ("C:\Tramelquin2007\logo.bmp") or a plain
+// host path. Backslashes become slashes; each existing component is matched
+// case-insensitively against the folder's entries, so "TBEMPRESA.DB" finds
+// "tbempresa.db". Missing components are kept as written.
+std::filesystem::path ResolvePath(const std::string& windowsPath, const Settings& settings);
+std::filesystem::path ResolvePath(const std::string& windowsPath);  // uses Settings::Load()
+
+// Looks up an existing entry of `folder` whose name equals `name` without
+// regard to ASCII case; returns folder/name when none exists.
+std::filesystem::path FindCaseInsensitive(const std::filesystem::path& folder,
+                                          const std::string& name);
+
+// True for printer port names ("LPT1", "lpt2:", "PRN", "COM1").
+bool IsPrinterPort(const std::string& name);
+
+// Device or file a printer port maps to: [ports] LPT1=... in the settings,
+// else $XDG_DATA_HOME/tramelquin/ports/LPT1.prn.
+std::filesystem::path ResolvePort(const std::string& port, const Settings& settings);
+std::filesystem::path ResolvePort(const std::string& port);
+
+// $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin).
+std::filesystem::path DataHome();
+
+}  // namespace tq::sys

@@ -1,0 +1,133 @@
+// Bar code of a slip: assembly from the bank module's free field, the
+// Interleaved 2 of 5 pattern, the typeable line and the bar picture.
+#include <array>
+
+#include "slips/bank_module.h"
+#include "slips/check_digits.h"
+#include "slips/internal.h"
+#include "slips/model.h"
+
+namespace tq::slips {
+
+using internal::Fmt;
+
+namespace {
+
+const BankModule& ModuloDoTitulo(const TqbTitulo& t, std::string& code) {
+  code = FormatarTexto(t.Cedente.ContaBancaria.Banco.Codigo(), 3, false, '0');
+  const BankModule* module = FindBankModule(code);
+  if (!module) throw SlipError(Fmt("Os boletos para o banco %s não estão disponíveis", {code}));
+  return *module;
+}
+
+constexpr std::array<const char*, 10> kPadroes = {"00110", "10001", "01001", "11000", "00101",
+                                                  "10100", "01100", "00011", "10010", "01010"};
+
+constexpr std::int64_t kMaxCentavos = 9'999'999'999LL;
+
+}  // namespace
+
+std::string TqbTitulo::GetDigitoNossoNumero() const {
+  std::string code;
+  return ModuloDoTitulo(*this, code).CalcularDigitoNossoNumero(*this);
+}
+
+TqbCobCodBar TqbTitulo::GerarCodigoBarra() const {
+  std::string banco;
+  const BankModule& module = ModuloDoTitulo(*this, banco);
+
+  // An empty due date is FEBRABAN's "no factor".
+  const std::string fator =
+      DataVencimento.IsEmpty() ? std::string("0000") : FormatarTexto(CalcularFatorVencimento(DataVencimento), 4, false, '0');
+
+  const std::int64_t cents = ValorDocumento.Cents();
+  if (cents < 0) throw SlipError(Fmt("O valor do documento (R$ %s) não pode ser negativo.", {ValorDocumento.Format()}));
+  if (cents > kMaxCentavos)
+    throw SlipError(Fmt("O valor do documento (R$ %s) excede o limite do código de barras (R$ 99.999.999,99).",
+                        {ValorDocumento.Format()}));
+  std::string valor = std::to_string(cents);
+  valor.insert(0, 10 - valor.size(), '0');
+
+  const std::string livre = module.GetCampoLivreCodigoBarra(*this);
+  if (livre.size() != 25 || !internal::AllDigits(livre))
+    throw SlipError(Fmt("Campo livre inválido para o banco %s: \"%s\" (são 25 dígitos).", {banco, livre}));
+
+  const std::string corpo = banco + "9" + fator + valor + livre;
+  TqbCobCodBar result;
+  result.CodigoBarra = corpo.substr(0, 4) + DigitoGeralCodigoBarra(corpo) + corpo.substr(4);
+  return result;
+}
+
+TqbTextosBoleto TqbTitulo::GetTextosBoleto() const {
+  TqbTextosBoleto textos;
+  textos.AgenciaCodigoCedente = Cedente.ContaBancaria.CodigoAgencia + "/" + Cedente.CodigoCedente;
+  textos.NossoNumero = NossoNumero + "-" + GetDigitoNossoNumero();
+  textos.Carteira = Carteira;
+  std::string code;
+  ModuloDoTitulo(*this, code)
+      .FormatarBoleto(*this, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira, textos.Especie);
+  return textos;
+}
+
+std::string TqbCobCodBar::GetBarras() const {
+  std::string stream;
+  stream.reserve(CodigoBarra.size() * 5 + 5);
+  for (char c : CodigoBarra) {
+    if (c < '0' || c > '9') return "Erro";
+    stream += kPadroes[static_cast<size_t>(c - '0')];
+  }
+  if (CodigoBarra.size() % 2 != 0) stream.insert(0, kPadroes[0]);
+  std::string result = "0000";
+  result.reserve(stream.size() + 7);
+  for (size_t block = 0; block + 10 <= stream.size(); block += 10) {
+    for (size_t k = 0; k < 5; ++k) {
+      result += stream[block + k];
+      result += stream[block + 5 + k];
+    }
+  }
+  result += "100";
+  return result;
+}
+
+std::string TqbCobCodBar::GetLinhaDigitavel() const { return LinhaDigitavel(CodigoBarra); }
+
+BarImage TqbCobCodBar::GetImagem() const {
+  const std::string barras = GetBarras();
+  BarImage img;
+  if (barras == "Erro") {
+    // "Erro" in a 3x5 pixel font, doubled.
+    static const char* const kGlyphs[4][5] = {
+        {"111", "100", "110", "100", "111"},
+        {"000", "101", "110", "100", "100"},
+        {"000", "101", "110", "100", "100"},
+        {"000", "010", "101", "101", "010"},
+    };
+    constexpr int kScale = 2;
+    img.Width = (1 + 4 * 4) * kScale;
+    img.Height = (1 + 5 + 1) * kScale;
+    img.Pixels.assign(static_cast<size_t>(img.Width) * img.Height, 0);
+    for (int g = 0; g < 4; ++g)
+      for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col) {
+          if (kGlyphs[g][row][col] != '1') continue;
+          for (int dy = 0; dy < kScale; ++dy)
+            for (int dx = 0; dx < kScale; ++dx) {
+              const int x = (1 + g * 4 + col) * kScale + dx;
+              const int y = (1 + row) * kScale + dy;
+              img.Pixels[static_cast<size_t>(y) * img.Width + x] = 1;
+            }
+        }
+    return img;
+  }
+  img.Height = 50;
+  for (char e : barras) img.Width += e == '1' ? 3 : 1;
+  std::vector<std::uint8_t> row;
+  row.reserve(static_cast<size_t>(img.Width));
+  for (size_t k = 0; k < barras.size(); ++k)
+    row.insert(row.end(), barras[k] == '1' ? 3 : 1, k % 2 == 0 ? 1 : 0);
+  img.Pixels.reserve(row.size() * 50);
+  for (int y = 0; y < img.Height; ++y) img.Pixels.insert(img.Pixels.end(), row.begin(), row.end());
+  return img;
+}
+
+}  // namespace tq::slips

@@ -1,0 +1,296 @@
+#include "slips/model.h"
+
+#include <cstdio>
+
+#include "slips/bank_module.h"
+#include "slips/check_digits.h"
+#include "slips/internal.h"
+
+namespace tq::slips {
+
+using internal::Fmt;
+
+// ---------------------------------------------------------------------------
+// TDateTime
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+constexpr Ymd CivilFromDays(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return Ymd{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+}
+
+constexpr std::int64_t kSerialEpoch = DaysFromCivil(1899, 12, 30);
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+std::string Pad(int value, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, value);
+  return buf;
+}
+
+}  // namespace
+
+TDateTime TDateTime::FromYmd(int year, int month, int day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    throw SlipError(Fmt("Data inválida: %s/%s/%s", {Pad(day, 2), Pad(month, 2), Pad(year, 4)}));
+  return TDateTime(static_cast<std::int32_t>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kSerialEpoch));
+}
+
+TDateTime TDateTime::Parse(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return TDateTime();
+  auto bad = [&] { return SlipError(Fmt("\"%s\" não é uma data válida (dd/mm/aaaa).", {text})); };
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') throw bad();
+  auto num = [&](size_t pos, size_t len) {
+    int v = 0;
+    for (size_t i = pos; i < pos + len; ++i) {
+      if (text[i] < '0' || text[i] > '9') throw bad();
+      v = v * 10 + (text[i] - '0');
+    }
+    return v;
+  };
+  const int d = num(0, 2), m = num(3, 2), y = num(6, 4);
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) throw bad();
+  return FromYmd(y, m, d);
+}
+
+Ymd TDateTime::ToYmd() const { return CivilFromDays(kSerialEpoch + days_); }
+
+int TDateTime::DayOfYear() const {
+  const Ymd ymd = ToYmd();
+  return static_cast<int>(days_ - FromYmd(ymd.year, 1, 1).days_) + 1;
+}
+
+std::string TDateTime::Format(std::string_view pattern) const {
+  if (IsEmpty()) return {};
+  const Ymd ymd = ToYmd();
+  std::string out;
+  for (size_t i = 0; i < pattern.size();) {
+    const std::string_view rest = pattern.substr(i);
+    if (rest.starts_with("dd")) {
+      out += Pad(ymd.day, 2);
+      i += 2;
+    } else if (rest.starts_with("mm")) {
+      out += Pad(ymd.month, 2);
+      i += 2;
+    } else if (rest.starts_with("yyyy")) {
+      out += Pad(ymd.year, 4);
+      i += 4;
+    } else if (rest.starts_with("yy")) {
+      out += Pad(ymd.year % 100, 2);
+      i += 2;
+    } else {
+      out += pattern[i++];
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Currency
+
+Currency Currency::Parse(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  auto bad = [&] { return SlipError(Fmt("\"%s\" não é um valor válido.", {text})); };
+  bool negative = false;
+  std::string_view t = text;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (t.empty()) throw bad();
+  std::int64_t whole = 0, frac = 0;
+  int fracDigits = 0;
+  bool inFrac = false, anyDigit = false;
+  for (char c : t) {
+    if (c == '.' && !inFrac) continue;  // thousands separator
+    if (c == ',' && !inFrac) {
+      inFrac = true;
+      continue;
+    }
+    if (c < '0' || c > '9') throw bad();
+    anyDigit = true;
+    if (inFrac) {
+      if (++fracDigits > 4) throw bad();
+      frac = frac * 10 + (c - '0');
+    } else {
+      if (whole > 99'999'999'999'999LL) throw bad();
+      whole = whole * 10 + (c - '0');
+    }
+  }
+  if (!anyDigit) throw bad();
+  for (int i = fracDigits; i < 4; ++i) frac *= 10;
+  const std::int64_t units = whole * kScale + frac;
+  return Currency(negative ? -units : units);
+}
+
+std::int64_t Currency::Cents() const {
+  const std::int64_t q = units_ / 100, r = units_ % 100;
+  if (r >= 50) return q + 1;
+  if (r <= -50) return q - 1;
+  return q;
+}
+
+std::string Currency::Format() const {
+  std::int64_t cents = Cents();
+  const bool negative = cents < 0;
+  if (negative) cents = -cents;
+  std::string whole = std::to_string(cents / 100);
+  std::string grouped;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += '.';
+    grouped += whole[i];
+  }
+  return (negative ? "-" : "") + grouped + "," + Pad(static_cast<int>(cents % 100), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Model
+
+void TqbEndereco::SetEstado(std::string_view value) { estado_ = internal::FirstChars(value, 2); }
+
+void TqbEndereco::SetCEP(std::string_view value) {
+  std::string kept;
+  for (char c : value)
+    if (c != '-' && c != '.' && c != ' ') kept += c;
+  cep_ = internal::FirstChars(kept, 8);
+}
+
+void TqbEndereco::CopiarDados(const TqbEndereco& s) {
+  Rua = s.Rua;
+  Numero = s.Numero;
+  Complemento = s.Complemento;
+  Bairro = s.Bairro;
+  Cidade = s.Cidade;
+  estado_ = s.estado_;
+  cep_ = s.cep_;
+  EMail = s.EMail;
+}
+
+void TqbBanco::SetCodigo(std::string_view value) {
+  std::string code = FormatarTexto(value, 3, false, '0');
+  codigo_ = code == "000" ? std::string() : code;
+}
+
+std::string TqbBanco::Digito() const { return codigo_.empty() ? std::string() : Modulo11(codigo_, 9, false); }
+
+std::string TqbBanco::Nome() const {
+  const std::string code = FormatarTexto(codigo_, 3, false, '0');
+  const BankModule* module = FindBankModule(code);
+  if (!module) throw SlipError(Fmt("O banco %s não está disponível", {code}));
+  return module->GetNomeBanco();
+}
+
+void TqbBanco::CopiarDados(const TqbBanco& s) { SetCodigo(s.codigo_); }
+
+void TqbContaBancaria::CopiarDados(const TqbContaBancaria& s) {
+  Banco.CopiarDados(s.Banco);
+  CodigoAgencia = s.CodigoAgencia;
+  DigitoAgencia = s.DigitoAgencia;
+  NumeroConta = s.NumeroConta;
+  DigitoConta = s.DigitoConta;
+  NomeCliente = s.NomeCliente;
+}
+
+void TqbPessoa::CopiarDados(const TqbPessoa& s) {
+  TipoInscricao = s.TipoInscricao;
+  NumeroCPFCGC = s.NumeroCPFCGC;
+  Nome = s.Nome;
+  Endereco.CopiarDados(s.Endereco);
+  ContaBancaria.CopiarDados(s.ContaBancaria);
+}
+
+void TqbCedente::CopiarDados(const TqbCedente& s) {
+  TqbPessoa::CopiarDados(s);
+  CodigoCedente = s.CodigoCedente;
+  DigitoCodigoCedente = s.DigitoCodigoCedente;
+}
+
+void TqbTitulo::CopiarDados(const TqbTitulo& s) {
+  if (&s == this) return;
+  OcorrenciaOriginal = s.OcorrenciaOriginal;
+  DescricaoOcorrenciaOriginal = s.DescricaoOcorrenciaOriginal;
+  TipoOcorrencia = s.TipoOcorrencia;
+  MotivoRejeicaoComando = s.MotivoRejeicaoComando;
+  DescricaoMotivoRejeicaoComando = s.DescricaoMotivoRejeicaoComando;
+  Cedente.CopiarDados(s.Cedente);
+  Sacado.CopiarDados(s.Sacado);
+  LocalPagamento = s.LocalPagamento;
+  SeuNumero = s.SeuNumero;
+  NossoNumero = s.NossoNumero;
+  NumeroDocumento = s.NumeroDocumento;
+  Carteira = s.Carteira;
+  AceiteDocumento = s.AceiteDocumento;
+  EspecieDocumento = s.EspecieDocumento;
+  DataProcessamento = s.DataProcessamento;
+  DataDocumento = s.DataDocumento;
+  DataVencimento = s.DataVencimento;
+  DataOcorrencia = s.DataOcorrencia;
+  DataCredito = s.DataCredito;
+  DataAbatimento = s.DataAbatimento;
+  DataDesconto = s.DataDesconto;
+  DataMoraJuros = s.DataMoraJuros;
+  DataProtesto = s.DataProtesto;
+  DataBaixa = s.DataBaixa;
+  ValorDocumento = s.ValorDocumento;
+  ValorDespesaCobranca = s.ValorDespesaCobranca;
+  ValorAbatimento = s.ValorAbatimento;
+  ValorDesconto = s.ValorDesconto;
+  ValorMoraJuros = s.ValorMoraJuros;
+  ValorIOF = s.ValorIOF;
+  ValorOutrasDespesas = s.ValorOutrasDespesas;
+  ValorOutrosCreditos = s.ValorOutrosCreditos;
+  Instrucoes = s.Instrucoes;
+  EmissaoBoleto = s.EmissaoBoleto;
+}
+
+TqbTitulo& TqbTituloList::GetTitulo(int index) {
+  if (index < 0 || index >= Count())
+    throw std::out_of_range(Fmt("Índice da lista fora dos limites (%s)", {std::to_string(index)}));
+  return *items_[static_cast<size_t>(index)];
+}
+
+const TqbTitulo& TqbTituloList::GetTitulo(int index) const {
+  return const_cast<TqbTituloList*>(this)->GetTitulo(index);
+}
+
+void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
+  auto copy = std::make_unique<TqbTitulo>();
+  copy->CopiarDados(titulo);
+  items_.push_back(std::move(copy));
+}
+
+void TqbTituloList::Delete(int index) {
+  GetTitulo(index);
+  items_.erase(items_.begin() + index);
+}
+
+}  // namespace tq::slips

@@ -1,0 +1,84 @@
+#include "issuing/tables.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/data/schema.h"
+
+namespace tq::issuing {
+
+namespace {
+
+using tq::data::FieldDef;
+using tq::data::FieldKind;
+using tq::data::IndexDef;
+using tq::data::TableDef;
+
+FieldDef Text(const char* name, int size) { return {name, FieldKind::Text, size}; }
+FieldDef Date(const char* name) { return {name, FieldKind::Date, 0}; }
+FieldDef Money(const char* name) { return {name, FieldKind::Money, 0}; }
+FieldDef Number(const char* name) { return {name, FieldKind::Number, 0}; }
+FieldDef Boolean(const char* name) { return {name, FieldKind::Boolean, 0}; }
+FieldDef Memo(const char* name) { return {name, FieldKind::Memo, 0}; }
+IndexDef Primary(std::vector<std::string> fields) { return {"", std::move(fields), true}; }
+IndexDef Index(const char* name, std::vector<std::string> fields) {
+  return {name, std::move(fields), false};
+}
+
+// Service orders. The four times are "hh:mm" texts (the end time may be
+// "24:00"); the band totals are "hhh:mm" texts.
+TableDef ServiceOrders() {
+  TableDef t;
+  t.name = "tbordem";
+  t.fields = {Text("TOTHORN", 10),   Text("TOTHOR50", 10),   Text("TOTHOR100", 10),
+              Money("VALORN"),       Money("VALOR50"),       Money("VALOR100"),
+              Money("VALMOT"),       Money("TOTVALMOT"),     Money("TOTTAXA"),
+              Money("TOTTAXAM"),     Text("COMANDA", 10),    Text("CODCLI", 6),
+              Text("CLIENTE", 80),   Text("SOLICITANTE", 60), Text("HORA1", 5),
+              Text("HORA2", 5),      Text("HORA3", 5),       Text("HORA4", 5),
+              Money("VALOR"),        Money("SEGURO"),        Money("TAXAPERIM"),
+              Number("PORCTAXA"),    Money("TOTVAL"),        Boolean("PACOTE1"),
+              Text("CODMOT", 6),     Text("MOTOBOY", 60),    Money("SEGUROM"),
+              Money("TAXAPERIMM"),   Number("PORCTAXAM"),    Boolean("PACOTE2"),
+              Text("MARCA", 20),     Text("MODELO", 20),     Text("ANO", 9),
+              Text("PLACAM", 8),     Text("VEICULO", 40),    Text("PLACA", 10),
+              Text("PAGAMENTO", 8),  Text("DESCPAG", 10),    Memo("OBSERVACAO"),
+              Text("ATENDENTE", 60), Date("DATA")};
+  t.indexes = {Primary({"COMANDA"}),
+               // Look-up orders.
+               Index("COMANDA", {"COMANDA"}),
+               Index("CLIENTE", {"CLIENTE"}),
+               Index("SOLICITANTE", {"SOLICITANTE"}),
+               Index("MOTOBOY", {"MOTOBOY"}),
+               Index("PLACA", {"PLACA"}),
+               Index("VEICULO", {"VEICULO"}),
+               // Report orders.
+               Index("DATA", {"DATA"}),
+               Index("PAGAMENTO_DATA", {"PAGAMENTO", "DATA"}),
+               Index("CODMOT", {"CODMOT"}),
+               Index("CODCLI_DATA", {"CODCLI", "DATA"}),
+               Index("CODMOT_DATA", {"CODMOT", "DATA"}),
+               Index("CODCLI_PAGAMENTO_DATA", {"CODCLI", "PAGAMENTO", "DATA"}),
+               Index("CODMOT_PAGAMENTO_DATA", {"CODMOT", "PAGAMENTO", "DATA"})};
+  return t;
+}
+
+TableDef Receipts() {
+  TableDef t;
+  t.name = "tbrecibo";
+  t.fields = {Text("RECIBO", 10),    Text("COD", 6),    Text("CLIENTE", 80),
+              Text("CNPJ", 30),      Text("INSCEST", 20), Money("VALOR"),
+              Text("EXTENSO", 255),  Text("REFERENTE", 80), Text("LOCAL", 60),
+              Date("DATA")};
+  t.indexes = {Primary({"RECIBO"}), Index("RECIBO", {"RECIBO"}), Index("CLIENTE", {"CLIENTE"}),
+               Index("CNPJ", {"CNPJ"}), Index("INSCEST", {"INSCEST"})};
+  return t;
+}
+
+}  // namespace
+
+void RegisterTables() {
+  for (const TableDef& t : {ServiceOrders(), Receipts()}) tq::data::RegisterTable(t);
+}
+
+}  // namespace tq::issuing

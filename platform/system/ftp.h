@@ -1,0 +1,62 @@
+// FTP downloads through libcurl with bounded timeouts. A file is written to a
+// temporary name next to its target and renamed only when the transfer has
+// ended well, so a failed transfer never replaces a good file.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace tq::sys {
+
+class Settings;
+
+struct FtpOptions {
+  // Server and folder: "ftp://host[:port]/folder/" (an "ftp://" prefix is
+  // added when missing). Remote names are taken relative to it.
+  std::string url;
+  std::string user;
+  std::string password;
+  long connectTimeoutMs = 5000;    // connection and each server reply
+  long transferTimeoutMs = 20000;  // a whole file, connection included
+};
+
+// [news] url, user, password, connect_timeout_ms (default 5000),
+// transfer_timeout_ms (default 20000). Without url: no download (nullopt).
+std::optional<FtpOptions> NewsFtpOptions(const Settings& settings);
+
+class FtpError : public std::runtime_error {
+ public:
+  enum class Kind { CannotConnect, LoginDenied, FileMissing, Timeout, LocalFile, Other };
+  FtpError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// One session: the connection and log-in are made by the first Download and
+// reused by the next ones (as one FTP client connected once).
+class FtpSession {
+ public:
+  explicit FtpSession(FtpOptions options);
+  ~FtpSession();
+  FtpSession(const FtpSession&) = delete;
+  FtpSession& operator=(const FtpSession&) = delete;
+
+  // Downloads `remoteName` ("httpdocs/1.jpg"; backslashes count as slashes)
+  // into `target`. Throws FtpError with a clear Portuguese text (host and
+  // remote name, never the password); the target is then left as it was.
+  void Download(const std::string& remoteName, const std::filesystem::path& target);
+
+  // Closes the connection (the next Download connects again).
+  void Disconnect();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tq::sys

@@ -1,0 +1,86 @@
+// The application object: title, default error display, application
+// activation and hints.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace tq::ui {
+
+// QApplication that keeps exceptions out of Qt's event loop: an exception
+// escaping an event handler (or a slot run from one) is shown by the default
+// error display and the program goes on with the next event.
+// It also runs tq::sys::RunActivationHandler() whenever the program becomes
+// active after another program was, and forwards hints (status tips) to the
+// hint handler.
+class Application : public QApplication {
+  Q_OBJECT
+ public:
+  Application(int& argc, char** argv);
+  ~Application() override;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Creates a tq::ui::Application for tests when no application object exists
+// (argv = {"tramelquin-test"}); returns the instance in force.
+QApplication* EnsureApplication();
+
+// Application title: the caption of the default error display and of the
+// simple message. Defaults to QApplication::applicationName().
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+// Default error display for an exception (text = what(), UTF-8).
+void ShowException(const std::exception& error);
+// Same for the exception being handled (call inside a catch block).
+void ShowCurrentException();
+
+// Runs `step`; an exception leaving it goes to the default error display and
+// false is returned (the caller goes on with the next step).
+bool RunGuarded(const std::function<void()>& step);
+
+// Wraps a handler so that an exception it throws goes to the default error
+// display instead of the caller (for slots invoked directly by code):
+//   connect(btn, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
+template <class F>
+auto Guarded(F f) {
+  return [f = std::move(f)](auto&&... args) {
+    try {
+      f(std::forward<decltype(args)>(args)...);
+    } catch (...) {
+      ShowCurrentException();
+    }
+  };
+}
+
+// The application-wide hint handler (the main window's status bar). Every
+// status tip of any widget or menu item of any window goes to it ("" when the
+// pointer leaves). An empty handler removes it; then status tips take Qt's
+// own way. The last one installed is in force.
+using HintHandler = std::function<void(const QString& hint)>;
+void SetHintHandler(HintHandler handler);
+QString CurrentHint();
+// Sets a control's hint: its tool tip and status tip.
+void SetHint(QWidget* control, const QString& hint);
+void SetHint(QAction* action, const QString& hint);
+
+// Application activation. Called by the application object on Qt's
+// application-state changes; tests call it to simulate another program
+// taking and giving back the focus. Becoming active after being inactive
+// runs the activation handler in force (tq::sys::RunActivationHandler).
+void SetApplicationActive(bool active);
+bool IsApplicationActive();
+// Deactivates then activates the application (one "return from another program").
+void SimulateReturnFromOtherProgram();
+
+// The main window: the first form created. Closing it ends the program
+// (QApplication::quit), whatever other windows are on screen.
+void SetMainForm(QWidget* form);
+QWidget* MainForm();
+
+}  // namespace tq::ui

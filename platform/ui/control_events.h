@@ -1,0 +1,54 @@
+// Event semantics of the original's controls: key press handlers, Enter moves
+// to the next control, the money key filter, enter/exit handlers, check box
+// and radio button clicks.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class QCheckBox;
+class QRadioButton;
+
+namespace tq::ui {
+
+// A key press handler sees the character of each key that produces one
+// (Enter 13, Backspace 8, Esc 27, printable characters) before the control
+// does; setting `key` to 0 swallows the key, changing it types another
+// character instead (line edits). Handlers of one control run in the order
+// installed. For an editable combo box the handler sits on its edit.
+using KeyPressHandler = std::function<void(char16_t& key)>;
+void OnKeyPress(QWidget* control, KeyPressHandler handler);
+
+// Queues a move of the focus of `control`'s window to the next control in
+// tab order (the original's posted Tab key): it happens after the current
+// handler returns, so the exit handler of the control left runs after the
+// key handler, then the enter handler of the next control.
+void PostTab(QWidget* control);
+
+// Enter-as-Tab for one key: when `key` is Enter (13) it is swallowed and a
+// Tab is posted to the control's window. Other keys pass unchanged.
+void EnterAsTab(QWidget* control, char16_t& key);
+// Installs EnterAsTab as a key press handler of `control`.
+void InstallEnterAsTab(QWidget* control);
+
+// The money key filter: only digits, Backspace and "," pass.
+bool MoneyKeyAllowed(char16_t key);
+void MoneyKeyFilter(char16_t& key);  // sets key to 0 when not allowed
+void InstallMoneyKeyFilter(QWidget* control);
+
+// Enter/exit handlers: run when the focus moves into / out of the control
+// from / to another control of the same window (by Tab, mouse, code), not
+// when the window itself loses or gains activation or a menu opens.
+void OnEnter(QWidget* control, std::function<void()> handler);
+void OnExit(QWidget* control, std::function<void()> handler);
+
+// A check box's click handler runs whenever its state changes, also when
+// code sets it.
+void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler);
+// A radio button's click handler runs only when it becomes checked (by the
+// user or by code); checking it unchecks the radio buttons of the same parent.
+void OnRadioButtonClick(QRadioButton* button, std::function<void()> handler);
+
+}  // namespace tq::ui

@@ -1,0 +1,103 @@
+// Edits with the original's text semantics: edit masks, character case,
+// maximum length.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+#include <vector>
+
+namespace tq::ui {
+
+enum class CharCase { Normal, Upper, Lower };
+
+// Character case for any line edit: the text is held in that case, also text
+// that code puts into it (setText through any pointer).
+void SetCharCase(QLineEdit* edit, CharCase charCase);
+CharCase GetCharCase(const QLineEdit* edit);
+
+// Maximum length as the original had it: the user cannot type (or paste)
+// beyond `maxLength` characters; text set by code is kept whole. 0 = no limit.
+void SetMaxLength(QLineEdit* edit, int maxLength);
+int GetMaxLength(const QLineEdit* edit);
+
+// A line edit with character case and maximum length (see above).
+class Edit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit Edit(QWidget* parent = nullptr);
+  // objectName = name.
+  Edit(const QString& name, QWidget* parent);
+
+  void SetCharCase(CharCase charCase) { tq::ui::SetCharCase(this, charCase); }
+  CharCase charCase() const { return GetCharCase(this); }
+  void SetMaxLength(int maxLength) { tq::ui::SetMaxLength(this, maxLength); }
+  int maxLengthLimit() const { return GetMaxLength(this); }
+};
+
+// A masked edit taking the original's mask strings, "mask;save literals;blank
+// char", e.g. "!99/99/9999;1;_" (date), "!99:99;1;_" (time), "99999-999;1;_"
+// (CEP), "99.999.999/9999-99;1;_" (CNPJ), "999.999.999-99;1;_" (CPF).
+// Mask characters: 0 digit, 9 optional digit, # digit or sign, L letter,
+// l optional letter, A letter or digit, a optional, C any character,
+// c optional; > upper case, < lower case, <> no case change; \x literal x;
+// _ a literal blank; ! and anything else not listed is a literal.
+//
+// QLineEdit::text() always holds the text with every literal in place and
+// the open places as blanks: a blank date edit reads "  /  /    ". Typing
+// overwrites the open places and skips the literals; Backspace and Delete
+// blank them. Text set by code is fitted to the mask (a text with the
+// literals in place is taken as it is; otherwise its characters fill the
+// open places in order).
+class MaskEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit MaskEdit(QWidget* parent = nullptr);
+  MaskEdit(const QString& name, const QString& editMask, QWidget* parent);
+
+  void SetEditMask(const QString& editMask);
+  const QString& editMask() const { return mask_; }
+
+  // The original's Text: with "save literals" 1 (all masks of this system)
+  // the same as text(); with 0, the characters of the open places only.
+  QString Text() const;
+  void SetText(const QString& text);
+
+  // The text of the blank edit ("  /  /    ").
+  QString blankText() const;
+  bool isBlank() const { return text() == blankText(); }
+  // True when every required place is filled.
+  bool isComplete() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  enum class Kind { Literal, Digit, DigitOrSign, Letter, AlphaNum, Any };
+  struct Slot {
+    Kind kind = Kind::Literal;
+    QChar literal;
+    bool required = false;
+    int caseMode = 0;  // 0 none, 1 upper, -1 lower
+  };
+  bool Accepts(const Slot& slot, QChar c) const;
+  QChar Cased(const Slot& slot, QChar c) const;
+  QString Fit(const QString& text) const;
+  void Normalize();
+  void TypeChar(QChar c);
+  void BlankRange(int from, int to);
+  int NextOpen(int from) const;
+  int PrevOpen(int before) const;
+
+  QString mask_;
+  std::vector<Slot> slots_;
+  bool saveLiterals_ = true;
+  bool normalizing_ = false;
+};
+
+// The text a control shows, the way the writers read it: MaskEdit::Text,
+// QLineEdit::text, QComboBox::currentText, QTextEdit/QPlainTextEdit plain
+// text, QLabel/QAbstractButton text, QSpinBox text; empty for others.
+QString ControlText(const QWidget* control);
+
+}  // namespace tq::ui

@@ -1,0 +1,119 @@
+// The application's message boxes: one function for every box, plus a
+// recorder that captures and answers them in tests.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
+
+namespace tq::ui {
+
+enum class Icon { None, Information, Question, Exclamation, Error };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+// What kind of box asked: the application message box, the standard
+// information dialog, the simple message (ShowMessage) or the error display.
+enum class BoxKind { Message, Information, Simple, Error };
+
+struct BoxRequest {
+  BoxKind kind = BoxKind::Message;
+  QString text;
+  QString caption;
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::Ok;
+  int defaultButton = 1;  // 1-based position among the buttons
+};
+
+// The application message box. `defaultButton` counts from 1; a position past
+// the last button falls back to the first (so "second button default" with a
+// single OK button presets OK). Returns the button pressed; closing the box
+// without a button gives Cancel (or No/Ok when the box has no Cancel).
+Answer MessageBox(const QString& text, const QString& caption, Icon icon,
+                  Buttons buttons, int defaultButton = 1);
+
+// Same box from the original's flag word: buttons 0..5 (OK, OK/Cancel,
+// Abort/Retry/Ignore, Yes/No/Cancel, Yes/No, Retry/Cancel), icon 0x10 stop,
+// 0x20 question, 0x30 exclamation, 0x40 information, default button 0x000,
+// 0x100, 0x200 (first, second, third). Returns the Windows result codes:
+// 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags);
+int AnswerCode(Answer answer);
+
+// The standard information dialog: caption "Information", information icon,
+// one OK button.
+void ShowInformation(const QString& text);
+
+// The simple message dialog: caption the application title, no icon, OK.
+void ShowMessage(const QString& text);
+
+// The default error display: caption the application title, error icon, OK.
+void ShowError(const QString& text);
+
+// The box every function above ends in.
+Answer ShowBox(const BoxRequest& request);
+
+// One captured box.
+struct RecordedBox {
+  BoxRequest request;
+  Answer answer = Answer::None;
+
+  BoxKind kind() const { return request.kind; }
+  const QString& text() const { return request.text; }
+  const QString& caption() const { return request.caption; }
+  Icon icon() const { return request.icon; }
+  Buttons buttons() const { return request.buttons; }
+  int defaultButton() const { return request.defaultButton; }
+};
+
+// Test recorder. While one exists (the latest created is in force), boxes are
+// not shown: each is recorded and answered from the script of queued answers,
+// or, when the script is empty, with its default button (as if Enter were
+// pressed). Modal forms shown through ShowModalForm can be answered too.
+class MessageBoxRecorder {
+ public:
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+  // Answers for the next boxes, in order.
+  void QueueAnswer(Answer answer);
+  void QueueAnswers(std::initializer_list<Answer> answers);
+
+  // Runs for each box as it is shown (after its answer is chosen); may look at
+  // the program's state at that moment.
+  void OnBox(std::function<void(const RecordedBox&)> callback);
+
+  // Runs when a form is shown modally through ShowModalForm, inside its modal
+  // loop; it may fill controls and click buttons. If the form is still shown
+  // when the handler returns, it is closed with ModalResult Cancel.
+  void OnModalForm(std::function<void(QWidget& form)> handler);
+
+  const std::vector<RecordedBox>& boxes() const { return boxes_; }
+  std::size_t count() const { return boxes_.size(); }
+  bool empty() const { return boxes_.empty(); }
+  const RecordedBox& last() const;  // throws std::logic_error when empty
+  std::vector<QString> texts() const;
+  void Clear() { boxes_.clear(); }
+  std::size_t pendingAnswers() const { return script_.size(); }
+
+  // Internal: used by ShowBox / ShowModalForm.
+  static MessageBoxRecorder* Current();
+  Answer Record(const BoxRequest& request);
+  bool HandleModalForm(QWidget& form);
+
+ private:
+  std::vector<RecordedBox> boxes_;
+  std::vector<Answer> script_;
+  std::function<void(const RecordedBox&)> onBox_;
+  std::function<void(QWidget&)> onModal_;
+  MessageBoxRecorder* previous_ = nullptr;
+};
+
+}  // namespace tq::ui

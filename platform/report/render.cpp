@@ -1,0 +1,196 @@
+#include "platform/report/render.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <stdexcept>
+
+namespace tq::report {
+namespace {
+
+QFont MakeFont(const Font& f, const QPaintDevice* device) {
+  QFont font(QString::fromStdString(f.family));
+  font.setPointSizeF(f.pointSize);
+  font.setBold(f.bold);
+  font.setItalic(f.italic);
+  font.setUnderline(f.underline);
+  font.setStyleStrategy(QFont::PreferOutline);
+  (void)device;
+  return font;
+}
+
+void DrawText(const TextItem& t, QPainter& p, double k) {
+  if (t.text.empty()) return;
+  const QString text = QString::fromStdString(t.text);
+  p.setFont(MakeFont(t.font, p.device()));
+  const QFontMetricsF fm(p.font(), p.device());
+  const double top = t.y * k;
+  const double baseline = top + fm.ascent();
+  if (t.width > 0) {
+    const QRectF box(t.x * k, top, t.width * k, std::max(t.height * k, fm.height()));
+    const double w = fm.horizontalAdvance(text);
+    double x = box.left();
+    if (t.align == Align::Right) x = box.right() - w;
+    else if (t.align == Align::Center) x = box.center().x() - w / 2;
+    p.save();
+    p.setClipRect(box);
+    p.drawText(QPointF(x, baseline), text);
+    p.restore();
+    return;
+  }
+  const double w = fm.horizontalAdvance(text);
+  double x = t.x * k;
+  if (t.align == Align::Right) x -= w;
+  else if (t.align == Align::Center) x -= w / 2;
+  p.drawText(QPointF(x, baseline), text);
+}
+
+void DrawRichText(const RichTextItem& r, QPainter& p, double k) {
+  QTextDocument doc;
+  doc.setDocumentMargin(0);
+  doc.setDefaultFont(MakeFont(r.font, p.device()));
+  doc.documentLayout()->setPaintDevice(p.device());
+  const QString text = QString::fromStdString(r.text);
+  if (r.html) doc.setHtml(text);
+  else doc.setPlainText(QString(text).replace("\r\n", "\n"));
+  doc.setTextWidth(r.width * k);
+  p.save();
+  p.translate(r.x * k, r.y * k);
+  const QRectF clip(0, 0, r.width * k, r.height * k);
+  p.setClipRect(clip);
+  QAbstractTextDocumentLayout::PaintContext ctx;
+  ctx.clip = clip;
+  ctx.palette.setColor(QPalette::Text, Qt::black);
+  doc.documentLayout()->draw(&p, ctx);
+  p.restore();
+}
+
+QPen Pen(double widthMm, double k, bool dotted) {
+  QPen pen(Qt::black);
+  pen.setWidthF(std::max(widthMm * k, 1.0));
+  pen.setCapStyle(Qt::FlatCap);
+  if (dotted) pen.setStyle(Qt::DotLine);
+  return pen;
+}
+
+}  // namespace
+
+void RenderPage(const PageModel& model, int pageIndex, QPainter& p, double k) {
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setPen(Qt::black);
+  for (const PageItem& item : model.pages.at(pageIndex).items) {
+    if (const auto* t = std::get_if<TextItem>(&item)) {
+      p.setPen(Qt::black);
+      DrawText(*t, p, k);
+    } else if (const auto* r = std::get_if<RichTextItem>(&item)) {
+      DrawRichText(*r, p, k);
+    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+      p.setPen(Pen(l->penWidth, k, l->dotted));
+      p.drawLine(QPointF(l->x1 * k, l->y1 * k), QPointF(l->x2 * k, l->y2 * k));
+    } else if (const auto* b = std::get_if<RectItem>(&item)) {
+      const QRectF rect(b->x * k, b->y * k, b->width * k, b->height * k);
+      if (b->filled) p.fillRect(rect, Qt::black);
+      if (b->penWidth > 0) {
+        p.setPen(Pen(b->penWidth, k, false));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect);
+      }
+    } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+      const QRectF box(im->x * k, im->y * k, im->width * k, im->height * k);
+      if (im->stretch) {
+        p.drawImage(box, im->image);
+      } else {
+        // Own size at 96 dpi, cut at the box.
+        const double px = 25.4 / 96.0 * k;
+        p.save();
+        p.setClipRect(box);
+        p.drawImage(QRectF(box.topLeft(), QSizeF(im->image.width() * px, im->image.height() * px)),
+                    im->image);
+        p.restore();
+      }
+    }
+  }
+  p.restore();
+}
+
+void RenderToPdf(const PageModel& model, const std::string& path, int dpi) {
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setResolution(dpi);
+  writer.setTitle(QString::fromStdString(model.title));
+  writer.setCreator("Tramelquin Advanced");
+  const QPageSize size(QSizeF(model.paperWidth, model.paperHeight), QPageSize::Millimeter,
+                       QString(), QPageSize::ExactMatch);
+  writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                   QPageLayout::Millimeter));
+  QPainter painter;
+  if (!painter.begin(&writer))
+    throw std::runtime_error("Não foi possível criar o arquivo " + path);
+  const double k = dpi / 25.4;
+  for (size_t i = 0; i < model.pages.size(); ++i) {
+    if (i > 0) writer.newPage();
+    RenderPage(model, static_cast<int>(i), painter, k);
+  }
+  if (!painter.end()) throw std::runtime_error("Falha ao gravar o arquivo " + path);
+}
+
+QImage RenderToImage(const PageModel& model, int pageIndex, int dpi) {
+  const double k = dpi / 25.4;
+  QImage image(static_cast<int>(model.paperWidth * k + 0.5),
+               static_cast<int>(model.paperHeight * k + 0.5), QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  RenderPage(model, pageIndex, painter, k);
+  painter.end();
+  return image;
+}
+
+void SetUpPrinter(const PageModel& model, QPrinter& printer) {
+  const bool landscape = model.paperWidth > model.paperHeight;
+  const QSizeF portrait = landscape ? QSizeF(model.paperHeight, model.paperWidth)
+                                    : QSizeF(model.paperWidth, model.paperHeight);
+  const QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  printer.setDocName(QString::fromStdString(model.title));
+}
+
+void PrintModel(const PageModel& model, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) throw std::runtime_error("Não foi possível iniciar a impressão.");
+  // Full-page coordinates: device units per millimetre from the paper rect.
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  const double k = paper.width() / model.paperWidth;
+  const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+  const int to = printer.toPage() > 0 ? std::min<int>(printer.toPage(), model.pages.size())
+                                      : static_cast<int>(model.pages.size());
+  for (int i = from; i < to; ++i) {
+    if (i > from) printer.newPage();
+    RenderPage(model, i, painter, k);
+  }
+  painter.end();
+}
+
+void ShowPreview(const PageModel& model, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPrinter(model, printer);
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(model.title.empty() ? QString("Visualizar Impressão")
+                                            : QString::fromStdString(model.title));
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                   [&model](QPrinter* p) { PrintModel(model, *p); });
+  dialog.setObjectName("ReportPreview");
+  dialog.exec();
+}
+
+}  // namespace tq::report

@@ -1,0 +1,35 @@
+// Drawing a page model: on any paint device, to PDF, to a printer, in the
+// modal print preview.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "platform/report/page_model.h"
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace tq::report {
+
+// Draws one page; `dotsPerMm` maps millimetres to the painter's device units.
+void RenderPage(const PageModel& model, int pageIndex, QPainter& painter, double dotsPerMm);
+
+// Writes every page to a PDF file (throws std::runtime_error when it cannot).
+void RenderToPdf(const PageModel& model, const std::string& path, int dpi = 1200);
+
+// One page as a white image at `dpi`.
+QImage RenderToImage(const PageModel& model, int pageIndex, int dpi = 150);
+
+// Sends every page to `printer` (its paper set from the model).
+void PrintModel(const PageModel& model, QPrinter& printer);
+
+// Prepares a printer for the model: paper size and orientation, no margins
+// (the model holds its own), document name.
+void SetUpPrinter(const PageModel& model, QPrinter& printer);
+
+// The modal print preview (paging, zoom, print); returns when it is closed.
+void ShowPreview(const PageModel& model, QWidget* parent = nullptr);
+
+}  // namespace tq::report

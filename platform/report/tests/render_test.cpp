@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <regex>
+
+#include "platform/report/layout.h"
+#include "platform/report/render.h"
+#include "test_tools.h"
+
+namespace {
+
+using namespace tq::report;
+using tq::report::testing::RunCommand;
+using tq::report::testing::TempDir;
+
+struct Word {
+  double xMin, yMin, xMax, yMax;  // mm
+  std::string text;
+};
+
+std::vector<std::vector<Word>> ReadWords(const std::string& pdf) {
+  int status = 0;
+  const std::string xml = RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null", &status);
+  EXPECT_EQ(status, 0);
+  std::vector<std::vector<Word>> pages;
+  const std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  const double mm = 25.4 / 72.0;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), token), end; it != end; ++it) {
+    const std::smatch& w = *it;
+    if (w.str().rfind("<page", 0) == 0) {
+      pages.emplace_back();
+    } else if (!pages.empty()) {
+      pages.back().push_back({std::stod(w[1]) * mm, std::stod(w[2]) * mm, std::stod(w[3]) * mm,
+                              std::stod(w[4]) * mm, w[5]});
+    }
+  }
+  return pages;
+}
+
+const Word* FindWord(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+// A page with texts at known places: left, right and centre anchored, in a
+// fixed box, in several fonts, on a landscape page with two pages of rows.
+struct Sample {
+  RowsSource rows;
+  Layout layout{"amostra"};
+  Sample() : rows({"Nome", "Valor"}, {}) {
+    std::vector<std::vector<std::string>> r;
+    for (int i = 0; i < 40; ++i) r.push_back({"LINHA" + std::to_string(i), std::to_string(i) + ",25"});
+    rows = RowsSource({"Nome", "Valor"}, r);
+    layout.paper = Paper::A4();
+    layout.orientation = Orientation::Landscape;
+    layout.margins = {10, 10, 10, 10};
+    layout.title = "Amostra";
+    layout.data = &rows;
+    Band& title = layout.AddBand(BandKind::Title, 40);
+    title.AddLabel("Esq", 20, 5, "ESQUERDA", Font{"Arial", 10});
+    title.AddLabel("Dir", 200, 12, "DIREITA", Font{"Arial", 9, true, true}, Align::Right);
+    title.AddLabel("Centro", 138.5, 20, "CENTRO", Font{"Arial", 16, true}, Align::Center);
+    title.AddLabel("Caixa", 100, 28, "CAIXA", Font{"Times New Roman", 12}, Align::Right, 50);
+    title.AddLabel("Acentos", 0, 34, "Ordem de Serviço", Font{"Arial", 8});
+    title.AddRichText("Obs", 150, 0, 60, 10, "", Font{"Arial", 8});
+    layout.Get("Obs").caption = "NOTA rica";
+    Band& det = layout.AddBand(BandKind::Detail, 5);
+    det.AddDataText("Nome", 0, 0.5, "Nome", Font{"Arial", 8});
+    det.AddDataText("Valor", 277, 0.5, "Valor", Font{"Arial", 8}, Align::Right, 0, "##0.00");
+    Band& foot = layout.AddBand(BandKind::PageFooter, 4.2);
+    foot.AddSystemData("Pag", 277, 0, SystemDataKind::PageNumber, "Página ", Font{"Arial", 8}, Align::Right);
+  }
+};
+
+void ExpectAt(const std::vector<Word>& words, const std::string& text, double xMin, double yMin) {
+  const Word* w = FindWord(words, text);
+  ASSERT_NE(w, nullptr) << text;
+  EXPECT_NEAR(w->xMin, xMin, 0.5) << text;
+  EXPECT_NEAR(w->yMin, yMin, 0.5) << text;
+}
+
+void ExpectRightAt(const std::vector<Word>& words, const std::string& text, double xMax, double yMin) {
+  const Word* w = FindWord(words, text);
+  ASSERT_NE(w, nullptr) << text;
+  EXPECT_NEAR(w->xMax, xMax, 0.5) << text;
+  EXPECT_NEAR(w->yMin, yMin, 0.5) << text;
+}
+
+void CheckSamplePdf(const std::string& pdf) {
+  const auto pages = ReadWords(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const auto& p1 = pages[0];
+  ExpectAt(p1, "ESQUERDA", 30, 15);
+  ExpectRightAt(p1, "DIREITA", 210, 22);
+  const Word* c = FindWord(p1, "CENTRO");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR((c->xMin + c->xMax) / 2, 148.5, 0.5);
+  EXPECT_NEAR(c->yMin, 30, 0.5);
+  ExpectRightAt(p1, "CAIXA", 160, 38);
+  const Word* servico = FindWord(p1, "Serviço");  // accents survive into the PDF
+  ASSERT_NE(servico, nullptr);
+  EXPECT_NEAR(servico->yMin, 44, 0.5);
+  ExpectAt(p1, "Ordem", 10, 44);
+  ExpectAt(p1, "NOTA", 160, 10);
+  // Rows: page 1 from y 50, 5 mm apart; 287 - 4.2 - 50 = 232.8 -> 46 rows fit, so all 40.
+  ExpectAt(p1, "LINHA0", 10, 50.5);
+  ExpectAt(p1, "LINHA7", 10, 85.5);
+  ExpectRightAt(p1, "7,25", 287, 85.5);
+  ExpectRightAt(p1, "1", 287, 210 - 10 - 4.2);
+  const Word* pagina = FindWord(pages[1], "2");
+  ASSERT_NE(pagina, nullptr);
+  EXPECT_NEAR(pagina->xMax, 287, 0.5);
+}
+
+TEST(Render, PdfPutsEveryTextWhereTheLayoutSays) {
+  Sample s;
+  // 40 rows fit on page 1; a second page comes from a longer list.
+  std::vector<std::vector<std::string>> r;
+  for (int i = 0; i < 60; ++i) r.push_back({"LINHA" + std::to_string(i), std::to_string(i) + ",25"});
+  s.rows = RowsSource({"Nome", "Valor"}, r);
+  const PageModel m = s.layout.Run();
+  ASSERT_EQ(m.pages.size(), 2u);
+  EXPECT_DOUBLE_EQ(m.paperWidth, 297);
+  TempDir dir;
+  const std::string pdf = (dir.path() / "amostra.pdf").string();
+  RenderToPdf(m, pdf);
+  CheckSamplePdf(pdf);
+  int status = 0;
+  const std::string info = RunCommand("pdfinfo '" + pdf + "' 2>/dev/null", &status);
+  EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;
+}
+
+TEST(Render, PrinterOutputMatchesThePdf) {
+  Sample s;
+  std::vector<std::vector<std::string>> r;
+  for (int i = 0; i < 60; ++i) r.push_back({"LINHA" + std::to_string(i), std::to_string(i) + ",25"});
+  s.rows = RowsSource({"Nome", "Valor"}, r);
+  const PageModel m = s.layout.Run();
+  TempDir dir;
+  const std::string pdf = (dir.path() / "impresso.pdf").string();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  SetUpPrinter(m, printer);
+  PrintModel(m, printer);
+  CheckSamplePdf(pdf);
+}
+
+TEST(Render, ImageOfAPageHasTheTextsInk) {
+  Sample s;
+  const PageModel m = s.layout.Run();
+  const QImage img = RenderToImage(m, 0, 100);
+  EXPECT_EQ(img.width(), static_cast<int>(297 * 100 / 25.4 + 0.5));
+  // Ink inside the box of "ESQUERDA" (x 30 mm, y 15 mm), none in the blank corner.
+  auto ink = [&](double x0, double y0, double x1, double y1) {
+    int n = 0;
+    const double k = 100 / 25.4;
+    for (int y = int(y0 * k); y < int(y1 * k); ++y)
+      for (int x = int(x0 * k); x < int(x1 * k); ++x) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+  };
+  EXPECT_GT(ink(30, 15, 45, 19), 20);
+  EXPECT_EQ(ink(0, 0, 9, 9), 0);
+}
+
+TEST(Render, ModalPreviewOpensAndCloses) {
+  Sample s;
+  const PageModel m = s.layout.Run();
+  bool seen = false;
+  QString title;
+  QTimer::singleShot(200, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) {
+      seen = true;
+      title = d->windowTitle();
+      d->reject();
+    } else if (w) {
+      w->close();
+    }
+  });
+  ShowPreview(m);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(title, "Amostra");
+}
+
+}  // namespace

@@ -1,7 +1,12 @@
 # Helpers shared by the folders' CMakeLists.
 
+# TQ_ONLY (a ;-list of folders) limits a build to those folders, for working
+# on a few folders while others are half-written.
 macro(tq_add_subdirs)
   foreach(_dir ${ARGN})
+    if(TQ_ONLY AND NOT _dir IN_LIST TQ_ONLY)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
       add_subdirectory(${_dir})
     endif()

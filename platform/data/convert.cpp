@@ -1,0 +1,143 @@
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/data/table.h"
+
+namespace tq::data::convert {
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!std::isdigit(c)) return false;
+  return true;
+}
+int DaysInMonth(int y, int m) {
+  static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+  return d[m - 1];
+}
+[[noreturn]] void BadDate(const std::string& text) {
+  throw ConversionError("'" + text + "' não é uma data válida");
+}
+}  // namespace
+
+std::string TrimRight(const std::string& text) {
+  size_t e = text.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : text.substr(0, e + 1);
+}
+
+std::string DateToIso(const std::string& text) {
+  // Blanks and separators only: an empty date ("  /  /    ").
+  bool blank = true;
+  for (char c : text)
+    if (c != ' ' && c != '/' && c != '_') blank = false;
+  if (blank) return {};
+  std::string t = Trim(text);
+  std::string parts[3];
+  int n = 0;
+  char sep = t.find('-') != std::string::npos && t.find('/') == std::string::npos ? '-' : '/';
+  size_t pos = 0;
+  while (n < 3) {
+    size_t s = t.find(sep, pos);
+    parts[n++] = Trim(t.substr(pos, s == std::string::npos ? std::string::npos : s - pos));
+    if (s == std::string::npos) break;
+    pos = s + 1;
+    if (n == 3) BadDate(text);  // more than two separators
+  }
+  if (n != 3) BadDate(text);
+  for (auto& p : parts)
+    if (!AllDigits(p) || p.size() > 4) BadDate(text);
+  int d, m, y;
+  if (sep == '-') {  // yyyy-mm-dd
+    if (parts[0].size() != 4) BadDate(text);
+    y = std::atoi(parts[0].c_str());
+    m = std::atoi(parts[1].c_str());
+    d = std::atoi(parts[2].c_str());
+  } else {
+    d = std::atoi(parts[0].c_str());
+    m = std::atoi(parts[1].c_str());
+    y = std::atoi(parts[2].c_str());
+    if (parts[2].size() <= 2) y += y < 50 ? 2000 : 1900;
+    else if (parts[2].size() == 3) BadDate(text);
+  }
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) BadDate(text);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+  return buf;
+}
+
+std::string IsoToDate(const std::string& iso) {
+  if (iso.size() < 10) return {};
+  return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+}
+
+std::string TimeToStored(const std::string& text) {
+  bool blank = true;
+  for (char c : text)
+    if (c != ' ' && c != ':' && c != '_') blank = false;
+  if (blank) return {};
+  std::string t = Trim(text);
+  int h = -1, m = -1, s = 0;
+  auto bad = [&]() -> std::string { throw ConversionError("'" + text + "' não é uma hora válida"); };
+  size_t c1 = t.find(':');
+  if (c1 == std::string::npos) return bad();
+  size_t c2 = t.find(':', c1 + 1);
+  std::string hs = Trim(t.substr(0, c1));
+  std::string ms = Trim(t.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1));
+  std::string ss = c2 == std::string::npos ? "0" : Trim(t.substr(c2 + 1));
+  if (!AllDigits(hs) || !AllDigits(ms) || !AllDigits(ss) || hs.size() > 2 || ms.size() > 2 ||
+      ss.size() > 2)
+    return bad();
+  h = std::atoi(hs.c_str());
+  m = std::atoi(ms.c_str());
+  s = std::atoi(ss.c_str());
+  if (h > 23 || m > 59 || s > 59) return bad();
+  char buf[16];
+  if (c2 == std::string::npos) std::snprintf(buf, sizeof buf, "%02d:%02d", h, m);
+  else std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+  return buf;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+  std::string t = Trim(text);
+  if (t.empty()) return std::nullopt;
+  std::string norm;
+  bool hasComma = t.find(',') != std::string::npos;
+  for (char c : t) {
+    if (c == '.' && hasComma) continue;  // thousands separator
+    norm += c == ',' ? '.' : c;
+  }
+  bool ok = !norm.empty();
+  size_t i = 0;
+  if (i < norm.size() && (norm[i] == '-' || norm[i] == '+')) ++i;
+  int digits = 0, points = 0;
+  for (; i < norm.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(norm[i]))) ++digits;
+    else if (norm[i] == '.') ++points;
+    else ok = false;
+  }
+  if (!ok || digits == 0 || points > 1)
+    throw ConversionError("'" + text + "' não é um valor numérico válido");
+  return std::strtod(norm.c_str(), nullptr);
+}
+
+std::string NumberToText(double value) {
+  if (value == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  std::string s = buf;
+  for (auto& c : s)
+    if (c == '.') c = ',';
+  return s;
+}
+
+}  // namespace tq::data::convert

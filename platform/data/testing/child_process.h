@@ -1,0 +1,37 @@
+// Test helper: a child process with pipes to its stdin and stdout.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tq::testing {
+
+class ChildProcess {
+ public:
+  // Starts `program` with `args` (argv[1..]); the environment is inherited.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args);
+  ~ChildProcess();  // kills the child if still running
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  void WriteLine(const std::string& line);
+  // Next line of the child's stdout, or nullopt on end of file or timeout.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  void Kill(int signal = 9);
+  // Waits for the end; returns the exit code, or -signal when killed;
+  // nullopt on timeout.
+  std::optional<int> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string buffer_;
+  std::optional<int> status_;
+};
+
+}  // namespace tq::testing

@@ -1,0 +1,73 @@
+// Second process for the lock and durability tests. Commands:
+//   edit <key>      : opens tbteste, edits the row, prints LOCKED, then reads
+//                     post|cancel|close|exit lines from stdin
+//   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
+//                     Post returned
+//   count           : prints the row count
+#include <iostream>
+#include <string>
+
+#include "platform/data/table.h"
+#include "test_tables.h"
+
+using namespace tq::data;
+
+int main(int argc, char** argv) {
+  testtables::Register();
+  std::string cmd = argc > 1 ? argv[1] : "";
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    if (cmd == "edit") {
+      if (!t.FindKey({argv[2]})) {
+        std::cout << "NOTFOUND" << std::endl;
+        return 2;
+      }
+      try {
+        t.Edit();
+      } catch (const EngineError& e) {
+        std::cout << (e.code() == EngineError::Code::RecordLocked ? "BUSY" : "ERROR") << std::endl;
+        return 3;
+      }
+      std::cout << "LOCKED" << std::endl;
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        if (line == "post") {
+          t.FieldByName("NOME").SetAsString("PELO OUTRO");
+          t.Post();
+          std::cout << "DONE" << std::endl;
+        } else if (line == "cancel") {
+          t.Cancel();
+          std::cout << "DONE" << std::endl;
+        } else if (line == "close") {
+          t.Close();
+          std::cout << "DONE" << std::endl;
+        } else if (line == "exit") {
+          return 0;
+        }
+      }
+      return 0;
+    }
+    if (cmd == "posts") {
+      int n = std::stoi(argv[2]);
+      for (int i = 1; i <= n; ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%06d", i);
+        t.Insert();
+        t.FieldByName("COD").SetAsString(key);
+        t.FieldByName("NOME").SetAsString("LINHA " + std::to_string(i));
+        t.Post();
+        std::cout << "posted " << i << std::endl;
+      }
+      return 0;
+    }
+    if (cmd == "count") {
+      std::cout << t.RecordCount() << std::endl;
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    std::cout << "ERROR " << e.what() << std::endl;
+    return 1;
+  }
+  return 4;
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/data/table.h"
+#include "platform/data/testing/temp_data.h"
+#include "test_tables.h"
+
+using namespace tq::data;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testtables::Register();
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    struct R { const char *cod, *nome, *data, *valor; };
+    for (R r : {R{"000001", "ANA", "05/01/2024", "10,50"}, R{"000002", "BRUNO", "20/01/2024", "5"},
+                R{"000003", "CARLOS", "03/02/2024", "7,25"},
+                R{"000004", "\" OR \"\"=\"", "10/02/2024", "1"}}) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(r.cod);
+      t.FieldByName("NOME").SetAsString(r.nome);
+      t.FieldByName("DATA").SetAsString(r.data);
+      t.FieldByName("VALOR").SetAsString(r.valor);
+      t.Post();
+    }
+  }
+  tq::testing::TempDataFolder folder_;
+};
+
+TEST_F(QueryTest, PeriodQueryWithDateParametersAndOrder) {
+  Query q("Tramelquin2007",
+          "SELECT * FROM \"tbteste.DB\" WHERE DATA >= :ini AND DATA <= :fim ORDER BY DATA DESC");
+  q.ParamByName("ini").SetAsDate("01/01/2024");
+  q.ParamByName("fim").SetAsDate("31/01/2024");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName("nome").AsString(), "BRUNO");
+  EXPECT_EQ(q.FieldByName("DATA").AsString(), "20/01/2024");
+  EXPECT_EQ(q.FieldByName("VALOR").AsString(), "5");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("VALOR").AsString(), "10,5");
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_THROW(q.FieldByName("NOME").SetAsString("X"), EngineError) << "results are read-only";
+}
+
+TEST_F(QueryTest, AggregatesComeBackAsNumbers) {
+  Query q("Tramelquin2007", "SELECT COUNT(*) AS N, SUM(VALOR) AS TOTAL FROM tbteste.db");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsString(), "4");
+  EXPECT_EQ(q.FieldByName("TOTAL").AsString(), "23,75");
+}
+
+TEST_F(QueryTest, HostileValuesAreMatchedLiterally) {
+  const std::string hostile[] = {"\"", "\" OR \"\"=\"", "'", "' OR ''='", ";", "x; DELETE FROM tbteste",
+                                 std::string("A\0B", 3)};
+  for (const auto& v : hostile) {
+    Query q("Tramelquin2007", "SELECT * FROM tbteste WHERE NOME = :nome");
+    q.ParamByName("nome").SetAsString(v);
+    q.Open();
+    if (v == "\" OR \"\"=\"") {
+      ASSERT_EQ(q.RecordCount(), 1);
+      EXPECT_EQ(q.FieldByName("COD").AsString(), "000004");
+    } else {
+      EXPECT_EQ(q.RecordCount(), 0) << v;
+    }
+  }
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST_F(QueryTest, ExecUpdatesAndDeletesWithParameters) {
+  Query u("Tramelquin2007", "UPDATE tbteste SET NOME = :n WHERE COD = :c");
+  u.ParamByName("n").SetAsString("ANA MARIA");
+  u.ParamByName("c").SetAsString("000001");
+  u.ExecSQL();
+  EXPECT_EQ(u.RowsAffected(), 1);
+  Query d("Tramelquin2007", "DELETE FROM tbteste WHERE DATA < :d");
+  d.ParamByName("d").SetAsDate("01/02/2024");
+  d.ExecSQL();
+  EXPECT_EQ(d.RowsAffected(), 2);
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST_F(QueryTest, RefreshSeesNewRowsAndUnknownParametersFail) {
+  Query q("Tramelquin2007", "SELECT * FROM tbteste ORDER BY COD");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 4);
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000010");
+  t.Post();
+  q.Refresh();
+  EXPECT_EQ(q.RecordCount(), 5);
+  EXPECT_THROW(q.ParamByName("nada"), EngineError);
+  Query positional("Tramelquin2007", "SELECT * FROM tbteste WHERE COD = ?");
+  EXPECT_THROW(positional.Open(), EngineError);
+}
+
+}  // namespace

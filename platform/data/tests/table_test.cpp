@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/data/table.h"
+#include "platform/data/testing/temp_data.h"
+#include "test_tables.h"
+
+using namespace tq::data;
+
+namespace {
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testtables::Register();
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    // Inserted out of order on purpose.
+    struct R { const char *cod, *nome, *cidade; };
+    for (R r : {R{"000003", "CARLOS", "SANTOS"}, R{"000001", "ANA", "SAO PAULO"},
+                R{"000005", "EVA", "SANTOS"}, R{"000002", "BRUNO", "SAO PAULO"},
+                R{"000004", "DORA", "CAMPINAS"}}) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(r.cod);
+      t.FieldByName("NOME").SetAsString(r.nome);
+      t.FieldByName("CIDADE").SetAsString(r.cidade);
+      t.Post();
+    }
+  }
+  static std::vector<std::string> Walk(Table& t, const char* field = "COD") {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(field).AsString());
+    return out;
+  }
+  tq::testing::TempDataFolder folder_;
+};
+
+TEST_F(TableTest, WalksInIndexOrderBothWays) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_EQ(Walk(t), (std::vector<std::string>{"000001", "000002", "000003", "000004", "000005"}));
+  t.SetIndexFieldNames("CIDADE;NOME");
+  EXPECT_EQ(Walk(t, "NOME"), (std::vector<std::string>{"DORA", "CARLOS", "EVA", "ANA", "BRUNO"}));
+  std::vector<std::string> back;
+  for (t.Last(); !t.Bof(); t.Prior()) back.push_back(t.FieldByName("NOME").AsString());
+  EXPECT_EQ(back, (std::vector<std::string>{"BRUNO", "ANA", "EVA", "CARLOS", "DORA"}));
+  t.SetIndexName("NOME");
+  EXPECT_EQ(Walk(t, "NOME"), (std::vector<std::string>{"ANA", "BRUNO", "CARLOS", "DORA", "EVA"}));
+  EXPECT_EQ(t.RecordCount(), 5);
+}
+
+TEST_F(TableTest, ExactAndNearestSeeks) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  struct Case { std::vector<std::string> key; bool exact; std::string nearest; };
+  t.SetIndexFieldNames("COD");
+  EXPECT_TRUE(t.FindKey({"000004"}));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "DORA");
+  EXPECT_FALSE(t.FindKey({"000009"}));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "DORA") << "a failed FindKey keeps the row";
+  t.SetIndexFieldNames("NOME");
+  for (const Case& c : std::vector<Case>{{{"C"}, false, "CARLOS"},
+                                         {{"CARLOS"}, true, "CARLOS"},
+                                         {{""}, false, "ANA"},
+                                         {{"ZZZ"}, false, "EVA"}}) {
+    t.FindNearest(c.key);
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), c.nearest) << c.key[0];
+    EXPECT_FALSE(t.Eof());
+  }
+  // Compound index: exact on both fields, nearest on the leading one.
+  t.SetIndexFieldNames("CIDADE;NOME");
+  EXPECT_TRUE(t.FindKey({"SANTOS", "EVA"}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  EXPECT_TRUE(t.FindKey({"SAO PAULO"}));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "ANA");
+  t.FindNearest({"SANTOS", "D"});
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "EVA");
+  t.FindNearest({"SAN"});
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "CARLOS");
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "EVA") << "walk goes on from a seek";
+  EXPECT_TRUE(t.Locate({"nome"}, {"bru"}, true, true));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000002");
+}
+
+TEST_F(TableTest, EditInsertPostCancelDelete) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000003"}));
+  EXPECT_THROW(t.FieldByName("NOME").SetAsString("X"), EngineError) << "browse state refuses writes";
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("CARLA");
+  t.Cancel();
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "CARLOS");
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("CARLA");
+  t.Post();
+  Table other("Tramelquin2007", "TBTESTE.DB");
+  other.Open();
+  ASSERT_TRUE(other.FindKey({"000003"}));
+  EXPECT_EQ(other.FieldByName("NOME").AsString(), "CARLA");
+
+  // Insert with an existing key: refused, the row stays in Insert and nothing is overwritten.
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000001");
+  t.FieldByName("NOME").SetAsString("INTRUSO");
+  try {
+    t.Post();
+    FAIL() << "key violation expected";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::KeyViolation);
+  }
+  EXPECT_EQ(t.State(), DatasetState::Insert);
+  t.Cancel();
+  ASSERT_TRUE(other.FindKey({"000001"}));
+  EXPECT_EQ(other.FieldByName("NOME").AsString(), "ANA");
+
+  // Delete moves to the next row; deleting the last row moves back.
+  ASSERT_TRUE(t.FindKey({"000004"}));
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000003");
+  EXPECT_EQ(t.RecordCount(), 3);
+}
+
+TEST_F(TableTest, RefreshKeepsTheCurrentRowOrMovesToTheNext) {
+  Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
+  a.Open();
+  b.Open();
+  ASSERT_TRUE(a.FindKey({"000002"}));
+  ASSERT_TRUE(b.FindKey({"000002"}));
+  b.Edit();
+  b.FieldByName("NOME").SetAsString("BRUNA");
+  b.Post();
+  a.Refresh();
+  EXPECT_EQ(a.FieldByName("COD").AsString(), "000002");
+  EXPECT_EQ(a.FieldByName("NOME").AsString(), "BRUNA");
+  b.Delete();
+  a.Refresh();
+  EXPECT_EQ(a.FieldByName("COD").AsString(), "000003");
+  // A table in edit keeps the user's pending change through a refresh.
+  a.Edit();
+  a.FieldByName("NOME").SetAsString("PENDENTE");
+  a.Refresh();
+  EXPECT_EQ(a.FieldByName("NOME").AsString(), "PENDENTE");
+  a.Cancel();
+}
+
+TEST_F(TableTest, EmptyTableReadsEmptyFieldsAndEditInserts) {
+  Table t("Tramelquin2007", "tbauto.db");
+  t.Open();
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_TRUE(t.Eof());
+  EXPECT_TRUE(t.Bof());
+  EXPECT_EQ(t.FieldByName("Texto").AsString(), "");
+  t.Edit();
+  EXPECT_EQ(t.State(), DatasetState::Insert);
+  t.FieldByName("Texto").SetAsString("A");
+  t.Post();
+  t.Insert();
+  t.FieldByName("Texto").SetAsString("B");
+  t.Post();
+  EXPECT_EQ(t.FieldByName("Cont").AsString(), "2");
+  t.Delete();  // the highest number is not handed out again
+  t.Insert();
+  t.FieldByName("Texto").SetAsString("C");
+  t.Post();
+  EXPECT_EQ(t.FieldByName("Cont").AsString(), "3");
+}
+
+TEST_F(TableTest, FieldTextRoundTrips) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  struct Case { const char* field; const char* in; const char* out; };
+  const Case cases[] = {
+      {"DATA", "01/02/2024", "01/02/2024"},
+      {"DATA", "1/2/2024", "01/02/2024"},
+      {"DATA", "29/02/2024", "29/02/2024"},
+      {"DATA", "", ""},
+      {"DATA", "  /  /    ", ""},
+      {"HORA", "08:05", "08:05"},
+      {"HORA", "  :  ", ""},
+      {"VALOR", "1234,56", "1234,56"},
+      {"VALOR", "0,5", "0,5"},
+      {"VALOR", "1.234,56", "1234,56"},
+      {"VALOR", "", ""},
+      {"QTD", "42", "42"},
+      {"NOME", "ANA   ", "ANA"},
+      {"NOME", "  ANA", "  ANA"},
+      {"NOME", "NOME COMPRIDO DEMAIS PARA O CAMPO", "NOME COMPRIDO DEMAIS"},
+      {"NOME", "JOSÉ ÇÃO", "JOSÉ ÇÃO"},
+      {"ATIVO", "True", "True"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Edit();
+    t.FieldByName(c.field).SetAsString(c.in);
+    t.Post();
+    Table r("Tramelquin2007", "tbteste.db");
+    r.Open();
+    ASSERT_TRUE(r.FindKey({"000001"}));
+    EXPECT_EQ(r.FieldByName(c.field).AsString(), c.out) << c.field << " <- \"" << c.in << "\"";
+  }
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  EXPECT_DOUBLE_EQ((t.FieldByName("VALOR").SetAsString("1234,56"), t.FieldByName("VALOR").AsFloat()), 1234.56);
+  for (const char* bad : {"32/01/2024", "29/02/2023", "31/04/2024", "12/13/2024", "ab/cd/efgh", "1/2"})
+    EXPECT_THROW(t.FieldByName("DATA").SetAsString(bad), ConversionError) << bad;
+  EXPECT_THROW(t.FieldByName("VALOR").SetAsString("12a"), ConversionError);
+  EXPECT_THROW(t.FieldByName("HORA").SetAsString("25:00"), ConversionError);
+  t.Cancel();
+}
+
+TEST_F(TableTest, FileNamesMatchWithoutRegardToCase) {
+  namespace fs = std::filesystem;
+  // The file on disk in upper case is found through any spelling.
+  fs::rename(folder_.dataDir() / "tbteste.db", folder_.dataDir() / "TBTESTE.DB");
+  for (const char* name : {"tbteste.DB", "tbteste.db", "TbTeste.Db", "tbteste"}) {
+    Table t("Tramelquin2007", name);
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 5) << name;
+    EXPECT_EQ(t.FilePath().filename(), "TBTESTE.DB");
+  }
+  EXPECT_FALSE(fs::exists(folder_.dataDir() / "tbteste.db"));
+}
+
+TEST_F(TableTest, LiteralFolderAndAliasReachTheSameFiles) {
+  Table byFolder("C:\\Tramelquin2007", "tbteste.db");
+  byFolder.Open();
+  EXPECT_EQ(byFolder.RecordCount(), 5);
+  // The literal folder stays put when the alias points elsewhere.
+  std::filesystem::create_directories(folder_.root() / "C" / "Outro");
+  folder_.SetSetting("aliases", "Tramelquin2007.params", "PATH:\"C:\\Outro\"");
+  Table byAlias("Tramelquin2007", "tbteste.db");
+  byAlias.Open();
+  EXPECT_EQ(byAlias.RecordCount(), 0);
+  Table again("C:\\TRAMELQUIN2007", "TBTESTE.db");
+  again.Open();
+  EXPECT_EQ(again.RecordCount(), 5);
+}
+
+TEST_F(TableTest, OpenErrorsAreClear) {
+  Table unknown("Tramelquin2007", "tbnada.db");
+  EXPECT_THROW(unknown.Open(), EngineError);
+  Table badAlias("SemAlias", "tbteste.db");
+  try {
+    badAlias.Open();
+    FAIL();
+  } catch (const EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find("SemAlias"), std::string::npos);
+  }
+  folder_.SetSetting("aliases", "Tramelquin2007.type", "DBASE");
+  Table dbase("Tramelquin2007", "tbteste.db");
+  EXPECT_THROW(dbase.Open(), EngineError);
+}
+
+TEST_F(TableTest, AfterPostRunsOnlyAfterSuccessfulPosts) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  int posts = 0;
+  t.AfterPost = [&](Table&) { ++posts; };
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000009");
+  t.Post();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000009");
+  EXPECT_THROW(t.Post(), EngineError);
+  t.Cancel();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  t.Post();
+  EXPECT_EQ(posts, 2);
+}
+
+}  // namespace

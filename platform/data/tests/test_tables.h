@@ -1,0 +1,26 @@
+// Small declarations the engine tests run on.
+#pragma once
+
+#include "platform/data/schema.h"
+
+namespace tq::data::testtables {
+
+inline void Register() {
+  RegisterTable(TableDef{
+      "tbteste",
+      {{"COD", FieldKind::Text, 6},
+       {"NOME", FieldKind::Text, 20},
+       {"CIDADE", FieldKind::Text, 20},
+       {"DATA", FieldKind::Date},
+       {"HORA", FieldKind::Time},
+       {"VALOR", FieldKind::Money},
+       {"QTD", FieldKind::Integer},
+       {"OBS", FieldKind::Memo},
+       {"ATIVO", FieldKind::Boolean, 5}},
+      {{"", {"COD"}, true}, {"NOME", {"NOME"}}, {"CIDADE_NOME", {"CIDADE", "NOME"}}}});
+  RegisterTable(TableDef{"tbauto",
+                         {{"Cont", FieldKind::AutoInc}, {"Texto", FieldKind::Text, 10}},
+                         {{"", {"Cont"}, true}}});
+}
+
+}  // namespace tq::data::testtables

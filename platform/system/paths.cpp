@@ -1,0 +1,103 @@
+#include "platform/system/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/system/settings.h"
+
+namespace tq::sys {
+namespace fs = std::filesystem;
+
+namespace {
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+std::string Upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+fs::path DataHome() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "tramelquin";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return fs::path(h) / ".local" / "share" / "tramelquin";
+  return fs::path("/tmp") / "tramelquin";
+}
+
+fs::path DriveFolder(char drive, const Settings& settings) {
+  std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+  if (auto v = settings.Find("drives", letter); v && !v->empty()) return fs::path(*v);
+  return DataHome() / letter;
+}
+
+fs::path FindCaseInsensitive(const fs::path& folder, const std::string& name) {
+  fs::path exact = folder / name;
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (SameText(it->path().filename().string(), name)) return it->path();
+  }
+  return exact;
+}
+
+fs::path ResolvePath(const std::string& windowsPath, const Settings& settings) {
+  std::string p = windowsPath;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  fs::path base;
+  std::string rest;
+  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    base = DriveFolder(p[0], settings);
+    rest = p.substr(2);
+  } else if (!p.empty() && p[0] == '/') {
+    base = "/";
+    rest = p.substr(1);
+  } else {
+    base = fs::current_path();
+    rest = p;
+  }
+  fs::path result = base;
+  size_t pos = 0;
+  while (pos <= rest.size()) {
+    size_t slash = rest.find('/', pos);
+    std::string part = rest.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (!part.empty() && part != ".") {
+      if (part == "..") result = result.parent_path();
+      else result = FindCaseInsensitive(result, part);
+    }
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+  return result;
+}
+
+fs::path ResolvePath(const std::string& windowsPath) {
+  return ResolvePath(windowsPath, Settings::Load());
+}
+
+bool IsPrinterPort(const std::string& name) {
+  std::string n = Upper(name);
+  if (!n.empty() && n.back() == ':') n.pop_back();
+  if (n == "PRN") return true;
+  for (const char* prefix : {"LPT", "COM"}) {
+    if (n.size() > 3 && n.compare(0, 3, prefix) == 0 &&
+        std::all_of(n.begin() + 3, n.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return true;
+  }
+  return false;
+}
+
+fs::path ResolvePort(const std::string& port, const Settings& settings) {
+  std::string n = Upper(port);
+  if (!n.empty() && n.back() == ':') n.pop_back();
+  if (auto v = settings.Find("ports", n); v && !v->empty()) return fs::path(*v);
+  return DataHome() / "ports" / (n + ".prn");
+}
+
+fs::path ResolvePort(const std::string& port) { return ResolvePort(port, Settings::Load()); }
+
+}  // namespace tq::sys

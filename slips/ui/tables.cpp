@@ -36,7 +36,7 @@ TableDef Slips() {
               Money("Despesas"),       Money("Abatimento"),     Date("DtAbatimento"),
               Money("Desconto1"),      Date("DtDesconto"),      Money("Juros"),
               Date("DtJuros"),         Text("CodCli", 6),       Text("Cliente", 80),
-              Text("Cnpj", 20),        Text("Endereco", 60),    Text("Bairro", 30),
+              Text("Cnpj", 30),        Text("Endereco", 60),    Text("Bairro", 30),
               Text("Cidade", 30),      Text("Uf", 2),           Text("Cep", 9),
               Date("Pagamento"),       Text("Impresso", 3),     Text("Status", 3),
               Text("NossNum", 25),     Text("CodBarras", 60)};

@@ -65,7 +65,8 @@ TDateTime TDateTime::FromYmd(int year, int month, int day) {
 TDateTime TDateTime::Parse(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty()) return TDateTime();
+  // An empty text, or the blank mask "  /  /    ", is no date.
+  if (text.find_first_not_of(" /") == std::string_view::npos) return TDateTime();
   auto bad = [&] { return SlipError(Fmt("\"%s\" não é uma data válida (dd/mm/aaaa).", {text})); };
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') throw bad();
   auto num = [&](size_t pos, size_t len) {

@@ -130,6 +130,16 @@ const std::int32_t kFatorBase = TDateTime::FromYmd(1997, 10, 7).Serial();
 }  // namespace
 
 std::string internal::CleanText(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
+    std::string clean(text.substr(begin, end - begin));
+    for (char& c : clean) c = Fold(UpperLatin1(static_cast<unsigned char>(c)));
+    return clean;
+  }
   const auto cps = internal::DecodeUtf8(text);
   size_t begin = 0, end = cps.size();
   while (begin < end && cps[begin] <= 0x20) ++begin;

@@ -237,6 +237,19 @@ TEST(BankModules, BankRulesWhereThePartsDiffered) {
   }
 }
 
+TEST(BankModules, TextsWithoutWidthKeepTheStoredFields) {
+  for (const char* bank : {"320", "394", "409", "422", "745"}) {
+    TqbTitulo t = Slip(bank);
+    t.Cedente.ContaBancaria.CodigoAgencia = "12";
+    t.Cedente.CodigoCedente = "123456789012";
+    EXPECT_EQ(t.GetTextosBoleto().AgenciaCodigoCedente, "12/123456789012") << bank;
+  }
+  TqbTitulo t = Slip("479");
+  t.Cedente.CodigoCedente = "12";
+  t.Cedente.DigitoCodigoCedente = "x";
+  EXPECT_EQ(t.GetTextosBoleto().AgenciaCodigoCedente, "0234/12-X");
+}
+
 TEST(BankModules, EspecieTables) {
   struct Case {
     TEspecieDocumento especie;

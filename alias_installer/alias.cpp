@@ -176,6 +176,14 @@ void RegisterAlias(const AliasRequest& request, const std::filesystem::path& set
   });
 }
 
+void RegisterAlias(const std::string& alias, const std::string& folder, const std::string& driver,
+                   bool deleteFirst) {
+  AliasRequest r = ParseCommandLine({"x", folder, driver});
+  r.alias = alias;
+  r.deleteFirst = deleteFirst;
+  RegisterAlias(r, sys::Settings::DefaultPath());
+}
+
 int RunOstrevan(const std::vector<std::string>& args, std::ostream& err) {
   AliasRequest request = ParseCommandLine(args);
   std::filesystem::path file = sys::Settings::DefaultPath();

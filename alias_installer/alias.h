@@ -40,6 +40,11 @@ std::string FromOemText(const std::string& oem);
 void RegisterAlias(const AliasRequest& request,
                    const std::filesystem::path& settingsFile);
 
+// The same for the program's own settings file, from the installer's three
+// arguments (a leading "-" on the alias is not special here).
+void RegisterAlias(const std::string& alias, const std::string& folder, const std::string& driver,
+                   bool deleteFirst);
+
 // True when the alias is registered in the settings file.
 bool AliasExists(const std::string& alias, const std::filesystem::path& settingsFile);
 

@@ -1,0 +1,596 @@
+// Bank 001 (Banco do Brasil): CNAB240 and CNAB400 remittance, CNAB400 return.
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+constexpr std::string_view kCodigo = "001";
+constexpr std::string_view kNome = "Banco do Brasil";
+
+// ---------------------------------------------------------------------------
+// CNAB240
+
+std::string InscricaoCedente240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
+}
+
+std::string InscricaoSacado240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+}
+
+std::string Ocorrencia240(const TqbTitulo& t) {
+  switch (t.TipoOcorrencia) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return "31";
+    default:
+      throw ExchangeError(Format("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s", t.NossoNumero,
+                                 t.SeuNumero));
+  }
+}
+
+std::string Especie240(TEspecieDocumento e) {
+  switch (e) {
+    case edCheque: return "01";
+    case edDuplicataMercantil: return "02";
+    case edDuplicataMercantialIndicacao: return "03";
+    case edDuplicataServico: return "04";
+    case edDuplicataServicoIndicacao: return "05";
+    case edDuplicataRural: return "06";
+    case edLetraCambio: return "07";
+    case edNotaCreditoComercial: return "08";
+    case edNotaCreditoExportacao: return "09";
+    case edNotaCreditoIndustrial: return "10";
+    case edNotaCreditoRural: return "11";
+    case edNotaPromissoria: return "12";
+    case edNotaPromissoriaRural: return "13";
+    case edTriplicataMercantil: return "14";
+    case edTriplicataServico: return "15";
+    case edNotaSeguro: return "16";
+    case edRecibo: return "17";
+    case edFatura: return "18";
+    case edNotaDebito: return "19";
+    case edMensalidadeEscolar: return "21";
+    case edParcelaConsorcio: return "22";
+    default: return "99";
+  }
+}
+
+std::string Emissao240(TEmissaoBoleto e) {
+  switch (e) {
+    case ebBancoEmite: return "11";
+    case ebClienteEmite: return "22";
+    case ebBancoReemite: return "41";
+    default: return "52";
+  }
+}
+
+std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  Record r(240);
+  r.F(1, 3, "001")
+      .F(4, 4, "0000")
+      .F(8, 1, "0")
+      .F(9, 9, Blanks(9))
+      .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
+      .F(19, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(33, 20, R0(ced.CodigoCedente, 20))
+      .F(53, 5, R0(conta.CodigoAgencia, 5))
+      .F(58, 1, R0(conta.DigitoAgencia, 1))
+      .F(59, 12, R0(conta.NumeroConta, 12))
+      .F(71, 1, R0(conta.DigitoConta, 1))
+      .F(72, 1, " ")
+      .F(73, 30, L(ced.Nome, 30))
+      .F(103, 30, L("BANCO DO BRASIL", 30))
+      .F(133, 10, Blanks(10))
+      .F(143, 1, "1")
+      .F(144, 8, Date8(c.DataArquivo))
+      .F(152, 6, "000000")
+      .F(158, 6, Num(c.NumeroArquivo, 6))
+      .F(164, 3, "030")
+      .F(167, 5, Zeros(5))
+      .F(172, 51, Blanks(51))
+      .F(223, 3, "CSP")
+      .F(226, 3, "0  ")
+      .F(229, 12, Blanks(12));
+  return r.Take();
+}
+
+std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  Record r(240);
+  r.F(1, 3, "001")
+      .F(4, 4, "0001")
+      .F(8, 1, "1")
+      .F(9, 1, "R")
+      .F(10, 2, "01")
+      .F(12, 2, "00")
+      .F(14, 3, "020")
+      .F(17, 1, " ")
+      .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
+      .F(19, 15, R0(ced.NumeroCPFCGC, 15))
+      .F(34, 20, R0(ced.CodigoCedente, 20))
+      .F(54, 5, R0(conta.CodigoAgencia, 5))
+      .F(59, 1, R0(conta.DigitoAgencia, 1))
+      .F(60, 12, R0(conta.NumeroConta, 12))
+      .F(72, 1, R0(conta.DigitoConta, 1))
+      .F(73, 1, " ")
+      .F(74, 30, L(ced.Nome, 30))
+      .F(104, 80, Blanks(80))
+      .F(184, 8, Num(c.NumeroArquivo, 8))
+      .F(192, 8, Date8(c.DataArquivo))
+      .F(200, 8, "0       ")
+      .F(208, 33, Blanks(33));
+  return r.Take();
+}
+
+// Whole days from `from` to `to`, when `to` is later; -1 otherwise.
+std::int64_t DiasDepois(TDateTime from, TDateTime to) {
+  return to > from ? static_cast<std::int64_t>(to.Serial()) - from.Serial() : -1;
+}
+
+std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  const bool juros = t.ValorMoraJuros > Currency();
+  const bool desconto = t.ValorDesconto > Currency();
+  const std::int64_t diasProtesto = DiasDepois(t.DataVencimento, t.DataProtesto);
+  const std::int64_t diasBaixa = DiasDepois(t.DataVencimento, t.DataBaixa);
+  Record r(240);
+  r.F(1, 3, "001")
+      .F(4, 4, "0001")
+      .F(8, 1, "3")
+      .F(9, 5, Num(2 * i + 1, 5))
+      .F(14, 1, "P")
+      .F(15, 1, " ")
+      .F(16, 2, ocorrencia)
+      .F(18, 5, R0(conta.CodigoAgencia, 5))
+      .F(23, 1, R0(conta.DigitoAgencia, 1))
+      .F(24, 12, R0(conta.NumeroConta, 12))
+      .F(36, 1, R0(conta.DigitoConta, 1))
+      .F(37, 1, " ")
+      .F(38, 20, L0(t.NossoNumero, 20))
+      .F(58, 1, "1")
+      .F(59, 1, "1")
+      .F(60, 1, "1")
+      .F(61, 2, Emissao240(t.EmissaoBoleto))
+      .F(63, 15, R0(t.SeuNumero, 15))
+      .F(78, 8, Date8(t.DataVencimento))
+      .F(86, 15, Amount(t.ValorDocumento, 15, t))
+      .F(101, 5, Zeros(5))
+      .F(106, 1, " ")
+      .F(107, 2, Especie240(t.EspecieDocumento))
+      .F(109, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .F(110, 8, Date8(t.DataDocumento))
+      .F(118, 1, juros ? "1" : "0")
+      .F(119, 8, juros && !t.DataMoraJuros.IsEmpty() ? Date8(t.DataMoraJuros) : Zeros(8))
+      .F(127, 15, juros ? Amount(t.ValorMoraJuros, 15, t) : Zeros(15))
+      .F(142, 1, desconto ? "1" : "0")
+      .F(143, 8, desconto && !t.DataDesconto.IsEmpty() ? Date8(t.DataDesconto) : Zeros(8))
+      .F(151, 15, desconto ? Amount(t.ValorDesconto, 15, t) : Zeros(15))
+      .F(166, 15, Amount(t.ValorIOF, 15, t))
+      .F(181, 15, Amount(t.ValorAbatimento, 15, t))
+      .F(196, 25, L(t.SeuNumero, 25))
+      .F(221, 1, diasProtesto >= 0 ? "1" : "3")
+      .F(222, 2, diasProtesto >= 0 ? Num(diasProtesto, 2) : "00")
+      .F(224, 1, diasBaixa >= 0 ? "1" : "2")
+      .F(225, 3, diasBaixa >= 0 ? Num(diasBaixa, 3) : "000")
+      .F(228, 2, "09")
+      .F(230, 11, Blanks(11));
+  return r.Take();
+}
+
+std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& ocorrencia) {
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(240);
+  r.F(1, 3, "001")
+      .F(4, 4, "0001")
+      .F(8, 1, "3")
+      .F(9, 5, Num(2 * i + 2, 5))
+      .F(14, 1, "Q")
+      .F(15, 1, " ")
+      .F(16, 2, ocorrencia)
+      .F(18, 1, InscricaoSacado240(s.TipoInscricao))
+      .F(19, 15, R0(s.NumeroCPFCGC, 15))
+      .F(34, 40, L(s.Nome, 40))
+      .F(74, 40, L(Endereco3(e), 40))
+      .F(114, 15, L(e.Bairro, 15))
+      .F(129, 8, L0(e.CEP(), 8))
+      .F(137, 15, L(e.Cidade, 15))
+      .F(152, 2, RB(e.Estado(), 2))
+      .F(154, 1, "0")
+      .F(155, 15, Zeros(15))
+      .F(170, 71, Blanks(71));
+  return r.Take();
+}
+
+// ---------------------------------------------------------------------------
+// CNAB400
+
+std::string Ocorrencia400(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaDebitarEmConta: return "03";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaAlterarNumeroControle: return "07";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros: return "11";
+    case toRemessaAlterarNomeEnderecoSacado: return "12";
+    default: return {};
+  }
+}
+
+std::string Especie400(TEspecieDocumento e) {
+  switch (e) {
+    case edDuplicataMercantil: return "01";
+    case edNotaPromissoria: return "02";
+    case edNotaSeguro: return "03";
+    case edRecibo: return "05";
+    case edLetraCambio: return "08";
+    case edWarrant: return "09";
+    case edCheque: return "10";
+    case edDuplicataServico: return "12";
+    case edNotaDebito: return "13";
+    case edApoliceSeguro: return "15";
+    case edDividaAtivaUniao: return "25";
+    case edDividaAtivaEstado: return "26";
+    case edDividaAtivaMunicipio: return "27";
+    case edOutros: return "99";
+    default: return {};
+  }
+}
+
+std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 8, "COBRANCA")
+      .F(20, 7, Blanks(7))
+      .F(27, 4, RB(conta.CodigoAgencia, 4))
+      .F(31, 1, RB(conta.DigitoAgencia, 1))
+      .F(32, 15, L(t.Cedente.CodigoCedente, 15))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 15, "BANCO DO BRASIL")
+      .F(95, 6, Date6(t.DataProcessamento))
+      .F(101, 7, Num(c.NumeroArquivo, 7))
+      .F(108, 287, Blanks(287))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail400(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(18, 4, R0(conta.CodigoAgencia, 4))
+      .F(22, 1, R0(conta.DigitoAgencia, 1))
+      .F(23, 15, L(ced.CodigoCedente, 15))
+      .F(38, 25, L(ced.DigitoCodigoCedente, 25))
+      .F(63, 16, L0(t.NossoNumero, 16))
+      .F(79, 4, Blanks(4))
+      .F(83, 3, "AI ")
+      .F(86, 3, "019")
+      .F(89, 1, "0")
+      .F(90, 5, "00000")
+      .F(95, 1, "0")
+      .F(96, 6, "000000")
+      .F(102, 5, Blanks(5))
+      .F(107, 2, L(t.Carteira, 2))
+      .F(109, 2, R0(Ocorrencia400(t.TipoOcorrencia), 2))
+      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, "00000")
+      .F(148, 2, R0(Especie400(t.EspecieDocumento), 2))
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 4, "0000")
+      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
+      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
+      .F(180, 13, Amount(t.ValorDesconto, 13, t))
+      .F(193, 13, Amount(t.ValorIOF, 13, t))
+      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 37, L(s.Nome, 37))
+      .F(272, 3, Blanks(3))
+      .F(275, 37, L(Endereco3(s.Endereco), 37))
+      .F(312, 15, Blanks(15))
+      .F(327, 8, L0(s.Endereco.CEP(), 8))
+      .F(335, 15, L(s.Endereco.Cidade, 15))
+      .F(350, 2, RB(s.Endereco.Estado(), 2))
+      .F(352, 43, Blanks(43))
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+TTipoOcorrencia TipoOcorrenciaRetorno(int code) {
+  switch (code) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 30: return toRetornoDadosAlterados;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+const char* const kMotivos001[] = {
+    "01-Identificação inválida",
+    "02-Variação da carteira inválida",
+    "03-Valor dos juros por um dia inválido",
+    "04-Valor do desconto inválido",
+    "05-Espécie de título inválida para carteira",
+    "06-Espécie de valor variável inválido",
+    "07-Prefixo da agência usuária inválido",
+    "08-Valor do título/apólice inválido",
+    "09-Data de vencimento inválida",
+    "10-Fora do prazo",
+    "11-Inexistência de margem para desconto",
+    "12-O Banco não tem agência na praça do sacado",
+    "13-Razões cadastrais",
+    "14-Sacado interligado com o sacador",
+    "15-Título sacado contra orgão do Poder Público",
+    "16-Título preenchido de forma irregular",
+    "17-Título rasurado",
+    "18-Endereço do sacado não localizado ou incompleto",
+    "19-Código do cedente inválido",
+    "20-Nome/endereco do cliente não informado /ECT/",
+    "21-Carteira inválida",
+    "22Quantidade de valor variável inválida",
+    "23-Faixa nosso número excedida",
+    "24-Valor do abatimento inválido",
+    "25-Novo número do título dado pelo cedente inválido",
+    "26-Valor do IOF de seguro inválido",
+    "27-Nome do sacado/cedente inválido ou não informado",
+    "28-Data do novo vencimento inválida",
+    "29-Endereco não informado",
+    "30-Registro de título já liquidado",
+    "31-Numero do bordero inválido",
+    "32-Nome da pessoa autorizada inválido",
+    "33-Nosso número já existente",
+    "34-Numero da prestação do contrato inválido",
+    "35-Percentual de desconto inválido",
+    "36-Dias para fichamento de protesto inválido",
+    "37-Data de emissão do título inválida",
+    "38-Data do vencimento anterior a data da emissão do título",
+    "39-Comando de alteração indevido para a carteira",
+    "40-Tipo de moeda inválido",
+    "41-Abatimento não permitido",
+    "42-CEP do sacado inválido /ECT/",
+    "43-Codigo de unidade variavel incompativel com a data emissão do título",
+    "44-Dados para debito ao sacado inválidos",
+    "45-Carteira",
+    "46-Convenio encerrado",
+    "47-Título tem valor diverso do informado",
+    "48-Motivo de baixa inválido para a carteira",
+    "49-Abatimento a cancelar não consta do título",
+    "50-Comando incompativel com a carteira",
+    "51-Codigo do convenente inválido",
+    "52-Abatimento igual ou maior que o valor do título",
+    "53-Título já se encontra situação pretendida",
+    "54-Título fora do prazo admitido para a conta 1",
+    "55-Novo vencimento fora dos limites da carteira",
+    "56-Título não pertence ao convenente",
+    "57-Variação incompativel com a carteira",
+    "58-Impossivel a transferencia para a carteira indicada",
+    "59-Título vencido em transferencia para a carteira 51",
+    "60-Título com prazo superior a 179 dias em transferencia para carteira 51",
+    "61-Título já foi fichado para protesto",
+    "62-Alteração da situação de debito inválida para o codigo de responsabilidade",
+    "63-DV do nosso número inválido",
+    "64-Título não passivel de debito/baixa - situação anormal",
+    "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio",
+};
+
+}  // namespace
+
+bool TqbBanco001::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  switch (cobranca.LayoutArquivo) {
+    case laCNAB240: return GerarRemessaCNAB240(cobranca, remessa);
+    case laCNAB400: return GerarRemessaCNAB400(cobranca, remessa);
+    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB240 e laCNAB400");
+  }
+}
+
+bool TqbBanco001::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
+  CheckBanco240(primeiro, kCodigo, kNome);
+  TStringList out;
+  out.reserve(2 * static_cast<std::size_t>(titulos.Count()) + 4);
+  out.push_back(FileHeader240(cobranca, primeiro));
+  out.push_back(LoteHeader240(cobranca, primeiro));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco240(t, kCodigo, kNome);
+    const std::string ocorrencia = Ocorrencia240(t);
+    out.push_back(SegmentoP(t, i, ocorrencia));
+    out.push_back(SegmentoQ(t, i, ocorrencia));
+  }
+  {
+    Record r(240);
+    r.F(1, 3, "001")
+        .F(4, 4, "0001")
+        .F(8, 1, "5")
+        .F(9, 9, Blanks(9))
+        .F(18, 6, Num(static_cast<std::int64_t>(out.size()), 6))
+        .F(24, 23, Zeros(23))
+        .F(47, 23, Blanks(23))
+        .F(70, 23, Zeros(23))
+        .F(93, 148, Blanks(148));
+    out.push_back(r.Take());
+  }
+  {
+    Record r(240);
+    r.F(1, 3, "001")
+        .F(4, 4, "9999")
+        .F(8, 1, "9")
+        .F(9, 9, Blanks(9))
+        .F(18, 6, "000001")
+        .F(24, 6, Num(static_cast<std::int64_t>(out.size()) + 1, 6))
+        .F(30, 211, Blanks(211));
+    out.push_back(r.Take());
+  }
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco001::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header400(cobranca, PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, kCodigo, kNome);
+    out.push_back(Detail400(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  return DespacharRetorno(cobranca, retorno,
+                          [this](TqbCobranca& c, const TStringList& r) { LerRetornoCNAB400(c, r); });
+}
+
+bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckLength400(cobranca, h);
+  CheckCabecalho(cobranca, h, true);
+  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
+    t.Cedente.ContaBancaria.DigitoConta = Text(d, 22, 22);
+    t.SeuNumero = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 63, 73);
+    t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(Sub(d, 81, 82));
+    t.Carteira = Text(d, 107, 108);
+    t.OcorrenciaOriginal = Text(d, 109, 110);
+    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(Sub(d, 109, 110)));
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.DataCredito = t.DataOcorrencia;
+    t.NumeroDocumento = Text(d, 117, 126);
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorDespesaCobranca = ToAmount(Sub(d, 189, 201));
+    t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.Sacado.Nome = Text(d, 347, 376);
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+std::string TqbBanco001::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-Confirmação de Entrada de Título";
+    case 3: return "03-Comando recusado";
+    case 5: return "05-Liquidado sem registro";
+    case 6: return "06-Liquidação Normal";
+    case 7: return "07-Liquidação por Conta";
+    case 8: return "08-Liquidação por Saldo";
+    case 9: return "09-Baixa de Título";
+    case 10: return "10-Baixa Solicitada";
+    case 11: return "11-Titulos em Ser";
+    case 12: return "12-Abatimento Concedido";
+    case 13: return "13-Abatimento Cancelado";
+    case 14: return "14-Alteração de Vencimento do Titulo";
+    case 15: return "15-Liquidação em Cartório";
+    case 19: return "19-Confirmação de recebimento de instruções para protesto";
+    case 20: return "20-Débito em Conta";
+    case 21: return "21-Alteração do Nome do Sacado";
+    case 22: return "22-Alteração do Endereço do Sacado";
+    case 23: return "23-Indicação de encaminhamento a cartório";
+    case 24: return "24-Sustar Protesto";
+    case 25: return "25-Dispensar Juros";
+    case 28: return "28-Manutenção de titulo vencido";
+    case 72: return "72-Alteração de tipo de cobrança";
+    case 96: return "96-Despesas de Protesto";
+    case 97: return "97-Despesas de Sustação de Protesto";
+    case 98: return "98-Débito de Custas Antecipadas";
+    default: return {};
+  }
+}
+
+std::string TqbBanco001::VerificaMotivoRejeicaoComando(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  const int n = ToInt(codigo);
+  if (n >= 1 && n <= 65) return kMotivos001[n - 1];
+  switch (n) {
+    case 67: return "66-Título/carne rejeitado";
+    case 80: return "80-Nosso número inválido";
+    case 81: return "81-Data para concessão do desconto inválida";
+    case 82: return "82-CEP do sacado inválido";
+    case 83: return "83-Carteira/variação não localizada no cedente";
+    case 84: return "84-Título não localizado na existencia";
+    case 99: return "99-Outros motivos";
+    default: return {};
+  }
+}
+
+}  // namespace tq::slips::exchange

@@ -1,0 +1,235 @@
+// Banks 021 (Banestes S.A.) and 033 (Banespa): CNAB400 remittance; the
+// CNAB400 return of bank 021.
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+std::string Header021(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 15, L("COBRANCA", 15))
+      .F(27, 10, R0(conta.NumeroConta, 10))
+      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(38, 9, Blanks(9))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 8, L(conta.Banco.Nome(), 8))
+      .F(88, 7, Blanks(7))
+      .F(95, 6, Date6(c.DataArquivo))
+      .F(101, 294, Blanks(294))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail021(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(18, 10, R0(conta.NumeroConta, 10))
+      .F(28, 1, L(conta.DigitoConta, 1))
+      .F(29, 9, Blanks(9))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 8, R0(t.NossoNumero, 8))
+      .F(71, 2, R0(t.GetDigitoNossoNumero(), 2))
+      .F(73, 16, Blanks(16))
+      .F(89, 4, "0000")
+      .F(93, 15, Blanks(15))
+      .F(108, 1, R0(t.Carteira, 1))
+      .F(109, 2, "01")
+      .F(111, 10, L(t.SeuNumero, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 3, "000")
+      .F(130, 10, Amount(t.ValorDocumento, 10, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, Zeros(5))
+      .F(148, 2, "05")
+      .F(150, 1, "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 5, "00009")
+      .F(162, 12, Zeros(12))
+      .F(174, 6, Blanks(6))
+      .F(180, 39, Zeros(39))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 40, L(InstrucoesTexto(t), 40))
+      .F(392, 3, "000")
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+std::string Ocorrencia033(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    default: return "00";
+  }
+}
+
+std::string Especie033(TEspecieDocumento e) {
+  switch (e) {
+    case edDuplicataMercantil: return "01";
+    case edOutros: return "07";
+    default: return "00";
+  }
+}
+
+std::string Header033(const TqbTitulo& t) {
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 15, L("COBRANCA", 15))
+      .F(27, 11, "0" + Blanks(10))
+      .F(38, 9, Blanks(9))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
+      .F(80, 15, L("BANESPA", 15))
+      .F(95, 6, Date6(t.DataProcessamento))
+      .F(101, 5, "01600")
+      .F(106, 3, "BPI")
+      .F(109, 286, Blanks(286))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+// The module's own field list is 446 characters long. Two fields are
+// narrowed so that the record has the 400 characters of the layout and every
+// field from NumeroDocumento on stands where the list puts it (111-400): the
+// payee's inscription number takes the 14 positions it has in every CNAB400
+// record (4-17) instead of 25, and the 35 blanks after the ten zeros are left
+// out.
+std::string Detail033(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, RB(ced.NumeroCPFCGC, 14))
+      .F(18, 10, Zeros(10))
+      .F(28, 2, R0(conta.CodigoAgencia, 2))
+      .F(30, 1, R0(conta.DigitoAgencia, 1))
+      .F(31, 6, R0(conta.NumeroConta, 6))
+      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 12, Blanks(12))
+      .F(75, 8, L(t.NossoNumero, 8))
+      .F(83, 25, Blanks(25))
+      .F(108, 1, L(t.Carteira, 1))
+      .F(109, 2, Ocorrencia033(t.TipoOcorrencia))
+      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, "00000")
+      .F(148, 2, Especie033(t.EspecieDocumento))
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
+      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
+      .F(180, 13, Amount(t.ValorDesconto, 13, t))
+      .F(193, 13, Amount(t.ValorIOF, 13, t))
+      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 43, Blanks(43))
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+}  // namespace
+
+bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header021(cobranca, PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, Codigo(), Nome());
+    out.push_back(Detail021(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckCabecalho(cobranca, h, false);
+  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.CodigoCedente = Text(d, 18, 28);
+    t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente;
+    t.SeuNumero = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 63, 70);
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.ValorOutrasDespesas = ToAmount(Sub(d, 189, 201));
+    t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+bool TqbBanco033::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header033(PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, Codigo(), Nome());
+    out.push_back(Detail033(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+}  // namespace tq::slips::exchange

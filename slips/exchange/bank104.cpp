@@ -1,0 +1,712 @@
+// Bank 104 (Caixa Economica Federal): CNAB240 and CNAB400 remittance and
+// return.
+#include "slips/check_digits.h"
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+constexpr std::string_view kCodigo = "104";
+constexpr std::string_view kNome = "Caixa Economica Federal";
+
+std::string InscricaoCedente240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
+}
+
+std::string InscricaoSacado240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+}
+
+std::string Movimento(const TqbTitulo& t) {
+  switch (t.TipoOcorrencia) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return "31";
+    default:
+      throw ExchangeError(Format("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s", t.NossoNumero,
+                                 t.SeuNumero));
+  }
+}
+
+std::string Especie(TEspecieDocumento e) {
+  switch (e) {
+    case edApoliceSeguro: return "20";
+    case edCheque: return "01";
+    case edDuplicataMercantil: return "02";
+    case edDuplicataMercantialIndicacao: return "03";
+    case edDuplicataRural: return "06";
+    case edDuplicataServico: return "04";
+    case edDuplicataServicoIndicacao: return "05";
+    case edFatura: return "18";
+    case edLetraCambio: return "07";
+    case edMensalidadeEscolar: return "21";
+    case edNotaCreditoComercial: return "08";
+    case edNotaCreditoExportacao: return "09";
+    case edNotaCreditoIndustrial: return "10";
+    case edNotaCreditoRural: return "11";
+    case edNotaDebito: return "19";
+    case edNotaPromissoria: return "12";
+    case edNotaPromissoriaRural: return "13";
+    case edNotaSeguro: return "16";
+    case edParcelaConsorcio: return "22";
+    case edRecibo: return "17";
+    case edTriplicataMercantil: return "14";
+    case edTriplicataServico: return "15";
+    default: return "99";
+  }
+}
+
+std::string Emissao(TEmissaoBoleto e) {
+  switch (e) {
+    case ebBancoEmite: return "11";
+    case ebClienteEmite: return "22";
+    case ebBancoReemite: return "41";
+    default: return "52";
+  }
+}
+
+// Modulo 11 (weights up to 9, check-digit form) over the 5-digit branch and
+// the 12-digit account.
+std::string DigitoAgenciaConta(const TqbContaBancaria& conta) {
+  return Modulo11(R0(conta.CodigoAgencia, 5) + R0(conta.NumeroConta, 12), 9, false);
+}
+
+std::int64_t DiasDepois(TDateTime from, TDateTime to) {
+  return to > from ? static_cast<std::int64_t>(to.Serial()) - from.Serial() : -1;
+}
+
+std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  Record r(240);
+  r.F(1, 3, "104")
+      .F(4, 4, "0000")
+      .F(8, 1, "0")
+      .F(9, 9, Blanks(9))
+      .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
+      .F(19, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(33, 4, R0(conta.CodigoAgencia, 4))
+      .F(37, 11, R0(ced.CodigoCedente, 11))
+      .F(48, 1, R0(ced.DigitoCodigoCedente, 1))
+      .F(49, 4, Blanks(4))
+      .F(53, 5, R0(conta.CodigoAgencia, 5))
+      .F(58, 1, R0(conta.DigitoAgencia, 1))
+      .F(59, 12, R0(conta.NumeroConta, 12))
+      .F(71, 1, R0(conta.DigitoConta, 1))
+      .F(72, 1, dv)
+      .F(73, 30, L(ced.Nome, 30))
+      .F(103, 30, L("CAIXA ECONOMICA FEDERAL", 30))
+      .F(133, 10, Blanks(10))
+      .F(143, 1, "1")
+      .F(144, 8, Date8(c.DataArquivo))
+      .F(152, 6, "000000")
+      .F(158, 6, Num(c.NumeroArquivo, 6))
+      .F(164, 3, "030")
+      .F(167, 5, Zeros(5))
+      .F(172, 20, Blanks(20))
+      .F(192, 20, c.TipoMovimento == tmRemessaTeste ? L("REMESSA-TESTE", 20) : Blanks(20))
+      .F(212, 29, Blanks(29));
+  return r.Take();
+}
+
+std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  Record r(240);
+  r.F(1, 3, "104")
+      .F(4, 4, "0001")
+      .F(8, 1, "1")
+      .F(9, 1, "R")
+      .F(10, 2, "01")
+      .F(12, 2, "00")
+      .F(14, 3, "020")
+      .F(17, 1, " ")
+      .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
+      .F(19, 15, R0(ced.NumeroCPFCGC, 15))
+      .F(34, 4, R0(conta.CodigoAgencia, 4))
+      .F(38, 11, R0(ced.CodigoCedente, 11))
+      .F(49, 1, R0(ced.DigitoCodigoCedente, 1))
+      .F(50, 4, Blanks(4))
+      .F(54, 5, R0(conta.CodigoAgencia, 5))
+      .F(59, 1, R0(conta.DigitoAgencia, 1))
+      .F(60, 12, R0(conta.NumeroConta, 12))
+      .F(72, 1, R0(conta.DigitoConta, 1))
+      .F(73, 1, dv)
+      .F(74, 30, L(ced.Nome, 30))
+      .F(104, 80, Blanks(80))
+      .F(184, 8, Num(c.NumeroArquivo, 8))
+      .F(192, 8, Date8(c.DataArquivo))
+      .F(200, 8, Date8(c.DataArquivo))
+      .F(208, 33, Blanks(33));
+  return r.Take();
+}
+
+std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  const bool juros = t.ValorMoraJuros > Currency();
+  const bool desconto = t.ValorDesconto > Currency();
+  const std::int64_t diasProtesto = DiasDepois(t.DataVencimento, t.DataProtesto);
+  const std::int64_t diasBaixa = DiasDepois(t.DataVencimento, t.DataBaixa);
+  const std::string emissao = Emissao(t.EmissaoBoleto);
+  Record r(240);
+  r.F(1, 3, "104")
+      .F(4, 4, "0001")
+      .F(8, 1, "3")
+      .F(9, 5, Num(2 * i + 1, 5))
+      .F(14, 1, "P")
+      .F(15, 1, " ")
+      .F(16, 2, movimento)
+      .F(18, 5, R0(conta.CodigoAgencia, 5))
+      .F(23, 1, R0(conta.DigitoAgencia, 1))
+      .F(24, 12, R0(conta.NumeroConta, 12))
+      .F(36, 1, R0(conta.DigitoConta, 1))
+      .F(37, 1, DigitoAgenciaConta(conta))
+      .F(38, 9, Blanks(9))
+      .F(47, 11, R0(t.NossoNumero, 11))
+      .F(58, 1, "1")
+      .F(59, 1, "1")
+      .F(60, 1, "2")
+      .F(61, 1, emissao.substr(0, 1))
+      .F(62, 1, emissao.substr(1, 1))
+      .F(63, 11, R0(t.SeuNumero, 11))
+      .F(74, 4, Blanks(4))
+      .F(78, 8, Date8(t.DataVencimento))
+      .F(86, 15, Amount(t.ValorDocumento, 15, t))
+      .F(101, 5, "00000")
+      .F(106, 1, "0")
+      .F(107, 2, Especie(t.EspecieDocumento))
+      .F(109, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .F(110, 8, Date8(t.DataDocumento))
+      .F(118, 1, juros ? "1" : "4")
+      .F(119, 8, juros && !t.DataMoraJuros.IsEmpty() ? Date8(t.DataMoraJuros) : Zeros(8))
+      .F(127, 15, juros ? Amount(t.ValorMoraJuros, 15, t) : Zeros(15))
+      .F(142, 1, desconto ? "1" : "0")
+      .F(143, 8, desconto && !t.DataDesconto.IsEmpty() ? Date8(t.DataDesconto) : Date8(t.DataVencimento))
+      .F(151, 15, desconto ? Amount(t.ValorDesconto, 15, t) : Zeros(15))
+      .F(166, 15, Amount(t.ValorIOF, 15, t))
+      .F(181, 15, Amount(t.ValorAbatimento, 15, t))
+      .F(196, 25, L(t.SeuNumero, 25))
+      .F(221, 1, diasProtesto >= 0 ? "1" : "3")
+      .F(222, 2, diasProtesto >= 0 ? Num(diasProtesto, 2) : "00")
+      .F(224, 1, diasBaixa >= 0 ? "1" : "2")
+      .F(225, 3, diasBaixa >= 0 ? Num(diasBaixa, 3) : "000")
+      .F(228, 2, "09")
+      .F(230, 11, Blanks(11));
+  return r.Take();
+}
+
+std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& movimento) {
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(240);
+  r.F(1, 3, "104")
+      .F(4, 4, "0001")
+      .F(8, 1, "3")
+      .F(9, 5, Num(2 * i + 2, 5))
+      .F(14, 1, "Q")
+      .F(15, 1, " ")
+      .F(16, 2, movimento)
+      .F(18, 1, InscricaoSacado240(s.TipoInscricao))
+      .F(19, 15, R0(s.NumeroCPFCGC, 15))
+      .F(34, 40, L(s.Nome, 40))
+      .F(74, 40, L(Endereco3(e), 40))
+      .F(114, 15, L(e.Bairro, 15))
+      .F(129, 8, L0(e.CEP(), 8))
+      .F(137, 15, L(e.Cidade, 15))
+      .F(152, 2, RB(e.Estado(), 2))
+      .F(154, 1, "0")
+      .F(155, 15, Zeros(15))
+      .F(170, 71, Blanks(71));
+  return r.Take();
+}
+
+std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 15, L("COBRANCA", 15))
+      .F(27, 4, R0(conta.CodigoAgencia, 4))
+      .F(31, 11, R0(conta.NumeroConta, 11))
+      .F(42, 1, L(conta.DigitoConta, 1))
+      .F(43, 4, Blanks(4))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 15, L("C ECON FEDERAL", 15))
+      .F(95, 6, Date6(c.DataArquivo))
+      .F(101, 289, Blanks(289))
+      .F(390, 5, Num(c.NumeroArquivo, 5))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail400(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(18, 4, R0(conta.CodigoAgencia, 4))
+      .F(22, 11, R0(conta.NumeroConta, 11))
+      .F(33, 1, L(conta.DigitoConta, 1))
+      .F(34, 2, Blanks(2))
+      .F(36, 2, "00")
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 10, R0(t.NossoNumero, 10))
+      .F(73, 1, R0(t.GetDigitoNossoNumero(), 1))
+      .F(74, 3, Blanks(3))
+      .F(77, 30, L(InstrucoesTexto(t), 30))
+      .F(107, 2, R0(t.Carteira, 2))
+      .F(109, 2, "01")
+      .F(111, 10, L(t.SeuNumero, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, Zeros(5))
+      .F(148, 2, "09")
+      .F(150, 1, "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 4, Blanks(4))
+      .F(161, 58, Zeros(58))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 16, Zeros(16))
+      .F(368, 22, Blanks(22))
+      .F(390, 2, "00")
+      .F(392, 2, "00")
+      .F(394, 1, "1")
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+// ---------------------------------------------------------------------------
+// Return
+
+TTipoInscricao Inscricao240(std::string_view c) {
+  return c == "1" ? tiPessoaFisica : c == "2" ? tiPessoaJuridica : tiOutro;
+}
+
+Currency Valor(std::string_view field) {
+  if (AllZeros(field)) return Currency();
+  return ToAmount(field);
+}
+
+Currency ValorTrim(std::string_view field) {
+  if (AllZeros(field)) return Currency();
+  return ToAmount(Trim(field));
+}
+
+TDateTime Data8(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate8(field); }
+TDateTime Data6(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate6(field); }
+
+TTipoOcorrencia Ocorrencia240(int n) {
+  switch (n) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3:
+    case 30: return toRetornoRegistroRecusado;
+    case 6:
+    case 17: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRetiradoDeCartorio;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoComandoRecusado;
+    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28: return toRetornoDebitoTarifas;
+    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43: return toRetornoProtestoOuSustacaoEstornado;
+    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 45: return toRetornoDadosAlterados;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+TTipoOcorrencia Ocorrencia400(int n) {
+  switch (n) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 30: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21: return toRetornoLiquidado;
+    case 22: return toRetornoLiquidadoEmCartorio;
+    case 23: return toRetornoBaixadoPorDevolucao;
+    case 24: return toRetornoBaixadoFrancoPagamento;
+    case 25: return toRetornoBaixaPorProtesto;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31: return toRetornoManutencaoTituloVencido;
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+std::string Rejeicao240(int n) {
+  switch (n) {
+    case 1: return "01 - Codigo do banco invalido";
+    case 2: return "02 - Código do registro invalido";
+    case 3: return "03 - Código do segmento invalido";
+    case 5: return "05 - Código de movimento invalido";
+    case 6: return "06 - Tipo/numero de inscricao do cedente invalidos";
+    case 7: return "07 - Agência/Conta/DV invalido";
+    case 8: return "08 - Nosso numero invalido";
+    case 9: return "09 - Nosso numero duplicado";
+    case 10: return "10 - Carteira invalida";
+    case 11: return "11 - Forma de cadastramento do titulo invalido";
+    case 12: return "12 - Tipo de documento invalido";
+    case 13: return "13 - Identificacao da emissao do bloqueto invalida";
+    case 14: return "14 - Identificacao da distribuicao do bloqueto invalida";
+    case 15: return "15 - Caracteristicas da cobrança incompativeis";
+    case 16: return "16 - Data de vencimento invalida";
+    case 20: return "20 - Valor do titulo invalido";
+    case 21: return "21 - Especie do titulo invalida";
+    case 23: return "23 - Aceite invalido";
+    case 24: return "24 - Data da emissao invalida";
+    case 26: return "26 - Codigo de juros de mora invalido";
+    case 27: return "27 - Valor/Taxa de juros de mora invalido";
+    case 28: return "28 - Codigo do desconto invalido";
+    case 29: return "29 - Valor do desconto maior ou igual ao valor do titulo";
+    case 30: return "30 - Desconto a conceder nao confere";
+    case 32: return "32 - Valor do IOF invalido";
+    case 33: return "33 - Valor do abatimento invalido";
+    case 37: return "37 - Codigo para protesto invalido";
+    case 38: return "38 - Prazo para protesto invalido";
+    case 40: return "40 - Titulo com ordem de protesto emitida";
+    case 42: return "42 - Codigo para baixa/devolucao invalido";
+    case 43: return "43 - Prazo para baixa/devolucao invalido";
+    case 44: return "44 - Codigo da moeda invalido";
+    case 45: return "45 - Nome do sacado nao informado";
+    case 46: return "46 - Tipo/numero de inscricao do sacado invalidos";
+    case 47: return "47 - Endereco do sacado não informado";
+    case 48: return "48 - CEP invalido";
+    case 49: return "49 - CEP sem praca de cobranca (nao localizado)";
+    case 52: return "52 - Unidade da federacao invalida";
+    case 53: return "53 - Tipo/numero de inscricao do sacador/avalista invalidos";
+    case 57: return "57 - Codigo da multa invalido";
+    case 58: return "58 - Data da multa invalida";
+    case 59: return "59 - Valor/Percentual da multa invalido";
+    case 60: return "60 - Movimento para titulo nao cadastrado";
+    case 61: return "61 - Agencia cobradora invalida";
+    case 62: return "62 - Tipo de impressao invalido";
+    case 63: return "63 - Entrada para titulo ja cadastrado";
+    case 68: return "68 - Movimentacao invalida para o titulo";
+    case 69: return "69 - Alteracao de dados invalida";
+    case 70: return "70 - Apelido do cliente nao cadastrado";
+    case 71: return "71 - Erro na composição do arquivo";
+    case 72: return "72 - Lote de servico invalido";
+    case 73: return "73 - Codigo do cedente invalido";
+    case 74: return "74 - Cedente nao pertence a cobranca eletronica/apelido nao confere com cedente";
+    case 75: return "75 - Nome da empresa invalido";
+    case 76: return "76 - Nome do banco invalido";
+    case 77: return "77 - Codigo da remessa invalido";
+    case 78: return "78 - Data/Hora de geracao do arquivo invalida";
+    case 79: return "79 - Numero sequencial do arquivo invalido";
+    case 80: return "80 - Numero da versao do Layout do arquivo/lote invalido";
+    case 81: return "81 - Literal 'REMESSA-TESTE' valida somente para fase de testes";
+    case 82: return "82 - Literal 'REMESSA-TESTE' obrigatorio para fase de testes";
+    case 83: return "83 - Tipo/numero de inscricao da empresa invalidos";
+    case 84: return "84 - Tipo de operacao invalido";
+    case 85: return "85 - Tipo de servico invalido";
+    case 86: return "86 - Forma de lancamento invalido";
+    case 87: return "87 - Numero da remessa invalido";
+    case 88: return "88 - Numero da remessa menor/igual que da remessa anterior";
+    case 89: return "89 - Lote de servico divergente";
+    case 90: return "90 - Numero sequencial do registro invalido";
+    case 91: return "91 - Erro na sequência de segmento do registro detalhe";
+    case 92: return "92 - Código de movimento divergente entre grupo de segmentos";
+    case 93: return "93 - Quantidade de registros no lote invalido";
+    case 94: return "94 - Quantidade de registros no lote divergente";
+    case 95: return "95 - Quantidade de lotes do arquivo invalido";
+    case 96: return "96 - Quantidade de lotes no arquivo divergente";
+    case 97: return "97 - Quantidade de registros no arquivo invalido";
+    case 98: return "98 - Quantidade de registros no arquivo divergente";
+    default: return {};
+  }
+}
+
+std::string Rejeicao400(int n) {
+  switch (n) {
+    case 1: return "01 - Movimento sem Cedente Correspondente";
+    case 2: return "02 - Movimento sem Titulo Correspondente";
+    case 8: return "08 - Movimento para Titulo já com Movimentacao no dia";
+    case 9: return "09 - Nosso Numero nao Pertence ao Cedente";
+    case 10: return "10 - Inclusao de Titulo ja Existente";
+    case 12: return "12 - Movimento  Duplicado";
+    case 13: return "13 - Entrada Invalida para Cobranca Caucionada (Cedente nao possui conta Caucao)";
+    case 20:
+      return "20 - CEP do Sacado nao Encontrado (Nao foi possivel a Determinacao da Agencia Cobradora para o Titulo)";
+    case 21:
+      return "21 - Agencia Cobradora nao Encontrada (Agencia Designada para Cobradora nao Cadastrada no Sistema)";
+    case 45: return "45 - Data de Vencimento com prazo mais de 1 ano";
+    case 49: return "49 - Movimento Invalido para Titulo Baixado/Liquidado";
+    case 50: return "50 - Movimento Invalido para Titulo Protestado";
+    case 54: return "54 - Faixa de CEP da Agencia Cobradora nao Abrange CEP do Sacado";
+    case 55: return "55 - Titulo ja com Opcao de Devolucao";
+    case 56: return "56 - Processo de Protesto em Andamento";
+    case 57: return "57 - Titulo ja com Opcao de Protesto";
+    case 58: return "58 - Processo de Devolucao em Andamento";
+    case 59: return "59 - Novo Prazo p/ Protesto/ Devolucao Invalido";
+    case 76: return "76 - Alteracao de Prazo de Protesto Invalida";
+    case 77: return "77 - Alteracao de  Prazo  de  Devolução  Inválida";
+    case 81: return "81 - CEP  do  Sacado  Inválido";
+    case 82: return "82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)";
+    default: return {};
+  }
+}
+
+bool Rejeicao(TTipoOcorrencia o) { return o == toRetornoRegistroRecusado || o == toRetornoComandoRecusado; }
+
+}  // namespace
+
+bool TqbBanco104::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  switch (cobranca.LayoutArquivo) {
+    case laCNAB240: return GerarRemessaCNAB240(cobranca, remessa);
+    case laCNAB400: return GerarRemessaCNAB400(cobranca, remessa);
+    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB240 e laCNAB400");
+  }
+}
+
+bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
+  CheckBanco240(primeiro, kCodigo, kNome);
+  const std::string dv = DigitoAgenciaConta(primeiro.Cedente.ContaBancaria);
+  TStringList out;
+  out.reserve(2 * static_cast<std::size_t>(titulos.Count()) + 4);
+  out.push_back(FileHeader240(cobranca, primeiro, dv));
+  out.push_back(LoteHeader240(cobranca, primeiro, dv));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco240(t, kCodigo, kNome);
+    const std::string movimento = Movimento(t);
+    out.push_back(SegmentoP(t, i, movimento));
+    out.push_back(SegmentoQ(t, i, movimento));
+  }
+  {
+    Record r(240);
+    r.F(1, 3, "104")
+        .F(4, 4, "0001")
+        .F(8, 1, "5")
+        .F(9, 9, Blanks(9))
+        .F(18, 6, Num(static_cast<std::int64_t>(out.size()), 6))
+        .F(24, 23, Zeros(23))
+        .F(47, 23, Blanks(23))
+        .F(70, 23, Zeros(23))
+        .F(93, 148, Blanks(148));
+    out.push_back(r.Take());
+  }
+  {
+    Record r(240);
+    r.F(1, 3, "104")
+        .F(4, 4, "9999")
+        .F(8, 1, "9")
+        .F(9, 9, Blanks(9))
+        .F(18, 6, "000001")
+        .F(24, 6, Num(static_cast<std::int64_t>(out.size()) + 1, 6))
+        .F(30, 211, Blanks(211));
+    out.push_back(r.Take());
+  }
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco104::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header400(cobranca, PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, kCodigo, kNome);
+    out.push_back(Detail400(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco104::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::size_t n = retorno.front().size();
+  if (n == 240) {
+    cobranca.LayoutArquivo = laCNAB240;
+    return LerRetornoCNAB240(cobranca, retorno);
+  }
+  if (n == 400) {
+    cobranca.LayoutArquivo = laCNAB400;
+    return LerRetornoCNAB400(cobranca, retorno);
+  }
+  cobranca.LayoutArquivo = laOutro;
+  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+}
+
+bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  if (retorno.size() < 4) throw ExchangeError("O retorno está vazio. Não há dados para processar");
+  const std::string& h = retorno.front();
+  if (h.size() != 240) {
+    cobranca.LayoutArquivo = laOutro;
+    throw ExchangeError("Tamanho de registro diferente de 240 bytes. Tamanho = " + std::to_string(h.size()) +
+                        " bytes");
+  }
+  cobranca.LayoutArquivo = laCNAB240;
+  if (Sub(h, 143, 143) != "2") {
+    throw ExchangeError(cobranca.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+  }
+  if (Sub(h, 1, 3) != kCodigo) {
+    throw ExchangeError(Format("Este não é um retorno de cobrança do banco %s - %s", kCodigo, kNome));
+  }
+  if (Sub(h, 8, 8) != "0") {
+    throw ExchangeError("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
+  }
+
+  // Payee data of the file header, given to every slip.
+  TqbTitulo base;
+  base.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+  base.Cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
+  base.Cedente.NumeroCPFCGC = Text(h, 19, 32);
+  base.Cedente.CodigoCedente = Text(h, 33, 47);
+  base.Cedente.DigitoCodigoCedente = Text(h, 48, 48);
+  base.Cedente.ContaBancaria.CodigoAgencia = Text(h, 53, 57);
+  base.Cedente.ContaBancaria.DigitoAgencia = Text(h, 58, 58);
+  base.Cedente.ContaBancaria.NumeroConta = Text(h, 59, 70);
+  base.Cedente.ContaBancaria.DigitoConta = Text(h, 71, 71);
+  base.Cedente.Nome = TextTrim(h, 73, 102);
+
+  const std::string& lote = retorno[1];
+  if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
+  cobranca.DataArquivo = Data8(Sub(lote, 192, 199));
+  cobranca.NumeroArquivo = AllZeros(Sub(lote, 184, 191)) ? 0 : ToInt(Trim(Sub(lote, 184, 191)));
+
+  // Groups of a segment T and the segment U after it. A line of any other
+  // segment (or of another lote) is skipped without a slip.
+  const std::size_t fim = retorno.size() - 2;
+  std::size_t i = 2;
+  while (i < fim) {
+    const std::string_view segmento = Sub(retorno[i], 14, 14);
+    if (segmento != "T" && segmento != "U") {
+      ++i;
+      continue;
+    }
+    TqbTitulo t;
+    t.CopiarDados(base);
+    if (segmento == "T") {
+      const std::string& d = retorno[i];
+      t.OcorrenciaOriginal = Text(d, 16, 17);
+      t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));
+      if (Rejeicao(t.TipoOcorrencia)) {
+        const std::string texto = Rejeicao240(ToInt(Sub(d, 214, 215)));
+        t.MotivoRejeicaoComando = texto.empty() ? Text(d, 214, 215) + " - Outros motivos" : texto;
+      }
+      t.NossoNumero = Text(d, 47, 56);
+      t.SeuNumero = Text(d, 59, 69);
+      t.DataVencimento = Data8(Sub(d, 74, 81));
+      t.ValorDocumento = Valor(Sub(d, 82, 96));
+      t.Sacado.TipoInscricao = Inscricao240(Sub(d, 133, 133));
+      t.Sacado.NumeroCPFCGC = Text(d, 135, 148);
+      t.Sacado.Nome = TextTrim(d, 149, 188);
+      t.ValorDespesaCobranca = Valor(Sub(d, 199, 213));
+      ++i;
+    }
+    if (i < fim && Sub(retorno[i], 14, 14) == "U") {
+      const std::string& d = retorno[i];
+      t.ValorMoraJuros = Valor(Sub(d, 18, 32));
+      t.ValorDesconto = Valor(Sub(d, 33, 47));
+      t.ValorAbatimento = Valor(Sub(d, 48, 62));
+      t.ValorIOF = Valor(Sub(d, 63, 77));
+      t.ValorOutrasDespesas = ValorTrim(Sub(d, 108, 122));
+      t.ValorOutrosCreditos = ValorTrim(Sub(d, 123, 137));
+      t.DataOcorrencia = Data8(Sub(d, 138, 145));
+      t.DataCredito = Data8(Sub(d, 146, 153));
+      ++i;
+    }
+    cobranca.Titulos().AdicionarCopia(t);
+  }
+  return true;
+}
+
+bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  if (retorno.size() < 3) throw ExchangeError("O retorno está vazio. Não há dados para processar");
+  const std::string& h = retorno.front();
+  CheckLength400(cobranca, h);
+  CheckCabecalho(cobranca, h, true);
+  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = Data6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = AllZeros(Sub(h, 390, 394)) ? 0 : ToInt(Trim(Sub(h, 390, 394)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
+    t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 32);
+    t.Cedente.ContaBancaria.DigitoConta = Text(d, 33, 33);
+    t.NumeroDocumento = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 63, 72);
+    t.Carteira = Text(d, 107, 108);
+    t.OcorrenciaOriginal = Text(d, 109, 110);
+    t.TipoOcorrencia = Ocorrencia400(ToInt(Sub(d, 109, 110)));
+    if (Rejeicao(t.TipoOcorrencia)) {
+      const std::string texto = Rejeicao400(ToInt(Sub(d, 80, 82)));
+      t.MotivoRejeicaoComando = texto.empty() ? Text(d, 80, 82) + " - Outros motivos" : texto;
+    }
+    t.DataOcorrencia = Data6(Sub(d, 111, 116));
+    t.ValorDocumento = Valor(Sub(d, 153, 165));
+    t.ValorDespesaCobranca = Valor(Sub(d, 176, 188));
+    t.ValorIOF = Valor(Sub(d, 215, 227));
+    t.ValorAbatimento = Valor(Sub(d, 228, 240));
+    t.ValorDesconto = Valor(Sub(d, 241, 253));
+    t.ValorMoraJuros = Valor(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ValorTrim(Sub(d, 280, 292));
+    t.DataCredito = Data6(Sub(d, 294, 299));
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+}  // namespace tq::slips::exchange

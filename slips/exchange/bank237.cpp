@@ -1,0 +1,266 @@
+// Bank 237 (Banco Bradesco S.A.): CNAB400 remittance and return.
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+constexpr std::string_view kCodigo = "237";
+constexpr std::string_view kNome = "Banco Bradesco S.A.";
+
+std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 15, L("COBRANCA", 15))
+      .F(27, 3, "000")
+      .F(30, 4, R0(t.Carteira, 4))
+      .F(34, 5, R0(conta.CodigoAgencia, 5))
+      .F(39, 7, R0(conta.NumeroConta, 7))
+      .F(46, 1, L(conta.DigitoConta, 1))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 15, L(conta.Banco.Nome(), 15))
+      .F(95, 6, Date6(c.DataArquivo))
+      .F(101, 8, Blanks(8))
+      .F(109, 2, "MX")
+      .F(111, 7, Num(c.NumeroArquivo, 7))
+      .F(118, 277, Blanks(277))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string EnderecoCompleto(const TqbEndereco& e) {
+  return e.Rua + " " + e.Numero + " " + e.Complemento + " " + e.Bairro + " " + e.Cidade + " " + e.Estado();
+}
+
+std::string Detail(const TqbTitulo& t, int index) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 19, Zeros(19))
+      .F(21, 1, "0")
+      .F(22, 3, R0(t.Carteira, 3))
+      .F(25, 5, R0(conta.CodigoAgencia, 5))
+      .F(30, 7, R0(conta.NumeroConta, 7))
+      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 3, R0(conta.Banco.Codigo(), 3))
+      .F(66, 5, "00000")
+      .F(71, 11, R0(t.NossoNumero, 11))
+      .F(82, 1, R0(t.GetDigitoNossoNumero(), 1))
+      .F(83, 10, Zeros(10))
+      .F(93, 2, "1N")
+      .F(95, 11, Blanks(11))
+      .F(106, 1, "2")
+      .F(107, 2, Blanks(2))
+      .F(109, 2, "01")
+      .F(111, 10, L(t.SeuNumero, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, Zeros(5))
+      .F(148, 2, "05")
+      .F(150, 1, "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 4, Blanks(4))
+      .F(161, 13, Zeros(13))
+      .F(174, 6, Blanks(6))
+      .F(180, 13, Zeros(13))
+      .F(193, 13, Zeros(13))
+      .F(206, 13, Zeros(13))
+      .F(219, 2, Inscricao400(t.Sacado.TipoInscricao))
+      .F(221, 14, R0(t.Sacado.NumeroCPFCGC, 14))
+      .F(235, 40, L(t.Sacado.Nome, 40))
+      .F(275, 40, L(EnderecoCompleto(t.Sacado.Endereco), 40))
+      .F(315, 12, Blanks(12))
+      .F(327, 8, L0(t.Sacado.Endereco.CEP(), 8))
+      .F(335, 60, L(InstrucoesTexto(t), 60))
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+TTipoOcorrencia TipoOcorrencia(int code) {
+  switch (code) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3: return toRetornoRegistroRecusado;
+    case 6: return toRetornoLiquidado;
+    case 9:
+    case 10: return toRetornoBaixado;
+    case 11: return toRetornoTituloEmSer;
+    case 12: return toRetornoAbatimentoConcedido;
+    case 13: return toRetornoAbatimentoCancelado;
+    case 14: return toRetornoVencimentoAlterado;
+    case 15: return toRetornoLiquidadoEmCartorio;
+    case 17: return toRetornoLiquidadoSemRegistro;
+    case 18: return toRetornoAcertoDepositaria;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 21: return toRetornoDadosAlterados;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRegistroRecusado;
+    case 27:
+    case 30:
+    case 32: return toRetornoComandoRecusado;
+    case 28: return toRetornoDebitoTarifas;
+    case 33: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 34: return toRetornoRetiradoDeCartorio;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+std::string MotivoRejeicao(int code) {
+  switch (code) {
+    case 0: return "00 - Ocorrencia aceita";
+    case 17: return "17 - Data de vencimento anterior a data de emissão";
+    case 21: return "21 - Espécie do Título inválido";
+    case 24: return "24 - Data da emissão inválida";
+    case 38: return "38 - Prazo para protesto inválido";
+    case 39: return "39 - Pedido para protesto não permitido para título";
+    case 43: return "43 - Prazo para baixa e devolução inválido";
+    case 45: return "45 - Nome do Sacado inválido";
+    case 46: return "46 - Tipo/num. de inscrição do Sacado inválidos";
+    case 47: return "47 - Endereço do Sacado não informado";
+    case 48: return "48 - CEP irregular";
+    case 50: return "50 - CEP referente a Banco correspondente";
+    case 53: return "53 - Nº de inscrição do Sacador/avalista inválidos  (CPF/CGC)";
+    case 54: return "54 - Sacador/avalista não informado";
+    case 67: return "67 - Débito automático agendado";
+    case 68: return "68 - Débito não agendado - erro nos dados de remessa";
+    case 69: return "69 - Débito não agendado - Sacado não consta no cadastro de autorizante";
+    case 70: return "70 - Débito não agendado - Cedente não autorizado pelo Sacado";
+    case 71: return "71 - Débito não agendado - Cedente não participa da modalidade de débito automático";
+    case 72: return "72 - Débito não agendado - Código de moeda diferente de R$";
+    case 73: return "73 - Débito não agendado -  Data de vencimento inválida";
+    case 75: return "75 - Débito não agendado - Tipo do número de inscrição do sacado debitado inválido";
+    case 86: return "86 - Seu número do documento inválido";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool TqbBanco237::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  switch (cobranca.LayoutArquivo) {
+    case laCNAB240:
+      throw ExchangeError(Format(
+          "A geração de arquivo de remessa para o %s não está está disponível para o layout laCNAB240", kNome));
+    case laCNAB400: return GerarRemessaCNAB400(cobranca, remessa);
+    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB400");
+  }
+}
+
+bool TqbBanco237::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, kCodigo, kNome);
+    out.push_back(Detail(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::size_t n = retorno.front().size();
+  if (n == 240) {
+    throw ExchangeError(Format(
+        "A leitura de arquivo de retorno para o %s não está está disponível para o layout laCNAB240", kNome));
+  }
+  if (n != 400) {
+    cobranca.LayoutArquivo = laOutro;
+    throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+  }
+  cobranca.LayoutArquivo = laCNAB400;
+  return LerRetornoCNAB400(cobranca, retorno);
+}
+
+bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckCabecalho(cobranca, h, false);
+  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Carteira = Text(d, 22, 24);
+    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 25, 29);
+    t.Cedente.ContaBancaria.NumeroConta = Text(d, 30, 36);
+    t.Cedente.ContaBancaria.DigitoConta = Text(d, 37, 37);
+    t.NumeroDocumento = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 71, 81);
+    t.OcorrenciaOriginal = Text(d, 109, 110);
+    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.ValorOutrasDespesas = ToAmount(Sub(d, 189, 201));
+    t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
+    if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
+      const std::string motivo = MotivoRejeicao(ToInt(Sub(d, 319, 320)));
+      t.MotivoRejeicaoComando = motivo.empty() ? Text(d, 319, 320) + " - Outros motivos" : motivo;
+    }
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+std::string TqbBanco237::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-Entrada Confirmada";
+    case 3: return "03-Entrada Rejeitada";
+    case 6: return "06-Liquidação  normal";
+    case 9: return "09-Baixado Automaticamente via Arquivo";
+    case 10: return "10-Baixado conforme instruções da Agência";
+    case 11: return "11-Em Ser - Arquivo de Títulos pendentes";
+    case 12: return "12-Abatimento Concedido";
+    case 13: return "13-Abatimento Cancelado";
+    case 14: return "14-Vencimento Alterado";
+    case 15: return "15-Liquidação em Cartório";
+    case 17: return "17-Liquidação após baixa ou Título não registrado";
+    case 18: return "18-Acerto de Depositária";
+    case 19: return "19-Confirmação Recebimento Instrução de Protesto";
+    case 20: return "20-Confirmação Recebimento Instrução Sustação de Protesto";
+    case 21: return "21-Acerto do Controle do Participante";
+    case 23: return "22-Entrada do Título em Cartório";
+    case 24: return "23-Entrada rejeitada por CEP Irregular";
+    case 27: return "27-Baixa Rejeitada";
+    case 28: return "28-Débito de tarifas/custas";
+    case 30: return "30-Alteração de Outros Dados Rejeitados";
+    case 32: return "32-Instrução Rejeitada";
+    case 33: return "33-Confirmação Pedido Alteração Outros Dados";
+    case 34: return "34-Retirado de Cartório e Manutenção Carteira";
+    case 35: return "35-Desagendamento do débito automático";
+    case 68: return "68-Acerto dos dados do rateio de Crédito";
+    case 69: return "69-Cancelamento dos dados do rateio";
+    default: return {};
+  }
+}
+
+}  // namespace tq::slips::exchange

@@ -1,0 +1,208 @@
+// Banks 275 (Banco Real S.A.) and 356 (Banco ABN AMRO S.A.): the same
+// CNAB400 remittance and return with their own code and name.
+#include <cstdlib>
+
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+// Inscription number: for "01" (CPF) the first nine characters, "000" and the
+// tenth and eleventh, as typed; otherwise right, zeros.
+std::string NumeroInscricao(const std::string& codigo, const std::string& numero) {
+  if (codigo == "01") {
+    const std::string_view n(numero);
+    return R0(std::string(Sub(n, 1, 9)) + "000" + std::string(Sub(n, 10, 11)), 14);
+  }
+  return R0(numero, 14);
+}
+
+std::string Movimento(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaConcederDesconto: return "17";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaAlterarNumeroControle: return "07";
+    default: return {};
+  }
+}
+
+std::string Especie(TEspecieDocumento e) {
+  switch (e) {
+    case edDuplicataMercantil:
+    case edDuplicataMercantialIndicacao:
+    case edDuplicataRural: return "01";
+    case edDuplicataServico:
+    case edDuplicataServicoIndicacao: return "08";
+    case edNotaPromissoria:
+    case edNotaPromissoriaRural: return "02";
+    case edNotaSeguro: return "03";
+    case edRecibo: return "05";
+    default: return "99";
+  }
+}
+
+// Whole days between due date and protest date, either direction; three or
+// fewer give "00", more the number left-aligned and blank-filled.
+std::string DiasProtesto(const TqbTitulo& t) {
+  const std::int64_t dias = std::llabs(static_cast<std::int64_t>(t.DataProtesto.Serial()) - t.DataVencimento.Serial());
+  return dias <= 3 ? "00" : L(std::to_string(dias), 2);
+}
+
+std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 1, "0")
+      .F(2, 25, L("1REMESSA01COBRANCA", 25))
+      .F(27, 1, "0")
+      .F(28, 4, R0(conta.CodigoAgencia, 4))
+      .F(32, 1, "0")
+      .F(33, 7, R0(conta.NumeroConta, 7))
+      .F(40, 7, Blanks(7))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 15, L(conta.Banco.Nome(), 15))
+      .F(95, 6, Date6(c.DataArquivo))
+      .F(101, 8, "01600BPI")
+      .F(109, 286, Blanks(286))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  const std::string inscCed = Inscricao400(ced.TipoInscricao);
+  const std::string inscSac = Inscricao400(s.TipoInscricao);
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, inscCed)
+      .F(4, 14, NumeroInscricao(inscCed, ced.NumeroCPFCGC))
+      .F(18, 1, "0")
+      .F(19, 4, R0(conta.CodigoAgencia, 4))
+      .F(23, 1, "0")
+      .F(24, 7, R0(conta.NumeroConta, 7))
+      .F(31, 7, Blanks(7))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 2, "00")
+      .F(65, 7, R0(t.NossoNumero, 7))
+      .F(72, 4, "0000")
+      .F(76, 13, Zeros(13))
+      .F(89, 7, Blanks(7))
+      .F(96, 9, Zeros(9))
+      .F(105, 3, Blanks(3))
+      .F(108, 1, R0(t.Carteira, 1))
+      .F(109, 2, movimento)
+      .F(111, 10, L(t.SeuNumero, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, Zeros(5))
+      .F(148, 2, Especie(t.EspecieDocumento))
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 2, DiasProtesto(t))
+      .F(159, 2, Blanks(2))
+      .F(161, 1, "0")
+      .F(162, 12, AmountHalfEven(t.ValorMoraJuros, 12, t))
+      .F(174, 6, Date6Or(t.DataDesconto, "999999"))
+      .F(180, 13, AmountHalfEven(t.ValorDesconto, 13, t))
+      .F(193, 13, AmountHalfEven(t.ValorIOF, 13, t))
+      .F(206, 13, AmountHalfEven(t.ValorAbatimento, 13, t))
+      .F(219, 2, inscSac)
+      .F(221, 14, NumeroInscricao(inscSac, s.NumeroCPFCGC))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 40, Blanks(40))
+      .F(392, 1, "0")
+      .F(393, 2, "07")
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+}  // namespace
+
+bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  if (cobranca.LayoutArquivo != laCNAB400) {
+    throw ExchangeError(Format("CNAB400 é o único layout de cobrança disponível para o banco %s - %s", Codigo(), Nome()));
+  }
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
+  Currency total;
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, Codigo(), Nome());
+    const std::string movimento = Movimento(t.TipoOcorrencia);
+    if (movimento.empty()) {
+      throw ExchangeError(
+          Format("Ocorrência de remessa inválida ou não disponível para o banco %s - %s", Codigo(), Nome()));
+    }
+    out.push_back(Detail(t, i, movimento));
+    total = total + t.ValorDocumento;
+  }
+  Record r(400);
+  r.F(1, 1, "9")
+      .F(2, 6, Num(titulos.Count(), 6))
+      .F(8, 13, Total(total, 13))
+      .F(21, 374, Blanks(374))
+      .F(395, 6, Num(titulos.Count() + 2, 6));
+  out.push_back(r.Take());
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckLength400(cobranca, h);
+  CheckCabecalho(cobranca, h, false);
+  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 116)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 19, 22);
+    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
+    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
+    t.SeuNumero = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 45, 59);
+    t.Carteira = Text(d, 108, 108);
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.DataCredito = ToDate6(Sub(d, 296, 301));
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+}  // namespace tq::slips::exchange

@@ -1,0 +1,129 @@
+// Bank 389 (Banco Mercantil do Brasil): CNAB400 remittance and return.
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 15, L("COBRANCA", 15))
+      .F(27, 4, R0(conta.CodigoAgencia, 4))
+      .F(31, 15, R0(t.Cedente.NumeroCPFCGC, 15))
+      .F(46, 1, " ")
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 15, L("BANCANTIL", 15))
+      .F(95, 6, Date6(c.DataArquivo))
+      .F(101, 281, Blanks(281))
+      .F(382, 5, "01600")
+      .F(387, 3, Blanks(3))
+      .F(390, 5, L(std::to_string(c.NumeroArquivo), 5))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(18, 4, R0(conta.CodigoAgencia, 4))
+      .F(22, 7, R0(conta.NumeroConta, 7))
+      .F(29, 9, R0(ced.CodigoCedente + ced.DigitoCodigoCedente, 9))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 4, R0(conta.NumeroConta, 4))
+      .F(67, 10, R0(t.NossoNumero, 10))
+      .F(77, 1, R0(t.GetDigitoNossoNumero(), 1))
+      .F(78, 5, Blanks(5))
+      .F(83, 15, R0(ced.NumeroCPFCGC, 15))
+      .F(98, 10, Zeros(10))
+      .F(108, 1, "1")
+      .F(109, 2, "01")
+      .F(111, 10, L(t.SeuNumero, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, Zeros(5))
+      .F(148, 2, "03")
+      .F(150, 1, "N")
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 4, "0000")
+      .F(161, 58, Zeros(58))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 42, Blanks(42))
+      .F(394, 1, "1")
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+}  // namespace
+
+bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, Codigo(), Nome());
+    out.push_back(Detail(t, i));
+  }
+  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
+  remessa.swap(out);
+  return true;
+}
+
+bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckCabecalho(cobranca, h, false);
+  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string banco(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 390, 394)));
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.Nome = cedente;
+    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
+    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
+    t.Cedente.CodigoCedente = Text(d, 29, 37);
+    t.SeuNumero = Text(d, 38, 62);
+    t.NossoNumero = Text(d, 67, 76);
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.DataCredito = ToDate6(Sub(d, 296, 301));
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+  return true;
+}
+
+}  // namespace tq::slips::exchange

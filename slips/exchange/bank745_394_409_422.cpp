@@ -1,0 +1,834 @@
+// Banks 745 (Banco Citibank S.A.), 394 (Banco BMC S.A.), 409 (Unibanco) and
+// 422 (Banco Safra S.A.): CNAB400 remittance and return on the skeleton of
+// bank 745.
+#include "slips/exchange/banks.h"
+#include "slips/exchange/record.h"
+
+namespace tq::slips::exchange {
+
+using namespace rec;
+
+namespace {
+
+enum class Banco { b745, b394, b409, b422 };
+
+std::string Aceite(const TqbTitulo& t) { return t.AceiteDocumento == adSim ? "A" : "N"; }
+
+std::string Ocorrencia745(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaProtestar: return "09";
+    default: return "00";
+  }
+}
+
+std::string Ocorrencia394(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaConcederDesconto: return "18";
+    case toRemessaCancelarDesconto: return "19";
+    default: return "00";
+  }
+}
+
+std::string Especie745(TEspecieDocumento e) {
+  switch (e) {
+    case edDuplicataMercantil: return "01";
+    case edOutros: return "07";
+    default: return "00";
+  }
+}
+
+std::string Ocorrencia409(TTipoOcorrencia o) {
+  switch (o) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    default: return "00";
+  }
+}
+
+std::string Especie409(TEspecieDocumento e) {
+  switch (e) {
+    case edDuplicataMercantil: return "01";
+    case edNotaPromissoria: return "02";
+    case edRecibo: return "05";
+    case edLetraCambio: return "10";
+    case edDuplicataServico: return "11";
+    case edOutros: return "99";
+    default: return "00";
+  }
+}
+
+std::string Header745(const TqbCobranca& c, const TqbTitulo& t, Banco banco) {
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 8, "COBRANCA")
+      .F(20, 7, Blanks(7))
+      .F(27, 20, L(t.Cedente.CodigoCedente, 20))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
+      .F(80, 15, L(banco == Banco::b394 ? "BMC" : "CITIBANK", 15))
+      .F(95, 6, Date6(t.DataProcessamento))
+      .F(101, 5, "01600")
+      .F(106, 3, "BPI");
+  if (banco == Banco::b394) {
+    r.F(109, 6, Num(c.NumeroArquivo, 6)).F(115, 280, Blanks(280));
+  } else {
+    r.F(109, 286, Blanks(286));
+  }
+  r.F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco banco) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1").F(2, 2, Inscricao400(ced.TipoInscricao)).F(4, 14, R0(ced.NumeroCPFCGC, 14));
+  if (banco == Banco::b422) {
+    r.F(18, 14, L(ced.CodigoCedente, 14)).F(32, 6, Blanks(6));
+  } else {
+    r.F(18, 20, L(ced.CodigoCedente, 20));
+  }
+  r.F(38, 25, L(t.SeuNumero, 25));
+  switch (banco) {
+    case Banco::b394: r.F(63, 14, L0(t.NossoNumero, 14)).F(77, 31, Blanks(31)); break;
+    case Banco::b422:
+      r.F(63, 9, L(t.NossoNumero, 9))
+          .F(72, 30, Blanks(30))
+          .F(102, 1, "0")
+          .F(103, 2, "00")
+          .F(105, 1, " ")
+          .F(106, 2, "00");
+      break;
+    default:
+      r.F(63, 2, "00")
+          .F(65, 12, L0(t.NossoNumero, 12))
+          .F(77, 6, "000000")
+          .F(83, 6, "000000")
+          .F(89, 13, Zeros(13))
+          .F(102, 6, "000000");
+      break;
+  }
+  r.F(108, 1, L(t.Carteira, 1))
+      .F(109, 2, banco == Banco::b394 ? Ocorrencia394(t.TipoOcorrencia) : Ocorrencia745(t.TipoOcorrencia))
+      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3));
+  if (banco == Banco::b422) {
+    r.F(143, 4, L(conta.CodigoAgencia, 4)).F(147, 1, RB(conta.DigitoAgencia, 1));
+  } else {
+    r.F(143, 5, "00000");
+  }
+  r.F(148, 2, Especie745(t.EspecieDocumento))
+      .F(150, 1, Aceite(t))
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
+      .F(174, 6, Date6Or(t.DataDesconto, banco == Banco::b422 ? "      " : "000000"))
+      .F(180, 13, Amount(t.ValorDesconto, 13, t))
+      .F(193, 13, Amount(t.ValorIOF, 13, t))
+      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 40, L(s.Nome, 40))
+      .F(275, 40, L(Endereco3(e), 40));
+  if (banco == Banco::b422) {
+    r.F(315, 10, L(e.Bairro, 10)).F(325, 2, Blanks(2));
+  } else {
+    r.F(315, 12, L(e.Bairro, 12));
+  }
+  r.F(327, 8, L0(e.CEP(), 8)).F(335, 15, L(e.Cidade, 15)).F(350, 2, RB(e.Estado(), 2));
+  switch (banco) {
+    case Banco::b422:
+      r.F(352, 37, Blanks(37)).F(389, 3, R0(conta.Banco.Codigo(), 3)).F(392, 3, Num(c.NumeroArquivo, 3));
+      break;
+    case Banco::b394: r.F(352, 40, Blanks(40)).F(392, 2, Blanks(2)).F(394, 1, "9"); break;
+    default: r.F(352, 40, Blanks(40)).F(392, 2, "00").F(394, 1, "9"); break;
+  }
+  r.F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+std::string Header409(const TqbTitulo& t) {
+  const auto& conta = t.Cedente.ContaBancaria;
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 8, "COBRANCA")
+      .F(20, 7, Blanks(7))
+      .F(27, 3, R0(conta.CodigoAgencia, 3))
+      .F(30, 1, R0(conta.DigitoAgencia, 1))
+      .F(31, 6, R0(conta.NumeroConta, 6))
+      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(38, 9, Zeros(9))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(conta.Banco.Codigo(), 3))
+      .F(80, 8, "UNIBANCO")
+      .F(88, 7, Blanks(7))
+      .F(95, 6, Date6(t.DataProcessamento))
+      .F(101, 5, "01600")
+      .F(106, 3, "BPI")
+      .F(109, 286, Zeros(286))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+std::string Detail409(const TqbTitulo& t, int index) {
+  const auto& ced = t.Cedente;
+  const auto& conta = ced.ContaBancaria;
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(400);
+  r.F(1, 1, "1")
+      .F(2, 2, Inscricao400(ced.TipoInscricao))
+      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(18, 3, R0(conta.CodigoAgencia, 3))
+      .F(21, 1, R0(conta.DigitoAgencia, 1))
+      .F(22, 6, L0(conta.NumeroConta, 6))
+      .F(28, 1, L(conta.DigitoConta, 1))
+      .F(29, 9, Zeros(9))
+      .F(38, 25, L(t.SeuNumero, 25))
+      .F(63, 11, L0(t.NossoNumero, 11))
+      .F(74, 30, RB(InstrucoesTexto(t), 30))
+      .F(104, 4, "R$14")
+      .F(108, 1, L(t.Carteira, 1))
+      .F(109, 2, Ocorrencia409(t.TipoOcorrencia))
+      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(121, 6, Date6(t.DataVencimento))
+      .F(127, 13, Amount(t.ValorDocumento, 13, t))
+      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .F(143, 5, "00000")
+      .F(148, 2, Especie409(t.EspecieDocumento))
+      .F(150, 1, Aceite(t))
+      .F(151, 6, Date6(t.DataDocumento))
+      .F(157, 2, "01")
+      .F(159, 2, "00")
+      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
+      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
+      .F(180, 13, Amount(t.ValorDesconto, 13, t))
+      .F(193, 13, Amount(t.ValorIOF, 13, t))
+      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
+      .F(219, 2, Inscricao400(s.TipoInscricao))
+      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(235, 30, L(s.Nome, 30))
+      .F(265, 10, Zeros(10))
+      .F(275, 40, L(Endereco3(e), 40))
+      .F(315, 12, L(e.Bairro, 12))
+      .F(327, 8, L0(e.CEP(), 8))
+      .F(335, 15, L(e.Cidade, 15))
+      .F(350, 2, RB(e.Estado(), 2))
+      .F(352, 30, Blanks(30))
+      .F(382, 10, Zeros(10))
+      .F(392, 3, "000")
+      .F(395, 6, Num(index + 2, 6));
+  return r.Take();
+}
+
+std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
+  Record r(400);
+  r.F(1, 11, "01REMESSA01")
+      .F(12, 8, "COBRANCA")
+      .F(20, 7, Blanks(7))
+      .F(27, 14, L(t.Cedente.CodigoCedente, 14))
+      .F(41, 6, Blanks(6))
+      .F(47, 30, L(t.Cedente.Nome, 30))
+      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
+      .F(80, 11, "BANCO SAFRA")
+      .F(91, 4, Blanks(4))
+      .F(95, 6, Date6(t.DataProcessamento))
+      .F(101, 291, Blanks(291))
+      .F(392, 3, Num(c.NumeroArquivo, 3))
+      .F(395, 6, "000001");
+  return r.Take();
+}
+
+// ---------------------------------------------------------------------------
+// Return
+
+TTipoOcorrencia TipoOcorrencia(int n) {
+  switch (n) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 30: return toRetornoDadosAlterados;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
+                   std::string_view nome) {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::string& h = retorno.front();
+  CheckLength400(cobranca, h);
+  CheckCabecalho(cobranca, h, true);
+  CheckBancoRetorno(h, codigo, nome);
+  const std::string cedente = TextTrim(h, 47, 76);
+  const std::string bancoCodigo(Sub(h, 77, 79));
+  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
+  switch (banco) {
+    case Banco::b394: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 114))); break;
+    case Banco::b409:
+    case Banco::b422: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 392, 394))); break;
+    case Banco::b745: break;
+  }
+
+  ForEachDetail(retorno, [&](const std::string& d) {
+    TqbTitulo t;
+    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
+    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
+    t.Cedente.ContaBancaria.Banco.SetCodigo(bancoCodigo);
+    t.Cedente.Nome = cedente;
+    t.SeuNumero = Text(d, 38, 62);
+    t.NumeroDocumento = Text(d, 117, 126);
+    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
+    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    if (banco != Banco::b409) t.ValorIOF = ToAmount(Sub(d, 215, 227));
+    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
+    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
+    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    switch (banco) {
+      case Banco::b745:
+        t.NossoNumero = Text(d, 65, 76);
+        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 173);
+        break;
+      case Banco::b394:
+        t.NossoNumero = Text(d, 63, 76);
+        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
+        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
+        break;
+      case Banco::b409:
+        t.NossoNumero = Text(d, 63, 72);
+        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
+        t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 27);
+        t.Cedente.ContaBancaria.DigitoConta = Text(d, 28, 28);
+        break;
+      case Banco::b422:
+        t.NossoNumero = Text(d, 63, 71);
+        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
+        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
+        break;
+    }
+    const std::string_view ocorrencia = Sub(d, 109, 110);
+    t.OcorrenciaOriginal = Text(d, 109, 110);
+    switch (banco) {
+      case Banco::b745: t.DescricaoOcorrenciaOriginal = TqbBanco745::VerificaOcorrenciaOriginal(ocorrencia); break;
+      case Banco::b394: t.DescricaoOcorrenciaOriginal = TqbBanco394::VerificaOcorrenciaOriginal(ocorrencia); break;
+      case Banco::b409: t.DescricaoOcorrenciaOriginal = TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia); break;
+      case Banco::b422: t.DescricaoOcorrenciaOriginal = TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia); break;
+    }
+    t.TipoOcorrencia = TipoOcorrencia(ToInt(ocorrencia));
+    switch (banco) {
+      case Banco::b745:
+        t.MotivoRejeicaoComando = Text(d, 302, 321);
+        t.DescricaoMotivoRejeicaoComando = TqbBanco745::VerificaMotivoRejeicaoComando(Sub(d, 302, 321));
+        break;
+      case Banco::b394:
+        t.MotivoRejeicaoComando = Text(d, 302, 351);
+        t.DescricaoMotivoRejeicaoComando = t.MotivoRejeicaoComando;
+        break;
+      case Banco::b409:
+        t.MotivoRejeicaoComando = Text(d, 380, 381);
+        t.DescricaoMotivoRejeicaoComando = TqbBanco409::VerificaMotivoRejeicaoComando(Sub(d, 380, 381));
+        break;
+      case Banco::b422:
+        t.MotivoRejeicaoComando = Text(d, 105, 107);
+        t.DescricaoMotivoRejeicaoComando = TqbBanco422::VerificaMotivoRejeicaoComando(Sub(d, 105, 107));
+        break;
+    }
+    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.Carteira = Text(d, 108, 108);
+    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.DataCredito = t.DataOcorrencia;
+    cobranca.Titulos().AdicionarCopia(t);
+  });
+}
+
+std::string Motivo745(int n) {
+  switch (n) {
+    case 16: return "16-Id.registro de dados diferente de 1 (pos 1)";
+    case 22: return "22-Número bancário inválido (pos 63)";
+    case 24: return "24-Código de carteira inválido (pos 108)";
+    case 25: return "25-Id.ocorrência inválido (pos.109)";
+    case 26: return "26-Seu número inválido (pos 111)";
+    case 27: return "27-Data de vencimento inválida (pos 121)";
+    case 28: return "28-Valor do título inválido (pos 127)";
+    case 29: return "29-Banco cobrador inválido (pos 140)";
+    case 31: return "31-Espécie de título inválida (pos 148)";
+    case 32: return "32-Código de aceite diferente de N (pos 150)";
+    case 33: return "33-Data de emissão inválida (pos 151)";
+    case 34: return "34-Código de instrução inválido (pos 157)";
+    case 41: return "41-Id.inscrição sacado inválida (pos 219)";
+    case 43: return "43-Falta nome do sacado (pos 235)";
+    case 44: return "44-Falta endereço do sacado (pos 275)";
+    case 46: return "46-Cep inválido (pos 330)";
+    case 47: return "47-Falta Cidade do sacado (pos 335)";
+    case 48: return "48-Falta sigla da UF do sacado (pos 350)";
+    case 49: return "49-Sigla UF incompatível com o CEP";
+    case 50: return "50-Número de seq. de dados inválida (pos 395)";
+    case 52: return "52-Id.de trailler diferente de 9";
+    case 53: return "53-Erro de sequência do trailler (pos 395)";
+    case 57: return "57-Carteira incompatível (pos 108)";
+    case 58: return "58-Dias de instrução inválidos (pos 159)";
+    case 62: return "62-Valor do desconto maior que o valor do título";
+    case 63: return "63-Data do desconto inválida na inclusão";
+    case 68: return "68-Alteração inválida (título caucionado)";
+    case 69: return "69-Data desconto inválida na alteração";
+    case 71: return "71-Alteração para título não cadastrado";
+    case 74: return "74-Alteração para título já baixado";
+    case 75: return "75-Alteração para título já pago";
+    case 76: return "76-Instrução para protesto de título já em cartório";
+    case 78: return "78-Alteração de vencimento inválida";
+    case 79: return "79-Alteração para desc.por antecipação inválida";
+    case 80: return "80-Data de instrução de desconto inválida";
+    case 81: return "81-Inclusão de título já cadastrado";
+    case 84: return "84-Conta informada inválida";
+    case 89: return "89-Tipo de moeda inválida (pos 394)";
+    case 90: return "90-Prorrogação não permitida";
+    case 91: return "91-Data para pagto. sem juros inválida (pos 386)";
+    case 93: return "93-Alteração para título já protestado";
+    case 94: return "94-Abatimento maior que o valor líquido (pos 206)";
+    case 95: return "95-Vencimento não informado na alteração";
+    case 96: return "96-Alteração com vencimento menor que o atual";
+    case 97: return "97-Falta data de desconto em alteração desta data. Mantendo o vencimento original";
+    default: return {};
+  }
+}
+
+const char* const kMotivos422[] = {
+    "001-MOEDA INVÁLIDA",
+    "002-MOEDA INVÁLIDA PARA CARTEIRA",
+    "003-CARTEIRA 3 INVÁLIDA PARA TIPO DE MOEDA",
+    "004-TIPO DE IOF. INVÁLIDO PARA COBRANÇA DE SEGUROS",
+    "005-TIPO DE IOF. INVÁLIDO PARA VALOR DE IOF (SEGUROS)",
+    "006-VALOR DE IOF INVÁLIDO (SEGUROS)",
+    "007-CEP NÃO CORRESPONDE UF",
+    "008-VALOR JUROS MAIOR QUE 5% DO VALOR DO TÍTULO",
+    "009-USO EXCLUSIVO NÃO NUMÉRICO PARA COBRANCA EXPRESS",
+    "010-SEU NUMERO - NÃO NUMÉRICO PARA CHEQUE",
+    "011-NOSSO NÚMERO FORA DA FAIXA",
+    "012-CEP DE CIDADE INEXISTENTE",
+    "013-CEP FORA DE FAIXA DA CIDADE",
+    "014-UF INVALIDO PARA CEP DA CIDADE",
+    "015-CEP ZERADO",
+    "016-CEP NÃO CONSTA NA TABELA SAFRA",
+    "017-CEP NÃO CONSTA TABELA BCO. CORRESPONDENTE",
+    "018-DADOS DO CHEQUE NÃO NÚMERICO",
+    "019-PROTESTO IMPRATICÁVEL",
+    "020-PRIMEIRA INSTRUÇÃO DE COBRANÇA INVALIDA",
+    "021-SEGUNDA INSTRUÇÃO DE COBRANÇA INVÁLIDA",
+    "022-SEGUNDA INSTR. ( 10 ) E TERCEIRA INSTR. INVALIDA",
+    "023-TERCEIRA INSTRUÇÃO DE COBRANÇA INVÁLIDA",
+    "024-DIGITO VERIFICADOR  C1 INVÁLIDO",
+    "025-DIGITO VERIFICADOR  C2 INVÁLIDO",
+    "026-CÓDIGO DE OPERAÇÃO/OCORRÊNCIA INVÁLIDO",
+    "027-OPERAÇÃO INVÁLIDA PARA O CLIENTE",
+    "028-NOSSO NÚMERO NÃO NUMÉRICO OU ZERADO",
+    "029-NOSSO NÚMERO COM DÍGITO DE CONTROLE ERRADO",
+    "030-VALOR DO ABATIMENTO NÃO NUMÉRICO OU ZERADO",
+    "031-SEU NÚMERO EM BRANCO",
+    "032-CÓDIGO DA CARTEIRA INVÁLIDO",
+    "033-DIGITO VERIFICADOR C3 INVÁLIDO",
+    "034-CÓDIGO DO TÍTULO INVÁLIDO",
+    "035-DATA DE MOVIMENTO INVÁLIDA",
+    "036-DATA DE EMISSÃO INVÁLIDA",
+    "037-DATA DE VENCIMENTO INVÁLIDA",
+    "038-DEPOSITÁRIA INVÁLIDA",
+    "039-DEPOSITÁRIA INVÁLIDA PARA O CLIENTE",
+    "040-DEPOSITÁRIA NÃO CADASTRADA NO BANCO",
+    "041-CÓDIGO DE ACEITE INVÁLIDO",
+    "042-ESPÉCIE DE TÍTULO INVÁLIDO",
+    "043-INSTRUÇÃO DE COBRANÇA INVÁLIDA",
+    "044-VALOR DO TÍTULO NÃO NUMÉRICO OU ZERADO",
+    "045-DATA  DE OPERAÇÃO INVALIDA",
+    "046-VALOR DE JUROS NÃO NUMÉRICO OU ZERADO",
+    "047-DATA LIMITE PARA DESCONTO INVÁLIDA",
+    "048-VALOR DO DESCONTO INVÁLIDO",
+    "049-VALOR IOF. NÃO NUMÉRICO OU ZERADO (SEGUROS)",
+    "050-ABATIMENTO COM VALOR PARA OPERAÇÃO \"01\"  (Entrada de Título)",
+    "051-CÓDIGO DE INSCRIÇÃO DO SACADO INVÁLIDO",
+    "052-CÓDIGO DE INSCRIÇÃO / NÚMERO DE INSCRIÇÃO DO SACADO INVÁLIDO",
+    "053-NÚMERO DE INSCRIÇÃO DO SACADO NÃO NUMÉRICO OU DÍGITO ERRADO",
+    "054-NOME DO SACADO EM BRANCO",
+    "055-ENDEREÇO DO SACADO EM BRANCO",
+    "056-CLIENTE NAO RECADASTRADO",
+    "057-CLIENTE BLOQUEADO",
+    "058-PROCESSO DE CARTÓRIO INVÁLIDO",
+    "059-ESTADO DO SACADO INVÁLIDO",
+    "060-CEP / ENDEREÇO DIVERGEM DO CORREIO",
+    "061-INSTRUÇÃO AGENDADA PARA AGÊNCIA",
+    "062-OPERAÇÃO INVÁLIDA PARA A CARTEIRA",
+    "063-CÓDIGO NÃO PREVISTO",
+    "064-TÍTULO INEXISTENTE (TFC)",
+    "065-OPERAÇÃO JÁ EXISTENTE PARA O TÍTULO",
+    "066-TÍTULO JÁ EXISTE       (TFC)",
+    "067-DATA DE VENCIMENTO INVÁLIDA PARA PROTESTO",
+    "068-CEP DO SACADO NÃO CONSTA NA TABELA",
+    "069-PRAÇA NÃO ATENDIDA PELO SERVIÇO CARTÓRIO",
+    "070-AGÊNCIA INVÁLIDA",
+    "071-CLIENTE NÃO CADASTRADO",
+    "072-TÍTULO JÁ EXISTE (COB)",
+    "073-TAXA OPERAÇÃO NÃO NUMÉRICA OU ZERADA  (VENDOR)",
+    "074-TÍTULO FORA DE SEQÜÊNCIA",
+    "075-TAXA DE OPERAÇÃO ZERADA   (VENDOR)",
+    "076-EQUALIZAÇÃO NÃO NUMÉRICA OU INVÁLIDA  (VENDOR)",
+    "077-TAXA NEGOCIADA NÃO NUMÉRICA OU ZERADA  (VENDOR)",
+    "078-TÍTULO INEXISTENTE (COB)",
+    "079-OPERAÇÃO NÃO CONCLUIDA",
+    "080-TÍTULO JÁ CADASTRADO",
+    "081-TÍTULO NÃO DESCONTADO",
+    "082-CÓDIGO NÃO PREVISTO",
+    "083-PRORROGAÇÃO / ALTERAÇÃO DE VENCIMENTO INVÁLIDA",
+    "084-MOVIMENTO IGUAL AO CADASTRO DE EXISTÊNCIA DO COB",
+    "085-CÓDIGO OPERAÇÃO COM PCB INVÁLIDO  ( OPERAÇÃO INVÁLIDA P/ CARTEIRA )",
+    "086-ABATIMENTO MAIOR QUE VALOR DO TÍTULO",
+    "087-ALTERAÇÃO DE CARTÓRIO INVÁLIDA",
+    "088-CÓDIGO NÃO PREVISTO",
+    "089-ALTERAÇÃO DE DATA DE PROTESTO INVÁLIDA",
+    "090-MODALIDADE DE VENDOR INVALIDO",
+    "091-PCB CTO INVALIDA",
+    "092-DATA DE OPERAÇÃO CTO INVÁLIDA",
+    "093-BAIXA DE TÍTULO DE OUTRA AGÊNCIA",
+    "094-ENTRADA TÍTULO COBRANÇA DIRETA INVÁLIDA",
+    "095-BAIXA TÍTULO COBRANÇA DIRETA INVÁLIDA",
+    "096-VALOR DO TÍTULO INVÁLIDO",
+    "097-MOEDA INVÁLIDA PARA BANCO CORRESPONDENTE",
+    "098-PCB DO TFC DIVERGEM DA PCB DO COB",
+    "099-INCLUSÃO DE TERCEIRA MOEDA INVÁLIDA",
+};
+
+static_assert(sizeof(kMotivos422) / sizeof(kMotivos422[0]) == 99);
+
+template <typename Builder>
+bool Gerar(TqbCobranca& cobranca, TStringList& remessa, const BankFileExchange& banco, Builder&& build) {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
+  Currency total;
+  out.push_back(build.Header(primeiro));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, banco.Codigo(), banco.Nome());
+    out.push_back(build.Detail(t, i));
+    total = total + t.ValorDocumento;
+  }
+  out.push_back(build.Trailer(titulos.Count(), total));
+  remessa.swap(out);
+  return true;
+}
+
+}  // namespace
+
+bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  struct {
+    const TqbCobranca& c;
+    std::string Header(const TqbTitulo& t) { return Header745(c, t, Banco::b745); }
+    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b745); }
+    std::string Trailer(int n, Currency) { return "9" + Blanks(393) + Num(n + 2, 6); }
+  } b{cobranca};
+  return Gerar(cobranca, remessa, *this, b);
+}
+
+bool TqbBanco745::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  LerRetorno745(cobranca, retorno, Banco::b745, Codigo(), Nome());
+  return true;
+}
+
+std::string TqbBanco745::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-ENTRADA CONFIRMADA";
+    case 3: return "03-TRANSAÇÃO REJEITADA";
+    case 6: return "06-LIQUIDAÇÃO/PAGAMENTO";
+    case 10: return "10-BAIXA";
+    case 11: return "11-Em Ser (a vencer)";
+    case 12: return "12-ABATIMENTO CONCEDIDO";
+    case 14: return "14-VENCIMENTO ALTERADO";
+    case 15: return "15-PAGO EM CARTÓRIO";
+    case 23: return "23-TÍTULO ENVIADO A CARTÓRIO";
+    case 34: return "34-TÍTULO RETIRADO DE CARTÓRIO";
+    case 51: return "51-CUSTO DE DISTRIBUIÇÃO";
+    case 52: return "52-CUSTO DE PROTESTO";
+    case 53: return "53-CUSTO DE SUSTAÇÃO";
+    default: return {};
+  }
+}
+
+std::string TqbBanco745::VerificaMotivoRejeicaoComando(std::string_view campo) {
+  std::string result;
+  if (Trim(campo).empty() && campo.size() == 20) return result;
+  for (std::size_t i = 0; i < campo.size() && i < 20; i += 2) {
+    const std::string_view par = campo.substr(i, 2);
+    if (par == "  ") continue;
+    const std::string texto = Motivo745(ToInt(par));
+    if (!texto.empty()) result += texto + " ";
+  }
+  return result;
+}
+
+bool TqbBanco394::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  struct {
+    const TqbCobranca& c;
+    std::string Header(const TqbTitulo& t) { return Header745(c, t, Banco::b394); }
+    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b394); }
+    std::string Trailer(int n, Currency total) {
+      Record r(400);
+      r.F(1, 2, "91")
+          .F(3, 8, Num(n, 8))
+          .F(11, 13, Total(total, 13))
+          .F(24, 368, Blanks(368))
+          .F(392, 3, Num(c.NumeroArquivo, 3))
+          .F(395, 6, Num(n + 2, 6));
+      return r.Take();
+    }
+  } b{cobranca};
+  return Gerar(cobranca, remessa, *this, b);
+}
+
+bool TqbBanco394::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  LerRetorno745(cobranca, retorno, Banco::b394, Codigo(), Nome());
+  return true;
+}
+
+std::string TqbBanco394::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-Entrada confirmada";
+    case 3: return "03-Transação rejeitada";
+    case 4: return "04-Transf. de carteira (entrada)";
+    case 5: return "05-Transf. de carteira (Baixa)";
+    case 6: return "06-Liquidação normal";
+    case 7: return "07-Liquidação por conta";
+    case 8: return "08-Liquidação por saldo";
+    case 9: return "09-Baixa automática";
+    case 10: return "10-Baixa por instrução";
+    case 11: return "11-Em ser";
+    case 12: return "12-Abatimento concedido";
+    case 13: return "13-Abatimento cancelado";
+    case 14: return "14-Vencimento alterado";
+    case 15: return "15-Liquidação em cartório";
+    case 16: return "16-Liquidação por compensação";
+    case 17: return "17-Outras liquidações";
+    case 18: return "18-Juros dispensados";
+    case 19: return "19-Tarifas bancárias";
+    case 20: return "20-Outras baixas";
+    case 21: return "21-Liquidação - baixado / devolvido";
+    case 22: return "22-Entrada por transferência";
+    case 23: return "23-Campo especial alterado";
+    case 24: return "24-Confirmação recebimento instrução não protestar";
+    case 25: return "25-Enviado para cartório";
+    case 26: return "26-Protesto sustado";
+    case 27: return "27-Protesto não sustado";
+    case 28: return "28-Protesto devolvido para cartório";
+    case 29: return "29-Débito custas cartoriais";
+    case 30: return "30-Baixa por transferência";
+    case 31: return "31-Entrada de sustação de protesto";
+    case 32: return "32-Instrução de protesto acatada";
+    case 33: return "33-Entrada de pedido de protesto";
+    case 34: return "34-Emissão de carta de protesto";
+    case 35: return "35-Cancelamento de protesto";
+    case 36: return "36-Confirmação de recebimento de instrução protestar";
+    case 37: return "37-Confirmação de recebimento de instrução sustar protesto e baixar o título";
+    case 38: return "38-Confirmação de recebimento de instrução sustar protesto";
+    case 39: return "39-Desconto concedido";
+    case 40: return "40-Desconto cancelado";
+    case 41: return "41-Protesto efetivado";
+    case 42: return "42-Liquidação parcial";
+    case 43: return "43-Outras tarifas";
+    case 44: return "44-Pagamento de título protestado";
+    case 45: return "45-Baixa por liquidação";
+    case 46: return "46-Baixa por ter sido protestado";
+    case 49: return "47-Pedido de baixa acatado";
+    case 50: return "48-Pedido de baixa rejeitado";
+    case 51: return "49-Pedido de alteração rejeitado";
+    case 52: return "50-Pedido de alteração acatada";
+    case 53: return "51-Prazo de devolução alterado";
+    case 54: return "52-Alteração com reemissão de bloquete confirmada";
+    case 55: return "53-Alteração da opção de protesto para devolução confirmada";
+    case 56: return "54-Alteração da opção de devolução para protesto confirmada";
+    case 86: return "55-Pagamento";
+    case 87: return "56-Cobrança parcial";
+    case 88: return "57-Pagamento após a baixa";
+    case 98: return "58-Amortizações";
+    case 99: return "59-Outros";
+    default: return {};
+  }
+}
+
+bool TqbBanco409::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  struct {
+    const TqbCobranca& c;
+    std::string Header(const TqbTitulo& t) { return Header409(t); }
+    std::string Detail(const TqbTitulo& t, int i) { return Detail409(t, i); }
+    std::string Trailer(int n, Currency) {
+      Record r(400);
+      r.F(1, 1, "9").F(2, 390, Zeros(390)).F(392, 3, Num(c.NumeroArquivo, 3)).F(395, 6, Num(n + 2, 6));
+      return r.Take();
+    }
+  } b{cobranca};
+  return Gerar(cobranca, remessa, *this, b);
+}
+
+bool TqbBanco409::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  LerRetorno745(cobranca, retorno, Banco::b409, Codigo(), Nome());
+  return true;
+}
+
+std::string TqbBanco409::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-ENTRADA CONFIRMADA";
+    case 3: return "03-ENTRADA REJEITADA";
+    case 6: return "06-LIQUIDAÇÃO NORMAL";
+    case 7: return "07-LIQUIDAÇÃO POR CONTA";
+    case 8: return "08-LIQUIDAÇÃO POR SALDO";
+    case 9: return "09-BAIXADO AUTOMATICAMENTE";
+    case 10: return "10-BAIXADO CONFORME INSTRUÇÃO";
+    case 12: return "12-ABATIMENTO CONCEDIDO";
+    case 14: return "14-VENCIMENTO ALTERADO";
+    case 16: return "16-SEU NUMERO ALTERADO";
+    case 18: return "18-DESPESA DE PROTESTO EFETIVADO";
+    case 19: return "19-DESPESA DE SUSTAÇÃO DE TÍTULO";
+    case 20: return "20-DESPESA COM ENTRADA EM CARTÓRIO";
+    case 21: return "21-SOLICITAÇÃO DE SUSTAÇÃO CONFIRMADA";
+    case 22: return "22-ENTRADA POR TRANSFERÊNCIA";
+    case 23: return "23-EMISSÇO DE CARTA DE PROTESTO";
+    case 30: return "30-BAIXA POR TRANSFERÉNCIA";
+    case 31: return "31-SUSTAÇÃO EFETIVADA";
+    case 33: return "33-PEDIDO DE PROTESTO CONFIRMADO";
+    case 34: return "34-INÍCIO DO PROCESSO DE PROTESTO";
+    case 35: return "35-TARIFA DE SUSTAÇÃO DE PROTESTO";
+    case 36: return "36-TARIFA DE PROTESTO";
+    case 37: return "37-TARIFA DE PERMANÊNCIA EM CARTEIRA";
+    case 38: return "38-TARIFA DE REAPRESENTAÇÃO";
+    case 39: return "39-TARIFA DE GARANTIA DE CRÉDITO";
+    case 41: return "41-ENTRADA EM CARTÓRIO CONFIRMADA";
+    case 45: return "45-DÉBITO DE TARIFA ACUMULADA";
+    case 77: return "77-INSTRUÇÃO REJEITADA";
+    case 86: return "86-PAGAMENTO INFORMATIVO";
+    case 87: return "87-PAGAMENTO PARCIAL INFORMATIVO";
+    case 88: return "88-PAGAMENTO APÓS BAIXA INFORMATIVO";
+    case 89: return "89-TÍTULO PAGO EM CARTÓRIO INFORMATIVO";
+    case 98: return "98-PAGAMENTO APÓS BAIXA";
+    case 99: return "99-PAGAMENTO EM CARTÓRIO";
+    default: return {};
+  }
+}
+
+std::string TqbBanco409::VerificaMotivoRejeicaoComando(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 5: return "05-Tipo de transação / código do movimento inválido";
+    case 7: return "07-Agência / conta e dígito inválido";
+    case 8: return "08-Nosso número inválido";
+    case 9: return "09-Nosso número duplicado";
+    case 10: return "10-Carteira inválida";
+    case 11: return "11-Forma de cadastramento do título inválida (Cliente não é troca de fitas)";
+    case 12: return "12-Tipo de documento inválido";
+    case 13: return "13-Identificação de emissão de bloqueto inválido";
+    case 15: return "15-Características cobrança incompatível";
+    case 16: return "16-Data de vencimento inválida";
+    case 18: return "18-Vencimento fora do prazo de operação";
+    default: return {};
+  }
+}
+
+bool TqbBanco422::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
+  struct {
+    const TqbCobranca& c;
+    std::string Header(const TqbTitulo& t) { return Header422(c, t); }
+    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b422); }
+    std::string Trailer(int n, Currency total) {
+      Record r(400);
+      r.F(1, 1, "9")
+          .F(2, 367, Blanks(367))
+          .F(369, 8, Num(n, 8))
+          .F(377, 15, Total(total, 15))
+          .F(392, 3, Num(c.NumeroArquivo, 3))
+          .F(395, 6, Num(n + 2, 6));
+      return r.Take();
+    }
+  } b{cobranca};
+  return Gerar(cobranca, remessa, *this, b);
+}
+
+bool TqbBanco422::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
+  LerRetorno745(cobranca, retorno, Banco::b422, Codigo(), Nome());
+  return true;
+}
+
+std::string TqbBanco422::VerificaOcorrenciaOriginal(std::string_view codigo) {
+  if (codigo == "  ") return {};
+  switch (ToInt(codigo)) {
+    case 2: return "02-ENTRADA CONFIRMADA";
+    case 3: return "03-ENTRADA REJEITADA";
+    case 4: return "04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)";
+    case 5: return "05-TRANSFERÊNCIA DE CARTEIRA (BAIXA)";
+    case 6: return "06-LIQUIDAÇÃO NORMAL";
+    case 7: return "07-LIQUIDAÇÃO PARCIAL";
+    case 9: return "09-BAIXADO AUTOMATICAMENTE";
+    case 10: return "10-BAIXADO CONFORME INSTRUÇÕES";
+    case 11: return "11-TÍTULOS EM SER (PARA ARQUIVO MENSAL)";
+    case 12: return "12-ABATIMENTO CONCEDIDO";
+    case 13: return "13-ABATIMENTO CANCELADO";
+    case 14: return "14-VENCIMENTO ALTERADO";
+    case 15: return "15-LIQUIDAÇÃO EM CARTÓRIO";
+    case 16: return "16-BAIXADO POR ENTREGA FRANCO DE PAGAMENTO";
+    case 19: return "19-CONFIRMAÇÃO DE INSTRUÇÃO DE PROTESTO";
+    case 20: return "20-CONFIRMAÇÃO DE SUSTAR PROTESTO";
+    case 21: return "21-TRANSFERÊNCIA DE CEDENTE";
+    case 23: return "23-TÍTULO ENVIADO A CARTÓRIO";
+    case 40: return "40-BAIXA DE TÍTULO PROTESTADO";
+    case 41: return "41-LIQUIDAÇÃO DE TÍTULO BAIXADO";
+    case 42: return "42-TÍTULO RETIRADO DO CARTÓRIO";
+    case 43: return "43-DESPESA DE CARTÓRIO";
+    case 51: return "51-VALOR DO TÍTULO ALTERADO";
+    default: return {};
+  }
+}
+
+std::string TqbBanco422::VerificaMotivoRejeicaoComando(std::string_view codigo) {
+  if (Trim(codigo).empty()) return {};
+  const int n = ToInt(codigo);
+  return n >= 1 && n <= 99 ? kMotivos422[n - 1] : std::string();
+}
+
+}  // namespace tq::slips::exchange

@@ -1,0 +1,328 @@
+#include "slips/exchange/record.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "platform/system/cp1252.h"
+#include "slips/check_digits.h"
+
+namespace tq::slips::exchange::rec {
+
+namespace {
+
+// Civil date of a serial day count since 30/12/1899 (the count the files of
+// the original system used; 0 is 30/12/1899).
+Ymd CivilFromSerial(std::int32_t serial) {
+  // Days since 1970-01-01: 30/12/1899 is day -25569.
+  std::int64_t z = static_cast<std::int64_t>(serial) - 25569 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+  return Ymd{y, m, d};
+}
+
+std::string TwoDigits(int v) {
+  std::string s(2, '0');
+  s[0] = static_cast<char>('0' + (v / 10) % 10);
+  s[1] = static_cast<char>('0' + v % 10);
+  return s;
+}
+
+std::string FourDigits(int v) {
+  std::string s(4, '0');
+  for (int i = 3; i >= 0; --i) {
+    s[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string AmountOfCents(std::int64_t cents, int digits, const TqbTitulo& titulo) {
+  std::string text = std::to_string(cents);
+  if (cents < 0 || static_cast<int>(text.size()) > digits) {
+    throw ExchangeError(Format("Valor inválido para o arquivo remessa: %s - Nosso número: %s / Seu número: %s",
+                               std::to_string(cents), titulo.NossoNumero, titulo.SeuNumero));
+  }
+  return std::string(static_cast<std::size_t>(digits) - text.size(), '0') + text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string L(std::string_view text, int width) { return FormatarTexto(text, width, true, ' '); }
+std::string R0(std::string_view text, int width) { return FormatarTexto(text, width, false, '0'); }
+std::string L0(std::string_view text, int width) { return FormatarTexto(text, width, true, '0'); }
+std::string RB(std::string_view text, int width) { return FormatarTexto(text, width, false, ' '); }
+std::string Blanks(int width) { return std::string(static_cast<std::size_t>(width), ' '); }
+std::string Zeros(int width) { return std::string(static_cast<std::size_t>(width), '0'); }
+
+std::string Num(std::int64_t value, int width) { return R0(std::to_string(value), width); }
+
+std::string Amount(Currency value, int digits, const TqbTitulo& titulo) {
+  return AmountOfCents(value.Cents(), digits, titulo);
+}
+
+std::string AmountHalfEven(Currency value, int digits, const TqbTitulo& titulo) {
+  // Units are ten-thousandths: 100 units a cent.
+  const std::int64_t units = value.Units();
+  std::int64_t q = units / 100;
+  std::int64_t r = units % 100;
+  if (r < 0) {
+    r += 100;
+    q -= 1;
+  }
+  if (r > 50 || (r == 50 && (q % 2 != 0))) q += 1;
+  return AmountOfCents(q, digits, titulo);
+}
+
+std::string Total(Currency value, int digits) {
+  const std::string text = std::to_string(value.Cents());
+  if (value.Cents() < 0 || static_cast<int>(text.size()) > digits) {
+    throw ExchangeError("Valor total inválido para o arquivo remessa: " + text);
+  }
+  return std::string(static_cast<std::size_t>(digits) - text.size(), '0') + text;
+}
+
+std::string Date6(TDateTime date) {
+  const Ymd d = CivilFromSerial(date.Serial());
+  return TwoDigits(d.day) + TwoDigits(d.month) + TwoDigits(d.year % 100);
+}
+
+std::string Date8(TDateTime date) {
+  const Ymd d = CivilFromSerial(date.Serial());
+  return TwoDigits(d.day) + TwoDigits(d.month) + FourDigits(d.year);
+}
+
+std::string Date6Or(TDateTime date, std::string_view whenEmpty) {
+  return date.IsEmpty() ? std::string(whenEmpty) : Date6(date);
+}
+
+std::string Inscricao400(TTipoInscricao tipo) {
+  switch (tipo) {
+    case tiPessoaFisica: return "01";
+    case tiPessoaJuridica: return "02";
+    default: return "03";
+  }
+}
+
+std::string Endereco3(const TqbEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+
+std::string InstrucoesTexto(const TqbTitulo& titulo) {
+  std::string text;
+  for (const std::string& line : titulo.Instrucoes) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+const TqbTitulo& PrimeiroTitulo(const TqbCobranca& cobranca) {
+  if (cobranca.Titulos().Count() == 0) throw ExchangeError("Não há títulos para gerar remessa");
+  return cobranca.Titulos().GetTitulo(0);
+}
+
+void CheckBanco400(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome) {
+  if (R0(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != R0(codigo, 3)) {
+    throw ExchangeError(Format("Titulo não pertence ao banco %s - %s", codigo, nome));
+  }
+}
+
+void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome) {
+  if (R0(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != R0(codigo, 3)) {
+    throw ExchangeError(
+        Format("O título (Nosso Número: %s) não pertence ao banco %s (%s)", titulo.NossoNumero, codigo, nome));
+  }
+}
+
+Record::Record(int length) : length_(length) { text_.reserve(static_cast<std::size_t>(length)); }
+
+Record& Record::F(int position, int width, std::string_view text) {
+  if (position != static_cast<int>(text_.size()) + 1 || static_cast<int>(text.size()) != width) {
+    throw std::logic_error("campo fora de posição no registro: posição " + std::to_string(position) +
+                           ", largura " + std::to_string(width) + ", texto de " + std::to_string(text.size()) +
+                           " caracteres após " + std::to_string(text_.size()));
+  }
+  text_.append(text);
+  return *this;
+}
+
+std::string Record::Take() {
+  if (static_cast<int>(text_.size()) != length_) {
+    throw std::logic_error("registro de " + std::to_string(text_.size()) + " caracteres; esperado " +
+                           std::to_string(length_));
+  }
+  return std::move(text_);
+}
+
+// ---------------------------------------------------------------------------
+
+std::string_view Sub(std::string_view line, int from, int to) {
+  if (from < 1) from = 1;
+  if (to < from) return {};
+  const std::size_t start = static_cast<std::size_t>(from - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(to - from + 1));
+}
+
+std::string Text(std::string_view line, int from, int to) { return tq::sys::Cp1252ToUtf8(Sub(line, from, to)); }
+
+std::string Trim(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string TextTrim(std::string_view line, int from, int to) { return Trim(Text(line, from, to)); }
+
+int ToInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) {
+    throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor inteiro válido");
+  }
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i]) || value > 214748364) {
+      throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor inteiro válido");
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  if (value > 2147483647) {
+    throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor inteiro válido");
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+Currency ToAmount(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t digits = text.size() - i;
+  if (digits == 0 || digits > 16) {
+    throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor numérico válido");
+  }
+  std::int64_t cents = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) {
+      throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor numérico válido");
+    }
+    cents = cents * 10 + (text[i] - '0');
+  }
+  return Currency::FromCents(negative ? -cents : cents);
+}
+
+namespace {
+
+TDateTime EncodeDate(int year, int month, int day, std::string_view text) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool ok = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1;
+  if (ok) {
+    int max = kDays[static_cast<std::size_t>(month - 1)];
+    if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) max = 29;
+    ok = day <= max;
+  }
+  if (!ok) throw ExchangeConversionError("Data inválida: " + tq::sys::Cp1252ToUtf8(text));
+  return TDateTime::FromYmd(year, month, day);
+}
+
+}  // namespace
+
+TDateTime ToDate6(std::string_view text) {
+  const int day = ToInt(Sub(text, 1, 2));
+  const int month = ToInt(Sub(text, 3, 4));
+  int year = ToInt(Sub(text, 5, 6));
+  year += year > 69 ? 1900 : 2000;
+  return EncodeDate(year, month, day, text);
+}
+
+TDateTime ToDate8(std::string_view text) {
+  const int day = ToInt(Sub(text, 1, 2));
+  const int month = ToInt(Sub(text, 3, 4));
+  const int year = ToInt(Sub(text, 5, 8));
+  return EncodeDate(year, month, day, text);
+}
+
+bool AllZeros(std::string_view text) {
+  const std::string f = R0(tq::sys::Cp1252ToUtf8(text), static_cast<int>(text.size()));
+  return f.find_first_not_of('0') == std::string::npos;
+}
+
+TTipoInscricao InscricaoRetorno(std::string_view code) {
+  if (code == "01") return tiPessoaFisica;
+  if (code == "02") return tiPessoaJuridica;
+  return tiOutro;
+}
+
+void CheckNaoVazio(const TStringList& linhas) {
+  if (linhas.empty()) throw ExchangeError("O retorno está vazio. Não há dados para processar");
+}
+
+void CheckLength400(TqbCobranca& cobranca, const std::string& primeira) {
+  if (primeira.size() != 400) {
+    cobranca.LayoutArquivo = laOutro;
+    throw ExchangeError("Tamanho de registro diferente de 400 bytes. Tamanho = " + std::to_string(primeira.size()) +
+                        " bytes");
+  }
+  cobranca.LayoutArquivo = laCNAB400;
+}
+
+void CheckCabecalho(const TqbCobranca& cobranca, const std::string& primeira, bool comLayout) {
+  if (Sub(primeira, 1, 19) != "02RETORNO01COBRANCA") {
+    throw ExchangeError(cobranca.NomeArquivo + (comLayout ? " não é um arquivo de retorno de cobrança com layout CNAB400"
+                                                          : " não é um arquivo de retorno de cobrança"));
+  }
+}
+
+void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std::string_view nome) {
+  if (Sub(primeira, 77, 79) != codigo) {
+    throw ExchangeError(Format("Este não é um retorno de cobrança do banco %s - %s", codigo, nome));
+  }
+}
+
+namespace {
+
+std::string FormatN(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string out;
+  auto it = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
+        it != args.end()) {
+      out += *it++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Format(std::string_view pattern, std::string_view a) { return FormatN(pattern, {a}); }
+std::string Format(std::string_view pattern, std::string_view a, std::string_view b) {
+  return FormatN(pattern, {a, b});
+}
+std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c) {
+  return FormatN(pattern, {a, b, c});
+}
+
+}  // namespace tq::slips::exchange::rec

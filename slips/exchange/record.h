@@ -1,0 +1,144 @@
+// Field helpers shared by the remittance builders and the return readers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "slips/exchange/exchange.h"
+#include "slips/model.h"
+
+namespace tq::slips::exchange::rec {
+
+// ---------------------------------------------------------------------------
+// Builders
+
+// FormatarTexto in the four alignments of the record tables.
+std::string L(std::string_view text, int width);   // left, blanks
+std::string R0(std::string_view text, int width);  // right, zeros
+std::string L0(std::string_view text, int width);  // left, zeros
+std::string RB(std::string_view text, int width);  // right, blanks
+std::string Blanks(int width);
+std::string Zeros(int width);
+
+// A whole number right-aligned and zero-filled, keeping its last digits.
+std::string Num(std::int64_t value, int width);
+
+// The amount in whole cents (half away from zero), zero-filled to `digits`.
+// A negative amount or one with more digits than the field raises
+// ExchangeError naming the slip.
+std::string Amount(Currency value, int digits, const TqbTitulo& titulo);
+// As Amount, with the cents rounded half to even.
+std::string AmountHalfEven(Currency value, int digits, const TqbTitulo& titulo);
+
+// A file total in whole cents; ExchangeError when it does not fit.
+std::string Total(Currency value, int digits);
+
+// "ddmmyy", "ddmmyyyy"; the empty date is 30/12/1899 as in the files of the
+// original system.
+std::string Date6(TDateTime date);
+std::string Date8(TDateTime date);
+// "ddmmyy" of the date, or `whenEmpty` for the empty date.
+std::string Date6Or(TDateTime date, std::string_view whenEmpty);
+
+// Inscription kind in CNAB400 records: "01" / "02" / "03".
+std::string Inscricao400(TTipoInscricao tipo);
+
+// Rua + " " + Numero + " " + Complemento.
+std::string Endereco3(const TqbEndereco& e);
+// The lines of Instrucoes as one text, each line followed by a line break
+// (CR LF), as a string list gives its text.
+std::string InstrucoesTexto(const TqbTitulo& titulo);
+
+// First slip of the collection; "Não há títulos para gerar remessa" when empty.
+const TqbTitulo& PrimeiroTitulo(const TqbCobranca& cobranca);
+
+// Bank checks of the builders.
+void CheckBanco400(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
+void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
+
+// Assembles one fixed-length record field by field. Each field states its
+// first position (1-based) and width, so a field out of place is a
+// programming error caught at once.
+class Record {
+public:
+  explicit Record(int length);
+  Record& F(int position, int width, std::string_view text);
+  std::string Take();
+
+private:
+  int length_;
+  std::string text_;
+};
+
+// ---------------------------------------------------------------------------
+// Readers
+
+// Characters from..to (1-based, inclusive) of a line; the part beyond the
+// line's end is left out, as the platform's copy function does.
+std::string_view Sub(std::string_view line, int from, int to);
+// The same characters as UTF-8 text.
+std::string Text(std::string_view line, int from, int to);
+std::string TextTrim(std::string_view line, int from, int to);
+std::string Trim(std::string_view text);
+
+// Integer conversion: optional leading blanks, optional sign, digits.
+// Anything else raises ExchangeConversionError.
+int ToInt(std::string_view text);
+// An amount field: the number divided by 100.
+Currency ToAmount(std::string_view text);
+// Day, month and two-digit year (above 69: 19yy, else 20yy).
+TDateTime ToDate6(std::string_view text);
+// Day, month and four-digit year.
+TDateTime ToDate8(std::string_view text);
+// Text read as "right, zeros" of its own width is all zeros.
+bool AllZeros(std::string_view text);
+
+// Inscription kind of CNAB400 returns: "01", "02", anything else tiOutro.
+TTipoInscricao InscricaoRetorno(std::string_view code);
+
+// The header checks of the CNAB400 readers.
+void CheckNaoVazio(const TStringList& linhas);
+void CheckLength400(TqbCobranca& cobranca, const std::string& primeira);
+void CheckCabecalho(const TqbCobranca& cobranca, const std::string& primeira, bool comLayout);
+void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std::string_view nome);
+
+// The return dispatcher of the banks 001, 291, 320, 341, 353, 394, 409, 422
+// and 745.
+template <typename Reader>
+bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader&& reader);
+
+// Calls fn(line) for each line from the second to the next to last whose
+// first character is "1" (the detail records of a CNAB400 return).
+template <typename Fn>
+void ForEachDetail(const TStringList& linhas, Fn&& fn) {
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    if (!linhas[i].empty() && linhas[i][0] == '1') fn(linhas[i]);
+  }
+}
+
+std::string Format(std::string_view pattern, std::string_view a);
+std::string Format(std::string_view pattern, std::string_view a, std::string_view b);
+std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c);
+
+// ---------------------------------------------------------------------------
+
+template <typename Reader>
+bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader&& reader) {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::size_t n = retorno.front().size();
+  if (n == 240) {
+    cobranca.LayoutArquivo = laCNAB240;
+    return true;
+  }
+  if (n == 400) {
+    cobranca.LayoutArquivo = laCNAB400;
+    reader(cobranca, retorno);
+    return true;
+  }
+  cobranca.LayoutArquivo = laOutro;
+  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+}
+
+}  // namespace tq::slips::exchange::rec

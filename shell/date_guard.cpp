@@ -1,0 +1,62 @@
+#include "shell/date_guard.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/system/settings.h"
+
+namespace tq::shell {
+
+DateFormat ProgramDateFormat(const tq::sys::Settings& settings) {
+  DateFormat f;
+  f.shortDateFormat = settings.Get("locale", "ShortDateFormat", f.shortDateFormat);
+  const std::string sep = settings.Get("locale", "DateSeparator", "/");
+  f.separator = sep.empty() ? '/' : sep[0];
+  return f;
+}
+
+std::string FormatDate(const std::string& format, char separator, int day, int month, int year) {
+  std::string out;
+  auto count = [&](size_t i, char c) {
+    size_t n = 0;
+    while (i + n < format.size() && std::tolower(static_cast<unsigned char>(format[i + n])) == c) ++n;
+    return n;
+  };
+  char buf[16];
+  for (size_t i = 0; i < format.size();) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    if (format[i] == '"' || format[i] == '\'') {
+      const char quote = format[i];
+      size_t end = format.find(quote, i + 1);
+      if (end == std::string::npos) end = format.size();
+      out += format.substr(i + 1, end - i - 1);
+      i = end + 1;
+    } else if (format[i] == '/') {
+      out += separator;
+      ++i;
+    } else if (c == 'd' || c == 'm') {
+      const size_t n = count(i, c);
+      const int v = c == 'd' ? day : month;
+      std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", v);
+      out += buf;
+      i += n;
+    } else if (c == 'y') {
+      const size_t n = count(i, c);
+      if (n <= 2) std::snprintf(buf, sizeof buf, "%02d", year % 100);
+      else std::snprintf(buf, sizeof buf, "%04d", year);
+      out += buf;
+      i += n;
+    } else {
+      out += format[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool DateFormatAccepted(const DateFormat& format, int day, int month, int year) {
+  return FormatDate(format.shortDateFormat, format.separator, day, month, year) ==
+         FormatDate("dd/mm/yyyy", format.separator, day, month, year);
+}
+
+}  // namespace tq::shell

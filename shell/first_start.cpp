@@ -1,0 +1,94 @@
+#include "shell/first_start.h"
+
+#include <filesystem>
+
+#include "platform/data/table.h"
+#include "platform/system/cp1252.h"
+#include "platform/system/paths.h"
+#include "platform/system/settings.h"
+#include "shell/menu_table.h"
+#include "shell/passwords.h"
+
+#ifdef TQ_HAVE_ALIAS_INSTALLER
+#include "alias_installer/alias.h"
+#endif
+
+namespace tq::shell {
+namespace fs = std::filesystem;
+
+std::string UpperText(const std::string& utf8) {
+  std::string bytes = tq::sys::Utf8ToCp1252(utf8);
+  for (char& ch : bytes) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c = static_cast<unsigned char>(c - 32);
+    else if (c == 0x9A || c == 0x9C || c == 0x9E) c = static_cast<unsigned char>(c - 16);
+    else if (c == 0xFF) c = 0x9F;
+    ch = static_cast<char>(c);
+  }
+  return tq::sys::Cp1252ToUtf8(bytes);
+}
+
+FirstUser ConfiguredFirstUser(const tq::sys::Settings& settings) {
+  FirstUser u;
+  u.name = tq::sys::Utf8Left(UpperText(settings.Get("first_user", "name", kDefaultFirstUser)), 60);
+  u.password =
+      tq::sys::Utf8Left(UpperText(settings.Get("first_user", "password", kDefaultFirstPassword)), 10);
+  if (u.name.empty()) u.name = kDefaultFirstUser;
+  if (u.password.empty()) u.password = kDefaultFirstPassword;
+  return u;
+}
+
+bool DefaultAliasRegistered(const tq::sys::Settings& settings) {
+  for (const std::string& key : settings.Keys("aliases")) {
+    std::string lower;
+    for (char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "tramelquin2007.type") return true;
+  }
+  return false;
+}
+
+bool PrepareFirstStart() {
+  bool registered = false;
+  if (!DefaultAliasRegistered(tq::sys::Settings::Load())) {
+#ifdef TQ_HAVE_ALIAS_INSTALLER
+    tq::alias::RegisterAlias(tq::alias::ParseCommandLine({}), tq::sys::Settings::DefaultPath());
+#else
+    tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [](tq::sys::Settings& s) {
+      s.Set("aliases", "Tramelquin2007.type", "PARADOX");
+      s.Set("aliases", "Tramelquin2007.params",
+            "PATH:\"C:\\Tramelquin2007\";DEFAULT DRIVER:\"PARADOX\";ENABLE BCD:\"FALSE\"");
+    });
+#endif
+    registered = true;
+  }
+  const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
+  fs::create_directories(folder);
+  // Opening a table creates its file, empty, from its declaration.
+  for (const char* name : {"tbclientes.db", "tbmotociclista.db", "tbordem.db", "tbrecibo.db",
+                           "tbempresa.db", "tbdespesa.db", "tbentrdesp.db", "tbsenha.db",
+                           "tbimpressora.db", "tbdupfat.db", "tblancamento.db", "tbcadlanc.db",
+                           "tbboleto.db", "tbrelatorio8_1.db", "tbrelatorio8_2.db"}) {
+    if (!tq::data::FindTable(name)) continue;
+    tq::data::Table t("Tramelquin2007", name);
+    t.Open();
+    t.Close();
+  }
+  tq::data::Table users("Tramelquin2007", "tbusuario.db");
+  users.Open();
+  if (users.IsEmpty()) {
+    const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
+    const std::string hash = HashPassword(first.password);
+    users.Insert();
+    users.FieldByName("Usuario").SetAsString(first.name);
+    users.FieldByName("Login1").SetAsString(hash);
+    users.FieldByName("Login2").SetAsString(hash);
+    for (const PermissionSpec& p : Permissions()) users.FieldByName(p.field).SetAsString("True");
+    users.Post();
+    users.SaveAndFlush();
+  }
+  users.Close();
+  return registered;
+}
+
+}  // namespace tq::shell

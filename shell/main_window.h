@@ -1,0 +1,110 @@
+// The main window TTramelquin000_0: menus, status bar, login panel,
+// connection panel and news panel.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/ui/form.h"
+#include "shell/menu_table.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTimer;
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}
+
+namespace tq::shell {
+
+// A picture of the news panel; a click opens the vendor's web page.
+class NewsImage : public QLabel {
+  Q_OBJECT
+ public:
+  NewsImage(const QString& name, QWidget* parent);
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+class TTramelquin000_0 : public tq::ui::MainWindowForm {
+  Q_OBJECT
+ public:
+  explicit TTramelquin000_0(QWidget* owner = nullptr);
+  ~TTramelquin000_0() override;
+
+  // Creation step: work tables, connection panel, news download and panel.
+  void FormCreate() override;
+  // Date guard, top menus, user list, login button, hint handler.
+  void FormActivate() override;
+
+  void Btn_OkClick();
+  void TrocardeUsurio1Click();
+  void Timer1Timer();
+  void StatusBarHint(const QString& hint);
+  void ImageClick();
+
+  // Runs the handler of a menu item as a click would (nothing when the item
+  // is disabled); false when there is no such item.
+  bool ClickMenuItem(const std::string& name);
+  QAction* MenuAction(const std::string& name) const;
+
+  // The status bar's four panels.
+  QLabel* StatusPanel(int index) const { return panels_[index]; }
+
+  // Opens an URL for the news pictures (replaceable in tests).
+  static void SetUrlOpener(std::function<void(const QString&)> opener);
+
+  // Parts of FormCreate, also run on their own by tests.
+  void ShowConnection(bool online, const std::string& localAddress, const std::string& lastAddress);
+  void CheckConnection();
+  void DownloadNews();
+  void ShowNews();
+
+  // Controls.
+  QComboBox* DBLCBUsuario = nullptr;
+  tq::ui::Edit* Edsenha = nullptr;
+  QPushButton* Btn_Ok = nullptr;
+  QLabel* Label3 = nullptr;
+  QLineEdit* Ed_IpW = nullptr;
+  QLineEdit* Ed_Ip = nullptr;
+  QLineEdit* Ed_Tip = nullptr;
+  QRadioButton* Ed_1 = nullptr;
+  QRadioButton* Ed_2 = nullptr;
+  tq::ui::MaskEdit* Ed_Dat = nullptr;
+  QTextEdit* Ed_Texto = nullptr;
+  QLabel* Image1 = nullptr;
+  NewsImage* Images[6] = {};  // Image2 .. Image7
+  QTimer* Timer1 = nullptr;
+
+ private:
+  void BuildMenu();
+  void BuildPanels();
+  void RunMenuItem(const MenuItemSpec& item);
+  void SetGovernedItemsEnabled(bool enabled);
+  void FillUserList();
+  void LockLoginPanel(bool locked);
+
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, QMenu*> menus_;
+  QLabel* panels_[4] = {};
+};
+
+extern TTramelquin000_0* Tramelquin000_0;
+
+}  // namespace tq::shell

@@ -1,0 +1,22 @@
+#include "shell/splash_window.h"
+
+#include "shell/resource_images.h"
+
+namespace tq::shell {
+
+TTramelquin00Inic_0* Tramelquin00Inic_0 = nullptr;
+
+TTramelquin00Inic_0::TTramelquin00Inic_0(QWidget* owner)
+    : tq::ui::Form(QStringLiteral("TTramelquin00Inic_0"), owner) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  SetBorderIcons(0);
+  setGeometry(240, 226, 313, 121);
+  setFixedSize(313, 121);
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(0, 0, 313, 121);
+  Image1->setScaledContents(true);
+  Image1->setPixmap(QPixmap::fromImage(SplashImage()));
+}
+
+}  // namespace tq::shell

@@ -1,0 +1,146 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/system/single_instance.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
+#include "shell/data_module.h"
+#include "shell/description_window.h"
+#include "shell/first_start.h"
+#include "shell/form_registry.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/standin_forms.h"
+#include "shell/work_tables.h"
+
+namespace tq::shell {
+namespace {
+
+int& Created() {
+  static int created = 0;
+  return created;
+}
+
+void Keep(const std::string& className, QWidget* form) {
+  SetForm(className, form);
+  tq::ui::AdoptForm(std::unique_ptr<QWidget>(form));
+  ++Created();
+}
+
+QWidget* MakeForm(const std::string& className) {
+  if (className == "TTramelquin00Inic_0") return Tramelquin00Inic_0 = new TTramelquin00Inic_0();
+  if (className == "TTramelquin00Sbr_0") return new TTramelquin00Sbr_0();
+  if (FormFactory factory = FindFormFactory(className)) {
+    // A window that fails to build is reported; its stand-in keeps the menu working.
+    QWidget* form = nullptr;
+    tq::ui::RunGuarded([&] {
+      form = factory(nullptr);
+      if (!form) throw std::runtime_error("A janela " + className + " não pôde ser criada.");
+    });
+    if (form) {
+      if (form->objectName().isEmpty()) form->setObjectName(QString::fromStdString(className));
+      return form;
+    }
+  }
+  const StandInSpec* spec = FindStandInSpec(className);
+  if (!spec) throw std::logic_error("Classe sem descrição: " + className);
+  return new StandInForm(*spec, nullptr);
+}
+
+}  // namespace
+
+void CreateAllForms() {
+  RegisterSharedTables();
+  Created() = 0;
+  for (const std::string& className : CreationOrder()) {
+    if (className == "TTramelquin000_0") {
+      auto* main = new TTramelquin000_0();
+      tq::ui::SetMainForm(main);
+      SetForm(className, main);
+      tq::ui::AdoptForm(std::unique_ptr<QWidget>(main));
+      ++Created();
+      tq::ui::RunFormCreate(*main);
+      continue;
+    }
+    if (className == "TDataModule1") {
+      DataModule1 = new TDataModule1();
+      ++Created();
+      continue;
+    }
+    QWidget* form = MakeForm(className);
+    Keep(className, form);
+    if (FindFormFactory(className) && !dynamic_cast<StandInForm*>(form)) {
+      if (auto* behaviour = dynamic_cast<tq::ui::FormBehaviour*>(form)) tq::ui::RunFormCreate(*behaviour);
+    }
+  }
+}
+
+int CreatedObjectCount() { return Created(); }
+
+void DestroyAllForms() {
+  for (const std::string& className : CreationOrder()) SetForm(className, nullptr);
+  tq::ui::SetHintHandler({});
+  tq::ui::DestroyForms();
+  tq::ui::SetMainForm(nullptr);
+  Tramelquin000_0 = nullptr;
+  Tramelquin00Inic_0 = nullptr;
+  Tramelquin00Sbr_0 = nullptr;
+  delete DataModule1;
+  DataModule1 = nullptr;
+  SetCurrentUser({});
+  Created() = 0;
+}
+
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms) {
+  tq::ui::Application app(argc, argv);
+  tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+  // Unattended runs (scripts, tests of the whole program): every box is
+  // answered with its default button and written to the standard error.
+  std::unique_ptr<tq::ui::MessageBoxRecorder> unattended;
+  if (const char* v = std::getenv("TRAMELQUIN_UNATTENDED"); v && *v && std::string(v) != "0") {
+    unattended = std::make_unique<tq::ui::MessageBoxRecorder>();
+    unattended->OnBox([](const tq::ui::RecordedBox& box) {
+      std::fprintf(stderr, "[box] %s | %s\n", box.caption().toUtf8().constData(),
+                   box.text().toUtf8().constData());
+      std::fflush(stderr);
+    });
+  }
+
+  auto splash = std::make_unique<TTramelquin00Inic_0>();
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  std::unique_ptr<tq::sys::SingleInstance> instance;
+  try {
+    instance = std::make_unique<tq::sys::SingleInstance>(kInstanceMutex);
+  } catch (const std::exception& e) {
+    tq::ui::ShowException(e);
+    return 1;
+  }
+  if (!instance->acquired()) {
+    tq::ui::ShowInformation(QStringLiteral("O sistema já foi inicializado!"));
+    return 0;
+  }
+
+  RegisterSharedTables();
+  if (registerForms) registerForms();
+  RemovePrivateWorkTables();
+  tq::ui::RunGuarded([] { PrepareFirstStart(); });
+  CreateAllForms();
+  splash.reset();
+
+  Tramelquin000_0->ShowForm();
+  const int rc = QApplication::exec();
+  DestroyAllForms();
+  RemovePrivateWorkTables();
+  return rc;
+}
+
+}  // namespace tq::shell

@@ -1,0 +1,27 @@
+// Start-up of TramelquinAdvanced: splash, single running copy, title, the
+// creation of every window in order, and the message loop.
+#pragma once
+
+#include <functional>
+
+namespace tq::shell {
+
+inline constexpr const char* kApplicationTitle =
+    "Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy";
+inline constexpr const char* kInstanceMutex = "CodigoParaExcucaoUnicaDoAplicativo";
+
+// Creates the 135 objects of CreationOrder(): the main window first (its
+// FormCreate runs under the default error display), then each window from
+// its registered factory or as a stand-in, the data module last but one.
+// Needs the application object.
+void CreateAllForms();
+// Objects created by the last CreateAllForms (0 after DestroyAllForms).
+int CreatedObjectCount();
+// Destroys the windows (last created first) and the data module.
+void DestroyAllForms();
+
+// The whole program. `registerForms` registers the real windows of the other
+// subsystems before anything is created. Returns the exit code.
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms);
+
+}  // namespace tq::shell

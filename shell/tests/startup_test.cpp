@@ -1,0 +1,89 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <stdexcept>
+
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "shell/data_module.h"
+#include "shell/form_registry.h"
+#include "shell/main_window.h"
+#include "shell/standin_forms.h"
+#include "shell/tests/shell_fixture.h"
+
+namespace tq::shell {
+namespace {
+
+class StartupTest : public testing::ShellTest {};
+
+TEST_F(StartupTest, CreatesAllObjectsInOrderHidden) {
+  const auto& order = CreationOrder();
+  ASSERT_EQ(order.size(), 135u);
+  EXPECT_EQ(order.front(), "TTramelquin000_0");
+  EXPECT_EQ(order[1], "TTramelquin0011_0");
+  EXPECT_EQ(order[131], "TTramelquin00Inic_0");
+  EXPECT_EQ(order[133], "TDataModule1");
+  EXPECT_EQ(order[134], "TBoleto");
+  StartUp();
+  EXPECT_EQ(CreatedObjectCount(), 135);
+  EXPECT_NE(DataModule1, nullptr);
+  for (const std::string& name : order) {
+    if (name == "TDataModule1") continue;
+    QWidget* w = FindForm(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->objectName().toStdString(), name);
+    EXPECT_FALSE(w->isVisible()) << name;
+  }
+  EXPECT_EQ(FindForm("TTramelquin0021_0")->windowTitle(), "Emissão da Ordem de Serviço (OS)");
+  EXPECT_EQ(FindForm("TTramelquin0014_021")->windowTitle(), "Minímo de Horas");
+  EXPECT_EQ(tq::ui::MainForm(), FindForm("TTramelquin000_0"));
+  EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
+  DestroyAllForms();
+  EXPECT_EQ(CreatedObjectCount(), 0);
+  EXPECT_EQ(FindForm("TTramelquin0021_0"), nullptr);
+  EXPECT_EQ(DataModule1, nullptr);
+}
+
+class RealWindow : public tq::ui::Form {
+ public:
+  RealWindow() : tq::ui::Form("TTramelquin0013_0") {
+    auto* e = new QLineEdit(this);
+    e->setObjectName("Ed_Desp");
+  }
+  void FormCreate() override { ++created; }
+  int created = 0;
+};
+
+TEST_F(StartupTest, RegisteredFactoryReplacesStandIn) {
+  RealWindow* made = nullptr;
+  RegisterFormFactory("TTramelquin0013_0", [&](QWidget*) { return made = new RealWindow(); });
+  StartUp();
+  RegisterFormFactory("TTramelquin0013_0", {});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FindForm("TTramelquin0013_0"), made);
+  EXPECT_EQ(made->created, 1);
+  EXPECT_EQ(dynamic_cast<StandInForm*>(FindForm("TTramelquin0013_0")), nullptr);
+  EXPECT_NE(dynamic_cast<StandInForm*>(FindForm("TTramelquin0012_0")), nullptr);
+  EXPECT_EQ(CreatedObjectCount(), 135);
+}
+
+TEST_F(StartupTest, FailingFactoryIsShownAndTheStandInTakesItsPlace) {
+  RegisterFormFactory("TTramelquin0012_0", [](QWidget*) -> QWidget* {
+    throw std::runtime_error("falha de teste");
+  });
+  StartUp();
+  RegisterFormFactory("TTramelquin0012_0", {});
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_EQ(boxes->last().text(), "falha de teste");
+  EXPECT_NE(dynamic_cast<StandInForm*>(FindForm("TTramelquin0012_0")), nullptr);
+  EXPECT_EQ(CreatedObjectCount(), 135);
+}
+
+}  // namespace
+}  // namespace tq::shell

@@ -1,0 +1,93 @@
+#include "shell/work_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/data/testing/temp_data.h"
+
+namespace tq::shell {
+namespace {
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WorkTablesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { RemovePrivateWorkTables(); }
+  tq::testing::TempDataFolder data;
+  fs::path tbv() const { return data.dataDir() / "Backup" / "Relatorio" / "Tbv"; }
+  std::vector<std::string> errors;
+  std::function<void(const std::string&)> report = [this](const std::string& e) { errors.push_back(e); };
+};
+
+TEST_F(WorkTablesTest, PrivateFolderIsPerProcess) {
+  const fs::path folder = PrivateWorkTableFolder();
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(folder.filename().string(), std::to_string(::getpid()));
+  EXPECT_EQ(WorkTableDatabaseName(), folder.string());
+}
+
+TEST_F(WorkTablesTest, FirstStartTakesPristineCopiesFromDataFolder) {
+  Write(data.dataDir() / "tbrelatorio8_1.db", "one");
+  Write(data.dataDir() / "tbrelatorio8_2.db", "two");
+  ResetWorkTables(report);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(fs::is_directory(data.dataDir() / "Backup" / "Relatorio"));
+  EXPECT_EQ(Read(tbv() / "tbrelatorio8_1.db"), "one");
+  EXPECT_EQ(Read(tbv() / "tbrelatorio8_2.db"), "two");
+  EXPECT_EQ(Read(PrivateWorkTableFolder() / "tbrelatorio8_1.db"), "one");
+  EXPECT_EQ(Read(PrivateWorkTableFolder() / "tbrelatorio8_2.db"), "two");
+}
+
+TEST_F(WorkTablesTest, FirstStartWithoutTablesMakesFoldersOnly) {
+  ResetWorkTables(report);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(fs::is_directory(tbv()));
+  EXPECT_TRUE(fs::is_empty(tbv()));
+}
+
+TEST_F(WorkTablesTest, LaterStartResetsFromPristineAndReportsFailedCopies) {
+  Write(tbv() / "tbrelatorio8_1.db", "pristine");
+  Write(tbv() / "tbrelatorio9.db", "extra");
+  Write(data.dataDir() / "tbrelatorio8_1.db", "data folder copy is not used");
+  ResetWorkTables(report);
+  EXPECT_TRUE(errors.empty());
+  const fs::path work = PrivateWorkTableFolder();
+  EXPECT_EQ(Read(work / "tbrelatorio8_1.db"), "pristine");
+  // A report filled the work table; the next reset brings the pristine copy back.
+  Write(work / "tbrelatorio8_1.db", "filled");
+  ResetWorkTables(report);
+  EXPECT_EQ(Read(work / "tbrelatorio8_1.db"), "pristine");
+  // The extra file is not among the eight replaced ones: its copy now fails.
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Erro ao copiar " + (tbv() / "tbrelatorio9.db").string() + " para " +
+                           (work / "tbrelatorio9.db").string());
+}
+
+TEST_F(WorkTablesTest, CleanupRemovesOwnAndDeadProgramsFoldersOnly) {
+  const fs::path mine = PrivateWorkTableFolder();
+  const fs::path root = mine.parent_path();
+  fs::create_directories(root / "999999999");  // no such process
+  fs::create_directories(root / "1");          // init: alive
+  RemovePrivateWorkTables();
+  EXPECT_FALSE(fs::exists(mine));
+  EXPECT_FALSE(fs::exists(root / "999999999"));
+  EXPECT_TRUE(fs::exists(root / "1"));
+}
+
+}  // namespace
+}  // namespace tq::shell

@@ -1,0 +1,109 @@
+#include "shell/work_tables.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/system/paths.h"
+#include "platform/system/settings.h"
+
+namespace tq::shell {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path WorkRoot() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  fs::path base = runtime && *runtime ? fs::path(runtime)
+                                      : fs::temp_directory_path() /
+                                            ("tramelquin-" + std::to_string(::getuid()));
+  return base / "tramelquin-work";
+}
+
+bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Regular files of `folder` whose names begin with `prefix`, in listing order.
+std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (StartsWithNoCase(name, prefix) && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Copy(const fs::path& from, const fs::path& to,
+          const std::function<void(const std::string&)>& copyFailed) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
+    if (copyFailed) copyFailed("Erro ao copiar " + from.string() + " para " + to.string());
+  }
+}
+
+}  // namespace
+
+fs::path PrivateWorkTableFolder() {
+  fs::path folder = WorkRoot() / std::to_string(::getpid());
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::permissions(WorkRoot(), fs::perms::owner_all, fs::perm_options::replace, ec);
+  return folder;
+}
+
+std::string WorkTableDatabaseName() { return PrivateWorkTableFolder().string(); }
+
+void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) {
+  const sys::Settings settings = sys::Settings::Load();
+  const fs::path data = sys::ResolvePath("C:\\Tramelquin2007", settings);
+  const fs::path backup = sys::ResolvePath("C:\\Tramelquin2007\\Backup", settings);
+  const fs::path relatorio = sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio", settings);
+  const fs::path tbv = sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio\\Tbv", settings);
+  const fs::path work = PrivateWorkTableFolder();
+  std::error_code ec;
+  if (!FilesStartingWith(tbv, "tb").empty()) {
+    for (const char* table : {"tbrelatorio8_1", "tbrelatorio8_2"}) {
+      for (const char* ext : {".db", ".px", ".x02", ".y02"}) fs::remove(work / (std::string(table) + ext), ec);
+    }
+    for (const std::string& name : FilesStartingWith(tbv, "tbrelatorio")) {
+      Copy(tbv / name, work / name, copyFailed);
+    }
+    return;
+  }
+  fs::create_directory(backup, ec);
+  fs::create_directory(relatorio, ec);
+  fs::create_directory(tbv, ec);
+  const std::vector<std::string> sources = FilesStartingWith(data, "tbrelatorio");
+  for (const std::string& name : sources) Copy(data / name, tbv / name, copyFailed);
+  for (const std::string& name : sources) Copy(data / name, work / name, copyFailed);
+}
+
+void RemovePrivateWorkTables() {
+  std::error_code ec;
+  const fs::path root = WorkRoot();
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    char* endp = nullptr;
+    const long pid = std::strtol(name.c_str(), &endp, 10);
+    if (!endp || *endp != '\0' || pid <= 0) continue;
+    const bool mine = pid == ::getpid();
+    const bool gone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (mine || gone) {
+      std::error_code rm;
+      fs::remove_all(it->path(), rm);
+    }
+  }
+}
+
+}  // namespace tq::shell

@@ -1,0 +1,127 @@
+// The real program in real processes (offscreen): one running copy per session.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/data/testing/temp_data.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Program {
+ public:
+  explicit Program(const fs::path& log) : log_(log) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(fd, 2);
+      ::dup2(fd, 1);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("TRAMELQUIN_UNATTENDED", "1", 1);
+      ::execl(TRAMELQUIN_PROGRAM, TRAMELQUIN_PROGRAM, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Program() {
+    if (running()) Kill(SIGKILL);
+  }
+
+  pid_t pid() const { return pid_; }
+  bool running() {
+    if (exited_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // Exit status, waiting at most `limit`; nullopt when still running.
+  std::optional<int> Wait(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    if (running()) return std::nullopt;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  }
+  void Kill(int signal) {
+    ::kill(pid_, signal);
+    Wait(20s);
+  }
+  std::string Log() const {
+    std::ifstream in(log_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  fs::path log_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+// The program is up once its creation step made its private work-table folder.
+bool WaitUntilUp(Program& p, const tq::testing::TempDataFolder& data) {
+  const fs::path folder = data.root() / "run" / "tramelquin-work" / std::to_string(p.pid());
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(folder)) return true;
+    if (!p.running()) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+const char* const kNotice = "O sistema já foi inicializado!";
+
+TEST(Program, SecondStartShowsNoticeAndEndsWhileFirstRunsOn) {
+  tq::testing::TempDataFolder data;
+  Program first(data.root() / "first.log");
+  ASSERT_TRUE(WaitUntilUp(first, data)) << first.Log();
+
+  Program second(data.root() / "second.log");
+  const auto rc = second.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the second start did not end";
+  EXPECT_EQ(*rc, 0);
+  EXPECT_NE(second.Log().find(std::string("[box] Information | ") + kNotice), std::string::npos)
+      << second.Log();
+  EXPECT_TRUE(first.running());
+  EXPECT_EQ(first.Log().find(kNotice), std::string::npos);
+
+  // Killed: the lock goes with the process; a new start works.
+  first.Kill(SIGKILL);
+  Program third(data.root() / "third.log");
+  ASSERT_TRUE(WaitUntilUp(third, data)) << third.Log();
+  EXPECT_EQ(third.Log().find(kNotice), std::string::npos) << third.Log();
+
+  // Ended by a signal of the session: again a new start works.
+  third.Kill(SIGTERM);
+  Program fourth(data.root() / "fourth.log");
+  ASSERT_TRUE(WaitUntilUp(fourth, data)) << fourth.Log();
+  EXPECT_EQ(fourth.Log().find(kNotice), std::string::npos) << fourth.Log();
+  fourth.Kill(SIGTERM);
+}
+
+TEST(Program, FirstStartPreparesTheDataFolder) {
+  tq::testing::TempDataFolder data;
+  fs::remove_all(data.dataDir());
+  Program p(data.root() / "p.log");
+  ASSERT_TRUE(WaitUntilUp(p, data)) << p.Log();
+  EXPECT_TRUE(fs::exists(data.dataDir() / "tbusuario.db"));
+  EXPECT_TRUE(fs::is_directory(data.dataDir() / "Backup" / "Relatorio" / "Tbv"));
+  EXPECT_EQ(p.Log().find("[box]"), std::string::npos) << p.Log();
+  p.Kill(SIGTERM);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "output/company.h"
+
+#include "platform/data/table.h"
+#include "shell/data_module.h"
+
+namespace tq::output {
+
+CompanyRow ReadCompanyRow(tq::data::Table& t) {
+  t.Close();
+  t.Open();
+  t.First();
+  CompanyRow r;
+  if (!t.Eof()) {
+    auto f = [&](const char* name) { return t.FieldByName(name).AsString(); };
+    r.razaoSocial = f("RAZAOSOCIAL");
+    r.nomeFan = f("NOMEFAN");
+    r.endereco1 = f("ENDERECO1");
+    r.bairro1 = f("BAIRRO1");
+    r.cidade1 = f("CIDADE1");
+    r.uf1 = f("UF1");
+    r.cep1 = f("CEP1");
+    r.ddd1 = f("DDD1");
+    r.telefone1_1 = f("TELEFONE1_1");
+    r.telefone1_2 = f("TELEFONE1_2");
+    r.site = f("SITE");
+    r.email = f("EMAIL");
+  }
+  t.Close();
+  return r;
+}
+
+CompanyRow CurrentCompanyRow() {
+  if (!tq::shell::DataModule1) throw tq::data::EngineError("O módulo de dados não foi criado.");
+  return ReadCompanyRow(tq::shell::DataModule1->TBEmpresa);
+}
+
+}  // namespace tq::output

@@ -1,0 +1,11 @@
+#include "output/html/html_documents.h"
+
+#include "output/writers.h"
+
+namespace tq::output::html {
+
+void RegisterHtmlDocuments() {
+  // One line per document: RegisterDocument(kHtml, "44_0", &DriverExpensesHtml);
+}
+
+}  // namespace tq::output::html

@@ -1,0 +1,99 @@
+#include "output/output_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/paths.h"
+
+namespace tq::output {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
+  throw OutputError(what + " " + path.string() + ": " + std::strerror(err) + " (erro de E/S " +
+                        std::to_string(err) + ")",
+                    err);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { Abandon(); }
+
+void OutputFile::OpenFile(const std::filesystem::path& target) {
+  Abandon();
+  target_ = target;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
+  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(tmpl.data());
+  if (fd < 0) Fail("Não foi possível criar o arquivo", target, errno);
+  fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  fd_ = fd;
+  temp_ = tmpl;
+  temporary_ = true;
+}
+
+void OutputFile::OpenPort(const std::string& port) {
+  Abandon();
+  const std::filesystem::path device = tq::sys::ResolvePort(port);
+  struct stat st{};
+  if (stat(device.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const int fd = open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) Fail("Não foi possível abrir a porta " + port + " em", device, errno);
+    fd_ = fd;
+    target_ = device;
+    temporary_ = false;
+    return;
+  }
+  std::error_code ec;
+  if (!device.parent_path().empty()) std::filesystem::create_directories(device.parent_path(), ec);
+  OpenFile(device);
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Falha ao gravar em", target_, errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void OutputFile::Commit() {
+  if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
+  if (temporary_ && fsync(fd_) != 0) Fail("Falha ao gravar em", target_, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) {
+    const int err = errno;
+    if (temporary_) unlink(temp_.c_str());
+    Fail("Falha ao fechar", target_, err);
+  }
+  if (temporary_) {
+    if (rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int err = errno;
+      unlink(temp_.c_str());
+      Fail("Não foi possível gravar o arquivo", target_, err);
+    }
+    temporary_ = false;
+  }
+}
+
+void OutputFile::Abandon() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (temporary_) {
+    unlink(temp_.c_str());
+    temporary_ = false;
+  }
+}
+
+}  // namespace tq::output

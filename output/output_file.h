@@ -1,0 +1,52 @@
+// Sequential output of the writers. A file is written under a temporary name
+// in its folder and renamed over the target only when the document is
+// complete, so a failure leaves no half file and the old file intact; a
+// device (a printer port mapped to /dev/...) is written directly.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tq::output {
+
+// An input/output failure, with the system's error code.
+class OutputError : public std::runtime_error {
+ public:
+  OutputError(const std::string& what, int code) : std::runtime_error(what), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();  // not committed: closes and removes the temporary file
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens a file for writing from its start (created, or replaced at Commit).
+  void OpenFile(const std::filesystem::path& target);
+  // Opens a printer port: its device is written directly; a port mapped to a
+  // regular file is written like a file (its folder made when missing).
+  void OpenPort(const std::string& port);
+
+  void Write(std::string_view bytes);
+  // Flushes, syncs and closes; a file then takes its final name.
+  void Commit();
+  // Closes without committing (removes the temporary file).
+  void Abandon();
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  int fd_ = -1;
+  bool temporary_ = false;
+  std::filesystem::path target_, temp_;
+};
+
+}  // namespace tq::output

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "output/output_file.h"
+#include "output/tests/output_testing.h"
+
+namespace {
+
+using namespace tq::output;
+using namespace tq::output::testing;
+
+TEST(OutputFile, CommitReplacesTheFileOnlyWhenComplete) {
+  WriterFixture f;
+  const auto target = f.root() / "rel.txt";
+  WriteBytes(target, "old contents");
+  {
+    OutputFile out;
+    out.OpenFile(target);
+    out.Write("new ");
+    EXPECT_EQ(ReadBytes(target), "old contents");  // nothing replaced yet
+    out.Write("contents");
+    out.Commit();
+  }
+  EXPECT_EQ(ReadBytes(target), "new contents");
+  {
+    OutputFile out;
+    out.OpenFile(target);
+    out.Write("half");
+    // destroyed without Commit: an error ended the document
+  }
+  EXPECT_EQ(ReadBytes(target), "new contents");
+  const auto names = FilesIn(f.root());
+  for (const auto& n : names) EXPECT_EQ(n.find(".rel.txt."), std::string::npos) << n;
+}
+
+TEST(OutputFile, FailuresCarryTheSystemCode) {
+  WriterFixture f;
+  OutputFile out;
+  try {
+    out.OpenFile(f.root() / "no-such-folder" / "rel.txt");
+    FAIL() << "opened a file in a missing folder";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.code(), ENOENT);
+    EXPECT_NE(std::string(e.what()).find("rel.txt"), std::string::npos);
+  }
+  // A target that is a folder fails at the rename and leaves nothing behind.
+  std::filesystem::create_directory(f.root() / "pasta.txt");
+  out.OpenFile(f.root() / "pasta.txt");
+  out.Write("x");
+  EXPECT_THROW(out.Commit(), OutputError);
+  EXPECT_TRUE(std::filesystem::is_directory(f.root() / "pasta.txt"));
+  for (const auto& n : FilesIn(f.root())) EXPECT_EQ(n.find(".pasta.txt."), std::string::npos) << n;
+  EXPECT_THROW(out.Write("y"), OutputError);
+}
+
+TEST(OutputFile, PortGoesToItsDeviceOrFile) {
+  WriterFixture f;
+  {
+    OutputFile out;
+    out.OpenPort("LPT1");
+    out.Write("\x1bM\r\n");
+    out.Commit();
+  }
+  EXPECT_EQ(ReadBytes(f.portFile()), "\x1bM\r\n");
+  // A port mapped to a device (a FIFO here) is written directly.
+  const auto fifo = f.root() / "lp0";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  f.data().SetSetting("ports", "LPT2", fifo.string());
+  std::string got;
+  std::thread reader([&] { got = ReadBytes(fifo); });
+  {
+    OutputFile out;
+    out.OpenPort("LPT2");
+    out.Write("ABC");
+    out.Commit();
+  }
+  reader.join();
+  EXPECT_EQ(got, "ABC");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "output/text/text_documents.h"
+
+#include "output/writers.h"
+
+namespace tq::output::text {
+
+void RegisterTextDocuments() {
+  // One line per document: RegisterDocument(kText, "41_0", &CashClosingByPeriodText);
+}
+
+}  // namespace tq::output::text

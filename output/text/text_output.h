@@ -1,0 +1,80 @@
+// The text writer's frame: ESC/P text for a 160-column dot-matrix printer, to
+// the port "LPT1" or to the file Edcam + ".txt", in Windows-1252 with CR LF.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "output/company.h"
+#include "output/output_file.h"
+#include "output/writers.h"
+
+namespace tq::output::text {
+
+// Control codes (the only ones the writer uses).
+inline constexpr const char* kEscM = "\x1b" "M";   // 12 characters per inch
+inline constexpr const char* kSI = "\x0f";         // condensed: 160 columns
+inline constexpr const char* kSO = "\x0e";         // double width to the line end
+inline constexpr const char* kDC4 = "\x14";        // cancel double width
+inline constexpr const char* kEscG = "\x1b" "G";   // double strike
+inline constexpr const char* kEscH = "\x1b" "H";   // cancel double strike
+inline constexpr const char* kEscA3 = "\x1b" "a3"; // full justification
+inline constexpr const char* kFF = "\x0c";         // form feed
+
+// TextOutput: one document's output, opened for the dialog's choice.
+class TextOutput {
+ public:
+  // Item 1 ("Matricial"): the port "LPT1"; the dialog's file item: the file
+  // Edcam + ".txt" exactly as typed (a Windows path goes through the drive map).
+  void Open(const OutputChoice& choice);
+  // Writes one line: the text (UTF-8, written as Windows-1252) and CR LF.
+  void Line(const std::string& text);
+  void FormFeed() { Line(kFF); }
+  void Close() { file_.Commit(); }
+  void Abandon() { file_.Abandon(); }
+  bool toFile() const { return toFile_; }
+  const std::filesystem::path& target() const { return file_.target(); }
+
+ private:
+  OutputFile file_;
+  bool toFile_ = false;
+};
+
+// The pad of a value in a column of `width` characters: width - length
+// spaces, or nothing when the value is as long or longer.
+std::string PadColumn(const std::string& value, int width);
+std::string LeftColumn(const std::string& value, int width);   // value + pad
+std::string RightColumn(const std::string& value, int width);  // pad + value
+
+// The six lines of the company header.
+void TextCompanyHeader(TextOutput& out, const CompanyRow& company);
+
+// SI, ESC G, SO, title, DC4, ESC H.
+std::string TitleLine(const std::string& title);
+// SI and 159 "-".
+std::string SeparatorLine();
+
+// Row pagination with the first-page capacity F and next-page capacity N.
+class RowCounter {
+ public:
+  RowCounter(int firstPage, int nextPage) : f_(firstPage), n_(nextPage) {}
+  // CountRow after a record. Returns true when it started a new run of N
+  // (NextPageRow went back to 1): the documents clear their column-header flag there.
+  bool CountRow(TextOutput& out);
+  // The closing count of the lines after the last record.
+  bool ClosingCount(TextOutput& out);
+  int firstPageRow() const { return first_; }
+  int nextPageRow() const { return next_; }
+
+ private:
+  int f_, n_;
+  int first_ = 1, next_ = 1;
+};
+
+// FinishTextOutput: the form feed, the output closed, `deactivate` (the
+// document's datasets), the completion message for the file choice, then the
+// dialog closed and the window shown (not for "11_0", "12_0", "13_0").
+void FinishTextOutput(TextOutput& out, const std::string& code, const OutputChoice& choice,
+                      const std::function<void()>& deactivate = {});
+
+}  // namespace tq::output::text

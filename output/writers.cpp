@@ -1,0 +1,72 @@
+#include "output/writers.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "output/html/html_documents.h"
+#include "output/preview/preview_documents.h"
+#include "output/text/text_documents.h"
+#include "platform/ui/message_box.h"
+
+namespace tq::output {
+namespace {
+
+std::map<std::pair<unsigned, std::string>, DocumentBranch>& Registry() {
+  static std::map<std::pair<unsigned, std::string>, DocumentBranch> registry;
+  return registry;
+}
+
+void EnsureBuiltIns() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    preview::RegisterPreviewDocuments();
+    html::RegisterHtmlDocuments();
+    text::RegisterTextDocuments();
+  });
+}
+
+void Dispatch(Writer writer, const std::string& code) {
+  EnsureBuiltIns();
+  for (const DocumentInfo& doc : DocumentCatalogue()) {
+    if (code != doc.code || !(doc.writers & writer)) continue;
+    const auto it = Registry().find({writer, doc.code});
+    if (it != Registry().end() && it->second) {
+      const DocumentBranch branch = it->second;  // a branch may re-register
+      branch();
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterDocument(Writer writer, const std::string& code, DocumentBranch branch) {
+  const DocumentInfo* doc = FindDocument(code);
+  if (!doc || !(doc->writers & writer))
+    throw std::invalid_argument("Documento " + code + " não existe para este gerador.");
+  Registry()[{writer, code}] = std::move(branch);
+}
+
+void UnregisterDocument(Writer writer, const std::string& code) { Registry().erase({writer, code}); }
+
+bool HasDocument(Writer writer, const std::string& code) {
+  EnsureBuiltIns();
+  return Registry().count({writer, code}) != 0;
+}
+
+void ImpDeskJet(const std::string& code) { Dispatch(kPreview, code); }
+void ImpMatricial(const std::string& code) { Dispatch(kText, code); }
+void ImpHtml(const std::string& code) { Dispatch(kHtml, code); }
+
+void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choice) {
+  if (DialogStaysOpen(code)) return;
+  if (choice.closeDialog) choice.closeDialog();
+  if (choice.showWindow) choice.showWindow();
+}
+
+void ShowFileGeneratedMessage() {
+  tq::ui::MessageBoxFlags(QString::fromUtf8("Arquivo gerado com sucesso."),
+                          QString::fromUtf8("A T E N Ç Ã O"), 0x120);
+}
+
+}  // namespace tq::output

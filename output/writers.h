@@ -1,0 +1,56 @@
+// The three document writers and the registration of their documents.
+//
+// A document branch is registered once per writer and code, in the writer's
+// registration list (output/preview, output/html, output/text:
+// Register...Documents). The entry points compare the code with the
+// catalogue in order; a code outside the catalogue, one the writer does not
+// know, or one without a registered branch does nothing at all.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "output/document_codes.h"
+
+namespace tq::output {
+
+// What the writers read of an output choice dialog, filled by the dialog
+// before it calls a writer.
+struct OutputChoice {
+  int itemIndex = -1;       // Edtip's ItemIndex (1 = "Matricial", the port)
+  int itemCount = 4;        // 3 or 4 items
+  std::string path;         // Edcam: the file's path without extension
+  bool oneCopy = false;     // Ed1 ("1 Via ou Formulario Carbonado")
+  bool twoCopies = false;   // Ed2 ("2 Vias ou Formulario Comum")
+  bool barcode = false;     // Ed_Bar (order dialog, preview only)
+  std::function<void()> closeDialog;  // the dialog's Close
+  std::function<void()> showWindow;   // the document window's Show
+
+  bool IsPort() const { return itemIndex == 1; }
+  bool IsFile() const { return itemIndex == itemCount - 1; }
+};
+
+// The branch that produces one document with one writer.
+using DocumentBranch = std::function<void()>;
+
+// Registers (or replaces) a writer's branch for a code of the catalogue that
+// the writer knows; throws std::invalid_argument otherwise.
+void RegisterDocument(Writer writer, const std::string& code, DocumentBranch branch);
+void UnregisterDocument(Writer writer, const std::string& code);
+bool HasDocument(Writer writer, const std::string& code);
+
+// ImpDeskJet: the document's layout in the modal print preview.
+void ImpDeskJet(const std::string& code);
+// ImpMatricial: the document as ESC/P text to the port "LPT1" or a text file.
+void ImpMatricial(const std::string& code);
+// ImpHtml: the document as an HTML file.
+void ImpHtml(const std::string& code);
+
+// End of a document: closes the dialog and shows the window again, except
+// for the three registration listings, whose dialog stays open.
+void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choice);
+
+// "Arquivo gerado com sucesso." with the caption "A T E N Ç Ã O" (flags 0x120).
+void ShowFileGeneratedMessage();
+
+}  // namespace tq::output

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/writers.h"
 #include "platform/system/paths.h"
 
 namespace tq::output {
@@ -18,6 +19,11 @@ namespace {
 }
 
 }  // namespace
+
+void RequirePath(const OutputChoice& choice) {
+  if (choice.path.find_first_not_of(' ') == std::string::npos)
+    throw OutputError("Informe o caminho aonde deve ser gravado e o nome do arquivo.", EINVAL);
+}
 
 OutputFile::~OutputFile() { Abandon(); }
 

@@ -21,6 +21,11 @@ class OutputError : public std::runtime_error {
   int code_;
 };
 
+struct OutputChoice;
+
+// Refuses an empty Edcam (the file would land in the working folder).
+void RequirePath(const OutputChoice& choice);
+
 class OutputFile {
  public:
   OutputFile() = default;

@@ -22,6 +22,7 @@ std::string Escape(const std::string& text) {
 }
 
 void HtmlOutput::Open(const OutputChoice& choice, const std::string& titleLine) {
+  RequirePath(choice);
   file_.OpenFile(tq::sys::ResolvePath(choice.path + ".html"));
   Line("<html>");
   Line(titleLine);

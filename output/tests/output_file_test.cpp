@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "output/output_file.h"
+#include "output/writers.h"
 #include "output/tests/output_testing.h"
 
 namespace {
@@ -79,6 +80,26 @@ TEST(OutputFile, PortGoesToItsDeviceOrFile) {
   }
   reader.join();
   EXPECT_EQ(got, "ABC");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutputFile, AnEmptyPathIsRefused) {
+  tq::output::OutputChoice choice;
+  choice.itemIndex = 3;
+  for (const char* p : {"", "   "}) {
+    choice.path = p;
+    try {
+      tq::output::RequirePath(choice);
+      FAIL() << "accepted '" << p << "'";
+    } catch (const tq::output::OutputError& e) {
+      EXPECT_STREQ(e.what(), "Informe o caminho aonde deve ser gravado e o nome do arquivo.");
+    }
+  }
+  choice.path = "C:\\Tramelquin2007\\Relatorios\\Rel01";
+  EXPECT_NO_THROW(tq::output::RequirePath(choice));
 }
 
 }  // namespace

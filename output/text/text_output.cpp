@@ -12,6 +12,7 @@ void TextOutput::Open(const OutputChoice& choice) {
     toFile_ = false;
     file_.OpenPort("LPT1");
   } else if (choice.IsFile()) {
+    RequirePath(choice);
     toFile_ = true;
     file_.OpenFile(tq::sys::ResolvePath(choice.path + ".txt"));
   } else {

@@ -289,7 +289,7 @@ class Engine {
           text(e.caption);
           break;
         case ElementKind::DataText: {
-          std::string v = Text(src, e.field);
+          std::string v = Text(e.source ? e.source : src, e.field);
           if (!e.mask.empty() && !Trim(v).empty()) v = FormatFloat(e.mask, ParseDecimalOrZero(v));
           text(v);
           break;
@@ -327,7 +327,7 @@ class Engine {
         case ElementKind::RichText: {
           RichTextItem r;
           r.element = e.name;
-          r.text = e.field.empty() ? e.caption : Text(src, e.field);
+          r.text = e.field.empty() ? e.caption : Text(e.source ? e.source : src, e.field);
           r.html = e.html;
           r.x = ox + e.x;
           r.y = e.y;

@@ -97,6 +97,9 @@ struct Element {
   QImage picture;           // Image
   bool stretch = true;      // Image
   bool html = false;        // RichText: caption/field holds Qt rich text
+  // DataText, RichText: read the field from this source's current row instead
+  // of the band's (the order layouts bind the observation to TBOrdem).
+  DataSource* source = nullptr;
 };
 
 class Band {

@@ -181,6 +181,14 @@ void PrintModel(const PageModel& model, QPrinter& printer) {
   painter.end();
 }
 
+void PrintToDefaultPrinter(const PageModel& model) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!printer.isValid() || printer.printerName().isEmpty())
+    throw std::runtime_error("Nenhuma impressora disponível para imprimir " + model.title + ".");
+  SetUpPrinter(model, printer);
+  PrintModel(model, printer);
+}
+
 void ShowPreview(const PageModel& model, QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(model, printer);

@@ -29,6 +29,10 @@ void PrintModel(const PageModel& model, QPrinter& printer);
 // (the model holds its own), document name.
 void SetUpPrinter(const PageModel& model, QPrinter& printer);
 
+// Prints on the default printer without a dialog (label sheets, invoice
+// slips); throws std::runtime_error when there is no printer.
+void PrintToDefaultPrinter(const PageModel& model);
+
 // The modal print preview (paging, zoom, print); returns when it is closed.
 void ShowPreview(const PageModel& model, QWidget* parent = nullptr);
 

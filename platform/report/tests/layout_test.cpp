@@ -233,6 +233,25 @@ TEST(Layout, SubDetailGroupsWithResettingFooterAndGrandTotal) {
   EXPECT_LT(foots[0]->y, cods[1]->y);
 }
 
+TEST(Layout, ElementsCanReadAnotherSourcesCurrentRow) {
+  RowsSource params({"Texto"}, {{"Texto do parâmetro"}});
+  RowsSource order({"Comanda", "Observacao"}, {{"0000000007", "Entregar até 10h"}});
+  Layout l("ordem");
+  l.data = &params;
+  Band& head = l.AddBand(BandKind::PageHeader, 100);
+  head.AddRichText("QRLObs1", 0, 68.8, 190.8, 37.3, "Observacao").source = &order;
+  head.AddRichText("QRDBRichText1", 0.8, 120.9, 192.1, 8.5, "Texto");
+  head.AddDataText("Num", 0, 0, "Comanda").source = &order;
+  l.AddBand(BandKind::Detail, 2.1);
+  order.First();
+  const PageModel m = l.Run();
+  std::vector<std::string> rich;
+  for (const auto& it : m.pages[0].items)
+    if (const auto* r = std::get_if<RichTextItem>(&it)) rich.push_back(r->text);
+  EXPECT_EQ(rich, (std::vector<std::string>{"Entregar até 10h", "Texto do parâmetro"}));
+  EXPECT_EQ(One(m, 0, "Num"), "0000000007");
+}
+
 TEST(Layout, ErrorsAreReported) {
   Listing l(1);
   EXPECT_THROW(l.layout.SetCaption("QRLNada", "x"), LayoutError);

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "output/company.h"
+#include "output/tests/output_testing.h"
+#include "platform/data/table.h"
+#include "shell/data_module.h"
+
+namespace {
+
+using namespace tq::output;
+
+TEST(CompanyRow, FirstRowOfTheCompanyTableAndClosedAfterwards) {
+  tq::output::testing::WriterFixture f;
+  tq::shell::RegisterSharedTables();
+  tq::shell::TDataModule1 dm;
+  tq::shell::TDataModule1* previous = tq::shell::DataModule1;
+  tq::shell::DataModule1 = &dm;
+  // No row: every text empty.
+  CompanyRow empty = CurrentCompanyRow();
+  EXPECT_EQ(empty.nomeFan, "");
+  EXPECT_EQ(empty.razaoSocial, "");
+  EXPECT_FALSE(dm.TBEmpresa.Active());
+  {
+    tq::data::Table t("Tramelquin2007", "tbempresa.db");
+    t.Open();
+    for (const auto& [razao, fan] : {std::pair{"ZETA TRANSPORTES", "ZETA"}, {"ALFA MOTOBOY LTDA", "ALFA"}}) {
+      t.Insert();
+      t.FieldByName("RAZAOSOCIAL").SetAsString(razao);
+      t.FieldByName("NOMEFAN").SetAsString(fan);
+      t.FieldByName("CIDADE1").SetAsString("SÃO PAULO");
+      t.FieldByName("EMAIL").SetAsString("a@x.com.br");
+      t.Post();
+    }
+  }
+  dm.TBEmpresa.Open();  // left open by someone: read afresh and closed
+  const CompanyRow c = CurrentCompanyRow();
+  EXPECT_EQ(c.razaoSocial, "ALFA MOTOBOY LTDA");  // first in RAZAOSOCIAL order
+  EXPECT_EQ(c.nomeFan, "ALFA");
+  EXPECT_EQ(c.cidade1, "SÃO PAULO");
+  EXPECT_EQ(c.email, "a@x.com.br");
+  EXPECT_EQ(c.site, "");
+  EXPECT_FALSE(dm.TBEmpresa.Active());
+  tq::shell::DataModule1 = previous;
+}
+
+}  // namespace

@@ -16,8 +16,8 @@ namespace tq::ui {
 // A key press handler sees the character of each key that produces one
 // (Enter 13, Backspace 8, Esc 27, printable characters) before the control
 // does; setting `key` to 0 swallows the key, changing it types another
-// character instead (line edits). Handlers of one control run in the order
-// installed. For an editable combo box the handler sits on its edit.
+// character instead (line edits, editable combo boxes). Handlers of one
+// control run in the order installed.
 using KeyPressHandler = std::function<void(char16_t& key)>;
 void OnKeyPress(QWidget* control, KeyPressHandler handler);
 

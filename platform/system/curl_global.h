@@ -1,0 +1,6 @@
+// libcurl's process-wide initialisation, done once.
+#pragma once
+
+namespace tq::sys {
+void EnsureCurlGlobal();
+}

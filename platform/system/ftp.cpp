@@ -1,0 +1,198 @@
+#include "platform/system/ftp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/system/curl_global.h"
+#include "platform/system/settings.h"
+
+namespace tq::sys {
+
+namespace {
+
+std::string WithScheme(std::string url) {
+  if (url.find("://") == std::string::npos) url = "ftp://" + url;
+  if (url.back() != '/') url += '/';
+  return url;
+}
+
+// "host[:port]" of a URL, without any user or password written into it.
+std::string HostOf(const std::string& url) {
+  std::size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::size_t end = url.find('/', start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::size_t at = authority.rfind('@');
+  if (at != std::string::npos) authority = authority.substr(at + 1);
+  return authority;
+}
+
+long PositiveOr(long value, long fallback) { return value > 0 ? value : fallback; }
+
+struct WriteTarget {
+  int fd = -1;
+  bool failed = false;
+};
+
+extern "C" size_t WriteChunk(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<WriteTarget*>(user);
+  const size_t total = size * count;
+  size_t done = 0;
+  while (done < total) {
+    ssize_t n = ::write(t->fd, data + done, total - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      t->failed = true;
+      return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
+    }
+    done += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+}  // namespace
+
+std::optional<FtpOptions> NewsFtpOptions(const Settings& settings) {
+  std::string url = settings.Get("news", "url");
+  if (url.empty()) return std::nullopt;
+  FtpOptions o;
+  o.url = url;
+  o.user = settings.Get("news", "user");
+  o.password = settings.Get("news", "password");
+  o.connectTimeoutMs = PositiveOr(settings.GetInt("news", "connect_timeout_ms", 5000), 5000);
+  o.transferTimeoutMs = PositiveOr(settings.GetInt("news", "transfer_timeout_ms", 20000), 20000);
+  return o;
+}
+
+struct FtpSession::Impl {
+  FtpOptions options;
+  std::string base;
+  std::string host;
+  CURL* curl = nullptr;
+  char errors[CURL_ERROR_SIZE] = {};
+
+  ~Impl() { Close(); }
+  void Close() {
+    if (curl) curl_easy_cleanup(curl);
+    curl = nullptr;
+  }
+  CURL* Handle() {
+    if (curl) return curl;
+    EnsureCurlGlobal();
+    curl = curl_easy_init();
+    if (!curl) throw FtpError(FtpError::Kind::Other, "Não foi possível iniciar a transferência FTP.");
+    const long connectMs = PositiveOr(options.connectTimeoutMs, 5000);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, options.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, options.password.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectMs + 999) / 1000);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, PositiveOr(options.transferTimeoutMs, 20000));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
+    return curl;
+  }
+};
+
+FtpSession::FtpSession(FtpOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  if (impl_->options.url.empty())
+    throw FtpError(FtpError::Kind::CannotConnect, "Servidor FTP não configurado.");
+  impl_->base = WithScheme(impl_->options.url);
+  impl_->host = HostOf(impl_->base);
+}
+
+FtpSession::~FtpSession() = default;
+
+void FtpSession::Disconnect() { impl_->Close(); }
+
+void FtpSession::Download(const std::string& remoteName, const std::filesystem::path& target) {
+  // Remote path: segments escaped, backslashes taken as separators.
+  std::string remote = remoteName;
+  for (char& c : remote)
+    if (c == '\\') c = '/';
+  while (!remote.empty() && remote.front() == '/') remote.erase(remote.begin());
+  CURL* curl = impl_->Handle();
+  std::string url = impl_->base;
+  std::size_t pos = 0;
+  while (pos <= remote.size()) {
+    std::size_t slash = remote.find('/', pos);
+    std::string seg = remote.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    char* esc = curl_easy_escape(curl, seg.c_str(), static_cast<int>(seg.size()));
+    url += esc ? esc : "";
+    curl_free(esc);
+    if (slash == std::string::npos) break;
+    url += '/';
+    pos = slash + 1;
+  }
+
+  // Temporary file next to the target, renamed only after a good transfer.
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  WriteTarget out;
+  out.fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (out.fd < 0)
+    throw FtpError(FtpError::Kind::LocalFile,
+                   "Não foi possível gravar o arquivo " + target.string() + ": " + std::strerror(errno));
+  const std::string temp(name.data());
+
+  impl_->errors[0] = '\0';
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+  CURLcode rc = curl_easy_perform(curl);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+
+  bool ok = rc == CURLE_OK && !out.failed;
+  if (ok && ::fsync(out.fd) != 0) ok = false, out.failed = true;
+  ::fchmod(out.fd, 0644);
+  if (::close(out.fd) != 0) ok = false, out.failed = true;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, out.failed = true;
+  if (ok) return;
+  ::unlink(temp.c_str());
+
+  const std::string& host = impl_->host;
+  if (out.failed || rc == CURLE_WRITE_ERROR)
+    throw FtpError(FtpError::Kind::LocalFile, "Não foi possível gravar o arquivo " + target.string() + ".");
+  // After an error the connection is not trusted for the next file.
+  impl_->Close();
+  switch (rc) {
+    case CURLE_LOGIN_DENIED:
+      throw FtpError(FtpError::Kind::LoginDenied,
+                     "O servidor FTP " + host + " recusou o usuário ou a senha.");
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED:
+      throw FtpError(FtpError::Kind::FileMissing,
+                     "Arquivo " + remoteName + " não encontrado no servidor FTP " + host + ".");
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+      throw FtpError(FtpError::Kind::Timeout,
+                     "Tempo esgotado na comunicação com o servidor FTP " + host + ".");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      throw FtpError(FtpError::Kind::CannotConnect,
+                     "Não foi possível conectar ao servidor FTP " + host + ".");
+    default: {
+      std::string detail = impl_->errors[0] ? impl_->errors : curl_easy_strerror(rc);
+      throw FtpError(FtpError::Kind::Other, "Falha ao transferir " + remoteName + " do servidor FTP " +
+                                                host + ": " + detail);
+    }
+  }
+}
+
+}  // namespace tq::sys

@@ -1,0 +1,113 @@
+#include "platform/system/jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "platform/data/testing/temp_data.h"
+
+namespace {
+
+using tq::sys::DecodeJpeg;
+using tq::sys::JpegError;
+
+// Encodes a picture of one colour with libjpeg; `components` 1 (gray),
+// 3 (RGB) or 4 (CMYK, stored inverted as Adobe does).
+std::vector<std::uint8_t> Encode(int w, int h, J_COLOR_SPACE space, int components,
+                                 const std::vector<std::uint8_t>& pixel, bool progressive = false) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = components;
+  c.in_color_space = space;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(w * components));
+  for (int x = 0; x < w; ++x)
+    for (int k = 0; k < components; ++k) row[static_cast<std::size_t>(x * components + k)] = pixel[static_cast<std::size_t>(k)];
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<std::uint8_t> out(buf, buf + size);
+  jpeg_destroy_compress(&c);
+  std::free(buf);
+  return out;
+}
+
+void ExpectColour(const tq::sys::RgbImage& img, int r, int g, int b) {
+  ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.width * img.height * 3));
+  const std::size_t mid = static_cast<std::size_t>((img.height / 2 * img.width + img.width / 2) * 3);
+  EXPECT_NEAR(img.pixels[mid], r, 6);
+  EXPECT_NEAR(img.pixels[mid + 1], g, 6);
+  EXPECT_NEAR(img.pixels[mid + 2], b, 6);
+}
+
+TEST(Jpeg, DecodesColourGrayProgressiveAndCmyk) {
+  struct Case {
+    const char* name;
+    J_COLOR_SPACE space;
+    int components;
+    std::vector<std::uint8_t> pixel;
+    bool progressive;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"rgb", JCS_RGB, 3, {200, 40, 90}, false, 200, 40, 90},
+      {"progressive", JCS_RGB, 3, {10, 120, 250}, true, 10, 120, 250},
+      {"gray", JCS_GRAYSCALE, 1, {128}, false, 128, 128, 128},
+      // Adobe-inverted CMYK: 255 = no ink. Pure cyan-ish: c=0 (full ink), k=255 (no black).
+      {"cmyk", JCS_CMYK, 4, {0, 255, 255, 255}, false, 0, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = Encode(37, 21, c.space, c.components, c.pixel, c.progressive);
+    auto img = DecodeJpeg(bytes.data(), bytes.size());
+    EXPECT_EQ(img.width, 37);
+    EXPECT_EQ(img.height, 21);
+    ExpectColour(img, c.r, c.g, c.b);
+  }
+}
+
+TEST(Jpeg, CorruptDataThrowsInsteadOfEndingTheProcess) {
+  auto good = Encode(64, 48, JCS_RGB, 3, {1, 2, 3});
+  std::vector<std::uint8_t> notJpeg = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
+  std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 20);
+  std::vector<std::uint8_t> garbledHeader = good;
+  for (std::size_t i = 2; i < 40 && i < garbledHeader.size(); ++i) garbledHeader[i] = 0xFF;
+  const std::vector<std::uint8_t>* bad[] = {&notJpeg, &truncated, &headerOnly, &garbledHeader};
+  for (const auto* b : bad) EXPECT_THROW(DecodeJpeg(b->data(), b->size()), JpegError);
+  EXPECT_THROW(DecodeJpeg(nullptr, 0), JpegError);
+}
+
+TEST(Jpeg, FilesAreReadAndMissingFileIsAClearError) {
+  tq::testing::TempDataFolder temp;
+  auto bytes = Encode(8, 8, JCS_RGB, 3, {0, 0, 0});
+  auto path = temp.root() / "1.jpg";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(tq::sys::DecodeJpegFile(path).width, 8);
+  try {
+    tq::sys::DecodeJpegFile(temp.root() / "missing.jpg");
+    FAIL();
+  } catch (const JpegError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.jpg"), std::string::npos);
+  }
+}
+
+}  // namespace

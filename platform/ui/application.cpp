@@ -1,0 +1,149 @@
+#include "platform/ui/application.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStatusTipEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "platform/system/activation.h"
+#include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
+
+namespace tq::ui {
+
+namespace {
+
+QString g_title;
+HintHandler g_hintHandler;
+QString g_hint;
+bool g_active = false;
+QPointer<QWidget> g_mainForm;
+
+bool IsOffscreen() {
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // Under the offscreen platform (tests) the application state follows the
+  // windows shown and hidden by each test; tests drive activation themselves
+  // through SetApplicationActive / SimulateReturnFromOtherProgram.
+  if (!IsOffscreen()) {
+    connect(this, &QGuiApplication::applicationStateChanged, this,
+            [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
+  }
+}
+
+Application::~Application() { DestroyForms(); }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  if (event->type() == QEvent::StatusTip && g_hintHandler) {
+    g_hint = static_cast<QStatusTipEvent*>(event)->tip();
+    try {
+      HintHandler handler = g_hintHandler;
+      handler(g_hint);
+    } catch (...) {
+      ShowCurrentException();
+    }
+    return true;
+  }
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+QApplication* EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "tramelquin-test";
+  static char* argv[] = {name, nullptr};
+  // Lives to the end of the process on purpose: tests share it.
+  return new Application(argc, argv);
+}
+
+void SetApplicationTitle(const QString& title) { g_title = title; }
+
+QString ApplicationTitle() {
+  if (!g_title.isEmpty()) return g_title;
+  return QCoreApplication::applicationName();
+}
+
+void ShowException(const std::exception& error) {
+  try {
+    ShowError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    std::fprintf(stderr, "tq::ui: error while showing an error: %s\n", error.what());
+  }
+}
+
+void ShowCurrentException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    try {
+      ShowError(QStringLiteral("Erro desconhecido."));
+    } catch (...) {
+    }
+  }
+}
+
+bool RunGuarded(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    ShowCurrentException();
+    return false;
+  }
+}
+
+void SetHintHandler(HintHandler handler) { g_hintHandler = std::move(handler); }
+
+QString CurrentHint() { return g_hint; }
+
+void SetHint(QWidget* control, const QString& hint) {
+  control->setToolTip(hint);
+  control->setStatusTip(hint);
+}
+
+void SetHint(QAction* action, const QString& hint) {
+  action->setToolTip(hint);
+  action->setStatusTip(hint);
+}
+
+void SetApplicationActive(bool active) {
+  bool becameActive = active && !g_active;
+  g_active = active;
+  if (becameActive) {
+    try {
+      tq::sys::RunActivationHandler();
+    } catch (...) {
+      ShowCurrentException();
+    }
+  }
+}
+
+bool IsApplicationActive() { return g_active; }
+
+void SimulateReturnFromOtherProgram() {
+  SetApplicationActive(false);
+  SetApplicationActive(true);
+}
+
+void SetMainForm(QWidget* form) {
+  g_mainForm = form;
+  if (form) form->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+QWidget* MainForm() { return g_mainForm.data(); }
+
+}  // namespace tq::ui

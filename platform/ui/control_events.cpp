@@ -1,0 +1,156 @@
+#include "platform/ui/control_events.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <vector>
+
+namespace tq::ui {
+
+namespace {
+
+char16_t KeyChar(const QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    default: break;
+  }
+  const QString t = k->text();
+  if (t.isEmpty()) return 0;
+  return t[0].unicode();
+}
+
+class KeyPressFilter : public QObject {
+ public:
+  explicit KeyPressFilter(QWidget* target) : QObject(target) {
+    setObjectName(QStringLiteral("tqKeyPress"));
+    target->installEventFilter(this);
+  }
+  void Add(KeyPressHandler h) { handlers_.push_back(std::move(h)); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const char16_t original = KeyChar(k);
+    if (original == 0) return false;
+    char16_t key = original;
+    auto handlers = handlers_;  // a handler may add more
+    for (auto& h : handlers) {
+      h(key);
+      if (key == 0) return true;
+    }
+    if (key != original) {
+      QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
+      if (auto* combo = qobject_cast<QComboBox*>(watched)) edit = combo->lineEdit();
+      if (edit) {
+        edit->insert(QString(QChar(key)));
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<KeyPressHandler> handlers_;
+};
+
+bool IsControlFocusChange(Qt::FocusReason r) {
+  return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+         r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+}
+
+class FocusFilter : public QObject {
+ public:
+  FocusFilter(QWidget* target, QEvent::Type type, std::function<void()> handler)
+      : QObject(target), type_(type), handler_(std::move(handler)) {
+    target->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_ && IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+      auto h = handler_;
+      h();
+    }
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> handler_;
+};
+
+}  // namespace
+
+void OnKeyPress(QWidget* control, KeyPressHandler handler) {
+  // An editable combo box keeps the focus itself and hands keys to its edit.
+  QWidget* target = control;
+  auto* f = target->findChild<KeyPressFilter*>(QStringLiteral("tqKeyPress"), Qt::FindDirectChildrenOnly);
+  if (!f) f = new KeyPressFilter(target);
+  f->Add(std::move(handler));
+}
+
+void PostTab(QWidget* control) {
+  QPointer<QWidget> window = control->window();
+  QMetaObject::invokeMethod(
+      window,
+      [window] {
+        if (!window) return;
+        // A Tab key sent to the window moves its focus to the next control
+        // in tab order, from whichever control has the focus by then.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &tab);
+      },
+      Qt::QueuedConnection);
+}
+
+void EnterAsTab(QWidget* control, char16_t& key) {
+  if (key != 13) return;
+  key = 0;
+  PostTab(control);
+}
+
+void InstallEnterAsTab(QWidget* control) {
+  QPointer<QWidget> c = control;
+  OnKeyPress(control, [c](char16_t& key) {
+    if (c) EnterAsTab(c, key);
+  });
+}
+
+bool MoneyKeyAllowed(char16_t key) { return (key >= u'0' && key <= u'9') || key == 8 || key == u','; }
+
+void MoneyKeyFilter(char16_t& key) {
+  if (!MoneyKeyAllowed(key)) key = 0;
+}
+
+void InstallMoneyKeyFilter(QWidget* control) { OnKeyPress(control, MoneyKeyFilter); }
+
+void OnEnter(QWidget* control, std::function<void()> handler) {
+  new FocusFilter(control, QEvent::FocusIn, std::move(handler));
+}
+
+void OnExit(QWidget* control, std::function<void()> handler) {
+  new FocusFilter(control, QEvent::FocusOut, std::move(handler));
+}
+
+void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {
+  QObject::connect(box, &QAbstractButton::toggled, box, [handler = std::move(handler)](bool) { handler(); });
+}
+
+void OnRadioButtonClick(QRadioButton* button, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::toggled, button,
+                   [handler = std::move(handler)](bool checked) {
+                     if (checked) handler();
+                   });
+}
+
+}  // namespace tq::ui

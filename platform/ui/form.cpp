@@ -1,0 +1,221 @@
+#include "platform/ui/form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+
+namespace tq::ui {
+
+namespace {
+
+FormBehaviour* g_activeForm = nullptr;
+
+// ShowForm activates its form at once; the window system's own activation
+// events for those requests arrive later, in order. Requests still waiting
+// for their event are kept here (for a short while); an activation event
+// followed by newer requests is a late echo and changes nothing.
+std::vector<FormBehaviour*> g_requested;
+std::chrono::steady_clock::time_point g_requestedAt;
+constexpr auto kEchoWindow = std::chrono::seconds(2);
+
+// True when the window system's activation of `form` is a late echo.
+bool IsActivationEcho(FormBehaviour* form) {
+  if (g_requested.empty()) return false;
+  if (std::chrono::steady_clock::now() - g_requestedAt > kEchoWindow) {
+    g_requested.clear();
+    return false;
+  }
+  auto it = std::find(g_requested.begin(), g_requested.end(), form);
+  if (it == g_requested.end()) {
+    g_requested.clear();  // the user activated another window
+    return false;
+  }
+  g_requested.erase(g_requested.begin(), it + 1);
+  return !g_requested.empty();
+}
+std::vector<std::unique_ptr<QWidget>> g_forms;
+
+void MakeActive(FormBehaviour* form) {
+  if (g_activeForm == form) return;
+  g_activeForm = form;
+  form->FormActivate();
+}
+
+}  // namespace
+
+FormBehaviour::FormBehaviour(QWidget* self, const QString& className) : self_(self) {
+  self_->setObjectName(className);
+  self_->setAttribute(Qt::WA_QuitOnClose, false);
+  self_->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+FormBehaviour::~FormBehaviour() {
+  if (g_activeForm == this) g_activeForm = nullptr;
+  g_requested.erase(std::remove(g_requested.begin(), g_requested.end(), this), g_requested.end());
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void FormBehaviour::ShowForm() {
+  if (self_->isMinimized())
+    self_->showNormal();
+  else
+    self_->show();
+  self_->raise();
+  self_->activateWindow();
+  if (QApplication::activeWindow() != self_) {
+    g_requested.push_back(this);
+    g_requestedAt = std::chrono::steady_clock::now();
+  }
+  MakeActive(this);
+}
+
+int FormBehaviour::ShowModalForm() {
+  if (modalLoop_) return mrNone;  // already shown modally
+  FormBehaviour* previous = g_activeForm;
+  QPointer<QWidget> guard(self_);
+  modalResult_ = mrNone;
+  self_->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+
+  QTimer::singleShot(0, self_, [this] {
+    if (!self_->isVisible()) return;
+    MessageBoxRecorder* recorder = MessageBoxRecorder::Current();
+    bool handled = recorder && recorder->HandleModalForm(*self_);
+    if (!handled && QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+    if (!handled)
+      std::fprintf(stderr, "tq::ui: unanswered modal form %s\n",
+                   self_->objectName().toUtf8().constData());
+    if (self_->isVisible() && modalLoop_) SetModalResult(mrCancel);
+  });
+
+  ShowForm();
+  if (guard && self_->isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (!guard) return mrCancel;
+  modalLoop_ = nullptr;
+  self_->setWindowModality(Qt::NonModal);
+  // The form under the modal one is active again without a new FormActivate.
+  g_activeForm = previous;
+  if (previous && previous->widget()->isVisible()) previous->widget()->activateWindow();
+  return modalResult_ == mrNone ? mrCancel : modalResult_;
+}
+
+void FormBehaviour::SetModalResult(int result) {
+  modalResult_ = result;
+  if (result != mrNone && modalLoop_) {
+    self_->close();
+    if (self_->isVisible()) self_->hide();  // a close refused by FormClose still ends the modal state
+  }
+}
+
+void FormBehaviour::Close() { self_->close(); }
+
+void FormBehaviour::SetBorderIcons(unsigned icons) {
+  borderIcons_ = icons & kAllBorderIcons;
+  ApplyWindowFlags();
+}
+
+void FormBehaviour::ApplyWindowFlags() {
+  Qt::WindowFlags flags = self_->windowFlags() & Qt::WindowType_Mask;
+  if (borderIcons_ != kAllBorderIcons) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (borderIcons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  bool visible = self_->isVisible();
+  self_->setWindowFlags(flags);
+  if (visible) self_->show();
+}
+
+bool FormBehaviour::HandleFormEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Close:
+      if (event->spontaneous() && !hasCloseBox()) {
+        event->ignore();  // no close box: close button and Alt+F4 do nothing
+        return true;
+      }
+      FormClose();
+      return false;
+    case QEvent::Show:
+      if (!event->spontaneous()) FormShow();
+      return false;
+    case QEvent::WindowActivate:
+      if (!IsActivationEcho(this)) MakeActive(this);
+      return false;
+    case QEvent::Hide:
+      if (modalLoop_) modalLoop_->quit();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void FormBehaviour::AfterCloseEvent(QEvent* event) {
+  if (event->isAccepted() && self_ == MainForm()) QCoreApplication::quit();
+}
+
+#define TQ_FORM_EVENT(Base)                                  \
+  if (HandleFormEvent(event)) return true;                   \
+  bool result = Base::event(event);                          \
+  if (event->type() == QEvent::Close) AfterCloseEvent(event); \
+  return result;
+
+Form::Form(const QString& className, QWidget* parent)
+    : QWidget(parent, Qt::Window), FormBehaviour(this, className) {}
+Form::~Form() = default;
+bool Form::event(QEvent* event) { TQ_FORM_EVENT(QWidget) }
+
+MainWindowForm::MainWindowForm(const QString& className, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), FormBehaviour(this, className) {}
+MainWindowForm::~MainWindowForm() = default;
+bool MainWindowForm::event(QEvent* event) { TQ_FORM_EVENT(QMainWindow) }
+
+DialogForm::DialogForm(const QString& className, QWidget* parent)
+    : QDialog(parent), FormBehaviour(this, className) {}
+DialogForm::~DialogForm() = default;
+bool DialogForm::event(QEvent* event) { TQ_FORM_EVENT(QDialog) }
+
+#undef TQ_FORM_EVENT
+
+FormBehaviour* ActiveForm() { return g_activeForm; }
+
+FormBehaviour* FormOf(QWidget* widget) {
+  if (!widget) return nullptr;
+  return dynamic_cast<FormBehaviour*>(widget->window());
+}
+
+void SetButtonModalResult(QAbstractButton* button, int result) {
+  QObject::connect(button, &QAbstractButton::clicked, button, [button, result] {
+    if (FormBehaviour* form = FormOf(button)) form->SetModalResult(result);
+  });
+}
+
+void AdoptForm(std::unique_ptr<QWidget> form) { g_forms.push_back(std::move(form)); }
+
+void DestroyForms() {
+  while (!g_forms.empty()) {
+    auto form = std::move(g_forms.back());
+    g_forms.pop_back();
+    form.reset();
+  }
+}
+
+bool RunFormCreate(FormBehaviour& form) {
+  return RunGuarded([&form] { form.FormCreate(); });
+}
+
+}  // namespace tq::ui

@@ -1,0 +1,221 @@
+#include "platform/ui/message_box.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/ui/application.h"
+
+namespace tq::ui {
+
+namespace {
+
+MessageBoxRecorder* g_recorder = nullptr;
+
+std::vector<Answer> ButtonList(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+  }
+  return {Answer::Ok};
+}
+
+Answer DefaultAnswer(const BoxRequest& r) {
+  auto list = ButtonList(r.buttons);
+  int i = r.defaultButton - 1;
+  if (i < 0 || i >= static_cast<int>(list.size())) i = 0;
+  return list[static_cast<std::size_t>(i)];
+}
+
+// What closing the box without a button (Esc, close box) answers.
+Answer EscapeAnswer(Buttons buttons) {
+  auto list = ButtonList(buttons);
+  for (Answer a : list)
+    if (a == Answer::Cancel) return a;
+  if (list.size() == 1) return list[0];
+  return Answer::None;
+}
+
+QMessageBox::StandardButton ToStandard(Answer a) {
+  switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::None: break;
+  }
+  return QMessageBox::NoButton;
+}
+
+Answer FromStandard(int b) {
+  switch (b) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::None;
+  }
+}
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageBoxRecorder::MessageBoxRecorder() : previous_(g_recorder) { g_recorder = this; }
+
+MessageBoxRecorder::~MessageBoxRecorder() {
+  if (g_recorder == this) g_recorder = previous_;
+}
+
+void MessageBoxRecorder::QueueAnswer(Answer answer) { script_.push_back(answer); }
+
+void MessageBoxRecorder::QueueAnswers(std::initializer_list<Answer> answers) {
+  for (Answer a : answers) script_.push_back(a);
+}
+
+void MessageBoxRecorder::OnBox(std::function<void(const RecordedBox&)> callback) {
+  onBox_ = std::move(callback);
+}
+
+void MessageBoxRecorder::OnModalForm(std::function<void(QWidget&)> handler) {
+  onModal_ = std::move(handler);
+}
+
+const RecordedBox& MessageBoxRecorder::last() const {
+  if (boxes_.empty()) throw std::logic_error("no message box was shown");
+  return boxes_.back();
+}
+
+std::vector<QString> MessageBoxRecorder::texts() const {
+  std::vector<QString> out;
+  out.reserve(boxes_.size());
+  for (const auto& b : boxes_) out.push_back(b.request.text);
+  return out;
+}
+
+MessageBoxRecorder* MessageBoxRecorder::Current() { return g_recorder; }
+
+Answer MessageBoxRecorder::Record(const BoxRequest& request) {
+  Answer answer = DefaultAnswer(request);
+  if (!script_.empty()) {
+    answer = script_.front();
+    script_.erase(script_.begin());
+  }
+  boxes_.push_back(RecordedBox{request, answer});
+  if (onBox_) {
+    RecordedBox copy = boxes_.back();  // the callback may show boxes too
+    onBox_(copy);
+  }
+  return answer;
+}
+
+bool MessageBoxRecorder::HandleModalForm(QWidget& form) {
+  if (!onModal_) return false;
+  auto handler = onModal_;  // the handler may replace itself
+  handler(form);
+  return true;
+}
+
+Answer ShowBox(const BoxRequest& request) {
+  if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request);
+
+  if (QGuiApplication::platformName() == QLatin1String("offscreen") || !qApp) {
+    // No one can answer a box here: report it and take the default button,
+    // so that a test without a recorder fails instead of hanging.
+    std::fprintf(stderr, "tq::ui: unanswered message box [%s] %s\n",
+                 request.caption.toUtf8().constData(), request.text.toUtf8().constData());
+    return DefaultAnswer(request);
+  }
+
+  QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  auto list = ButtonList(request.buttons);
+  for (Answer a : list) box.addButton(ToStandard(a));
+  box.setDefaultButton(ToStandard(DefaultAnswer(request)));
+  Answer esc = EscapeAnswer(request.buttons);
+  if (esc != Answer::None) box.setEscapeButton(ToStandard(esc));
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
+  Answer a = FromStandard(box.standardButton(clicked));
+  return a == Answer::None ? esc : a;
+}
+
+Answer MessageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
+                  int defaultButton) {
+  return ShowBox(BoxRequest{BoxKind::Message, text, caption, icon, buttons, defaultButton});
+}
+
+int AnswerCode(Answer answer) {
+  switch (answer) {
+    case Answer::Ok: return 1;
+    case Answer::Cancel: return 2;
+    case Answer::Abort: return 3;
+    case Answer::Retry: return 4;
+    case Answer::Ignore: return 5;
+    case Answer::Yes: return 6;
+    case Answer::No: return 7;
+    case Answer::None: break;
+  }
+  return 0;
+}
+
+int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags) {
+  Buttons buttons = Buttons::Ok;
+  switch (flags & 0x0Fu) {
+    case 1: buttons = Buttons::OkCancel; break;
+    case 2: buttons = Buttons::AbortRetryIgnore; break;
+    case 3: buttons = Buttons::YesNoCancel; break;
+    case 4: buttons = Buttons::YesNo; break;
+    case 5: buttons = Buttons::RetryCancel; break;
+    default: buttons = Buttons::Ok; break;
+  }
+  Icon icon = Icon::None;
+  switch (flags & 0xF0u) {
+    case 0x10: icon = Icon::Error; break;
+    case 0x20: icon = Icon::Question; break;
+    case 0x30: icon = Icon::Exclamation; break;
+    case 0x40: icon = Icon::Information; break;
+    default: break;
+  }
+  int defaultButton = static_cast<int>((flags & 0xF00u) >> 8) + 1;
+  return AnswerCode(MessageBox(text, caption, icon, buttons, defaultButton));
+}
+
+void ShowInformation(const QString& text) {
+  ShowBox(BoxRequest{BoxKind::Information, text, QStringLiteral("Information"), Icon::Information,
+                     Buttons::Ok, 1});
+}
+
+void ShowMessage(const QString& text) {
+  ShowBox(BoxRequest{BoxKind::Simple, text, ApplicationTitle(), Icon::None, Buttons::Ok, 1});
+}
+
+void ShowError(const QString& text) {
+  ShowBox(BoxRequest{BoxKind::Error, text, ApplicationTitle(), Icon::Error, Buttons::Ok, 1});
+}
+
+}  // namespace tq::ui

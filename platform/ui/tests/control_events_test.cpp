@@ -1,0 +1,178 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/form.h"
+#include "platform/ui/tests/ui_test_support.h"
+
+namespace {
+
+using namespace tq::ui;
+using tq::ui::test::UiTest;
+
+class ControlEventsTest : public UiTest {
+ protected:
+  ControlEventsTest() : form("TTramelquin0013_0") {
+    auto* layout = new QVBoxLayout(&form);
+    for (const char* name : {"Edcod", "Eddesp", "Edvalor"}) {
+      auto* e = new QLineEdit(&form);
+      e->setObjectName(name);
+      layout->addWidget(e);
+      edits.push_back(e);
+    }
+    form.ShowForm();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  ~ControlEventsTest() override { form.Close(); }
+
+  void Focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    log.clear();
+  }
+
+  Form form;
+  std::vector<QLineEdit*> edits;
+  QStringList log;
+};
+
+TEST_F(ControlEventsTest, EnterMovesOnAfterTheKeyHandlerThenExitThenEnter) {
+  QLineEdit* a = edits[0];
+  QLineEdit* b = edits[1];
+  OnKeyPress(a, [&](char16_t& key) { log << QString("key %1").arg(int(key)); });
+  InstallEnterAsTab(a);
+  OnExit(a, [&] { log << "exit a"; });
+  OnEnter(b, [&] { log << "enter b"; });
+  Focus(a);
+  QTest::keyClick(a, Qt::Key_Return);
+  // The move is queued: nothing has left the edit yet.
+  EXPECT_EQ(log, QStringList{"key 13"});
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log, (QStringList{"key 13", "exit a", "enter b"}));
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  EXPECT_EQ(a->text(), "");
+  // Other keys pass to the edit unchanged.
+  Focus(a);
+  QTest::keyClicks(a, "12");
+  EXPECT_EQ(a->text(), "12");
+  EXPECT_EQ(QApplication::focusWidget(), a);
+}
+
+TEST_F(ControlEventsTest, AHandlerBeforeEnterAsTabCanSwallowEnter) {
+  QLineEdit* a = edits[0];
+  int lookups = 0;
+  OnKeyPress(a, [&](char16_t& key) {
+    if (key == 13 && a->text().isEmpty()) {
+      ++lookups;  // an empty code field opens its look-up instead
+      key = 0;
+    }
+  });
+  InstallEnterAsTab(a);
+  Focus(a);
+  QTest::keyClick(a, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lookups, 1);
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  QTest::keyClicks(a, "7");
+  QTest::keyClick(a, Qt::Key_Enter);  // keypad Enter too
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lookups, 1);
+  EXPECT_EQ(QApplication::focusWidget(), edits[1]);
+}
+
+TEST_F(ControlEventsTest, EnterAsTabOnAnEditableComboAndAMaskEdit) {
+  auto* combo = new QComboBox(&form);
+  combo->setEditable(true);
+  form.layout()->addWidget(combo);
+  auto* date = new MaskEdit("Eddata", "!99/99/9999;1;_", &form);
+  form.layout()->addWidget(date);
+  auto* last = new QLineEdit(&form);
+  form.layout()->addWidget(last);
+  QWidget::setTabOrder(edits[2], combo);
+  QWidget::setTabOrder(combo, date);
+  QWidget::setTabOrder(date, last);
+  InstallEnterAsTab(combo);
+  InstallEnterAsTab(date);
+  Focus(combo);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), date);
+  EXPECT_EQ(combo->count(), 0);  // Enter did not add the text as an item
+  QTest::keyClick(date, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), last);
+  EXPECT_TRUE(date->isBlank());
+}
+
+TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) {
+  QLineEdit* valor = edits[2];
+  InstallMoneyKeyFilter(valor);
+  Focus(valor);
+  QTest::keyClicks(valor, "12a.5,0-7 e");
+  EXPECT_EQ(valor->text(), "125,07");
+  QTest::keyClick(valor, Qt::Key_Backspace);
+  EXPECT_EQ(valor->text(), "125,0");
+  QTest::keyClick(valor, Qt::Key_Left);  // keys without a character pass
+  QTest::keyClicks(valor, "9");
+  EXPECT_EQ(valor->text(), "125,90");
+  for (char16_t k : {u'0', u'9', u',', char16_t(8)}) EXPECT_TRUE(MoneyKeyAllowed(k));
+  for (char16_t k : {u'.', u'-', u'a', u' ', char16_t(13)}) EXPECT_FALSE(MoneyKeyAllowed(k));
+}
+
+TEST_F(ControlEventsTest, ExitRunsForMovesInsideTheWindowOnly) {
+  QLineEdit* a = edits[0];
+  int exits = 0;
+  OnExit(a, [&] { ++exits; });
+  Focus(a);
+  // Another window takes the activation: not an exit.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(exits, 0);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  // Moving to the next control is.
+  edits[1]->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ControlEventsTest, CheckBoxOnEveryChangeRadioOnlyWhenChecked) {
+  auto* check = new QCheckBox("Inclui", &form);
+  auto* r1 = new QRadioButton("On", &form);
+  auto* r2 = new QRadioButton("Off", &form);
+  form.layout()->addWidget(check);
+  form.layout()->addWidget(r1);
+  form.layout()->addWidget(r2);
+  int checkClicks = 0, r1Clicks = 0, r2Clicks = 0;
+  OnCheckBoxClick(check, [&] { ++checkClicks; });
+  OnRadioButtonClick(r1, [&] { ++r1Clicks; });
+  OnRadioButtonClick(r2, [&] { ++r2Clicks; });
+
+  check->setChecked(true);   // by code
+  check->setChecked(false);  // by code
+  check->setChecked(false);  // no change: no click
+  check->click();  // by the user
+  EXPECT_EQ(checkClicks, 3);
+
+  r1->setChecked(true);  // by code, becomes checked
+  EXPECT_EQ(r1Clicks, 1);
+  r2->click();  // r1 becomes unchecked: no click for r1
+  EXPECT_TRUE(r2->isChecked());
+  EXPECT_FALSE(r1->isChecked());
+  EXPECT_EQ(r1Clicks, 1);
+  EXPECT_EQ(r2Clicks, 1);
+  r2->click();  // already checked: no change
+  EXPECT_EQ(r2Clicks, 1);
+}
+
+}  // namespace

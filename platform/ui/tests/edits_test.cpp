@@ -1,0 +1,162 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "platform/ui/edits.h"
+#include "platform/ui/tests/ui_test_support.h"
+
+namespace {
+
+using namespace tq::ui;
+using tq::ui::test::UiTest;
+
+class EditsTest : public UiTest {};
+
+TEST_F(EditsTest, BlankMaskedEditsReadAsTheMaskWithBlanks) {
+  struct Case {
+    const char* mask;
+    const char* blank;
+  };
+  const Case cases[] = {
+      {"!99/99/9999;1;_", "  /  /    "},          // date
+      {"!99:99;1;_", "  :  "},                     // time
+      {"99999-999;1;_", "     -   "},              // CEP
+      {"!99.999.999/9999-99;1;_", "  .   .   /    -  "},  // CNPJ
+      {"999.999.999-99;1;_", "   .   .   -  "},   // CPF
+      {"!\\(99\\)9999-9999;1;_", "(  )    -    "},  // escaped literals
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    MaskEdit edit("Ed", c.mask, nullptr);
+    EXPECT_EQ(edit.text(), QString(c.blank));
+    EXPECT_EQ(static_cast<QLineEdit&>(edit).text(), QString(c.blank));  // through the base class
+    EXPECT_EQ(edit.Text(), QString(c.blank));
+    EXPECT_EQ(edit.blankText(), QString(c.blank));
+    EXPECT_TRUE(edit.isBlank());
+    edit.setText("");
+    EXPECT_EQ(edit.text(), QString(c.blank));
+  }
+}
+
+TEST_F(EditsTest, TypingFillsTheOpenPlacesAndSkipsLiterals) {
+  MaskEdit date("Eddata", "!99/99/9999;1;_", nullptr);
+  date.setFocus();
+  date.setCursorPosition(0);
+  QTest::keyClicks(&date, "1205");
+  EXPECT_EQ(date.text(), "12/05/    ");
+  QTest::keyClicks(&date, "x2024");  // a letter is refused
+  EXPECT_EQ(date.text(), "12/05/2024");
+  QTest::keyClicks(&date, "9");  // full: nothing more
+  EXPECT_EQ(date.text(), "12/05/2024");
+  QTest::keyClick(&date, Qt::Key_Backspace);
+  EXPECT_EQ(date.text(), "12/05/202 ");
+  date.setCursorPosition(3);
+  QTest::keyClick(&date, Qt::Key_Backspace);  // steps over the "/" and blanks the 2
+  EXPECT_EQ(date.text(), "1 /05/202 ");
+  date.setCursorPosition(0);
+  QTest::keyClick(&date, Qt::Key_Delete);
+  EXPECT_EQ(date.text(), "  /05/202 ");
+  date.selectAll();
+  QTest::keyClick(&date, Qt::Key_Backspace);
+  EXPECT_TRUE(date.isBlank());
+
+  MaskEdit time("Edhora", "!99:99;1;_", nullptr);
+  time.setCursorPosition(0);
+  QTest::keyClicks(&time, "08:30");  // typing the literal steps over it
+  EXPECT_EQ(time.text(), "08:30");
+}
+
+TEST_F(EditsTest, TextSetByCodeIsFittedToTheMask) {
+  MaskEdit date("Eddata", "!99/99/9999;1;_", nullptr);
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"31/12/2023", "31/12/2023"},
+      {"31122023", "31/12/2023"},
+      {"  /  /    ", "  /  /    "},
+      {"1 /0 /20  ", "1 /0 /20  "},
+      {"", "  /  /    "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    date.SetText(c.in);
+    EXPECT_EQ(date.text(), QString(c.out));
+    static_cast<QLineEdit&>(date).setText(c.in);
+    EXPECT_EQ(date.text(), QString(c.out));
+  }
+}
+
+TEST_F(EditsTest, MaskWithoutSavedLiteralsGivesOnlyTheTypedCharacters) {
+  MaskEdit cep("Edcep", "99999-999;0;_", nullptr);
+  cep.SetText("01310-100");
+  EXPECT_EQ(cep.text(), "01310-100");
+  EXPECT_EQ(cep.Text(), "01310100");
+  EXPECT_EQ(ControlText(&cep), "01310100");
+}
+
+TEST_F(EditsTest, CaseConversionInsideTheMaskAndRequiredPlaces) {
+  MaskEdit plate("Edplaca", ">LLL-0000;1;_", nullptr);
+  plate.setCursorPosition(0);
+  QTest::keyClicks(&plate, "abc12");
+  EXPECT_EQ(plate.text(), "ABC-12  ");
+  EXPECT_FALSE(plate.isComplete());
+  QTest::keyClicks(&plate, "34");
+  EXPECT_TRUE(plate.isComplete());
+}
+
+TEST_F(EditsTest, UpperCaseEditsHoldCapitalsAlsoWhenCodeSetsThem) {
+  Edit edit("Ed_Desp", nullptr);
+  edit.SetCharCase(CharCase::Upper);
+  for (QChar c : QString::fromUtf8("gasolina ção"))  // keyClicks takes ASCII only
+    QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  EXPECT_EQ(edit.text(), QString::fromUtf8("GASOLINA ÇÃO"));
+  static_cast<QLineEdit&>(edit).setText(QString::fromUtf8("joão da silva"));
+  EXPECT_EQ(edit.text(), QString::fromUtf8("JOÃO DA SILVA"));
+
+  QLineEdit plain;  // the same rule on any line edit
+  SetCharCase(&plain, CharCase::Upper);
+  plain.setText("abc");
+  EXPECT_EQ(plain.text(), "ABC");
+  EXPECT_EQ(GetCharCase(&plain), CharCase::Upper);
+}
+
+TEST_F(EditsTest, MaxLengthLimitsTypingButNotTextSetByCode) {
+  Edit senha("Edsenha", nullptr);
+  senha.SetMaxLength(10);
+  senha.SetCharCase(CharCase::Upper);
+  QTest::keyClicks(&senha, "abcdefghijkl");
+  EXPECT_EQ(senha.text(), "ABCDEFGHIJ");
+  senha.setText("123456789012345");
+  EXPECT_EQ(senha.text(), "123456789012345");
+  senha.setCursorPosition(15);
+  QTest::keyClicks(&senha, "x");
+  EXPECT_EQ(senha.text(), "123456789012345");
+  QTest::keyClick(&senha, Qt::Key_Backspace);
+  EXPECT_EQ(senha.text(), "12345678901234");
+  senha.clear();
+  QTest::keyClicks(&senha, "12345");
+  EXPECT_EQ(senha.text(), "12345");
+}
+
+TEST_F(EditsTest, ControlTextReadsEveryKindOfControl) {
+  QLineEdit line;
+  line.setText("linha");
+  QComboBox combo;
+  combo.addItems({"A VISTA", "A PRAZO"});
+  combo.setCurrentIndex(1);
+  QPlainTextEdit memo;
+  memo.setPlainText("obs");
+  QLabel label("rótulo");
+  MaskEdit date("Ed", "!99/99/9999;1;_", nullptr);
+  EXPECT_EQ(ControlText(&line), "linha");
+  EXPECT_EQ(ControlText(&combo), "A PRAZO");
+  EXPECT_EQ(ControlText(&memo), "obs");
+  EXPECT_EQ(ControlText(&label), QString("rótulo"));
+  EXPECT_EQ(ControlText(&date), "  /  /    ");
+  EXPECT_EQ(ControlText(nullptr), "");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "platform/ui/form.h"
+#include "platform/ui/tests/ui_test_support.h"
+
+namespace {
+
+using namespace tq::ui;
+using tq::ui::test::UiTest;
+
+const QString kTitle = QStringLiteral("Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy");
+const QString kCaption = QString::fromUtf8(" A T E N Ç Ã O ! ! !");
+
+class MessageBoxTest : public UiTest {};
+
+TEST_F(MessageBoxTest, RecordsEachBoxAndAnswersFromTheScriptThenWithTheDefaultButton) {
+  boxes.QueueAnswer(Answer::Yes);
+  EXPECT_EQ(MessageBox("Confirma a exclusão?", kCaption, Icon::Question, Buttons::YesNo, 2), Answer::Yes);
+  // Script used up: the default button answers (the second, No).
+  EXPECT_EQ(MessageBox("Confirma?", kCaption, Icon::Question, Buttons::YesNo, 2), Answer::No);
+  // A default past the last button falls back to the first.
+  EXPECT_EQ(MessageBox("Código inválido.", kCaption, Icon::Question, Buttons::Ok, 2), Answer::Ok);
+
+  ASSERT_EQ(boxes.count(), 3u);
+  const RecordedBox& first = boxes.boxes()[0];
+  EXPECT_EQ(first.kind(), BoxKind::Message);
+  EXPECT_EQ(first.text(), QString::fromUtf8("Confirma a exclusão?"));
+  EXPECT_EQ(first.caption(), kCaption);
+  EXPECT_EQ(first.icon(), Icon::Question);
+  EXPECT_EQ(first.buttons(), Buttons::YesNo);
+  EXPECT_EQ(first.defaultButton(), 2);
+  EXPECT_EQ(first.answer, Answer::Yes);
+  EXPECT_EQ(boxes.last().answer, Answer::Ok);
+}
+
+TEST_F(MessageBoxTest, FlagWordsOfTheOriginal) {
+  struct Case {
+    unsigned flags;
+    Answer scripted;
+    Icon icon;
+    Buttons buttons;
+    int defaultButton;
+    int result;
+  };
+  const Case cases[] = {
+      {0x120, Answer::None, Icon::Question, Buttons::Ok, 2, 1},
+      {0x130, Answer::None, Icon::Exclamation, Buttons::Ok, 2, 1},
+      {0x124, Answer::None, Icon::Question, Buttons::YesNo, 2, 7},
+      {0x124, Answer::Yes, Icon::Question, Buttons::YesNo, 2, 6},
+      {0x31, Answer::Cancel, Icon::Exclamation, Buttons::OkCancel, 1, 2},
+      {0x40, Answer::None, Icon::Information, Buttons::Ok, 1, 1},
+      {0x10, Answer::None, Icon::Error, Buttons::Ok, 1, 1},
+      {0x203, Answer::None, Icon::None, Buttons::YesNoCancel, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    boxes.Clear();
+    if (c.scripted != Answer::None) boxes.QueueAnswer(c.scripted);
+    EXPECT_EQ(MessageBoxFlags("texto", kCaption, c.flags), c.result);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().icon(), c.icon);
+    EXPECT_EQ(boxes.last().buttons(), c.buttons);
+    EXPECT_EQ(boxes.last().defaultButton(), c.defaultButton);
+  }
+}
+
+TEST_F(MessageBoxTest, InformationSimpleAndErrorBoxes) {
+  ShowInformation(QString::fromUtf8("O sistema já foi inicializado!"));
+  ShowMessage("Erro ao copiar a para b");
+  ShowError("falhou");
+  ASSERT_EQ(boxes.count(), 3u);
+  EXPECT_EQ(boxes.boxes()[0].kind(), BoxKind::Information);
+  EXPECT_EQ(boxes.boxes()[0].caption(), "Information");
+  EXPECT_EQ(boxes.boxes()[0].icon(), Icon::Information);
+  EXPECT_EQ(boxes.boxes()[0].buttons(), Buttons::Ok);
+  EXPECT_EQ(boxes.boxes()[1].kind(), BoxKind::Simple);
+  EXPECT_EQ(boxes.boxes()[1].caption(), kTitle);
+  EXPECT_EQ(boxes.boxes()[2].kind(), BoxKind::Error);
+  EXPECT_EQ(boxes.boxes()[2].caption(), kTitle);
+  EXPECT_EQ(boxes.boxes()[2].icon(), Icon::Error);
+}
+
+TEST_F(MessageBoxTest, InnerRecorderTakesOverAndGivesBack) {
+  {
+    MessageBoxRecorder inner;
+    ShowMessage("inner");
+    EXPECT_EQ(inner.count(), 1u);
+  }
+  ShowMessage("outer");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text(), "outer");
+}
+
+TEST_F(MessageBoxTest, CallbackSeesBoxesAsTheyAreShown) {
+  QStringList seen;
+  boxes.OnBox([&](const RecordedBox& b) { seen << b.text(); });
+  ShowMessage("um");
+  ShowMessage("dois");
+  EXPECT_EQ(seen, (QStringList{"um", "dois"}));
+}
+
+// The default error display: an exception thrown by a handler run from an
+// event shows an error box under the application title and the program goes on.
+TEST_F(MessageBoxTest, ExceptionInAClickedSlotShowsAnErrorBoxAndTheProgramGoesOn) {
+  Form form("TTestForm");
+  auto* button = new QPushButton("Gravar", &form);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] {
+    ++clicks;
+    throw std::runtime_error("Erro de gravação");
+  });
+  form.ShowForm();
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.last().kind(), BoxKind::Error);
+  EXPECT_EQ(boxes.last().text(), QString::fromUtf8("Erro de gravação"));
+  EXPECT_EQ(boxes.last().caption(), kTitle);
+  EXPECT_EQ(boxes.last().icon(), Icon::Error);
+  EXPECT_EQ(boxes.last().buttons(), Buttons::Ok);
+  form.Close();
+}
+
+TEST_F(MessageBoxTest, ExceptionInATimerAndNonStandardExceptions) {
+  QTimer::singleShot(0, [] { throw std::runtime_error("timer"); });
+  QTimer::singleShot(0, [] { throw 42; });
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], "timer");
+  EXPECT_EQ(boxes.texts()[1], "Erro desconhecido.");
+}
+
+TEST_F(MessageBoxTest, GuardedHandlersAndRunGuarded) {
+  auto handler = Guarded([](int v) { throw std::invalid_argument("valor " + std::to_string(v)); });
+  handler(7);  // does not throw to the caller
+  EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("passo"); }));
+  EXPECT_TRUE(RunGuarded([] {}));
+  EXPECT_EQ(boxes.texts(), (std::vector<QString>{"valor 7", "passo"}));
+}
+
+}  // namespace

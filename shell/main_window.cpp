@@ -158,6 +158,8 @@ TTramelquin000_0::TTramelquin000_0(QWidget* owner)
   setWindowTitle(QStringLiteral("Tramelquin Advanced - Sistema para Controle de Empresa de MotoBoy"));
   SetBorderIcons(tq::ui::biMinimize | tq::ui::biMaximize);
   setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
+  // The window's font is MS Sans Serif; Liberation Sans stands in for it here.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSize(8);
   f.setStyleHint(QFont::SansSerif);
@@ -288,15 +290,15 @@ void TTramelquin000_0::BuildPanels() {
   Ed_IpW = edit(group("GroupBox1", QStringLiteral(" Número da sua conexão web (IP) : "), 250, 12, 224, 42),
                 "Ed_IpW", true);
   Ed_Ip = edit(group("GroupBox2", QStringLiteral(" Seu IP. (Local) : "), 250, 56, 224, 42), "Ed_Ip", true);
-  Ed_Tip = edit(group("GroupBox3", QStringLiteral("Tipo de Conex. : "), 250, 98, 134, 42), "Ed_Tip", false);
-  QGroupBox* ci = group("GroupBox4", QStringLiteral("  CI :  "), 388, 98, 86, 42);
+  Ed_Tip = edit(group("GroupBox3", QStringLiteral("Tipo de Conex. : "), 250, 98, 140, 42), "Ed_Tip", false);
+  QGroupBox* ci = group("GroupBox4", QStringLiteral("  CI :  "), 394, 98, 80, 42);
   Ed_1 = new QRadioButton(QStringLiteral("On"), ci);
   Ed_1->setObjectName("Ed_1");
-  Ed_1->setGeometry(6, 18, 38, 18);
+  Ed_1->setGeometry(4, 18, 36, 18);
   Ed_1->setEnabled(false);
   Ed_2 = new QRadioButton(QStringLiteral("Off"), ci);
   Ed_2->setObjectName("Ed_2");
-  Ed_2->setGeometry(44, 18, 40, 18);
+  Ed_2->setGeometry(40, 18, 38, 18);
   Ed_2->setEnabled(false);
   QGroupBox* dateBox = group("GroupBox6", QStringLiteral(" Data : "), 480, 12, 208, 42);
   Ed_Dat = new tq::ui::MaskEdit(QStringLiteral("Ed_Dat"), QStringLiteral("!99/99/9999;1;_"), dateBox);

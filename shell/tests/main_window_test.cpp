@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -291,6 +292,22 @@ TEST_F(MainWindowTest, ScrambledPasswordLogsInOnceAndIsReplacedByHash) {
   Login("ANTIGO", "OUTRA");
   EXPECT_EQ(boxes->count(), 1u);
   EXPECT_EQ(CurrentUser(), "");
+}
+
+TEST_F(MainWindowTest, EnterMovesThroughTheLoginPanel) {
+  main->ShowForm();
+  QApplication::processEvents();
+  main->DBLCBUsuario->setFocus();
+  auto press = [](QWidget* target) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &down);
+    QApplication::processEvents();
+  };
+  press(main->DBLCBUsuario->lineEdit());
+  EXPECT_EQ(main->focusWidget(), main->Edsenha);
+  press(main->Edsenha);
+  EXPECT_EQ(main->focusWidget(), main->Btn_Ok);
+  EXPECT_TRUE(boxes->empty()) << BoxTexts(*boxes);
 }
 
 TEST_F(MainWindowTest, UserListComesFromTheUserTable) {

@@ -16,7 +16,10 @@ namespace tq::shell {
 
 // Makes the window of `className` (parent `owner`, usually nullptr: a
 // top-level window) and sets the subsystem's own global instance. The window
-// must carry objectName == className.
+// must carry objectName == className. The factory only constructs: start-up
+// owns the window from then on (destroyed at the end of the program) and runs
+// its FormCreate once. A factory that throws is reported through the default
+// error display and the stand-in takes the window's place.
 using FormFactory = std::function<QWidget*(QWidget* owner)>;
 
 // Registers the real window of a class; start-up uses it instead of the

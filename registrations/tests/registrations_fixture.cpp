@@ -1,0 +1,100 @@
+#include "registrations/tests/registrations_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+
+#include "platform/data/table.h"
+#include "platform/ui/application.h"
+#include "registrations/client_window.h"
+#include "registrations/driver_window.h"
+#include "registrations/expense_type_window.h"
+#include "registrations/registration_lookups.h"
+#include "registrations/tables.h"
+#include "shell/data_module.h"
+#include "shell/form_registry.h"
+
+namespace tq::registrations {
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+void RegistrationsTest::SetUp() {
+  tq::ui::EnsureApplication();
+  folder = std::make_unique<tq::testing::TempDataFolder>();
+  tq::shell::RegisterSharedTables();
+  RegisterTables();
+  boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
+  data = std::make_unique<tq::shell::TDataModule1>();
+  tq::shell::DataModule1 = data.get();
+  auto keep = [this](auto* form, auto*& global) {
+    global = form;
+    tq::shell::SetForm(form->objectName().toStdString(), form);
+    forms_.push_back(form);
+    return form;
+  };
+  expense = keep(new TTramelquin0013_0, Tramelquin0013_0);
+  client = keep(new TTramelquin0011_0, Tramelquin0011_0);
+  driver = keep(new TTramelquin0012_0, Tramelquin0012_0);
+  expenseLookup = keep(new TTramelquin0013_1, Tramelquin0013_1);
+  clientLookup = keep(new TTramelquin0011_1, Tramelquin0011_1);
+  driverLookup = keep(new TTramelquin0012_1, Tramelquin0012_1);
+}
+
+void RegistrationsTest::TearDown() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+    tq::shell::SetForm((*it)->objectName().toStdString(), nullptr);
+    delete *it;
+  }
+  forms_.clear();
+  Tramelquin0013_0 = nullptr;
+  Tramelquin0011_0 = nullptr;
+  Tramelquin0012_0 = nullptr;
+  Tramelquin0011_1 = nullptr;
+  Tramelquin0012_1 = nullptr;
+  Tramelquin0013_1 = nullptr;
+  tq::shell::DataModule1 = nullptr;
+  data.reset();
+  boxes.reset();
+  folder.reset();
+}
+
+void RegistrationsTest::AddRow(const std::string& table, const Row& row) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.Open();
+  t.Insert();
+  for (const auto& [field, value] : row) t.FieldByName(field).SetAsString(value);
+  t.Post();
+  t.Close();
+}
+
+std::vector<Row> RegistrationsTest::Rows(const std::string& table, const std::string& order) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(order);
+  t.Open();
+  std::vector<Row> rows;
+  for (t.First(); !t.Eof(); t.Next()) {
+    Row r;
+    for (const auto& f : t.Fields()) r[f.FieldName()] = f.AsString();
+    rows.push_back(r);
+  }
+  t.Close();
+  return rows;
+}
+
+std::string RegistrationsTest::FieldOf(const std::string& table, const std::string& keyField,
+                                       const std::string& key, const std::string& field) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  std::string v = t.FindKey({key}) ? t.FieldByName(field).AsString() : "<none>";
+  t.Close();
+  return v;
+}
+
+std::vector<QString> RegistrationsTest::TakeBoxes() {
+  auto texts = boxes->texts();
+  boxes->Clear();
+  return texts;
+}
+
+}  // namespace tq::registrations

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 
@@ -87,6 +88,7 @@ int FormBehaviour::ShowModalForm() {
   FormBehaviour* previous = g_activeForm;
   QPointer<QWidget> guard(self_);
   modalResult_ = mrNone;
+  if (self_->isVisible()) self_->hide();  // modality takes effect when shown
   self_->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -151,7 +153,13 @@ bool FormBehaviour::HandleFormEvent(QEvent* event) {
       FormClose();
       return false;
     case QEvent::Show:
-      if (!event->spontaneous()) FormShow();
+      if (!event->spontaneous()) {
+        // Enter presses the focused button, as in the original's windows
+        // (QDialog does this on its own).
+        if (!qobject_cast<QDialog*>(self_))
+          for (QPushButton* b : self_->findChildren<QPushButton*>()) b->setAutoDefault(true);
+        FormShow();
+      }
       return false;
     case QEvent::WindowActivate:
       if (!IsActivationEcho(this)) MakeActive(this);

@@ -35,7 +35,8 @@ constexpr unsigned kAllBorderIcons = biSystemMenu | biMinimize | biMaximize;
 //  - raises FormShow when it becomes visible, FormActivate when it becomes
 //    the active form of the program (not when the program comes back from
 //    another program, nor when a message box or a modal form over it
-//    closes), FormClose when it is closed.
+//    closes), FormClose when it is closed;
+//  - Enter on a focused push button presses it (as Space does).
 // Exceptions thrown by the hooks, when raised by Qt events, reach the
 // default error display (tq::ui::Application::notify).
 class FormBehaviour {

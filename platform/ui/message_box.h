@@ -55,7 +55,9 @@ void ShowMessage(const QString& text);
 // The default error display: caption the application title, error icon, OK.
 void ShowError(const QString& text);
 
-// The box every function above ends in.
+// The box every function above ends in. Without a recorder under the
+// offscreen platform (a test that forgot one) the box is written to stderr
+// and answered with its default button instead of waiting forever.
 Answer ShowBox(const BoxRequest& request);
 
 // One captured box.

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -109,6 +110,25 @@ TEST_F(ControlEventsTest, EnterAsTabOnAnEditableComboAndAMaskEdit) {
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), last);
   EXPECT_TRUE(date->isBlank());
+}
+
+TEST_F(ControlEventsTest, EnterOnAFocusedButtonPressesIt) {
+  auto* login = new QPushButton("&Entrar", &form);
+  form.layout()->addWidget(login);
+  int clicks = 0;
+  QObject::connect(login, &QPushButton::clicked, [&] { ++clicks; });
+  InstallEnterAsTab(edits[2]);
+  QWidget::setTabOrder(edits[2], login);
+  form.Close();
+  form.ShowForm();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  Focus(edits[2]);
+  QTest::keyClick(edits[2], Qt::Key_Return);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), login);
+  EXPECT_EQ(clicks, 0);
+  QTest::keyClick(login, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) {

@@ -3,7 +3,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/ui/edits.h"
+#include "platform/ui/images.h"
 #include "platform/ui/tests/ui_test_support.h"
 
 namespace {
@@ -157,6 +161,24 @@ TEST_F(EditsTest, ControlTextReadsEveryKindOfControl) {
   EXPECT_EQ(ControlText(&label), QString("rótulo"));
   EXPECT_EQ(ControlText(&date), "  /  /    ");
   EXPECT_EQ(ControlText(nullptr), "");
+}
+
+TEST_F(EditsTest, JpegPicturesLoadThroughLibjpegAndBadOnesThrow) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("tq-ui-jpeg-" + std::to_string(QCoreApplication::applicationPid()));
+  std::filesystem::create_directories(dir);
+  QImage red(40, 20, QImage::Format_RGB888);
+  red.fill(QColor(220, 10, 10));
+  const auto good = dir / "1.jpg";
+  ASSERT_TRUE(red.save(QString::fromStdString(good.string()), "JPG", 95));
+  QImage loaded = LoadJpeg(good);
+  EXPECT_EQ(loaded.size(), QSize(40, 20));
+  EXPECT_NEAR(qRed(loaded.pixel(20, 10)), 220, 8);
+  EXPECT_NEAR(qGreen(loaded.pixel(20, 10)), 10, 8);
+  const auto bad = dir / "2.jpg";
+  std::ofstream(bad) << "not a picture";
+  EXPECT_THROW(LoadJpeg(bad), std::runtime_error);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

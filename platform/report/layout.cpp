@@ -167,6 +167,7 @@ class Engine {
   void PrintRow(DataSource* src) {
     const bool wasFresh = freshPage_;
     const size_t pagesBefore = model_.pages.size();
+    Accumulate(*detail_, src);  // a running total in the row includes the row
     auto items = Build(*detail_, src);
     Place(*detail_, std::move(items), 0);
     const bool broke = model_.pages.size() != pagesBefore;
@@ -174,7 +175,6 @@ class Engine {
     rowStart_ = model_.pages.back().items.size() - CountItems(*detail_);
     rowTop_ = y_ - detail_->height();
     rowMovable_ = !wasFresh && !broke;
-    Accumulate(*detail_, src);
     PrintSubDetails(src);
     if (model_.pages.size() - 1 != rowPage_) rowMovable_ = false;
   }
@@ -216,8 +216,8 @@ class Engine {
         // before each sub row is placed.
         for (sub.data->First(); !sub.data->Eof(); sub.data->Next()) {
           if (!sub.linkDetail.empty() && Text(sub.data, sub.linkDetail) != key) continue;
-          PlaceBand(sub, sub.data);
           Accumulate(sub, sub.data);
+          PlaceBand(sub, sub.data);
         }
       }
       for (const Band& f : L_.bands())

@@ -117,6 +117,19 @@ TEST(Layout, DetailRowsAreStackedAndMasked) {
   EXPECT_EQ(m.Texts(0, "Nome")[1]->text, "CLIENTE 2");
 }
 
+TEST(Layout, RunningTotalsInTheDetailIncludeTheirRow) {
+  Listing l(4);
+  l.layout.FindBand(BandKind::Detail)->AddExpression("Acum", 120, 1, "SUM(Valor)", "##0.00");
+  l.layout.FindBand(BandKind::Detail)->AddExpression("N", 100, 1, "COUNT", "##0");
+  const PageModel m = l.layout.Run();
+  std::vector<std::string> acum, n;
+  for (const auto* t : m.Texts(0, "Acum")) acum.push_back(t->text);
+  for (const auto* t : m.Texts(0, "N")) n.push_back(t->text);
+  EXPECT_EQ(acum, (std::vector<std::string>{"1,50", "4,00", "7,50", "12,00"}));
+  EXPECT_EQ(n, (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(One(m, 0, "QRExpr1"), "R$ 12,00");
+}
+
 TEST(Layout, LinkedSummaryTakesTheLastRowAlong) {
   // 22 rows fill page 1 exactly; the 12 mm summary does not fit after them.
   Listing free(22, false), linked(22, true);

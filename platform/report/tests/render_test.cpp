@@ -167,6 +167,32 @@ TEST(Render, ImageOfAPageHasTheTextsInk) {
   EXPECT_EQ(ink(0, 0, 9, 9), 0);
 }
 
+TEST(Render, StretchedImageFillsItsBoxAndRulesAreDrawn) {
+  Layout l("logo");
+  l.paper = Paper::Letter();
+  l.margins = {10, 10, 10, 10};
+  Band& title = l.AddBand(BandKind::Title, 40);
+  title.AddImage("QRImage1", 0, 2.1, 38.4, 17.2);
+  title.AddImage("Natural", 100, 0, 30, 30, false);
+  title.AddLine(0, 195.9, 30, 0.5);
+  l.AddBand(BandKind::Detail, 1);
+  QImage logo(4, 2, QImage::Format_RGB32);
+  logo.fill(qRgb(255, 0, 0));
+  l.SetPicture("QRImage1", logo);
+  QImage small(96, 96, QImage::Format_RGB32);  // one inch at its own size
+  small.fill(qRgb(0, 0, 255));
+  l.SetPicture("Natural", small);
+  const QImage page = RenderToImage(l.Run(), 0, 100);
+  const double k = 100 / 25.4;
+  auto at = [&](double x, double y) { return page.pixel(int(x * k), int(y * k)); };
+  EXPECT_EQ(at(10 + 1, 12.1 + 1), qRgb(255, 0, 0));          // top-left corner of the box
+  EXPECT_EQ(at(10 + 37.4, 12.1 + 16.2), qRgb(255, 0, 0));    // bottom-right corner
+  EXPECT_EQ(at(10 + 39.5, 12.1 + 8), qRgb(255, 255, 255));   // just right of it
+  EXPECT_EQ(at(110 + 24, 10 + 24), qRgb(0, 0, 255));         // 25.4 mm of own size
+  EXPECT_EQ(at(110 + 27, 10 + 10), qRgb(255, 255, 255));
+  EXPECT_LT(qGray(at(100, 40)), 128);                         // the rule at y 30 of the band
+}
+
 TEST(Render, ModalPreviewOpensAndCloses) {
   Sample s;
   const PageModel m = s.layout.Run();

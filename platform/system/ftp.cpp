@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,11 @@ std::optional<FtpOptions> NewsFtpOptions(const Settings& settings) {
   o.password = settings.Get("news", "password");
   o.connectTimeoutMs = PositiveOr(settings.GetInt("news", "connect_timeout_ms", 5000), 5000);
   o.transferTimeoutMs = PositiveOr(settings.GetInt("news", "transfer_timeout_ms", 20000), 20000);
+  std::string tls = settings.Get("news", "tls", "try");
+  for (char& c : tls) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (tls == "none") o.tls = FtpOptions::Tls::None;
+  else if (tls == "required") o.tls = FtpOptions::Tls::Required;
+  else o.tls = FtpOptions::Tls::Try;
   return o;
 }
 
@@ -99,6 +105,11 @@ struct FtpSession::Impl {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
+    switch (options.tls) {
+      case FtpOptions::Tls::None: curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE)); break;
+      case FtpOptions::Tls::Try: curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY)); break;
+      case FtpOptions::Tls::Required: curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL)); break;
+    }
     return curl;
   }
 };
@@ -179,6 +190,13 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
     case CURLE_FTP_ACCEPT_TIMEOUT:
       throw FtpError(FtpError::Kind::Timeout,
                      "Tempo esgotado na comunicação com o servidor FTP " + host + ".");
+    case CURLE_USE_SSL_FAILED:
+      throw FtpError(FtpError::Kind::CannotConnect,
+                     "O servidor FTP " + host + " não oferece conexão segura (TLS).");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+      throw FtpError(FtpError::Kind::CannotConnect,
+                     "Não foi possível estabelecer conexão segura com o servidor FTP " + host + ".");
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_WEIRD_SERVER_REPLY:

@@ -21,10 +21,16 @@ struct FtpOptions {
   std::string password;
   long connectTimeoutMs = 5000;    // connection and each server reply
   long transferTimeoutMs = 20000;  // a whole file, connection included
+  // TLS on the FTP connection: Try uses it when the server offers it (with
+  // certificate checks) and goes on without it otherwise; Required refuses a
+  // server without TLS; None never asks for it.
+  enum class Tls { None, Try, Required };
+  Tls tls = Tls::Try;
 };
 
 // [news] url, user, password, connect_timeout_ms (default 5000),
-// transfer_timeout_ms (default 20000). Without url: no download (nullopt).
+// transfer_timeout_ms (default 20000), tls = none | try | required (default
+// try). Without url: no download (nullopt).
 std::optional<FtpOptions> NewsFtpOptions(const Settings& settings);
 
 class FtpError : public std::runtime_error {

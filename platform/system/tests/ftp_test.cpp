@@ -112,6 +112,18 @@ TEST_F(FtpTest, WrongPasswordIsLoginDeniedWithoutShowingThePassword) {
   EXPECT_EQ(Entries(local_), (std::vector<std::string>{"1.jpg"}));
 }
 
+TEST_F(FtpTest, RequiredTlsRefusesAServerWithoutIt) {
+  // The test server has no TLS: the default (try) went on in plain FTP above;
+  // "required" refuses before sending the password.
+  FtpOptions o = Options();
+  o.tls = FtpOptions::Tls::Required;
+  FtpSession session(o);
+  std::string text;
+  EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "1.jpg", &text), FtpError::Kind::CannotConnect);
+  EXPECT_NE(text.find("TLS"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(local_ / "1.jpg"));
+}
+
 TEST_F(FtpTest, UnwritableTargetFolderIsALocalError) {
   FtpSession session(Options());
   EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "no-such-folder" / "1.jpg"),
@@ -164,6 +176,11 @@ TEST(NewsFtpSettings, NoUrlMeansNoDownloadAndValuesAreRead) {
   EXPECT_EQ(o->password, "b");
   EXPECT_EQ(o->connectTimeoutMs, 1234);
   EXPECT_EQ(o->transferTimeoutMs, 20000);
+  EXPECT_EQ(o->tls, FtpOptions::Tls::Try);
+  EXPECT_EQ(tq::sys::NewsFtpOptions(tq::sys::Settings::FromText("[news]\nurl=h\ntls=None\n"))->tls,
+            FtpOptions::Tls::None);
+  EXPECT_EQ(tq::sys::NewsFtpOptions(tq::sys::Settings::FromText("[news]\nurl=h\ntls=required\n"))->tls,
+            FtpOptions::Tls::Required);
 }
 
 }  // namespace

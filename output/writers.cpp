@@ -26,14 +26,23 @@ void EnsureBuiltIns() {
   });
 }
 
-void Dispatch(Writer writer, const std::string& code) {
+ChoiceReader& Reader() {
+  static ChoiceReader reader;
+  return reader;
+}
+
+void Dispatch(Writer writer, const std::string& code, const OutputChoice* choice) {
   EnsureBuiltIns();
   for (const DocumentInfo& doc : DocumentCatalogue()) {
     if (code != doc.code || !(doc.writers & writer)) continue;
     const auto it = Registry().find({writer, doc.code});
-    if (it != Registry().end() && it->second) {
-      const DocumentBranch branch = it->second;  // a branch may re-register
-      branch();
+    if (it == Registry().end() || !it->second) continue;
+    const DocumentBranch branch = it->second;  // a branch may re-register
+    if (choice) {
+      branch(*choice);
+    } else {
+      const OutputChoice read = Reader() ? Reader()(code) : OutputChoice{};
+      branch(read);
     }
   }
 }
@@ -54,9 +63,13 @@ bool HasDocument(Writer writer, const std::string& code) {
   return Registry().count({writer, code}) != 0;
 }
 
-void ImpDeskJet(const std::string& code) { Dispatch(kPreview, code); }
-void ImpMatricial(const std::string& code) { Dispatch(kText, code); }
-void ImpHtml(const std::string& code) { Dispatch(kHtml, code); }
+void ImpDeskJet(const std::string& code, const OutputChoice& c) { Dispatch(kPreview, code, &c); }
+void ImpMatricial(const std::string& code, const OutputChoice& c) { Dispatch(kText, code, &c); }
+void ImpHtml(const std::string& code, const OutputChoice& c) { Dispatch(kHtml, code, &c); }
+void SetChoiceReader(ChoiceReader reader) { Reader() = std::move(reader); }
+void ImpDeskJet(const std::string& code) { Dispatch(kPreview, code, nullptr); }
+void ImpMatricial(const std::string& code) { Dispatch(kText, code, nullptr); }
+void ImpHtml(const std::string& code) { Dispatch(kHtml, code, nullptr); }
 
 void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choice) {
   if (DialogStaysOpen(code)) return;

@@ -30,8 +30,9 @@ struct OutputChoice {
   bool IsFile() const { return itemIndex == itemCount - 1; }
 };
 
-// The branch that produces one document with one writer.
-using DocumentBranch = std::function<void()>;
+// The branch that produces one document with one writer; it gets what the
+// dialog holds and reads the rest from its window and the shared tables.
+using DocumentBranch = std::function<void(const OutputChoice&)>;
 
 // Registers (or replaces) a writer's branch for a code of the catalogue that
 // the writer knows; throws std::invalid_argument otherwise.
@@ -39,11 +40,23 @@ void RegisterDocument(Writer writer, const std::string& code, DocumentBranch bra
 void UnregisterDocument(Writer writer, const std::string& code);
 bool HasDocument(Writer writer, const std::string& code);
 
+// The writers, called by an output choice dialog's DispatchDocument with its
+// document code and its choices. A code outside the catalogue, one the writer
+// does not know (ImpHtml has no "11_0", "12_0", "13_0", "61_0") or one with
+// no branch yet does nothing: no file, no message, no window touched.
 // ImpDeskJet: the document's layout in the modal print preview.
-void ImpDeskJet(const std::string& code);
+void ImpDeskJet(const std::string& code, const OutputChoice& choice);
 // ImpMatricial: the document as ESC/P text to the port "LPT1" or a text file.
-void ImpMatricial(const std::string& code);
+void ImpMatricial(const std::string& code, const OutputChoice& choice);
 // ImpHtml: the document as an HTML file.
+void ImpHtml(const std::string& code, const OutputChoice& choice);
+
+// The one-argument forms take the choices from the reader installed by the
+// dialogs (an empty choice when none is installed).
+using ChoiceReader = std::function<OutputChoice(const std::string& code)>;
+void SetChoiceReader(ChoiceReader reader);
+void ImpDeskJet(const std::string& code);
+void ImpMatricial(const std::string& code);
 void ImpHtml(const std::string& code);
 
 // End of a document: closes the dialog and shows the window again, except

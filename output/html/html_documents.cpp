@@ -6,6 +6,7 @@ namespace tq::output::html {
 
 void RegisterHtmlDocuments() {
   // One line per document: RegisterDocument(kHtml, "44_0", &DriverExpensesHtml);
+  // where void DriverExpensesHtml(const OutputChoice& choice).
 }
 
 }  // namespace tq::output::html

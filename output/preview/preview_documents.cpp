@@ -6,6 +6,7 @@ namespace tq::output::preview {
 
 void RegisterPreviewDocuments() {
   // One line per document: RegisterDocument(kPreview, "21_0", &ServiceOrderPreview);
+  // where void ServiceOrderPreview(const OutputChoice& choice).
 }
 
 }  // namespace tq::output::preview

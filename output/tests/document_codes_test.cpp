@@ -48,22 +48,30 @@ TEST(DocumentCodes, WritersDispatchOnlyKnownCodes) {
   for (const auto& d : DocumentCatalogue())
     for (Writer w : {kPreview, kText, kHtml})
       if (d.writers & w)
-        RegisterDocument(w, d.code, [&ran, w, code = std::string(d.code)] {
-          ran.push_back(std::string(w == kPreview ? "P" : w == kText ? "T" : "H") + code);
+        RegisterDocument(w, d.code, [&ran, w, code = std::string(d.code)](const OutputChoice& c) {
+          ran.push_back(std::string(w == kPreview ? "P" : w == kText ? "T" : "H") + code + c.path);
         });
+  OutputChoice choice;
+  choice.path = ":x";
   ImpDeskJet("41_0");
-  ImpMatricial("4a_01");
+  ImpMatricial("4a_01", choice);
+  SetChoiceReader([](const std::string& code) {
+    OutputChoice c;
+    c.path = ":" + code;
+    return c;
+  });
   ImpHtml("64_0");
   ImpHtml("11_0");   // HTML has no listing
   ImpHtml("61_0");
   ImpDeskJet("4A_01");
   ImpMatricial("");
   ImpMatricial("41_1");
-  ImpDeskJet("11_0");
+  ImpDeskJet("11_0", choice);
   ImpMatricial("11_0");
-  EXPECT_EQ(ran, (std::vector<std::string>{"P41_0", "T4a_01", "H64_0", "P11_0", "T11_0"}));
-  EXPECT_THROW(RegisterDocument(kHtml, "11_0", [] {}), std::invalid_argument);
-  EXPECT_THROW(RegisterDocument(kText, "4A_01", [] {}), std::invalid_argument);
+  SetChoiceReader({});
+  EXPECT_EQ(ran, (std::vector<std::string>{"P41_0", "T4a_01:x", "H64_0:64_0", "P11_0:x", "T11_0:11_0"}));
+  EXPECT_THROW(RegisterDocument(kHtml, "11_0", [](const OutputChoice&) {}), std::invalid_argument);
+  EXPECT_THROW(RegisterDocument(kText, "4A_01", [](const OutputChoice&) {}), std::invalid_argument);
   // Unregistered codes do nothing.
   for (const auto& d : DocumentCatalogue())
     for (Writer w : {kPreview, kText, kHtml}) UnregisterDocument(w, d.code);

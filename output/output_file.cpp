@@ -1,6 +1,8 @@
 #include "output/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,10 +35,18 @@ void OutputFile::OpenFile(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(tmpl.data());
-  if (fd < 0) Fail("Não foi possível criar o arquivo", target, errno);
-  fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  // A hidden name beside the target; created with the usual permissions.
+  static std::mt19937_64 random{std::random_device{}()};
+  std::string tmpl;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    tmpl = (folder / ("." + target.filename().string() + suffix)).string();
+    fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Não foi possível criar o arquivo", target, errno);
+  }
   fd_ = fd;
   temp_ = tmpl;
   temporary_ = true;

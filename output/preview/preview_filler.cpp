@@ -77,4 +77,12 @@ void FinishPreview(const std::string& code, const OutputChoice& choice,
   CloseDialogAndShowWindow(code, choice);
 }
 
+void PreviewWithCompanyHeader(tq::report::Layout& layout, const std::string& code,
+                              const OutputChoice& choice, const std::function<void()>& deactivate) {
+  LayoutCompanyHeader(layout, CurrentCompanyRow(), code);
+  LoadLogo(layout);
+  ShowLayoutPreview(layout);
+  FinishPreview(code, choice, deactivate);
+}
+
 }  // namespace tq::output::preview

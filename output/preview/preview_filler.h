@@ -51,4 +51,10 @@ void SetPreviewHook(PreviewHook hook);
 void FinishPreview(const std::string& code, const OutputChoice& choice,
                    const std::function<void()>& deactivate = {});
 
+// The common course of most documents: the company header from the company
+// row and the logo into the layout, the modal preview, then FinishPreview.
+void PreviewWithCompanyHeader(tq::report::Layout& layout, const std::string& code,
+                              const OutputChoice& choice,
+                              const std::function<void()>& deactivate = {});
+
 }  // namespace tq::output::preview

@@ -2,7 +2,9 @@
 
 #include "output/preview/preview_filler.h"
 #include "output/tests/output_testing.h"
+#include "platform/data/table.h"
 #include "platform/report/layout.h"
+#include "shell/data_module.h"
 
 namespace {
 
@@ -111,6 +113,58 @@ TEST(PreviewFiller, PreviewShowsTheFilledLayoutAndEndsTheDocument) {
   FinishPreview("41_0", choice, [&] { calls.push_back("Datasets"); });
   FinishPreview("11_0", choice);
   EXPECT_EQ(calls, (std::vector<std::string>{"Datasets", "Close", "Show"}));
+}
+
+// A listing through ImpDeskJet: company header from the data module, the
+// logo, the preview; its dialog stays open. "41_0" closes and shows.
+TEST(PreviewFiller, DocumentThroughTheEntryPoint) {
+  WriterFixture f;
+  tq::shell::RegisterSharedTables();
+  tq::shell::TDataModule1 dm;
+  tq::shell::TDataModule1* previous = tq::shell::DataModule1;
+  tq::shell::DataModule1 = &dm;
+  {
+    tq::data::Table t("Tramelquin2007", "tbempresa.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("RAZAOSOCIAL").SetAsString("MOTO EXPRESS ENTREGAS LTDA");
+    t.FieldByName("NOMEFAN").SetAsString("MOTO EXPRESS");
+    t.Post();
+  }
+  QImage pic(40, 20, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  std::filesystem::create_directories(f.data().dataDir());
+  ASSERT_TRUE(pic.save(QString::fromStdString((f.data().dataDir() / "logo.bmp").string()), "BMP"));
+  auto layout = ListingLayout();
+  tq::report::RowsSource rows({"Cod"}, {{"000001"}, {"000002"}});
+  layout->data = &rows;
+  layout->FindBand(BandKind::Detail)->AddDataText("Cod", 0, 0, "Cod");
+  for (const char* code : {"11_0", "41_0"})
+    RegisterDocument(kPreview, code, [&, code = std::string(code)](const OutputChoice& c) {
+      PreviewWithCompanyHeader(*layout, code, c);
+    });
+  std::vector<tq::report::PageModel> shown;
+  SetPreviewHook([&](const tq::report::PageModel& m) { shown.push_back(m); });
+  std::vector<std::string> calls;
+  OutputChoice choice;
+  choice.itemIndex = 0;
+  choice.closeDialog = [&] { calls.push_back("Close"); };
+  choice.showWindow = [&] { calls.push_back("Show"); };
+  ImpDeskJet("11_0", choice);
+  EXPECT_TRUE(calls.empty());  // the listing's dialog stays open
+  ImpDeskJet("41_0", choice);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Close", "Show"}));
+  ImpDeskJet("4A_01", choice);
+  SetPreviewHook({});
+  UnregisterDocument(kPreview, "11_0");
+  UnregisterDocument(kPreview, "41_0");
+  tq::shell::DataModule1 = previous;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].Texts(0, "QRLFan")[0]->text, "MOTO EXPRESS");
+  EXPECT_EQ(shown[0].Texts(0, "Cod").size(), 2u);
+  int images = 0;
+  for (const auto& it : shown[0].pages[0].items) images += std::holds_alternative<tq::report::ImageItem>(it);
+  EXPECT_EQ(images, 1);
 }
 
 TEST(PreviewFiller, CanvasOfAnEmptyImageHasTheImagesSize) {

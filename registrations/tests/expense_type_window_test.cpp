@@ -13,6 +13,7 @@
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "shell/data_module.h"
 
 namespace tq::registrations {
 namespace {

@@ -1,1 +1,115 @@
+// Record locks between two processes: a row another process is editing
+// cannot be changed here, and Cancelar releases this window's lock.
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+#include <QToolButton>
 
+#include "platform/ui/edits.h"
+#include "registrations/client_window.h"
+#include "registrations/expense_type_window.h"
+#include "shell/data_module.h"
+#include "registrations/tests/registrations_fixture.h"
+
+namespace tq::registrations {
+namespace {
+
+// Runs the lock holder: "try" returns its one-line answer; "hold" keeps the
+// process (and its lock) until Release.
+class OtherProcess {
+ public:
+  static QString Try(const char* table, const char* keyField, const char* key) {
+    QProcess p;
+    p.start(QStringLiteral(TQ_LOCK_HOLDER), {table, keyField, key, "try"});
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+  void Hold(const char* table, const char* keyField, const char* key) {
+    p_.start(QStringLiteral(TQ_LOCK_HOLDER), {table, keyField, key, "hold"});
+    ASSERT_TRUE(p_.waitForStarted(20000));
+    ASSERT_TRUE(p_.waitForReadyRead(20000));
+    ASSERT_EQ(QString::fromUtf8(p_.readLine()).trimmed(), "held");
+  }
+  void Release() {
+    if (p_.state() == QProcess::NotRunning) return;
+    p_.write("\n");
+    p_.closeWriteChannel();
+    p_.waitForFinished(20000);
+  }
+  ~OtherProcess() { Release(); }
+
+ private:
+  QProcess p_;
+};
+
+TEST_F(RegistrationsTest, AlterarOfARowAnotherProcessEditsShowsTheLockMessage) {
+  AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "UM"}});
+  OtherProcess other;
+  other.Hold("tbdespesa", "COD", "000001");
+
+  expense->ShowForm();
+  expense->Ed_Cod->setText("000001");
+  expense->Ed_Desp->setText("UM");
+  expense->Btn_Alterar->click();
+
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), kMsgLocked);
+  EXPECT_EQ(boxes->last().caption(), kAttention);
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+  // Still browsing, the row on view, nothing changed.
+  EXPECT_TRUE(expense->Btn_Novo->isEnabled());
+  EXPECT_FALSE(expense->Btn_Gravar->isEnabled());
+  EXPECT_FALSE(expense->Ed_Desp->isEnabled());
+  EXPECT_EQ(expense->Ed_Cod->text(), "000001");
+  EXPECT_EQ(FieldOf("tbdespesa", "COD", "000001", "DESPESA"), "UM");
+
+  // Once the other process lets go, Alterar works.
+  other.Release();
+  boxes->Clear();
+  expense->Btn_Alterar->click();
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_TRUE(expense->Btn_Gravar->isEnabled());
+  expense->Btn_Cancel->click();
+}
+
+TEST_F(RegistrationsTest, AlterarHoldsTheLockUntilCancelar) {
+  AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "UM"}});
+  expense->ShowForm();
+  expense->Ed_Cod->setText("000001");
+  expense->Ed_Desp->setText("UM");
+  expense->Btn_Alterar->click();
+  ASSERT_TRUE(expense->Btn_Gravar->isEnabled());
+
+  EXPECT_EQ(OtherProcess::Try("tbdespesa", "COD", "000001"), "busy");
+  expense->Btn_Cancel->click();
+  EXPECT_EQ(OtherProcess::Try("tbdespesa", "COD", "000001"), "ok");
+  EXPECT_TRUE(boxes->empty());
+}
+
+TEST_F(RegistrationsTest, GravarOfARowAnotherProcessLockedMeanwhileKeepsTheTyping) {
+  AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA"}});
+  client->ShowForm();
+  client->Ed_Codcli->setText("000001");
+  client->Ed_Razsoc->setText("ALFA");
+  client->Btn_Alterar->click();
+  client->Ed_Razsoc->setText("ALFA NOVA");
+  data->TBClientes.Close();  // this window's lock dropped (as the number check does)
+  OtherProcess other;
+  other.Hold("tbclientes", "CODCLI", "000001");
+
+  client->Btn_Gravar->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), kMsgLocked);
+  EXPECT_TRUE(client->Btn_Gravar->isEnabled()) << "still editing";
+  EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA NOVA");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "RAZAOSOCIAL"), "ALFA");
+
+  other.Release();
+  boxes->Clear();
+  client->Btn_Gravar->click();
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "RAZAOSOCIAL"), "ALFA NOVA");
+}
+
+}  // namespace
+}  // namespace tq::registrations

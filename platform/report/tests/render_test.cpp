@@ -198,16 +198,16 @@ TEST(Render, ModalPreviewOpensAndCloses) {
   const PageModel m = s.layout.Run();
   bool seen = false;
   QString title;
-  QTimer::singleShot(200, [&] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) {
-      seen = true;
-      title = d->windowTitle();
-      d->reject();
-    } else if (w) {
-      w->close();
-    }
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) {
+        seen = true;
+        title = d->windowTitle();
+        d->reject();
+      }
   });
+  poll.start(50);
   ShowPreview(m);
   EXPECT_TRUE(seen);
   EXPECT_EQ(title, "Amostra");

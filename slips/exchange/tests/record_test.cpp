@@ -1,1 +1,64 @@
+// Field conversions of the readers: they never read past a line's end and
+// turn every malformed field into a conversion error.
+#include <gtest/gtest.h>
 
+#include "slips/exchange/record.h"
+#include "slips/exchange/tests/fixtures.h"
+
+namespace tq::slips::exchange::testing {
+namespace {
+
+using namespace rec;
+
+TEST(ReaderFields, SubstringsStopAtTheLineEnd) {
+  EXPECT_EQ(Sub("12345", 4, 9), "45");
+  EXPECT_EQ(Sub("12345", 7, 9), "");
+  EXPECT_EQ(Sub("", 1, 3), "");
+  EXPECT_EQ(Sub("12345", 3, 2), "");
+}
+
+TEST(ReaderFields, IntegerConversion) {
+  EXPECT_EQ(ToInt("07"), 7);
+  EXPECT_EQ(ToInt("  7"), 7);
+  EXPECT_EQ(ToInt("-12"), -12);
+  for (const char* bad : {"", "  ", "7 ", "A1", "1.0", "99999999999"}) {
+    EXPECT_THROW(ToInt(bad), SlipConversionError) << "'" << bad << "'";
+  }
+}
+
+TEST(ReaderFields, AmountsAreCentsOfDigits) {
+  EXPECT_EQ(ToAmount("0000000123456"), Currency::FromCents(123456));
+  EXPECT_EQ(ToAmount("   50"), Currency::FromCents(50));
+  for (const char* bad : {"", "             ", "12 ", "1,50", "99999999999999999"}) {
+    EXPECT_THROW(ToAmount(bad), SlipConversionError) << "'" << bad << "'";
+  }
+}
+
+TEST(ReaderFields, DatesWithTheYearWindow) {
+  EXPECT_EQ(ToDate6("290208"), D(29, 2, 2008));
+  EXPECT_EQ(ToDate6("010169"), D(1, 1, 2069));
+  EXPECT_EQ(ToDate6("010170"), D(1, 1, 1970));
+  EXPECT_EQ(ToDate8("29022000"), D(29, 2, 2000));
+  for (const char* bad : {"290207", "000000", "311308", "      ", "3104", "AB0108"}) {
+    EXPECT_THROW(ToDate6(bad), SlipConversionError) << bad;
+  }
+  EXPECT_THROW(ToDate8("29021900"), SlipConversionError);
+}
+
+TEST(BuilderFields, DatesAmountsAndNumbers) {
+  EXPECT_EQ(Date6(TDateTime()), "301299");
+  EXPECT_EQ(Date8(TDateTime()), "30121899");
+  EXPECT_EQ(Date8(D(1, 3, 2100)), "01032100");
+  EXPECT_EQ(Date6Or(TDateTime(), "999999"), "999999");
+  TqbTitulo t;
+  EXPECT_EQ(Amount(Currency::FromUnits(12345), 13, t), "0000000000123");  // 1,2345 -> 123 cents
+  EXPECT_EQ(Amount(Currency::FromUnits(12350), 13, t), "0000000000124");
+  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12450), 13, t), "0000000000124");
+  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12550), 13, t), "0000000000126");
+  EXPECT_THROW(Amount(Currency::FromCents(-1), 13, t), ExchangeError);
+  EXPECT_THROW(Amount(Currency::FromCents(10000000000), 10, t), ExchangeError);
+  EXPECT_EQ(Num(1234567, 3), "567");
+}
+
+}  // namespace
+}  // namespace tq::slips::exchange::testing

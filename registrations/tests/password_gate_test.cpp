@@ -1,1 +1,213 @@
+// The parameters password gates and the password change window.
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
 
+#include <memory>
+
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+#include "registrations/parameter_password.h"
+#include "registrations/password_gate.h"
+#include "registrations/record_edit_form.h"
+#include "registrations/tests/registrations_fixture.h"
+#include "shell/data_module.h"
+#include "shell/form_registry.h"
+#include "shell/passwords.h"
+
+namespace tq::registrations {
+namespace {
+
+class GateTest : public RegistrationsTest {
+ public:
+  void SetUp() override {
+    RegistrationsTest::SetUp();
+    ended = 0;
+    savedEnd = ParameterPasswordGate::EndProgram();
+    ParameterPasswordGate::EndProgram() = [this] { ++ended; };
+    gate01 = Keep(new TTramelquin0014_01, Tramelquin0014_01);
+    change = Keep(new TTramelquin0014_011, Tramelquin0014_011);
+    gate02 = Keep(new TTramelquin0014_02, Tramelquin0014_02);
+    gate05 = Keep(new TTramelquin0014_05, Tramelquin0014_05);
+    gate06 = Keep(new TTramelquin0014_06, Tramelquin0014_06);
+  }
+  void TearDown() override {
+    for (auto& f : owned_) tq::shell::SetForm(f->objectName().toStdString(), nullptr);
+    owned_.clear();
+    Tramelquin0014_01 = nullptr;
+    Tramelquin0014_011 = nullptr;
+    Tramelquin0014_02 = nullptr;
+    Tramelquin0014_05 = nullptr;
+    Tramelquin0014_06 = nullptr;
+    ParameterPasswordGate::EndProgram() = savedEnd;
+    RegistrationsTest::TearDown();
+  }
+  template <class T>
+  T* Keep(T* form, T*& global) {
+    global = form;
+    tq::shell::SetForm(form->objectName().toStdString(), form);
+    owned_.emplace_back(form);
+    return form;
+  }
+  // Opens a gate as the menu does and types a password.
+  void Type(ParameterPasswordGate* gate, const char* text) {
+    if (!gate->isVisible()) {
+      gate->ShowForm();
+      gate->Edsenha->clear();
+      gate->Edsenha->setFocus();
+    }
+    gate->Edsenha->setText(QString::fromUtf8(text));
+    gate->Btn_Confirmar->click();
+  }
+  void StorePassword(const char* plain) {
+    tq::data::Table t("Tramelquin2007", "tbsenha.db");
+    StoreParameterPassword(t, plain);
+    t.Close();
+  }
+  std::vector<Row> Senha() { return Rows("tbsenha", "Ref"); }
+
+  int ended = 0;
+  std::function<void()> savedEnd;
+  TTramelquin0014_01* gate01 = nullptr;
+  TTramelquin0014_011* change = nullptr;
+  TTramelquin0014_02* gate02 = nullptr;
+  TTramelquin0014_05* gate05 = nullptr;
+  TTramelquin0014_06* gate06 = nullptr;
+
+ private:
+  std::vector<std::unique_ptr<QWidget>> owned_;
+};
+
+TEST_F(GateTest, WrongTwiceThenRight) {
+  StorePassword("SEGREDO");
+  Type(gate02, "errada");
+  Type(gate02, "OUTRA");
+  ASSERT_EQ(boxes->count(), 2u);
+  for (const auto& b : boxes->boxes()) {
+    EXPECT_EQ(b.text(), kMsgWrongPassword);
+    EXPECT_EQ(b.caption(), kAttention);
+    EXPECT_EQ(b.icon(), tq::ui::Icon::Exclamation);
+    EXPECT_EQ(b.buttons(), tq::ui::Buttons::Ok);
+  }
+  EXPECT_TRUE(gate02->Edsenha->text().isEmpty());
+  EXPECT_TRUE(gate02->isVisible());
+  EXPECT_EQ(gate02->failures(), 2);
+
+  boxes->Clear();
+  Type(gate02, "segredo");  // the edit holds capitals
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_FALSE(gate02->isVisible()) << "the right password goes on to the guarded window";
+  EXPECT_EQ(ended, 0);
+  EXPECT_FALSE(gate02->TBSenha.Active());
+}
+
+TEST_F(GateTest, ThirdWrongAtOneGateEndsTheProgramRightOnesBetweenDoNotReset) {
+  StorePassword("SEGREDO");
+  Type(gate02, "A");
+  Type(gate02, "SEGREDO");
+  Type(gate02, "B");
+  EXPECT_EQ(ended, 0);
+  // Two wrong passwords at each of other gates do not end it.
+  Type(gate05, "C");
+  Type(gate05, "D");
+  Type(gate06, "E");
+  Type(gate06, "F");
+  EXPECT_EQ(ended, 0);
+  Type(gate02, "G");
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(GateTest, WrongTextLeftByRetornarCountsOnce) {
+  StorePassword("SEGREDO");
+  gate02->ShowForm();
+  gate02->Edsenha->setText("ERRADA");
+  gate02->Btn_Retornar->click();
+  EXPECT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(gate02->failures(), 1);
+  EXPECT_FALSE(gate02->isVisible());
+  EXPECT_FALSE(gate02->TBSenha.Active());
+  // Limpar of a parameter-menu gate empties and keeps the gate open.
+  gate05->ShowForm();
+  gate05->Btn_Limpar->click();
+  EXPECT_TRUE(gate05->isVisible());
+  EXPECT_EQ(gate05->failures(), 0);
+}
+
+TEST_F(GateTest, FirstPasswordIsStoredAsAHashInTheFirstRow) {
+  Type(gate01, "abc");
+  EXPECT_TRUE(boxes->empty());
+  auto rows = Senha();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(tq::shell::IsPasswordHash(rows[0]["SENHA"])) << rows[0]["SENHA"];
+  EXPECT_EQ(rows[0]["SENHA"].find("ABC"), std::string::npos);
+  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "ABC"));
+  EXPECT_TRUE(change->isVisible()) << "the password change opens behind the first password";
+  EXPECT_TRUE(gate01->isVisible());
+
+  // From now on it is the password at every gate.
+  boxes->Clear();
+  Type(gate02, "ABC");
+  EXPECT_TRUE(boxes->empty());
+}
+
+TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
+  AddRow("tbsenha", {{"SENHA", ""}, {"MINIMOH", "01:00"}, {"TEXTO", "TEXTO DA OS"}});
+  Type(gate06, "PRIMEIRA");
+  auto rows = Senha();
+  ASSERT_EQ(rows.size(), 1u) << "no second row";
+  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "PRIMEIRA"));
+  EXPECT_EQ(rows[0]["MINIMOH"], "01:00");
+  EXPECT_EQ(rows[0]["TEXTO"], "TEXTO DA OS");
+}
+
+TEST_F(GateTest, WithoutAPasswordTheOtherGatesRefuseEveryAttempt) {
+  Type(gate02, "QUALQUER");
+  Type(gate05, "QUALQUER");
+  EXPECT_EQ(boxes->count(), 2u);
+  EXPECT_TRUE(Senha().empty());
+}
+
+TEST_F(GateTest, OlderScrambledPasswordIsAcceptedAndReplacedByAHash) {
+  AddRow("tbsenha", {{"SENHA", tq::shell::ScramblePassword("VELHA")}});
+  Type(gate02, "VELHA");
+  EXPECT_TRUE(boxes->empty());
+  auto rows = Senha();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(tq::shell::IsPasswordHash(rows[0]["SENHA"]));
+  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "VELHA"));
+}
+
+TEST_F(GateTest, PasswordChangeStoresTheNewOneEmptyKeepsTheOld) {
+  StorePassword("VELHA");
+  Type(gate01, "VELHA");
+  ASSERT_TRUE(change->isVisible());
+  change->Edsenha->setText("nova");
+  change->Btn_Confirmar->click();
+  EXPECT_FALSE(change->isVisible());
+  EXPECT_FALSE(gate01->isVisible());
+  EXPECT_TRUE(gate01->Edsenha->text().isEmpty());
+  auto rows = Senha();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "NOVA"));
+  EXPECT_FALSE(tq::shell::CheckPassword(rows[0]["SENHA"], "VELHA"));
+
+  Type(gate01, "NOVA");
+  change->Btn_Confirmar->click();  // empty: stores nothing, closes both
+  EXPECT_FALSE(change->isVisible());
+  EXPECT_FALSE(gate01->isVisible());
+  EXPECT_TRUE(tq::shell::CheckPassword(Senha()[0]["SENHA"], "NOVA"));
+  EXPECT_TRUE(boxes->empty());
+}
+
+TEST_F(GateTest, GatesHaveTheirCaptionsAndNoCloseBox) {
+  EXPECT_EQ(gate01->windowTitle(), "Parametros Iniciais");
+  EXPECT_EQ(gate02->windowTitle(), "Senha de Acesso");
+  EXPECT_EQ(change->windowTitle(), "Alteração da Senha de Acesso");
+  EXPECT_FALSE(gate01->hasCloseBox());
+  EXPECT_EQ(gate01->Edsenha->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(gate01->Label1->text(), "Digite a Senha");
+  EXPECT_EQ(change->Label1->text(), "Nova Senha");
+}
+
+}  // namespace
+}  // namespace tq::registrations

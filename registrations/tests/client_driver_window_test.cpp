@@ -1,1 +1,232 @@
+// What the client and driver windows add to the record-editing pattern.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
 
+#include "platform/ui/edits.h"
+#include "registrations/client_window.h"
+#include "registrations/driver_window.h"
+#include "registrations/field_checks.h"
+#include "registrations/registration_lookups.h"
+#include "registrations/tests/lookup_test_support.h"
+#include "registrations/tests/registrations_fixture.h"
+#include "shell/data_module.h"
+
+namespace tq::registrations {
+namespace {
+
+void TypeKey(QWidget* w, QChar c) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+  QApplication::sendEvent(w, &press);
+}
+
+// Moves the focus from `from` to `to` as Tab does (runs exit handlers).
+void Leave(QWidget* from, QWidget* to) {
+  QApplication::setActiveWindow(from->window());
+  from->setFocus(Qt::OtherFocusReason);
+  to->setFocus(Qt::TabFocusReason);
+}
+
+class ClientWindowTest : public RegistrationsTest {
+ public:
+  void SetUp() override {
+    RegistrationsTest::SetUp();
+    client->ShowForm();
+  }
+};
+
+TEST_F(ClientWindowTest, RadioButtonsSetTheNumberMask) {
+  client->Btn_Novo->click();
+  EXPECT_TRUE(client->Ed_Cnpj->editMask().isEmpty()) << "no mask until a radio button is clicked";
+  client->Ed_Cnpj->setText("QUALQUER");
+  client->Rb_Cnpj->setChecked(true);
+  EXPECT_EQ(client->Ed_Cnpj->text(), "  .   .   /    -  ");
+  client->Ed_Cnpj->setText("11222333000181");
+  client->Rb_Cpf->setChecked(true);
+  EXPECT_EQ(client->Ed_Cnpj->text(), "   .   .   -  ");
+}
+
+TEST_F(ClientWindowTest, NumberCheckRefusesWrongCheckDigits) {
+  struct Case {
+    bool cnpj;
+    const char* typed;
+    const char* message;  // nullptr: accepted
+  };
+  for (const Case& c : {Case{true, "11222333000181", nullptr}, Case{true, "11222333000182", "Número do CNPJ invalido."},
+                        Case{false, "52998224725", nullptr}, Case{false, "52998224724", "Número do CPF invalido."}}) {
+    client->Btn_Cancel->click();
+    client->Btn_Novo->click();
+    (c.cnpj ? client->Rb_Cnpj : client->Rb_Cpf)->setChecked(true);
+    client->Ed_Cnpj->setText(c.typed);
+    boxes->Clear();
+    client->Ed_CnpjExit();
+    if (c.message) {
+      ASSERT_EQ(boxes->count(), 1u) << c.typed;
+      EXPECT_EQ(boxes->last().text(), c.message);
+      EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Question);
+      EXPECT_EQ(client->Ed_Cnpj->text(), c.cnpj ? "  .   .   /    -  " : "   .   .   -  ") << "emptied";
+    } else {
+      EXPECT_TRUE(boxes->empty()) << c.typed;
+    }
+  }
+  // Neither radio button: any text passes.
+  client->Btn_Cancel->click();
+  client->Btn_Novo->click();
+  client->Ed_Cnpj->setText("123");
+  boxes->Clear();
+  client->Ed_CnpjExit();
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(client->Ed_Cnpj->text(), "123");
+}
+
+TEST_F(ClientWindowTest, RegisteredNumberLoadsThatClientAndGravarChangesIt) {
+  AddRow("tbclientes", {{"CODCLI", "000007"}, {"RAZAOSOCIAL", "ALFA"}, {"CNPJ", "11.222.333/0001-81"},
+                        {"EMAIL", "alfa@exemplo.com.br"}, {"VALOR", "30"}, {"UF1", "RJ"}});
+  client->Btn_Novo->click();
+  EXPECT_EQ(client->Ed_Codcli->text(), "000008");
+  client->Rb_Cnpj->setChecked(true);
+  client->Ed_Cnpj->setText("11222333000181");
+  client->Ed_Razsoc->setText("DIGITADO");
+  client->Ed_CnpjExit();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), "Número do CNPJ ou CPF já cadastrado.");
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Question);
+  EXPECT_EQ(client->Ed_Codcli->text(), "000007");
+  EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA");
+  EXPECT_EQ(client->Ed_Email->text(), "alfa@exemplo.com.br");
+  EXPECT_EQ(client->Ed_Valor->text(), "30,00");
+  EXPECT_TRUE(client->Cb_Est1->isEditable());
+  EXPECT_EQ(client->Cb_Est1->currentText(), "RJ");
+  EXPECT_TRUE(client->Btn_Gravar->isEnabled()) << "still editing";
+
+  client->Ed_Nomefan->setText("FANTASIA");
+  client->Btn_Gravar->click();
+  auto rows = Rows("tbclientes", "CODCLI");
+  ASSERT_EQ(rows.size(), 1u) << "changed, not added";
+  EXPECT_EQ(rows[0]["NOMEFAN"], "FANTASIA");
+  EXPECT_EQ(rows[0]["CNPJ"], "11.222.333/0001-81");
+}
+
+TEST_F(ClientWindowTest, EnterInTheContactCopiesBlockOneOverBlockTwo) {
+  client->Btn_Novo->click();
+  client->Ed_End1->setText("rua a, 10");
+  client->Ed_Bairro1->setText("centro");
+  client->Ed_Cid1->setText("santos");
+  client->Cb_Est1->setCurrentIndex(client->Cb_Est1->findText("SP"));
+  client->Ed_Cep1->setText("11010-000");
+  client->Ed_Ddd1->setText("13");
+  client->Ed_Tel1_1->setText("3222-1111");
+  client->Ed_Contato1->setText("maria");
+  client->Ed_End2->setText("OUTRA RUA");
+  client->Ed_Contato2->setText("JOSE");
+
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(client->Ed_Contato1, &tab);
+  EXPECT_EQ(client->Ed_End2->text(), "OUTRA RUA") << "Tab copies nothing";
+
+  PressEnter(client->Ed_Contato1);
+  EXPECT_EQ(client->Ed_End2->text(), "RUA A, 10");
+  EXPECT_EQ(client->Ed_Bairro2->text(), "CENTRO");
+  EXPECT_EQ(client->Ed_Cid2->text(), "SANTOS");
+  EXPECT_EQ(client->Cb_Est2->currentText(), "SP");
+  EXPECT_TRUE(client->Cb_Est2->isEditable());
+  EXPECT_EQ(client->Ed_Cep2->text(), "11010-000");
+  EXPECT_EQ(client->Ed_Ddd2->text(), "13");
+  EXPECT_EQ(client->Ed_Tel2_1->text(), "3222-1111");
+  EXPECT_EQ(client->Ed_Tel2_2->text(), "    -    ") << "empty values are copied too";
+  EXPECT_EQ(client->Ed_Contato2->text(), "MARIA");
+}
+
+TEST_F(ClientWindowTest, MoneyInputFiltersKeysAndFormatsOnExit) {
+  client->Btn_Novo->click();
+  client->Ed_Valor->clear();
+  for (QChar c : QString("1a2.,5x")) TypeKey(client->Ed_Valor, c);
+  EXPECT_EQ(client->Ed_Valor->text(), "12,5");
+  Leave(client->Ed_Valor, client->Cb_Situacli);
+  EXPECT_EQ(client->Ed_Valor->text(), "12,50");
+  client->Ed_Valor->clear();
+  Leave(client->Ed_Valor, client->Cb_Situacli);
+  EXPECT_EQ(client->Ed_Valor->text(), "0,00");
+}
+
+TEST_F(ClientWindowTest, UntouchedMaskedInputsAreStoredAsTheyShow) {
+  client->Btn_Novo->click();
+  client->Ed_Razsoc->setText("CLIENTE");
+  client->Btn_Gravar->click();
+  auto rows = Rows("tbclientes", "CODCLI");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["CEP1"], "     -") << "the blank mask, without trailing blanks";
+  EXPECT_EQ(rows[0]["SITUACAO"], "ATIVO");
+  EXPECT_EQ(rows[0]["VALOR"], "0");
+  EXPECT_EQ(rows[0]["DATA"], Today().toStdString());
+}
+
+TEST_F(ClientWindowTest, ActivationShowsTodayAndRetornarClosesTheLookupTable) {
+  client->FormActivate();
+  EXPECT_EQ(client->Lbdata->text(), Today());
+  client->Btn_Consultar->click();
+  EXPECT_TRUE(clientLookup->LookupTable().Active());
+  client->Btn_Retornar->click();
+  EXPECT_FALSE(clientLookup->LookupTable().Active());
+  EXPECT_FALSE(client->isVisible());
+}
+
+class DriverWindowTest : public RegistrationsTest {
+ public:
+  void SetUp() override {
+    RegistrationsTest::SetUp();
+    driver->ShowForm();
+    driver->Btn_Novo->click();
+    driver->Ed_Nome->setText("joao");
+  }
+};
+
+TEST_F(DriverWindowTest, BirthDateChecksOnLeavingTheField) {
+  struct Case {
+    const char* typed;
+    std::vector<QString> boxes;
+  };
+  for (const Case& c : {Case{"29/02/1985", {kMsgNoDay29to31}}, Case{"10/10/1899", {kMsgBadYear}},
+                        Case{"", {}}, Case{"15/08/1980", {}}}) {
+    driver->Ed_DtNasc->setText(c.typed);
+    boxes->Clear();
+    driver->Ed_DtNascExit();
+    EXPECT_EQ(boxes->texts(), c.boxes) << c.typed;
+  }
+  boxes->Clear();
+  driver->Ed_DtNasc->setText("29/02/1985");
+  driver->Ed_DtNascExit();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Information);
+}
+
+TEST_F(DriverWindowTest, BlankBirthDateIsStoredAsNoDateAndSalaryAsZero) {
+  driver->Btn_Gravar->click();
+  auto rows = Rows("tbmotociclista", "COD");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["NOME"], "JOAO");
+  EXPECT_EQ(rows[0]["DTNASC"], "");
+  EXPECT_EQ(rows[0]["SALARIO"], "0");
+  EXPECT_EQ(rows[0]["CPF"], "   .   .   -");
+  EXPECT_EQ(rows[0]["SITUACAO"], "ATIVO");
+}
+
+TEST_F(DriverWindowTest, TypedValuesAreStored) {
+  driver->Ed_DtNasc->setText("15/08/1980");
+  driver->Ed_Plac->setText("abc1234");
+  driver->Ed_Valor->setText("8,5");
+  driver->Ed_Salario->setText("1500");
+  driver->Btn_Gravar->click();
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "15/08/1980");
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "PLACA"), "ABC-1234");
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "VALOR"), "8,5");
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "SALARIO"), "1500");
+}
+
+}  // namespace
+}  // namespace tq::registrations

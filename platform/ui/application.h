@@ -70,8 +70,9 @@ void SetHint(QWidget* control, const QString& hint);
 void SetHint(QAction* action, const QString& hint);
 
 // Application activation. Called by the application object on Qt's
-// application-state changes; tests call it to simulate another program
-// taking and giving back the focus. Becoming active after being inactive
+// application-state changes (not under the offscreen platform, where the
+// state would follow each test's windows); tests call it to simulate another
+// program taking and giving back the focus. Becoming active after being inactive
 // runs the activation handler in force (tq::sys::RunActivationHandler).
 void SetApplicationActive(bool active);
 bool IsApplicationActive();

@@ -163,6 +163,7 @@ TTramelquin000_0::TTramelquin000_0(QWidget* owner)
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSize(8);
   f.setStyleHint(QFont::SansSerif);
+  setAttribute(Qt::WA_WindowPropagation);  // the menus take the window's font too
   setFont(f);
   move(0, 0);
   resize(801, 601);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QStatusTipEvent>
@@ -358,6 +359,23 @@ TEST_F(MainWindowTest, ModuleDescriptionWindow) {
   }
   w->findChild<QPushButton*>("Btn_Retornar")->click();
   EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, ConnectionPanel) {
+  struct Case { bool online; const char* first; const char* last; const char* ipw; const char* kind; };
+  const Case cases[] = {
+      {true, "10.0.0.1", "10.0.0.1", "", "Lan"},            // a single address
+      {true, "10.0.0.1", "192.168.0.5", "192.168.0.5", "Lan"},
+      {false, "10.0.0.1", "", "", "Não existe conexão"},
+  };
+  for (const Case& c : cases) {
+    main->ShowConnection(c.online, c.first, c.last);
+    EXPECT_EQ(main->Ed_1->isChecked(), c.online);
+    EXPECT_EQ(main->Ed_2->isChecked(), !c.online);
+    EXPECT_EQ(main->Ed_Ip->text(), c.first);
+    EXPECT_EQ(main->Ed_IpW->text(), c.ipw);
+    EXPECT_EQ(main->Ed_Tip->text(), QString::fromUtf8(c.kind));
+  }
 }
 
 TEST_F(MainWindowTest, NewsPicturesOpenTheVendorPage) {

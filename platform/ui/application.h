@@ -9,6 +9,9 @@
 #include <functional>
 #include <utility>
 
+class QAction;
+class QWidget;
+
 namespace tq::ui {
 
 // QApplication that keeps exceptions out of Qt's event loop: an exception

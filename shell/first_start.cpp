@@ -1,5 +1,6 @@
 #include "shell/first_start.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/data/table.h"

@@ -162,6 +162,27 @@ TEST_P(EveryReader, TheLastLineIsNeverReadAndOtherLinesAreSkipped) {
   EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
 }
 
+TEST_P(EveryReader, BlankAmountsAndZeroDates) {
+  // Bank 104 reads a blank amount and a zero date as zero; every other
+  // reader stops at them with a conversion error, keeping the slips before.
+  const Reader& r = GetParam();
+  for (auto [pos, texto] : {std::pair{153, std::string(13, ' ')}, std::pair{111, std::string("000000")}}) {
+    SCOPED_TRACE(pos);
+    Linha ruim = Detalhe("02", r.banco);
+    ruim.Put(pos, texto);
+    const TStringList linhas{HeaderComNumero(r.banco), Detalhe("02", r.banco), ruim, Trailer()};
+    if (r.banco == "104") {
+      ASSERT_TRUE(Ler(r.banco, c, linhas));
+      ASSERT_EQ(c.Titulos().Count(), 2);
+      EXPECT_TRUE(pos == 153 ? c.Titulos().GetTitulo(1).ValorDocumento.IsZero()
+                             : c.Titulos().GetTitulo(1).DataOcorrencia.IsEmpty());
+    } else {
+      EXPECT_THROW(Ler(r.banco, c, linhas), SlipConversionError);
+      EXPECT_EQ(c.Titulos().Count(), 1);
+    }
+  }
+}
+
 TEST_P(EveryReader, AFirstLineOf240Characters) {
   const Reader& r = GetParam();
   if (r.banco == "104" || r.banco == "021" || r.banco == "389" || r.banco == "479" || r.banco == "275" ||

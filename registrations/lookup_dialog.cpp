@@ -94,7 +94,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   GroupBox1 = new QGroupBox(QStringLiteral("Tipo de pesquisa:"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* radios = new QGridLayout(GroupBox1);
-  const int perRow = desc_.orders.size() > 4 ? 5 : 4;
+  const int perRow = 4;
   for (size_t i = 0; i < desc_.orders.size(); ++i) {
     auto* rb = new QRadioButton(desc_.orders[i].caption, GroupBox1);
     rb->setObjectName(QString::fromLatin1(desc_.orders[i].radioName));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,7 +35,11 @@ RecordEditForm::RecordEditForm(RecordEditDescription description, QWidget* paren
     : tq::ui::Form(description.className, parent), desc_(std::move(description)) {
   setWindowTitle(desc_.caption);
   SetBorderIcons(0);  // no close box: Retornar is the way out
-  setCursor(Qt::ArrowCursor);
+  // Browsing shows the record in disabled inputs: keep their text readable.
+  QPalette p = palette();
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(40, 40, 40));
+  setPalette(p);
   BuildToolBar();
 }
 

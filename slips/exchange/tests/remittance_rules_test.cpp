@@ -152,6 +152,28 @@ TEST_P(EveryBuilder, AnAmountTooLargeForItsFieldIsRefused) {
   EXPECT_EQ(remessa, TStringList{"arquivo anterior"});
 }
 
+TEST_P(EveryBuilder, AnyTextGivesPrintableRecordsOfTheirLength) {
+  TqbCobranca c;
+  Fill(c, 2);
+  const std::string lixo = std::string("\xff\xfe\x01ção\tÉ\r\n\"x\"") + std::string(1, '\0') + "ñ€✓ ";
+  for (int i = 0; i < 2; ++i) {
+    TqbTitulo& t = c.Titulos().GetTitulo(i);
+    for (std::string* s : {&t.Sacado.Nome, &t.Sacado.Endereco.Rua, &t.Sacado.Endereco.Numero,
+                           &t.Sacado.Endereco.Complemento, &t.Sacado.Endereco.Bairro, &t.Sacado.Endereco.Cidade,
+                           &t.SeuNumero, &t.NumeroDocumento, &t.Cedente.Nome, &t.Sacado.NumeroCPFCGC}) {
+      *s = lixo + *s + lixo;
+    }
+    t.Instrucoes.push_back(lixo);
+  }
+  TStringList remessa;
+  ASSERT_TRUE(Banco().GerarRemessa(c, remessa));
+  const std::size_t length = GetParam().layout == laCNAB240 ? 240 : 400;
+  for (const std::string& line : remessa) {
+    ASSERT_EQ(line.size(), length);
+    for (char ch : line) ASSERT_TRUE(ch >= ' ' && ch <= '~') << "byte " << static_cast<int>(static_cast<unsigned char>(ch));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Banks, EveryBuilder, ::testing::ValuesIn(Layouts()), Name);
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <unordered_map>
+
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -29,6 +31,7 @@ class LookupGridModel : public QAbstractTableModel {
     beginResetModel();
     rows_.clear();
     bookmarks_.clear();
+    rowOf_.clear();
     if (t.Active() && !t.IsEmpty()) {
       const auto here = t.GetBookmark();
       std::vector<tq::data::Field*> fields;
@@ -37,6 +40,7 @@ class LookupGridModel : public QAbstractTableModel {
         QStringList row;
         for (auto* f : fields) row << QString::fromStdString(f->AsString());
         rows_.push_back(std::move(row));
+        rowOf_[t.GetBookmark()] = int(bookmarks_.size());
         bookmarks_.push_back(t.GetBookmark());
       }
       t.GotoBookmark(here);
@@ -47,12 +51,12 @@ class LookupGridModel : public QAbstractTableModel {
     beginResetModel();
     rows_.clear();
     bookmarks_.clear();
+    rowOf_.clear();
     endResetModel();
   }
   int RowOf(tq::data::Table::Bookmark b) const {
-    for (size_t i = 0; i < bookmarks_.size(); ++i)
-      if (bookmarks_[i] == b) return static_cast<int>(i);
-    return -1;
+    auto it = rowOf_.find(b);
+    return it == rowOf_.end() ? -1 : it->second;
   }
   tq::data::Table::Bookmark BookmarkOf(int row) const { return bookmarks_.at(static_cast<size_t>(row)); }
 
@@ -78,6 +82,7 @@ class LookupGridModel : public QAbstractTableModel {
   std::vector<LookupColumn> columns_;
   std::vector<QStringList> rows_;
   std::vector<tq::data::Table::Bookmark> bookmarks_;
+  std::unordered_map<tq::data::Table::Bookmark, int> rowOf_;
 };
 
 LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)

@@ -70,7 +70,8 @@ class LookupDialog : public tq::ui::Form, public tq::shell::LookupSource, public
   // Handlers.
   void Ed_DescChange();
   void Btn_RetornarClick();
-  void Btn_CancelClick();
+  // Members that do more on Cancelar (the invoice look-up) extend it.
+  virtual void Btn_CancelClick();
   // Checks the order radio button `index` was clicked (runs when it becomes checked).
   void OrderClick(int index);
   // Enter in the search edit or the grid.
@@ -103,7 +104,13 @@ class LookupDialog : public tq::ui::Form, public tq::shell::LookupSource, public
   void ApplyOrder(int index);
   void Reload();        // re-reads the grid's rows from the table
   void SyncGrid();      // highlights the table's current row
-  void Confirm();
+
+ protected:
+  // Passes the caller tag to the carry routine; members that do more before
+  // the carry (the invoice look-up's picked flag) extend it.
+  virtual void Confirm();
+
+ private:
 
   LookupDescription desc_;
   tq::data::Table table_;

@@ -181,6 +181,28 @@ const std::vector<Branch>& ExpenseTypeBranches() {
   return branches;
 }
 
+void EnablePrint(QWidget* target, tq::data::Table&) {
+  if (QWidget* b = FindControl(target, "Btn_Imprimir")) b->setEnabled(true);
+}
+
+const std::vector<Branch>& ReceiptBranches() {
+  static const std::vector<Branch> branches = {
+      {"recibo", "TTramelquin0023_0", nullptr,
+       {{"RECIBO", "Edrecibo"},
+        {"COD", "Edcodcli"},
+        {"CLIENTE", "Edcliente"},
+        {"CNPJ", "Edcnpj"},
+        {"INSCEST", "Edinscest"},
+        {"VALOR", "Edvalor", true},
+        {"EXTENSO", "Edextenso"},
+        {"REFERENTE", "Edref"},
+        {"LOCAL", "Edlocal"},
+        {"DATA", "Eddata"}},
+       nullptr, &EnablePrint},
+  };
+  return branches;
+}
+
 const std::vector<Branch>& NoBranches() {
   static const std::vector<Branch> branches;
   return branches;
@@ -208,7 +230,7 @@ void CarryClient(const std::string& t) { Dispatch(kClientLookup, ClientBranches(
 void CarryDriver(const std::string& t) { Dispatch(kDriverLookup, DriverBranches(), t); }
 void CarryExpenseType(const std::string& t) { Dispatch(kExpenseTypeLookup, ExpenseTypeBranches(), t); }
 void CarryServiceOrder(const std::string& t) { Dispatch(kServiceOrderLookup, NoBranches(), t); }
-void CarryReceipt(const std::string& t) { Dispatch(kReceiptLookup, NoBranches(), t); }
+void CarryReceipt(const std::string& t) { Dispatch(kReceiptLookup, ReceiptBranches(), t); }
 void CarryExpenseEntry(const std::string& t) { Dispatch(kExpenseEntryLookup, NoBranches(), t); }
 void CarryInvoice(const std::string& t) { Dispatch(kInvoiceLookup, NoBranches(), t); }
 void CarryEntryType(const std::string& t) { Dispatch(kEntryTypeLookup, NoBranches(), t); }

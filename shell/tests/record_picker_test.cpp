@@ -164,6 +164,43 @@ TEST_F(RecordPickerTest, ReceiptAndMailingCarries) {
   EXPECT_EQ(mailing->focusWidget(), mailing->findChild<QLineEdit*>("Edend"));
 }
 
+TEST_F(RecordPickerTest, WholeReceiptIsCarriedAndItsPrintButtonEnabled) {
+  // A receipt look-up built on the same pattern (only Retornar confirms).
+  tq::registrations::LookupDescription d;
+  d.className = kReceiptLookup;
+  d.caption = "Pesquisa de Recibo dos Clientes";
+  d.tableObject = "TBRecibo";
+  d.tableName = "tbrecibo";
+  d.orders = {{"Rbrecibo", "Recibo", "RECIBO", "Digite o recibo"}};
+  d.columns = {{"RECIBO", {}}, {"CLIENTE", {}}};
+  d.enterConfirms = false;
+  tq::registrations::LookupDialog dialog(d);
+  tq::shell::SetForm(kReceiptLookup, &dialog);
+  auto* print = new QPushButton(receipt.get());
+  print->setObjectName("Btn_Imprimir");
+  print->setEnabled(false);
+  for (const char* e : {"Edrecibo", "Edextenso", "Edref", "Edlocal", "Eddata"}) {
+    auto* w = new QLineEdit(receipt.get());
+    w->setObjectName(e);
+  }
+  AddRow("tbrecibo", {{"RECIBO", "0000000012"}, {"COD", "000002"}, {"CLIENTE", "BETA"}, {"VALOR", "150"},
+                      {"EXTENSO", "CENTO E CINQUENTA REAIS"}, {"REFERENTE", "ENTREGAS"}, {"LOCAL", "SANTOS"},
+                      {"DATA", "01/02/2007"}, {"CNPJ", "X"}, {"INSCEST", "Y"}});
+  OpenReceiptLookup("recibo");
+  tq::registrations::PressEnter(dialog.Ed_Desc);
+  EXPECT_TRUE(dialog.isVisible()) << "Enter does not confirm in this dialog";
+  dialog.Btn_Retornar->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.LookupTable().Active());
+  EXPECT_EQ(receipt->Text("Edrecibo"), "0000000012");
+  EXPECT_EQ(receipt->Text("Edcodcli"), "000002");
+  EXPECT_EQ(receipt->Text("Edvalor"), "150,00");
+  EXPECT_EQ(receipt->Text("Edextenso"), "CENTO E CINQUENTA REAIS");
+  EXPECT_EQ(receipt->Text("Eddata"), "01/02/2007");
+  EXPECT_TRUE(print->isEnabled());
+  tq::shell::SetForm(kReceiptLookup, nullptr);
+}
+
 TEST_F(RecordPickerTest, EmptyDialogTableCarriesEmptyTextsAndPassesTheBlockedCheck) {
   tq::data::Table t("Tramelquin2007", "tbclientes");
   t.Open();

@@ -217,6 +217,14 @@ void RecordEditForm::Btn_GravarClick() {
   tq::data::Table& t = RecordTable();
   const std::string code = Trimmed(CodeEdit()->text());
   ReopenInKeyOrder(t);
+  // A longer code would be cut by the field and land on another row's key.
+  const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  if (key && key->kind == tq::data::FieldKind::Text && key->size > 0 &&
+      static_cast<int>(code.size()) > key->size) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
+    return;
+  }
   const bool found = t.FindKey({code});
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);

@@ -53,6 +53,9 @@ inline constexpr char kMsgRecordGone[] =
 inline constexpr char kMsgCodeTaken[] =
     "O código %1 já foi gravado por outro usuário. Foi proposto o código %2: grave novamente.";
 
+// The code does not fit the table's key field (%1 the code, %2 the size).
+inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
+
 class RecordEditForm : public tq::ui::Form {
   Q_OBJECT
  public:

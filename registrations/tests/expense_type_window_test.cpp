@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "platform/data/schema.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "shell/data_module.h"
@@ -313,6 +314,30 @@ TEST_F(RegistrationsTest, NovoSetsSituationAndFocusPerMember) {
   expense->Btn_Novo->click();
   EXPECT_EQ(expense->focusWidget(), expense->Ed_Desp);
   EXPECT_EQ(expense->Ed_Data->text(), Today());
+}
+
+// After 999999 the proposal has seven digits: stored whole when the key field
+// holds it, refused (never cut onto another key) when it does not.
+TEST_F(RegistrationsTest, SevenDigitCodeIsStoredWholeOrRefused) {
+  AddRow("tbdespesa", {{"COD", "999999"}, {"DESPESA", "ULTIMA"}});
+  AddRow("tbdespesa", {{"COD", "100000"}, {"DESPESA", "CEM MIL"}});
+  expense->ShowForm();
+  expense->Btn_Novo->click();
+  ASSERT_EQ(expense->Ed_Cod->text(), "1000000");
+  expense->Ed_Desp->setText("NOVA");
+  expense->Btn_Gravar->click();
+  const int size = tq::data::FindTable("tbdespesa")->Field("COD")->size;
+  if (size >= 7) {
+    EXPECT_TRUE(boxes->empty());
+    EXPECT_EQ(FieldOf("tbdespesa", "COD", "1000000", "DESPESA"), "NOVA");
+  } else {
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text(),
+              QString::fromUtf8(kMsgCodeTooLong).arg("1000000").arg(size));
+    EXPECT_TRUE(expense->Btn_Gravar->isEnabled());
+  }
+  EXPECT_EQ(FieldOf("tbdespesa", "COD", "100000", "DESPESA"), "CEM MIL");
+  EXPECT_EQ(FieldOf("tbdespesa", "COD", "999999", "DESPESA"), "ULTIMA");
 }
 
 TEST_F(RegistrationsTest, RetornarHidesAndClears) {

@@ -151,6 +151,13 @@ TEST_F(ClientWindowTest, MoneyInputFiltersKeysAndFormatsOnExit) {
   client->Ed_Valor->clear();
   Leave(client->Ed_Valor, client->Cb_Situacli);
   EXPECT_EQ(client->Ed_Valor->text(), "0,00");
+  // A lone comma cannot be converted: the default error display, text kept.
+  boxes->Clear();
+  client->Ed_Valor->setText(",");
+  Leave(client->Ed_Valor, client->Cb_Situacli);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_EQ(client->Ed_Valor->text(), ",");
 }
 
 TEST_F(ClientWindowTest, UntouchedMaskedInputsAreStoredAsTheyShow) {
@@ -202,6 +209,13 @@ TEST_F(DriverWindowTest, BirthDateChecksOnLeavingTheField) {
   driver->Ed_DtNascExit();
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Information);
+  // A day the platform conversion refuses, on leaving the field.
+  boxes->Clear();
+  driver->Ed_DtNasc->setText("  /05/1980");
+  Leave(driver->Ed_DtNasc, driver->Ed_Obs);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_TRUE(boxes->last().text().contains("  /05/1980"));
 }
 
 TEST_F(DriverWindowTest, BlankBirthDateIsStoredAsNoDateAndSalaryAsZero) {

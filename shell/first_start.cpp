@@ -84,7 +84,7 @@ bool PrepareFirstStart() {
     users.FieldByName("Usuario").SetAsString(first.name);
     users.FieldByName("Login1").SetAsString(hash);
     users.FieldByName("Login2").SetAsString(hash);
-    for (const PermissionSpec& p : Permissions()) users.FieldByName(p.field).SetAsString("True");
+    for (const PermissionDef& p : Permissions()) users.FieldByName(p.field).SetAsString("True");
     users.Post();
     users.SaveAndFlush();
   }

@@ -177,7 +177,7 @@ TTramelquin000_0::~TTramelquin000_0() {
 void TTramelquin000_0::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu1");
-  for (const MenuItemSpec& item : MenuItems()) {
+  for (const MenuItemDef& item : MenuItems()) {
     if (item.parent.empty()) {
       QMenu* menu = bar->addMenu(Q(item.caption));
       menu->setObjectName(Q(item.name));
@@ -206,8 +206,8 @@ void TTramelquin000_0::BuildMenu() {
     action->setObjectName(Q(item.name));
     tq::ui::SetHint(action, Q(item.hint));
     actions_[item.name] = action;
-    const MenuItemSpec* spec = &item;
-    connect(action, &QAction::triggered, this, Safe([this, spec] { RunMenuItem(*spec); }));
+    const MenuItemDef* def = &item;
+    connect(action, &QAction::triggered, this, Safe([this, def] { RunMenuItem(*def); }));
   }
   // Nobody is logged in yet: the governed items wait for a login.
   SetGovernedItemsEnabled(false);
@@ -313,21 +313,21 @@ void TTramelquin000_0::BuildPanels() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
   bar->setSizeGripEnabled(false);
-  const struct { int width; Qt::Alignment align; QString text; } specs[4] = {
+  const struct { int width; Qt::Alignment align; QString text; } defs[4] = {
       {380, Qt::AlignRight | Qt::AlignVCenter, QString()},
       {100, Qt::AlignCenter, QStringLiteral("Quelvar Informática")},
       {70, Qt::AlignCenter, QString()},
       {55, Qt::AlignCenter, QString()},
   };
   for (int i = 0; i < 4; ++i) {
-    panels_[i] = new QLabel(specs[i].text, bar);
+    panels_[i] = new QLabel(defs[i].text, bar);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panels_[i]->setAlignment(specs[i].align);
+    panels_[i]->setAlignment(defs[i].align);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panels_[i]->setFixedWidth(specs[i].width);
+    panels_[i]->setFixedWidth(defs[i].width);
     bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
   }
-  panels_[0]->setMinimumWidth(specs[0].width);
+  panels_[0]->setMinimumWidth(defs[0].width);
   panels_[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 
   Timer1 = new QTimer(this);
@@ -353,12 +353,12 @@ bool TTramelquin000_0::ClickMenuItem(const std::string& name) {
 }
 
 void TTramelquin000_0::SetGovernedItemsEnabled(bool enabled) {
-  for (const PermissionSpec& p : Permissions()) actions_.at(p.item)->setEnabled(enabled);
+  for (const PermissionDef& p : Permissions()) actions_.at(p.item)->setEnabled(enabled);
   // While nobody is logged in the way out stays open.
   if (!enabled) actions_.at("AbandonaroSistema1")->setEnabled(true);
 }
 
-void TTramelquin000_0::RunMenuItem(const MenuItemSpec& item) {
+void TTramelquin000_0::RunMenuItem(const MenuItemDef& item) {
   switch (item.step) {
     case MenuStep::Quit:
       Close();
@@ -491,7 +491,7 @@ void TTramelquin000_0::Btn_OkClick() {
   users.Close();
   users.Open();
   if (!users.FindKey({name})) return;
-  for (const PermissionSpec& p : Permissions()) {
+  for (const PermissionDef& p : Permissions()) {
     tq::data::Field* field = users.FindField(p.field);
     actions_.at(p.item)->setEnabled(field && field->AsString() == "True");
   }

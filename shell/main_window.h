@@ -95,7 +95,7 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
  private:
   void BuildMenu();
   void BuildPanels();
-  void RunMenuItem(const MenuItemSpec& item);
+  void RunMenuItem(const MenuItemDef& item);
   void SetGovernedItemsEnabled(bool enabled);
   void FillUserList();
   void LockLoginPanel(bool locked);

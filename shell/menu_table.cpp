@@ -3,9 +3,9 @@
 namespace tq::shell {
 namespace {
 
-std::vector<MenuItemSpec> Build() {
+std::vector<MenuItemDef> Build() {
   using S = MenuStep;
-  std::vector<MenuItemSpec> m;
+  std::vector<MenuItemDef> m;
   auto top = [&](const char* name, const char* caption, const char* hint) {
     m.push_back({"", name, caption, hint, "", S::None, "", ""});
   };
@@ -154,15 +154,15 @@ std::vector<MenuItemSpec> Build() {
 
 }  // namespace
 
-const std::vector<MenuItemSpec>& MenuItems() {
-  static const std::vector<MenuItemSpec> items = Build();
+const std::vector<MenuItemDef>& MenuItems() {
+  static const std::vector<MenuItemDef> items = Build();
   return items;
 }
 
-const std::vector<PermissionSpec>& Permissions() {
-  static const std::vector<PermissionSpec> perms = [] {
-    std::vector<PermissionSpec> p;
-    for (const MenuItemSpec& m : MenuItems()) {
+const std::vector<PermissionDef>& Permissions() {
+  static const std::vector<PermissionDef> perms = [] {
+    std::vector<PermissionDef> p;
+    for (const MenuItemDef& m : MenuItems()) {
       if (!m.permission.empty()) p.push_back({m.permission, m.name});
     }
     return p;

@@ -18,7 +18,7 @@ enum class MenuStep {
   SwitchUser,         // log out and unlock the login panel
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
   std::string parent;      // top menu or submenu objectName ("" for a top menu)
   std::string name;        // objectName; "-" for a separator
   std::string caption;
@@ -30,15 +30,15 @@ struct MenuItemSpec {
 };
 
 // Top menus, submenus and items in menu order (separators included).
-const std::vector<MenuItemSpec>& MenuItems();
+const std::vector<MenuItemDef>& MenuItems();
 
 // The 45 permission fields in the order the login applies them, with the
 // item each governs.
-struct PermissionSpec {
+struct PermissionDef {
   std::string field;
   std::string item;
 };
-const std::vector<PermissionSpec>& Permissions();
+const std::vector<PermissionDef>& Permissions();
 
 // The eight top menus in order.
 const std::vector<std::string>& TopMenus();

@@ -19,8 +19,8 @@ const Edits kDriver = {"Edcodmot", "Edmotoboy", "Eddata1", "Eddata2"};
 const Edits kClient = {"Edcodcli", "Edcliente", "Eddata1", "Eddata2"};
 const Edits kEntryType = {"Edcod", "Eddesc", "Eddata1", "Eddata2"};
 
-std::vector<StandInSpec> BuildSpecs() {
-  std::vector<StandInSpec> s;
+std::vector<StandInDef> BuildDefs() {
+  std::vector<StandInDef> s;
   auto add = [&](const std::string& suffix, const std::string& caption, Edits edits = {},
                  std::vector<std::pair<std::string, std::string>> tables = {}) {
     s.push_back({"TTramelquin" + suffix, caption, std::move(edits), std::move(tables)});
@@ -139,32 +139,32 @@ std::vector<StandInSpec> BuildSpecs() {
   return s;
 }
 
-const std::map<std::string, StandInSpec>& Specs() {
-  static const std::map<std::string, StandInSpec> specs = [] {
-    std::map<std::string, StandInSpec> m;
-    for (StandInSpec& spec : BuildSpecs()) m.emplace(spec.className, std::move(spec));
+const std::map<std::string, StandInDef>& Defs() {
+  static const std::map<std::string, StandInDef> defs = [] {
+    std::map<std::string, StandInDef> m;
+    for (StandInDef& def : BuildDefs()) m.emplace(def.className, std::move(def));
     return m;
   }();
-  return specs;
+  return defs;
 }
 
 }  // namespace
 
-const StandInSpec* FindStandInSpec(const std::string& className) {
-  auto it = Specs().find(className);
-  return it == Specs().end() ? nullptr : &it->second;
+const StandInDef* FindStandInDef(const std::string& className) {
+  auto it = Defs().find(className);
+  return it == Defs().end() ? nullptr : &it->second;
 }
 
-StandInForm::StandInForm(const StandInSpec& spec, QWidget* owner)
-    : tq::ui::Form(QString::fromStdString(spec.className), owner) {
-  setWindowTitle(spec.caption.empty() ? QString::fromStdString(spec.className)
-                                      : QString::fromStdString(spec.caption));
+StandInForm::StandInForm(const StandInDef& def, QWidget* owner)
+    : tq::ui::Form(QString::fromStdString(def.className), owner) {
+  setWindowTitle(def.caption.empty() ? QString::fromStdString(def.className)
+                                      : QString::fromStdString(def.caption));
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel(QStringLiteral("Esta janela ainda não está disponível nesta versão."), this);
   note->setObjectName("LbStandIn");
   layout->addWidget(note);
   auto* form = new QFormLayout;
-  for (const std::string& name : spec.edits) {
+  for (const std::string& name : def.edits) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromStdString(name));
     form->addRow(QString::fromStdString(name), edit);
@@ -174,10 +174,10 @@ StandInForm::StandInForm(const StandInSpec& spec, QWidget* owner)
   back->setObjectName("Btn_Retornar");
   connect(back, &QPushButton::clicked, this, [this] { Close(); });
   layout->addWidget(back);
-  for (const auto& [name, file] : spec.tables) {
+  for (const auto& [name, file] : def.tables) {
     tables_[name] = std::make_unique<tq::data::Table>("Tramelquin2007", file);
   }
-  resize(420, 160 + 28 * static_cast<int>(spec.edits.size()));
+  resize(420, 160 + 28 * static_cast<int>(def.edits.size()));
 }
 
 StandInForm::~StandInForm() = default;

@@ -20,7 +20,7 @@ class Table;
 
 namespace tq::shell {
 
-struct StandInSpec {
+struct StandInDef {
   std::string className;
   std::string caption;
   std::vector<std::string> edits;   // objectNames of line edits
@@ -30,12 +30,12 @@ struct StandInSpec {
 // The stand-in description of a class of the creation list; nullptr for the
 // classes the shell builds itself (main window, splash, module descriptions,
 // data module).
-const StandInSpec* FindStandInSpec(const std::string& className);
+const StandInDef* FindStandInDef(const std::string& className);
 
 class StandInForm : public tq::ui::Form, public FormTables {
   Q_OBJECT
  public:
-  StandInForm(const StandInSpec& spec, QWidget* owner);
+  StandInForm(const StandInDef& def, QWidget* owner);
   ~StandInForm() override;
   tq::data::Table* FormTable(const std::string& name) override;
 

@@ -48,9 +48,9 @@ QWidget* MakeForm(const std::string& className) {
       return form;
     }
   }
-  const StandInSpec* spec = FindStandInSpec(className);
-  if (!spec) throw std::logic_error("Classe sem descrição: " + className);
-  return new StandInForm(*spec, nullptr);
+  const StandInDef* def = FindStandInDef(className);
+  if (!def) throw std::logic_error("Classe sem descrição: " + className);
+  return new StandInForm(*def, nullptr);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(FirstStartTest, RegistersAliasCreatesTablesAndFirstUser) {
   const std::string stored = users.FieldByName("Login1").AsString();
   EXPECT_TRUE(IsPasswordHash(stored));
   EXPECT_TRUE(CheckPassword(stored, kDefaultFirstPassword));
-  for (const PermissionSpec& p : Permissions()) EXPECT_EQ(users.FieldByName(p.field).AsString(), "True") << p.field;
+  for (const PermissionDef& p : Permissions()) EXPECT_EQ(users.FieldByName(p.field).AsString(), "True") << p.field;
   users.Close();
   // A second start changes nothing.
   EXPECT_FALSE(PrepareFirstStart());

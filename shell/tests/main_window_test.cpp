@@ -64,7 +64,7 @@ TEST(MenuTable, FortyFivePermissionsNeverOnTopMenus) {
   const auto& perms = Permissions();
   ASSERT_EQ(perms.size(), 45u);
   std::set<std::string> fields, items;
-  for (const PermissionSpec& p : perms) {
+  for (const PermissionDef& p : perms) {
     fields.insert(p.field);
     items.insert(p.item);
   }
@@ -74,7 +74,7 @@ TEST(MenuTable, FortyFivePermissionsNeverOnTopMenus) {
   EXPECT_EQ(perms.back().field, "Backup");
   for (const std::string& top : TopMenus()) EXPECT_EQ(items.count(top), 0u) << top;
   EXPECT_EQ(std::count_if(perms.begin(), perms.end(),
-                          [](const PermissionSpec& p) { return p.field == "Boleto1" && p.item == "EmissodeBoletosBancrios1"; }),
+                          [](const PermissionDef& p) { return p.field == "Boleto1" && p.item == "EmissodeBoletosBancrios1"; }),
             1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, StoredFormAndStatusBar) {
 }
 
 TEST_F(MainWindowTest, BeforeLoginOnlyUngovernedItemsWork) {
-  for (const PermissionSpec& p : Permissions()) {
+  for (const PermissionDef& p : Permissions()) {
     if (p.item != "AbandonaroSistema1") EXPECT_FALSE(Enabled(p.item)) << p.item;
   }
   EXPECT_TRUE(Enabled("AbandonaroSistema1"));
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
   Login("ADMIN", "SENHA1");
   ASSERT_EQ(CurrentUser(), "ADMIN") << BoxTexts(*boxes);
   int shown = 0;
-  for (const MenuItemSpec& item : MenuItems()) {
+  for (const MenuItemDef& item : MenuItems()) {
     if (item.shows.empty()) continue;
     SCOPED_TRACE(item.name);
     QWidget* form = FindForm(item.shows);
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, OnlyExactTrueEnablesAndSecondLoginReenables) {
   EXPECT_TRUE(main->Btn_Ok->isEnabled());
   Login("ADMIN", "SENHA1");
   EXPECT_EQ(CurrentUser(), "ADMIN");
-  for (const PermissionSpec& p : Permissions()) EXPECT_TRUE(Enabled(p.item)) << p.item;
+  for (const PermissionDef& p : Permissions()) EXPECT_TRUE(Enabled(p.item)) << p.item;
 }
 
 TEST_F(MainWindowTest, ScrambledPasswordLogsInOnceAndIsReplacedByHash) {

@@ -32,7 +32,7 @@ void ShellTest::AddUser(const std::string& name, const std::string& storedPasswo
   users.FieldByName("Usuario").SetAsString(name);
   users.FieldByName("Login1").SetAsString(storedPassword);
   users.FieldByName("Login2").SetAsString(storedPassword);
-  for (const PermissionSpec& p : Permissions()) {
+  for (const PermissionDef& p : Permissions()) {
     auto it = permissions.find(p.field);
     users.FieldByName(p.field).SetAsString(it == permissions.end() ? "True" : it->second);
   }

@@ -17,7 +17,7 @@ struct Field {
   std::string where;
 };
 
-struct Spec {
+struct Layout {
   int length = 0;
   std::vector<std::string> order;
   std::vector<Field> fields;
@@ -33,7 +33,7 @@ std::string Substitute(std::string value, const std::map<std::string, std::strin
   return value;
 }
 
-void Parse(const std::string& name, Spec& spec, const std::map<std::string, std::string>& vars) {
+void Parse(const std::string& name, Layout& def, const std::map<std::string, std::string>& vars) {
   std::ifstream in(DataDir() + "/" + name);
   if (!in) throw std::runtime_error("golden file not found: " + name);
   std::string line;
@@ -47,14 +47,14 @@ void Parse(const std::string& name, Spec& spec, const std::map<std::string, std:
     std::string first;
     words >> first;
     if (first == "@length") {
-      words >> spec.length;
+      words >> def.length;
     } else if (first == "@order") {
       std::string k;
-      while (words >> k) spec.order.push_back(k);
+      while (words >> k) def.order.push_back(k);
     } else if (first == "@include") {
       std::string other;
       words >> other;
-      Parse(other, spec, vars);
+      Parse(other, def, vars);
     } else {
       Field f;
       f.kind = first;
@@ -79,7 +79,7 @@ void Parse(const std::string& name, Spec& spec, const std::map<std::string, std:
         default: throw std::runtime_error(where + ": unknown mode " + mode);
       }
       f.where = where;
-      spec.fields.push_back(std::move(f));
+      def.fields.push_back(std::move(f));
     }
   }
 }
@@ -95,13 +95,13 @@ std::string BaseKind(const std::string& kind) {
 std::string DataDir() { return std::string(TQ_SOURCE_DIR) + "/slips/exchange/tests/data"; }
 
 std::vector<std::string> LoadGolden(const std::string& name, const std::map<std::string, std::string>& vars) {
-  Spec spec;
-  Parse(name, spec, vars);
-  if (spec.length == 0 || spec.order.empty()) throw std::runtime_error(name + ": @length or @order missing");
+  Layout def;
+  Parse(name, def, vars);
+  if (def.length == 0 || def.order.empty()) throw std::runtime_error(name + ": @length or @order missing");
   std::vector<std::string> lines;
-  for (const std::string& record : spec.order) {
+  for (const std::string& record : def.order) {
     std::vector<const Field*> fields;
-    for (const Field& f : spec.fields) {
+    for (const Field& f : def.fields) {
       if (f.kind == record || (f.kind == BaseKind(record) && f.kind != record)) fields.push_back(&f);
     }
     std::stable_sort(fields.begin(), fields.end(), [](const Field* a, const Field* b) { return a->pos < b->pos; });
@@ -113,7 +113,7 @@ std::vector<std::string> LoadGolden(const std::string& name, const std::map<std:
       }
       text += f->value;
     }
-    if (static_cast<int>(text.size()) != spec.length) {
+    if (static_cast<int>(text.size()) != def.length) {
       throw std::runtime_error(name + ": record " + record + " has " + std::to_string(text.size()) + " characters");
     }
     lines.push_back(std::move(text));

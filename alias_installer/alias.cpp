@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/system/settings.h"
+#include "platform/system/utf8.h"
 
 namespace tq::alias {
 
@@ -38,40 +39,6 @@ const uint16_t kCp850[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
-
-// Decodes one UTF-8 character at s[i]; invalid bytes are taken as Latin-1.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
-    ++i;
-    return c;
-  }
-  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((d & 0xC0) != 0x80) {
-      ++i;
-      return c;
-    }
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  i += static_cast<size_t>(len);
-  return cp;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string TypeKey(const std::string& alias) { return alias + ".type"; }
 std::string ParamsKey(const std::string& alias) { return alias + ".params"; }
@@ -124,8 +91,7 @@ std::string BuildParameterText(const std::string& folder, const std::string& dri
 std::string ToOemText(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    uint32_t cp = NextCodePoint(utf8, i);
+  for (char32_t cp : sys::DecodeUtf8(utf8)) {
     if (cp < 0x80) {
       out += static_cast<char>(cp);
       continue;
@@ -140,7 +106,7 @@ std::string ToOemText(const std::string& utf8) {
 
 std::string FromOemText(const std::string& oem) {
   std::string out;
-  for (unsigned char c : oem) AppendUtf8(out, c < 0x80 ? c : kCp850[c - 0x80]);
+  for (unsigned char c : oem) sys::AppendUtf8(out, c < 0x80 ? c : kCp850[c - 0x80]);
   return out;
 }
 

@@ -13,17 +13,8 @@ using tq::data::FieldDef;
 using tq::data::FieldKind;
 using tq::data::IndexDef;
 using tq::data::TableDef;
+using namespace tq::data::declare;
 
-FieldDef Text(const char* name, int size) { return {name, FieldKind::Text, size}; }
-FieldDef Date(const char* name) { return {name, FieldKind::Date, 0}; }
-FieldDef Money(const char* name) { return {name, FieldKind::Money, 0}; }
-FieldDef Number(const char* name) { return {name, FieldKind::Number, 0}; }
-FieldDef Boolean(const char* name) { return {name, FieldKind::Boolean, 0}; }
-FieldDef Memo(const char* name) { return {name, FieldKind::Memo, 0}; }
-IndexDef Primary(std::vector<std::string> fields) { return {"", std::move(fields), true}; }
-IndexDef Index(const char* name, std::vector<std::string> fields) {
-  return {name, std::move(fields), false};
-}
 
 // Service orders. The four times are "hh:mm" texts (the end time may be
 // "24:00"); the band totals are "hhh:mm" texts.

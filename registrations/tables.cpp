@@ -13,15 +13,8 @@ using tq::data::FieldDef;
 using tq::data::FieldKind;
 using tq::data::IndexDef;
 using tq::data::TableDef;
+using namespace tq::data::declare;
 
-FieldDef Text(const char* name, int size) { return {name, FieldKind::Text, size}; }
-FieldDef Date(const char* name) { return {name, FieldKind::Date, 0}; }
-FieldDef Money(const char* name) { return {name, FieldKind::Money, 0}; }
-FieldDef AutoInc(const char* name) { return {name, FieldKind::AutoInc, 0}; }
-IndexDef Primary(std::vector<std::string> fields) { return {"", std::move(fields), true}; }
-IndexDef Index(const char* name, std::vector<std::string> fields) {
-  return {name, std::move(fields), false};
-}
 
 // The address block shared by clients and the company: street, district,
 // postal code, city, state, area code, two phones with their kinds, contact.

@@ -1,72 +1,11 @@
 #include "slips/check_digits.h"
 
 #include "slips/internal.h"
+#include "platform/system/utf8.h"
 
 namespace tq::slips {
 
 namespace internal {
-
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-  std::vector<char32_t> out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      len = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-    } else {
-      out.push_back(cp);
-      i += static_cast<size_t>(len);
-    }
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string FirstChars(std::string_view text, size_t n) {
-  const auto cps = DecodeUtf8(text);
-  std::string out;
-  for (size_t i = 0; i < cps.size() && i < n; ++i) AppendUtf8(out, cps[i]);
-  return out;
-}
 
 std::string Fmt(std::string_view pattern, std::initializer_list<std::string_view> args) {
   std::string out;
@@ -140,7 +79,7 @@ std::string internal::CleanText(std::string_view text) {
     for (char& c : clean) c = Fold(UpperLatin1(static_cast<unsigned char>(c)));
     return clean;
   }
-  const auto cps = internal::DecodeUtf8(text);
+  const auto cps = tq::sys::DecodeUtf8(text);
   size_t begin = 0, end = cps.size();
   while (begin < end && cps[begin] <= 0x20) ++begin;
   while (end > begin && cps[end - 1] <= 0x20) --end;

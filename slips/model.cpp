@@ -5,6 +5,7 @@
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
 #include "slips/internal.h"
+#include "platform/system/cp1252.h"
 
 namespace tq::slips {
 
@@ -176,13 +177,13 @@ std::string Currency::Format() const {
 // ---------------------------------------------------------------------------
 // Model
 
-void TqbEndereco::SetEstado(std::string_view value) { estado_ = internal::FirstChars(value, 2); }
+void TqbEndereco::SetEstado(std::string_view value) { estado_ = tq::sys::Utf8Left(value, 2); }
 
 void TqbEndereco::SetCEP(std::string_view value) {
   std::string kept;
   for (char c : value)
     if (c != '-' && c != '.' && c != ' ') kept += c;
-  cep_ = internal::FirstChars(kept, 8);
+  cep_ = tq::sys::Utf8Left(kept, 8);
 }
 
 void TqbEndereco::CopiarDados(const TqbEndereco& s) {

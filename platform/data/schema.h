@@ -39,6 +39,22 @@ struct TableDef {
   const IndexDef* Primary() const;
 };
 
+// Short forms for declarations: {Text("CODCLI", 6), Date("DATA")}, Primary({"CODCLI"}).
+namespace declare {
+inline FieldDef Text(const char* name, int size) { return {name, FieldKind::Text, size}; }
+inline FieldDef Date(const char* name) { return {name, FieldKind::Date, 0}; }
+inline FieldDef Money(const char* name) { return {name, FieldKind::Money, 0}; }
+inline FieldDef Number(const char* name) { return {name, FieldKind::Number, 0}; }
+inline FieldDef Integer(const char* name) { return {name, FieldKind::Integer, 0}; }
+inline FieldDef AutoInc(const char* name) { return {name, FieldKind::AutoInc, 0}; }
+inline FieldDef Memo(const char* name) { return {name, FieldKind::Memo, 0}; }
+inline FieldDef Boolean(const char* name) { return {name, FieldKind::Boolean, 0}; }
+inline IndexDef Primary(std::vector<std::string> fields) { return {"", std::move(fields), true}; }
+inline IndexDef Index(const char* name, std::vector<std::string> fields) {
+  return {name, std::move(fields), false};
+}
+}  // namespace declare
+
 // The registry of declared tables, by name without extension, case-insensitive.
 // Subsystems register their declarations from a function the program (and
 // their tests) call once, e.g. tq::registrations::RegisterTables().

@@ -1,5 +1,7 @@
 #include "platform/system/cp1252.h"
 
+#include "platform/system/utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -12,60 +14,6 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// Decodes one UTF-8 sequence at `i`; returns false (and advances one byte)
-// when it is malformed.
-bool DecodeOne(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  int extra;
-  char32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1; cp = b0 & 0x1F; min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2; cp = b0 & 0x0F; min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3; cp = b0 & 0x07; min = 0x10000;
-  } else {
-    ++i;
-    return false;
-  }
-  if (i + extra >= s.size()) {
-    ++i;
-    return false;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return false;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return false;
-  }
-  i += extra + 1;
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 int EncodeOne(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
@@ -82,7 +30,7 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp = 0;
-    if (!DecodeOne(utf8, i, cp)) {
+    if (!NextCodePoint(utf8, i, cp)) {
       out += replacement;
       continue;
     }
@@ -110,7 +58,7 @@ std::size_t Utf8Length(std::string_view utf8) {
   std::size_t i = 0;
   char32_t cp;
   while (i < utf8.size()) {
-    DecodeOne(utf8, i, cp);
+    NextCodePoint(utf8, i, cp);
     ++n;
   }
   return n;
@@ -119,7 +67,7 @@ std::size_t Utf8Length(std::string_view utf8) {
 std::string Utf8Left(std::string_view utf8, std::size_t count) {
   std::size_t i = 0;
   char32_t cp;
-  for (std::size_t n = 0; n < count && i < utf8.size(); ++n) DecodeOne(utf8, i, cp);
+  for (std::size_t n = 0; n < count && i < utf8.size(); ++n) NextCodePoint(utf8, i, cp);
   return std::string(utf8.substr(0, i));
 }
 

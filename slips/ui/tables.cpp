@@ -13,15 +13,8 @@ using tq::data::FieldDef;
 using tq::data::FieldKind;
 using tq::data::IndexDef;
 using tq::data::TableDef;
+using namespace tq::data::declare;
 
-FieldDef Text(const char* name, int size) { return {name, FieldKind::Text, size}; }
-FieldDef Date(const char* name) { return {name, FieldKind::Date, 0}; }
-FieldDef Money(const char* name) { return {name, FieldKind::Money, 0}; }
-FieldDef Integer(const char* name) { return {name, FieldKind::Integer, 0}; }
-IndexDef Primary(std::vector<std::string> fields) { return {"", std::move(fields), true}; }
-IndexDef Index(const char* name, std::vector<std::string> fields) {
-  return {name, std::move(fields), false};
-}
 
 // Bank slips, one row per slip. NumDoc is a whole number so that the last
 // row in NumDoc order carries the greatest document number.

@@ -287,7 +287,7 @@ void Dataset::RequireActive() const {
 struct Table::Impl {
   std::unique_ptr<detail::TableFile> file;
   std::vector<const FieldDef*> order;
-  std::string orderBy, tuple, columns;
+  std::string orderBy, orderByDesc, tuple, columns;
   std::string token = NewToken();
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
@@ -315,7 +315,8 @@ const TableDef& Table::Definition() const {
 
 namespace {
 void BuildOrder(const TableDef& def, const std::vector<std::string>& names,
-                std::vector<const FieldDef*>& order, std::string& orderBy, std::string& tuple) {
+                std::vector<const FieldDef*>& order, std::string& orderBy, std::string& orderByDesc,
+                std::string& tuple) {
   order.clear();
   for (const auto& n : names) {
     const FieldDef* f = def.Field(n);
@@ -323,12 +324,15 @@ void BuildOrder(const TableDef& def, const std::vector<std::string>& names,
     order.push_back(f);
   }
   orderBy.clear();
+  orderByDesc.clear();
   tuple = "(";
   for (const auto* f : order) {
     orderBy += detail::OrderExpr(*f) + ",";
+    orderByDesc += detail::OrderExpr(*f) + " DESC,";
     tuple += detail::OrderExpr(*f) + ",";
   }
   orderBy += "rowid";
+  orderByDesc += "rowid DESC";
   tuple += "rowid)";
 }
 }  // namespace
@@ -339,7 +343,7 @@ void Table::SetIndexFieldNames(const std::string& names) {
   std::vector<std::string> list = SplitNames(names);
   if (list.empty())
     if (const IndexDef* p = def_->Primary()) list = p->fields;
-  BuildOrder(*def_, list, impl_->order, impl_->orderBy, impl_->tuple);
+  BuildOrder(*def_, list, impl_->order, impl_->orderBy, impl_->orderByDesc, impl_->tuple);
 }
 
 void Table::SetIndexName(const std::string& name) {
@@ -433,25 +437,7 @@ void Table::MoveTo(int direction, bool fromEdge) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
   std::string sql = "SELECT rowid FROM " + impl_->file->qname();
-  std::string ord = impl_->orderBy;
-  if (direction < 0) {
-    std::string desc;
-    size_t pos = 0;
-    while (pos <= ord.size()) {
-      size_t comma = ord.find(',', pos);
-      // Commas inside IFNULL(...) belong to the expression.
-      size_t paren = ord.find('(', pos);
-      if (paren != std::string::npos && (comma == std::string::npos || paren < comma)) {
-        size_t closeP = ord.find(')', paren);
-        comma = ord.find(',', closeP);
-      }
-      std::string part = ord.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-      desc += (desc.empty() ? "" : ",") + part + " DESC";
-      if (comma == std::string::npos) break;
-      pos = comma + 1;
-    }
-    ord = desc;
-  }
+  const std::string& ord = direction > 0 ? impl_->orderBy : impl_->orderByDesc;
   if (!fromEdge) sql += " WHERE " + impl_->tuple + (direction > 0 ? " > (" : " < (");
   if (!fromEdge) {
     for (size_t i = 0; i <= impl_->order.size(); ++i) sql += i ? ",?" : "?";

@@ -38,12 +38,10 @@ void Dispatch(Writer writer, const std::string& code, const OutputChoice* choice
     const auto it = Registry().find({writer, doc.code});
     if (it == Registry().end() || !it->second) continue;
     const DocumentBranch branch = it->second;  // a branch may re-register
-    if (choice) {
-      branch(*choice);
-    } else {
-      const OutputChoice read = Reader() ? Reader()(code) : OutputChoice{};
-      branch(read);
-    }
+    OutputChoice c = choice ? *choice : Reader() ? Reader()(code) : OutputChoice{};
+    // The code names its dialog, and so which item means the file.
+    c.itemCount = ItemCount(doc);
+    branch(c);
   }
 }
 

@@ -18,7 +18,7 @@ namespace tq::output {
 // before it calls a writer.
 struct OutputChoice {
   int itemIndex = -1;       // Edtip's ItemIndex (1 = "Matricial", the port)
-  int itemCount = 4;        // 3 or 4 items
+  int itemCount = 4;        // 3 or 4 items (the writers set it from the code)
   std::string path;         // Edcam: the file's path without extension
   bool oneCopy = false;     // Ed1 ("1 Via ou Formulario Carbonado")
   bool twoCopies = false;   // Ed2 ("2 Vias ou Formulario Comum")

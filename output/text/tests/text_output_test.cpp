@@ -118,6 +118,42 @@ TEST(TextFrame, AFailureLeavesNoHalfFileAndTheDialogOpen) {
   EXPECT_FALSE(std::filesystem::exists(f.portFile()));
 }
 
+// The file item is the one of the code's dialog: 2 in the three-item dialogs
+// of the listings, 3 in the four-item ones, whatever item count the caller left.
+TEST(TextFrame, TheFileItemFollowsTheDocumentsDialog) {
+  WriterFixture f;
+  tq::ui::MessageBoxRecorder boxes;
+  struct Case {
+    const char* code;
+    int item;
+    int callerCount;
+    bool toFile;
+  };
+  const Case cases[] = {{"11_0", 2, 4, true},  {"61_0", 2, 4, true},  {"13_0", 2, 3, true},
+                        {"41_0", 3, 3, true},  {"41_0", 3, 4, true},  {"11_0", 1, 4, false},
+                        {"64_0", 1, 3, false}};
+  for (const auto& c : cases) {
+    RegisterDocument(kText, c.code, [code = std::string(c.code)](const OutputChoice& choice) {
+      TextOutput out;
+      out.Open(choice);
+      TextCompanyHeader(out, FullCompany());
+      FinishTextOutput(out, code, choice);
+    });
+    std::filesystem::remove(f.root() / "doc.txt");
+    std::filesystem::remove(f.portFile());
+    boxes.Clear();
+    OutputChoice choice;
+    choice.itemIndex = c.item;
+    choice.itemCount = c.callerCount;
+    choice.path = (f.root() / "doc").string();
+    ImpMatricial(c.code, choice);
+    UnregisterDocument(kText, c.code);
+    EXPECT_EQ(std::filesystem::exists(f.root() / "doc.txt"), c.toFile) << c.code << " " << c.item;
+    EXPECT_EQ(std::filesystem::exists(f.portFile()), !c.toFile) << c.code << " " << c.item;
+    EXPECT_EQ(boxes.count(), c.toFile ? 1u : 0u) << c.code << " " << c.item;
+  }
+}
+
 TEST(TextFrame, PadColumnCountsCharacters) {
   struct Case {
     std::string value;

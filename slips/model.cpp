@@ -131,10 +131,23 @@ Currency Currency::Parse(std::string_view text) {
   if (t.empty()) throw bad();
   std::int64_t whole = 0, frac = 0;
   int fracDigits = 0;
+  int groupDigits = 0;     // digits since the start or the last thousands separator
+  bool grouped = false;    // a thousands separator was seen
   bool inFrac = false, anyDigit = false;
+  // A thousands separator closes a group of 1 to 3 digits (3 after another
+  // separator), and the group after the last one has exactly 3 digits: a
+  // full stop typed as the decimal sign ("12.50") is refused, not read as
+  // a thousands separator.
+  auto groupOk = [&] { return grouped ? groupDigits == 3 : groupDigits >= 1 && groupDigits <= 3; };
   for (char c : t) {
-    if (c == '.' && !inFrac) continue;  // thousands separator
+    if (c == '.' && !inFrac) {  // thousands separator
+      if (!groupOk()) throw bad();
+      grouped = true;
+      groupDigits = 0;
+      continue;
+    }
     if (c == ',' && !inFrac) {
+      if (grouped && groupDigits != 3) throw bad();
       inFrac = true;
       continue;
     }
@@ -144,11 +157,13 @@ Currency Currency::Parse(std::string_view text) {
       if (++fracDigits > 4) throw bad();
       frac = frac * 10 + (c - '0');
     } else {
-      if (whole > 99'999'999'999'999LL) throw bad();
+      ++groupDigits;
+      // At most 14 whole digits, so that the amount in ten-thousandths fits.
+      if (whole > 9'999'999'999'999LL) throw bad();
       whole = whole * 10 + (c - '0');
     }
   }
-  if (!anyDigit) throw bad();
+  if (!anyDigit || (grouped && !inFrac && groupDigits != 3)) throw bad();
   for (int i = fracDigits; i < 4; ++i) frac *= 10;
   const std::int64_t units = whole * kScale + frac;
   return Currency(negative ? -units : units);

@@ -356,9 +356,9 @@ public:
   // without module, non-digits, a due date before 07/10/1997, a negative
   // amount or one above 99.999.999,99, or a number too long for its field.
   TqbCobCodBar GerarCodigoBarra() const;
-  // The slip texts of the bank (the plain ones when the bank has no module
-  // for them): what the printed slip shows and what is stored as the
-  // formatted nosso número.
+  // The slip texts of the bank: what the printed slip shows and what is
+  // stored as the formatted nosso número. Throws SlipError as
+  // GetDigitoNossoNumero does.
   TqbTextosBoleto GetTextosBoleto() const;
 };
 

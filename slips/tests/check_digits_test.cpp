@@ -103,6 +103,16 @@ TEST(BarCode, TypeableLineOfTheReferenceCode) {
   EXPECT_THROW(LinhaDigitavel("0019110000000010000000000000000000000000000X"), SlipError);
 }
 
+// A slip of Banco do Brasil as published (nosso número 05009401448): its
+// general check digit 3 and field digits 5, 9 and 4.
+TEST(BarCode, PublishedExampleOfBancoDoBrasil) {
+  const std::string code = "00193373700000001000500940144816060680935031";
+  const std::string line = "00190.50095 40144.816069 06809.350314 3 37370000000100";
+  EXPECT_EQ(DigitoGeralCodigoBarra(code.substr(0, 4) + code.substr(5)), "3");
+  EXPECT_EQ(LinhaDigitavel(code), line);
+  EXPECT_EQ(CodigoBarraDaLinhaDigitavel(line), code);
+}
+
 TEST(BarCode, TypeableLineBackToTheCodeChecksEveryDigit) {
   const std::string line = "00190.00009 00000.000000 00000.000000 1 10000000010000";
   EXPECT_EQ(CodigoBarraDaLinhaDigitavel(line), "00191100000000100000000000000000000000000000");

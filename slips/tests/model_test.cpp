@@ -246,14 +246,20 @@ TEST(SlipMoney, ExactCentsAndFormat) {
   } cases[] = {
       {"1234,56", 123456, "1.234,56"}, {"0,1", 10, "0,10"},         {"1.000.000,00", 100000000, "1.000.000,00"},
       {"0,005", 1, "0,01"},            {"0,0049", 0, "0,00"},       {"-2,5", -250, "-2,50"},
-      {"99999999,99", 9999999999, "99.999.999,99"},
+      {"99999999,99", 9999999999, "99.999.999,99"}, {"1.234", 123400, "1.234,00"},
+      {"12.345.678,90", 1234567890, "12.345.678,90"},
+      {"99999999999999", 9999999999999900, "99.999.999.999.999,00"},  // 14 whole digits
   };
   for (const auto& c : cases) {
     const Currency v = Currency::Parse(c.text);
     EXPECT_EQ(v.Cents(), c.cents) << c.text;
     EXPECT_EQ(v.Format(), c.formatted) << c.text;
   }
-  for (const char* bad : {"", "abc", "1,2,3", "1,23456", "R$ 5"})
+  // A full stop typed as the decimal sign, a misplaced thousands separator
+  // and a whole part past 14 digits (would overflow) are refused, never read
+  // as another amount.
+  for (const char* bad : {"", "abc", "1,2,3", "1,23456", "R$ 5", "12.5", "12.50", "1234.567,00", "1.23,00",
+                          ".500", "1.,00", "999999999999999", "922337203685478"})
     EXPECT_THROW(Currency::Parse(bad), SlipError) << bad;
 }
 

@@ -1,7 +1,6 @@
 #include "output/writers.h"
 
 #include <map>
-#include <mutex>
 #include <stdexcept>
 
 #include "output/html/html_documents.h"
@@ -12,18 +11,19 @@
 namespace tq::output {
 namespace {
 
+// The branches by writer and code. The built-in lists are registered on the
+// first use of the registry, so a branch registered or removed afterwards
+// (a later document, a test's stand-in) is never overwritten by them.
 std::map<std::pair<unsigned, std::string>, DocumentBranch>& Registry() {
   static std::map<std::pair<unsigned, std::string>, DocumentBranch> registry;
-  return registry;
-}
-
-void EnsureBuiltIns() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  static bool builtIns = false;
+  if (!builtIns) {
+    builtIns = true;
     preview::RegisterPreviewDocuments();
     html::RegisterHtmlDocuments();
     text::RegisterTextDocuments();
-  });
+  }
+  return registry;
 }
 
 ChoiceReader& Reader() {
@@ -32,7 +32,6 @@ ChoiceReader& Reader() {
 }
 
 void Dispatch(Writer writer, const std::string& code, const OutputChoice* choice) {
-  EnsureBuiltIns();
   for (const DocumentInfo& doc : DocumentCatalogue()) {
     if (code != doc.code || !(doc.writers & writer)) continue;
     const auto it = Registry().find({writer, doc.code});
@@ -57,7 +56,6 @@ void RegisterDocument(Writer writer, const std::string& code, DocumentBranch bra
 void UnregisterDocument(Writer writer, const std::string& code) { Registry().erase({writer, code}); }
 
 bool HasDocument(Writer writer, const std::string& code) {
-  EnsureBuiltIns();
   return Registry().count({writer, code}) != 0;
 }
 

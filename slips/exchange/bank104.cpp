@@ -600,7 +600,7 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
     throw ExchangeError("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
   }
 
-  // Payee data of the file header, given to every slip.
+  // Payee data of the file header, given to the slip of every segment T.
   TqbTitulo base;
   base.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
   base.Cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
@@ -629,8 +629,9 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
       continue;
     }
     TqbTitulo t;
-    t.CopiarDados(base);
     if (segmento == "T") {
+      // The payee data of the file header come with the segment T.
+      t.CopiarDados(base);
       const std::string& d = retorno[i];
       t.OcorrenciaOriginal = Text(d, 16, 17);
       t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));

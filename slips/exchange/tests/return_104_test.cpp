@@ -126,7 +126,12 @@ TEST(Return104Cnab240, GroupsWithoutUAndUWithoutT) {
   EXPECT_EQ(u.TipoOcorrencia, toRemessaRegistrar);
   EXPECT_EQ(u.NossoNumero, "");
   EXPECT_EQ(u.ValorDesconto, Currency::FromCents(1000));
-  EXPECT_EQ(u.Cedente.NumeroCPFCGC, "12345678000195");
+  // The payee data of the file header come with a segment T only: a U on its
+  // own gives a slip with nothing but the fields of segment U.
+  EXPECT_EQ(u.Cedente.NumeroCPFCGC, "");
+  EXPECT_EQ(u.Cedente.Nome, "");
+  EXPECT_EQ(u.Cedente.ContaBancaria.Banco.Codigo(), "");
+  EXPECT_EQ(b.Cedente.NumeroCPFCGC, "12345678000195");
 }
 
 TEST(Return104Cnab240, RejectionTextsAndUnknownSegments) {

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,14 @@ void DestroyAllForms() {
   Created() = 0;
 }
 
+void CreateProgramForms(const std::function<void()>& registerForms) {
+  RegisterSharedTables();
+  if (registerForms) registerForms();
+  RemovePrivateWorkTables();
+  tq::ui::RunGuarded([] { PrepareFirstStart(); });
+  CreateAllForms();
+}
+
 int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms) {
   tq::ui::Application app(argc, argv);
   tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
@@ -129,14 +138,13 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
     return 0;
   }
 
-  RegisterSharedTables();
-  if (registerForms) registerForms();
-  RemovePrivateWorkTables();
-  tq::ui::RunGuarded([] { PrepareFirstStart(); });
-  CreateAllForms();
+  CreateProgramForms(registerForms);
   splash.reset();
 
-  Tramelquin000_0->ShowForm();
+  // The message loop shows the main window, so that a close during its first
+  // activation (the date-format check) ends the loop and an error there goes
+  // to the default error display.
+  QTimer::singleShot(0, Tramelquin000_0, [] { Tramelquin000_0->ShowForm(); });
   const int rc = QApplication::exec();
   DestroyAllForms();
   RemovePrivateWorkTables();

@@ -20,6 +20,10 @@ int CreatedObjectCount();
 // Destroys the windows (last created first) and the data module.
 void DestroyAllForms();
 
+// What the program does between the single-instance check and showing the
+// main window: the real windows' factories, the first start, every window.
+void CreateProgramForms(const std::function<void()>& registerForms);
+
 // The whole program. `registerForms` registers the real windows of the other
 // subsystems before anything is created. Returns the exit code.
 int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms);

@@ -124,4 +124,22 @@ TEST(Program, FirstStartPreparesTheDataFolder) {
   p.Kill(SIGTERM);
 }
 
+TEST(Program, DateFormatMessageEndsTheProgram) {
+  tq::testing::TempDataFolder data;
+  data.SetSetting("locale", "ShortDateFormat", "yyyy/mm/dd");
+  Program p(data.root() / "p.log");
+  const auto rc = p.Wait(30s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+  EXPECT_EQ(*rc, 0);
+  EXPECT_NE(p.Log().find("[box] ATENÇÃO !!! | A formatação da data exigida pelo sistema"),
+            std::string::npos)
+      << p.Log();
+  // It ended for good: the next start is not refused as a second copy.
+  data.SetSetting("locale", "ShortDateFormat", "dd/mm/yyyy");
+  Program next(data.root() / "next.log");
+  ASSERT_TRUE(WaitUntilUp(next, data)) << next.Log();
+  EXPECT_EQ(next.Log().find(kNotice), std::string::npos) << next.Log();
+  next.Kill(SIGTERM);
+}
+
 }  // namespace

@@ -229,6 +229,42 @@ TEST_F(DriverWindowTest, BlankBirthDateIsStoredAsNoDateAndSalaryAsZero) {
   EXPECT_EQ(rows[0]["SITUACAO"], "ATIVO");
 }
 
+// Cancelar and Gravar disable the inputs while one of them has the focus;
+// the focus moving on from a disabled input is not the user leaving it, so
+// neither the birth-date check nor the money format runs then.
+TEST_F(DriverWindowTest, CancelarAndGravarRunNoExitCheckOnTheInputsTheyDisable) {
+  QApplication::setActiveWindow(driver);
+  driver->Ed_Nome->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), driver->Ed_Nome);
+  driver->Ed_DtNasc->setText("31/04/1980");
+  driver->Ed_Salario->setText(",");
+  boxes->Clear();
+  driver->Btn_Cancel->click();
+  EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+  EXPECT_EQ(driver->Ed_DtNasc->text(), kBlankDate);
+  EXPECT_EQ(driver->Ed_Salario->text(), "0,00");
+
+  // A date the check reports but the user left in place is stored as typed,
+  // without a message after the save.
+  driver->Btn_Novo->click();
+  driver->Ed_Nome->setText("ANA");
+  driver->Ed_DtNasc->setText("10/10/1899");
+  QApplication::setActiveWindow(driver);
+  driver->Ed_Nome->setFocus(Qt::OtherFocusReason);
+  boxes->Clear();
+  driver->Btn_Gravar->click();
+  EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "10/10/1899");
+  EXPECT_FALSE(driver->Btn_Gravar->isEnabled());
+
+  // Leaving the enabled field still checks it.
+  driver->Btn_Novo->click();
+  driver->Ed_DtNasc->setText("31/04/1980");
+  boxes->Clear();
+  Leave(driver->Ed_DtNasc, driver->Ed_Obs);
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{kMsgNoDay31});
+}
+
 TEST_F(DriverWindowTest, TypedValuesAreStored) {
   driver->Ed_DtNasc->setText("15/08/1980");
   driver->Ed_Plac->setText("abc1234");

@@ -8,8 +8,10 @@ TTramelquin00Inic_0* Tramelquin00Inic_0 = nullptr;
 
 TTramelquin00Inic_0::TTramelquin00Inic_0(QWidget* owner)
     : tq::ui::Form(QStringLiteral("TTramelquin00Inic_0"), owner) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // No caption, no border: the frameless flags come after the border icons,
+  // which would otherwise put a title bar back.
   SetBorderIcons(0);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setGeometry(240, 226, 313, 121);
   setFixedSize(313, 121);
   Image1 = new QLabel(this);

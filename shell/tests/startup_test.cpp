@@ -13,6 +13,7 @@
 #include "shell/data_module.h"
 #include "shell/form_registry.h"
 #include "shell/main_window.h"
+#include "shell/splash_window.h"
 #include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
 
@@ -47,6 +48,16 @@ TEST_F(StartupTest, CreatesAllObjectsInOrderHidden) {
   EXPECT_EQ(CreatedObjectCount(), 0);
   EXPECT_EQ(FindForm("TTramelquin0021_0"), nullptr);
   EXPECT_EQ(DataModule1, nullptr);
+}
+
+TEST_F(StartupTest, SplashHasNoCaptionAndNoBorder) {
+  TTramelquin00Inic_0 splash;
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_FALSE(splash.windowFlags().testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(splash.hasCloseBox());
+  EXPECT_EQ(splash.size(), QSize(313, 121));
+  EXPECT_EQ(splash.pos(), QPoint(240, 226));
+  EXPECT_EQ(splash.windowTitle(), "");
 }
 
 class RealWindow : public tq::ui::Form {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "platform/data/schema.h"
@@ -248,6 +249,17 @@ TEST_P(StateMachine, Transition) {
   EXPECT_EQ(c.name()->font().bold(), !e.nameEditable);
   EXPECT_FALSE(c.code()->isEnabled());
   EXPECT_TRUE(c.code()->font().bold());
+  // Every input of the window: the system's (code, date) always disabled and
+  // bold; the others enabled with the normal font only while editing.
+  const bool editing = std::string(e.toolbar) == kEdit;
+  for (QWidget* w : c.form()->findChildren<QWidget*>()) {
+    const bool input = (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) ||
+                       qobject_cast<QComboBox*>(w) || qobject_cast<QRadioButton*>(w);
+    if (!input) continue;
+    const bool typed = editing && w != c.code() && w->objectName() != "Ed_Data";
+    EXPECT_EQ(w->isEnabled(), typed) << w->objectName().toStdString();
+    EXPECT_EQ(w->font().bold(), !typed) << w->objectName().toStdString();
+  }
   EXPECT_EQ(c.code()->text().toStdString(), e.code);
   EXPECT_EQ(c.name()->text().toStdString(), e.name);
 
@@ -268,6 +280,12 @@ TEST_P(StateMachine, Transition) {
   for (const auto& box : boxes->boxes()) {
     got.push_back(box.text().toStdString());
     EXPECT_EQ(box.caption().toStdString(), kAttention);
+    if (got.back() != m.deleteQuestion) {
+      // Every other box of the pattern: exclamation, OK, second button default.
+      EXPECT_EQ(box.icon(), tq::ui::Icon::Exclamation) << got.back();
+      EXPECT_EQ(box.buttons(), tq::ui::Buttons::Ok) << got.back();
+      EXPECT_EQ(box.defaultButton(), 2) << got.back();
+    }
   }
   EXPECT_EQ(got, expected);
   if (!boxes->empty() && got.front() == m.deleteQuestion) {

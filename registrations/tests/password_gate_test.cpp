@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/data/table.h"
+#include "platform/ui/application.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/form.h"
 #include "registrations/parameter_password.h"
 #include "registrations/password_gate.h"
 #include "registrations/record_edit_form.h"
@@ -115,6 +117,22 @@ TEST_F(GateTest, ThirdWrongAtOneGateEndsTheProgramRightOnesBetweenDoNotReset) {
   EXPECT_EQ(ended, 0);
   Type(gate02, "G");
   EXPECT_EQ(ended, 1);
+}
+
+// The program's own ending: the third wrong password closes the main window.
+TEST_F(GateTest, ThirdWrongEntryClosesTheMainWindow) {
+  StorePassword("SEGREDO");
+  ParameterPasswordGate::EndProgram() = savedEnd;
+  tq::ui::Form mainWindow(QStringLiteral("TMainStandIn"));
+  tq::ui::SetMainForm(&mainWindow);
+  mainWindow.show();
+  Type(gate05, "A");
+  Type(gate05, "B");
+  EXPECT_TRUE(mainWindow.isVisible());
+  Type(gate05, "C");
+  EXPECT_FALSE(mainWindow.isVisible());
+  EXPECT_EQ(gate05->failures(), 3);
+  tq::ui::SetMainForm(nullptr);
 }
 
 TEST_F(GateTest, WrongTextLeftByRetornarCountsOnce) {

@@ -217,8 +217,14 @@ void RecordEditForm::Btn_GravarClick() {
   tq::data::Table& t = RecordTable();
   const std::string code = Trimmed(CodeEdit()->text());
   ReopenInKeyOrder(t);
-  // A longer code would be cut by the field and land on another row's key.
   const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  // A typed key left empty would store a row no window can reach again.
+  if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgNoCode));
+    return;
+  }
+  // A longer code would be cut by the field and land on another row's key.
   if (key && key->kind == tq::data::FieldKind::Text && key->size > 0 &&
       static_cast<int>(code.size()) > key->size) {
     t.Close();

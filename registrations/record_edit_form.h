@@ -53,6 +53,9 @@ inline constexpr char kMsgRecordGone[] =
 inline constexpr char kMsgCodeTaken[] =
     "O código %1 já foi gravado por outro usuário. Foi proposto o código %2: grave novamente.";
 
+// Gravar without a code (Novo could not propose one): nothing is stored.
+inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
+
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
 

@@ -358,6 +358,28 @@ TEST_F(RegistrationsTest, SevenDigitCodeIsStoredWholeOrRefused) {
   EXPECT_EQ(FieldOf("tbdespesa", "COD", "999999", "DESPESA"), "ULTIMA");
 }
 
+// A last code that is not a number (a row brought by the import): Novo reports
+// the conversion error and proposes nothing; Gravar then stores no row
+// without a code.
+TEST_F(RegistrationsTest, GravarWithoutACodeStoresNothing) {
+  AddRow("tbdespesa", {{"COD", "ABC"}, {"DESPESA", "IMPORTADA"}});
+  expense->ShowForm();
+  expense->Btn_Novo->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_TRUE(expense->Ed_Cod->text().isEmpty());
+  expense->Ed_Desp->setText("NOVA");
+  boxes->Clear();
+  expense->Btn_Gravar->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), kMsgNoCode);
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+  EXPECT_TRUE(expense->Btn_Gravar->isEnabled()) << "still editing";
+  auto rows = Rows("tbdespesa", "COD");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["COD"], "ABC");
+}
+
 TEST_F(RegistrationsTest, RetornarHidesAndClears) {
   expense->ShowForm();
   AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "UM"}});

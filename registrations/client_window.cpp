@@ -230,9 +230,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(ClientDes
 
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
-  tq::ui::OnExit(Ed_Cnpj, [this] {
-    if (Ed_Cnpj->isEnabled()) Ed_CnpjExit();
-  });
+  tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
   tq::ui::OnKeyPress(Ed_Contato1, [this](char16_t& key) {
     if (key != 13) return;
     tq::ui::EnterAsTab(Ed_Contato1, key);

@@ -183,11 +183,7 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(DriverDes
                      Ed_Mar, Ed_Mod, Ed_Ano, Ed_Plac, Ed_Valor, Ed_Salario, Cb_Sit, Ed_Data};
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
-  // Only when the user leaves the enabled edit: disabling it while it has the
-  // focus (Cancelar, Gravar) moves the focus on without a check.
-  tq::ui::OnExit(Ed_DtNasc, [this] {
-    if (Ed_DtNasc->isEnabled()) Ed_DtNascExit();
-  });
+  tq::ui::OnExit(Ed_DtNasc, [this] { Ed_DtNascExit(); });
 
   ClearInputs();
   SetBrowseState();

@@ -78,9 +78,6 @@ void InstallMoneyEdit(tq::ui::Edit* edit) {
     }
   });
   tq::ui::OnExit(edit, [edit] {
-    // Disabling the focused edit (Cancelar, Gravar) moves the focus on: that
-    // is not the user leaving it.
-    if (!edit->isEnabled()) return;
     edit->setText(QString::fromStdString(tq::shell::MoneyRule(edit->text().toStdString())));
   });
 }

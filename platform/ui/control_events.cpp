@@ -76,7 +76,9 @@ class FocusFilter : public QObject {
       : QObject(target), type_(type), handler_(std::move(handler)) {
     target->installEventFilter(this);
   }
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Disabling the focused control moves the focus on: the user did not leave it.
+    if (type_ == QEvent::FocusOut && !static_cast<QWidget*>(watched)->isEnabled()) return false;
     if (event->type() == type_ && IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
       auto h = handler_;
       h();

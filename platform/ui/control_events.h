@@ -40,7 +40,8 @@ void InstallMoneyKeyFilter(QWidget* control);
 
 // Enter/exit handlers: run when the focus moves into / out of the control
 // from / to another control of the same window (by Tab, mouse, code), not
-// when the window itself loses or gains activation or a menu opens.
+// when the window itself loses or gains activation or a menu opens. Disabling
+// the focused control is not an exit.
 void OnEnter(QWidget* control, std::function<void()> handler);
 void OnExit(QWidget* control, std::function<void()> handler);
 

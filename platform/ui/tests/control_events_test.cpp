@@ -164,6 +164,11 @@ TEST_F(ControlEventsTest, ExitRunsForMovesInsideTheWindowOnly) {
   // Moving to the next control is.
   edits[1]->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(exits, 1);
+  // Disabling the focused control moves the focus on without an exit.
+  Focus(a);
+  a->setEnabled(false);
+  EXPECT_NE(QApplication::focusWidget(), a);
+  EXPECT_EQ(exits, 1);
 }
 
 TEST_F(ControlEventsTest, CheckBoxOnEveryChangeRadioOnlyWhenChecked) {

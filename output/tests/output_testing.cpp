@@ -1,5 +1,7 @@
 #include "output/tests/output_testing.h"
 
+#include "platform/ui/application.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <array>
@@ -20,15 +22,8 @@ class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "output_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QApplication>(argc, argv);
+    tq::ui::EnsureApplication();
   }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
 };
 
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

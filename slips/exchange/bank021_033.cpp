@@ -168,18 +168,7 @@ std::string Detail033(const TqbTitulo& t, int index) {
 }  // namespace
 
 bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header021(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail021(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header021(cobranca, primeiro); }, Detail021, Trailer400);
 }
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -218,18 +207,7 @@ bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco033::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header033(PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail033(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header033, Detail033, Trailer400);
 }
 
 }  // namespace tq::slips::exchange

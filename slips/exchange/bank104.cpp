@@ -550,18 +550,7 @@ bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco104::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header400(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, kCodigo, kNome);
-    out.push_back(Detail400(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header400(cobranca, primeiro); }, Detail400, Trailer400);
 }
 
 bool TqbBanco104::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

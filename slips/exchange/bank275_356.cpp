@@ -141,31 +141,25 @@ bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) con
   if (cobranca.LayoutArquivo != laCNAB400) {
     throw ExchangeError(Format("CNAB400 é o único layout de cobrança disponível para o banco %s - %s", Codigo(), Nome()));
   }
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
-  Currency total;
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    const std::string movimento = Movimento(t.TipoOcorrencia);
-    if (movimento.empty()) {
-      throw ExchangeError(
-          Format("Ocorrência de remessa inválida ou não disponível para o banco %s - %s", Codigo(), Nome()));
-    }
-    out.push_back(Detail(t, i, movimento));
-    total = total + t.ValorDocumento;
-  }
-  Record r(400);
-  r.F(1, 1, "9")
-      .F(2, 6, Num(titulos.Count(), 6))
-      .F(8, 13, Total(total, 13))
-      .F(21, 374, Blanks(374))
-      .F(395, 6, Num(titulos.Count() + 2, 6));
-  out.push_back(r.Take());
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      [this](const TqbTitulo& t, int i) {
+        const std::string movimento = Movimento(t.TipoOcorrencia);
+        if (movimento.empty()) {
+          throw ExchangeError(
+              Format("Ocorrência de remessa inválida ou não disponível para o banco %s - %s", Codigo(), Nome()));
+        }
+        return Detail(t, i, movimento);
+      },
+      [](int n, Currency total) {
+        Record r(400);
+        r.F(1, 1, "9")
+            .F(2, 6, Num(n, 6))
+            .F(8, 13, Total(total, 13))
+            .F(21, 374, Blanks(374))
+            .F(395, 6, Num(n + 2, 6));
+        return r.Take();
+      });
 }
 
 bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -435,18 +435,7 @@ static_assert(std::size(kMotivos291) == 88);
 }  // namespace
 
 bool TqbBanco291::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header291(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail291(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header291(cobranca, primeiro); }, Detail291, Trailer400);
 }
 
 bool TqbBanco291::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -497,18 +486,7 @@ std::string TqbBanco291::VerificaMotivoRejeicaoComando(std::string_view campo) {
 }
 
 bool TqbBanco320::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header320(PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail320(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header320, Detail320, Trailer400);
 }
 
 bool TqbBanco320::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -559,26 +537,17 @@ std::string TqbBanco320::VeriRejeicao(std::string_view codigo) {
 // the CNAB400 trailers with a count and a total carry them, so the 374 zeros
 // and the sequence number keep their places (21-394, 395-400).
 bool TqbBanco353::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header353(cobranca, PrimeiroTitulo(cobranca)));
-  Currency total;
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail353(t, i));
-    total = total + t.ValorDocumento;
-  }
-  Record r(400);
-  r.F(1, 1, "9")
-      .F(2, 6, Num(titulos.Count(), 6))
-      .F(8, 13, Total(total, 13))
-      .F(21, 374, Zeros(374))
-      .F(395, 6, Num(titulos.Count() + 2, 6));
-  out.push_back(r.Take());
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header353(cobranca, primeiro); },
+      Detail353, [](int n, Currency total) {
+        Record r(400);
+        r.F(1, 1, "9")
+            .F(2, 6, Num(n, 6))
+            .F(8, 13, Total(total, 13))
+            .F(21, 374, Zeros(374))
+            .F(395, 6, Num(n + 2, 6));
+        return r.Take();
+      });
 }
 
 bool TqbBanco353::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -232,18 +232,9 @@ std::string Motivo(int n) {
 }  // namespace
 
 bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail(t, i, Ocorrencia(t)));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      [](const TqbTitulo& t, int i) { return Detail(t, i, Ocorrencia(t)); }, Trailer400);
 }
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {

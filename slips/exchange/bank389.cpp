@@ -76,18 +76,7 @@ std::string Detail(const TqbTitulo& t, int index) {
 }  // namespace
 
 bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    out.push_back(Detail(t, i));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); }, Detail, Trailer400);
 }
 
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -150,20 +150,14 @@ bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
   if (cobranca.LayoutArquivo != laCNAB400) {
     throw ExchangeError("CNAB400 é o único layout de cobrança disponível para o banco 479 - Bank Boston");
   }
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(Header(cobranca, PrimeiroTitulo(cobranca)));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, Codigo(), Nome());
-    const std::string ocorrencia = Ocorrencia(t.TipoOcorrencia);
-    if (ocorrencia.empty()) throw ExchangeError(Format("Ocorrência não disponível para %s", Nome()));
-    out.push_back(Detail(t, i, ocorrencia));
-  }
-  out.push_back("9" + Blanks(393) + Num(titulos.Count() + 2, 6));
-  remessa.swap(out);
-  return true;
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      [this](const TqbTitulo& t, int i) {
+        const std::string ocorrencia = Ocorrencia(t.TipoOcorrencia);
+        if (ocorrencia.empty()) throw ExchangeError(Format("Ocorrência não disponível para %s", Nome()));
+        return Detail(t, i, ocorrencia);
+      },
+      Trailer400);
 }
 
 bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -536,35 +536,12 @@ const char* const kMotivos422[] = {
 
 static_assert(sizeof(kMotivos422) / sizeof(kMotivos422[0]) == 99);
 
-template <typename Builder>
-bool Gerar(TqbCobranca& cobranca, TStringList& remessa, const BankFileExchange& banco, Builder&& build) {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
-  Currency total;
-  out.push_back(build.Header(primeiro));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, banco.Codigo(), banco.Nome());
-    out.push_back(build.Detail(t, i));
-    total = total + t.ValorDocumento;
-  }
-  out.push_back(build.Trailer(titulos.Count(), total));
-  remessa.swap(out);
-  return true;
-}
-
 }  // namespace
 
 bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  struct {
-    const TqbCobranca& c;
-    std::string Header(const TqbTitulo& t) { return Header745(c, t, Banco::b745); }
-    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b745); }
-    std::string Trailer(int n, Currency) { return "9" + Blanks(393) + Num(n + 2, 6); }
-  } b{cobranca};
-  return Gerar(cobranca, remessa, *this, b);
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& t) { return Header745(cobranca, t, Banco::b745); },
+      [&](const TqbTitulo& t, int i) { return Detail745(cobranca, t, i, Banco::b745); }, Trailer400);
 }
 
 bool TqbBanco745::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -605,22 +582,19 @@ std::string TqbBanco745::VerificaMotivoRejeicaoComando(std::string_view campo) {
 }
 
 bool TqbBanco394::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  struct {
-    const TqbCobranca& c;
-    std::string Header(const TqbTitulo& t) { return Header745(c, t, Banco::b394); }
-    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b394); }
-    std::string Trailer(int n, Currency total) {
-      Record r(400);
-      r.F(1, 2, "91")
-          .F(3, 8, Num(n, 8))
-          .F(11, 13, Total(total, 13))
-          .F(24, 368, Blanks(368))
-          .F(392, 3, Num(c.NumeroArquivo, 3))
-          .F(395, 6, Num(n + 2, 6));
-      return r.Take();
-    }
-  } b{cobranca};
-  return Gerar(cobranca, remessa, *this, b);
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& t) { return Header745(cobranca, t, Banco::b394); },
+      [&](const TqbTitulo& t, int i) { return Detail745(cobranca, t, i, Banco::b394); },
+      [&](int n, Currency total) {
+        Record r(400);
+        r.F(1, 2, "91")
+            .F(3, 8, Num(n, 8))
+            .F(11, 13, Total(total, 13))
+            .F(24, 368, Blanks(368))
+            .F(392, 3, Num(cobranca.NumeroArquivo, 3))
+            .F(395, 6, Num(n + 2, 6));
+        return r.Take();
+      });
 }
 
 bool TqbBanco394::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -694,17 +668,11 @@ std::string TqbBanco394::VerificaOcorrenciaOriginal(std::string_view codigo) {
 }
 
 bool TqbBanco409::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  struct {
-    const TqbCobranca& c;
-    std::string Header(const TqbTitulo& t) { return Header409(t); }
-    std::string Detail(const TqbTitulo& t, int i) { return Detail409(t, i); }
-    std::string Trailer(int n, Currency) {
-      Record r(400);
-      r.F(1, 1, "9").F(2, 390, Zeros(390)).F(392, 3, Num(c.NumeroArquivo, 3)).F(395, 6, Num(n + 2, 6));
-      return r.Take();
-    }
-  } b{cobranca};
-  return Gerar(cobranca, remessa, *this, b);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header409, Detail409, [&](int n) {
+    Record r(400);
+    r.F(1, 1, "9").F(2, 390, Zeros(390)).F(392, 3, Num(cobranca.NumeroArquivo, 3)).F(395, 6, Num(n + 2, 6));
+    return r.Take();
+  });
 }
 
 bool TqbBanco409::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -772,22 +740,19 @@ std::string TqbBanco409::VerificaMotivoRejeicaoComando(std::string_view codigo) 
 }
 
 bool TqbBanco422::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  struct {
-    const TqbCobranca& c;
-    std::string Header(const TqbTitulo& t) { return Header422(c, t); }
-    std::string Detail(const TqbTitulo& t, int i) { return Detail745(c, t, i, Banco::b422); }
-    std::string Trailer(int n, Currency total) {
-      Record r(400);
-      r.F(1, 1, "9")
-          .F(2, 367, Blanks(367))
-          .F(369, 8, Num(n, 8))
-          .F(377, 15, Total(total, 15))
-          .F(392, 3, Num(c.NumeroArquivo, 3))
-          .F(395, 6, Num(n + 2, 6));
-      return r.Take();
-    }
-  } b{cobranca};
-  return Gerar(cobranca, remessa, *this, b);
+  return GerarRemessa400(
+      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& t) { return Header422(cobranca, t); },
+      [&](const TqbTitulo& t, int i) { return Detail745(cobranca, t, i, Banco::b422); },
+      [&](int n, Currency total) {
+        Record r(400);
+        r.F(1, 1, "9")
+            .F(2, 367, Blanks(367))
+            .F(369, 8, Num(n, 8))
+            .F(377, 15, Total(total, 15))
+            .F(392, 3, Num(cobranca.NumeroArquivo, 3))
+            .F(395, 6, Num(n + 2, 6));
+        return r.Take();
+      });
 }
 
 bool TqbBanco422::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {

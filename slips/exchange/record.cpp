@@ -142,6 +142,8 @@ void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string
   }
 }
 
+std::string Trailer400(int quantidade) { return "9" + Blanks(393) + Num(quantidade + 2, 6); }
+
 Record::Record(int length) : length_(length) { text_.reserve(static_cast<std::size_t>(length)); }
 
 Record& Record::F(int position, int width, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "slips/exchange/exchange.h"
 #include "slips/model.h"
@@ -56,6 +57,19 @@ const TqbTitulo& PrimeiroTitulo(const TqbCobranca& cobranca);
 // Bank checks of the builders.
 void CheckBanco400(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
 void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
+
+// The CNAB400 trailer of most banks: "9", blanks and the sequence number of
+// a file with `quantidade` slips.
+std::string Trailer400(int quantidade);
+
+// Builds a CNAB400 remittance: header(first slip); for each slip the bank
+// check and detail(slip, index); then trailer(count), or trailer(count,
+// total) with the sum of the slips' ValorDocumento. The lines replace
+// `remessa` only when the whole file is built, so a failure leaves the
+// caller's list as it was.
+template <typename Header, typename Detail, typename Trailer>
+bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
+                     std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer);
 
 // Assembles one fixed-length record field by field. Each field states its
 // first position (1-based) and width, so a field out of place is a
@@ -122,6 +136,30 @@ std::string Format(std::string_view pattern, std::string_view a, std::string_vie
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c);
 
 // ---------------------------------------------------------------------------
+
+template <typename Header, typename Detail, typename Trailer>
+bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
+                     std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer) {
+  constexpr bool comTotal = std::is_invocable_v<Trailer&, int, Currency>;
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(header(PrimeiroTitulo(cobranca)));
+  [[maybe_unused]] Currency total;
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, codigo, nome);
+    out.push_back(detail(t, i));
+    if constexpr (comTotal) total = total + t.ValorDocumento;
+  }
+  if constexpr (comTotal) {
+    out.push_back(trailer(titulos.Count(), total));
+  } else {
+    out.push_back(trailer(titulos.Count()));
+  }
+  remessa.swap(out);
+  return true;
+}
 
 template <typename Reader>
 bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader&& reader) {

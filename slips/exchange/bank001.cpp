@@ -492,19 +492,13 @@ bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckLength400(cobranca, h);
-  CheckCabecalho(cobranca, h, true);
-  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -529,7 +523,6 @@ bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
     t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
     t.Sacado.Nome = Text(d, 347, 376);
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

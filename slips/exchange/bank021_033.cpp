@@ -172,18 +172,13 @@ bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckCabecalho(cobranca, h, false);
-  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -201,7 +196,6 @@ bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
     t.ValorDesconto = ToAmount(Sub(d, 241, 253));
     t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
     t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

@@ -656,19 +656,13 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
 }
 
 bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  if (retorno.size() < 3) throw ExchangeError("O retorno está vazio. Não há dados para processar");
-  const std::string& h = retorno.front();
-  CheckLength400(cobranca, h);
-  CheckCabecalho(cobranca, h, true);
-  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400, 3);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = Data6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = AllZeros(Sub(h, 390, 394)) ? 0 : ToInt(Trim(Sub(h, 390, 394)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
@@ -694,7 +688,6 @@ bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.ValorMoraJuros = Valor(Sub(d, 267, 279));
     t.ValorOutrosCreditos = ValorTrim(Sub(d, 280, 292));
     t.DataCredito = Data6(Sub(d, 294, 299));
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

@@ -175,18 +175,13 @@ bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckCabecalho(cobranca, h, false);
-  CheckBancoRetorno(h, kCodigo, kNome);
+  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::Marca);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -214,7 +209,6 @@ bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
       const std::string motivo = MotivoRejeicao(ToInt(Sub(d, 319, 320)));
       t.MotivoRejeicaoComando = motivo.empty() ? Text(d, 319, 320) + " - Outros motivos" : motivo;
     }
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

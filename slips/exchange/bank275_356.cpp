@@ -163,19 +163,13 @@ bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) con
 }
 
 bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckLength400(cobranca, h);
-  CheckCabecalho(cobranca, h, false);
-  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::TamanhoEMarca);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 116)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
@@ -194,7 +188,6 @@ bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno)
     t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
     t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
     t.DataCredito = ToDate6(Sub(d, 296, 301));
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

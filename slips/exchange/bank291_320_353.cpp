@@ -280,19 +280,13 @@ struct Variante {
 };
 
 void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Variante& v) {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckLength400(cobranca, h);
-  CheckCabecalho(cobranca, h, true);
-  CheckBancoRetorno(h, v.codigo, v.nome);
+  const std::string& h = AbrirRetorno400(cobranca, retorno, v.codigo, v.nome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, v.numeroDe, v.numeroAte)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
@@ -335,7 +329,6 @@ void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Vari
     t.Carteira = Text(d, 108, 108);
     t.ValorDespesaCobranca = ToAmount(Sub(d, v.despesaDe, v.despesaAte));
     t.DataCredito = t.DataOcorrencia;
-    cobranca.Titulos().AdicionarCopia(t);
   });
 }
 

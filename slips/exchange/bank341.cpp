@@ -238,19 +238,13 @@ bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckCabecalho(cobranca, h, false);
-  CheckLength400(cobranca, h);
-  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
@@ -280,7 +274,6 @@ bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     if (R0(Text(d, 296, 301), 6) != "000000") t.DataCredito = ToDate6(Sub(d, 296, 301));
     t.Sacado.TipoInscricao = tiOutro;
     t.Sacado.Nome = Text(d, 325, 354);
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

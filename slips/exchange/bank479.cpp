@@ -161,19 +161,14 @@ bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckCabecalho(cobranca, h, false);
-  CheckBancoRetorno(h, Codigo(), Nome());
+  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
   const std::string codigoCedente = Text(h, 30, 37);
   const std::string cedente = TextTrim(h, 38, 76);
   const std::string banco(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 391, 394)));
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
@@ -189,7 +184,6 @@ bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
     t.NossoNumero = Text(d, 63, 71);
     t.DataCredito = ToDate6(Sub(d, 286, 291));
     t.Sacado.Nome = Text(d, 292, 331);
-    cobranca.Titulos().AdicionarCopia(t);
   });
   return true;
 }

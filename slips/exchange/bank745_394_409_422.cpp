@@ -294,12 +294,7 @@ TTipoOcorrencia TipoOcorrencia(int n) {
 
 void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
                    std::string_view nome) {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::string& h = retorno.front();
-  CheckLength400(cobranca, h);
-  CheckCabecalho(cobranca, h, true);
-  CheckBancoRetorno(h, codigo, nome);
+  const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
   const std::string bancoCodigo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
@@ -310,8 +305,7 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     case Banco::b745: break;
   }
 
-  ForEachDetail(retorno, [&](const std::string& d) {
-    TqbTitulo t;
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(bancoCodigo);
@@ -377,7 +371,6 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     t.Carteira = Text(d, 108, 108);
     t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
     t.DataCredito = t.DataOcorrencia;
-    cobranca.Titulos().AdicionarCopia(t);
   });
 }
 

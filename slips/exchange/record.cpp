@@ -274,8 +274,8 @@ TTipoInscricao InscricaoRetorno(std::string_view code) {
   return tiOutro;
 }
 
-void CheckNaoVazio(const TStringList& linhas) {
-  if (linhas.empty()) throw ExchangeError("O retorno está vazio. Não há dados para processar");
+void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas) {
+  if (linhas.size() < minimoLinhas) throw ExchangeError("O retorno está vazio. Não há dados para processar");
 }
 
 void CheckLength400(TqbCobranca& cobranca, const std::string& primeira) {
@@ -298,6 +298,30 @@ void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std
   if (Sub(primeira, 77, 79) != codigo) {
     throw ExchangeError(Format("Este não é um retorno de cobrança do banco %s - %s", codigo, nome));
   }
+}
+
+const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
+                                   std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas) {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno, minimoLinhas);
+  const std::string& h = retorno.front();
+  switch (checks) {
+    case Cabecalho400::Marca: CheckCabecalho(cobranca, h, false); break;
+    case Cabecalho400::TamanhoEMarca:
+      CheckLength400(cobranca, h);
+      CheckCabecalho(cobranca, h, false);
+      break;
+    case Cabecalho400::TamanhoEMarcaCNAB400:
+      CheckLength400(cobranca, h);
+      CheckCabecalho(cobranca, h, true);
+      break;
+    case Cabecalho400::MarcaETamanho:
+      CheckCabecalho(cobranca, h, false);
+      CheckLength400(cobranca, h);
+      break;
+  }
+  CheckBancoRetorno(h, codigo, nome);
+  return h;
 }
 
 namespace {

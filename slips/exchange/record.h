@@ -112,10 +112,27 @@ bool AllZeros(std::string_view text);
 TTipoInscricao InscricaoRetorno(std::string_view code);
 
 // The header checks of the CNAB400 readers.
-void CheckNaoVazio(const TStringList& linhas);
+// "O retorno está vazio..." for fewer than `minimoLinhas` lines.
+void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas = 1);
 void CheckLength400(TqbCobranca& cobranca, const std::string& primeira);
 void CheckCabecalho(const TqbCobranca& cobranca, const std::string& primeira, bool comLayout);
 void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std::string_view nome);
+
+// The checks of a CNAB400 return's first line, in the order a reader makes
+// them: the 400-byte length (CheckLength400) and the return mark
+// (CheckCabecalho, whose message may name the CNAB400 layout).
+enum class Cabecalho400 {
+  Marca,                // the mark only
+  TamanhoEMarca,        // the length, then the mark
+  TamanhoEMarcaCNAB400, // the length, then the mark naming the layout
+  MarcaETamanho,        // the mark, then the length
+};
+
+// The opening steps of a CNAB400 reader: empties the slips, refuses a return
+// of fewer than `minimoLinhas` lines, checks the first line as `checks` says
+// and that it belongs to the bank; returns the first line.
+const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
+                                   std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas = 1);
 
 // The return dispatcher of the banks 001, 291, 320, 341, 353, 394, 409, 422
 // and 745.
@@ -129,6 +146,17 @@ void ForEachDetail(const TStringList& linhas, Fn&& fn) {
   for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
     if (!linhas[i].empty() && linhas[i][0] == '1') fn(linhas[i]);
   }
+}
+
+// Adds one slip per detail record (as ForEachDetail finds them):
+// fill(slip, line) sets the fields of a new slip, which is added after it.
+template <typename Fill>
+void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
+  ForEachDetail(linhas, [&](const std::string& d) {
+    TqbTitulo t;
+    fill(t, d);
+    cobranca.Titulos().AdicionarCopia(t);
+  });
 }
 
 std::string Format(std::string_view pattern, std::string_view a);

@@ -440,46 +440,15 @@ bool TqbBanco001::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco001::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const {
-  const TqbTituloList& titulos = cobranca.Titulos();
-  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
-  CheckBanco240(primeiro, kCodigo, kNome);
-  TStringList out;
-  out.reserve(2 * static_cast<std::size_t>(titulos.Count()) + 4);
-  out.push_back(FileHeader240(cobranca, primeiro));
-  out.push_back(LoteHeader240(cobranca, primeiro));
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco240(t, kCodigo, kNome);
-    const std::string ocorrencia = Ocorrencia240(t);
-    out.push_back(SegmentoP(t, i, ocorrencia));
-    out.push_back(SegmentoQ(t, i, ocorrencia));
-  }
-  {
-    Record r(240);
-    r.F(1, 3, "001")
-        .F(4, 4, "0001")
-        .F(8, 1, "5")
-        .F(9, 9, Blanks(9))
-        .F(18, 6, Num(static_cast<std::int64_t>(out.size()), 6))
-        .F(24, 23, Zeros(23))
-        .F(47, 23, Blanks(23))
-        .F(70, 23, Zeros(23))
-        .F(93, 148, Blanks(148));
-    out.push_back(r.Take());
-  }
-  {
-    Record r(240);
-    r.F(1, 3, "001")
-        .F(4, 4, "9999")
-        .F(8, 1, "9")
-        .F(9, 9, Blanks(9))
-        .F(18, 6, "000001")
-        .F(24, 6, Num(static_cast<std::int64_t>(out.size()) + 1, 6))
-        .F(30, 211, Blanks(211));
-    out.push_back(r.Take());
-  }
-  remessa.swap(out);
-  return true;
+  return GerarRemessa240(
+      cobranca, remessa, kCodigo, kNome,
+      [&](const TqbTitulo& primeiro) {
+        return std::array{FileHeader240(cobranca, primeiro), LoteHeader240(cobranca, primeiro)};
+      },
+      [](const TqbTitulo& t, int i) {
+        const std::string ocorrencia = Ocorrencia240(t);
+        return std::array{SegmentoP(t, i, ocorrencia), SegmentoQ(t, i, ocorrencia)};
+      });
 }
 
 bool TqbBanco001::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {

@@ -144,6 +144,32 @@ void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string
 
 std::string Trailer400(int quantidade) { return "9" + Blanks(393) + Num(quantidade + 2, 6); }
 
+std::string TrailerLote240(std::string_view codigo, std::size_t registros) {
+  Record r(240);
+  r.F(1, 3, codigo)
+      .F(4, 4, "0001")
+      .F(8, 1, "5")
+      .F(9, 9, Blanks(9))
+      .F(18, 6, Num(static_cast<std::int64_t>(registros), 6))
+      .F(24, 23, Zeros(23))
+      .F(47, 23, Blanks(23))
+      .F(70, 23, Zeros(23))
+      .F(93, 148, Blanks(148));
+  return r.Take();
+}
+
+std::string TrailerArquivo240(std::string_view codigo, std::size_t registros) {
+  Record r(240);
+  r.F(1, 3, codigo)
+      .F(4, 4, "9999")
+      .F(8, 1, "9")
+      .F(9, 9, Blanks(9))
+      .F(18, 6, "000001")
+      .F(24, 6, Num(static_cast<std::int64_t>(registros) + 1, 6))
+      .F(30, 211, Blanks(211));
+  return r.Take();
+}
+
 Record::Record(int length) : length_(length) { text_.reserve(static_cast<std::size_t>(length)); }
 
 Record& Record::F(int position, int width, std::string_view text) {

@@ -1,6 +1,7 @@
 // Field helpers shared by the remittance builders and the return readers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,6 +71,37 @@ std::string Trailer400(int quantidade);
 template <typename Header, typename Detail, typename Trailer>
 bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
                      std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer);
+
+// The lote trailer (record type 5) and the file trailer (record type 9) of a
+// CNAB240 remittance of one lote, given the number of records before them.
+std::string TrailerLote240(std::string_view codigo, std::size_t registros);
+std::string TrailerArquivo240(std::string_view codigo, std::size_t registros);
+
+// Builds a CNAB240 remittance of one lote: the bank check of the first slip,
+// the file and lote headers (headers(first slip)), for each slip the bank
+// check and its segments P and Q (segmentos(slip, index)), then the lote and
+// file trailers. headers and segmentos give two lines each (std::array).
+// As in GerarRemessa400, the lines replace `remessa` only when the whole
+// file is built.
+template <typename Headers, typename Segmentos>
+bool GerarRemessa240(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
+                     std::string_view nome, Headers&& headers, Segmentos&& segmentos) {
+  const TqbTituloList& titulos = cobranca.Titulos();
+  const TqbTitulo& primeiro = PrimeiroTitulo(cobranca);
+  CheckBanco240(primeiro, codigo, nome);
+  TStringList out;
+  out.reserve(2 * static_cast<std::size_t>(titulos.Count()) + 4);
+  for (std::string& linha : headers(primeiro)) out.push_back(std::move(linha));
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco240(t, codigo, nome);
+    for (std::string& linha : segmentos(t, i)) out.push_back(std::move(linha));
+  }
+  out.push_back(TrailerLote240(codigo, out.size()));
+  out.push_back(TrailerArquivo240(codigo, out.size()));
+  remessa.swap(out);
+  return true;
+}
 
 // Assembles one fixed-length record field by field. Each field states its
 // first position (1-based) and width, so a field out of place is a

@@ -523,19 +523,9 @@ bool TqbBanco104::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco104::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::size_t n = retorno.front().size();
-  if (n == 240) {
-    cobranca.LayoutArquivo = laCNAB240;
-    return LerRetornoCNAB240(cobranca, retorno);
-  }
-  if (n == 400) {
-    cobranca.LayoutArquivo = laCNAB400;
-    return LerRetornoCNAB400(cobranca, retorno);
-  }
-  cobranca.LayoutArquivo = laOutro;
-  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+  return DespacharRetorno(
+      cobranca, retorno, [this](TqbCobranca& c, const TStringList& r) { LerRetornoCNAB400(c, r); },
+      [this](TqbCobranca& c, const TStringList& r) { LerRetornoCNAB240(c, r); });
 }
 
 bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& retorno) const {

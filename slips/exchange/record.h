@@ -166,10 +166,17 @@ enum class Cabecalho400 {
 const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
                                    std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas = 1);
 
-// The return dispatcher of the banks 001, 291, 320, 341, 353, 394, 409, 422
-// and 745.
-template <typename Reader>
-bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader&& reader);
+// The return dispatcher of the banks 001, 104, 291, 320, 341, 353, 394, 409,
+// 422 and 745: empties the slips, sets the layout from the first line's
+// length and calls reader400 (or reader240, where the bank reads CNAB240
+// returns); any other length is refused.
+template <typename Reader400, typename Reader240>
+bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
+                      Reader240&& reader240);
+template <typename Reader400>
+bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400) {
+  return DespacharRetorno(cobranca, retorno, reader400, [](TqbCobranca&, const TStringList&) {});
+}
 
 // Calls fn(line) for each line from the second to the next to last whose
 // first character is "1" (the detail records of a CNAB400 return).
@@ -221,18 +228,20 @@ bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::str
   return true;
 }
 
-template <typename Reader>
-bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader&& reader) {
+template <typename Reader400, typename Reader240>
+bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
+                      Reader240&& reader240) {
   cobranca.Titulos().Clear();
   CheckNaoVazio(retorno);
   const std::size_t n = retorno.front().size();
   if (n == 240) {
     cobranca.LayoutArquivo = laCNAB240;
+    reader240(cobranca, retorno);
     return true;
   }
   if (n == 400) {
     cobranca.LayoutArquivo = laCNAB400;
-    reader(cobranca, retorno);
+    reader400(cobranca, retorno);
     return true;
   }
   cobranca.LayoutArquivo = laOutro;

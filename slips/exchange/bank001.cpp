@@ -432,11 +432,9 @@ const char* const kMotivos001[] = {
 }  // namespace
 
 bool TqbBanco001::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  switch (cobranca.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(cobranca, remessa);
-    case laCNAB400: return GerarRemessaCNAB400(cobranca, remessa);
-    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB240 e laCNAB400");
-  }
+  return DespacharRemessa(
+      cobranca, remessa, [this](TqbCobranca& c, TStringList& r) { return GerarRemessaCNAB240(c, r); },
+      [this](TqbCobranca& c, TStringList& r) { return GerarRemessaCNAB400(c, r); });
 }
 
 bool TqbBanco001::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const {

@@ -498,11 +498,9 @@ bool Rejeicao(TTipoOcorrencia o) { return o == toRetornoRegistroRecusado || o ==
 }  // namespace
 
 bool TqbBanco104::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  switch (cobranca.LayoutArquivo) {
-    case laCNAB240: return GerarRemessaCNAB240(cobranca, remessa);
-    case laCNAB400: return GerarRemessaCNAB400(cobranca, remessa);
-    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB240 e laCNAB400");
-  }
+  return DespacharRemessa(
+      cobranca, remessa, [this](TqbCobranca& c, TStringList& r) { return GerarRemessaCNAB240(c, r); },
+      [this](TqbCobranca& c, TStringList& r) { return GerarRemessaCNAB400(c, r); });
 }
 
 bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const {

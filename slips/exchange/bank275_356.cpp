@@ -138,9 +138,7 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) 
 }  // namespace
 
 bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  if (cobranca.LayoutArquivo != laCNAB400) {
-    throw ExchangeError(Format("CNAB400 é o único layout de cobrança disponível para o banco %s - %s", Codigo(), Nome()));
-  }
+  CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
       cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
       [this](const TqbTitulo& t, int i) {

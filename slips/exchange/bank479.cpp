@@ -147,9 +147,7 @@ TTipoOcorrencia TipoOcorrencia(int n) {
 }  // namespace
 
 bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  if (cobranca.LayoutArquivo != laCNAB400) {
-    throw ExchangeError("CNAB400 é o único layout de cobrança disponível para o banco 479 - Bank Boston");
-  }
+  CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
       cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
       [this](const TqbTitulo& t, int i) {

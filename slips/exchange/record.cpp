@@ -142,6 +142,12 @@ void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string
   }
 }
 
+void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, std::string_view nome) {
+  if (cobranca.LayoutArquivo != laCNAB400) {
+    throw ExchangeError(Format("CNAB400 é o único layout de cobrança disponível para o banco %s - %s", codigo, nome));
+  }
+}
+
 std::string Trailer400(int quantidade) { return "9" + Blanks(393) + Num(quantidade + 2, 6); }
 
 std::string TrailerLote240(std::string_view codigo, std::size_t registros) {

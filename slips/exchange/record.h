@@ -59,6 +59,21 @@ const TqbTitulo& PrimeiroTitulo(const TqbCobranca& cobranca);
 void CheckBanco400(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
 void CheckBanco240(const TqbTitulo& titulo, std::string_view codigo, std::string_view nome);
 
+// GerarRemessa of the banks that build both layouts (001, 104): gerar240 or
+// gerar400 by the collection's layout; any other layout is refused.
+template <typename Gerar240, typename Gerar400>
+bool DespacharRemessa(TqbCobranca& cobranca, TStringList& remessa, Gerar240&& gerar240, Gerar400&& gerar400) {
+  switch (cobranca.LayoutArquivo) {
+    case laCNAB240: return gerar240(cobranca, remessa);
+    case laCNAB400: return gerar400(cobranca, remessa);
+    default: throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB240 e laCNAB400");
+  }
+}
+
+// Refuses a collection whose layout is not CNAB400, naming the bank (the
+// CNAB400-only banks 275, 356 and 479).
+void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, std::string_view nome);
+
 // The CNAB400 trailer of most banks: "9", blanks and the sequence number of
 // a file with `quantidade` slips.
 std::string Trailer400(int quantidade);

@@ -7,14 +7,20 @@
 
 namespace tq::slips::exchange {
 
+namespace {
+
+[[noreturn]] void RetornoIndisponivel(const BankFileExchange& banco) {
+  throw ExchangeError(rec::Format("Processamento de arquivo retorno não está disponível para o banco %s - %s",
+                                  banco.Codigo(), banco.Nome()));
+}
+
+}  // namespace
+
 bool SemTrocaDeArquivos::GerarRemessa(TqbCobranca&, TStringList&) const {
   throw ExchangeError(rec::Format("Geração de arquivo remessa não está disponível para o banco %s - %s", Codigo(), Nome()));
 }
 
-bool SemTrocaDeArquivos::LerRetorno(TqbCobranca&, const TStringList&) const {
-  throw ExchangeError(
-      rec::Format("Processamento de arquivo retorno não está disponível para o banco %s - %s", Codigo(), Nome()));
-}
+bool SemTrocaDeArquivos::LerRetorno(TqbCobranca&, const TStringList&) const { RetornoIndisponivel(*this); }
 
 bool Cnab400Only::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
   if (cobranca.LayoutArquivo != laCNAB400) throw ExchangeError("Layout de arquivo inválido. Diferente de laCNAB400");
@@ -27,10 +33,7 @@ bool Cnab400Dispatched::LerRetorno(TqbCobranca& cobranca, const TStringList& ret
   });
 }
 
-bool TqbBanco033::LerRetorno(TqbCobranca&, const TStringList&) const {
-  throw ExchangeError(
-      rec::Format("Processamento de arquivo retorno não está disponível para o banco %s - %s", Codigo(), Nome()));
-}
+bool TqbBanco033::LerRetorno(TqbCobranca&, const TStringList&) const { RetornoIndisponivel(*this); }
 
 namespace {
 

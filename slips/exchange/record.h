@@ -85,7 +85,27 @@ std::string Trailer400(int quantidade);
 // caller's list as it was.
 template <typename Header, typename Detail, typename Trailer>
 bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
-                     std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer);
+                     std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer) {
+  constexpr bool comTotal = std::is_invocable_v<Trailer&, int, Currency>;
+  const TqbTituloList& titulos = cobranca.Titulos();
+  TStringList out;
+  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
+  out.push_back(header(PrimeiroTitulo(cobranca)));
+  [[maybe_unused]] Currency total;
+  for (int i = 0; i < titulos.Count(); ++i) {
+    const TqbTitulo& t = titulos.GetTitulo(i);
+    CheckBanco400(t, codigo, nome);
+    out.push_back(detail(t, i));
+    if constexpr (comTotal) total = total + t.ValorDocumento;
+  }
+  if constexpr (comTotal) {
+    out.push_back(trailer(titulos.Count(), total));
+  } else {
+    out.push_back(trailer(titulos.Count()));
+  }
+  remessa.swap(out);
+  return true;
+}
 
 // The lote trailer (record type 5) and the file trailer (record type 9) of a
 // CNAB240 remittance of one lote, given the number of records before them.
@@ -218,30 +238,6 @@ std::string Format(std::string_view pattern, std::string_view a, std::string_vie
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c);
 
 // ---------------------------------------------------------------------------
-
-template <typename Header, typename Detail, typename Trailer>
-bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
-                     std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer) {
-  constexpr bool comTotal = std::is_invocable_v<Trailer&, int, Currency>;
-  const TqbTituloList& titulos = cobranca.Titulos();
-  TStringList out;
-  out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(header(PrimeiroTitulo(cobranca)));
-  [[maybe_unused]] Currency total;
-  for (int i = 0; i < titulos.Count(); ++i) {
-    const TqbTitulo& t = titulos.GetTitulo(i);
-    CheckBanco400(t, codigo, nome);
-    out.push_back(detail(t, i));
-    if constexpr (comTotal) total = total + t.ValorDocumento;
-  }
-  if constexpr (comTotal) {
-    out.push_back(trailer(titulos.Count(), total));
-  } else {
-    out.push_back(trailer(titulos.Count()));
-  }
-  remessa.swap(out);
-  return true;
-}
 
 template <typename Reader400, typename Reader240>
 bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,

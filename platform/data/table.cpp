@@ -338,12 +338,22 @@ void BuildOrder(const TableDef& def, const std::vector<std::string>& names,
 }  // namespace
 
 void Table::SetIndexFieldNames(const std::string& names) {
-  indexFieldNames_ = names;
-  if (!Active()) return;
+  if (!Active()) {
+    indexFieldNames_ = names;
+    return;
+  }
   std::vector<std::string> list = SplitNames(names);
   if (list.empty())
     if (const IndexDef* p = def_->Primary()) list = p->fields;
-  BuildOrder(*def_, list, impl_->order, impl_->orderBy, impl_->orderByDesc, impl_->tuple);
+  // Built aside, so an unknown field leaves the order in force untouched.
+  std::vector<const FieldDef*> order;
+  std::string orderBy, orderByDesc, tuple;
+  BuildOrder(*def_, list, order, orderBy, orderByDesc, tuple);
+  impl_->order = std::move(order);
+  impl_->orderBy = std::move(orderBy);
+  impl_->orderByDesc = std::move(orderByDesc);
+  impl_->tuple = std::move(tuple);
+  indexFieldNames_ = names;
 }
 
 void Table::SetIndexName(const std::string& name) {
@@ -831,7 +841,8 @@ void Table::Delete() {
   bool hadLock = state_ == DatasetState::Edit;
   if (!hadLock) AcquireLock(*impl_->file, rowid_, impl_->token);
   impl_->lockedRid = rowid_;
-  RowValues old = row_;
+  // The row as stored positions the move (pending edits are dropped).
+  RowValues old = hadLock ? impl_->saved : row_;
   long long rid = rowid_;
   try {
     impl_->file->Transaction([&] {

@@ -274,4 +274,83 @@ TEST_F(TableTest, AfterPostRunsOnlyAfterSuccessfulPosts) {
   EXPECT_EQ(posts, 2);
 }
 
+
+TEST_F(TableTest, PositioningEdgeCases) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  // Bof and Eof on a walk.
+  t.First();
+  EXPECT_TRUE(t.Bof());
+  EXPECT_FALSE(t.Eof());
+  t.Next();
+  EXPECT_FALSE(t.Bof());
+  t.Last();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_FALSE(t.Bof());
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  t.Next();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  t.Prior();
+  EXPECT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
+
+  // Delete while editing a key positions by the row as stored, not by the pending change.
+  ASSERT_TRUE(t.FindKey({"000002"}));
+  t.Edit();
+  t.FieldByName("COD").SetAsString("000009");
+  t.Delete();
+  EXPECT_EQ(t.State(), DatasetState::Browse);
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000003");
+  EXPECT_FALSE(t.Eof());
+  EXPECT_EQ(t.RecordCount(), 4);
+
+  // Locate on several fields, mixing exact, case-insensitive and partial.
+  EXPECT_TRUE(t.Locate({"CIDADE", "NOME"}, {"SANTOS", "EVA"}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  EXPECT_TRUE(t.Locate({"CIDADE", "NOME"}, {"santos", "car"}, true, true));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000003");
+  EXPECT_FALSE(t.Locate({"CIDADE", "NOME"}, {"SANTOS", "ANA"}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000003") << "a failed Locate keeps the row";
+
+  // An unknown index field is refused and the order in force stays usable.
+  t.SetIndexFieldNames("NOME");
+  EXPECT_THROW(t.SetIndexFieldNames("CIDADE;NADA"), EngineError);
+  EXPECT_EQ(t.IndexFieldNames(), "NOME");
+  t.First();
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "ANA");
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "CARLOS");
+}
+
+TEST_F(TableTest, EmptyNumericKeysSortFirstAndSeek) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  for (auto [cod, qtd] : {std::pair{"000001", "7"}, std::pair{"000002", "-3"}, std::pair{"000004", "7"}}) {
+    ASSERT_TRUE(t.FindKey({cod}));
+    t.Edit();
+    t.FieldByName("QTD").SetAsString(qtd);
+    t.Post();
+  }
+  t.SetIndexFieldNames("QTD;COD");
+  EXPECT_EQ(Walk(t), (std::vector<std::string>{"000003", "000005", "000002", "000001", "000004"}));
+  std::vector<std::string> back;
+  for (t.Last(); !t.Bof(); t.Prior()) back.push_back(t.FieldByName("COD").AsString());
+  EXPECT_EQ(back, (std::vector<std::string>{"000004", "000001", "000002", "000005", "000003"}));
+  EXPECT_TRUE(t.FindKey({""}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000003");
+  EXPECT_TRUE(t.FindKey({"", "000005"}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000005");
+  t.FindNearest({"0"});
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000001");
+  t.FindNearest({"7", "000002"});
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
+  t.FindNearest({"-100"});
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000002");
+  EXPECT_TRUE(t.FindKey({"7"}));
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000001");
+  t.Next();
+  EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
+}
+
 }  // namespace

@@ -16,7 +16,10 @@ void RefreshGroup::WatchPosts(Table& table) {
 }
 
 void RefreshGroup::InstallAsActivationHandler() const {
-  sys::SetActivationHandler(formRefresh_);
+  std::weak_ptr<int> alive = alive_;
+  sys::SetActivationHandler([alive, refresh = formRefresh_] {
+    if (!alive.expired() && refresh) refresh();
+  });
 }
 
 void RefreshGroup::RefreshIfOpen(Table& table) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/data/table.h"
 
@@ -18,6 +19,7 @@ class RefreshGroup {
   void WatchPosts(Table& table);
 
   // Makes the owner's FormRefresh the application's activation handler.
+  // Once this group is destroyed (its window closed) that handler does nothing.
   void InstallAsActivationHandler() const;
 
   void FormRefresh() const { if (formRefresh_) formRefresh_(); }
@@ -28,6 +30,7 @@ class RefreshGroup {
 
  private:
   std::function<void()> formRefresh_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace tq::data

@@ -109,4 +109,21 @@ TEST_F(DataModuleTest, AWindowsOwnTablesFollowTheSameRule) {
   EXPECT_EQ(list.FieldByName("COD").AsString(), "000001");
 }
 
+TEST_F(DataModuleTest, AGoneOwnersActivationHandlerDoesNothing) {
+  int refreshes = 0;
+  {
+    tq::data::RefreshGroup window([&] { ++refreshes; });
+    window.InstallAsActivationHandler();
+    tq::sys::RunActivationHandler();
+    EXPECT_EQ(refreshes, 1);
+  }
+  tq::sys::RunActivationHandler();
+  EXPECT_EQ(refreshes, 1) << "a closed window's FormRefresh is not called";
+  {
+    TDataModule1 dm;
+    dm.TBClientes.Open();
+  }
+  tq::sys::RunActivationHandler();  // the module is gone: nothing runs
+}
+
 }  // namespace

@@ -443,6 +443,23 @@ int BindOrderValues(sqlite3_stmt* st, int first, const std::vector<const FieldDe
 }
 }  // namespace
 
+namespace {
+// True when two reads of a row carry the same primary key. A row's place in
+// the file can be handed to a new row once it is deleted, so the place alone
+// does not say that a row is still the one read before.
+bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
+  const IndexDef* p = def.Primary();
+  if (!p || a.size() != def.fields.size() || b.size() != def.fields.size()) return true;
+  for (const auto& name : p->fields) {
+    const FieldDef* f = def.Field(name);
+    if (!f) continue;
+    size_t i = static_cast<size_t>(f - def.fields.data());
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void Table::MoveTo(int direction, bool fromEdge) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
@@ -731,10 +748,12 @@ void Table::Edit() {
   AcquireLock(*impl_->file, rowid_, impl_->token);
   impl_->lockedRid = rowid_;
   long long rid = rowid_;
+  RowValues before = row_;
   LoadCurrent(rid);  // the row as it is on disk now
-  if (rowid_ == 0) {
+  if (rowid_ == 0 || !SameKey(*def_, before, row_)) {
     ReleaseLock();
     rowid_ = rid;
+    row_ = before;
     throw EngineError(EngineError::Code::NotFound, "O registro foi excluído por outro usuário.");
   }
   impl_->saved = row_;
@@ -846,6 +865,17 @@ void Table::Delete() {
   long long rid = rowid_;
   try {
     impl_->file->Transaction([&] {
+      // Only the row on view: gone, or its place taken by another row, changes nothing.
+      auto& q = impl_->file->Cached("SELECT " + impl_->columns + " FROM " + impl_->file->qname() +
+                                    " WHERE rowid=?");
+      sqlite3_bind_int64(q.get(), 1, rid);
+      bool there = q.Step();
+      RowValues now(def_->fields.size());
+      for (size_t i = 0; there && i < now.size(); ++i)
+        now[i] = detail::ColumnStored(q.get(), static_cast<int>(i + 1));
+      q.Reset();
+      if (!there || !SameKey(*def_, old, now))
+        throw EngineError(EngineError::Code::NotFound, "O registro foi excluído por outro usuário.");
       auto& st = impl_->file->Cached("DELETE FROM " + impl_->file->qname() + " WHERE rowid=?");
       sqlite3_bind_int64(st.get(), 1, rid);
       st.Step();
@@ -853,6 +883,11 @@ void Table::Delete() {
     });
   } catch (...) {
     ReleaseLock();
+    if (hadLock) {  // the pending edit is dropped as the delete meant to
+      state_ = DatasetState::Browse;
+      row_ = old;
+      modified_ = false;
+    }
     throw;
   }
   ReleaseLock();
@@ -879,7 +914,10 @@ void Table::Refresh() {
   if (state_ != DatasetState::Browse) return;
   long long rid = rowid_;
   RowValues old = row_;
-  if (rid) LoadCurrent(rid);
+  if (rid) {
+    LoadCurrent(rid);
+    if (rowid_ != 0 && !SameKey(*def_, old, row_)) rowid_ = 0;  // its place went to a new row
+  }
   if (rowid_ != 0) {
     empty_ = false;
     return;
@@ -892,10 +930,9 @@ void Table::Refresh() {
   row_ = old;
   rowid_ = rid;
   MoveTo(+1, false);
-  if (rowid_ == rid || eof_) {
-    bool wasEof = eof_;
+  if (eof_) {
     Last();
-    if (!empty_ && wasEof) eof_ = false;
+    if (!empty_) eof_ = false;
   }
 }
 

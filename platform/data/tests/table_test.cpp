@@ -353,4 +353,49 @@ TEST_F(TableTest, EmptyNumericKeysSortFirstAndSeek) {
   EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
 }
 
+// Another station deletes the row on view and adds a new one, which may take
+// the deleted row's place in the file: the row on view is still gone.
+TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
+  Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
+  a.Open();
+  b.Open();
+  auto lastPlace = [](Table& t) {
+    long long place = 0;
+    std::string cod;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.GetBookmark() > place) place = t.GetBookmark(), cod = t.FieldByName("COD").AsString();
+    return std::pair{place, cod};
+  };
+  struct Case { const char* what; const char* newCod; };
+  for (const Case c : {Case{"refresh", "000009"}, Case{"edit", "000008"}, Case{"delete", "000007"}}) {
+    SCOPED_TRACE(c.what);
+    auto [place, cod] = lastPlace(a);
+    ASSERT_TRUE(a.FindKey({cod}));
+    ASSERT_TRUE(b.FindKey({cod}));
+    b.Delete();
+    b.Insert();
+    b.FieldByName("COD").SetAsString(c.newCod);
+    b.FieldByName("NOME").SetAsString("NOVO");
+    b.Post();
+    ASSERT_EQ(b.GetBookmark(), place) << "the file reuses the place (premise of the test)";
+    if (std::string(c.what) == "refresh") {
+      a.Refresh();
+      EXPECT_NE(a.FieldByName("NOME").AsString(), "NOVO") << "not the other station's new row";
+      EXPECT_EQ(a.FieldByName("COD").AsString(), "000005") << "the row that followed the gone one";
+    } else if (std::string(c.what) == "edit") {
+      EXPECT_THROW(a.Edit(), EngineError);
+      EXPECT_EQ(a.State(), DatasetState::Browse);
+    } else {
+      try {
+        a.Delete();
+        ADD_FAILURE() << "the row on view is gone";
+      } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::Code::NotFound) << e.what();
+      }
+    }
+    ASSERT_TRUE(b.FindKey({c.newCod})) << "the new row is untouched";
+    EXPECT_EQ(b.FieldByName("NOME").AsString(), "NOVO");
+  }
+}
+
 }  // namespace

@@ -81,11 +81,15 @@ Settings Settings::FromText(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   Section* current = nullptr;
+  bool first = true;
   while (std::getline(in, line)) {
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // UTF-8 mark
+    first = false;
     std::string t = Trim(line);
     if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    if (t.front() == '[' && t.back() == ']') {
-      std::string name = Trim(t.substr(1, t.size() - 2));
+    size_t close = t.front() == '[' ? t.find(']') : std::string::npos;
+    if (close != std::string::npos) {  // "[name]", maybe followed by a comment
+      std::string name = Trim(t.substr(1, close - 1));
       current = s.FindSection(name);
       if (!current) {
         s.sections_.push_back({name, {}});

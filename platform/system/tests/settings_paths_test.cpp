@@ -36,6 +36,20 @@ TEST(Settings, FromTextIgnoresCommentsAndJunk) {
   EXPECT_FALSE(s.Find("", "stray"));
 }
 
+TEST(Settings, FilesFromOtherEditorsRead) {
+  struct Case { const char* text; };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[drives]\nC=/dados\n"},           // UTF-8 mark of Windows editors
+      {"[drives]\r\nC = /dados \r\n"},                  // CRLF lines, blanks around =
+      {"[drives] ; mapa de letras\nC=/dados\n"},        // comment after the section name
+      {"[outra]\nC=/x\n[ drives ]\nC=/dados\n"},
+  };
+  for (const Case& c : cases) {
+    Settings s = Settings::FromText(c.text);
+    EXPECT_EQ(s.Get("drives", "C"), "/dados") << c.text;
+  }
+}
+
 TEST(Settings, UnwritableFileKeepsTheOldOne) {
   tq::testing::TempDataFolder tmp;
   fs::path dir = tmp.root() / "ro";

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "platform/data/table.h"
 #include "platform/data/testing/child_process.h"
@@ -74,6 +79,56 @@ TEST_F(LockTest, ThisProcessEditingBlocksTheOther) {
   ChildProcess again(DATA_TEST_HELPER, {"edit", "000001"});
   EXPECT_EQ(again.ReadLine(), "LOCKED");
   again.WriteLine("exit");
+}
+
+// Start time of a process as /proc/<pid>/stat gives it (field 22).
+std::string StartOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && rest >> field; ++i)
+    if (i == 22) return field;
+  return {};
+}
+
+TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  pid_t dead;
+  {
+    ChildProcess gone(DATA_TEST_HELPER, {"count"});
+    dead = gone.pid();
+    gone.Wait();
+  }
+  struct Case { std::string host; long long pid; std::string start; bool takenOver; };
+  const Case cases[] = {
+      {host, dead, "1", true},                     // the owner died
+      {host, 1, "reused", true},                   // its pid now belongs to another process
+      {host, 1, StartOf(1), false},                // the owner runs
+      {"outra-maquina", dead, "1", false},         // another machine's owner cannot be checked
+  };
+  for (const Case& c : cases) {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO _locks(rid,host,pid,pstart,token) VALUES(?,?,?,?,'x')", -1, &st,
+                       nullptr);
+    sqlite3_bind_int64(st, 1, t.GetBookmark());
+    sqlite3_bind_text(st, 2, c.host.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, c.pid);
+    sqlite3_bind_text(st, 4, c.start.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    EXPECT_EQ(TryEdit(t), c.takenOver) << c.host << " " << c.pid << " " << c.start;
+    t.Close();
+    sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/data/table.h"
 #include "platform/data/testing/temp_data.h"
 #include "test_tables.h"
@@ -101,6 +103,28 @@ TEST_F(QueryTest, RefreshSeesNewRowsAndUnknownParametersFail) {
   EXPECT_THROW(q.ParamByName("nada"), EngineError);
   Query positional("Tramelquin2007", "SELECT * FROM tbteste WHERE COD = ?");
   EXPECT_THROW(positional.Open(), EngineError);
+}
+
+TEST_F(QueryTest, OnlyRealTableNamesAreRewritten) {
+  namespace fs = std::filesystem;
+  struct Case { const char* sql; const char* count; };
+  const Case cases[] = {
+      {"SELECT COUNT(*) AS N FROM tbteste WHERE NOME <> 'x FROM tbauto'", "4"},
+      {"SELECT COUNT(*) AS N FROM tbteste WHERE NOME <> 'it''s FROM tbauto, tbnada'", "4"},
+      {"SELECT COUNT(*) AS N FROM tbteste WHERE COD <> ':nome' AND NOME <> :nome", "3"},
+      {"SELECT COUNT(*) AS \"from\" , COUNT(*) AS N FROM \"tbteste.DB\" WHERE \"NOME\" = :nome", "1"},
+      {"SELECT COUNT(*) AS N FROM tbteste\nWHERE\tNOME = :nome", "1"},
+  };
+  for (const Case& c : cases) {
+    Query q("Tramelquin2007", c.sql);
+    if (std::string(c.sql).find(" :nome") != std::string::npos) q.ParamByName("nome").SetAsString("ANA");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsString(), c.count) << c.sql;
+  }
+  EXPECT_FALSE(fs::exists(folder_.dataDir() / "tbauto.db")) << "a name inside a literal opens nothing";
+  Query sub("Tramelquin2007", "SELECT COUNT(*) AS N FROM tbteste WHERE COD IN (SELECT Texto FROM tbauto)");
+  sub.Open();
+  EXPECT_EQ(sub.FieldByName("N").AsString(), "0");
 }
 
 }  // namespace

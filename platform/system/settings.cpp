@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -159,8 +160,11 @@ int Settings::GetInt(const std::string& section, const std::string& key, int fal
   auto v = Find(section, key);
   if (!v || v->empty()) return fallback;
   char* end = nullptr;
+  errno = 0;
   long n = std::strtol(v->c_str(), &end, 10);
   if (end == v->c_str() || *end != '\0') return fallback;
+  if (errno == ERANGE || n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
+    return fallback;  // out of range: not a number this program can use
   return static_cast<int>(n);
 }
 

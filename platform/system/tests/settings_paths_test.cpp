@@ -22,6 +22,10 @@ TEST(Settings, ParsesWritesAndKeepsOtherEntries) {
   EXPECT_EQ(again.Get("NEWS", "URL"), "ftp://127.0.0.1:2121/httpdocs/");
   EXPECT_EQ(again.GetInt("news", "timeout", 0), 5);
   EXPECT_EQ(again.GetInt("news", "missing", 7), 7);
+  for (const char* bad : {"4294970296", "-4294967296", "99999999999999999999", "5s", ""}) {
+    again.Set("news", "timeout", bad);
+    EXPECT_EQ(again.GetInt("news", "timeout", 7), 7) << bad;
+  }
   EXPECT_EQ(again.Get("drives", "C"), tmp.driveC().string());
   EXPECT_EQ(fs::status(tmp.configPath()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);

@@ -13,33 +13,6 @@ namespace {
 constexpr std::string_view kCodigo = "104";
 constexpr std::string_view kNome = "Caixa Economica Federal";
 
-std::string InscricaoCedente240(TTipoInscricao t) {
-  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
-}
-
-std::string InscricaoSacado240(TTipoInscricao t) {
-  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
-}
-
-std::string Movimento(const TqbTitulo& t) {
-  switch (t.TipoOcorrencia) {
-    case toRemessaRegistrar: return "01";
-    case toRemessaBaixar: return "02";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaConcederDesconto: return "07";
-    case toRemessaCancelarDesconto: return "08";
-    case toRemessaAlterarVencimento: return "06";
-    case toRemessaProtestar: return "09";
-    case toRemessaCancelarInstrucaoProtesto: return "10";
-    case toRemessaDispensarJuros:
-    case toRemessaAlterarNomeEnderecoSacado: return "31";
-    default:
-      throw ExchangeError(Format("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s", t.NossoNumero,
-                                 t.SeuNumero));
-  }
-}
-
 std::string Especie(TEspecieDocumento e) {
   switch (e) {
     case edApoliceSeguro: return "20";
@@ -511,7 +484,7 @@ bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remess
         return std::array{FileHeader240(cobranca, primeiro, dv), LoteHeader240(cobranca, primeiro, dv)};
       },
       [](const TqbTitulo& t, int i) {
-        const std::string movimento = Movimento(t);
+        const std::string movimento = Ocorrencia240(t);
         return std::array{SegmentoP(t, i, movimento), SegmentoQ(t, i, movimento)};
       });
 }

@@ -235,39 +235,6 @@ std::string Detail353(const TqbTitulo& t, int index) {
 // ---------------------------------------------------------------------------
 // Return
 
-TTipoOcorrencia TipoOcorrencia(int n) {
-  switch (n) {
-    case 1: return toRetornoRegistroConfirmado;
-    case 2: return toRetornoBaixado;
-    case 3: return toRetornoAbatimentoConcedido;
-    case 4: return toRetornoAbatimentoCancelado;
-    case 5: return toRetornoVencimentoAlterado;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12: return toRetornoDadosAlterados;
-    case 20: return toRetornoTituloEmSer;
-    case 21:
-    case 22: return toRetornoLiquidado;
-    case 23:
-    case 24: return toRetornoBaixado;
-    case 25: return toRetornoProtestado;
-    case 26: return toRetornoEncaminhadoACartorio;
-    case 27: return toRetornoProtestoSustado;
-    case 28:
-    case 29: return toRetornoProtestoOuSustacaoEstornado;
-    case 30: return toRetornoDadosAlterados;
-    case 31:
-    case 32: return toRetornoDebitoTarifas;
-    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
-    case 99: return toRetornoRegistroRecusado;
-    default: return toRetornoOutrasOcorrencias;
-  }
-}
-
 enum class Banco { b291, b320, b353 };
 
 struct Variante {
@@ -314,7 +281,7 @@ void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Vari
         t.DescricaoOcorrenciaOriginal = TqbBanco353::VerificaOcorrenciaOriginal(ocorrencia);
         break;
     }
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(ocorrencia));
+    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
     switch (v.banco) {
       case Banco::b291:
         t.MotivoRejeicaoComando = Text(d, 299, 308);

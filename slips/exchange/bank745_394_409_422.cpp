@@ -259,39 +259,6 @@ std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
 // ---------------------------------------------------------------------------
 // Return
 
-TTipoOcorrencia TipoOcorrencia(int n) {
-  switch (n) {
-    case 1: return toRetornoRegistroConfirmado;
-    case 2: return toRetornoBaixado;
-    case 3: return toRetornoAbatimentoConcedido;
-    case 4: return toRetornoAbatimentoCancelado;
-    case 5: return toRetornoVencimentoAlterado;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12: return toRetornoDadosAlterados;
-    case 20: return toRetornoTituloEmSer;
-    case 21:
-    case 22: return toRetornoLiquidado;
-    case 23:
-    case 24: return toRetornoBaixado;
-    case 25: return toRetornoProtestado;
-    case 26: return toRetornoEncaminhadoACartorio;
-    case 27: return toRetornoProtestoSustado;
-    case 28:
-    case 29: return toRetornoProtestoOuSustacaoEstornado;
-    case 30: return toRetornoDadosAlterados;
-    case 31:
-    case 32: return toRetornoDebitoTarifas;
-    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
-    case 99: return toRetornoRegistroRecusado;
-    default: return toRetornoOutrasOcorrencias;
-  }
-}
-
 void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
                    std::string_view nome) {
   const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
@@ -348,7 +315,7 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
       case Banco::b409: t.DescricaoOcorrenciaOriginal = TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia); break;
       case Banco::b422: t.DescricaoOcorrenciaOriginal = TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia); break;
     }
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(ocorrencia));
+    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
     switch (banco) {
       case Banco::b745:
         t.MotivoRejeicaoComando = Text(d, 302, 321);

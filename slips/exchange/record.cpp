@@ -383,4 +383,64 @@ std::string Format(std::string_view pattern, std::string_view a, std::string_vie
   return FormatN(pattern, {a, b, c});
 }
 
+TTipoOcorrencia TipoOcorrenciaRetorno(int code) {
+  switch (code) {
+    case 1: return toRetornoRegistroConfirmado;
+    case 2: return toRetornoBaixado;
+    case 3: return toRetornoAbatimentoConcedido;
+    case 4: return toRetornoAbatimentoCancelado;
+    case 5: return toRetornoVencimentoAlterado;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return toRetornoDadosAlterados;
+    case 20: return toRetornoTituloEmSer;
+    case 21:
+    case 22: return toRetornoLiquidado;
+    case 23:
+    case 24: return toRetornoBaixado;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoEncaminhadoACartorio;
+    case 27: return toRetornoProtestoSustado;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 30: return toRetornoDadosAlterados;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
+    case 33: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 99: return toRetornoRegistroRecusado;
+    default: return toRetornoOutrasOcorrencias;
+  }
+}
+
+std::string InscricaoCedente240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
+}
+
+std::string InscricaoSacado240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+}
+
+std::string Ocorrencia240(const TqbTitulo& t) {
+  switch (t.TipoOcorrencia) {
+    case toRemessaRegistrar: return "01";
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return "31";
+    default:
+      throw ExchangeError(Format("Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s", t.NossoNumero,
+                                 t.SeuNumero));
+  }
+}
+
 }  // namespace tq::slips::exchange::rec

@@ -259,4 +259,15 @@ bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader4
   throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
 }
 
+// ---------------------------------------------------------------------------
+// Code tables several banks share word for word.
+
+// Return occurrence code -> kind, for banks 001, 291, 320, 353, 745, 394, 409, 422.
+TTipoOcorrencia TipoOcorrenciaRetorno(int code);
+// CNAB240 inscription kinds of payee and payer (banks 001 and 104).
+std::string InscricaoCedente240(TTipoInscricao t);
+std::string InscricaoSacado240(TTipoInscricao t);
+// CNAB240 movement code of a slip's occurrence (banks 001 and 104).
+std::string Ocorrencia240(const TqbTitulo& t);
+
 }  // namespace tq::slips::exchange::rec

@@ -7,9 +7,10 @@
 #include <random>
 #include <string>
 
+#include "testing/program_tables.h"
 #include "platform/data/table.h"
-#include "platform/data/testing/temp_data.h"
-#include "shell/data_module.h"
+#include "testing/temp_data.h"
+#include "core/data_module.h"
 
 using tq::data::Query;
 using tq::data::Table;
@@ -42,7 +43,7 @@ std::string Code(int i, int width) {
 
 void BM_FindNearest_1M(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
-  tq::shell::RegisterSharedTables();
+  tq::testing::DeclareProgramTables();
   std::filesystem::path file;
   {
     Table t("Tramelquin2007", "tbclientes.db");
@@ -70,7 +71,7 @@ BENCHMARK(BM_FindNearest_1M)->Unit(benchmark::kMicrosecond);
 
 void BM_PostSaveAndFlush(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
-  tq::shell::RegisterSharedTables();
+  tq::testing::DeclareProgramTables();
   Table t("Tramelquin2007", "tbdespesa.db");
   t.Open();
   t.Insert();
@@ -89,7 +90,7 @@ BENCHMARK(BM_PostSaveAndFlush)->Unit(benchmark::kMicrosecond);
 
 void BM_PeriodQuery_100kOrders(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
-  tq::shell::RegisterSharedTables();
+  tq::testing::DeclareProgramTables();
   std::filesystem::path file;
   {
     Table t("Tramelquin2007", "tbordem.db");

@@ -7,10 +7,11 @@
 
 #include <cstdlib>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
-#include "shell/data_module.h"
+#include "app/composition.h"
+#include "core/data_module.h"
 #include "shell/first_start.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -20,7 +21,7 @@ static void BM_StartupUntilMainWindowShown(benchmark::State& state) {
   tq::ui::EnsureApplication();
   tq::testing::TempDataFolder data;
   tq::ui::MessageBoxRecorder boxes;
-  tq::shell::RegisterSharedTables();
+  tq::app::RegisterSubsystems();
   tq::shell::PrepareFirstStart();
   for (auto _ : state) {
     tq::shell::CreateAllForms();

@@ -1,7 +1,7 @@
 #include "output/company.h"
 
 #include "platform/data/table.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 namespace tq::output {
 
@@ -30,8 +30,8 @@ CompanyRow ReadCompanyRow(tq::data::Table& t) {
 }
 
 CompanyRow CurrentCompanyRow() {
-  if (!tq::shell::DataModule1) throw tq::data::EngineError("O módulo de dados não foi criado.");
-  return ReadCompanyRow(tq::shell::DataModule1->TBEmpresa);
+  if (!tq::core::DataModule1) throw tq::data::EngineError("O módulo de dados não foi criado.");
+  return ReadCompanyRow(tq::core::DataModule1->TBEmpresa);
 }
 
 }  // namespace tq::output

@@ -12,13 +12,15 @@
 #include "platform/data/table.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
-#include "registrations/cnpj_cpf.h"
-#include "registrations/window_helpers.h"
-#include "shell/data_module.h"
-#include "shell/form_registry.h"
-#include "shell/record_picker.h"
+#include "forms/cnpj_cpf.h"
+#include "forms/window_helpers.h"
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "core/record_picker.h"
 
 namespace tq::registrations {
+
+using namespace tq::forms;
 
 TTramelquin0011_0* Tramelquin0011_0 = nullptr;
 
@@ -27,7 +29,9 @@ namespace {
 constexpr char kCnpjMask[] = "!99.999.999/9999-99;1;";
 constexpr char kCpfMask[] = "!999.999.999-99;1;";
 
-RecordEditDescription ClientDescription() {
+}  // namespace
+
+RecordEditDescription TTramelquin0011_0::Description() {
   RecordEditDescription d;
   d.className = QStringLiteral("TTramelquin0011_0");
   d.caption = QStringLiteral("Cadastro de Clientes");
@@ -37,13 +41,15 @@ RecordEditDescription ClientDescription() {
   d.deleteQuestion = QStringLiteral("Deseja excluir este cliente?");
   d.novoHint = QString::fromUtf8("Inclusão de dados");
   d.cancelHint = QString::fromUtf8("Cancelar operação");
-  d.lookupClass = tq::shell::kClientLookup;
+  d.lookupClass = tq::core::kClientLookup;
   d.callerTag = "clientes";
-  d.launcher = &tq::shell::OpenClientLookup;
+  d.launcher = &tq::core::OpenClientLookup;
   d.listingClass = "TTramelquin0011_2";
   d.listingModal = false;
   return d;
 }
+
+namespace {
 
 struct Block {
   tq::ui::Edit*& end;
@@ -131,7 +137,7 @@ QGroupBox* TTramelquin0011_0::BuildAddressBlock(int n) {
   return box;
 }
 
-TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(ClientDescription(), parent) {
+TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Description(), parent) {
   Ed_Codcli = MakeEdit(this, "Ed_Codcli", 6);
   Ed_Cnpj = MakeMaskEdit(this, "Ed_Cnpj", "");
   Rb_Cnpj = new QRadioButton(QStringLiteral("C.N.P.J."), this);
@@ -162,11 +168,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(ClientDes
   bank->addWidget(MakeLabel(Infobanco, QStringLiteral("Conta Corrente :")));
   bank->addWidget(Ed_CCor, 1);
 
-  Ed_Valor = new tq::ui::Edit(QStringLiteral("Ed_Valor"), this);
-  Ed_Valor->SetMaxLength(8);
-  InstallMoneyEdit(Ed_Valor);
-  Ed_Valor->setAlignment(Qt::AlignRight);
-  Ed_Valor->setFixedWidth(90);
+  Ed_Valor = MakeMoneyEdit(this, "Ed_Valor");
   Cb_Situacli = MakeCombo(this, "Cb_Situacli", SituationItems(), 10);
   Cb_Situacli->setFixedWidth(130);
 
@@ -237,35 +239,49 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(ClientDes
     CopyAddressBlock();
   });
 
+  constexpr unsigned kFree = kNoBlankTest;
+  SetBindings({{Ed_Codcli, "CODCLI", BindKind::Text, kKey | kSystem},
+               {Ed_Razsoc, "RAZAOSOCIAL", BindKind::Text, kRequired},
+               {Ed_Cnpj, "CNPJ"},
+               {Ed_Inscest, "INSCREST"},
+               {Ed_Nomefan, "NOMEFAN"},
+               {Ed_Email, "EMAIL", BindKind::Text, kFree},
+               {Ed_End1, "ENDERECO1"},
+               {Ed_Bairro1, "BAIRRO1", BindKind::Text, kFree},
+               {Ed_Cep1, "CEP1"},
+               {Ed_Cid1, "CIDADE1"},
+               {Cb_Est1, "UF1"},
+               {Ed_Ddd1, "DDD1"},
+               {Ed_Tel1_1, "TELEFONE1_1"},
+               {Cb_Tipofone1_1, "TIPOTEL1_1"},
+               {Ed_Tel1_2, "TELEFONE1_2"},
+               {Cb_Tipofone1_2, "TIPOTEL1_2"},
+               {Ed_Contato1, "CONTATO1"},
+               {Ed_End2, "ENDERECO2"},
+               {Ed_Bairro2, "BAIRRO2", BindKind::Text, kFree},
+               {Ed_Cep2, "CEP2"},
+               {Ed_Cid2, "CIDADE2"},
+               {Cb_Est2, "UF2"},
+               {Ed_Ddd2, "DDD2", BindKind::Text, kFree},
+               {Ed_Tel2_1, "TELEFONE2_1"},
+               {Cb_Tipofone2_1, "TIPOTEL2_1"},
+               {Ed_Tel2_2, "TELEFONE2_2"},
+               {Cb_Tipofone2_2, "TIPOTEL2_2"},
+               {Ed_Contato2, "CONTATO2"},
+               {Ed_Banco, "BANCO"},
+               {Ed_Agencia, "AGENCIA"},
+               {Ed_CCor, "CONTAC"},
+               {Cb_Situacli, "SITUACAO"},
+               {Ed_Valor, "VALOR", BindKind::Money, kFree},
+               {Ed_Data, "DATA", BindKind::Today, kSystem | kFree},
+               {Rb_Cnpj},
+               {Rb_Cpf}});
   ClearInputs();
   SetBrowseState();
 }
 
-QList<QComboBox*> TTramelquin0011_0::Combos() const {
-  return {Cb_Est1, Cb_Tipofone1_1, Cb_Tipofone1_2, Cb_Est2, Cb_Tipofone2_1, Cb_Tipofone2_2, Cb_Situacli};
-}
-
 tq::data::Table& TTramelquin0011_0::RecordTable() { return Data().TBClientes; }
-QLineEdit* TTramelquin0011_0::CodeEdit() { return Ed_Codcli; }
 
-QList<QWidget*> TTramelquin0011_0::DataInputs() {
-  return {Ed_Cnpj,     Ed_Inscest,     Ed_Razsoc,      Ed_Nomefan, Ed_Email,   Ed_End1,        Ed_Bairro1,
-          Ed_Cid1,     Cb_Est1,        Ed_Cep1,        Ed_Ddd1,    Ed_Tel1_1,  Cb_Tipofone1_1, Ed_Tel1_2,
-          Cb_Tipofone1_2, Ed_Contato1, Ed_End2,        Ed_Bairro2, Ed_Cid2,    Cb_Est2,        Ed_Cep2,
-          Ed_Ddd2,     Ed_Tel2_1,      Cb_Tipofone2_1, Ed_Tel2_2,  Cb_Tipofone2_2, Ed_Contato2, Ed_Banco,
-          Ed_Agencia,  Ed_CCor,        Ed_Valor,       Cb_Situacli, Rb_Cnpj,   Rb_Cpf};
-}
-
-QList<QWidget*> TTramelquin0011_0::SystemInputs() { return {Ed_Codcli, Ed_Data}; }
-
-QList<QWidget*> TTramelquin0011_0::BlankTestInputs() {
-  return {Ed_Codcli,      Ed_Razsoc, Ed_Cnpj,     Ed_Inscest,     Ed_Nomefan, Ed_End1,        Ed_Cep1,
-          Cb_Est1,        Ed_Cid1,   Ed_Ddd1,     Ed_Tel1_1,      Cb_Tipofone1_1, Ed_Tel1_2,  Cb_Tipofone1_2,
-          Ed_Contato1,    Ed_End2,   Ed_Cep2,     Cb_Est2,        Ed_Cid2,    Ed_Tel2_1,      Cb_Tipofone2_1,
-          Ed_Tel2_2,      Cb_Tipofone2_2, Ed_Contato2, Ed_Banco,  Ed_Agencia, Ed_CCor,        Cb_Situacli};
-}
-
-QWidget* TTramelquin0011_0::RequiredInput() { return Ed_Razsoc; }
 QWidget* TTramelquin0011_0::NovoFocus() { return Ed_Cnpj; }
 QWidget* TTramelquin0011_0::AlterarFocus() { return Ed_Inscest; }
 
@@ -276,8 +292,7 @@ void TTramelquin0011_0::AfterNovoOpen() {
 }
 
 void TTramelquin0011_0::ClearInputs() {
-  Ed_Codcli->clear();
-  Ed_Razsoc->clear();
+  RecordEditForm::ClearInputs();
   Ed_Cnpj->SetEditMask(QString());
   Ed_Cnpj->clear();
   for (QRadioButton* r : {Rb_Cnpj, Rb_Cpf}) {
@@ -285,65 +300,13 @@ void TTramelquin0011_0::ClearInputs() {
     r->setChecked(false);
     r->setAutoExclusive(true);
   }
-  Ed_Inscest->clear();
-  Ed_Nomefan->clear();
-  Ed_Email->clear();
-  for (QLineEdit* e : std::initializer_list<QLineEdit*>{Ed_End1, Ed_Bairro1, Ed_Cid1, Ed_Cep1, Ed_Ddd1, Ed_Tel1_1,
-                                                      Ed_Tel1_2, Ed_Contato1, Ed_End2, Ed_Bairro2, Ed_Cid2, Ed_Cep2,
-                                                      Ed_Ddd2, Ed_Tel2_1, Ed_Tel2_2, Ed_Contato2, Ed_Banco,
-                                                      Ed_Agencia, Ed_CCor})
-    e->clear();  // masked edits go back to their blank mask
-  for (QComboBox* c : Combos()) {
-    SetListStyle(c, false);
-    c->setEditText(QString());
-  }
-  Ed_Data->setText(Today());
-  Ed_Valor->setText(QStringLiteral("0,00"));
-}
-
-void TTramelquin0011_0::WriteFields(tq::data::Table& t) {
-  auto text = [](QWidget* w) { return tq::ui::ControlText(w); };
-  SetField(t, "CODCLI", Ed_Codcli->text());
-  SetField(t, "RAZAOSOCIAL", Ed_Razsoc->text());
-  SetField(t, "CNPJ", text(Ed_Cnpj));
-  SetField(t, "INSCREST", Ed_Inscest->text());
-  SetField(t, "NOMEFAN", Ed_Nomefan->text());
-  SetField(t, "EMAIL", Ed_Email->text());
-  SetField(t, "ENDERECO1", Ed_End1->text());
-  SetField(t, "BAIRRO1", Ed_Bairro1->text());
-  SetField(t, "CEP1", text(Ed_Cep1));
-  SetField(t, "CIDADE1", Ed_Cid1->text());
-  SetField(t, "UF1", text(Cb_Est1));
-  SetField(t, "DDD1", Ed_Ddd1->text());
-  SetField(t, "TELEFONE1_1", text(Ed_Tel1_1));
-  SetField(t, "TIPOTEL1_1", text(Cb_Tipofone1_1));
-  SetField(t, "TELEFONE1_2", text(Ed_Tel1_2));
-  SetField(t, "TIPOTEL1_2", text(Cb_Tipofone1_2));
-  SetField(t, "CONTATO1", Ed_Contato1->text());
-  SetField(t, "ENDERECO2", Ed_End2->text());
-  SetField(t, "BAIRRO2", Ed_Bairro2->text());
-  SetField(t, "CEP2", text(Ed_Cep2));
-  SetField(t, "CIDADE2", Ed_Cid2->text());
-  SetField(t, "UF2", text(Cb_Est2));
-  SetField(t, "DDD2", Ed_Ddd2->text());
-  SetField(t, "TELEFONE2_1", text(Ed_Tel2_1));
-  SetField(t, "TIPOTEL2_1", text(Cb_Tipofone2_1));
-  SetField(t, "TELEFONE2_2", text(Ed_Tel2_2));
-  SetField(t, "TIPOTEL2_2", text(Cb_Tipofone2_2));
-  SetField(t, "CONTATO2", Ed_Contato2->text());
-  SetField(t, "BANCO", Ed_Banco->text());
-  SetField(t, "AGENCIA", Ed_Agencia->text());
-  SetField(t, "CONTAC", Ed_CCor->text());
-  SetField(t, "SITUACAO", text(Cb_Situacli));
-  SetField(t, "VALOR", Ed_Valor->text().isEmpty() ? QStringLiteral("0,00") : Ed_Valor->text());
-  SetField(t, "DATA", Today());
 }
 
 void TTramelquin0011_0::AfterRetornar() {
   RecordTable().Close();
-  if (tq::shell::LookupSource* lookup = tq::shell::FindLookup(tq::shell::kClientLookup))
+  if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup))
     lookup->LookupTable().Close();
-  if (auto* listing = dynamic_cast<tq::shell::FormTables*>(tq::shell::FindForm("TTramelquin0011_2")))
+  if (auto* listing = dynamic_cast<tq::core::FormTables*>(tq::core::FindForm("TTramelquin0011_2")))
     if (tq::data::Table* t = listing->FormTable("TBCliente")) t->Close();
 }
 
@@ -363,48 +326,6 @@ void TTramelquin0011_0::Rb_CpfClick() {
   Ed_Cnpj->setFocus();
 }
 
-void TTramelquin0011_0::LoadRow(tq::data::Table& t) {
-  auto set = [&t](QWidget* w, const char* field) {
-    const QString v = FieldText(t, field);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v);
-    if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(v);
-  };
-  set(Ed_Codcli, "CODCLI");
-  set(Ed_Razsoc, "RAZAOSOCIAL");
-  set(Ed_Cnpj, "CNPJ");
-  set(Ed_Inscest, "INSCREST");
-  set(Ed_Nomefan, "NOMEFAN");
-  set(Ed_Email, "EMAIL");
-  set(Ed_End1, "ENDERECO1");
-  set(Ed_Bairro1, "BAIRRO1");
-  set(Ed_Cid1, "CIDADE1");
-  set(Cb_Est1, "UF1");
-  set(Ed_Cep1, "CEP1");
-  set(Ed_Ddd1, "DDD1");
-  set(Ed_Tel1_1, "TELEFONE1_1");
-  set(Cb_Tipofone1_1, "TIPOTEL1_1");
-  set(Ed_Tel1_2, "TELEFONE1_2");
-  set(Cb_Tipofone1_2, "TIPOTEL1_2");
-  set(Ed_Contato1, "CONTATO1");
-  set(Ed_End2, "ENDERECO2");
-  set(Ed_Bairro2, "BAIRRO2");
-  set(Ed_Cid2, "CIDADE2");
-  set(Cb_Est2, "UF2");
-  set(Ed_Cep2, "CEP2");
-  set(Ed_Ddd2, "DDD2");
-  set(Ed_Tel2_1, "TELEFONE2_1");
-  set(Cb_Tipofone2_1, "TIPOTEL2_1");
-  set(Ed_Tel2_2, "TELEFONE2_2");
-  set(Cb_Tipofone2_2, "TIPOTEL2_2");
-  set(Ed_Contato2, "CONTATO2");
-  set(Ed_Banco, "BANCO");
-  set(Ed_Agencia, "AGENCIA");
-  set(Ed_CCor, "CONTAC");
-  set(Cb_Situacli, "SITUACAO");
-  set(Ed_Data, "DATA");
-  Ed_Valor->setText(QString::fromStdString(tq::shell::MoneyRule(FieldText(t, "VALOR").toStdString())));
-}
-
 void TTramelquin0011_0::Ed_CnpjExit() {
   const QString T = tq::ui::ControlText(Ed_Cnpj);
   tq::data::Table& t = RecordTable();
@@ -415,8 +336,7 @@ void TTramelquin0011_0::Ed_CnpjExit() {
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
-      for (QComboBox* c : Combos()) SetListStyle(c, false);
-      LoadRow(t);
+      LoadRecord(t);
       SetMode(Mode::Changing);  // Gravar now changes this client
       Ed_Inscest->setFocus();
     } else if (Rb_Cnpj->isChecked() && !(numberValid = IsValidCnpj(T.toStdString()))) {

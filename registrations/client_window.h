@@ -1,7 +1,7 @@
 // Clients (tbclientes): "Cadastro de Clientes".
 #pragma once
 
-#include "registrations/record_edit_form.h"
+#include "forms/record_edit_form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,10 +15,11 @@ class MaskEdit;
 
 namespace tq::registrations {
 
-class TTramelquin0011_0 : public RecordEditForm {
+class TTramelquin0011_0 : public tq::forms::RecordEditForm {
   Q_OBJECT
  public:
   explicit TTramelquin0011_0(QWidget* parent = nullptr);
+  static tq::forms::RecordEditDescription Description();
 
   void FormActivate() override;
   void Rb_CnpjClick();
@@ -46,13 +47,7 @@ class TTramelquin0011_0 : public RecordEditForm {
 
  protected:
   tq::data::Table& RecordTable() override;
-  QLineEdit* CodeEdit() override;
-  QList<QWidget*> DataInputs() override;
-  QList<QWidget*> SystemInputs() override;
-  QList<QWidget*> BlankTestInputs() override;
-  QWidget* RequiredInput() override;
   void ClearInputs() override;
-  void WriteFields(tq::data::Table& table) override;
   void AfterNovoOpen() override;
   QWidget* NovoFocus() override;
   QWidget* AlterarFocus() override;
@@ -60,8 +55,6 @@ class TTramelquin0011_0 : public RecordEditForm {
 
  private:
   QGroupBox* BuildAddressBlock(int n);
-  QList<QComboBox*> Combos() const;
-  void LoadRow(tq::data::Table& t);
 };
 
 extern TTramelquin0011_0* Tramelquin0011_0;

@@ -11,19 +11,19 @@
 #include "platform/data/table.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
-#include "registrations/field_check_handlers.h"
-#include "registrations/field_checks.h"
-#include "registrations/window_helpers.h"
-#include "shell/data_module.h"
-#include "shell/record_picker.h"
+#include "forms/field_check_handlers.h"
+#include "forms/field_checks.h"
+#include "forms/window_helpers.h"
+#include "core/record_picker.h"
+#include "core/data_module.h"
 
 namespace tq::registrations {
 
+using namespace tq::forms;
+
 TTramelquin0012_0* Tramelquin0012_0 = nullptr;
 
-namespace {
-
-RecordEditDescription DriverDescription() {
+RecordEditDescription TTramelquin0012_0::Description() {
   RecordEditDescription d;
   d.className = QStringLiteral("TTramelquin0012_0");
   d.caption = QStringLiteral("Cadastro de Motorista");
@@ -31,26 +31,15 @@ RecordEditDescription DriverDescription() {
   d.keyOrder = "COD";
   d.requiredMessage = QStringLiteral("O campo nome deve ser preenchido.");
   d.deleteQuestion = QStringLiteral("Deseja excluir este motoboy?");
-  d.lookupClass = tq::shell::kDriverLookup;
+  d.lookupClass = tq::core::kDriverLookup;
   d.callerTag = "motociclista";
-  d.launcher = &tq::shell::OpenDriverLookup;
+  d.launcher = &tq::core::OpenDriverLookup;
   d.listingClass = "TTramelquin0012_2";
   d.listingModal = false;
   return d;
 }
 
-tq::ui::Edit* MoneyEdit(QWidget* parent, const char* name) {
-  auto* e = new tq::ui::Edit(QString::fromLatin1(name), parent);
-  e->SetMaxLength(8);
-  e->setAlignment(Qt::AlignRight);
-  e->setFixedWidth(90);
-  InstallMoneyEdit(e);
-  return e;
-}
-
-}  // namespace
-
-TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(DriverDescription(), parent) {
+TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(Description(), parent) {
   Ed_Cod = MakeEdit(this, "Ed_Cod", 6);
   Ed_Nome = MakeEdit(this, "Ed_Nome", 60);
   Ed_Cpf = MakeMaskEdit(this, "Ed_Cpf", "999.999.999-99;1;_");
@@ -128,8 +117,8 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(DriverDes
     h->addWidget(Ed_Plac);
   }
 
-  Ed_Valor = MoneyEdit(this, "Ed_Valor");
-  Ed_Salario = MoneyEdit(this, "Ed_Salario");
+  Ed_Valor = MakeMoneyEdit(this, "Ed_Valor");
+  Ed_Salario = MakeMoneyEdit(this, "Ed_Salario");
   Cb_Sit = MakeCombo(this, "Cb_Sit", SituationItems(), 10);
   Cb_Sit->setFixedWidth(130);
   Ed_Data = MakeMaskEdit(this, "Ed_Data", "!99/99/9999;1;_");
@@ -185,6 +174,34 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(DriverDes
 
   tq::ui::OnExit(Ed_DtNasc, [this] { Ed_DtNascExit(); });
 
+  constexpr unsigned kFree = kNoBlankTest;
+  SetBindings({{Ed_Cod, "COD", BindKind::Text, kKey | kSystem},
+               {Ed_Nome, "NOME", BindKind::Text, kRequired},
+               {Ed_Cpf, "CPF"},
+               {Ed_Rg, "RG"},
+               {Ed_Cnh, "CNH"},
+               {Ed_Cat, "CATEGORIA"},
+               {Ed_DtNasc, "DTNASC", BindKind::Date, kFree},
+               {Ed_End, "ENDERECO"},
+               {Ed_Bairro, "BAIRRO"},
+               {Ed_Cid, "CIDADE"},
+               {Cb_Est, "UF"},
+               {Ed_Cep, "CEP"},
+               {Ed_Ddd1, "DDD1"},
+               {Ed_Tel1, "TELEFONE1"},
+               {Cb_Tipofone1, "TIPOTEL1"},
+               {Ed_Ddd2, "DDD2"},
+               {Ed_Tel2, "TELEFONE2"},
+               {Cb_Tipofone2, "TIPOTEL2"},
+               {Ed_Mar, "MARCA", BindKind::Text, kFree},
+               {Ed_Mod, "MODELO", BindKind::Text, kFree},
+               {Ed_Ano, "ANO", BindKind::Text, kFree},
+               {Ed_Plac, "PLACA", BindKind::Text, kFree},
+               {Ed_Obs, "OBSERVACAO"},
+               {Ed_Valor, "VALOR", BindKind::Money, kFree},
+               {Ed_Salario, "SALARIO", BindKind::Money, kFree},
+               {Cb_Sit, "SITUACAO"},
+               {Ed_Data, "DATA", BindKind::Today, kSystem | kFree}});
   ClearInputs();
   SetBrowseState();
 }
@@ -192,73 +209,10 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(DriverDes
 void TTramelquin0012_0::Ed_DtNascExit() { CheckDateField(Ed_DtNasc, DateCheckVariant::Full); }
 
 tq::data::Table& TTramelquin0012_0::RecordTable() { return Data().TBMotociclista; }
-QLineEdit* TTramelquin0012_0::CodeEdit() { return Ed_Cod; }
-
-QList<QWidget*> TTramelquin0012_0::DataInputs() {
-  return {Ed_Nome, Ed_Cpf,  Ed_Rg,     Ed_Cnh,       Ed_Cat,  Ed_DtNasc, Ed_Obs,       Ed_End,
-          Ed_Bairro, Ed_Cid, Cb_Est,   Ed_Cep,       Ed_Ddd1, Ed_Tel1,   Cb_Tipofone1, Ed_Ddd2,
-          Ed_Tel2, Cb_Tipofone2, Ed_Mar, Ed_Mod,     Ed_Ano,  Ed_Plac,   Ed_Valor,     Ed_Salario, Cb_Sit};
-}
-
-QList<QWidget*> TTramelquin0012_0::SystemInputs() { return {Ed_Cod, Ed_Data}; }
-
-QList<QWidget*> TTramelquin0012_0::BlankTestInputs() {
-  return {Ed_Cod,  Ed_Nome, Ed_Cpf,  Ed_Rg,        Ed_Cnh,  Ed_Cat,  Ed_End,       Ed_Bairro, Ed_Cep, Cb_Est,
-          Ed_Cid,  Ed_Ddd1, Ed_Tel1, Cb_Tipofone1, Ed_Ddd2, Ed_Tel2, Cb_Tipofone2, Ed_Obs,    Cb_Sit};
-}
-
-QWidget* TTramelquin0012_0::RequiredInput() { return Ed_Nome; }
 
 void TTramelquin0012_0::AfterNovoOpen() {
   for (QComboBox* c : {Cb_Est, Cb_Tipofone1, Cb_Tipofone2}) SetListStyle(c, true);
   Cb_Sit->setEditText(QStringLiteral("ATIVO"));
-}
-
-void TTramelquin0012_0::ClearInputs() {
-  for (QLineEdit* e : std::initializer_list<QLineEdit*>{Ed_Cod, Ed_Nome, Ed_Cpf, Ed_Rg, Ed_Cnh, Ed_Cat, Ed_DtNasc,
-                                                      Ed_End, Ed_Bairro, Ed_Cid, Ed_Cep, Ed_Ddd1, Ed_Tel1, Ed_Ddd2,
-                                                      Ed_Tel2, Ed_Mar, Ed_Mod, Ed_Ano, Ed_Plac, Ed_Obs})
-    e->clear();
-  for (QComboBox* c : {Cb_Est, Cb_Tipofone1, Cb_Tipofone2, Cb_Sit}) {
-    SetListStyle(c, false);
-    c->setEditText(QString());
-  }
-  Ed_Valor->setText(QStringLiteral("0,00"));
-  Ed_Salario->setText(QStringLiteral("0,00"));
-  Ed_Data->setText(Today());
-}
-
-void TTramelquin0012_0::WriteFields(tq::data::Table& t) {
-  auto text = [](QWidget* w) { return tq::ui::ControlText(w); };
-  auto money = [](QLineEdit* e) { return e->text().isEmpty() ? QStringLiteral("0,00") : e->text(); };
-  SetField(t, "COD", Ed_Cod->text());
-  SetField(t, "NOME", Ed_Nome->text());
-  SetField(t, "CPF", text(Ed_Cpf));
-  SetField(t, "RG", Ed_Rg->text());
-  SetField(t, "CNH", Ed_Cnh->text());
-  SetField(t, "CATEGORIA", Ed_Cat->text());
-  const QString birth = text(Ed_DtNasc);
-  SetField(t, "DTNASC", birth == QLatin1String(kBlankDate) ? QString() : birth);
-  SetField(t, "ENDERECO", Ed_End->text());
-  SetField(t, "BAIRRO", Ed_Bairro->text());
-  SetField(t, "CIDADE", Ed_Cid->text());
-  SetField(t, "UF", text(Cb_Est));
-  SetField(t, "CEP", text(Ed_Cep));
-  SetField(t, "DDD1", Ed_Ddd1->text());
-  SetField(t, "TELEFONE1", text(Ed_Tel1));
-  SetField(t, "TIPOTEL1", text(Cb_Tipofone1));
-  SetField(t, "DDD2", Ed_Ddd2->text());
-  SetField(t, "TELEFONE2", text(Ed_Tel2));
-  SetField(t, "TIPOTEL2", text(Cb_Tipofone2));
-  SetField(t, "MARCA", Ed_Mar->text());
-  SetField(t, "MODELO", Ed_Mod->text());
-  SetField(t, "ANO", text(Ed_Ano));
-  SetField(t, "PLACA", text(Ed_Plac));
-  SetField(t, "OBSERVACAO", Ed_Obs->text());
-  SetField(t, "VALOR", money(Ed_Valor));
-  SetField(t, "SALARIO", money(Ed_Salario));
-  SetField(t, "SITUACAO", text(Cb_Sit));
-  SetField(t, "DATA", Today());
 }
 
 }  // namespace tq::registrations

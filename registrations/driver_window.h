@@ -1,7 +1,7 @@
 // Drivers (tbmotociclista): "Cadastro de Motorista".
 #pragma once
 
-#include "registrations/record_edit_form.h"
+#include "forms/record_edit_form.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,10 +13,11 @@ class MaskEdit;
 
 namespace tq::registrations {
 
-class TTramelquin0012_0 : public RecordEditForm {
+class TTramelquin0012_0 : public tq::forms::RecordEditForm {
   Q_OBJECT
  public:
   explicit TTramelquin0012_0(QWidget* parent = nullptr);
+  static tq::forms::RecordEditDescription Description();
 
   void Ed_DtNascExit();
 
@@ -33,13 +34,6 @@ class TTramelquin0012_0 : public RecordEditForm {
 
  protected:
   tq::data::Table& RecordTable() override;
-  QLineEdit* CodeEdit() override;
-  QList<QWidget*> DataInputs() override;
-  QList<QWidget*> SystemInputs() override;
-  QList<QWidget*> BlankTestInputs() override;
-  QWidget* RequiredInput() override;
-  void ClearInputs() override;
-  void WriteFields(tq::data::Table& table) override;
   void AfterNovoOpen() override;
 };
 

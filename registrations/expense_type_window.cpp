@@ -7,17 +7,17 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
-#include "registrations/window_helpers.h"
-#include "shell/data_module.h"
-#include "shell/record_picker.h"
+#include "forms/window_helpers.h"
+#include "core/data_module.h"
+#include "core/record_picker.h"
 
 namespace tq::registrations {
 
+using namespace tq::forms;
+
 TTramelquin0013_0* Tramelquin0013_0 = nullptr;
 
-namespace {
-
-RecordEditDescription ExpenseTypeDescription() {
+RecordEditDescription TTramelquin0013_0::Description() {
   RecordEditDescription d;
   d.className = QStringLiteral("TTramelquin0013_0");
   d.caption = QStringLiteral("Cadastro de Despesas");
@@ -25,17 +25,16 @@ RecordEditDescription ExpenseTypeDescription() {
   d.keyOrder = "COD";
   d.requiredMessage = QStringLiteral("A despesa deve ser preenchida.");
   d.deleteQuestion = QStringLiteral("Deseja excluir esta despesa?");
-  d.lookupClass = tq::shell::kExpenseTypeLookup;
+  d.lookupClass = tq::core::kExpenseTypeLookup;
   d.callerTag = "despesa";
-  d.launcher = &tq::shell::OpenExpenseTypeLookup;
+  d.launcher = &tq::core::OpenExpenseTypeLookup;
   d.listingClass = "TTramelquin0013_2";
   d.listingModal = true;
   return d;
 }
 
-}  // namespace
 
-TTramelquin0013_0::TTramelquin0013_0(QWidget* parent) : RecordEditForm(ExpenseTypeDescription(), parent) {
+TTramelquin0013_0::TTramelquin0013_0(QWidget* parent) : RecordEditForm(Description(), parent) {
   Ed_Cod = MakeEdit(this, "Ed_Cod", 6);
   Ed_Desp = MakeEdit(this, "Ed_Desp", 45);
   Ed_Data = MakeMaskEdit(this, "Ed_Data", "!99/99/9999;1;_");
@@ -59,27 +58,13 @@ TTramelquin0013_0::TTramelquin0013_0(QWidget* parent) : RecordEditForm(ExpenseTy
 
   setTabOrder(Ed_Cod, Ed_Desp);
   setTabOrder(Ed_Desp, Ed_Data);
+  SetBindings({{Ed_Cod, "COD", BindKind::Text, kKey | kSystem},
+               {Ed_Desp, "DESPESA", BindKind::Text, kRequired},
+               {Ed_Data, "DATA", BindKind::Today, kSystem | kNoBlankTest | kNoCarry}});
   ClearInputs();
   SetBrowseState();
 }
 
 tq::data::Table& TTramelquin0013_0::RecordTable() { return Data().TBDespesa; }
-QLineEdit* TTramelquin0013_0::CodeEdit() { return Ed_Cod; }
-QList<QWidget*> TTramelquin0013_0::DataInputs() { return {Ed_Desp}; }
-QList<QWidget*> TTramelquin0013_0::SystemInputs() { return {Ed_Cod, Ed_Data}; }
-QList<QWidget*> TTramelquin0013_0::BlankTestInputs() { return {Ed_Cod, Ed_Desp}; }
-QWidget* TTramelquin0013_0::RequiredInput() { return Ed_Desp; }
-
-void TTramelquin0013_0::ClearInputs() {
-  Ed_Cod->clear();
-  Ed_Desp->clear();
-  Ed_Data->setText(Today());
-}
-
-void TTramelquin0013_0::WriteFields(tq::data::Table& t) {
-  SetField(t, "COD", Ed_Cod->text());
-  SetField(t, "DESPESA", Ed_Desp->text());
-  SetField(t, "DATA", Today());
-}
 
 }  // namespace tq::registrations

@@ -1,7 +1,7 @@
 // Expense types (tbdespesa): "Cadastro de Despesas".
 #pragma once
 
-#include "registrations/record_edit_form.h"
+#include "forms/record_edit_form.h"
 
 namespace tq::ui {
 class Edit;
@@ -10,10 +10,11 @@ class MaskEdit;
 
 namespace tq::registrations {
 
-class TTramelquin0013_0 : public RecordEditForm {
+class TTramelquin0013_0 : public tq::forms::RecordEditForm {
   Q_OBJECT
  public:
   explicit TTramelquin0013_0(QWidget* parent = nullptr);
+  static tq::forms::RecordEditDescription Description();
 
   tq::ui::Edit* Ed_Cod = nullptr;
   tq::ui::Edit* Ed_Desp = nullptr;
@@ -21,13 +22,6 @@ class TTramelquin0013_0 : public RecordEditForm {
 
  protected:
   tq::data::Table& RecordTable() override;
-  QLineEdit* CodeEdit() override;
-  QList<QWidget*> DataInputs() override;
-  QList<QWidget*> SystemInputs() override;
-  QList<QWidget*> BlankTestInputs() override;
-  QWidget* RequiredInput() override;
-  void ClearInputs() override;
-  void WriteFields(tq::data::Table& table) override;
 };
 
 extern TTramelquin0013_0* Tramelquin0013_0;

@@ -2,6 +2,8 @@
 
 namespace tq::registrations {
 
+using namespace tq::forms;
+
 TTramelquin0011_1* Tramelquin0011_1 = nullptr;
 TTramelquin0012_1* Tramelquin0012_1 = nullptr;
 TTramelquin0013_1* Tramelquin0013_1 = nullptr;

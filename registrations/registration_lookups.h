@@ -1,26 +1,26 @@
 // Look-up dialogs of clients, drivers and expense types.
 #pragma once
 
-#include "registrations/lookup_dialog.h"
+#include "forms/lookup_dialog.h"
 
 namespace tq::registrations {
 
 // "Pesquisa de Clientes"
-class TTramelquin0011_1 : public LookupDialog {
+class TTramelquin0011_1 : public tq::forms::LookupDialog {
   Q_OBJECT
  public:
   explicit TTramelquin0011_1(QWidget* parent = nullptr);
 };
 
 // "Pesquisa de Motorista"
-class TTramelquin0012_1 : public LookupDialog {
+class TTramelquin0012_1 : public tq::forms::LookupDialog {
   Q_OBJECT
  public:
   explicit TTramelquin0012_1(QWidget* parent = nullptr);
 };
 
 // "Pesquisa de Despesas"
-class TTramelquin0013_1 : public LookupDialog {
+class TTramelquin0013_1 : public tq::forms::LookupDialog {
   Q_OBJECT
  public:
   explicit TTramelquin0013_1(QWidget* parent = nullptr);

@@ -8,13 +8,15 @@
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 #include "shell/menu_table.h"
-#include "shell/passwords.h"
+#include "core/passwords.h"
 
 #ifdef TQ_HAVE_ALIAS_INSTALLER
 #include "alias_installer/alias.h"
 #endif
 
 namespace tq::shell {
+
+using namespace tq::core;
 namespace fs = std::filesystem;
 
 std::string UpperText(const std::string& utf8) {

@@ -34,15 +34,17 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "shell/date_guard.h"
 #include "shell/first_start.h"
-#include "shell/form_registry.h"
-#include "shell/passwords.h"
+#include "core/form_registry.h"
+#include "core/passwords.h"
 #include "shell/resource_images.h"
 #include "shell/work_tables.h"
 
 namespace tq::shell {
+
+using namespace tq::core;
 namespace fs = std::filesystem;
 
 TTramelquin000_0* Tramelquin000_0 = nullptr;
@@ -65,14 +67,6 @@ void Exclamation(const QString& text) {
   tq::ui::MessageBox(text, kAttention, tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
 }
 
-void SetControlText(QWidget* control, const QString& text) {
-  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    edit->setText(text);
-  } else if (control) {
-    control->setProperty("text", text);
-  }
-}
-
 fs::path PristineFolder() { return sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio\\Tbv"); }
 
 // Texto.txt: UTF-8 when it is valid UTF-8, else Windows-1252.
@@ -88,38 +82,6 @@ QString ReadNewsText(const fs::path& file) {
   const QString utf8 = QString::fromUtf8(all);
   if (utf8.toUtf8() == QByteArray::fromStdString(all)) return utf8;
   return Q(sys::Cp1252ToUtf8(all));
-}
-
-// The company's bank and payee data into the slip window's edits, for the
-// stand-in of the slip window.
-void LoadCompanyBankIntoEdits(QWidget* form) {
-  if (!DataModule1 || !form) return;
-  tq::data::Table& t = DataModule1->TBEmpresa;
-  t.Close();
-  t.Open();
-  t.First();
-  auto field = [&](const char* name) {
-    tq::data::Field* f = t.FindField(name);
-    return f ? Q(f->AsString()) : QString();
-  };
-  const std::pair<const char*, QString> values[] = {
-      {"Ed_CodB", field("CodBanco")},
-      {"Ed_Banco", field("Banco")},
-      {"Ed_Loc", field("LocalPag")},
-      {"Ed_Ced", field("Cedente")},
-      {"Ed_Agen", field("Agencia") + "-" + field("DigitoA")},
-      {"Ed_CodCd", field("ContaC") + "-" + field("DigitoC")},
-      {"Ed_Cart", field("Carteira")},
-      {"Ed_Esp", field("Especie")},
-  };
-  for (const auto& [name, value] : values) SetControlText(form->findChild<QWidget*>(name), value);
-  t.Close();
-}
-
-// A slot that reports its errors through the default error display.
-template <class F>
-auto Safe(F f) {
-  return [f] { tq::ui::RunGuarded(f); };
 }
 
 void ShowWindow(QWidget* w) {
@@ -207,7 +169,7 @@ void TTramelquin000_0::BuildMenu() {
     tq::ui::SetHint(action, Q(item.hint));
     actions_[item.name] = action;
     const MenuItemDef* def = &item;
-    connect(action, &QAction::triggered, this, Safe([this, def] { RunMenuItem(*def); }));
+    connect(action, &QAction::triggered, this, tq::ui::Guarded([this, def] { RunMenuItem(*def); }));
   }
   // Nobody is logged in yet: the governed items wait for a login.
   SetGovernedItemsEnabled(false);
@@ -228,7 +190,7 @@ void TTramelquin000_0::BuildPanels() {
   for (int i = 0; i < 6; ++i) {
     Images[i] = new NewsImage(QStringLiteral("Image%1").arg(i + 2), central);
     Images[i]->setGeometry(spots[i].x(), spots[i].y(), 193, 81);
-    connect(Images[i], &NewsImage::clicked, this, Safe([this] { ImageClick(); }));
+    connect(Images[i], &NewsImage::clicked, this, tq::ui::Guarded([this] { ImageClick(); }));
   }
 
   auto* box = new QGroupBox(QStringLiteral("  Informações Local  "), central);
@@ -268,7 +230,7 @@ void TTramelquin000_0::BuildPanels() {
   setTabOrder(Edsenha, Btn_Ok);
   tq::ui::InstallEnterAsTab(DBLCBUsuario);
   tq::ui::InstallEnterAsTab(Edsenha);
-  connect(Btn_Ok, &QPushButton::clicked, this, Safe([this] { Btn_OkClick(); }));
+  connect(Btn_Ok, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
 
   QFont bold = font();
   bold.setBold(true);
@@ -333,7 +295,7 @@ void TTramelquin000_0::BuildPanels() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, Safe([this] { Timer1Timer(); }));
+  connect(Timer1, &QTimer::timeout, this, tq::ui::Guarded([this] { Timer1Timer(); }));
   Timer1->start();
   Timer1Timer();
 }
@@ -371,18 +333,13 @@ void TTramelquin000_0::RunMenuItem(const MenuItemDef& item) {
   }
   QWidget* form = FindForm(item.shows);
   if (!form) throw std::runtime_error("A janela " + item.shows + " não foi criada.");
-  if (item.step == MenuStep::LoadCompanyBank) {
-    if (MenuPreparation prepare = FindMenuPreparation(item.shows)) {
-      prepare(form);
-    } else {
-      LoadCompanyBankIntoEdits(form);
-    }
-  }
+  if (item.step == MenuStep::Prepare)
+    if (tq::core::MenuPreparation prepare = tq::core::FindMenuPreparation(item.shows)) prepare(form);
   ShowWindow(form);
   switch (item.step) {
     case MenuStep::ClearFocusEdsenha:
       if (QWidget* edit = form->findChild<QWidget*>(Q(item.stepArg))) {
-        SetControlText(edit, QString());
+        tq::ui::SetControlText(edit, QString());
         edit->setFocus();
       }
       break;
@@ -390,7 +347,7 @@ void TTramelquin000_0::RunMenuItem(const MenuItemDef& item) {
       if (QWidget* control = form->findChild<QWidget*>(Q(item.stepArg))) control->setFocus();
       break;
     case MenuStep::SetAttendant:
-      SetControlText(form->findChild<QWidget*>(Q(item.stepArg)), Q(CurrentUser()));
+      tq::ui::SetControlText(form->findChild<QWidget*>(Q(item.stepArg)), Q(tq::core::CurrentUser()));
       break;
     case MenuStep::OpenTable:
       if (auto* owner = dynamic_cast<FormTables*>(form)) {

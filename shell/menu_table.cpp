@@ -135,7 +135,7 @@ std::vector<MenuItemDef> Build() {
 
   top("Boleto1", "Boleto", "Boleto");
   w("Boleto1", "EmissodeBoletosBancrios1", "Emissão de Boletos Bancários", "Emissão de boletos bancários",
-    "0071_0", S::LoadCompanyBank, "", "Boleto1");
+    "0071_0", S::Prepare, "", "Boleto1");
   w("Boleto1", "BaixadosBoletosEmitidos1", "Baixa dos Boletos Emitidos", "Baixa dos boletos emitidos",
     "0072_0", S::None, "", "Boleto2");
 

@@ -13,7 +13,7 @@ enum class MenuStep {
   Focus,              // focus the named control
   SetAttendant,       // Edatend := the logged-in user
   OpenTable,          // open the window's own table object of that name
-  LoadCompanyBank,    // before showing: the company's bank and payee data
+  Prepare,            // before showing: the window's own preparation (RegisterMenuPreparation)
   Quit,               // close the main window
   SwitchUser,         // log out and unlock the login panel
 };

@@ -10,6 +10,8 @@
 #include "platform/data/table.h"
 
 namespace tq::shell {
+
+using namespace tq::core;
 namespace {
 
 using Edits = std::vector<std::string>;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/form_registry.h"
+#include "core/form_registry.h"
 
 namespace tq::data {
 class Table;
@@ -32,7 +32,7 @@ struct StandInDef {
 // data module).
 const StandInDef* FindStandInDef(const std::string& className);
 
-class StandInForm : public tq::ui::Form, public FormTables {
+class StandInForm : public tq::ui::Form, public tq::core::FormTables {
   Q_OBJECT
  public:
   StandInForm(const StandInDef& def, QWidget* owner);

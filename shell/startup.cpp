@@ -11,16 +11,18 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "shell/description_window.h"
 #include "shell/first_start.h"
-#include "shell/form_registry.h"
+#include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/standin_forms.h"
 #include "shell/work_tables.h"
 
 namespace tq::shell {
+
+using namespace tq::core;
 namespace {
 
 int& Created() {
@@ -57,7 +59,6 @@ QWidget* MakeForm(const std::string& className) {
 }  // namespace
 
 void CreateAllForms() {
-  RegisterSharedTables();
   Created() = 0;
   for (const std::string& className : CreationOrder()) {
     if (className == "TTramelquin000_0") {
@@ -70,7 +71,7 @@ void CreateAllForms() {
       continue;
     }
     if (className == "TDataModule1") {
-      DataModule1 = new TDataModule1();
+      tq::core::CreateDataModule();
       ++Created();
       continue;
     }
@@ -92,21 +93,19 @@ void DestroyAllForms() {
   Tramelquin000_0 = nullptr;
   Tramelquin00Inic_0 = nullptr;
   Tramelquin00Sbr_0 = nullptr;
-  delete DataModule1;
-  DataModule1 = nullptr;
-  SetCurrentUser({});
+  tq::core::DestroyDataModule();
+  tq::core::SetCurrentUser({});
   Created() = 0;
 }
 
-void CreateProgramForms(const std::function<void()>& registerForms) {
-  RegisterSharedTables();
-  if (registerForms) registerForms();
+void CreateProgramForms(const std::function<void()>& registerSubsystems) {
+  if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
   tq::ui::RunGuarded([] { PrepareFirstStart(); });
   CreateAllForms();
 }
 
-int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms) {
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems) {
   tq::ui::Application app(argc, argv);
   tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
   // Unattended runs (scripts, tests of the whole program): every box is
@@ -138,7 +137,7 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
     return 0;
   }
 
-  CreateProgramForms(registerForms);
+  CreateProgramForms(registerSubsystems);
   splash.reset();
 
   // The message loop shows the main window, so that a close during its first

@@ -13,7 +13,7 @@ inline constexpr const char* kInstanceMutex = "CodigoParaExcucaoUnicaDoAplicativ
 // Creates the 135 objects of CreationOrder(): the main window first (its
 // FormCreate runs under the default error display), then each window from
 // its registered factory or as a stand-in, the data module last but one.
-// Needs the application object.
+// Needs the application object and the tables declared.
 void CreateAllForms();
 // Objects created by the last CreateAllForms (0 after DestroyAllForms).
 int CreatedObjectCount();
@@ -21,11 +21,11 @@ int CreatedObjectCount();
 void DestroyAllForms();
 
 // What the program does between the single-instance check and showing the
-// main window: the real windows' factories, the first start, every window.
-void CreateProgramForms(const std::function<void()>& registerForms);
+// main window: the subsystems' tables, windows, carries and menu
+// preparations (`registerSubsystems`, from app/), the first start, every window.
+void CreateProgramForms(const std::function<void()>& registerSubsystems);
 
-// The whole program. `registerForms` registers the real windows of the other
-// subsystems before anything is created. Returns the exit code.
-int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerForms);
+// The whole program; `registerSubsystems` as above. Returns the exit code.
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems);
 
 }  // namespace tq::shell

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/program_tables.h"
 #include "alias_installer/alias.h"
 #include "platform/data/table.h"
-#include "platform/data/testing/child_process.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/child_process.h"
+#include "testing/temp_data.h"
 #include "platform/system/settings.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 using namespace tq::alias;
 namespace fs = std::filesystem;
@@ -126,7 +127,7 @@ TEST_F(OstrevanTest, UnwritableSettingsFileReportsAndKeepsTheOldFile) {
 TEST_F(OstrevanTest, MainProgramOpensTablesThroughTheAliasWritten) {
   fs::create_directories(tmp_.driveC() / "Empresa" / "Dados");
   ASSERT_EQ(RunProgram({"Tramelquin2007", "C:\\Empresa\\Dados"}), 0);
-  tq::shell::RegisterSharedTables();
+  tq::testing::DeclareProgramTables();
   tq::data::Table t("Tramelquin2007", "tbempresa.DB");
   t.Open();
   EXPECT_EQ(t.FilePath(), tmp_.driveC() / "Empresa" / "Dados" / "tbempresa.db");

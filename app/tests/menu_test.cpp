@@ -12,14 +12,14 @@
 #include <string>
 
 #include "platform/data/table.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
-#include "registrations/register_forms.h"
+#include "app/composition.h"
 #include "shell/first_start.h"
-#include "shell/form_registry.h"
+#include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/standin_forms.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using tq::shell::FindForm;
+using tq::core::FindForm;
 using tq::shell::MenuItemDef;
 using tq::shell::MenuStep;
 
@@ -44,7 +44,7 @@ class ProgramMenuTest : public ::testing::Test {
     data = std::make_unique<tq::testing::TempDataFolder>();
     boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
     // As main() does: the real windows of the other subsystems, then the rest.
-    tq::shell::CreateProgramForms([] { tq::registrations::RegisterForms(); });
+    tq::shell::CreateProgramForms(&tq::app::RegisterSubsystems);
     main = tq::shell::Tramelquin000_0;
     ASSERT_NE(main, nullptr);
     main->ShowForm();
@@ -76,7 +76,7 @@ TEST_F(ProgramMenuTest, TheUserComboListsTheUsersWhenTheProgramStarts) {
 
 TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
   Login(tq::shell::kDefaultFirstUser, tq::shell::kDefaultFirstPassword);
-  ASSERT_EQ(tq::shell::CurrentUser(), tq::shell::kDefaultFirstUser) << Boxes(*boxes);
+  ASSERT_EQ(tq::core::CurrentUser(), tq::shell::kDefaultFirstUser) << Boxes(*boxes);
   int shown = 0, real = 0;
   for (const MenuItemDef& item : tq::shell::MenuItems()) {
     if (item.shows.empty()) continue;
@@ -84,7 +84,7 @@ TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
     QWidget* form = FindForm(item.shows);
     ASSERT_NE(form, nullptr);
     // A stand-in only where neither another subsystem nor the shell has the window.
-    const bool registered = tq::shell::HasFormFactory(item.shows);
+    const bool registered = tq::core::HasFormFactory(item.shows);
     const bool standIn = !registered && tq::shell::FindStandInDef(item.shows);
     EXPECT_EQ(dynamic_cast<tq::shell::StandInForm*>(form) != nullptr, standIn);
     if (registered) ++real;
@@ -114,7 +114,7 @@ TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
           EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), tq::shell::kDefaultFirstUser);
           break;
         case MenuStep::OpenTable: {
-          auto* owner = dynamic_cast<tq::shell::FormTables*>(form);
+          auto* owner = dynamic_cast<tq::core::FormTables*>(form);
           ASSERT_NE(owner, nullptr);
           ASSERT_NE(owner->FormTable(item.stepArg), nullptr);
           EXPECT_TRUE(owner->FormTable(item.stepArg)->Active());
@@ -137,7 +137,7 @@ TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
   EXPECT_EQ(shown, 46);
   EXPECT_GE(real, 9);  // client, driver and expense windows and the six gates
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(tq::shell::CurrentUser(), tq::shell::kDefaultFirstUser);
+  EXPECT_EQ(tq::core::CurrentUser(), tq::shell::kDefaultFirstUser);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "output/html/html_output.h"
 
-#include "output/value_formats.h"
+#include "platform/system/value_formats.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 
@@ -82,11 +82,11 @@ void TableEnd(HtmlOutput& out) { out.Line("</font></table>"); }
 std::string BlankedTime(const std::string& text) { return text == ":  " ? std::string() : text; }
 
 void RunningTotal::Add(const std::string& fieldText) {
-  const double value = ReadNumber(fieldText.empty() ? std::string("0,00") : fieldText);
-  text_ = NumberAsText(ReadNumber(text_) + value);
+  // An empty or blank field adds nothing, as the money format shows it "0,00".
+  text_ = tq::values::NumberAsText(tq::values::ReadNumber(text_) + tq::values::ParseDecimalOrZero(fieldText));
 }
 
-std::string RunningTotal::Formatted() const { return MoneyText(text_); }
+std::string RunningTotal::Formatted() const { return tq::values::MoneyText(text_); }
 
 void FinishHtmlOutput(HtmlOutput& out, const std::string& code, const OutputChoice& choice,
                       const std::function<void()>& deactivate) {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "testing/program_tables.h"
 #include "output/company.h"
 #include "output/tests/output_testing.h"
 #include "platform/data/table.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ using namespace tq::output;
 
 TEST(CompanyRow, FirstRowOfTheCompanyTableAndClosedAfterwards) {
   tq::output::testing::WriterFixture f;
-  tq::shell::RegisterSharedTables();
-  tq::shell::TDataModule1 dm;
-  tq::shell::TDataModule1* previous = tq::shell::DataModule1;
-  tq::shell::DataModule1 = &dm;
+  tq::testing::DeclareProgramTables();
+  tq::core::TDataModule1 dm;
+  tq::core::TDataModule1* previous = tq::core::DataModule1;
+  tq::core::DataModule1 = &dm;
   // No row: every text empty.
   CompanyRow empty = CurrentCompanyRow();
   EXPECT_EQ(empty.nomeFan, "");
@@ -40,7 +41,7 @@ TEST(CompanyRow, FirstRowOfTheCompanyTableAndClosedAfterwards) {
   EXPECT_EQ(c.email, "a@x.com.br");
   EXPECT_EQ(c.site, "");
   EXPECT_FALSE(dm.TBEmpresa.Active());
-  tq::shell::DataModule1 = previous;
+  tq::core::DataModule1 = previous;
 }
 
 }  // namespace

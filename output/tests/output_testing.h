@@ -9,7 +9,7 @@
 
 #include "output/company.h"
 #include "output/writers.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 
 namespace tq::output::testing {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/schema.h"
+#include "platform/system/errors.h"
 
 namespace tq::data {
 
@@ -28,10 +29,7 @@ class EngineError : public std::runtime_error {
 };
 
 // A text that does not convert to the field's kind ("32/01/2020" for a date).
-class ConversionError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using tq::ConversionError;
 
 // Text conversions shared by tables, queries and parameters.
 namespace convert {

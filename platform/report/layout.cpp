@@ -6,9 +6,13 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/report/number_format.h"
+#include "platform/system/value_formats.h"
 
 namespace tq::report {
+
+using tq::values::FormatFloat;
+using tq::values::ParseDecimalOrZero;
+
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {

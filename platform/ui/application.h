@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QAction;
@@ -50,11 +51,15 @@ bool RunGuarded(const std::function<void()>& step);
 // Wraps a handler so that an exception it throws goes to the default error
 // display instead of the caller (for slots invoked directly by code):
 //   connect(btn, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
+// The handler may take the signal's arguments or none.
 template <class F>
 auto Guarded(F f) {
   return [f = std::move(f)](auto&&... args) {
     try {
-      f(std::forward<decltype(args)>(args)...);
+      if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+        f(std::forward<decltype(args)>(args)...);
+      else
+        f();
     } catch (...) {
       ShowCurrentException();
     }

@@ -410,4 +410,27 @@ QString ControlText(const QWidget* control) {
   return {};
 }
 
+void SetControlText(QWidget* control, const QString& text) {
+  if (auto* e = qobject_cast<QLineEdit*>(control)) {
+    e->setText(text);
+  } else if (auto* c = qobject_cast<QComboBox*>(control)) {
+    if (c->isEditable())
+      c->setEditText(text);
+    else
+      c->setCurrentIndex(c->findText(text));
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
+    p->setPlainText(text);
+  } else if (auto* t = qobject_cast<QTextEdit*>(control)) {
+    t->setPlainText(text);
+  } else if (auto* l = qobject_cast<QLabel*>(control)) {
+    l->setText(text);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(control)) {
+    b->setText(text);
+  }
+}
+
+QWidget* FindControl(const QWidget* form, const QString& name) {
+  return form ? form->findChild<QWidget*>(name) : nullptr;
+}
+
 }  // namespace tq::ui

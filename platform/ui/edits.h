@@ -99,5 +99,11 @@ class MaskEdit : public QLineEdit {
 // QLineEdit::text, QComboBox::currentText, QTextEdit/QPlainTextEdit plain
 // text, QLabel/QAbstractButton text, QSpinBox text; empty for others.
 QString ControlText(const QWidget* control);
+// Sets what ControlText reads: a line edit's text (a mask edit fits it to its
+// mask), an editable combo box's edit text or the item with that text, a
+// memo's plain text, a label's or button's text. Other controls: nothing.
+void SetControlText(QWidget* control, const QString& text);
+// The control of that objectName inside `form` (nullptr when absent).
+QWidget* FindControl(const QWidget* form, const QString& name);
 
 }  // namespace tq::ui

@@ -10,14 +10,16 @@
 #include "platform/ui/edits.h"
 #include "registrations/client_window.h"
 #include "registrations/driver_window.h"
-#include "registrations/field_checks.h"
+#include "forms/field_checks.h"
 #include "registrations/registration_lookups.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 namespace tq::registrations {
 namespace {
+
+using namespace tq::forms;
 
 void TypeKey(QWidget* w, QChar c) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));

@@ -10,15 +10,17 @@
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "registrations/client_window.h"
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
 #include "registrations/tests/registrations_fixture.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 namespace tq::registrations {
 namespace {
+
+using namespace tq::forms;
 
 // How one member window is driven.
 struct Member {

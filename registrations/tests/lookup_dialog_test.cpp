@@ -18,11 +18,13 @@
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
 #include "platform/ui/application.h"
-#include "shell/data_module.h"
-#include "shell/record_picker.h"
+#include "core/data_module.h"
+#include "core/record_picker.h"
 
 namespace tq::registrations {
 namespace {
+
+using namespace tq::forms;
 
 class LookupTest : public RegistrationsTest {
  public:
@@ -46,7 +48,7 @@ class LookupTest : public RegistrationsTest {
 
 TEST_F(LookupTest, SearchMovesToTheNearestKeyAsTheTextChanges) {
   SeedClients();
-  tq::shell::OpenClientLookup("clientes");
+  tq::core::OpenClientLookup("clientes");
   ASSERT_TRUE(clientLookup->isVisible());
   EXPECT_EQ(clientLookup->CallerTag(), "clientes");
   EXPECT_EQ(clientLookup->Label1->text(), "Digite a razão social do cliente ou sequência :");
@@ -68,7 +70,7 @@ TEST_F(LookupTest, SearchMovesToTheNearestKeyAsTheTextChanges) {
 
 TEST_F(LookupTest, OrderRadioReopensOnItsIndexAndKeepsTheText) {
   SeedClients();
-  tq::shell::OpenClientLookup("clientes");
+  tq::core::OpenClientLookup("clientes");
   clientLookup->Ed_Desc->setText("BR");
   auto* rbcod = clientLookup->findChild<QRadioButton*>("Rbcod");
   rbcod->setChecked(true);
@@ -90,7 +92,7 @@ TEST_F(LookupTest, OrderRadioReopensOnItsIndexAndKeepsTheText) {
 
 TEST_F(LookupTest, ReturnFromAnotherProgramOnlyReReadsTheRows) {
   SeedClients();
-  tq::shell::OpenClientLookup("clientes");
+  tq::core::OpenClientLookup("clientes");
   clientLookup->findChild<QRadioButton*>("Rbcod")->setChecked(true);
   AddRow("tbclientes", {{"CODCLI", "000005"}, {"RAZAOSOCIAL", "ECO"}});
   tq::ui::SimulateReturnFromOtherProgram();
@@ -176,15 +178,18 @@ TEST_F(LookupTest, LastCallerWinsAndAnUnknownTagDoesNothing) {
                    {"Edcodcli", "Edcliente", "Edend", "Edbairro", "Edcid", "Eduf", "Edcep", "Edddd", "Edfone1",
                     "Edlinha1", "Edfone2", "Edlinha2", "Edvalor", "Eddata"},
                    {"Rbvalor"});
+  // A second window with a branch of its own in the client carry.
+  tq::core::RegisterCarryBranch(tq::core::kClientLookup,
+                                {"ordem_servico", "TTramelquin0021_0", "", {{"CODCLI", "Edcodcli"}}});
   client->ShowForm();
   client->Btn_Consultar->click();
-  tq::shell::OpenClientLookup("ordem_servico");  // a second window opens the same dialog
+  tq::core::OpenClientLookup("ordem_servico");  // a second window opens the same dialog
   clientLookup->Ed_Desc->setText("DE");
   clientLookup->Btn_Retornar->click();
   EXPECT_EQ(order.Text("Edcodcli"), "000001");
   EXPECT_TRUE(client->Ed_Codcli->text().isEmpty());
 
-  tq::shell::OpenClientLookup("nada");
+  tq::core::OpenClientLookup("nada");
   clientLookup->Ed_Desc->setText("DE");
   clientLookup->Btn_Retornar->click();
   PressEnter(clientLookup->Ed_Desc);
@@ -196,7 +201,7 @@ TEST_F(LookupTest, LastCallerWinsAndAnUnknownTagDoesNothing) {
 
 TEST_F(LookupTest, GridIsReadOnly) {
   SeedClients();
-  tq::shell::OpenClientLookup("clientes");
+  tq::core::OpenClientLookup("clientes");
   EXPECT_EQ(clientLookup->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
   const QModelIndex i = clientLookup->DBGrid1->model()->index(0, 1);
   EXPECT_FALSE(clientLookup->DBGrid1->model()->flags(i) & Qt::ItemIsEditable);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/ui/form.h"
-#include "shell/form_registry.h"
+#include "core/form_registry.h"
 
 namespace tq::registrations {
 
@@ -34,10 +34,10 @@ class FakeWindow : public tq::ui::Form {
       w->setObjectName(QString::fromLatin1(c));
       l->addWidget(w);
     }
-    tq::shell::SetForm(className, this);
+    tq::core::SetForm(className, this);
     name_ = className;
   }
-  ~FakeWindow() override { tq::shell::SetForm(name_, nullptr); }
+  ~FakeWindow() override { tq::core::SetForm(name_, nullptr); }
   QString Text(const char* name) const { return findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
   void SetText(const char* name, const QString& t) { findChild<QLineEdit*>(QString::fromLatin1(name))->setText(t); }
   QCheckBox* Check(const char* name) const { return findChild<QCheckBox*>(QString::fromLatin1(name)); }

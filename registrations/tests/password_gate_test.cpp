@@ -9,16 +9,18 @@
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
-#include "registrations/parameter_password.h"
-#include "registrations/password_gate.h"
-#include "registrations/record_edit_form.h"
+#include "forms/parameter_password.h"
+#include "registrations/password_gates.h"
+#include "forms/record_edit_form.h"
 #include "registrations/tests/registrations_fixture.h"
-#include "shell/data_module.h"
-#include "shell/form_registry.h"
-#include "shell/passwords.h"
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "core/passwords.h"
 
 namespace tq::registrations {
 namespace {
+
+using namespace tq::forms;
 
 class GateTest : public RegistrationsTest {
  public:
@@ -34,7 +36,7 @@ class GateTest : public RegistrationsTest {
     gate06 = Keep(new TTramelquin0014_06, Tramelquin0014_06);
   }
   void TearDown() override {
-    for (auto& f : owned_) tq::shell::SetForm(f->objectName().toStdString(), nullptr);
+    for (auto& f : owned_) tq::core::SetForm(f->objectName().toStdString(), nullptr);
     owned_.clear();
     Tramelquin0014_01 = nullptr;
     Tramelquin0014_011 = nullptr;
@@ -47,7 +49,7 @@ class GateTest : public RegistrationsTest {
   template <class T>
   T* Keep(T* form, T*& global) {
     global = form;
-    tq::shell::SetForm(form->objectName().toStdString(), form);
+    tq::core::SetForm(form->objectName().toStdString(), form);
     owned_.emplace_back(form);
     return form;
   }
@@ -156,9 +158,9 @@ TEST_F(GateTest, FirstPasswordIsStoredAsAHashInTheFirstRow) {
   EXPECT_TRUE(boxes->empty());
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(tq::shell::IsPasswordHash(rows[0]["SENHA"])) << rows[0]["SENHA"];
+  EXPECT_TRUE(tq::core::IsPasswordHash(rows[0]["SENHA"])) << rows[0]["SENHA"];
   EXPECT_EQ(rows[0]["SENHA"].find("ABC"), std::string::npos);
-  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "ABC"));
+  EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "ABC"));
   EXPECT_TRUE(change->isVisible()) << "the password change opens behind the first password";
   EXPECT_TRUE(gate01->isVisible());
 
@@ -173,7 +175,7 @@ TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
   Type(gate06, "PRIMEIRA");
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u) << "no second row";
-  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "PRIMEIRA"));
+  EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "PRIMEIRA"));
   EXPECT_EQ(rows[0]["MINIMOH"], "01:00");
   EXPECT_EQ(rows[0]["TEXTO"], "TEXTO DA OS");
 }
@@ -186,13 +188,13 @@ TEST_F(GateTest, WithoutAPasswordTheOtherGatesRefuseEveryAttempt) {
 }
 
 TEST_F(GateTest, OlderScrambledPasswordIsAcceptedAndReplacedByAHash) {
-  AddRow("tbsenha", {{"SENHA", tq::shell::ScramblePassword("VELHA")}});
+  AddRow("tbsenha", {{"SENHA", tq::core::ScramblePassword("VELHA")}});
   Type(gate02, "VELHA");
   EXPECT_TRUE(boxes->empty());
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(tq::shell::IsPasswordHash(rows[0]["SENHA"]));
-  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "VELHA"));
+  EXPECT_TRUE(tq::core::IsPasswordHash(rows[0]["SENHA"]));
+  EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "VELHA"));
 }
 
 TEST_F(GateTest, PasswordChangeStoresTheNewOneEmptyKeepsTheOld) {
@@ -206,14 +208,14 @@ TEST_F(GateTest, PasswordChangeStoresTheNewOneEmptyKeepsTheOld) {
   EXPECT_TRUE(gate01->Edsenha->text().isEmpty());
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_TRUE(tq::shell::CheckPassword(rows[0]["SENHA"], "NOVA"));
-  EXPECT_FALSE(tq::shell::CheckPassword(rows[0]["SENHA"], "VELHA"));
+  EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "NOVA"));
+  EXPECT_FALSE(tq::core::CheckPassword(rows[0]["SENHA"], "VELHA"));
 
   Type(gate01, "NOVA");
   change->Btn_Confirmar->click();  // empty: stores nothing, closes both
   EXPECT_FALSE(change->isVisible());
   EXPECT_FALSE(gate01->isVisible());
-  EXPECT_TRUE(tq::shell::CheckPassword(Senha()[0]["SENHA"], "NOVA"));
+  EXPECT_TRUE(tq::core::CheckPassword(Senha()[0]["SENHA"], "NOVA"));
   EXPECT_TRUE(boxes->empty());
 }
 

@@ -8,11 +8,13 @@
 #include "platform/ui/edits.h"
 #include "registrations/client_window.h"
 #include "registrations/expense_type_window.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "registrations/tests/registrations_fixture.h"
 
 namespace tq::registrations {
 namespace {
+
+using namespace tq::forms;
 
 // Runs the lock holder: "try" returns its one-line answer; "hold" keeps the
 // process (and its lock) until Release.

@@ -10,25 +10,28 @@
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
 #include "registrations/registration_lookups.h"
-#include "registrations/tables.h"
-#include "shell/data_module.h"
-#include "shell/form_registry.h"
+#include "registrations/register.h"
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "testing/program_tables.h"
 
 namespace tq::registrations {
+
+using namespace tq::forms;
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void RegistrationsTest::SetUp() {
   tq::ui::EnsureApplication();
   folder = std::make_unique<tq::testing::TempDataFolder>();
-  tq::shell::RegisterSharedTables();
-  RegisterTables();
+  tq::testing::DeclareProgramTables();
+  RegisterWindows();  // the windows' own record picker branches
   boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
-  data = std::make_unique<tq::shell::TDataModule1>();
-  tq::shell::DataModule1 = data.get();
+  data = std::make_unique<tq::core::TDataModule1>();
+  tq::core::DataModule1 = data.get();
   auto keep = [this](auto* form, auto*& global) {
     global = form;
-    tq::shell::SetForm(form->objectName().toStdString(), form);
+    tq::core::SetForm(form->objectName().toStdString(), form);
     forms_.push_back(form);
     return form;
   };
@@ -42,7 +45,7 @@ void RegistrationsTest::SetUp() {
 
 void RegistrationsTest::TearDown() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
-    tq::shell::SetForm((*it)->objectName().toStdString(), nullptr);
+    tq::core::SetForm((*it)->objectName().toStdString(), nullptr);
     delete *it;
   }
   forms_.clear();
@@ -52,7 +55,7 @@ void RegistrationsTest::TearDown() {
   Tramelquin0011_1 = nullptr;
   Tramelquin0012_1 = nullptr;
   Tramelquin0013_1 = nullptr;
-  tq::shell::DataModule1 = nullptr;
+  tq::core::DataModule1 = nullptr;
   data.reset();
   boxes.reset();
   folder.reset();

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/ui/message_box.h"
 
 class QWidget;
 class QLineEdit;
 
-namespace tq::shell {
+namespace tq::core {
 class TDataModule1;
 }
 
@@ -50,7 +50,7 @@ class RegistrationsTest : public ::testing::Test {
 
   std::unique_ptr<tq::testing::TempDataFolder> folder;
   std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
-  std::unique_ptr<tq::shell::TDataModule1> data;
+  std::unique_ptr<tq::core::TDataModule1> data;
   TTramelquin0013_0* expense = nullptr;
   TTramelquin0011_0* client = nullptr;
   TTramelquin0012_0* driver = nullptr;

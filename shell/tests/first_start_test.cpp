@@ -5,20 +5,23 @@
 #include <filesystem>
 
 #include "platform/data/table.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/system/settings.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "shell/menu_table.h"
-#include "shell/passwords.h"
+#include "core/passwords.h"
+#include "testing/program_tables.h"
 
 namespace tq::shell {
 namespace {
+
+using namespace tq::core;
 namespace fs = std::filesystem;
 
 class FirstStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterSharedTables();
+    tq::testing::DeclareProgramTables();
     // A machine where the alias installer never ran.
     auto s = tq::sys::Settings::Load(data.configPath());
     s.Remove("aliases", "Tramelquin2007.type");

@@ -19,16 +19,18 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
-#include "shell/data_module.h"
-#include "shell/form_registry.h"
+#include "core/data_module.h"
+#include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
-#include "shell/passwords.h"
+#include "core/passwords.h"
 #include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace tq::shell {
 namespace {
+
+using namespace tq::core;
 
 using tq::shell::testing::BoxTexts;
 
@@ -169,7 +171,7 @@ TEST_F(MainWindowTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
         owner->FormTable(item.stepArg)->Close();
         break;
       }
-      case MenuStep::LoadCompanyBank:
+      case MenuStep::Prepare:
         if (auto* e = form->findChild<QLineEdit*>("Ed_CodB")) EXPECT_EQ(e->text(), "237");
         if (auto* e = form->findChild<QLineEdit*>("Ed_Agen")) EXPECT_EQ(e->text(), "1234-5");
         if (auto* e = form->findChild<QLineEdit*>("Ed_CodCd")) EXPECT_EQ(e->text(), "98765-0");

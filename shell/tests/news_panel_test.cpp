@@ -11,13 +11,15 @@
 #include <fstream>
 
 #include "platform/system/testing/ftp_server.h"
-#include "shell/form_registry.h"
+#include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace tq::shell {
 namespace {
+
+using namespace tq::core;
 namespace fs = std::filesystem;
 
 std::string Read(const fs::path& file) {

@@ -5,9 +5,11 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/startup.h"
+#include "slips/ui/register.h"
+#include "testing/program_tables.h"
 
 namespace tq::shell::testing {
 
@@ -15,7 +17,8 @@ void ShellTest::SetUp() {
   tq::ui::EnsureApplication();
   data = std::make_unique<tq::testing::TempDataFolder>();
   boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
-  RegisterSharedTables();
+  tq::testing::DeclareProgramTables();
+  tq::slips_ui::RegisterWindows();  // the slip window's menu preparation
 }
 
 void ShellTest::TearDown() {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::shell::testing {

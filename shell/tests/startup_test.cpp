@@ -10,8 +10,8 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
-#include "shell/data_module.h"
-#include "shell/form_registry.h"
+#include "core/data_module.h"
+#include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/standin_forms.h"
@@ -19,6 +19,8 @@
 
 namespace tq::shell {
 namespace {
+
+using namespace tq::core;
 
 class StartupTest : public testing::ShellTest {};
 

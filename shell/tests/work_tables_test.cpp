@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 
 namespace tq::shell {
 namespace {

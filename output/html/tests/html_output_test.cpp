@@ -2,7 +2,7 @@
 
 #include "output/html/html_output.h"
 #include "output/tests/output_testing.h"
-#include "output/value_formats.h"
+#include "platform/system/value_formats.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/ui/message_box.h"
@@ -10,6 +10,7 @@
 namespace {
 
 using namespace tq::output;
+using tq::values::MoneyText;
 using namespace tq::output::html;
 using namespace tq::output::testing;
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "testing/program_tables.h"
 #include "output/preview/preview_filler.h"
 #include "output/tests/output_testing.h"
 #include "platform/data/table.h"
 #include "platform/report/layout.h"
-#include "shell/data_module.h"
+#include "core/data_module.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ TEST(PreviewFiller, PreviewShowsTheFilledLayoutAndEndsTheDocument) {
 // logo, the preview; its dialog stays open. "41_0" closes and shows.
 TEST(PreviewFiller, DocumentThroughTheEntryPoint) {
   WriterFixture f;
-  tq::shell::RegisterSharedTables();
-  tq::shell::TDataModule1 dm;
-  tq::shell::TDataModule1* previous = tq::shell::DataModule1;
-  tq::shell::DataModule1 = &dm;
+  tq::testing::DeclareProgramTables();
+  tq::core::TDataModule1 dm;
+  tq::core::TDataModule1* previous = tq::core::DataModule1;
+  tq::core::DataModule1 = &dm;
   {
     tq::data::Table t("Tramelquin2007", "tbempresa.db");
     t.Open();
@@ -158,7 +159,7 @@ TEST(PreviewFiller, DocumentThroughTheEntryPoint) {
   SetPreviewHook({});
   UnregisterDocument(kPreview, "11_0");
   UnregisterDocument(kPreview, "41_0");
-  tq::shell::DataModule1 = previous;
+  tq::core::DataModule1 = previous;
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].Texts(0, "QRLFan")[0]->text, "MOTO EXPRESS");
   EXPECT_EQ(shown[0].Texts(0, "Cod").size(), 2u);

@@ -2,12 +2,13 @@
 
 #include "output/tests/output_testing.h"
 #include "output/text/text_output.h"
-#include "output/value_formats.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
 using namespace tq::output;
+using tq::values::MoneyText;
 using namespace tq::output::text;
 using namespace tq::output::testing;
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "platform/data/table.h"
-#include "platform/data/testing/child_process.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/child_process.h"
+#include "testing/temp_data.h"
 #include "test_tables.h"
 
 using namespace tq::data;

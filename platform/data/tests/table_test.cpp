@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/data/table.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "test_tables.h"
 
 using namespace tq::data;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/system/settings.h"
 #include "platform/system/testing/ftp_server.h"
 

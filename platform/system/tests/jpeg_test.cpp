@@ -9,7 +9,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 
 namespace {
 

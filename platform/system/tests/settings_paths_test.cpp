@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/data/testing/temp_data.h"
+#include "testing/temp_data.h"
 #include "platform/system/activation.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/data/testing/child_process.h"
-#include "platform/data/testing/temp_data.h"
+#include "testing/child_process.h"
+#include "testing/temp_data.h"
 
 namespace {
 

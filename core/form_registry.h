@@ -1,0 +1,68 @@
+// The program's windows by class name: factories that later subsystems
+// register, the creation order of start-up, and the logged-in user.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tq::data {
+class Table;
+}
+
+namespace tq::core {
+
+// Makes the window of `className` (parent `owner`, usually nullptr: a
+// top-level window) and sets the subsystem's own global instance. The window
+// must carry objectName == className. The factory only constructs: start-up
+// owns the window from then on (destroyed at the end of the program) and runs
+// its FormCreate once. A factory that throws is reported through the default
+// error display and the stand-in takes the window's place.
+using FormFactory = std::function<QWidget*(QWidget* owner)>;
+
+// Registers the real window of a class; start-up uses it instead of the
+// stand-in. Registering again replaces the factory.
+void RegisterFormFactory(const std::string& className, FormFactory factory);
+bool HasFormFactory(const std::string& className);
+// The factory of a window class T (constructible from its owner) that also
+// sets the subsystem's global instance `global`.
+template <class T>
+void RegisterForm(const std::string& className, T*& global) {
+  RegisterFormFactory(className, [&global](QWidget* owner) -> QWidget* {
+    auto* form = new T(owner);
+    global = form;
+    return form;
+  });
+}
+FormFactory FindFormFactory(const std::string& className);
+
+// The created window of a class, nullptr before start-up created it.
+QWidget* FindForm(const std::string& className);
+// Records a created window (start-up and tests); nullptr forgets it.
+void SetForm(const std::string& className, QWidget* form);
+
+// Work a window's subsystem does before the main menu shows it (the slip
+// window loads the company's bank data). Replaces the shell's default.
+using MenuPreparation = std::function<void(QWidget* form)>;
+void RegisterMenuPreparation(const std::string& className, MenuPreparation prepare);
+MenuPreparation FindMenuPreparation(const std::string& className);
+
+// The logged-in user's name; empty while nobody is logged in.
+std::string CurrentUser();
+void SetCurrentUser(const std::string& user);
+
+// A window with table objects of its own (TBDupFat, TBCadLanc ...) lets the
+// main menu reach them by name through this interface.
+class FormTables {
+ public:
+  virtual ~FormTables() = default;
+  virtual tq::data::Table* FormTable(const std::string& name) = 0;
+};
+
+// The 135 objects of start-up, in creation order ("TTramelquin000_0" first,
+// "TDataModule1" last but one, "TBoleto" last).
+const std::vector<std::string>& CreationOrder();
+
+}  // namespace tq::core

@@ -1,0 +1,51 @@
+#include "forms/parameter_password.h"
+
+#include "core/passwords.h"
+
+namespace tq::forms {
+namespace {
+
+void OpenAtFirstRow(tq::data::Table& t) {
+  t.Close();
+  t.SetIndexFieldNames("Ref");
+  t.Open();
+  t.First();
+}
+
+}  // namespace
+
+std::string ReadStoredParameterPassword(tq::data::Table& tbsenha) {
+  OpenAtFirstRow(tbsenha);
+  if (tbsenha.IsEmpty()) return {};
+  return tbsenha.FieldByName("SENHA").AsString();
+}
+
+void StoreParameterPassword(tq::data::Table& tbsenha, const std::string& typed) {
+  const std::string hash = tq::core::HashPassword(typed);
+  OpenAtFirstRow(tbsenha);
+  if (tbsenha.IsEmpty())
+    tbsenha.Insert();
+  else
+    tbsenha.Edit();
+  tbsenha.FieldByName("SENHA").SetAsString(hash);
+  tbsenha.Post();
+  tbsenha.SaveAndFlush();
+  tbsenha.Close();
+  tbsenha.Open();
+}
+
+PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed,
+                                       bool takesFirst) {
+  const std::string stored = ReadStoredParameterPassword(tbsenha);
+  if (stored.empty()) {
+    if (!takesFirst) return PasswordOutcome::Wrong;
+    StoreParameterPassword(tbsenha, typed);
+    return PasswordOutcome::FirstStored;
+  }
+  bool rehash = false;
+  if (!tq::core::CheckPassword(stored, typed, &rehash)) return PasswordOutcome::Wrong;
+  if (rehash) StoreParameterPassword(tbsenha, typed);
+  return PasswordOutcome::Right;
+}
+
+}  // namespace tq::forms

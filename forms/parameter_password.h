@@ -1,0 +1,28 @@
+// The parameters password: SENHA of the first row of tbsenha in "Ref" order,
+// stored as an Argon2id hash (an older scrambled value is accepted once and
+// replaced by a hash).
+#pragma once
+
+#include <string>
+
+#include "platform/data/table.h"
+
+namespace tq::forms {
+
+// The stored value ("" when no password or no row). Leaves the table open
+// on its first row in "Ref" order.
+std::string ReadStoredParameterPassword(tq::data::Table& tbsenha);
+
+// Stores `typed` as the parameters password: hashes it into the first row,
+// editing that row when it exists, inserting it otherwise. The table ends
+// closed and reopened.
+void StoreParameterPassword(tq::data::Table& tbsenha, const std::string& typed);
+
+enum class PasswordOutcome { Right, Wrong, FirstStored };
+
+// Checks a typed password. With no password stored, `takesFirst` stores the
+// typed one (FirstStored); otherwise the attempt is Wrong.
+PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed,
+                                       bool takesFirst);
+
+}  // namespace tq::forms

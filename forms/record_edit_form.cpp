@@ -1,0 +1,445 @@
+#include "forms/record_edit_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/data/table.h"
+#include "platform/ui/application.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
+#include "core/form_registry.h"
+#include "core/record_picker.h"
+#include "forms/field_checks.h"
+#include "forms/next_code.h"
+#include "forms/window_helpers.h"
+#include "platform/system/value_formats.h"
+
+namespace tq::forms {
+namespace {
+
+std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
+
+}  // namespace
+
+void ShowAttention(const QString& text) {
+  tq::ui::MessageBox(text, QString::fromUtf8(kAttention), tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
+}
+
+void ShowAttentionQuestion(const QString& text) {
+  tq::ui::MessageBox(text, QString::fromUtf8(kAttention), tq::ui::Icon::Question, tq::ui::Buttons::Ok, 2);
+}
+
+RecordEditForm::RecordEditForm(RecordEditDescription description, QWidget* parent)
+    : tq::ui::Form(description.className, parent), desc_(std::move(description)) {
+  setWindowTitle(desc_.caption);
+  SetBorderIcons(0);  // no close box: Retornar is the way out
+  // Browsing shows the record in disabled inputs: keep their text readable.
+  QPalette p = palette();
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(40, 40, 40));
+  setPalette(p);
+  BuildToolBar();
+}
+
+RecordEditForm::~RecordEditForm() = default;
+
+QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption, const QString& hint,
+                                       int icon, void (RecordEditForm::*handler)()) {
+  auto* b = new QToolButton(ToolBar1);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(caption);
+  b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setMinimumWidth(64);
+  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
+  ToolBar1->addWidget(b);
+  connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
+  return b;
+}
+
+QToolBar* RecordEditForm::BuildToolBar() {
+  if (ToolBar1) return ToolBar1;
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setIconSize(QSize(24, 24));
+  Btn_Novo = AddButton("Btn_Novo", "&Novo", desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
+  Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
+                          &RecordEditForm::Btn_AlterarClick);
+  Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,
+                         &RecordEditForm::Btn_GravarClick);
+  Btn_Cancel = AddButton("Btn_Cancel", "&Cancelar", desc_.cancelHint, QStyle::SP_DialogCancelButton,
+                         &RecordEditForm::Btn_CancelClick);
+  Btn_Excluir = AddButton("Btn_Excluir", "&Excluir", QString::fromUtf8("Exclusão de dados"), QStyle::SP_TrashIcon,
+                          &RecordEditForm::Btn_ExcluirClick);
+  Btn_Consultar = AddButton("Btn_Consultar", "&Consultar", "Consultar dados", QStyle::SP_FileDialogContentsView,
+                            &RecordEditForm::Btn_ConsultarClick);
+  Btn_Limpar = AddButton("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
+                         &RecordEditForm::Btn_LimparClick);
+  Btn_Imprimir = AddButton("Btn_Imprimir", "&Imprimir", QString::fromUtf8("Imprimir relatório"),
+                           QStyle::SP_FileDialogListView, &RecordEditForm::Btn_ImprimirClick);
+  Btn_Retornar = AddButton("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
+                           &RecordEditForm::Btn_RetornarClick);
+  Btn_Gravar->setEnabled(false);
+  Btn_Cancel->setEnabled(false);
+  return ToolBar1;
+}
+
+void RecordEditForm::SetBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  if (f.bold() == bold) return;
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+QString RecordEditForm::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+void RecordEditForm::Warn(const QString& text) { ShowAttention(text); }
+
+void RecordEditForm::SetBindings(std::vector<FieldBinding> bindings) { bindings_ = std::move(bindings); }
+
+QLineEdit* RecordEditForm::CodeEdit() const {
+  for (const FieldBinding& b : bindings_)
+    if (b.flags & kKey) return qobject_cast<QLineEdit*>(b.control);
+  return nullptr;
+}
+
+QList<QWidget*> RecordEditForm::DataInputs() const {
+  QList<QWidget*> out;
+  for (const FieldBinding& b : bindings_)
+    if (!(b.flags & kSystem)) out.push_back(b.control);
+  return out;
+}
+
+QList<QWidget*> RecordEditForm::SystemInputs() const {
+  QList<QWidget*> out;
+  for (const FieldBinding& b : bindings_)
+    if (b.flags & kSystem) out.push_back(b.control);
+  return out;
+}
+
+QList<QWidget*> RecordEditForm::BlankTestInputs() const {
+  QList<QWidget*> out;
+  for (const FieldBinding& b : bindings_)
+    if (!b.field.empty() && !(b.flags & kNoBlankTest)) out.push_back(b.control);
+  return out;
+}
+
+QWidget* RecordEditForm::RequiredInput() const {
+  for (const FieldBinding& b : bindings_)
+    if (b.flags & kRequired) return b.control;
+  return nullptr;
+}
+
+void RecordEditForm::ClearInputs() {
+  for (const FieldBinding& b : bindings_) {
+    if (b.field.empty()) continue;
+    if (b.kind == BindKind::Money) {
+      tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
+    } else if (b.kind == BindKind::Today) {
+      tq::ui::SetControlText(b.control, Today());
+    } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
+      SetListStyle(c, false);
+      c->setEditText(QString());
+    } else if (auto* e = qobject_cast<QLineEdit*>(b.control)) {
+      e->clear();  // a mask edit goes back to its blank mask
+    } else {
+      tq::ui::SetControlText(b.control, QString());
+    }
+  }
+}
+
+void RecordEditForm::WriteFields(tq::data::Table& t) {
+  for (const FieldBinding& b : bindings_) {
+    if (b.field.empty()) continue;
+    QString text = tq::ui::ControlText(b.control);
+    switch (b.kind) {
+      case BindKind::Money:
+        if (text.isEmpty()) text = QStringLiteral("0,00");
+        break;
+      case BindKind::Date:
+        if (text == QLatin1String(kBlankDate)) text.clear();
+        break;
+      case BindKind::Today:
+        text = Today();
+        break;
+      case BindKind::Text:
+        break;
+    }
+    SetField(t, b.field.c_str(), text);
+  }
+}
+
+void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
+  for (const FieldBinding& b : bindings_) {
+    if (b.field.empty() || (b.flags & skip)) continue;
+    QString text = FieldText(row, b.field.c_str());
+    if (b.kind == BindKind::Money) text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+    if (auto* c = qobject_cast<QComboBox*>(b.control)) {
+      SetListStyle(c, false);
+      c->setEditText(text);
+    } else {
+      tq::ui::SetControlText(b.control, text);
+    }
+  }
+}
+
+tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
+  tq::core::CarryBranch branch;
+  branch.tag = d.callerTag;
+  branch.target = d.className.toStdString();
+  branch.further = [](QWidget* target, tq::data::Table& row) {
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->LoadRecord(row, kNoCarry);
+  };
+  return branch;
+}
+
+void RecordEditForm::ClearForm() {
+  ClearInputs();
+  RecordTable().Close();
+  mode_ = Mode::None;
+}
+
+void RecordEditForm::SetEditButtons() {
+  for (QToolButton* b : {Btn_Novo, Btn_Alterar, Btn_Excluir, Btn_Consultar, Btn_Limpar, Btn_Imprimir, Btn_Retornar})
+    b->setEnabled(false);
+  Btn_Gravar->setEnabled(true);
+  Btn_Cancel->setEnabled(true);
+}
+
+void RecordEditForm::EnableInputs() {
+  for (QWidget* w : SystemInputs()) {
+    w->setEnabled(false);
+    SetBold(w, true);
+  }
+  for (QWidget* w : DataInputs()) {
+    w->setEnabled(true);
+    SetBold(w, false);
+  }
+}
+
+void RecordEditForm::SetBrowseState() {
+  for (QToolButton* b : {Btn_Novo, Btn_Alterar, Btn_Excluir, Btn_Consultar, Btn_Limpar, Btn_Imprimir, Btn_Retornar})
+    b->setEnabled(true);
+  Btn_Gravar->setEnabled(false);
+  Btn_Cancel->setEnabled(false);
+  for (QWidget* w : SystemInputs() + DataInputs()) {
+    w->setEnabled(false);
+    SetBold(w, true);
+  }
+}
+
+void RecordEditForm::ValidateRecord() {
+  accept_ = false;
+  bool allEmpty = true;
+  for (QWidget* w : BlankTestInputs())
+    if (!tq::ui::ControlText(w).isEmpty()) allEmpty = false;
+  if (allEmpty) {
+    Warn(QString::fromUtf8(kMsgAllBlank));
+    RequiredInput()->setFocus();
+    return;
+  }
+  if (tq::ui::ControlText(RequiredInput()).isEmpty()) {
+    Warn(desc_.requiredMessage);
+    RequiredInput()->setFocus();
+    return;
+  }
+  accept_ = true;
+}
+
+void RecordEditForm::WriteRecord() {
+  tq::data::Table& t = RecordTable();
+  WriteFields(t);
+  t.Post();  // the table's after-post rule saves, flushes and refreshes
+  t.SaveAndFlush();
+  t.Close();
+  t.Open();
+  t.Close();
+}
+
+void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
+  t.Close();
+  t.SetIndexFieldNames(desc_.keyOrder);
+  t.Open();
+}
+
+std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
+  t.Last();
+  const std::string last = t.IsEmpty() ? std::string() : t.FieldByName(desc_.keyField).AsString();
+  return NextFreeCode(
+      last, [&t](const std::string& code) { return t.FindKey({code}); }, desc_.codeWidth);
+}
+
+void RecordEditForm::Btn_NovoClick() {
+  ClearForm();
+  SetEditButtons();
+  EnableInputs();
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  if (QWidget* w = NovoFocus()) w->setFocus();
+  AfterNovoOpen();
+  mode_ = Mode::Inserting;
+  CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
+}
+
+void RecordEditForm::Btn_AlterarClick() {
+  if (CodeEdit()->text().isEmpty()) {
+    Warn(QString::fromUtf8(kMsgSelectToChange));
+    return;
+  }
+  tq::data::Table& t = RecordTable();
+  try {
+    ReopenInKeyOrder(t);
+    if (!t.FindKey({Trimmed(CodeEdit()->text())})) {
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordGone));
+      return;
+    }
+    t.Edit();  // the record lock against other stations
+  } catch (const tq::data::EngineError&) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgLocked));
+    return;
+  }
+  SetEditButtons();
+  EnableInputs();
+  mode_ = Mode::Changing;
+  if (QWidget* w = AlterarFocus()) w->setFocus();
+}
+
+void RecordEditForm::Btn_GravarClick() {
+  ValidateRecord();
+  if (!accept_) return;
+  tq::data::Table& t = RecordTable();
+  const std::string code = Trimmed(CodeEdit()->text());
+  ReopenInKeyOrder(t);
+  const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  // A typed key left empty would store a row no window can reach again.
+  if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgNoCode));
+    return;
+  }
+  // A longer code would be cut by the field and land on another row's key.
+  if (key && key->kind == tq::data::FieldKind::Text && key->size > 0 &&
+      static_cast<int>(code.size()) > key->size) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
+    return;
+  }
+  const bool found = t.FindKey({code});
+  auto reproposeCode = [&] {
+    const std::string next = ProposeCode(t);
+    CodeEdit()->setText(QString::fromStdString(next));
+    Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
+  };
+  if (mode_ == Mode::Inserting && found) {
+    reproposeCode();  // never overwrite another station's row
+    return;
+  }
+  if (mode_ == Mode::Changing && !found) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgRecordGone));
+    return;
+  }
+  if (found) {
+    try {
+      t.Edit();
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+      t.Close();
+      Warn(QString::fromUtf8(kMsgLocked));
+      return;
+    }
+  } else {
+    t.Insert();
+  }
+  try {
+    WriteRecord();
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
+    t.Cancel();  // stored by another station between the seek and the post
+    reproposeCode();
+    return;
+  }
+  SetBrowseState();
+  ClearForm();
+}
+
+void RecordEditForm::Btn_CancelClick() {
+  SetBrowseState();
+  ClearForm();
+}
+
+void RecordEditForm::Btn_LimparClick() {
+  SetBrowseState();
+  ClearForm();
+}
+
+void RecordEditForm::Btn_ExcluirClick() {
+  const std::string code = Trimmed(CodeEdit()->text());
+  if (code.empty()) {
+    Warn(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
+  const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
+                                         tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+  if (answer != tq::ui::Answer::Yes) return;
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  if (!t.FindKey({code})) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgRecordGone));
+    return;
+  }
+  try {
+    t.Delete();
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+    t.Close();
+    Warn(QString::fromUtf8(kMsgLocked));
+    return;
+  }
+  t.SaveAndFlush();
+  t.Close();
+  t.Open();
+  t.Close();
+  ClearForm();
+}
+
+void RecordEditForm::Btn_ConsultarClick() {
+  ClearForm();
+  tq::core::LookupSource* dialog = tq::core::FindLookup(desc_.lookupClass);
+  if (dialog) {
+    tq::data::Table& t = dialog->LookupTable();
+    t.Close();
+    t.Open();
+    t.SaveAndFlush();
+  }
+  if (desc_.launcher) desc_.launcher(desc_.callerTag);
+  if (dialog && dialog->SearchEdit()) dialog->SearchEdit()->setFocus();
+}
+
+void RecordEditForm::Btn_ImprimirClick() {
+  auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
+  if (!listing) return;
+  if (desc_.listingModal)
+    listing->ShowModalForm();
+  else
+    listing->ShowForm();
+}
+
+void RecordEditForm::Btn_RetornarClick() {
+  ClearForm();
+  SetBrowseState();
+  Close();
+  AfterRetornar();
+}
+
+}  // namespace tq::forms

@@ -1,0 +1,112 @@
+#include "forms/window_helpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/data/table.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "core/data_module.h"
+#include "platform/system/value_formats.h"
+
+namespace tq::forms {
+
+tq::core::TDataModule1& Data() {
+  if (!tq::core::DataModule1)
+    throw tq::data::EngineError(tq::data::EngineError::Code::NotOpen, "O módulo de dados não foi criado.");
+  return *tq::core::DataModule1;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
+  auto* l = new QLabel(text, parent);
+  if (name) l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper, bool lower) {
+  auto* e = new tq::ui::Edit(QString::fromLatin1(name), parent);
+  if (upper && !lower) e->SetCharCase(tq::ui::CharCase::Upper);
+  if (lower) e->SetCharCase(tq::ui::CharCase::Lower);
+  if (maxLength > 0) e->SetMaxLength(maxLength);
+  tq::ui::InstallEnterAsTab(e);
+  return e;
+}
+
+tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* mask) {
+  auto* e = new tq::ui::MaskEdit(QString::fromLatin1(name), QString::fromLatin1(mask), parent);
+  tq::ui::InstallEnterAsTab(e);
+  return e;
+}
+
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setProperty("tqMaxLength", maxLength);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->addItems(items);
+  c->setCurrentIndex(-1);
+  c->setEditText(QString());
+  if (maxLength > 0) tq::ui::SetMaxLength(c->lineEdit(), maxLength);
+  tq::ui::InstallEnterAsTab(c);
+  return c;
+}
+
+void SetListStyle(QComboBox* combo, bool list) {
+  if (combo->isEditable() == !list) return;
+  const QString text = combo->currentText();
+  combo->setEditable(!list);
+  if (list) {
+    combo->setCurrentIndex(combo->findText(text));
+  } else {
+    const int max = combo->property("tqMaxLength").toInt();
+    if (max > 0) tq::ui::SetMaxLength(combo->lineEdit(), max);
+    combo->setEditText(text);
+  }
+}
+
+void InstallMoneyEdit(tq::ui::Edit* edit) {
+  tq::ui::OnKeyPress(edit, [edit](char16_t& key) {
+    if (key == 0) return;
+    if (key == 13) {
+      tq::ui::EnterAsTab(edit, key);
+    } else if (!tq::ui::MoneyKeyAllowed(key)) {
+      key = 0;
+      QApplication::beep();
+    }
+  });
+  tq::ui::OnExit(edit, [edit] {
+    edit->setText(QString::fromStdString(tq::values::MoneyText(edit->text().toStdString())));
+  });
+}
+
+tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* e = new tq::ui::Edit(QString::fromLatin1(name), parent);
+  e->SetMaxLength(maxLength);
+  e->setAlignment(Qt::AlignRight);
+  e->setFixedWidth(90);
+  InstallMoneyEdit(e);
+  return e;
+}
+
+void SetField(tq::data::Table& t, const char* field, const QString& text) {
+  t.FieldByName(field).SetAsString(text.toStdString());
+}
+
+QString FieldText(tq::data::Table& t, const char* field) {
+  if (t.IsEmpty()) return {};
+  return QString::fromStdString(t.FieldByName(field).AsString());
+}
+
+QStringList UfList() {
+  return {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+          "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+}
+
+QStringList PhoneKinds() { return {"Linha", "Celular", "Fax"}; }
+
+QStringList SituationItems() { return {"", "ATIVO", "BLOQUEADO"}; }
+
+}  // namespace tq::forms

@@ -1,0 +1,52 @@
+// Small helpers shared by the registration windows.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace tq::data {
+class Table;
+}
+
+namespace tq::core {
+class TDataModule1;
+}
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}  // namespace tq::ui
+
+namespace tq::forms {
+
+// The data module; raises an engine error when start-up has not created it.
+tq::core::TDataModule1& Data();
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name = nullptr);
+// An edit with Enter-as-Tab; upper case unless `lower`.
+tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper = true, bool lower = false);
+tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* mask);
+// A combo box with the given items (editable style) and Enter-as-Tab.
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
+// Switches a combo box between the list style and the editable style.
+void SetListStyle(QComboBox* combo, bool list);
+// Money edit: the money key filter (Enter moves on) and the money format on exit.
+void InstallMoneyEdit(tq::ui::Edit* edit);
+// A right-aligned money edit of `maxLength` characters, 90 pixels wide.
+tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
+
+// Field text helpers.
+void SetField(tq::data::Table& t, const char* field, const QString& text);
+QString FieldText(tq::data::Table& t, const char* field);
+
+QStringList UfList();
+QStringList PhoneKinds();
+QStringList SituationItems();
+
+}  // namespace tq::forms

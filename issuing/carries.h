@@ -1,0 +1,10 @@
+// The record picker's branches into the windows of this subsystem: clients
+// and drivers into the service order, clients into the receipt and the
+// mailing selection, receipts into the receipt window.
+#pragma once
+
+namespace tq::issuing {
+
+void RegisterCarryBranches();
+
+}  // namespace tq::issuing

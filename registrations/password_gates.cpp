@@ -1,0 +1,107 @@
+#include "registrations/password_gates.h"
+
+#include "core/form_registry.h"
+#include "forms/parameter_password.h"
+
+namespace tq::registrations {
+
+using namespace tq::forms;
+
+TTramelquin0014_01* Tramelquin0014_01 = nullptr;
+TTramelquin0014_02* Tramelquin0014_02 = nullptr;
+TTramelquin0014_03* Tramelquin0014_03 = nullptr;
+TTramelquin0014_04* Tramelquin0014_04 = nullptr;
+TTramelquin0014_05* Tramelquin0014_05 = nullptr;
+TTramelquin0014_06* Tramelquin0014_06 = nullptr;
+TTramelquin0014_011* Tramelquin0014_011 = nullptr;
+
+namespace {
+
+GateDescription Gate(const char* className, const char* caption, bool takesFirst, const char* guarded) {
+  GateDescription d;
+  d.className = QString::fromLatin1(className);
+  d.caption = QString::fromUtf8(caption);
+  d.takesFirstPassword = takesFirst;
+  d.guardedClass = guarded;
+  return d;
+}
+
+}  // namespace
+
+TTramelquin0014_01::TTramelquin0014_01(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_01", "Parametros Iniciais", true, "TTramelquin0014_011"), parent) {
+  move(284, 30);
+}
+
+void TTramelquin0014_01::SuccessAction() {
+  Edsenha->clear();
+  auto* change = dynamic_cast<TTramelquin0014_011*>(tq::core::FindForm("TTramelquin0014_011"));
+  if (!change) change = Tramelquin0014_011;
+  if (!change) return;
+  change->ShowForm();
+  change->Edsenha->setFocus();
+}
+
+TTramelquin0014_02::TTramelquin0014_02(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_02", "Senha de Acesso", false, "TTramelquin0014_021"), parent) {}
+TTramelquin0014_03::TTramelquin0014_03(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_03", "Senha de Acesso", false, "TTramelquin0014_031"), parent) {}
+TTramelquin0014_04::TTramelquin0014_04(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_04", "Senha de Acesso", false, "TTramelquin0014_041"), parent) {}
+TTramelquin0014_05::TTramelquin0014_05(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_05", "Senha de Acesso", false, "TTramelquin0014_051"), parent) {}
+TTramelquin0014_06::TTramelquin0014_06(QWidget* parent)
+    : ParameterPasswordGate(Gate("TTramelquin0014_06", "Senha de Acesso", true, "TTramelquin0014_061"), parent) {}
+
+TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)
+    : tq::ui::Form(QStringLiteral("TTramelquin0014_011"), parent),
+      TBSenha("Tramelquin2007", "tbsenha.db"),
+      refresh_([this] { FormRefresh(); }) {
+  setWindowTitle(QString::fromUtf8("Alteração da Senha de Acesso"));
+  BuildPasswordWindow(this, QStringLiteral("Nova Senha"));
+  move(256, 30);
+  resize(289, 123);
+  TBSenha.SetIndexFieldNames("Ref");
+  refresh_.WatchPosts(TBSenha);
+}
+
+TTramelquin0014_011::~TTramelquin0014_011() = default;
+
+void TTramelquin0014_011::FormShow() { FormRefresh(); }
+void TTramelquin0014_011::FormActivate() { refresh_.InstallAsActivationHandler(); }
+void TTramelquin0014_011::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBSenha); }
+
+namespace {
+TTramelquin0014_01* GateOfChange() {
+  if (auto* g = dynamic_cast<TTramelquin0014_01*>(tq::core::FindForm("TTramelquin0014_01"))) return g;
+  return Tramelquin0014_01;
+}
+}  // namespace
+
+void TTramelquin0014_011::ResetBoth() {
+  TTramelquin0014_01* gate = GateOfChange();
+  if (gate) gate->TBSenha.Close();
+  TBSenha.Close();
+  Edsenha->clear();
+  if (gate) gate->Edsenha->clear();
+}
+
+void TTramelquin0014_011::Btn_ConfirmarClick() {
+  if (!Edsenha->text().isEmpty()) StoreParameterPassword(TBSenha, Edsenha->text().toStdString());
+  Close();
+  ResetBoth();
+  if (TTramelquin0014_01* gate = GateOfChange()) gate->Close();
+}
+
+void TTramelquin0014_011::Btn_LimparClick() {
+  ResetBoth();
+  Edsenha->setFocus();
+}
+
+void TTramelquin0014_011::Btn_RetornarClick() {
+  Close();
+  ResetBoth();
+  if (TTramelquin0014_01* gate = GateOfChange()) gate->Close();
+}
+
+}  // namespace tq::registrations

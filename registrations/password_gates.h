@@ -1,0 +1,83 @@
+// The seven windows of the parameters password: the gates of the parameter
+// menu and the password change.
+#pragma once
+
+#include "forms/password_gate.h"
+
+namespace tq::registrations {
+
+// Gate of "Alteração de Senha": the right password opens the password change.
+class TTramelquin0014_01 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_01(QWidget* parent = nullptr);
+
+ protected:
+  void SuccessAction() override;
+};
+
+// Gates of "Mínimo de Horas", "Importação de Dados", "Texto para a Ordem de
+// Serviço", "Ajustes de Acréscimos de Tarifas" and "Configuração da Impressora
+// Matricial".
+class TTramelquin0014_02 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_02(QWidget* parent = nullptr);
+};
+class TTramelquin0014_03 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_03(QWidget* parent = nullptr);
+};
+class TTramelquin0014_04 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_04(QWidget* parent = nullptr);
+};
+class TTramelquin0014_05 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_05(QWidget* parent = nullptr);
+};
+class TTramelquin0014_06 : public tq::forms::ParameterPasswordGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_06(QWidget* parent = nullptr);
+};
+
+// "Alteração da Senha de Acesso": asks for the new password once.
+class TTramelquin0014_011 : public tq::ui::Form {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0014_011(QWidget* parent = nullptr);
+  ~TTramelquin0014_011() override;
+
+  void FormShow() override;
+  void FormActivate() override;
+  void FormRefresh();
+
+  void Btn_ConfirmarClick();
+  void Btn_LimparClick();
+  void Btn_RetornarClick();
+
+  QLabel* Label1 = nullptr;
+  tq::ui::Edit* Edsenha = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton *Btn_Limpar = nullptr, *Btn_Confirmar = nullptr, *Btn_Retornar = nullptr;
+  tq::data::Table TBSenha;
+
+ private:
+  // Closes both tables, empties both edits.
+  void ResetBoth();
+  tq::data::RefreshGroup refresh_;
+};
+
+extern TTramelquin0014_01* Tramelquin0014_01;
+extern TTramelquin0014_02* Tramelquin0014_02;
+extern TTramelquin0014_03* Tramelquin0014_03;
+extern TTramelquin0014_04* Tramelquin0014_04;
+extern TTramelquin0014_05* Tramelquin0014_05;
+extern TTramelquin0014_06* Tramelquin0014_06;
+extern TTramelquin0014_011* Tramelquin0014_011;
+
+}  // namespace tq::registrations

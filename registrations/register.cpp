@@ -1,0 +1,30 @@
+#include "registrations/register.h"
+
+#include "core/form_registry.h"
+#include "forms/record_edit_form.h"
+#include "registrations/client_window.h"
+#include "registrations/driver_window.h"
+#include "registrations/expense_type_window.h"
+#include "registrations/password_gates.h"
+#include "registrations/registration_lookups.h"
+
+namespace tq::registrations {
+
+void RegisterWindows() {
+  using tq::core::RegisterForm;
+  tq::forms::RegisterRecordWindow(Tramelquin0011_0);
+  tq::forms::RegisterRecordWindow(Tramelquin0012_0);
+  tq::forms::RegisterRecordWindow(Tramelquin0013_0);
+  RegisterForm("TTramelquin0011_1", Tramelquin0011_1);
+  RegisterForm("TTramelquin0012_1", Tramelquin0012_1);
+  RegisterForm("TTramelquin0013_1", Tramelquin0013_1);
+  RegisterForm("TTramelquin0014_01", Tramelquin0014_01);
+  RegisterForm("TTramelquin0014_011", Tramelquin0014_011);
+  RegisterForm("TTramelquin0014_02", Tramelquin0014_02);
+  RegisterForm("TTramelquin0014_03", Tramelquin0014_03);
+  RegisterForm("TTramelquin0014_04", Tramelquin0014_04);
+  RegisterForm("TTramelquin0014_05", Tramelquin0014_05);
+  RegisterForm("TTramelquin0014_06", Tramelquin0014_06);
+}
+
+}  // namespace tq::registrations

@@ -51,6 +51,7 @@ std::string Emissao240(TEmissaoBoleto e) {
 }
 
 std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240);
@@ -59,12 +60,12 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
       .F(8, 1, "0")
       .F(9, 9, Blanks(9))
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(33, 20, R0(ced.CodigoCedente, 20))
-      .F(53, 5, R0(conta.CodigoAgencia, 5))
-      .F(58, 1, R0(conta.DigitoAgencia, 1))
-      .F(59, 12, R0(conta.NumeroConta, 12))
-      .F(71, 1, R0(conta.DigitoConta, 1))
+      .F(19, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(33, 20, id.R0(ced.CodigoCedente, 20, kCodigoCedente))
+      .F(53, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(58, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(59, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(71, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(72, 1, " ")
       .F(73, 30, L(ced.Nome, 30))
       .F(103, 30, L("BANCO DO BRASIL", 30))
@@ -83,6 +84,7 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240);
@@ -95,12 +97,12 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
       .F(14, 3, "020")
       .F(17, 1, " ")
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 15, R0(ced.NumeroCPFCGC, 15))
-      .F(34, 20, R0(ced.CodigoCedente, 20))
-      .F(54, 5, R0(conta.CodigoAgencia, 5))
-      .F(59, 1, R0(conta.DigitoAgencia, 1))
-      .F(60, 12, R0(conta.NumeroConta, 12))
-      .F(72, 1, R0(conta.DigitoConta, 1))
+      .F(19, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
+      .F(34, 20, id.R0(ced.CodigoCedente, 20, kCodigoCedente))
+      .F(54, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(59, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(60, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(72, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(73, 1, " ")
       .F(74, 30, L(ced.Nome, 30))
       .F(104, 80, Blanks(80))
@@ -117,6 +119,7 @@ std::int64_t DiasDepois(TDateTime from, TDateTime to) {
 }
 
 std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
@@ -130,12 +133,12 @@ std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) 
       .F(14, 1, "P")
       .F(15, 1, " ")
       .F(16, 2, ocorrencia)
-      .F(18, 5, R0(conta.CodigoAgencia, 5))
-      .F(23, 1, R0(conta.DigitoAgencia, 1))
-      .F(24, 12, R0(conta.NumeroConta, 12))
-      .F(36, 1, R0(conta.DigitoConta, 1))
+      .F(18, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(23, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(24, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(36, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(37, 1, " ")
-      .F(38, 20, L0(t.NossoNumero, 20))
+      .F(38, 20, id.NossoNumero(20, false))
       .F(58, 1, "1")
       .F(59, 1, "1")
       .F(60, 1, "1")
@@ -167,6 +170,7 @@ std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) 
 }
 
 std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& ocorrencia) {
+  const Identificadores id(t);
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
   Record r(240);
@@ -178,11 +182,11 @@ std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& ocorrencia) 
       .F(15, 1, " ")
       .F(16, 2, ocorrencia)
       .F(18, 1, InscricaoSacado240(s.TipoInscricao))
-      .F(19, 15, R0(s.NumeroCPFCGC, 15))
+      .F(19, 15, id.R0(s.NumeroCPFCGC, 15, kCpfSacado))
       .F(34, 40, L(s.Nome, 40))
       .F(74, 40, L(Endereco3(e), 40))
       .F(114, 15, L(e.Bairro, 15))
-      .F(129, 8, L0(e.CEP(), 8))
+      .F(129, 8, id.L0(e.CEP(), 8, kCep))
       .F(137, 15, L(e.Cidade, 15))
       .F(152, 2, RB(e.Estado(), 2))
       .F(154, 1, "0")
@@ -232,14 +236,15 @@ std::string Especie400(TEspecieDocumento e) {
 }
 
 std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 8, "COBRANCA")
       .F(20, 7, Blanks(7))
-      .F(27, 4, RB(conta.CodigoAgencia, 4))
-      .F(31, 1, RB(conta.DigitoAgencia, 1))
-      .F(32, 15, L(t.Cedente.CodigoCedente, 15))
+      .F(27, 4, id.RB(conta.CodigoAgencia, 4, kAgencia))
+      .F(31, 1, id.RB(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(32, 15, id.L(t.Cedente.CodigoCedente, 15, kCodigoCedente))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
       .F(80, 15, "BANCO DO BRASIL")
@@ -251,18 +256,19 @@ std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail400(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 4, R0(conta.CodigoAgencia, 4))
-      .F(22, 1, R0(conta.DigitoAgencia, 1))
-      .F(23, 15, L(ced.CodigoCedente, 15))
-      .F(38, 25, L(ced.DigitoCodigoCedente, 25))
-      .F(63, 16, L0(t.NossoNumero, 16))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(22, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(23, 15, id.L(ced.CodigoCedente, 15, kCodigoCedente))
+      .F(38, 25, id.L(ced.DigitoCodigoCedente, 25, kDigitoCodigoCedente))
+      .F(63, 16, id.NossoNumero(16, false))
       .F(79, 4, Blanks(4))
       .F(83, 3, "AI ")
       .F(86, 3, "019")
@@ -273,7 +279,7 @@ std::string Detail400(const TqbTitulo& t, int index) {
       .F(102, 5, Blanks(5))
       .F(107, 2, L(t.Carteira, 2))
       .F(109, 2, R0(Ocorrencia400(t.TipoOcorrencia), 2))
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3))
@@ -288,12 +294,12 @@ std::string Detail400(const TqbTitulo& t, int index) {
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 37, L(s.Nome, 37))
       .F(272, 3, Blanks(3))
       .F(275, 37, L(Endereco3(s.Endereco), 37))
       .F(312, 15, Blanks(15))
-      .F(327, 8, L0(s.Endereco.CEP(), 8))
+      .F(327, 8, id.L0(s.Endereco.CEP(), 8, kCep))
       .F(335, 15, L(s.Endereco.Cidade, 15))
       .F(350, 2, RB(s.Endereco.Estado(), 2))
       .F(352, 43, Blanks(43))

@@ -10,12 +10,13 @@ using namespace rec;
 namespace {
 
 std::string Header021(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 10, R0(conta.NumeroConta, 10))
-      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(27, 10, id.R0(conta.NumeroConta, 10, kConta))
+      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(38, 9, Blanks(9))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -28,6 +29,7 @@ std::string Header021(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail021(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -35,12 +37,12 @@ std::string Detail021(const TqbTitulo& t, int index) {
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 10, R0(conta.NumeroConta, 10))
-      .F(28, 1, L(conta.DigitoConta, 1))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 10, id.R0(conta.NumeroConta, 10, kConta))
+      .F(28, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(29, 9, Blanks(9))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, R0(t.NossoNumero, 8))
+      .F(63, 8, id.R0(t.NossoNumero, 8, kNossoNumero))
       .F(71, 2, R0(t.GetDigitoNossoNumero(), 2))
       .F(73, 16, Blanks(16))
       .F(89, 4, "0000")
@@ -61,11 +63,11 @@ std::string Detail021(const TqbTitulo& t, int index) {
       .F(174, 6, Blanks(6))
       .F(180, 39, Zeros(39))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 40, L(InstrucoesTexto(t), 40))
@@ -118,6 +120,7 @@ std::string Header033(const TqbTitulo& t) {
 // record (4-17) instead of 25, and the 35 blanks after the ten zeros are left
 // out.
 std::string Detail033(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -125,19 +128,19 @@ std::string Detail033(const TqbTitulo& t, int index) {
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, RB(ced.NumeroCPFCGC, 14))
+      .F(4, 14, id.RB(ced.NumeroCPFCGC, 14, kCpfCedente))
       .F(18, 10, Zeros(10))
-      .F(28, 2, R0(conta.CodigoAgencia, 2))
-      .F(30, 1, R0(conta.DigitoAgencia, 1))
-      .F(31, 6, R0(conta.NumeroConta, 6))
-      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(28, 2, id.R0(conta.CodigoAgencia, 2, kAgencia))
+      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(31, 6, id.R0(conta.NumeroConta, 6, kConta))
+      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(38, 25, L(t.SeuNumero, 25))
       .F(63, 12, Blanks(12))
-      .F(75, 8, L(t.NossoNumero, 8))
+      .F(75, 8, id.L(t.NossoNumero, 8, kNossoNumero))
       .F(83, 25, Blanks(25))
       .F(108, 1, L(t.Carteira, 1))
       .F(109, 2, Ocorrencia033(t.TipoOcorrencia))
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3))
@@ -153,11 +156,11 @@ std::string Detail033(const TqbTitulo& t, int index) {
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 43, Blanks(43))

@@ -61,6 +61,7 @@ std::int64_t DiasDepois(TDateTime from, TDateTime to) {
 }
 
 std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240);
@@ -69,15 +70,15 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
       .F(8, 1, "0")
       .F(9, 9, Blanks(9))
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(33, 4, R0(conta.CodigoAgencia, 4))
-      .F(37, 11, R0(ced.CodigoCedente, 11))
-      .F(48, 1, R0(ced.DigitoCodigoCedente, 1))
+      .F(19, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(33, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(37, 11, id.R0(ced.CodigoCedente, 11, kCodigoCedente))
+      .F(48, 1, id.R0(ced.DigitoCodigoCedente, 1, kDigitoCodigoCedente))
       .F(49, 4, Blanks(4))
-      .F(53, 5, R0(conta.CodigoAgencia, 5))
-      .F(58, 1, R0(conta.DigitoAgencia, 1))
-      .F(59, 12, R0(conta.NumeroConta, 12))
-      .F(71, 1, R0(conta.DigitoConta, 1))
+      .F(53, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(58, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(59, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(71, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(72, 1, dv)
       .F(73, 30, L(ced.Nome, 30))
       .F(103, 30, L("CAIXA ECONOMICA FEDERAL", 30))
@@ -95,6 +96,7 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
 }
 
 std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240);
@@ -107,15 +109,15 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
       .F(14, 3, "020")
       .F(17, 1, " ")
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 15, R0(ced.NumeroCPFCGC, 15))
-      .F(34, 4, R0(conta.CodigoAgencia, 4))
-      .F(38, 11, R0(ced.CodigoCedente, 11))
-      .F(49, 1, R0(ced.DigitoCodigoCedente, 1))
+      .F(19, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
+      .F(34, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(38, 11, id.R0(ced.CodigoCedente, 11, kCodigoCedente))
+      .F(49, 1, id.R0(ced.DigitoCodigoCedente, 1, kDigitoCodigoCedente))
       .F(50, 4, Blanks(4))
-      .F(54, 5, R0(conta.CodigoAgencia, 5))
-      .F(59, 1, R0(conta.DigitoAgencia, 1))
-      .F(60, 12, R0(conta.NumeroConta, 12))
-      .F(72, 1, R0(conta.DigitoConta, 1))
+      .F(54, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(59, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(60, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(72, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(73, 1, dv)
       .F(74, 30, L(ced.Nome, 30))
       .F(104, 80, Blanks(80))
@@ -127,6 +129,7 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
 }
 
 std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
@@ -141,13 +144,13 @@ std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
       .F(14, 1, "P")
       .F(15, 1, " ")
       .F(16, 2, movimento)
-      .F(18, 5, R0(conta.CodigoAgencia, 5))
-      .F(23, 1, R0(conta.DigitoAgencia, 1))
-      .F(24, 12, R0(conta.NumeroConta, 12))
-      .F(36, 1, R0(conta.DigitoConta, 1))
+      .F(18, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(23, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(24, 12, id.R0(conta.NumeroConta, 12, kConta))
+      .F(36, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
       .F(37, 1, DigitoAgenciaConta(conta))
       .F(38, 9, Blanks(9))
-      .F(47, 11, R0(t.NossoNumero, 11))
+      .F(47, 11, id.R0(t.NossoNumero, 11, kNossoNumero))
       .F(58, 1, "1")
       .F(59, 1, "1")
       .F(60, 1, "2")
@@ -181,6 +184,7 @@ std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
 }
 
 std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& movimento) {
+  const Identificadores id(t);
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
   Record r(240);
@@ -192,11 +196,11 @@ std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& movimento) {
       .F(15, 1, " ")
       .F(16, 2, movimento)
       .F(18, 1, InscricaoSacado240(s.TipoInscricao))
-      .F(19, 15, R0(s.NumeroCPFCGC, 15))
+      .F(19, 15, id.R0(s.NumeroCPFCGC, 15, kCpfSacado))
       .F(34, 40, L(s.Nome, 40))
       .F(74, 40, L(Endereco3(e), 40))
       .F(114, 15, L(e.Bairro, 15))
-      .F(129, 8, L0(e.CEP(), 8))
+      .F(129, 8, id.L0(e.CEP(), 8, kCep))
       .F(137, 15, L(e.Cidade, 15))
       .F(152, 2, RB(e.Estado(), 2))
       .F(154, 1, "0")
@@ -206,13 +210,14 @@ std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& movimento) {
 }
 
 std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, R0(conta.CodigoAgencia, 4))
-      .F(31, 11, R0(conta.NumeroConta, 11))
-      .F(42, 1, L(conta.DigitoConta, 1))
+      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(31, 11, id.R0(conta.NumeroConta, 11, kConta))
+      .F(42, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(43, 4, Blanks(4))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -225,6 +230,7 @@ std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail400(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -232,14 +238,14 @@ std::string Detail400(const TqbTitulo& t, int index) {
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 4, R0(conta.CodigoAgencia, 4))
-      .F(22, 11, R0(conta.NumeroConta, 11))
-      .F(33, 1, L(conta.DigitoConta, 1))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(22, 11, id.R0(conta.NumeroConta, 11, kConta))
+      .F(33, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(34, 2, Blanks(2))
       .F(36, 2, "00")
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 10, R0(t.NossoNumero, 10))
+      .F(63, 10, id.R0(t.NossoNumero, 10, kNossoNumero))
       .F(73, 1, R0(t.GetDigitoNossoNumero(), 1))
       .F(74, 3, Blanks(3))
       .F(77, 30, L(InstrucoesTexto(t), 30))
@@ -256,11 +262,11 @@ std::string Detail400(const TqbTitulo& t, int index) {
       .F(157, 4, Blanks(4))
       .F(161, 58, Zeros(58))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 16, Zeros(16))

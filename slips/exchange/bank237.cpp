@@ -12,15 +12,16 @@ constexpr std::string_view kCodigo = "237";
 constexpr std::string_view kNome = "Banco Bradesco S.A.";
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
       .F(27, 3, "000")
       .F(30, 4, R0(t.Carteira, 4))
-      .F(34, 5, R0(conta.CodigoAgencia, 5))
-      .F(39, 7, R0(conta.NumeroConta, 7))
-      .F(46, 1, L(conta.DigitoConta, 1))
+      .F(34, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(39, 7, id.R0(conta.NumeroConta, 7, kConta))
+      .F(46, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
       .F(80, 15, L(conta.Banco.Nome(), 15))
@@ -38,19 +39,20 @@ std::string EnderecoCompleto(const TqbEndereco& e) {
 }
 
 std::string Detail(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 19, Zeros(19))
       .F(21, 1, "0")
       .F(22, 3, R0(t.Carteira, 3))
-      .F(25, 5, R0(conta.CodigoAgencia, 5))
-      .F(30, 7, R0(conta.NumeroConta, 7))
-      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(25, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
+      .F(30, 7, id.R0(conta.NumeroConta, 7, kConta))
+      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(38, 25, L(t.SeuNumero, 25))
       .F(63, 3, R0(conta.Banco.Codigo(), 3))
       .F(66, 5, "00000")
-      .F(71, 11, R0(t.NossoNumero, 11))
+      .F(71, 11, id.R0(t.NossoNumero, 11, kNossoNumero))
       .F(82, 1, R0(t.GetDigitoNossoNumero(), 1))
       .F(83, 10, Zeros(10))
       .F(93, 2, "1N")
@@ -73,11 +75,11 @@ std::string Detail(const TqbTitulo& t, int index) {
       .F(193, 13, Zeros(13))
       .F(206, 13, Zeros(13))
       .F(219, 2, Inscricao400(t.Sacado.TipoInscricao))
-      .F(221, 14, R0(t.Sacado.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(t.Sacado.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(t.Sacado.Nome, 40))
       .F(275, 40, L(EnderecoCompleto(t.Sacado.Endereco), 40))
       .F(315, 12, Blanks(12))
-      .F(327, 8, L0(t.Sacado.Endereco.CEP(), 8))
+      .F(327, 8, id.L0(t.Sacado.Endereco.CEP(), 8, kCep))
       .F(335, 60, L(InstrucoesTexto(t), 60))
       .F(395, 6, Num(index + 2, 6));
   return r.Take();

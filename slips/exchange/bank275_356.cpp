@@ -13,12 +13,14 @@ namespace {
 
 // Inscription number: for "01" (CPF) the first nine characters, "000" and the
 // tenth and eleventh, as typed; otherwise right, zeros.
-std::string NumeroInscricao(const std::string& codigo, const std::string& numero) {
+std::string NumeroInscricao(const Identificadores& id, const std::string& codigo, const std::string& numero,
+                            std::string_view campo) {
   if (codigo == "01") {
+    id.Cabe(numero, 11, campo);
     const std::string_view n(numero);
     return R0(std::string(Sub(n, 1, 9)) + "000" + std::string(Sub(n, 10, 11)), 14);
   }
-  return R0(numero, 14);
+  return id.R0(numero, 14, campo);
 }
 
 std::string Movimento(TTipoOcorrencia o) {
@@ -59,14 +61,15 @@ std::string DiasProtesto(const TqbTitulo& t) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 1, "0")
       .F(2, 25, L("1REMESSA01COBRANCA", 25))
       .F(27, 1, "0")
-      .F(28, 4, R0(conta.CodigoAgencia, 4))
+      .F(28, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
       .F(32, 1, "0")
-      .F(33, 7, R0(conta.NumeroConta, 7))
+      .F(33, 7, id.R0(conta.NumeroConta, 7, kConta))
       .F(40, 7, Blanks(7))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -79,6 +82,7 @@ std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -88,15 +92,15 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) 
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, inscCed)
-      .F(4, 14, NumeroInscricao(inscCed, ced.NumeroCPFCGC))
+      .F(4, 14, NumeroInscricao(id, inscCed, ced.NumeroCPFCGC, kCpfCedente))
       .F(18, 1, "0")
-      .F(19, 4, R0(conta.CodigoAgencia, 4))
+      .F(19, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
       .F(23, 1, "0")
-      .F(24, 7, R0(conta.NumeroConta, 7))
+      .F(24, 7, id.R0(conta.NumeroConta, 7, kConta))
       .F(31, 7, Blanks(7))
       .F(38, 25, L(t.SeuNumero, 25))
       .F(63, 2, "00")
-      .F(65, 7, R0(t.NossoNumero, 7))
+      .F(65, 7, id.R0(t.NossoNumero, 7, kNossoNumero))
       .F(72, 4, "0000")
       .F(76, 13, Zeros(13))
       .F(89, 7, Blanks(7))
@@ -121,11 +125,11 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) 
       .F(193, 13, AmountHalfEven(t.ValorIOF, 13, t))
       .F(206, 13, AmountHalfEven(t.ValorAbatimento, 13, t))
       .F(219, 2, inscSac)
-      .F(221, 14, NumeroInscricao(inscSac, s.NumeroCPFCGC))
+      .F(221, 14, NumeroInscricao(id, inscSac, s.NumeroCPFCGC, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 40, Blanks(40))

@@ -74,10 +74,11 @@ std::string Especie353(TEspecieDocumento e) {
 // Positions 109-394 of the details of banks 291 and 320, from the occurrence
 // code to the payer's state and the blanks after it.
 void DetalheComum(Record& r, const TqbTitulo& t, const std::string& ocorrencia, const std::string& especie) {
+  const Identificadores id(t);
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
   r.F(109, 2, ocorrencia)
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
@@ -93,25 +94,26 @@ void DetalheComum(Record& r, const TqbTitulo& t, const std::string& ocorrencia, 
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2));
 }
 
 std::string Header291(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
       .F(27, 10, Blanks(10))
-      .F(37, 2, R0(conta.CodigoAgencia, 2))
-      .F(39, 1, R0(conta.DigitoAgencia, 1))
-      .F(40, 6, R0(conta.NumeroConta, 6))
-      .F(46, 1, L(conta.DigitoConta, 1))
+      .F(37, 2, id.R0(conta.CodigoAgencia, 2, kAgencia))
+      .F(39, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(40, 6, id.R0(conta.NumeroConta, 6, kConta))
+      .F(46, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
       .F(80, 15, L("BCN", 15))
@@ -125,20 +127,21 @@ std::string Header291(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail291(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
       .F(18, 10, Blanks(10))
-      .F(28, 2, R0(conta.CodigoAgencia, 2))
-      .F(30, 1, R0(conta.DigitoAgencia, 1))
-      .F(31, 6, R0(conta.NumeroConta, 6))
-      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(28, 2, id.R0(conta.CodigoAgencia, 2, kAgencia))
+      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(31, 6, id.R0(conta.NumeroConta, 6, kConta))
+      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(38, 25, L(t.SeuNumero, 25))
       .F(63, 12, Blanks(12))
-      .F(75, 8, L(t.NossoNumero, 8))
+      .F(75, 8, id.L(t.NossoNumero, 8, kNossoNumero))
       .F(83, 25, Blanks(25))
       .F(108, 1, L(t.Carteira, 1));
   DetalheComum(r, t, Ocorrencia291(t.TipoOcorrencia, false), Especie291(t.EspecieDocumento));
@@ -147,10 +150,11 @@ std::string Detail291(const TqbTitulo& t, int index) {
 }
 
 std::string Header320(const TqbTitulo& t) {
+  const Identificadores id(t);
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 10, RB(t.Cedente.CodigoCedente, 10))
+      .F(27, 10, id.RB(t.Cedente.CodigoCedente, 10, kCodigoCedente))
       .F(37, 10, Blanks(10))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
@@ -165,16 +169,17 @@ std::string Header320(const TqbTitulo& t) {
 }
 
 std::string Detail320(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 10, RB(ced.CodigoCedente, 10))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 10, id.RB(ced.CodigoCedente, 10, kCodigoCedente))
       .F(28, 10, Blanks(10))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, L0(t.NossoNumero, 8))
+      .F(63, 8, id.NossoNumero(8, false))
       .F(71, 37, Blanks(37))
       .F(108, 1, L(t.Carteira, 1));
   (void)conta;
@@ -184,15 +189,16 @@ std::string Detail320(const TqbTitulo& t, int index) {
 }
 
 std::string Header353(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 3, R0(conta.CodigoAgencia, 3))
-      .F(30, 1, R0(conta.DigitoAgencia, 1))
-      .F(31, 7, R0(conta.NumeroConta, 7))
-      .F(38, 1, L(conta.DigitoConta, 1))
-      .F(39, 8, L(t.Cedente.CodigoCedente, 8))
+      .F(27, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
+      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(31, 7, id.R0(conta.NumeroConta, 7, kConta))
+      .F(38, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
+      .F(39, 8, id.L(t.Cedente.CodigoCedente, 8, kCodigoCedente))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
       .F(80, 15, L("SANTANDER", 15))
@@ -205,19 +211,20 @@ std::string Header353(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail353(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 3, R0(conta.CodigoAgencia, 3))
-      .F(21, 1, R0(conta.DigitoAgencia, 1))
-      .F(22, 7, R0(conta.NumeroConta, 7))
-      .F(29, 1, L(conta.DigitoConta, 1))
-      .F(30, 8, L(ced.CodigoCedente, 8))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
+      .F(21, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(22, 7, id.R0(conta.NumeroConta, 7, kConta))
+      .F(29, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
+      .F(30, 8, id.L(ced.CodigoCedente, 8, kCodigoCedente))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, L0(t.NossoNumero, 8))
+      .F(63, 8, id.NossoNumero(8, true))
       .F(71, 6, "000000")
       .F(77, 1, " ")
       .F(78, 1, "0")

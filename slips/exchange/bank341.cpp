@@ -44,14 +44,15 @@ std::string Especie(TEspecieDocumento e) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, R0(conta.CodigoAgencia, 4))
+      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
       .F(31, 2, "00")
-      .F(33, 5, R0(conta.NumeroConta, 5))
-      .F(38, 1, L(conta.DigitoConta, 1))
+      .F(33, 5, id.R0(conta.NumeroConta, 5, kConta))
+      .F(38, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(39, 8, Blanks(8))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -63,6 +64,7 @@ std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -70,20 +72,20 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 4, R0(conta.CodigoAgencia, 4))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
       .F(22, 2, "00")
-      .F(24, 5, R0(conta.NumeroConta, 5))
-      .F(29, 1, L(conta.DigitoConta, 1))
+      .F(24, 5, id.R0(conta.NumeroConta, 5, kConta))
+      .F(29, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(30, 8, Blanks(8))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, R0(t.NossoNumero, 8))
+      .F(63, 8, id.R0(t.NossoNumero, 8, kNossoNumero))
       .F(71, 13, Zeros(13))
       .F(84, 3, R0(t.Carteira, 3))
       .F(87, 21, Blanks(21))
       .F(108, 1, "I")
       .F(109, 2, ocorrencia)
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3))
@@ -99,12 +101,12 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 30, L(s.Nome, 30))
       .F(265, 10, Blanks(10))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 30, Blanks(30))

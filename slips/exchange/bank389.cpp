@@ -9,12 +9,13 @@ using namespace rec;
 namespace {
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, R0(conta.CodigoAgencia, 4))
-      .F(31, 15, R0(t.Cedente.NumeroCPFCGC, 15))
+      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(31, 15, id.R0(t.Cedente.NumeroCPFCGC, 15, kCpfCedente))
       .F(46, 1, " ")
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -29,6 +30,7 @@ std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
 }
 
 std::string Detail(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -36,16 +38,16 @@ std::string Detail(const TqbTitulo& t, int index) {
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 4, R0(conta.CodigoAgencia, 4))
-      .F(22, 7, R0(conta.NumeroConta, 7))
-      .F(29, 9, R0(ced.CodigoCedente + ced.DigitoCodigoCedente, 9))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .F(22, 7, id.R0(conta.NumeroConta, 7, kConta))
+      .F(29, 9, id.R0(ced.CodigoCedente + ced.DigitoCodigoCedente, 9, kCodigoCedenteComDigito))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 4, R0(conta.NumeroConta, 4))
-      .F(67, 10, R0(t.NossoNumero, 10))
+      .F(63, 4, R0(conta.NumeroConta, 4))  // its last four characters
+      .F(67, 10, id.R0(t.NossoNumero, 10, kNossoNumero))
       .F(77, 1, R0(t.GetDigitoNossoNumero(), 1))
       .F(78, 5, Blanks(5))
-      .F(83, 15, R0(ced.NumeroCPFCGC, 15))
+      .F(83, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
       .F(98, 10, Zeros(10))
       .F(108, 1, "1")
       .F(109, 2, "01")
@@ -60,11 +62,11 @@ std::string Detail(const TqbTitulo& t, int index) {
       .F(157, 4, "0000")
       .F(161, 58, Zeros(58))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 42, Blanks(42))

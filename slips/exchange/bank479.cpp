@@ -38,11 +38,12 @@ std::string Especie(TEspecieDocumento e) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 15, L("COBRANCA", 15))
       .F(27, 3, "001")
-      .F(30, 8, R0(t.Cedente.CodigoCedente, 8))
+      .F(30, 8, id.R0(t.Cedente.CodigoCedente, 8, kCodigoCedente))
       .F(38, 9, Blanks(9))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, "479")
@@ -64,16 +65,17 @@ std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
 // the address (CEP at 327-334), and the "07" at 393-394 just before the
 // sequence number at 395-400.
 std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
       .F(18, 20, Blanks(20))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 9, R0(t.NossoNumero, 9))
+      .F(63, 9, id.R0(t.NossoNumero, 9, kNossoNumero))
       .F(72, 9, Amount(t.ValorDesconto, 9, t))
       .F(81, 1, " ")
       .F(82, 4, L("R$", 4))
@@ -95,11 +97,11 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 37, L(e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro, 37))
       .F(312, 15, Blanks(15))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 41, Blanks(41))

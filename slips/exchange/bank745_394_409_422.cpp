@@ -70,11 +70,12 @@ std::string Especie409(TEspecieDocumento e) {
 }
 
 std::string Header745(const TqbCobranca& c, const TqbTitulo& t, Banco banco) {
+  const Identificadores id(t);
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 8, "COBRANCA")
       .F(20, 7, Blanks(7))
-      .F(27, 20, L(t.Cedente.CodigoCedente, 20))
+      .F(27, 20, id.L(t.Cedente.CodigoCedente, 20, kCodigoCedente))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
       .F(80, 15, L(banco == Banco::b394 ? "BMC" : "CITIBANK", 15))
@@ -91,22 +92,23 @@ std::string Header745(const TqbCobranca& c, const TqbTitulo& t, Banco banco) {
 }
 
 std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco banco) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
   Record r(400);
-  r.F(1, 1, "1").F(2, 2, Inscricao400(ced.TipoInscricao)).F(4, 14, R0(ced.NumeroCPFCGC, 14));
+  r.F(1, 1, "1").F(2, 2, Inscricao400(ced.TipoInscricao)).F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente));
   if (banco == Banco::b422) {
-    r.F(18, 14, L(ced.CodigoCedente, 14)).F(32, 6, Blanks(6));
+    r.F(18, 14, id.L(ced.CodigoCedente, 14, kCodigoCedente)).F(32, 6, Blanks(6));
   } else {
-    r.F(18, 20, L(ced.CodigoCedente, 20));
+    r.F(18, 20, id.L(ced.CodigoCedente, 20, kCodigoCedente));
   }
   r.F(38, 25, L(t.SeuNumero, 25));
   switch (banco) {
-    case Banco::b394: r.F(63, 14, L0(t.NossoNumero, 14)).F(77, 31, Blanks(31)); break;
+    case Banco::b394: r.F(63, 14, id.NossoNumero(14, false)).F(77, 31, Blanks(31)); break;
     case Banco::b422:
-      r.F(63, 9, L(t.NossoNumero, 9))
+      r.F(63, 9, id.L(t.NossoNumero, 9, kNossoNumero))
           .F(72, 30, Blanks(30))
           .F(102, 1, "0")
           .F(103, 2, "00")
@@ -115,7 +117,7 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
       break;
     default:
       r.F(63, 2, "00")
-          .F(65, 12, L0(t.NossoNumero, 12))
+          .F(65, 12, id.NossoNumero(12, false))
           .F(77, 6, "000000")
           .F(83, 6, "000000")
           .F(89, 13, Zeros(13))
@@ -124,12 +126,12 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
   }
   r.F(108, 1, L(t.Carteira, 1))
       .F(109, 2, banco == Banco::b394 ? Ocorrencia394(t.TipoOcorrencia) : Ocorrencia745(t.TipoOcorrencia))
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3));
   if (banco == Banco::b422) {
-    r.F(143, 4, L(conta.CodigoAgencia, 4)).F(147, 1, RB(conta.DigitoAgencia, 1));
+    r.F(143, 4, id.L(conta.CodigoAgencia, 4, kAgencia)).F(147, 1, id.RB(conta.DigitoAgencia, 1, kDigitoAgencia));
   } else {
     r.F(143, 5, "00000");
   }
@@ -144,7 +146,7 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 40, L(s.Nome, 40))
       .F(275, 40, L(Endereco3(e), 40));
   if (banco == Banco::b422) {
@@ -152,7 +154,7 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
   } else {
     r.F(315, 12, L(e.Bairro, 12));
   }
-  r.F(327, 8, L0(e.CEP(), 8)).F(335, 15, L(e.Cidade, 15)).F(350, 2, RB(e.Estado(), 2));
+  r.F(327, 8, id.L0(e.CEP(), 8, kCep)).F(335, 15, L(e.Cidade, 15)).F(350, 2, RB(e.Estado(), 2));
   switch (banco) {
     case Banco::b422:
       r.F(352, 37, Blanks(37)).F(389, 3, R0(conta.Banco.Codigo(), 3)).F(392, 3, Num(c.NumeroArquivo, 3));
@@ -165,15 +167,16 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
 }
 
 std::string Header409(const TqbTitulo& t) {
+  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 8, "COBRANCA")
       .F(20, 7, Blanks(7))
-      .F(27, 3, R0(conta.CodigoAgencia, 3))
-      .F(30, 1, R0(conta.DigitoAgencia, 1))
-      .F(31, 6, R0(conta.NumeroConta, 6))
-      .F(37, 1, L(conta.DigitoConta, 1))
+      .F(27, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
+      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(31, 6, id.R0(conta.NumeroConta, 6, kConta))
+      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(38, 9, Zeros(9))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(conta.Banco.Codigo(), 3))
@@ -188,6 +191,7 @@ std::string Header409(const TqbTitulo& t) {
 }
 
 std::string Detail409(const TqbTitulo& t, int index) {
+  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
@@ -195,19 +199,19 @@ std::string Detail409(const TqbTitulo& t, int index) {
   Record r(400);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, R0(ced.NumeroCPFCGC, 14))
-      .F(18, 3, R0(conta.CodigoAgencia, 3))
-      .F(21, 1, R0(conta.DigitoAgencia, 1))
-      .F(22, 6, L0(conta.NumeroConta, 6))
-      .F(28, 1, L(conta.DigitoConta, 1))
+      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
+      .F(18, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
+      .F(21, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
+      .F(22, 6, id.L0(conta.NumeroConta, 6, kConta))
+      .F(28, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
       .F(29, 9, Zeros(9))
       .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 11, L0(t.NossoNumero, 11))
+      .F(63, 11, id.NossoNumero(11, true))
       .F(74, 30, RB(InstrucoesTexto(t), 30))
       .F(104, 4, "R$14")
       .F(108, 1, L(t.Carteira, 1))
       .F(109, 2, Ocorrencia409(t.TipoOcorrencia))
-      .F(111, 10, L(t.NumeroDocumento, 10))
+      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
       .F(121, 6, Date6(t.DataVencimento))
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3))
@@ -223,12 +227,12 @@ std::string Detail409(const TqbTitulo& t, int index) {
       .F(193, 13, Amount(t.ValorIOF, 13, t))
       .F(206, 13, Amount(t.ValorAbatimento, 13, t))
       .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, R0(s.NumeroCPFCGC, 14))
+      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
       .F(235, 30, L(s.Nome, 30))
       .F(265, 10, Zeros(10))
       .F(275, 40, L(Endereco3(e), 40))
       .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, L0(e.CEP(), 8))
+      .F(327, 8, id.L0(e.CEP(), 8, kCep))
       .F(335, 15, L(e.Cidade, 15))
       .F(350, 2, RB(e.Estado(), 2))
       .F(352, 30, Blanks(30))
@@ -239,11 +243,12 @@ std::string Detail409(const TqbTitulo& t, int index) {
 }
 
 std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
+  const Identificadores id(t);
   Record r(400);
   r.F(1, 11, "01REMESSA01")
       .F(12, 8, "COBRANCA")
       .F(20, 7, Blanks(7))
-      .F(27, 14, L(t.Cedente.CodigoCedente, 14))
+      .F(27, 14, id.L(t.Cedente.CodigoCedente, 14, kCodigoCedente))
       .F(41, 6, Blanks(6))
       .F(47, 30, L(t.Cedente.Nome, 30))
       .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))

@@ -66,6 +66,64 @@ std::string Zeros(int width) { return std::string(static_cast<std::size_t>(width
 
 std::string Num(std::int64_t value, int width) { return R0(std::to_string(value), width); }
 
+namespace {
+
+// The text FormatarTexto fits into a field: cleaned, before the cut (blanks
+// it made at the end left out).
+std::string Limpo(std::string_view valor) {
+  std::string limpo = L(valor, static_cast<int>(valor.size()));
+  while (!limpo.empty() && limpo.back() == ' ') limpo.pop_back();
+  return limpo;
+}
+
+}  // namespace
+
+std::string Identificadores::R0(std::string_view valor, int width, std::string_view campo) const {
+  return Campo(valor, width, false, '0', campo, valor);
+}
+
+std::string Identificadores::RB(std::string_view valor, int width, std::string_view campo) const {
+  return Campo(valor, width, false, ' ', campo, valor);
+}
+
+std::string Identificadores::L(std::string_view valor, int width, std::string_view campo) const {
+  return Campo(valor, width, true, ' ', campo, valor);
+}
+
+std::string Identificadores::L0(std::string_view valor, int width, std::string_view campo) const {
+  return Campo(valor, width, true, '0', campo, valor);
+}
+
+void Identificadores::Cabe(std::string_view valor, int width, std::string_view campo) const {
+  if (Limpo(valor).size() > static_cast<std::size_t>(width)) NaoCabe(campo, valor, width);
+}
+
+std::string Identificadores::NossoNumero(int width, bool comDigito) const {
+  // The check digit comes from the bank module, which refuses a number the
+  // bar code could not carry.
+  const std::string digito = titulo_.GetDigitoNossoNumero();
+  if (!comDigito) return Campo(titulo_.NossoNumero, width, false, '0', kNossoNumero, titulo_.NossoNumero);
+  const std::string& nn = titulo_.NossoNumero;
+  const std::string numero = rec::R0(nn, static_cast<int>(nn.size())) + digito;
+  return Campo(numero, width, false, '0', "Nosso número com dígito", nn + "-" + digito);
+}
+
+std::string Identificadores::Campo(std::string_view valor, int width, bool esquerda, char fill,
+                                   std::string_view campo, std::string_view mostrado) const {
+  const std::string limpo = Limpo(valor);
+  const std::size_t w = static_cast<std::size_t>(width);
+  if (limpo.size() > w && (esquerda || limpo.find_first_not_of('0') < limpo.size() - w)) {
+    NaoCabe(campo, mostrado, width);
+  }
+  return FormatarTexto(valor, width, esquerda, fill);
+}
+
+void Identificadores::NaoCabe(std::string_view campo, std::string_view mostrado, int width) const {
+  throw ExchangeError(std::string(campo) + " \"" + std::string(mostrado) + "\" não cabe em " + std::to_string(width) +
+                      " posições do arquivo remessa - Nosso número: " + titulo_.NossoNumero +
+                      " / Seu número: " + titulo_.SeuNumero);
+}
+
 std::string Amount(Currency value, int digits, const TqbTitulo& titulo) {
   return AmountOfCents(value.Cents(), digits, titulo);
 }

@@ -26,6 +26,51 @@ std::string Zeros(int width);
 // A whole number right-aligned and zero-filled, keeping its last digits.
 std::string Num(std::int64_t value, int width);
 
+// Names of the identifier fields in the builders' messages.
+inline constexpr std::string_view kAgencia = "Agência";
+inline constexpr std::string_view kDigitoAgencia = "Dígito da agência";
+inline constexpr std::string_view kConta = "Conta";
+inline constexpr std::string_view kDigitoConta = "Dígito da conta";
+inline constexpr std::string_view kCodigoCedente = "Código do cedente";
+inline constexpr std::string_view kDigitoCodigoCedente = "Dígito do código do cedente";
+inline constexpr std::string_view kCodigoCedenteComDigito = "Código do cedente com dígito";
+inline constexpr std::string_view kNossoNumero = "Nosso número";
+inline constexpr std::string_view kNumeroDocumento = "Número do documento";
+inline constexpr std::string_view kCpfCedente = "CPF/CNPJ do cedente";
+inline constexpr std::string_view kCpfSacado = "CPF/CNPJ do sacado";
+inline constexpr std::string_view kCep = "CEP do sacado";
+
+// The identifier fields of one slip's records (agência, account, payee code,
+// nosso número, document number, CPF/CNPJ, CEP). Each writes the value as the
+// formatter of the same name above does, but a value the field would lose a
+// character of raises ExchangeError naming the field, the value and the slip;
+// a right-aligned field may drop leading zeros only. Texts (names,
+// addresses, instructions) go through the plain formatters and are cut.
+class Identificadores {
+public:
+  explicit Identificadores(const TqbTitulo& titulo) : titulo_(titulo) {}
+
+  std::string R0(std::string_view valor, int width, std::string_view campo) const;
+  std::string RB(std::string_view valor, int width, std::string_view campo) const;
+  std::string L(std::string_view valor, int width, std::string_view campo) const;
+  std::string L0(std::string_view valor, int width, std::string_view campo) const;
+  // Refuses a value of more than `width` characters.
+  void Cabe(std::string_view valor, int width, std::string_view campo) const;
+
+  // The slip's nosso número as its bar code carries it, right-aligned and
+  // zero-filled; with `comDigito`, followed by its check digit, as in the
+  // bank's formatted number. A number the bank's slip rules refuse raises
+  // the slip library's error.
+  std::string NossoNumero(int width, bool comDigito) const;
+
+private:
+  std::string Campo(std::string_view valor, int width, bool esquerda, char fill, std::string_view campo,
+                    std::string_view mostrado) const;
+  [[noreturn]] void NaoCabe(std::string_view campo, std::string_view mostrado, int width) const;
+
+  const TqbTitulo& titulo_;
+};
+
 // The amount in whole cents (half away from zero), zero-filled to `digits`.
 // A negative amount or one with more digits than the field raises
 // ExchangeError naming the slip.

@@ -6,25 +6,39 @@ TDateTime D(int day, int month, int year) { return TDateTime::FromYmd(year, mont
 
 namespace {
 
+// An agência that fits the bank's narrowest agência field.
+std::string Agencia(const std::string& banco) {
+  if (banco == "033" || banco == "291") return "34";
+  if (banco == "353" || banco == "409") return "234";
+  return "1234";
+}
+
 void FillCedente(TqbTitulo& t, const std::string& banco) {
   t.Cedente.TipoInscricao = tiPessoaJuridica;
   t.Cedente.NumeroCPFCGC = "12345678000195";
   t.Cedente.Nome = "Transportes Rápidos Motoboy Ltda";
   t.Cedente.CodigoCedente = "1234567";
   t.Cedente.DigitoCodigoCedente = "8";
-  t.Cedente.ContaBancaria.CodigoAgencia = "1234";
+  t.Cedente.ContaBancaria.CodigoAgencia = Agencia(banco);
   t.Cedente.ContaBancaria.DigitoAgencia = "5";
   t.Cedente.ContaBancaria.NumeroConta = "67890";
   t.Cedente.ContaBancaria.DigitoConta = "1";
   t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
 }
 
+// A nosso número as long as both the bank's slip rules and its remittance
+// field take.
 std::string NossoNumeroLongo(const std::string& banco) {
-  // Banks whose detail carries the check digit need a number their rules accept.
   if (banco == "237") return "12345678901";
   if (banco == "021") return "12345678";
   if (banco == "104" || banco == "389") return "1234567890";
-  return "98765432109876543";
+  const std::string digitos = "98765432109876";
+  if (banco == "001") return digitos.substr(0, 11);
+  if (banco == "320" || banco == "341" || banco == "422" || banco == "479") return digitos.substr(0, 8);
+  if (banco == "394") return digitos.substr(0, 14);
+  if (banco == "409") return digitos.substr(0, 10);
+  if (banco == "745") return digitos.substr(0, 12);
+  return digitos.substr(0, 7);  // 033, 275, 291, 353, 356
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TDateTime D(int day, int month, int year);
 //          protest or write-off;
 //  slip 1: payer of the third kind, 0,50 with discount, interest, IOF,
 //          rebate, protest 10 days and write-off 120 days after the due
-//          date, over-long seu número and nosso número.
+//          date, over-long seu número, and a nosso número as long as the
+//          bank takes.
 // File date 15/03/2008, file number 7.
 void FillCollection(TqbCobranca& cobranca, const std::string& banco, TLayoutArquivo layout = laCNAB400);
 

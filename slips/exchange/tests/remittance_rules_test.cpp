@@ -160,9 +160,12 @@ TEST_P(EveryBuilder, AnyTextGivesPrintableRecordsOfTheirLength) {
     TqbTitulo& t = c.Titulos().GetTitulo(i);
     for (std::string* s : {&t.Sacado.Nome, &t.Sacado.Endereco.Rua, &t.Sacado.Endereco.Numero,
                            &t.Sacado.Endereco.Complemento, &t.Sacado.Endereco.Bairro, &t.Sacado.Endereco.Cidade,
-                           &t.SeuNumero, &t.NumeroDocumento, &t.Cedente.Nome, &t.Sacado.NumeroCPFCGC}) {
+                           &t.SeuNumero, &t.Cedente.Nome}) {
       *s = lixo + *s + lixo;
     }
+    // Identifiers must fit their fields: a little of the same.
+    t.NumeroDocumento = "\x01ç" + t.NumeroDocumento + "É\t";
+    if (i == 1) t.Sacado.NumeroCPFCGC = "\xffã" + t.Sacado.NumeroCPFCGC;
     t.Instrucoes.push_back(lixo);
   }
   TStringList remessa;
@@ -285,16 +288,15 @@ TEST(OccurrenceCodes, UnsupportedOccurrencesAreRefused) {
     TTipoOcorrencia ocorrencia;
     std::string texto;
   };
-  const std::string nn = "98765432109876543";
   const std::vector<Case> cases = {
       {"001", laCNAB240, toRemessaDebitarEmConta,
-       "Ocorrência inválida em remessa - Nosso número: " + nn + " / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
+       "Ocorrência inválida em remessa - Nosso número: 98765432109 / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
       {"001", laCNAB240, toRemessaAlterarNumeroControle,
-       "Ocorrência inválida em remessa - Nosso número: " + nn + " / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
+       "Ocorrência inválida em remessa - Nosso número: 98765432109 / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
       {"104", laCNAB240, toRetornoLiquidado,
        "Ocorrência inválida em remessa - Nosso número: 1234567890 / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
       {"341", laCNAB400, toRemessaAlterarNomeEnderecoSacado,
-       "Ocorrência inválida em remessa - Nosso número: " + nn + " / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
+       "Ocorrência inválida em remessa - Nosso número: 98765432 / Seu número: SEU-NUMERO-MUITO-LONGO-0002-XYZ"},
       {"275", laCNAB400, toRemessaDispensarJuros,
        "Ocorrência de remessa inválida ou não disponível para o banco 275 - Banco Real S.A."},
       {"356", laCNAB400, toRemessaCancelarDesconto,

@@ -13,6 +13,7 @@
 #include "registrations/register.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
+#include "testing/fixture.h"
 #include "testing/program_tables.h"
 
 namespace tq::registrations {
@@ -61,37 +62,15 @@ void RegistrationsTest::TearDown() {
   folder.reset();
 }
 
-void RegistrationsTest::AddRow(const std::string& table, const Row& row) {
-  tq::data::Table t("Tramelquin2007", table);
-  t.Open();
-  t.Insert();
-  for (const auto& [field, value] : row) t.FieldByName(field).SetAsString(value);
-  t.Post();
-  t.Close();
-}
+void RegistrationsTest::AddRow(const std::string& table, const Row& row) { tq::testing::AddRow(table, row); }
 
 std::vector<Row> RegistrationsTest::Rows(const std::string& table, const std::string& order) {
-  tq::data::Table t("Tramelquin2007", table);
-  t.SetIndexFieldNames(order);
-  t.Open();
-  std::vector<Row> rows;
-  for (t.First(); !t.Eof(); t.Next()) {
-    Row r;
-    for (const auto& f : t.Fields()) r[f.FieldName()] = f.AsString();
-    rows.push_back(r);
-  }
-  t.Close();
-  return rows;
+  return tq::testing::Rows(table, order);
 }
 
 std::string RegistrationsTest::FieldOf(const std::string& table, const std::string& keyField,
                                        const std::string& key, const std::string& field) {
-  tq::data::Table t("Tramelquin2007", table);
-  t.SetIndexFieldNames(keyField);
-  t.Open();
-  std::string v = t.FindKey({key}) ? t.FieldByName(field).AsString() : "<none>";
-  t.Close();
-  return v;
+  return tq::testing::FieldOf(table, keyField, key, field);
 }
 
 std::vector<QString> RegistrationsTest::TakeBoxes() {

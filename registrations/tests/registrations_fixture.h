@@ -30,7 +30,7 @@ class TTramelquin0011_1;
 class TTramelquin0012_1;
 class TTramelquin0013_1;
 
-using Row = std::map<std::string, std::string>;
+using Row = std::map<std::string, std::string>;  // as tq::testing::Row
 
 class RegistrationsTest : public ::testing::Test {
  public:

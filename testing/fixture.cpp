@@ -1,0 +1,83 @@
+#include "testing/fixture.h"
+
+#include "platform/data/table.h"
+#include "testing/program_tables.h"
+
+namespace tq::testing {
+
+void AddRow(const std::string& table, const Row& row) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.Open();
+  t.Insert();
+  for (const auto& [field, value] : row) t.FieldByName(field).SetAsString(value);
+  t.Post();
+  t.Close();
+}
+
+std::vector<Row> Rows(const std::string& table, const std::string& indexFields) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(indexFields);
+  t.Open();
+  std::vector<Row> rows;
+  for (t.First(); !t.Eof(); t.Next()) {
+    Row r;
+    for (const auto& f : t.Fields()) r[f.FieldName()] = f.AsString();
+    rows.push_back(r);
+  }
+  t.Close();
+  return rows;
+}
+
+std::string FieldOf(const std::string& table, const std::string& keyField, const std::string& key,
+                    const std::string& field) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  std::string v = t.FindKey({key}) ? t.FieldByName(field).AsString() : "<none>";
+  t.Close();
+  return v;
+}
+
+FixtureFolder::FixtureFolder() : folder_(std::make_unique<TempDataFolder>()) { DeclareProgramTables(); }
+
+void SeedRegistrations() {
+  AddRow("tbempresa", {{"RAZAOSOCIAL", "TRAMELQUIN ENTREGAS LTDA"},
+                       {"NOMEFAN", "TRAMELQUIN"},
+                       {"CNPJ", "11.222.333/0001-81"},
+                       {"ENDERECO1", "RUA DAS FLORES, 100"},
+                       {"BAIRRO1", "CENTRO"},
+                       {"CIDADE1", "SAO PAULO"},
+                       {"UF1", "SP"},
+                       {"CEP1", "01310-100"},
+                       {"DDD1", "11"},
+                       {"TELEFONE1_1", "3333-4444"},
+                       {"CodBanco", "237"},
+                       {"Banco", "BRADESCO"},
+                       {"Agencia", "1234"},
+                       {"DigitoA", "5"},
+                       {"ContaC", "0012345"},
+                       {"DigitoC", "6"},
+                       {"Carteira", "09"},
+                       {"Cedente", "TRAMELQUIN ENTREGAS LTDA"}});
+  AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"CNPJ", "11.222.333/0001-81"}, {"ENDERECO1", "AV PAULISTA, 1000"},
+                        {"BAIRRO1", "BELA VISTA"}, {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"},
+                        {"CEP1", "01310-100"}, {"DDD1", "11"}, {"TELEFONE1_1", "3222-1111"},
+                        {"VALOR", "20,00"}, {"DATA", "10/01/2026"}});
+  AddRow("tbclientes", {{"CODCLI", "000002"}, {"RAZAOSOCIAL", "BETA SERVICOS ME"}, {"SITUACAO", "ATIVO"},
+                        {"ENDERECO1", "RUA AUGUSTA, 50"}, {"BAIRRO1", "CONSOLACAO"}, {"CIDADE1", "SAO PAULO"},
+                        {"UF1", "SP"}, {"CEP1", "01305-000"}, {"VALOR", "15,50"}, {"DATA", "15/02/2026"}});
+  AddRow("tbclientes", {{"CODCLI", "000003"}, {"RAZAOSOCIAL", "GAMA BLOQUEADA SA"}, {"SITUACAO", "BLOQUEADO"},
+                        {"CIDADE1", "SANTOS"}, {"UF1", "SP"}, {"VALOR", "0,00"}, {"DATA", "20/03/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000001"}, {"NOME", "ANA MOTOBOY"}, {"SITUACAO", "ATIVO"},
+                            {"VALOR", "12,00"}, {"SALARIO", "1500,00"}, {"PLACA", "ABC-1234"},
+                            {"DATA", "05/01/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000002"}, {"NOME", "BRUNO SOUZA"}, {"SITUACAO", "ATIVO"},
+                            {"VALOR", "10,00"}, {"SALARIO", "0,00"}, {"DATA", "06/01/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000003"}, {"NOME", "CARLOS BLOQUEADO"}, {"SITUACAO", "BLOQUEADO"},
+                            {"VALOR", "9,00"}, {"DATA", "07/01/2026"}});
+  AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "GASOLINA"}, {"DATA", "02/01/2026"}});
+  AddRow("tbdespesa", {{"COD", "000002"}, {"DESPESA", "MANUTENCAO"}, {"DATA", "03/01/2026"}});
+}
+
+}  // namespace tq::testing

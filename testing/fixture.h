@@ -1,0 +1,46 @@
+// The shared fixture data folder: a private data folder with every table of
+// the program declared, row helpers, and a standard set of rows the tests of
+// every subsystem build on. Each subsystem's tests add the rows of their own
+// domain through the same helpers (Seed... functions below).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/temp_data.h"
+
+namespace tq::testing {
+
+using Row = std::map<std::string, std::string>;
+
+// Inserts a row (field -> text, as the windows exchange values) into a table
+// of the data folder.
+void AddRow(const std::string& table, const Row& row);
+// Rows of a table in the order of `indexFields`, each as field -> text.
+std::vector<Row> Rows(const std::string& table, const std::string& indexFields);
+// One field of the row whose key field equals `key`; "<none>" when absent.
+std::string FieldOf(const std::string& table, const std::string& keyField, const std::string& key,
+                    const std::string& field);
+
+// A private data folder with every table declared (TempDataFolder).
+class FixtureFolder {
+ public:
+  FixtureFolder();
+  TempDataFolder& folder() { return *folder_; }
+
+ private:
+  std::unique_ptr<TempDataFolder> folder_;
+};
+
+// The standard rows (see fixture.cpp for the exact values):
+//   company "TRAMELQUIN ENTREGAS LTDA" with its bank data;
+//   clients 000001 "ALFA COMERCIO LTDA" (ATIVO), 000002 "BETA SERVICOS ME"
+//   (ATIVO), 000003 "GAMA BLOQUEADA SA" (BLOQUEADO);
+//   drivers 000001 "ANA MOTOBOY" (rate 12,00, salary 1500,00), 000002 "BRUNO
+//   SOUZA" (rate 10,00, no salary), 000003 "CARLOS BLOQUEADO" (BLOQUEADO);
+//   expense types 000001 "GASOLINA", 000002 "MANUTENCAO".
+void SeedRegistrations();
+
+}  // namespace tq::testing

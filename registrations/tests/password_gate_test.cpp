@@ -82,17 +82,22 @@ class GateTest : public RegistrationsTest {
   std::vector<std::unique_ptr<QWidget>> owned_;
 };
 
+// Every box recorded so far is the wrong-password box, word for word.
+void ExpectWrongPasswordBoxes(const tq::ui::MessageBoxRecorder& boxes, size_t count) {
+  ASSERT_EQ(boxes.count(), count);
+  for (const auto& b : boxes.boxes()) {
+    EXPECT_EQ(b.text(), QString::fromUtf8("Senha digitada está incorreta."));
+    EXPECT_EQ(b.caption(), QString::fromUtf8(" A T E N Ç Ã O ! ! !"));
+    EXPECT_EQ(b.icon(), tq::ui::Icon::Exclamation);
+    EXPECT_EQ(b.buttons(), tq::ui::Buttons::Ok);
+  }
+}
+
 TEST_F(GateTest, WrongTwiceThenRight) {
   StorePassword("SEGREDO");
   Type(gate02, "errada");
   Type(gate02, "OUTRA");
-  ASSERT_EQ(boxes->count(), 2u);
-  for (const auto& b : boxes->boxes()) {
-    EXPECT_EQ(b.text(), kMsgWrongPassword);
-    EXPECT_EQ(b.caption(), kAttention);
-    EXPECT_EQ(b.icon(), tq::ui::Icon::Exclamation);
-    EXPECT_EQ(b.buttons(), tq::ui::Buttons::Ok);
-  }
+  ExpectWrongPasswordBoxes(*boxes, 2);
   EXPECT_TRUE(gate02->Edsenha->text().isEmpty());
   EXPECT_TRUE(gate02->isVisible());
   EXPECT_EQ(gate02->failures(), 2);
@@ -142,7 +147,7 @@ TEST_F(GateTest, WrongTextLeftByRetornarCountsOnce) {
   gate02->ShowForm();
   gate02->Edsenha->setText("ERRADA");
   gate02->Btn_Retornar->click();
-  EXPECT_EQ(boxes->count(), 1u);
+  ExpectWrongPasswordBoxes(*boxes, 1);
   EXPECT_EQ(gate02->failures(), 1);
   EXPECT_FALSE(gate02->isVisible());
   EXPECT_FALSE(gate02->TBSenha.Active());
@@ -183,7 +188,7 @@ TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
 TEST_F(GateTest, WithoutAPasswordTheOtherGatesRefuseEveryAttempt) {
   Type(gate02, "QUALQUER");
   Type(gate05, "QUALQUER");
-  EXPECT_EQ(boxes->count(), 2u);
+  ExpectWrongPasswordBoxes(*boxes, 2);
   EXPECT_TRUE(Senha().empty());
 }
 

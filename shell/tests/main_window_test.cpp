@@ -293,7 +293,9 @@ TEST_F(MainWindowTest, ScrambledPasswordLogsInOnceAndIsReplacedByHash) {
   main->ClickMenuItem("TrocardeUsurio1");
   boxes->Clear();
   Login("ANTIGO", "OUTRA");
-  EXPECT_EQ(boxes->count(), 1u);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Senha do usuário está incorreto!"));
+  EXPECT_EQ(boxes->last().caption(), QString::fromUtf8("ATENÇÃO !!!"));
   EXPECT_EQ(CurrentUser(), "");
 }
 

@@ -243,7 +243,12 @@ void LookupDialog::Ed_DescChange() {
     table_.First();
   else
     table_.FindNearest({text});
-  SyncGrid();
+  // A row stored by another station since the grid was read: read the grid
+  // again, so the highlighted row is always the row a confirmation carries.
+  if (!table_.IsEmpty() && model_->RowOf(table_.GetBookmark()) < 0)
+    Reload();
+  else
+    SyncGrid();
 }
 
 void LookupDialog::Confirm() {

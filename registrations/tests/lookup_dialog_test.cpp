@@ -199,6 +199,23 @@ TEST_F(LookupTest, LastCallerWinsAndAnUnknownTagDoesNothing) {
   EXPECT_EQ(clientLookup->CallerTag(), "nada");
 }
 
+TEST_F(LookupTest, RowAddedElsewhereIsShownAndHighlightedWhenTheSearchFindsIt) {
+  AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA"}, {"SITUACAO", "ATIVO"}});
+  FakeWindow receipt("TTramelquin0023_0", {"Edcodcli", "Edcliente", "Edcnpj", "Edinscest", "Edvalor"});
+  tq::core::RegisterCarryBranch(tq::core::kClientLookup,
+                                {"recibo", "TTramelquin0023_0", "", {{"RAZAOSOCIAL", "Edcliente"}}});
+  tq::core::OpenClientLookup("recibo");
+  ASSERT_EQ(Highlighted(clientLookup), "ALFA");
+  // Another station stores BETA while the dialog is open.
+  AddRow("tbclientes", {{"CODCLI", "000002"}, {"RAZAOSOCIAL", "BETA"}, {"SITUACAO", "ATIVO"}});
+  clientLookup->Ed_Desc->setText("B");
+  EXPECT_EQ(Current(clientLookup, "RAZAOSOCIAL"), "BETA");
+  EXPECT_EQ(Highlighted(clientLookup), "BETA");
+  EXPECT_EQ(clientLookup->DBGrid1->model()->rowCount(), 2);
+  clientLookup->Btn_Retornar->click();
+  EXPECT_EQ(receipt.Text("Edcliente"), "BETA");
+}
+
 TEST_F(LookupTest, GridIsReadOnly) {
   SeedClients();
   tq::core::OpenClientLookup("clientes");

@@ -287,10 +287,8 @@ void TTramelquin000_0::BuildPanels() {
     panels_[i]->setAlignment(defs[i].align);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panels_[i]->setFixedWidth(defs[i].width);
-    bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
+    bar->addWidget(panels_[i]);  // left to right, each at its own width
   }
-  panels_[0]->setMinimumWidth(defs[0].width);
-  panels_[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -405,6 +403,7 @@ void TTramelquin000_0::FormActivate() {
     Btn_Ok->setEnabled(true);
   }
   tq::ui::SetHintHandler([this](const QString& hint) { StatusBarHint(hint); });
+  tq::ui::SetHintPause(100);
   QToolTip::setPalette([] {
     QPalette p = QToolTip::palette();
     p.setColor(QPalette::ToolTipBase, QApplication::palette().color(QPalette::Button));

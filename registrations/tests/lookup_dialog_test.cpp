@@ -216,6 +216,18 @@ TEST_F(LookupTest, RowAddedElsewhereIsShownAndHighlightedWhenTheSearchFindsIt) {
   EXPECT_EQ(receipt.Text("Edcliente"), "BETA");
 }
 
+TEST_F(LookupTest, ClientGridEmailColumnIsTheWidest) {
+  tq::core::OpenClientLookup("clientes");
+  auto* model = clientLookup->DBGrid1->model();
+  int email = -1, widest = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Endereço de e-mail")) email = c;
+    else widest = std::max(widest, clientLookup->DBGrid1->columnWidth(c));
+  }
+  ASSERT_GE(email, 0);
+  EXPECT_GT(clientLookup->DBGrid1->columnWidth(email), widest);
+}
+
 TEST_F(LookupTest, GridIsReadOnly) {
   SeedClients();
   tq::core::OpenClientLookup("clientes");

@@ -85,7 +85,7 @@ void BM_ReadReturn(benchmark::State& state, const char* banco) {
 void BM_ReadReturnWarm(benchmark::State& state, const char* banco) {
   // Keep freed memory in the process (no trimming, no mmap per block).
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the greatest the allocator takes
   const TStringList lines = ReturnFile(banco, kDetalhes);
   const auto* exchange = tq::slips::exchange::FindFileExchange(banco);
   {

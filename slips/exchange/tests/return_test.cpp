@@ -197,7 +197,10 @@ TEST_P(EveryReader, AFirstLineOf240Characters) {
     EXPECT_EQ(c.LayoutArquivo, laCNAB400);
     return;
   }
-  EXPECT_TRUE(Ler(r.banco, c, {h}));
+  // The shared dispatcher recognises the layout and refuses it: a CNAB240
+  // return never reads as one without payments.
+  EXPECT_EQ(Erro(r.banco, c, {h, Linha(240).Put(8, "3").Put(14, "T"), Linha(240).Put(8, "9")}),
+            "A leitura de arquivo de retorno para o " + r.nome + " não está disponível para o layout laCNAB240");
   EXPECT_EQ(c.LayoutArquivo, laCNAB240);
   EXPECT_EQ(c.Titulos().Count(), 0);
 }

@@ -305,6 +305,15 @@ void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
   items_.push_back(std::move(copy));
 }
 
+TqbTitulo& TqbTituloList::Adicionar() {
+  items_.push_back(std::make_unique<TqbTitulo>());
+  return *items_.back();
+}
+
+void TqbTituloList::Reserve(int count) {
+  if (count > 0) items_.reserve(static_cast<size_t>(count));
+}
+
 void TqbTituloList::Delete(int index) {
   GetTitulo(index);
   items_.erase(items_.begin() + index);

@@ -372,6 +372,11 @@ public:
   // Appends a copy (CopiarDados) of the given slip; the given slip stays the
   // caller's.
   void AdicionarCopia(const TqbTitulo& titulo);
+  // Appends a new slip (the values of a newly created TqbTitulo) and returns
+  // it, for filling in place.
+  TqbTitulo& Adicionar();
+  // Makes room for `count` slips in all without moving the list again.
+  void Reserve(int count);
   void Delete(int index);
   void Clear() { items_.clear(); }
 

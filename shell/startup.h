@@ -22,6 +22,7 @@ void DestroyAllForms();
 
 // What the program does between the single-instance check and showing the
 // main window: the real windows' factories, the first start, every window.
+// Throws, before anything is written, when the settings file cannot be read.
 void CreateProgramForms(const std::function<void()>& registerForms);
 
 // The whole program. `registerForms` registers the real windows of the other

@@ -148,7 +148,7 @@ TEST(Settings, FilesTooLargeOrNotTextAreRefusedAndKept) {
   const Case cases[] = {
       {"huge.conf", huge, "1024 KB"},
       {"nul.conf", std::string(kUserFile) + std::string(64, '\0'), "linha 7"},
-      {"binary.conf", std::string("\x7f" "ELF\2\1\1\0\0\0", 12) + kUserFile, "linha 1"},
+      {"binary.conf", std::string("\x7f" "ELF\2\1\1\0\0\0", 10) + kUserFile, "linha 1"},
   };
   for (const Case& c : cases) {
     const fs::path file = tmp.root() / "conf" / c.name;

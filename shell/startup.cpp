@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/system/settings.h"
 #include "platform/system/single_instance.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -99,6 +100,9 @@ void DestroyAllForms() {
 }
 
 void CreateProgramForms(const std::function<void()>& registerSubsystems) {
+  // A settings file that cannot be read ends the start here, before the
+  // first start could write over it.
+  tq::sys::Settings::Load();
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
   tq::ui::RunGuarded([] { PrepareFirstStart(); });
@@ -137,7 +141,14 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
     return 0;
   }
 
-  CreateProgramForms(registerSubsystems);
+  try {
+    CreateProgramForms(registerSubsystems);
+  } catch (const std::exception& e) {
+    splash.reset();
+    tq::ui::ShowException(e);
+    DestroyAllForms();
+    return 1;
+  }
   splash.reset();
 
   // The message loop shows the main window, so that a close during its first

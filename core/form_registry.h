@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tq::data {
 class Table;
+class Query;
 }
 
 namespace tq::core {
@@ -59,6 +60,11 @@ class FormTables {
  public:
   virtual ~FormTables() = default;
   virtual tq::data::Table* FormTable(const std::string& name) = 0;
+  // Its queries (Query1 ...); nullptr for a window without that query.
+  virtual tq::data::Query* FormQuery(const std::string& name) {
+    (void)name;
+    return nullptr;
+  }
 };
 
 // The 135 objects of start-up, in creation order ("TTramelquin000_0" first,

@@ -29,12 +29,17 @@ void RequirePath(const OutputChoice& choice) {
 
 OutputFile::~OutputFile() { Abandon(); }
 
-void OutputFile::OpenFile(const std::filesystem::path& target) {
+void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
   target_ = target;
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
+  if (makeFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Fail("Não foi possível criar a pasta de", target, ec.value());
+  }
   // A hidden name beside the target; created with the usual permissions.
   static std::mt19937_64 random{std::random_device{}()};
   std::string tmpl;

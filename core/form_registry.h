@@ -54,8 +54,9 @@ MenuPreparation FindMenuPreparation(const std::string& className);
 std::string CurrentUser();
 void SetCurrentUser(const std::string& user);
 
-// A window with table objects of its own (TBDupFat, TBCadLanc ...) lets the
-// main menu reach them by name through this interface.
+// A window with table objects and queries of its own (TBDupFat, TBCadLanc,
+// Query1 ...) lets the main menu and the writers reach them by name through
+// this interface.
 class FormTables {
  public:
   virtual ~FormTables() = default;

@@ -29,7 +29,7 @@ void RequirePath(const OutputChoice& choice) {
 
 OutputFile::~OutputFile() { Abandon(); }
 
-void OutputFile::OpenFile(const std::filesystem::path& target) {
+void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
   if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
   // A symbolic link is written through: its final target is replaced.
@@ -43,6 +43,10 @@ void OutputFile::OpenFile(const std::filesystem::path& target) {
   target_ = real;
   std::filesystem::path folder = real.parent_path();
   if (folder.empty()) folder = ".";
+  if (makeFolder) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Fail("Não foi possível criar a pasta de", target, ec.value());
+  }
   // A short hidden name beside the target (any valid target name fits),
   // with the permissions of the file it replaces.
   struct stat old{};

@@ -80,4 +80,20 @@ void SeedRegistrations() {
   AddRow("tbdespesa", {{"COD", "000002"}, {"DESPESA", "MANUTENCAO"}, {"DATA", "03/01/2026"}});
 }
 
+void SeedListingRows() {
+  AddRow("tbclientes", {{"CODCLI", "000004"}, {"RAZAOSOCIAL", "AGUIA TRANSPORTES"}, {"NOMEFAN", "ZETA ENTREGAS"},
+                        {"CNPJ", "00.111.222/0001-00"}, {"INSCREST", "ISENTO"}, {"ENDERECO1", "RUA DAS AGUAS, 5"},
+                        {"ENDERECO2", "AV BRASIL, 77"}, {"SITUACAO", "ATIVO"}, {"VALOR", "30,00"},
+                        {"DATA", "15/02/2026"}});
+  AddRow("tbclientes", {{"CODCLI", "000005"}, {"RAZAOSOCIAL", "DELTA COMERCIO"}, {"NOMEFAN", "BRAVO"},
+                        {"CNPJ", "222.333.444-05"}, {"INSCREST", "12.345.678-9"}, {"ENDERECO1", "ALAMEDA SANTOS, 8"},
+                        {"ENDERECO2", "RUA XV, 1"}, {"SITUACAO", "ATIVO"}, {"DATA", "28/02/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000004"}, {"NOME", "ABEL NUNES"}, {"CPF", "123.456.789-09"},
+                            {"RG", "98.765.432-1"}, {"SITUACAO", "ATIVO"}, {"DATA", "06/01/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000005"}, {"NOME", "ZULMIRA COSTA"}, {"CPF", "011.222.333-44"},
+                            {"RG", "11.111.111-1"}, {"SITUACAO", "ATIVO"}, {"DATA", "20/02/2026"}});
+  AddRow("tbdespesa", {{"COD", "000003"}, {"DESPESA", "ALIMENTACAO"}, {"DATA", "10/02/2026"}});
+  AddRow("tbdespesa", {{"COD", "000004"}, {"DESPESA", "PEDAGIO"}, {"DATA", "03/01/2026"}});
+}
+
 }  // namespace tq::testing

@@ -43,4 +43,13 @@ class FixtureFolder {
 //   expense types 000001 "GASOLINA", 000002 "MANUTENCAO".
 void SeedRegistrations();
 
+// Rows that make the listings' orders and ranges differ (on top of
+// SeedRegistrations; see fixture.cpp):
+//   clients 000004 "AGUIA TRANSPORTES" (15/02/2026), 000005 "DELTA COMERCIO"
+//   (28/02/2026), with trade names, CNPJ/CPF, registrations and addresses;
+//   drivers 000004 "ABEL NUNES" (06/01/2026), 000005 "ZULMIRA COSTA"
+//   (20/02/2026), with CPF and RG;
+//   expense types 000003 "ALIMENTACAO" (10/02/2026), 000004 "PEDAGIO" (03/01/2026).
+void SeedListingRows();
+
 }  // namespace tq::testing

@@ -89,6 +89,26 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
   EXPECT_THROW(out.Write("y"), OutputError);
 }
 
+// A path in the dialog's default folder gets its folder made when missing;
+// any other missing folder is an input/output error.
+TEST(OutputFile, MissingFolderIsMadeOnlyWhenAsked) {
+  WriterFixture f;
+  const auto target = f.root() / "Relatorios" / "sub" / "cadcli.txt";
+  {
+    OutputFile out;
+    EXPECT_THROW(out.OpenFile(target), OutputError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+  OutputFile out;
+  out.OpenFile(target, true);
+  out.Write("x");
+  out.Commit();
+  EXPECT_EQ(ReadBytes(target), "x");
+  // A folder that cannot be made (a file stands in its way) fails cleanly.
+  WriteBytes(f.root() / "arquivo", "");
+  EXPECT_THROW(out.OpenFile(f.root() / "arquivo" / "rel.txt", true), OutputError);
+}
+
 TEST(OutputFile, PortGoesToItsDeviceOrFile) {
   WriterFixture f;
   {

@@ -43,4 +43,15 @@ class FixtureFolder {
 //   expense types 000001 "GASOLINA", 000002 "MANUTENCAO".
 void SeedRegistrations();
 
+// The parameters password of SeedParameters.
+inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
+
+// The initial parameters (one row of tbsenha), set apart from the defaults of
+// an empty table: password "SEGREDO" (stored as a hash), minimum 01:00, 50 %
+// band from 18:30 (end 21:59), 100 % band from 22:00, an order text, the
+// notice "NAO TRANSPORTAMOS VALORES EM ESPECIE" and IMPRESSORA "False" (Enter
+// moves on in the order's observation). tbimpressora stays empty: labels go
+// to the local port "LPT1".
+void SeedParameters();
+
 }  // namespace tq::testing

@@ -78,6 +78,9 @@ class ParameterPasswordGate : public tq::ui::Form {
   virtual void SuccessAction();
   // Further tables the member closes on Limpar and Retornar.
   virtual void CloseFurtherTables() {}
+  // During SuccessAction: the typed password has just become the first
+  // parameters password (rather than matching a stored one).
+  bool FirstPasswordStored() const { return firstStored_; }
 
  private:
   void CheckPassword();
@@ -85,22 +88,13 @@ class ParameterPasswordGate : public tq::ui::Form {
   GateDescription desc_;
   tq::data::RefreshGroup refresh_;
   int failures_ = 0;
+  bool firstStored_ = false;
 };
 
-// The password window's controls: label, edit and the three-button toolbar.
+// The three-button toolbar of the password windows and the parameter editors:
+// Limpar, Confirmar and Retornar, connected to W's handlers of those names.
 template <class W>
-inline void BuildPasswordWindow(W* w, const QString& label) {
-  w->SetBorderIcons(0);
-  w->setCursor(Qt::PointingHandCursor);
-  w->Label1 = new QLabel(label, w);
-  w->Label1->setObjectName(QStringLiteral("Label1"));
-  w->Edsenha = new tq::ui::Edit(QStringLiteral("Edsenha"), w);
-  w->Edsenha->SetCharCase(tq::ui::CharCase::Upper);
-  w->Edsenha->SetMaxLength(10);
-  w->Edsenha->setEchoMode(QLineEdit::Password);
-  QFont f = w->Edsenha->font();
-  f.setBold(true);
-  w->Edsenha->setFont(f);
+inline void BuildGateToolBar(W* w) {
   w->ToolBar1 = new QToolBar(w);
   w->ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   w->ToolBar1->setMovable(false);
@@ -121,6 +115,23 @@ inline void BuildPasswordWindow(W* w, const QString& label) {
       add("Btn_Confirmar", "&Confirmar", "Confirmar senha", QStyle::SP_DialogApplyButton, &W::Btn_ConfirmarClick);
   w->Btn_Retornar =
       add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack, &W::Btn_RetornarClick);
+}
+
+// The password window's controls: label, edit and the three-button toolbar.
+template <class W>
+inline void BuildPasswordWindow(W* w, const QString& label) {
+  w->SetBorderIcons(0);
+  w->setCursor(Qt::PointingHandCursor);
+  w->Label1 = new QLabel(label, w);
+  w->Label1->setObjectName(QStringLiteral("Label1"));
+  w->Edsenha = new tq::ui::Edit(QStringLiteral("Edsenha"), w);
+  w->Edsenha->SetCharCase(tq::ui::CharCase::Upper);
+  w->Edsenha->SetMaxLength(10);
+  w->Edsenha->setEchoMode(QLineEdit::Password);
+  QFont f = w->Edsenha->font();
+  f.setBold(true);
+  w->Edsenha->setFont(f);
+  BuildGateToolBar(w);
   auto* root = new QVBoxLayout(w);
   root->addWidget(w->Label1);
   root->addWidget(w->Edsenha);

@@ -1,5 +1,6 @@
 #include "testing/fixture.h"
 
+#include "core/passwords.h"
 #include "platform/data/table.h"
 #include "testing/program_tables.h"
 
@@ -51,14 +52,19 @@ void SeedRegistrations() {
                        {"CEP1", "01310-100"},
                        {"DDD1", "11"},
                        {"TELEFONE1_1", "3333-4444"},
+                       {"SITE", "www.tramelquin.com.br"},
+                       {"EMAIL", "contato@tramelquin.com.br"},
                        {"CodBanco", "237"},
-                       {"Banco", "BRADESCO"},
+                       {"Banco", "Banco Bradesco S.A."},
                        {"Agencia", "1234"},
                        {"DigitoA", "5"},
                        {"ContaC", "0012345"},
                        {"DigitoC", "6"},
                        {"Carteira", "09"},
-                       {"Cedente", "TRAMELQUIN ENTREGAS LTDA"}});
+                       {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
+                       {"LocalPag", "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO"},
+                       {"Especie", "R$"},
+                       {"DATA", "02/01/2026"}});
   AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}, {"SITUACAO", "ATIVO"},
                         {"CNPJ", "11.222.333/0001-81"}, {"ENDERECO1", "AV PAULISTA, 1000"},
                         {"BAIRRO1", "BELA VISTA"}, {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"},
@@ -94,6 +100,19 @@ void SeedListingRows() {
                             {"RG", "11.111.111-1"}, {"SITUACAO", "ATIVO"}, {"DATA", "20/02/2026"}});
   AddRow("tbdespesa", {{"COD", "000003"}, {"DESPESA", "ALIMENTACAO"}, {"DATA", "10/02/2026"}});
   AddRow("tbdespesa", {{"COD", "000004"}, {"DESPESA", "PEDAGIO"}, {"DATA", "03/01/2026"}});
+}
+
+void SeedParameters() {
+  // One hash per test program: hashing is slow by design.
+  static const std::string hash = tq::core::HashPassword(kFixtureParametersPassword);
+  AddRow("tbsenha", {{"SENHA", hash},
+                     {"MINIMOH", "01:00"},
+                     {"50%1", "18:30"},
+                     {"50%2", "21:59"},
+                     {"100%", "22:00"},
+                     {"TEXTO", "AUTORIZO A EXECUCAO DOS SERVICOS DESCRITOS NESTA ORDEM."},
+                     {"TRANSPORTE", "NAO TRANSPORTAMOS VALORES EM ESPECIE"},
+                     {"IMPRESSORA", "False"}});
 }
 
 }  // namespace tq::testing

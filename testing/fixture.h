@@ -51,5 +51,15 @@ void SeedRegistrations();
 //   (20/02/2026), with CPF and RG;
 //   expense types 000003 "ALIMENTACAO" (10/02/2026), 000004 "PEDAGIO" (03/01/2026).
 void SeedListingRows();
+// The parameters password of SeedParameters.
+inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
+
+// The initial parameters (one row of tbsenha), set apart from the defaults of
+// an empty table: password "SEGREDO" (stored as a hash), minimum 01:00, 50 %
+// band from 18:30 (end 21:59), 100 % band from 22:00, an order text, the
+// notice "NAO TRANSPORTAMOS VALORES EM ESPECIE" and IMPRESSORA "False" (Enter
+// moves on in the order's observation). tbimpressora stays empty: labels go
+// to the local port "LPT1".
+void SeedParameters();
 
 }  // namespace tq::testing

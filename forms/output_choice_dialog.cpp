@@ -18,6 +18,7 @@
 #include "forms/window_helpers.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/folder_browser.h"
@@ -109,7 +110,7 @@ OutputChoiceDialog::OutputChoiceDialog(const std::string& code, QWidget* parent)
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QString::fromUtf8(caption));
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(tq::ui::StandardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumWidth(64);
     tq::ui::SetHint(b, QString::fromUtf8(hint));
@@ -139,7 +140,7 @@ OutputChoiceDialog::OutputChoiceDialog(const std::string& code, QWidget* parent)
   Edcam->setMinimumWidth(420);
   Btn_Caminho = new QToolButton(this);
   Btn_Caminho->setObjectName(QStringLiteral("Btn_Caminho"));
-  Btn_Caminho->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+  Btn_Caminho->setIcon(tq::ui::StandardIcon(QStyle::SP_DirOpenIcon));
   Btn_Caminho->setCursor(Qt::PointingHandCursor);
   tq::ui::SetHint(Btn_Caminho, QString::fromUtf8("Localizar Diretório"));
   connect(Btn_Caminho, &QToolButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_CaminhoClick(); }));

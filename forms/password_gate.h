@@ -12,6 +12,7 @@
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 
@@ -103,7 +104,7 @@ inline void BuildGateToolBar(W* w) {
     auto* b = new QToolButton(w->ToolBar1);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(QString::fromUtf8(caption));
-    b->setIcon(w->style()->standardIcon(icon));
+    b->setIcon(tq::ui::StandardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tq::ui::SetHint(b, QString::fromUtf8(hint));
     w->ToolBar1->addWidget(b);

@@ -11,6 +11,7 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "core/form_registry.h"
@@ -54,7 +55,7 @@ QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption,
   auto* b = new QToolButton(ToolBar1);
   b->setObjectName(QString::fromLatin1(name));
   b->setText(caption);
-  b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+  b->setIcon(tq::ui::StandardIcon(static_cast<QStyle::StandardPixmap>(icon)));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setMinimumWidth(64);
   if (!hint.isEmpty()) tq::ui::SetHint(b, hint);

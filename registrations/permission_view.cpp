@@ -15,6 +15,7 @@
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 
 namespace tq::registrations {
@@ -131,7 +132,7 @@ TTramelquin0015_0::TTramelquin0015_0(QWidget* parent) : tq::ui::Form(QStringLite
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(QString::fromLatin1(d.name));
     b->setText(QString::fromLatin1(d.caption));
-    b->setIcon(style()->standardIcon(d.icon));
+    b->setIcon(tq::ui::StandardIcon(d.icon));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setEnabled(false);  // a view: nothing to do but return
     ToolBar1->addWidget(b);

@@ -2,6 +2,7 @@
 // code and slip texts of each bank. The check digit and the free field are
 // written into the caller's buffer; each input piece is read and checked once
 // per call.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -94,11 +95,12 @@ protected:
     static constexpr std::string_view kCampo = "Código do cedente com dígito";
     const std::string& codigo = t.Cedente.CodigoCedente;
     const std::string& digito = t.Cedente.DigitoCodigoCedente;
-    char junto[64];
-    if (codigo.size() + digito.size() > sizeof junto) return Num(out, codigo + digito, width, kCampo);
-    std::memcpy(junto, codigo.data(), codigo.size());
-    std::memcpy(junto + codigo.size(), digito.data(), digito.size());
-    return Num(out, std::string_view(junto, codigo.size() + digito.size()), width, kCampo);
+    char junto[32];
+    const std::size_t n = codigo.size() + digito.size();
+    if (n > sizeof junto) return Num(out, codigo + digito, width, kCampo);
+    char* j = std::copy(codigo.begin(), codigo.end(), junto);
+    std::copy(digito.begin(), digito.end(), j);
+    return Num(out, std::string_view(junto, n), width, kCampo);
   }
 
   // The nosso número, refused when its significant digits exceed what the

@@ -21,6 +21,20 @@ const BankModule& ModuloDoTitulo(const TqbTitulo& t) {
       Fmt("Os boletos para o banco %s não estão disponíveis", {FormatarTexto(banco.Codigo(), 3, false, '0')}));
 }
 
+// Reads the text fields that most free fields take, before the bank's own
+// code runs: a slip that is not in cache then comes from memory in one go,
+// and over a run of slips the processor learns to fetch the next ones ahead.
+inline void LerAdiante(const TqbTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  const std::size_t sizes = c.CodigoAgencia.size() + c.NumeroConta.size() + t.Cedente.CodigoCedente.size() +
+                            t.Cedente.DigitoCodigoCedente.size() + t.NossoNumero.size() + t.Carteira.size();
+#if defined(__GNUC__)
+  asm volatile("" : : "r"(sizes));  // the reads stay, their sum goes nowhere
+#else
+  static_cast<void>(sizes);
+#endif
+}
+
 constexpr std::array<const char*, 10> kPadroes = {"00110", "10001", "01001", "11000", "00101",
                                                   "10100", "01100", "00011", "10010", "01010"};
 
@@ -44,6 +58,7 @@ constexpr internal::SomaPonderada<44> kSomaDigitoGeral([] {
 std::string TqbTitulo::GetDigitoNossoNumero() const { return ModuloDoTitulo(*this).CalcularDigitoNossoNumero(*this); }
 
 void TqbTitulo::GerarCodigoBarra(CodigoBarraDigitos& codigo) const {
+  LerAdiante(*this);
   const BankModule& module = ModuloDoTitulo(*this);
   char* const o = codigo.data();
   std::memcpy(o, module.CodigoView().data(), 3);

@@ -225,13 +225,12 @@ std::string DigitoGeralCodigoBarra(std::string_view codigo43) {
   return dv == "0" ? "1" : dv;
 }
 
-// Modulo10 digit of ten digits, eight at a time: the last eight weigh 1, 2,
-// 1, 2, ... from their first (odd bytes doubled), and of the two before them
-// the second is doubled.
+// Modulo10 digit of ten digits: the last eight weigh 1, 2, 1, 2, ... from
+// their first (odd bytes doubled), and of the two before them the second is
+// doubled.
 static int DigitoModulo10De10(const char* d) {
-  constexpr std::uint64_t kTodos = ~0ull, kImpares = 0xFF00FF00FF00FF00ull;
-  return internal::DigitoDaSomaModulo10(internal::SomaModulo10Palavra(internal::Load8(d + 2), kTodos, kImpares) +
-                                        internal::SomaModulo10Palavra(internal::Load8(d), 0xFFFFull, 0xFF00ull));
+  return internal::DigitoDaSomaModulo10(internal::SomaModulo10Palavras(
+      internal::Load8(d + 2), ~0ull, 0xFF00FF00FF00FF00ull, internal::Load8(d), 0xFFFFull, 0xFF00ull));
 }
 
 void internal::EscreverLinhaDigitavel(const char* s, char* o) {
@@ -239,8 +238,8 @@ void internal::EscreverLinhaDigitavel(const char* s, char* o) {
   // Digits 20-24 are bytes 3 to 7 of the word at digit 17 (bytes 3, 5 and 7
   // doubled); digits 1-4 are bytes 0 to 3 of the first word (0 and 2
   // doubled).
-  const int soma1 = SomaModulo10Palavra(Load8(s + 16), 0xFFFFFFFFFF000000ull, 0xFF00FF00FF000000ull) +
-                    SomaModulo10Palavra(Load8(s), 0xFFFFFFFFull, 0x00FF00FFull);
+  const int soma1 = SomaModulo10Palavras(Load8(s + 16), 0xFFFFFFFFFF000000ull, 0xFF00FF00FF000000ull, Load8(s),
+                                         0xFFFFFFFFull, 0x00FF00FFull);
   std::memcpy(o, s, 4);
   o[4] = s[19];
   o[5] = '.';

@@ -179,16 +179,21 @@ inline void Escrever10(std::uint64_t value, char* out) {
   Escrever4(low - mid * 10000, out + 6);
 }
 
-// The Modulo10 sum of the digit characters of a word that `manter` keeps
-// (0xFF bytes), the bytes marked in `dobrar` weighing 2 (a product above 9
-// counts as the product minus 9) and the others 1.
-inline int SomaModulo10Palavra(std::uint64_t word, std::uint64_t manter, std::uint64_t dobrar) {
-  constexpr std::uint64_t kUns = 0x0101010101010101ull;
-  const std::uint64_t x = (word & manter) - (0x3030303030303030ull & manter);
-  const std::uint64_t d = x & dobrar;
-  const std::uint64_t cinco = (d + 0x7B7B7B7B7B7B7B7Bull) & 0x8080808080808080ull;  // doubled digits of 5 or more
-  return static_cast<int>((x * kUns) >> 56) + static_cast<int>((d * kUns) >> 56) -
-         9 * static_cast<int>(((cinco >> 7) * kUns) >> 56);
+// The Modulo10 sum of the digit characters that two words keep (`manter`:
+// 0xFF bytes), the bytes marked in `dobrar` weighing 2 (a product above 9
+// counts as the product minus 9) and the others 1. At most 14 digits in all,
+// so that the bytes added up stay below 256.
+inline int SomaModulo10Palavras(std::uint64_t a, std::uint64_t manterA, std::uint64_t dobrarA, std::uint64_t b,
+                                std::uint64_t manterB, std::uint64_t dobrarB) {
+  constexpr std::uint64_t kUns = 0x0101010101010101ull, kZeros = 0x3030303030303030ull;
+  const std::uint64_t xa = (a & manterA) - (kZeros & manterA);
+  const std::uint64_t xb = (b & manterB) - (kZeros & manterB);
+  const std::uint64_t da = xa & dobrarA;
+  const std::uint64_t db = xb & dobrarB;
+  // Doubled digits of 5 or more, whose doubles lose 9.
+  constexpr std::uint64_t kCinco = 0x7B7B7B7B7B7B7B7Bull, kAlto = 0x8080808080808080ull;
+  const std::uint64_t cinco = (((da + kCinco) & kAlto) >> 7) + (((db + kCinco) & kAlto) >> 7);
+  return static_cast<int>(((xa + da + xb + db) * kUns) >> 56) - 9 * static_cast<int>((cinco * kUns) >> 56);
 }
 
 }  // namespace tq::slips::internal

@@ -58,8 +58,9 @@ protected:
   using BankModule::BankModule;
 
   // A numeric piece of a code: only digits once the blanks and control
-  // characters around it are dropped; a value whose significant digits
-  // exceed `limit` is refused.
+  // characters around it are dropped (any other character, an accented one
+  // too, would leave a non-digit after FormatarTexto); a value whose
+  // significant digits exceed `limit` is refused.
   Digitos Ler(std::string_view value, std::size_t limit, std::string_view campo) const {
     const char* b = value.data();
     const char* e = b + value.size();

@@ -69,21 +69,25 @@ inline std::uint64_t Load8(const char* p) {
   return x;
 }
 
-// True when the eight characters of a word are all decimal digits: each
-// byte is 0x30..0x3F, and adding 6 keeps it there.
-inline bool Digits8(std::uint64_t x) {
+// Nonzero when one of the eight characters of a word is not a decimal
+// digit: a digit is 0x30..0x3F and stays so when 6 is added.
+inline std::uint64_t NaoDigitos8(std::uint64_t x) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
-  return (x & kHigh) == kZeros && ((x + 0x0606060606060606ull) & kHigh) == kZeros;
+  return ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
 }
 
 inline bool AllDigits(std::string_view text) {
   const char* p = text.data();
-  std::size_t n = text.size();
-  for (; n >= 8; p += 8, n -= 8)
-    if (!Digits8(Load8(p))) return false;
-  for (; n > 0; ++p, --n)
-    if (*p < '0' || *p > '9') return false;
-  return true;
+  const std::size_t n = text.size();
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+  }
+  // Whole words, the last one ending at the last character.
+  std::uint64_t erros = NaoDigitos8(Load8(p + n - 8));
+  for (std::size_t i = 0; i + 8 <= n; i += 8) erros |= NaoDigitos8(Load8(p + i));
+  return erros == 0;
 }
 
 // The weighted sum of N (8 or more) digit characters with fixed weights (0
@@ -123,13 +127,11 @@ private:
   static constexpr std::size_t Inicio(std::size_t c) { return c + 1 < kWords ? 8 * c : N - 8; }
 
   int Soma(const char* digits, std::uint64_t& erros) const {
-    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull, kHigh = 0xF0F0F0F0F0F0F0F0ull,
-                            kZeros = 0x3030303030303030ull;
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull, kZeros = 0x3030303030303030ull;
     std::uint64_t total = 0;
     for (std::size_t c = 0; c < kWords; ++c) {
       const std::uint64_t word = Load8(digits + Inicio(c));
-      // A digit is 0x30..0x3F and stays so when 6 is added.
-      erros |= ((word & kHigh) ^ kZeros) | (((word + 0x0606060606060606ull) & kHigh) ^ kZeros);
+      erros |= NaoDigitos8(word);
       const std::uint64_t x = word - kZeros;
       total += ((x & kLanes) * pares_[c]) >> 48;
       total += (((x >> 8) & kLanes) * impares_[c]) >> 48;

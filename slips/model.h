@@ -340,16 +340,6 @@ public:
   }
   SharedDefaultText& operator=(const char* value) { return *this = std::string_view(value); }
   SharedDefaultText& operator=(const std::string& value) { return *this = std::string_view(value); }
-  SharedDefaultText& operator=(std::string&& value) {
-    if (value == Default) {
-      own_.reset();
-    } else if (own_) {
-      *own_ = std::move(value);
-    } else {
-      own_ = std::make_unique<std::string>(std::move(value));
-    }
-    return *this;
-  }
 
   const std::string& str() const { return own_ ? *own_ : DefaultString(); }
   operator const std::string&() const { return str(); }

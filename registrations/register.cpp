@@ -5,6 +5,7 @@
 #include "registrations/client_window.h"
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
+#include "registrations/import_window.h"
 #include "registrations/password_gates.h"
 #include "registrations/registration_lookups.h"
 
@@ -25,6 +26,7 @@ void RegisterWindows() {
   RegisterForm("TTramelquin0014_04", Tramelquin0014_04);
   RegisterForm("TTramelquin0014_05", Tramelquin0014_05);
   RegisterForm("TTramelquin0014_06", Tramelquin0014_06);
+  RegisterImportWindows();
 }
 
 }  // namespace tq::registrations

@@ -119,7 +119,7 @@ std::string FieldText(pxdoc_t* doc, const pxfield_t& f, char* data, const ToUtf8
       if (PX_get_data_alpha(doc, data, f.px_flen, &value) <= 0 || !value) return {};
       std::string bytes(value, strnlen(value, static_cast<size_t>(f.px_flen)));
       doc->free(doc, value);
-      return toUtf8(bytes);
+      return tq::data::convert::TrimRight(toUtf8(bytes));  // texts read back without trailing blanks
     }
     case pxfDate: {
       long v = 0;

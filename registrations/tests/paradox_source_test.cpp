@@ -73,7 +73,7 @@ TEST_F(ParadoxSourceTest, ValuesOfEveryKindComeAsTheWindowsExchangeThem) {
   const fs::path file = xp / "valores.db";
   WriteParadoxTable(file, {"Cod:A6", "NOME:A20", "DATA:D", "VALOR:$", "FATOR:N", "QTD:S", "ATIVO:L"},
                     {{{"Cod", "000001"},
-                      {"NOME", "ÁGUA MINERAL"},
+                      {"NOME", "ÁGUA MINERAL   "},
                       {"DATA", "29/02/2004"},
                       {"VALOR", "1234,5"},
                       {"FATOR", "-0,25"},
@@ -83,7 +83,8 @@ TEST_F(ParadoxSourceTest, ValuesOfEveryKindComeAsTheWindowsExchangeThem) {
                      {{"Cod", "000003"}}});
   const TextTable t = ReadParadoxFile(file);
   ASSERT_EQ(t.rows.size(), 3u);
-  EXPECT_EQ(t.rows[0], (Texts{"000001", "ÁGUA MINERAL", "29/02/2004", "1234,5", "-0,25", "-7", "True"}));
+  EXPECT_EQ(t.rows[0], (Texts{"000001", "ÁGUA MINERAL", "29/02/2004", "1234,5", "-0,25", "-7", "True"}))
+      << "texts without trailing blanks";
   EXPECT_EQ(t.rows[1], (Texts{"000002", "", "", "0", "", "", "False"}));
   EXPECT_EQ(t.rows[2], (Texts{"000003", "", "", "", "", "", ""})) << "empty fields read as empty texts";
 

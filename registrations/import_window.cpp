@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "forms/record_edit_form.h"

@@ -69,7 +69,7 @@ QToolBar* RecordEditForm::BuildToolBar() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setIconSize(QSize(24, 24));
-  Btn_Novo = AddButton("Btn_Novo", "&Novo", desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
+  Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption.toUtf8().constData(), desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
   Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
                           &RecordEditForm::Btn_AlterarClick);
   Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,
@@ -88,6 +88,9 @@ QToolBar* RecordEditForm::BuildToolBar() {
                            &RecordEditForm::Btn_RetornarClick);
   Btn_Gravar->setEnabled(false);
   Btn_Cancel->setEnabled(false);
+  Btn_Alterar->setEnabled(!desc_.withoutAlterar);
+  Btn_Excluir->setEnabled(!desc_.withoutExcluir);
+  Btn_Imprimir->setEnabled(!desc_.withoutImprimir);
   return ToolBar1;
 }
 
@@ -157,7 +160,7 @@ void RecordEditForm::ClearInputs() {
 
 void RecordEditForm::WriteFields(tq::data::Table& t) {
   for (const FieldBinding& b : bindings_) {
-    if (b.field.empty()) continue;
+    if (b.field.empty() || (b.flags & kNoWrite)) continue;
     QString text = tq::ui::ControlText(b.control);
     switch (b.kind) {
       case BindKind::Money:
@@ -195,8 +198,12 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
   branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->LoadRecord(row, kNoCarry);
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) {
+      form->LoadRecord(row, kNoCarry);
+      form->AfterOwnCarry(row);
+    }
   };
+  if (d.carryRefusal) branch.refuse = d.carryRefusal;
   return branch;
 }
 
@@ -224,9 +231,16 @@ void RecordEditForm::EnableInputs() {
   }
 }
 
+QList<QToolButton*> RecordEditForm::BrowseButtons() const {
+  QList<QToolButton*> out{Btn_Novo, Btn_Consultar, Btn_Limpar, Btn_Retornar};
+  if (!desc_.withoutAlterar) out.push_back(Btn_Alterar);
+  if (!desc_.withoutExcluir) out.push_back(Btn_Excluir);
+  if (!desc_.withoutImprimir) out.push_back(Btn_Imprimir);
+  return out;
+}
+
 void RecordEditForm::SetBrowseState() {
-  for (QToolButton* b : {Btn_Novo, Btn_Alterar, Btn_Excluir, Btn_Consultar, Btn_Limpar, Btn_Imprimir, Btn_Retornar})
-    b->setEnabled(true);
+  for (QToolButton* b : BrowseButtons()) b->setEnabled(true);
   Btn_Gravar->setEnabled(false);
   Btn_Cancel->setEnabled(false);
   for (QWidget* w : SystemInputs() + DataInputs()) {
@@ -253,10 +267,20 @@ void RecordEditForm::ValidateRecord() {
   accept_ = true;
 }
 
+void RecordEditForm::PostRecord(tq::data::Table& t) {
+  if (t.State() != tq::data::DatasetState::Insert || !desc_.keyGivenAtInsert) {
+    t.Post();
+    return;
+  }
+  const long long code = t.PostNewKey(desc_.keyField, std::stoll(FirstCode()));
+  if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
+  mode_ = Mode::Changing;  // stored: a Gravar again changes this record
+}
+
 void RecordEditForm::WriteRecord() {
   tq::data::Table& t = RecordTable();
   WriteFields(t);
-  t.Post();  // the table's after-post rule saves, flushes and refreshes
+  PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
   t.SaveAndFlush();
   t.Close();
   t.Open();
@@ -269,14 +293,24 @@ void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
   t.Open();
 }
 
+std::string RecordEditForm::FirstCode() const {
+  return desc_.firstCode ? desc_.firstCode() : NextCode(std::string(), desc_.codeWidth);
+}
+
 std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
   t.Last();
   const std::string last = t.IsEmpty() ? std::string() : t.FieldByName(desc_.keyField).AsString();
+  if (last.empty()) return FirstCode();
   return NextFreeCode(
       last, [&t](const std::string& code) { return t.FindKey({code}); }, desc_.codeWidth);
 }
 
 void RecordEditForm::Btn_NovoClick() {
+  if (desc_.novoChangesRecord) {
+    ChangeShownRecord();
+    return;
+  }
+  if (!MayStartNovo()) return;
   ClearForm();
   SetEditButtons();
   EnableInputs();
@@ -289,6 +323,11 @@ void RecordEditForm::Btn_NovoClick() {
 }
 
 void RecordEditForm::Btn_AlterarClick() {
+  if (desc_.withoutAlterar) return;
+  ChangeShownRecord();
+}
+
+void RecordEditForm::ChangeShownRecord() {
   if (CodeEdit()->text().isEmpty()) {
     Warn(QString::fromUtf8(kMsgSelectToChange));
     return;
@@ -307,6 +346,10 @@ void RecordEditForm::Btn_AlterarClick() {
     Warn(QString::fromUtf8(kMsgLocked));
     return;
   }
+  if (!MayChange(t)) {
+    t.Close();
+    return;
+  }
   SetEditButtons();
   EnableInputs();
   mode_ = Mode::Changing;
@@ -319,7 +362,9 @@ void RecordEditForm::Btn_GravarClick() {
   tq::data::Table& t = RecordTable();
   const std::string code = Trimmed(CodeEdit()->text());
   ReopenInKeyOrder(t);
-  const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  // A key given at the insert is neither checked nor sought: it is new.
+  const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
+  const tq::data::FieldDef* key = given ? nullptr : t.Definition().Field(desc_.keyField);
   // A typed key left empty would store a row no window can reach again.
   if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
     t.Close();
@@ -333,7 +378,7 @@ void RecordEditForm::Btn_GravarClick() {
     Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
     return;
   }
-  const bool found = t.FindKey({code});
+  const bool found = !given && t.FindKey({code});
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
     CodeEdit()->setText(QString::fromStdString(next));
@@ -357,6 +402,10 @@ void RecordEditForm::Btn_GravarClick() {
       Warn(QString::fromUtf8(kMsgLocked));
       return;
     }
+    if (!MayWrite(t)) {
+      t.Close();
+      return;
+    }
   } else {
     t.Insert();
   }
@@ -368,6 +417,10 @@ void RecordEditForm::Btn_GravarClick() {
     reproposeCode();
     return;
   }
+  AfterGravar();
+}
+
+void RecordEditForm::AfterGravar() {
   SetBrowseState();
   ClearForm();
 }
@@ -383,6 +436,7 @@ void RecordEditForm::Btn_LimparClick() {
 }
 
 void RecordEditForm::Btn_ExcluirClick() {
+  if (desc_.withoutExcluir) return;
   const std::string code = Trimmed(CodeEdit()->text());
   if (code.empty()) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
@@ -391,6 +445,15 @@ void RecordEditForm::Btn_ExcluirClick() {
   const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                          tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
   if (answer != tq::ui::Answer::Yes) return;
+  DeleteShownRecord();
+}
+
+void RecordEditForm::DeleteShownRecord() {
+  const std::string code = Trimmed(CodeEdit()->text());
+  if (code.empty()) {
+    Warn(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
   if (!t.FindKey({code})) {
@@ -427,6 +490,7 @@ void RecordEditForm::Btn_ConsultarClick() {
 }
 
 void RecordEditForm::Btn_ImprimirClick() {
+  if (desc_.withoutImprimir) return;
   auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
   if (!listing) return;
   if (desc_.listingModal)

@@ -16,6 +16,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "slips/ui/slip_controls.h"
 
 namespace tq::slips_ui {
 
@@ -38,17 +39,6 @@ bool RefuseSettled(tq::data::Table& row) {
   return true;
 }
 
-QGroupBox* Box(QWidget* parent, const char* caption, std::initializer_list<QWidget*> widgets) {
-  auto* box = new QGroupBox(U(caption), parent);
-  auto* l = new QHBoxLayout(box);
-  l->setContentsMargins(6, 2, 6, 4);
-  for (QWidget* w : widgets) {
-    w->setParent(box);
-    l->addWidget(w);
-  }
-  l->addStretch(1);
-  return box;
-}
 
 }  // namespace
 
@@ -126,28 +116,7 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
   grid->addWidget(Box(this, "  (+) Mora / Multa :  ", {Ed_Mult}), 1, 3);
   grid->addWidget(Box(this, "  (=) Valor Cobrado :  ", {Ed_ValC}), 2, 3);
 
-  auto* instr = new QGroupBox(
-      U("  Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente)  "), this);
-  auto* ig = new QVBoxLayout(instr);
-  ig->setContentsMargins(6, 2, 6, 4);
-  auto line = [&](const char* before, QWidget* a, const char* middle, QWidget* b) {
-    auto* h = new QHBoxLayout;
-    h->addWidget(MakeLabel(instr, U(before)));
-    a->setParent(instr);
-    h->addWidget(a);
-    if (middle) {
-      h->addWidget(MakeLabel(instr, U(middle)));
-      b->setParent(instr);
-      h->addWidget(b);
-    }
-    h->addStretch(1);
-    ig->addLayout(h);
-  };
-  line("Protestar em ", Ed_Prot, nullptr, nullptr);
-  line("Despesas Bancárias :", Ed_Desp, nullptr, nullptr);
-  line("Conceder abatimento de R$", Ed_ValA, "para pagamento até", Ed_DataA);
-  line("Conceder desconto de R$", Ed_ValD, "por dia de antecipação para pagamento até", Ed_DataD);
-  line("Cobrar juros de R$", Ed_ValJ, "por dia de atraso para pagamento à partir de", Ed_DataJ);
+  QGroupBox* instr = InstructionsBox(this, Ed_Prot, Ed_Desp, Ed_ValA, Ed_DataA, Ed_ValD, Ed_DataD, Ed_ValJ, Ed_DataJ);
 
   auto* sacado = new QGroupBox(QStringLiteral("  Sacado :"), this);
   auto* sg = new QGridLayout(sacado);

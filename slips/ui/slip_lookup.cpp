@@ -52,9 +52,9 @@ LookupDescription TTramelquin0071_1::Description() {
   };
   d.defaultOrder = 0;
   d.endOnLastRow = true;
-  d.columns = {{"NumDoc", U("Número do Documento"), 130},
-               {"Vencimento", U("Data Vencimento"), 100},
-               {"Pagamento", U("Data Pagamento"), 100},
+  d.columns = {{"NumDoc", U("Número do Documento"), 150},
+               {"Vencimento", U("Data Vencimento"), 120},
+               {"Pagamento", U("Data Pagamento"), 120},
                {"NossNum", U("Nosso Número"), 110},
                {"Cliente", {}, 220},
                {"Endereco", U("Endereço"), 200},

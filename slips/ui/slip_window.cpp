@@ -23,6 +23,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "slips/ui/slip_controls.h"
 #include "slips/ui/slip_layout.h"
 #include "slips/ui/slip_record.h"
 
@@ -51,17 +52,6 @@ FieldReader Reader(tq::data::Table& t) {
   return [&t](const std::string& f) { return FieldText(t, f.c_str()).toStdString(); };
 }
 
-QGroupBox* Box(QWidget* parent, const char* caption, std::initializer_list<QWidget*> widgets) {
-  auto* box = new QGroupBox(U(caption), parent);
-  auto* l = new QHBoxLayout(box);
-  l->setContentsMargins(6, 2, 6, 4);
-  for (QWidget* w : widgets) {
-    w->setParent(box);
-    l->addWidget(w);
-  }
-  if (widgets.size() == 0) l->addStretch(1);
-  return box;
-}
 
 void Uncheck(QRadioButton* r) {
   r->setAutoExclusive(false);
@@ -150,7 +140,6 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   Btn_ConsCli->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tq::ui::SetHint(Btn_ConsCli, QStringLiteral("Consultar dados"));
   Btn_ConsCli->setEnabled(false);
-  Ed_Esp->setText(QStringLiteral("R$"));
   for (QWidget* w : {static_cast<QWidget*>(Ed_CodB), static_cast<QWidget*>(Ed_Agen), static_cast<QWidget*>(Ed_Cart),
                      static_cast<QWidget*>(Ed_Esp), static_cast<QWidget*>(Ed_Aceit)})
     w->setFixedWidth(70);
@@ -196,28 +185,7 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   grid->addWidget(Box(this, "  Valor :  ", {}), 4, 4);
   grid->addWidget(Box(this, "  (=) Valor do Documento :  ", {Ed_Val}), 4, 5);
 
-  auto* instr = new QGroupBox(
-      U("  Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do cedente)  "), this);
-  auto* ig = new QGridLayout(instr);
-  ig->setContentsMargins(6, 2, 6, 4);
-  auto line = [&](int row, const char* before, QWidget* a, const char* middle, QWidget* b) {
-    auto* h = new QHBoxLayout;
-    h->addWidget(MakeLabel(instr, U(before)));
-    a->setParent(instr);
-    h->addWidget(a);
-    if (middle) {
-      h->addWidget(MakeLabel(instr, U(middle)));
-      b->setParent(instr);
-      h->addWidget(b);
-    }
-    h->addStretch(1);
-    ig->addLayout(h, row, 0);
-  };
-  line(0, "Protestar em ", Ed_Prot, nullptr, nullptr);
-  line(1, "Despesas Bancárias :", Ed_Desp, nullptr, nullptr);
-  line(2, "Conceder abatimento de R$", Ed_ValA, "para pagamento até", Ed_DataA);
-  line(3, "Conceder desconto de R$", Ed_ValD, "por dia de antecipação para pagamento até", Ed_DataD);
-  line(4, "Cobrar juros de R$", Ed_ValJ, "por dia de atraso para pagamento à partir de", Ed_DataJ);
+  QGroupBox* instr = InstructionsBox(this, Ed_Prot, Ed_Desp, Ed_ValA, Ed_DataA, Ed_ValD, Ed_DataD, Ed_ValJ, Ed_DataJ);
   grid->addWidget(instr, 5, 0, 3, 5);
   grid->addWidget(Box(this, "  (-) Desconto / Abatimento :  ", {Ed_Desc}), 5, 5);
   grid->addWidget(Box(this, "  (+) Mora / Multa :  ", {Ed_Mult}), 6, 5);
@@ -338,6 +306,8 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   ClearInputs();
   Ed_Esp->setText(QStringLiteral("R$"));
   SetBrowseState();
+  Ed_CBar->setEnabled(false);  // written by the preview only
+  SetBold(Ed_CBar, true);
 }
 
 tq::data::Table& TTramelquin0071_0::RecordTable() { return Boletos(); }

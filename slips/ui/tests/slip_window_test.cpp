@@ -205,6 +205,32 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
   EXPECT_TRUE(station->previews.empty());
 }
 
+// A bank the library refuses: Gravar stores nothing (the window keeps the
+// slip being typed), and Imprimir writes nothing.
+TEST_F(SlipWindowTest, BankRefusalsStoreNothing) {
+  SetCompany({{"CodBanco", "756"}});
+  TypeNewSlip(*w);
+  w->Btn_Gravar->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Os boletos para o banco 756 não estão disponíveis"));
+  boxes->Clear();
+  EXPECT_TRUE(Slip("20264").empty());
+  EXPECT_TRUE(w->Btn_Gravar->isEnabled());
+  EXPECT_EQ(w->Ed_Val->text(), "150,00");
+  w->Btn_Cancel->click();
+
+  SetSlip("20261", {{"CodBanco", "151"}});
+  Consult("20261");
+  w->Btn_Imprimir->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Geração de boleto bancário não está disponível para o banco 151 - "
+                                                    "Banco Nossa Caixa S.A."));
+  EXPECT_TRUE(station->previews.empty());
+  EXPECT_TRUE(w->Ed_CBar->text().isEmpty());
+  EXPECT_EQ(Slip("20261").at("Impresso"), "NAO");
+}
+
 // Imprimir previews the stored slip; closing the preview stores the typeable
 // line in CodBarras and marks the slip printed, after which Alterar refuses.
 TEST_F(SlipWindowTest, ImprimirPreviewsStoresTheLineAndMarksPrinted) {

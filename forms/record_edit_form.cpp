@@ -69,7 +69,7 @@ QToolBar* RecordEditForm::BuildToolBar() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setIconSize(QSize(24, 24));
-  Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption.toUtf8().constData(), desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
+  Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption, desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
   Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
                           &RecordEditForm::Btn_AlterarClick);
   Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,

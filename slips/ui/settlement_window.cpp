@@ -51,7 +51,7 @@ RecordEditDescription TTramelquin0072_0::Description() {
   d.codeWidth = 1;
   d.requiredMessage = U(kMsgBaixaVazia);
   d.novoCaption = QStringLiteral("&Baixar");
-  d.novoHint = U("Baixar o boleto");
+  d.novoHint = QString();
   d.cancelHint = U("Cancelar operação");
   d.novoChangesRecord = true;
   d.withoutAlterar = d.withoutExcluir = d.withoutImprimir = true;

@@ -75,6 +75,24 @@ AliasRequest ParseCommandLine(const std::vector<std::string>& args) {
   return r;
 }
 
+bool IsHelpRequest(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size() && i < 3; ++i)
+    if (SameText(args[i], "--HELP") || args[i] == "-?" || args[i] == "/?") return true;
+  return false;
+}
+
+std::string UsageText() {
+  return "Uso: Ostrevan [alias [pasta [driver]]]\n"
+         "Registra o alias pelo qual o TramelquinAdvanced abre as suas tabelas.\n"
+         "  alias   nome do alias (padrão Tramelquin2007). Com \"-\" na frente (-Tramelquin2007),\n"
+         "          o alias existente é apagado e registrado de novo.\n"
+         "  pasta   pasta das tabelas (padrão C:\\Tramelquin2007); para o driver INTRBASE, o nome\n"
+         "          do servidor; para outros drivers, o nome do banco de dados.\n"
+         "  driver  driver do banco de dados (padrão PARADOX).\n"
+         "Os aliases ficam no arquivo de configuração " +
+         sys::Settings::DefaultPath().string() + ".\n";
+}
+
 std::string BuildParameterText(const std::string& folder, const std::string& driverName) {
   auto piece = [](const char* name, const std::string& value) {
     return std::string(name) + ":\"" + value + "\"";
@@ -150,14 +168,20 @@ void RegisterAlias(const std::string& alias, const std::string& folder, const st
   RegisterAlias(r, sys::Settings::DefaultPath());
 }
 
-int RunOstrevan(const std::vector<std::string>& args, std::ostream& err) {
+int RunOstrevan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (IsHelpRequest(args)) {
+    out << UsageText();
+    return 0;
+  }
   AliasRequest request = ParseCommandLine(args);
   std::filesystem::path file = sys::Settings::DefaultPath();
   try {
     RegisterAlias(request, file);
   } catch (const std::exception& e) {
-    err << "Ostrevan: o alias \"" << request.alias << "\" não foi registrado em " << file.string()
-        << ": " << e.what() << "\n";
+    const std::string what = e.what();
+    err << "Ostrevan: o alias \"" << request.alias << "\" não foi registrado";
+    if (what.find(file.string()) == std::string::npos) err << " em " << file.string();
+    err << ". " << what << "\n";
     return 1;
   }
   return 0;

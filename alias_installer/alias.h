@@ -22,6 +22,12 @@ struct AliasRequest {
 // `args` are the arguments after the program name; those after the third are ignored.
 AliasRequest ParseCommandLine(const std::vector<std::string>& args);
 
+// True when one of the three arguments asks for the usage: "--help", "-?"
+// or "/?". ("-h" is the re-registration of an alias named "h".)
+bool IsHelpRequest(const std::vector<std::string>& args);
+// The usage text, naming the settings file in force.
+std::string UsageText();
+
 // PATH:"folder";DEFAULT DRIVER:"driver";ENABLE BCD:"FALSE" for the standard
 // drivers, SERVER NAME:"folder" for INTRBASE, else DATABASE NAME:"folder".
 std::string BuildParameterText(const std::string& folder, const std::string& driverName);
@@ -48,7 +54,8 @@ void RegisterAlias(const std::string& alias, const std::string& folder, const st
 // True when the alias is registered in the settings file.
 bool AliasExists(const std::string& alias, const std::filesystem::path& settingsFile);
 
-// The whole program: returns the exit code; failures are reported on `err`.
-int RunOstrevan(const std::vector<std::string>& args, std::ostream& err);
+// The whole program: returns the exit code; the usage goes to `out`,
+// failures are reported on `err`.
+int RunOstrevan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tq::alias

@@ -1,8 +1,11 @@
 #include "app/composition.h"
 
 #include "app/tables.h"
+#include "finance/register.h"
 #include "issuing/carries.h"
+#include "issuing/register.h"
 #include "registrations/register.h"
+#include "reports/register.h"
 #include "slips/ui/register.h"
 
 namespace tq::app {
@@ -10,8 +13,11 @@ namespace tq::app {
 void RegisterSubsystems() {
   RegisterTables();
   tq::registrations::RegisterWindows();
+  tq::issuing::RegisterWindows();
   tq::issuing::RegisterCarryBranches();
+  tq::finance::RegisterWindows();
   tq::slips_ui::RegisterWindows();
+  tq::reports::RegisterWindows();
 }
 
 }  // namespace tq::app

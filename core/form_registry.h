@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tq::data {
 class Table;
+class Query;
 }
 
 namespace tq::core {
@@ -53,12 +54,18 @@ MenuPreparation FindMenuPreparation(const std::string& className);
 std::string CurrentUser();
 void SetCurrentUser(const std::string& user);
 
-// A window with table objects of its own (TBDupFat, TBCadLanc ...) lets the
-// main menu reach them by name through this interface.
+// A window with table objects and queries of its own (TBDupFat, TBCadLanc,
+// Query1 ...) lets the main menu and the writers reach them by name through
+// this interface.
 class FormTables {
  public:
   virtual ~FormTables() = default;
   virtual tq::data::Table* FormTable(const std::string& name) = 0;
+  // Its queries (Query1 ...); nullptr for a window without that query.
+  virtual tq::data::Query* FormQuery(const std::string& name) {
+    (void)name;
+    return nullptr;
+  }
 };
 
 // The 135 objects of start-up, in creation order ("TTramelquin000_0" first,

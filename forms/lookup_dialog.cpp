@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 
@@ -110,9 +111,9 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   for (size_t i = 0; i < orderButtons.size(); ++i)
     tq::ui::OnRadioButtonClick(orderButtons[i], [this, i] { OrderClick(int(i)); });
 
-  Btn_Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancelar"), this);
+  Btn_Cancel = new QPushButton(tq::ui::StandardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancelar"), this);
   Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-  Btn_Retornar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Retornar"), this);
+  Btn_Retornar = new QPushButton(tq::ui::StandardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Retornar"), this);
   Btn_Retornar->setObjectName(QStringLiteral("Btn_Retornar"));
   for (QPushButton* b : {Btn_Cancel, Btn_Retornar}) {
     b->setAutoDefault(false);
@@ -243,7 +244,12 @@ void LookupDialog::Ed_DescChange() {
     table_.First();
   else
     table_.FindNearest({text});
-  SyncGrid();
+  // A row stored by another station since the grid was read: read the grid
+  // again, so the highlighted row is always the row a confirmation carries.
+  if (!table_.IsEmpty() && model_->RowOf(table_.GetBookmark()) < 0)
+    Reload();
+  else
+    SyncGrid();
 }
 
 void LookupDialog::Confirm() {

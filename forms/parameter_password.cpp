@@ -1,5 +1,6 @@
 #include "forms/parameter_password.h"
 
+#include "core/parameters.h"
 #include "core/passwords.h"
 
 namespace tq::forms {
@@ -22,15 +23,7 @@ std::string ReadStoredParameterPassword(tq::data::Table& tbsenha) {
 
 void StoreParameterPassword(tq::data::Table& tbsenha, const std::string& typed) {
   const std::string hash = tq::core::HashPassword(typed);
-  OpenAtFirstRow(tbsenha);
-  if (tbsenha.IsEmpty())
-    tbsenha.Insert();
-  else
-    tbsenha.Edit();
-  tbsenha.FieldByName("SENHA").SetAsString(hash);
-  tbsenha.Post();
-  tbsenha.SaveAndFlush();
-  tbsenha.Close();
+  tq::core::WriteFirstRow(tbsenha, "Ref", [&](tq::data::Table& t) { t.FieldByName("SENHA").SetAsString(hash); });
   tbsenha.Open();
 }
 

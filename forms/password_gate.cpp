@@ -63,7 +63,9 @@ void ParameterPasswordGate::CheckPassword() {
       return;
     }
   } else {
+    firstStored_ = outcome == PasswordOutcome::FirstStored;
     SuccessAction();
+    firstStored_ = false;
   }
   TBSenha.Close();
 }

@@ -12,6 +12,7 @@
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 
@@ -78,6 +79,9 @@ class ParameterPasswordGate : public tq::ui::Form {
   virtual void SuccessAction();
   // Further tables the member closes on Limpar and Retornar.
   virtual void CloseFurtherTables() {}
+  // During SuccessAction: the typed password has just become the first
+  // parameters password (rather than matching a stored one).
+  bool FirstPasswordStored() const { return firstStored_; }
 
  private:
   void CheckPassword();
@@ -85,7 +89,34 @@ class ParameterPasswordGate : public tq::ui::Form {
   GateDescription desc_;
   tq::data::RefreshGroup refresh_;
   int failures_ = 0;
+  bool firstStored_ = false;
 };
+
+// The three-button toolbar of the password windows and the parameter editors:
+// Limpar, Confirmar and Retornar, connected to W's handlers of those names.
+template <class W>
+inline void BuildGateToolBar(W* w) {
+  w->ToolBar1 = new QToolBar(w);
+  w->ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  w->ToolBar1->setMovable(false);
+  auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
+                 void (W::*handler)()) {
+    auto* b = new QToolButton(w->ToolBar1);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(caption));
+    b->setIcon(tq::ui::StandardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tq::ui::SetHint(b, QString::fromUtf8(hint));
+    w->ToolBar1->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, w, tq::ui::Guarded([w, handler](bool) { (w->*handler)(); }));
+    return b;
+  };
+  w->Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton, &W::Btn_LimparClick);
+  w->Btn_Confirmar =
+      add("Btn_Confirmar", "&Confirmar", "Confirmar senha", QStyle::SP_DialogApplyButton, &W::Btn_ConfirmarClick);
+  w->Btn_Retornar =
+      add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack, &W::Btn_RetornarClick);
+}
 
 // The password window's controls: label, edit and the three-button toolbar.
 template <class W>
@@ -101,26 +132,7 @@ inline void BuildPasswordWindow(W* w, const QString& label) {
   QFont f = w->Edsenha->font();
   f.setBold(true);
   w->Edsenha->setFont(f);
-  w->ToolBar1 = new QToolBar(w);
-  w->ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  w->ToolBar1->setMovable(false);
-  auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                 void (W::*handler)()) {
-    auto* b = new QToolButton(w->ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(w->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tq::ui::SetHint(b, QString::fromUtf8(hint));
-    w->ToolBar1->addWidget(b);
-    QObject::connect(b, &QToolButton::clicked, w, tq::ui::Guarded([w, handler](bool) { (w->*handler)(); }));
-    return b;
-  };
-  w->Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton, &W::Btn_LimparClick);
-  w->Btn_Confirmar =
-      add("Btn_Confirmar", "&Confirmar", "Confirmar senha", QStyle::SP_DialogApplyButton, &W::Btn_ConfirmarClick);
-  w->Btn_Retornar =
-      add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack, &W::Btn_RetornarClick);
+  BuildGateToolBar(w);
   auto* root = new QVBoxLayout(w);
   root->addWidget(w->Label1);
   root->addWidget(w->Edsenha);

@@ -11,6 +11,7 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "core/form_registry.h"
@@ -54,7 +55,7 @@ QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption,
   auto* b = new QToolButton(ToolBar1);
   b->setObjectName(QString::fromLatin1(name));
   b->setText(caption);
-  b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+  b->setIcon(tq::ui::StandardIcon(static_cast<QStyle::StandardPixmap>(icon)));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setMinimumWidth(64);
   if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
@@ -88,18 +89,14 @@ QToolBar* RecordEditForm::BuildToolBar() {
                            &RecordEditForm::Btn_RetornarClick);
   Btn_Gravar->setEnabled(false);
   Btn_Cancel->setEnabled(false);
-  Btn_Alterar->setEnabled(!desc_.withoutAlterar);
-  Btn_Excluir->setEnabled(!desc_.withoutExcluir);
-  Btn_Imprimir->setEnabled(!desc_.withoutImprimir);
+  Btn_Consultar->setEnabled(desc_.hasConsultar);
+  Btn_Imprimir->setEnabled(desc_.hasImprimir);
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
   return ToolBar1;
 }
 
-void RecordEditForm::SetBold(QWidget* w, bool bold) {
-  QFont f = w->font();
-  if (f.bold() == bold) return;
-  f.setBold(bold);
-  w->setFont(f);
-}
+void RecordEditForm::SetBold(QWidget* w, bool bold) { tq::forms::SetBold(w, bold); }
 
 QString RecordEditForm::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -231,16 +228,13 @@ void RecordEditForm::EnableInputs() {
   }
 }
 
-QList<QToolButton*> RecordEditForm::BrowseButtons() const {
-  QList<QToolButton*> out{Btn_Novo, Btn_Consultar, Btn_Limpar, Btn_Retornar};
-  if (!desc_.withoutAlterar) out.push_back(Btn_Alterar);
-  if (!desc_.withoutExcluir) out.push_back(Btn_Excluir);
-  if (!desc_.withoutImprimir) out.push_back(Btn_Imprimir);
-  return out;
-}
-
 void RecordEditForm::SetBrowseState() {
-  for (QToolButton* b : BrowseButtons()) b->setEnabled(true);
+  for (QToolButton* b : {Btn_Novo, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
+  // A single-row member enables Alterar once a stored record is on view.
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
+  Btn_Consultar->setEnabled(desc_.hasConsultar);
+  Btn_Imprimir->setEnabled(desc_.hasImprimir);
   Btn_Gravar->setEnabled(false);
   Btn_Cancel->setEnabled(false);
   for (QWidget* w : SystemInputs() + DataInputs()) {
@@ -249,17 +243,34 @@ void RecordEditForm::SetBrowseState() {
   }
 }
 
+std::string RecordEditForm::KeyText() const {
+  // A typed key is stored as typed, without trailing blanks.
+  if (desc_.singleRow) return tq::data::convert::TrimRight(CodeEdit()->text().toStdString());
+  return Trimmed(CodeEdit()->text());
+}
+
+bool RecordEditForm::IsEditing() const { return Btn_Gravar->isEnabled(); }
+
+bool RecordEditForm::IsEmptyInput(QWidget* w) const {
+  if (desc_.blankMasksAreEmpty)
+    if (auto* m = qobject_cast<tq::ui::MaskEdit*>(w); m && !m->editMask().isEmpty() && m->isBlank()) return true;
+  return tq::ui::ControlText(w).isEmpty();
+}
+
 void RecordEditForm::ValidateRecord() {
   accept_ = false;
   bool allEmpty = true;
   for (QWidget* w : BlankTestInputs())
-    if (!tq::ui::ControlText(w).isEmpty()) allEmpty = false;
+    if (!IsEmptyInput(w)) allEmpty = false;
   if (allEmpty) {
     Warn(QString::fromUtf8(kMsgAllBlank));
     RequiredInput()->setFocus();
     return;
   }
-  if (tq::ui::ControlText(RequiredInput()).isEmpty()) {
+  QString required = tq::ui::ControlText(RequiredInput());
+  // A typed key of blanks would be stored as an empty key no load finds.
+  if (RequiredInput() == CodeEdit()) required = required.trimmed();
+  if (required.isEmpty()) {
     Warn(desc_.requiredMessage);
     RequiredInput()->setFocus();
     return;
@@ -319,11 +330,11 @@ void RecordEditForm::Btn_NovoClick() {
   if (QWidget* w = NovoFocus()) w->setFocus();
   AfterNovoOpen();
   mode_ = Mode::Inserting;
-  CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
+  if (desc_.proposesCode) CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
 }
 
 void RecordEditForm::Btn_AlterarClick() {
-  if (desc_.withoutAlterar) return;
+  if (!desc_.hasAlterar) return;
   ChangeShownRecord();
 }
 
@@ -335,11 +346,12 @@ void RecordEditForm::ChangeShownRecord() {
   tq::data::Table& t = RecordTable();
   try {
     ReopenInKeyOrder(t);
-    if (!t.FindKey({Trimmed(CodeEdit()->text())})) {
+    if (!t.FindKey({KeyText()})) {
       t.Close();
       Warn(QString::fromUtf8(kMsgRecordGone));
       return;
     }
+    keyOnView_ = t.FieldByName(desc_.keyField).AsString();
     t.Edit();  // the record lock against other stations
   } catch (const tq::data::EngineError&) {
     t.Close();
@@ -359,6 +371,10 @@ void RecordEditForm::ChangeShownRecord() {
 void RecordEditForm::Btn_GravarClick() {
   ValidateRecord();
   if (!accept_) return;
+  if (desc_.singleRow) {
+    GravarSingleRow();
+    return;
+  }
   tq::data::Table& t = RecordTable();
   const std::string code = Trimmed(CodeEdit()->text());
   ReopenInKeyOrder(t);
@@ -394,14 +410,7 @@ void RecordEditForm::Btn_GravarClick() {
     return;
   }
   if (found) {
-    try {
-      t.Edit();
-    } catch (const tq::data::EngineError& e) {
-      if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-      t.Close();
-      Warn(QString::fromUtf8(kMsgLocked));
-      return;
-    }
+    if (!LockRow(t, &tq::data::Table::Edit)) return;
     if (!MayWrite(t)) {
       t.Close();
       return;
@@ -425,20 +434,66 @@ void RecordEditForm::AfterGravar() {
   ClearForm();
 }
 
+bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
+  try {
+    (t.*step)();
+    return true;
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+    t.Close();
+    Warn(QString::fromUtf8(kMsgLocked));
+    return false;
+  }
+}
+
+void RecordEditForm::GravarSingleRow() {
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  if (mode_ == Mode::Changing) {
+    if (!t.FindKey({keyOnView_})) {
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordGone));
+      return;
+    }
+    if (!LockRow(t, &tq::data::Table::Edit)) return;
+    WriteRecord();
+  } else {
+    t.First();
+    if (!t.IsEmpty() && !t.FieldByName(desc_.keyField).AsString().empty()) {
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordStoredMeanwhile));  // never overwrite it
+      return;
+    }
+    t.Insert();
+    try {
+      WriteRecord();
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordStoredMeanwhile));
+      return;
+    }
+  }
+  SetBrowseState();
+  ClearForm();
+  ShowStoredRecord();
+}
+
 void RecordEditForm::Btn_CancelClick() {
   SetBrowseState();
   ClearForm();
+  ShowStoredRecord();
 }
 
 void RecordEditForm::Btn_LimparClick() {
   SetBrowseState();
   ClearForm();
+  ShowStoredRecord();
 }
 
 void RecordEditForm::Btn_ExcluirClick() {
-  if (desc_.withoutExcluir) return;
-  const std::string code = Trimmed(CodeEdit()->text());
-  if (code.empty()) {
+  if (!desc_.hasExcluir) return;
+  if (Trimmed(CodeEdit()->text()).empty()) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
@@ -456,27 +511,22 @@ void RecordEditForm::DeleteShownRecord() {
   }
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
+  if (!t.FindKey({KeyText()})) {
     t.Close();
     Warn(QString::fromUtf8(kMsgRecordGone));
     return;
   }
-  try {
-    t.Delete();
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-    t.Close();
-    Warn(QString::fromUtf8(kMsgLocked));
-    return;
-  }
+  if (!LockRow(t, &tq::data::Table::Delete)) return;
   t.SaveAndFlush();
   t.Close();
   t.Open();
   t.Close();
   ClearForm();
+  AfterDelete();
 }
 
 void RecordEditForm::Btn_ConsultarClick() {
+  if (!desc_.hasConsultar) return;
   ClearForm();
   tq::core::LookupSource* dialog = tq::core::FindLookup(desc_.lookupClass);
   if (dialog) {
@@ -490,7 +540,7 @@ void RecordEditForm::Btn_ConsultarClick() {
 }
 
 void RecordEditForm::Btn_ImprimirClick() {
-  if (desc_.withoutImprimir) return;
+  if (!desc_.hasImprimir) return;
   auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
   if (!listing) return;
   if (desc_.listingModal)
@@ -500,7 +550,11 @@ void RecordEditForm::Btn_ImprimirClick() {
 }
 
 void RecordEditForm::Btn_RetornarClick() {
-  ClearForm();
+  // A single-row member keeps its record on view (shown again on activation).
+  if (desc_.singleRow)
+    RecordTable().Close();
+  else
+    ClearForm();
   SetBrowseState();
   Close();
   AfterRetornar();

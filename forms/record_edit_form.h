@@ -67,13 +67,28 @@ struct RecordEditDescription {
   // The listing dialog shown by Imprimir, modally or not.
   std::string listingClass;
   bool listingModal = false;
+  // Members without these buttons keep them disabled (and without handler).
+  bool hasConsultar = true;
+  bool hasImprimir = true;
+  // Novo proposes the next code into the key's edit.
+  bool proposesCode = true;
+  // Step 1 of ValidateRecord: a masked input holding only its blank mask
+  // counts as empty.
+  bool blankMasksAreEmpty = false;
+  // The table holds one record, its first row in key order, and the key is
+  // typed (the company): Alterar is enabled only while a stored record is on
+  // view; Gravar changes the row on view (found by the key it was loaded
+  // with) or, after Novo, adds the record unless one has been stored
+  // meanwhile.
+  bool singleRow = false;
+  // Members without Alterar or Excluir keep them disabled (and without handler).
+  bool hasAlterar = true;
+  bool hasExcluir = true;
   // The first toolbar button. With `novoChangesRecord` it does not propose a
   // new record: it takes the record on view for change as Alterar does (the
   // slip settlement's "&Baixar").
   QString novoCaption = QStringLiteral("&Novo");
   bool novoChangesRecord = false;
-  // Buttons without an action in this window: always disabled.
-  bool withoutAlterar = false, withoutExcluir = false, withoutImprimir = false;
   // The code Novo proposes for an empty table (nullptr: the code 1, padded).
   std::string (*firstCode)() = nullptr;
   // A new record's key (a whole number) is given at the insert, inside its
@@ -101,6 +116,12 @@ inline constexpr char kMsgCodeTaken[] =
 
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
+
+// Novo on a single-row table found empty, and another station stored its
+// record before this Gravar.
+inline constexpr char kMsgRecordStoredMeanwhile[] =
+    "Outro usuário gravou este cadastro enquanto ele era digitado. Nada foi gravado: use Cancelar para ver "
+    "os dados gravados.";
 
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
@@ -147,6 +168,8 @@ class RecordEditForm : public tq::ui::Form {
 
   bool acceptFlag() const { return accept_; }
   Mode mode() const { return mode_; }
+  // A change is being typed (Gravar is enabled).
+  bool IsEditing() const;
   const RecordEditDescription& description() const { return desc_; }
 
   QToolBar* ToolBar1 = nullptr;
@@ -195,6 +218,11 @@ class RecordEditForm : public tq::ui::Form {
   virtual void AfterRetornar() {}
   // After the window's own carry loaded a row.
   virtual void AfterOwnCarry(tq::data::Table& row) { (void)row; }
+  // Shows the stored record again after Gravar, Cancelar and Limpar
+  // (single-row members load it; the others show nothing).
+  virtual void ShowStoredRecord() {}
+  // After Excluir deleted the record on view and cleared the window.
+  virtual void AfterDelete() {}
 
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
@@ -216,25 +244,34 @@ class RecordEditForm : public tq::ui::Form {
                          void (RecordEditForm::*handler)());
   // Shows a pattern message with the exclamation icon and OK.
   void Warn(const QString& text);
+  // Runs `step` (Edit or Delete) on the current row; when another station
+  // holds the row, closes the table, shows the lock message and gives false.
+  bool LockRow(tq::data::Table& t, void (tq::data::Table::*step)());
+  // Gravar of a single-row member, after ValidateRecord accepted.
+  void GravarSingleRow();
+  bool IsEmptyInput(QWidget* w) const;
+  // The key of the record on view as the table holds it.
+  std::string KeyText() const;
   // Alterar's steps: the record on view found by its exact key and locked.
   void ChangeShownRecord();
-  // The toolbar buttons of the browsing state, without the inactive ones.
-  QList<QToolButton*> BrowseButtons() const;
   std::string FirstCode() const;
 
   RecordEditDescription desc_;
   std::vector<FieldBinding> bindings_;
   bool accept_ = false;
   Mode mode_ = Mode::None;
+  // Key of the stored row Alterar locked (the row Gravar then changes).
+  std::string keyOnView_;
 };
 
 // Registers a record window class T (with its static Description()) with
-// start-up, and its own branch with the record picker.
+// start-up, and its own branch with the record picker (members with a
+// look-up).
 template <class T>
 void RegisterRecordWindow(T*& global) {
   const RecordEditDescription d = T::Description();
   tq::core::RegisterForm(d.className.toStdString(), global);
-  tq::core::RegisterCarryBranch(d.lookupClass, RecordEditForm::OwnCarryBranch(d));
+  if (!d.lookupClass.empty()) tq::core::RegisterCarryBranch(d.lookupClass, RecordEditForm::OwnCarryBranch(d));
 }
 
 // Shows the message box of the pattern: caption " A T E N Ç Ã O ! ! !",

@@ -25,6 +25,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
   return l;
 }
 
+void SetBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  if (f.bold() == bold) return;
+  f.setBold(bold);
+  w->setFont(f);
+}
+
 tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper, bool lower) {
   auto* e = new tq::ui::Edit(QString::fromLatin1(name), parent);
   if (upper && !lower) e->SetCharCase(tq::ui::CharCase::Upper);

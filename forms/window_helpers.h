@@ -29,6 +29,9 @@ namespace tq::forms {
 tq::core::TDataModule1& Data();
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name = nullptr);
+// Bold or regular font of a control (inputs typed into are regular while
+// editing, the others bold).
+void SetBold(QWidget* w, bool bold);
 // An edit with Enter-as-Tab; upper case unless `lower`.
 tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper = true, bool lower = false);
 tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* mask);

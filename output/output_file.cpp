@@ -29,23 +29,43 @@ void RequirePath(const OutputChoice& choice) {
 
 OutputFile::~OutputFile() { Abandon(); }
 
-void OutputFile::OpenFile(const std::filesystem::path& target) {
+void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
-  target_ = target;
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
   if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
-  // A hidden name beside the target; created with the usual permissions.
+  // A symbolic link is written through: its final target is replaced.
+  std::filesystem::path real = target;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(real, ec); ++hops) {
+    const std::filesystem::path next = std::filesystem::read_symlink(real, ec);
+    if (ec) break;
+    real = next.is_absolute() ? next : real.parent_path() / next;
+  }
+  target_ = real;
+  std::filesystem::path folder = real.parent_path();
+  if (folder.empty()) folder = ".";
+  if (makeFolder) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Fail("Não foi possível criar a pasta de", target, ec.value());
+  }
+  // A short hidden name beside the target (any valid target name fits),
+  // with the permissions of the file it replaces.
+  struct stat old{};
+  const bool replaces = stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   static std::mt19937_64 random{std::random_device{}()};
   std::string tmpl;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-    tmpl = (folder / ("." + target.filename().string() + suffix)).string();
+    char name[32];
+    std::snprintf(name, sizeof name, ".tq-%016llx.tmp", static_cast<unsigned long long>(random()));
+    tmpl = (folder / name).string();
     fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Não foi possível criar o arquivo", target, errno);
+  }
+  if (replaces) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Another owner's file in a folder we may write: the group and mode still follow.
+    }
+    fchmod(fd, old.st_mode & 07777);
   }
   fd_ = fd;
   temp_ = tmpl;

@@ -34,7 +34,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Opens a file for writing from its start (created, or replaced at Commit).
-  void OpenFile(const std::filesystem::path& target);
+  // With `makeFolder` a missing folder of the target is created first.
+  void OpenFile(const std::filesystem::path& target, bool makeFolder = false);
   // Opens a printer port: its device is written directly; a port mapped to a
   // regular file is written like a file (its folder made when missing).
   void OpenPort(const std::string& port);

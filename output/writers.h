@@ -20,6 +20,7 @@ struct OutputChoice {
   int itemIndex = -1;       // Edtip's ItemIndex (1 = "Matricial", the port)
   int itemCount = 4;        // 3 or 4 items (the writers set it from the code)
   std::string path;         // Edcam: the file's path without extension
+  bool makeFolder = false;  // the path lies in the dialog's default folder: made when missing
   bool oneCopy = false;     // Ed1 ("1 Via ou Formulario Carbonado")
   bool twoCopies = false;   // Ed2 ("2 Vias ou Formulario Comum")
   bool barcode = false;     // Ed_Bar (order dialog, preview only)

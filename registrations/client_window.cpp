@@ -12,7 +12,7 @@
 #include "platform/data/table.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
-#include "forms/cnpj_cpf.h"
+#include "forms/number_input.h"
 #include "forms/window_helpers.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -23,13 +23,6 @@ namespace tq::registrations {
 using namespace tq::forms;
 
 TTramelquin0011_0* Tramelquin0011_0 = nullptr;
-
-namespace {
-
-constexpr char kCnpjMask[] = "!99.999.999/9999-99;1;";
-constexpr char kCpfMask[] = "!999.999.999-99;1;";
-
-}  // namespace
 
 RecordEditDescription TTramelquin0011_0::Description() {
   RecordEditDescription d;
@@ -49,94 +42,6 @@ RecordEditDescription TTramelquin0011_0::Description() {
   return d;
 }
 
-namespace {
-
-struct Block {
-  tq::ui::Edit*& end;
-  tq::ui::Edit*& bairro;
-  tq::ui::Edit*& cid;
-  QComboBox*& est;
-  tq::ui::MaskEdit*& cep;
-  tq::ui::Edit*& ddd;
-  tq::ui::MaskEdit*& tel1;
-  QComboBox*& tipo1;
-  tq::ui::MaskEdit*& tel2;
-  QComboBox*& tipo2;
-  tq::ui::Edit*& contato;
-};
-
-}  // namespace
-
-QGroupBox* TTramelquin0011_0::BuildAddressBlock(int n) {
-  const QString s = QString::number(n);
-  auto name = [&](const char* base, const char* suffix = "") {
-    return QByteArray(base) + s.toLatin1() + QByteArray(suffix);
-  };
-  Block b = n == 1 ? Block{Ed_End1, Ed_Bairro1, Ed_Cid1, Cb_Est1, Ed_Cep1, Ed_Ddd1, Ed_Tel1_1, Cb_Tipofone1_1,
-                           Ed_Tel1_2, Cb_Tipofone1_2, Ed_Contato1}
-                   : Block{Ed_End2, Ed_Bairro2, Ed_Cid2, Cb_Est2, Ed_Cep2, Ed_Ddd2, Ed_Tel2_1, Cb_Tipofone2_1,
-                           Ed_Tel2_2, Cb_Tipofone2_2, Ed_Contato2};
-  auto* box = new QGroupBox(n == 1 ? QString::fromUtf8("    Endereço Administrativo :     ")
-                                   : QString::fromUtf8("    Endereço para Faturamento :     "),
-                            this);
-  box->setObjectName(n == 1 ? QStringLiteral("Endereco1") : QStringLiteral("Endereco2"));
-  b.end = MakeEdit(box, name("Ed_End"), 60);
-  b.bairro = MakeEdit(box, name("Ed_Bairro"), 30);
-  b.cid = MakeEdit(box, name("Ed_Cid"), 30);
-  b.est = MakeCombo(box, name("Cb_Est"), UfList(), 2);
-  b.cep = MakeMaskEdit(box, name("Ed_Cep"), "99999-999;1;_");
-  b.ddd = MakeEdit(box, name("Ed_Ddd"), 3);
-  b.tel1 = MakeMaskEdit(box, name("Ed_Tel", "_1"), "9999-9999;1;_");
-  b.tipo1 = MakeCombo(box, name("Cb_Tipofone", "_1"), PhoneKinds(), 10);
-  b.tel2 = MakeMaskEdit(box, name("Ed_Tel", "_2"), "9999-9999;1;_");
-  b.tipo2 = MakeCombo(box, name("Cb_Tipofone", "_2"), PhoneKinds(), 10);
-  b.contato = n == 1 ? new tq::ui::Edit(QStringLiteral("Ed_Contato1"), box) : MakeEdit(box, name("Ed_Contato"), 80);
-  if (n == 1) {
-    b.contato->SetCharCase(tq::ui::CharCase::Upper);
-    b.contato->SetMaxLength(80);
-  }
-  b.est->setFixedWidth(60);
-  b.cep->setFixedWidth(90);
-  b.ddd->setFixedWidth(50);
-  b.tel1->setFixedWidth(90);
-  b.tel2->setFixedWidth(90);
-  b.tipo1->setFixedWidth(90);
-  b.tipo2->setFixedWidth(90);
-
-  auto* g = new QGridLayout(box);
-  g->addWidget(MakeLabel(box, QString::fromUtf8("Endereço :")), 0, 0, Qt::AlignRight);
-  g->addWidget(b.end, 0, 1, 1, 5);
-  g->addWidget(MakeLabel(box, QStringLiteral("Bairro :")), 1, 0, Qt::AlignRight);
-  g->addWidget(b.bairro, 1, 1);
-  g->addWidget(MakeLabel(box, QStringLiteral("Cidade :")), 1, 2, Qt::AlignRight);
-  g->addWidget(b.cid, 1, 3);
-  g->addWidget(MakeLabel(box, QStringLiteral("UF :")), 1, 4, Qt::AlignRight);
-  g->addWidget(b.est, 1, 5, Qt::AlignLeft);
-  g->addWidget(MakeLabel(box, n == 1 ? QStringLiteral("CEP :") : QStringLiteral("CEP:")), 2, 0, Qt::AlignRight);
-  g->addWidget(b.cep, 2, 1, Qt::AlignLeft);
-  auto* phones = new QHBoxLayout;
-  phones->addWidget(b.ddd);
-  phones->addWidget(b.tel1);
-  phones->addWidget(b.tipo1);
-  phones->addStretch(1);
-  g->addWidget(MakeLabel(box, QStringLiteral("Telefones :  DDD")), 2, 2, Qt::AlignRight);
-  g->addLayout(phones, 2, 3, 1, 3);
-  auto* phone2 = new QHBoxLayout;
-  phone2->addWidget(b.tel2);
-  phone2->addWidget(b.tipo2);
-  phone2->addStretch(1);
-  g->addWidget(MakeLabel(box, QStringLiteral("Telefone 2 :")), 3, 0, Qt::AlignRight);
-  g->addLayout(phone2, 3, 1);
-  g->addWidget(MakeLabel(box, QStringLiteral("Contato :")), 3, 2, Qt::AlignRight);
-  g->addWidget(b.contato, 3, 3, 1, 3);
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
-
-  QWidget* order[] = {b.end, b.bairro, b.cid, b.est, b.cep, b.ddd, b.tel1, b.tipo1, b.tel2, b.tipo2, b.contato};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  return box;
-}
-
 TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Description(), parent) {
   Ed_Codcli = MakeEdit(this, "Ed_Codcli", 6);
   Ed_Cnpj = MakeMaskEdit(this, "Ed_Cnpj", "");
@@ -152,8 +57,19 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
   Lbdata = MakeLabel(this, QString(), "Lbdata");
   Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetBold(Lbdata, true);
-  Endereco1 = BuildAddressBlock(1);
-  Endereco2 = BuildAddressBlock(2);
+  auto block = [this](int n, const char* caption) {
+    AddressBlockForm form;
+    form.caption = QString::fromUtf8(caption);
+    form.streetLabel = QString::fromUtf8("Endereço :");
+    form.stateLabel = QStringLiteral("UF :");
+    form.contactLabel = QStringLiteral("Contato :");
+    form.streetMaxLength = 60;
+    form.phoneMask = "9999-9999;1;_";
+    return BuildAddressBlock(this, n, form);
+  };
+  block1_ = block(1, "    Endereço Administrativo :     ");
+  block2_ = block(2, "    Endereço para Faturamento :     ");
+  NameAddressControls(this, block1_, block2_);
 
   Infobanco = new QGroupBox(QString::fromUtf8("    Informações Bancárias :    "), this);
   Infobanco->setObjectName(QStringLiteral("Infobanco"));
@@ -233,49 +149,29 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
-  tq::ui::OnKeyPress(Ed_Contato1, [this](char16_t& key) {
-    if (key != 13) return;
-    tq::ui::EnterAsTab(Ed_Contato1, key);
-    CopyAddressBlock();
-  });
+  InstallAddressCopy(block1_, block2_);
 
   constexpr unsigned kFree = kNoBlankTest;
-  SetBindings({{Ed_Codcli, "CODCLI", BindKind::Text, kKey | kSystem},
-               {Ed_Razsoc, "RAZAOSOCIAL", BindKind::Text, kRequired},
-               {Ed_Cnpj, "CNPJ"},
-               {Ed_Inscest, "INSCREST"},
-               {Ed_Nomefan, "NOMEFAN"},
-               {Ed_Email, "EMAIL", BindKind::Text, kFree},
-               {Ed_End1, "ENDERECO1"},
-               {Ed_Bairro1, "BAIRRO1", BindKind::Text, kFree},
-               {Ed_Cep1, "CEP1"},
-               {Ed_Cid1, "CIDADE1"},
-               {Cb_Est1, "UF1"},
-               {Ed_Ddd1, "DDD1"},
-               {Ed_Tel1_1, "TELEFONE1_1"},
-               {Cb_Tipofone1_1, "TIPOTEL1_1"},
-               {Ed_Tel1_2, "TELEFONE1_2"},
-               {Cb_Tipofone1_2, "TIPOTEL1_2"},
-               {Ed_Contato1, "CONTATO1"},
-               {Ed_End2, "ENDERECO2"},
-               {Ed_Bairro2, "BAIRRO2", BindKind::Text, kFree},
-               {Ed_Cep2, "CEP2"},
-               {Ed_Cid2, "CIDADE2"},
-               {Cb_Est2, "UF2"},
-               {Ed_Ddd2, "DDD2", BindKind::Text, kFree},
-               {Ed_Tel2_1, "TELEFONE2_1"},
-               {Cb_Tipofone2_1, "TIPOTEL2_1"},
-               {Ed_Tel2_2, "TELEFONE2_2"},
-               {Cb_Tipofone2_2, "TIPOTEL2_2"},
-               {Ed_Contato2, "CONTATO2"},
-               {Ed_Banco, "BANCO"},
-               {Ed_Agencia, "AGENCIA"},
-               {Ed_CCor, "CONTAC"},
-               {Cb_Situacli, "SITUACAO"},
-               {Ed_Valor, "VALOR", BindKind::Money, kFree},
-               {Ed_Data, "DATA", BindKind::Today, kSystem | kFree},
-               {Rb_Cnpj},
-               {Rb_Cpf}});
+  // Written in this order.
+  std::vector<FieldBinding> bindings = {{Ed_Codcli, "CODCLI", BindKind::Text, kKey | kSystem},
+                                        {Ed_Razsoc, "RAZAOSOCIAL", BindKind::Text, kRequired},
+                                        {Ed_Cnpj, "CNPJ"},
+                                        {Ed_Inscest, "INSCREST"},
+                                        {Ed_Nomefan, "NOMEFAN"},
+                                        {Ed_Email, "EMAIL", BindKind::Text, kFree}};
+  for (int n : {1, 2}) {
+    const std::vector<FieldBinding> block = AddressBindings(n == 1 ? block1_ : block2_, n);
+    bindings.insert(bindings.end(), block.begin(), block.end());
+  }
+  bindings.insert(bindings.end(), {{Ed_Banco, "BANCO"},
+                                   {Ed_Agencia, "AGENCIA"},
+                                   {Ed_CCor, "CONTAC"},
+                                   {Cb_Situacli, "SITUACAO"},
+                                   {Ed_Valor, "VALOR", BindKind::Money, kFree},
+                                   {Ed_Data, "DATA", BindKind::Today, kSystem | kFree},
+                                   {Rb_Cnpj},
+                                   {Rb_Cpf}});
+  SetBindings(std::move(bindings));
   ClearInputs();
   SetBrowseState();
 }
@@ -293,13 +189,7 @@ void TTramelquin0011_0::AfterNovoOpen() {
 
 void TTramelquin0011_0::ClearInputs() {
   RecordEditForm::ClearInputs();
-  Ed_Cnpj->SetEditMask(QString());
-  Ed_Cnpj->clear();
-  for (QRadioButton* r : {Rb_Cnpj, Rb_Cpf}) {
-    r->setAutoExclusive(false);
-    r->setChecked(false);
-    r->setAutoExclusive(true);
-  }
+  ResetNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
 }
 
 void TTramelquin0011_0::AfterRetornar() {
@@ -312,24 +202,14 @@ void TTramelquin0011_0::AfterRetornar() {
 
 void TTramelquin0011_0::FormActivate() { Lbdata->setText(Today()); }
 
-void TTramelquin0011_0::Rb_CnpjClick() {
-  Ed_Cnpj->SetEditMask(QString());
-  Ed_Cnpj->clear();
-  Ed_Cnpj->SetEditMask(QString::fromLatin1(kCnpjMask));
-  Ed_Cnpj->setFocus();
-}
+void TTramelquin0011_0::Rb_CnpjClick() { SetNumberMask(Ed_Cnpj, kCnpjMask); }
 
-void TTramelquin0011_0::Rb_CpfClick() {
-  Ed_Cnpj->SetEditMask(QString());
-  Ed_Cnpj->clear();
-  Ed_Cnpj->SetEditMask(QString::fromLatin1(kCpfMask));
-  Ed_Cnpj->setFocus();
-}
+void TTramelquin0011_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin0011_0::Ed_CnpjExit() {
   const QString T = tq::ui::ControlText(Ed_Cnpj);
   tq::data::Table& t = RecordTable();
-  if (!(T == QLatin1String(kBlankCnpjMask) || T == QLatin1String(kBlankCpfMask) || T.isEmpty())) {
+  if (!IsBlankNumber(Ed_Cnpj)) {
     t.Close();
     t.SetIndexFieldNames("CNPJ");
     t.Open();
@@ -339,14 +219,8 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       LoadRecord(t);
       SetMode(Mode::Changing);  // Gravar now changes this client
       Ed_Inscest->setFocus();
-    } else if (Rb_Cnpj->isChecked() && !(numberValid = IsValidCnpj(T.toStdString()))) {
-      ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ invalido."));
-      Ed_Cnpj->clear();
-      Ed_Cnpj->setFocus();
-    } else if (Rb_Cpf->isChecked() && !(numberValid = IsValidCpf(T.toStdString()))) {
-      ShowAttentionQuestion(QString::fromUtf8("Número do CPF invalido."));
-      Ed_Cnpj->clear();
-      Ed_Cnpj->setFocus();
+    } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
+      numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }
   }
   t.Close();
@@ -355,21 +229,6 @@ void TTramelquin0011_0::Ed_CnpjExit() {
   t.Close();
 }
 
-void TTramelquin0011_0::CopyAddressBlock() {
-  const std::pair<QWidget*, QWidget*> pairs[] = {
-      {Ed_End1, Ed_End2},     {Ed_Bairro1, Ed_Bairro2}, {Ed_Cep1, Ed_Cep2},
-      {Ed_Cid1, Ed_Cid2},     {Cb_Est1, Cb_Est2},       {Ed_Ddd1, Ed_Ddd2},
-      {Ed_Tel1_1, Ed_Tel2_1}, {Cb_Tipofone1_1, Cb_Tipofone2_1}, {Ed_Tel1_2, Ed_Tel2_2},
-      {Cb_Tipofone1_2, Cb_Tipofone2_2}, {Ed_Contato1, Ed_Contato2}};
-  for (auto [from, to] : pairs) {
-    const QString v = tq::ui::ControlText(from);
-    if (auto* c = qobject_cast<QComboBox*>(to)) {
-      SetListStyle(c, false);
-      c->setEditText(v);
-    } else if (auto* e = qobject_cast<QLineEdit*>(to)) {
-      e->setText(v);
-    }
-  }
-}
+void TTramelquin0011_0::CopyAddressBlock() { tq::forms::CopyAddressBlock(block1_, block2_); }
 
 }  // namespace tq::registrations

@@ -1,6 +1,7 @@
 // Clients (tbclientes): "Cadastro de Clientes".
 #pragma once
 
+#include "forms/address_block.h"
 #include "forms/record_edit_form.h"
 
 class QComboBox;
@@ -34,10 +35,12 @@ class TTramelquin0011_0 : public tq::forms::RecordEditForm {
   QLabel* Lbdata;
   QGroupBox *Endereco1, *Endereco2, *Infobanco;
   tq::ui::Edit *Ed_End1, *Ed_Bairro1, *Ed_Cid1, *Ed_Ddd1, *Ed_Contato1;
-  tq::ui::MaskEdit *Ed_Cep1, *Ed_Tel1_1, *Ed_Tel1_2;
+  tq::ui::MaskEdit* Ed_Cep1;
+  QLineEdit *Ed_Tel1_1, *Ed_Tel1_2;
   QComboBox *Cb_Est1, *Cb_Tipofone1_1, *Cb_Tipofone1_2;
   tq::ui::Edit *Ed_End2, *Ed_Bairro2, *Ed_Cid2, *Ed_Ddd2, *Ed_Contato2;
-  tq::ui::MaskEdit *Ed_Cep2, *Ed_Tel2_1, *Ed_Tel2_2;
+  tq::ui::MaskEdit* Ed_Cep2;
+  QLineEdit *Ed_Tel2_1, *Ed_Tel2_2;
   QComboBox *Cb_Est2, *Cb_Tipofone2_1, *Cb_Tipofone2_2;
   tq::ui::Edit *Ed_Banco, *Ed_Agencia, *Ed_CCor, *Ed_Valor;
   QComboBox* Cb_Situacli;
@@ -54,7 +57,7 @@ class TTramelquin0011_0 : public tq::forms::RecordEditForm {
   void AfterRetornar() override;
 
  private:
-  QGroupBox* BuildAddressBlock(int n);
+  tq::forms::AddressBlock block1_, block2_;
 };
 
 extern TTramelquin0011_0* Tramelquin0011_0;

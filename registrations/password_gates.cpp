@@ -1,7 +1,10 @@
 #include "registrations/password_gates.h"
 
 #include "core/form_registry.h"
+#include "core/parameters.h"
 #include "forms/parameter_password.h"
+#include "platform/ui/edits.h"
+#include "registrations/parameter_editors.h"
 
 namespace tq::registrations {
 
@@ -52,6 +55,71 @@ TTramelquin0014_05::TTramelquin0014_05(QWidget* parent)
     : ParameterPasswordGate(Gate("TTramelquin0014_05", "Senha de Acesso", false, "TTramelquin0014_051"), parent) {}
 TTramelquin0014_06::TTramelquin0014_06(QWidget* parent)
     : ParameterPasswordGate(Gate("TTramelquin0014_06", "Senha de Acesso", true, "TTramelquin0014_061"), parent) {}
+
+namespace {
+
+template <class T>
+T* Editor(const char* className) {
+  return dynamic_cast<T*>(tq::core::FindForm(className));
+}
+
+void ShowTime(tq::ui::MaskEdit* edit, const std::string& stored) {
+  edit->clear();  // a stored "  :" or nothing shows the blank mask
+  if (!tq::core::IsUnsetTime(stored)) edit->setText(QString::fromStdString(stored));
+}
+
+}  // namespace
+
+void TTramelquin0014_02::SuccessAction() {
+  Edsenha->clear();
+  auto* editor = Editor<TTramelquin0014_021>("TTramelquin0014_021");
+  if (!editor) return;
+  editor->ShowForm();
+  ShowTime(editor->Edmin, tq::core::ReadInitialParameters(TBSenha).minimoh);
+  editor->Edmin->setFocus();
+}
+
+void TTramelquin0014_04::SuccessAction() {
+  Edsenha->clear();
+  auto* editor = Editor<TTramelquin0014_041>("TTramelquin0014_041");
+  if (!editor) return;
+  editor->ShowForm();
+  const tq::core::InitialParameters p = tq::core::ReadInitialParameters(TBSenha);
+  const QString text = QString::fromStdString(p.text);
+  textCount = static_cast<int>(text.size());
+  editor->ShowCount();
+  editor->EdTexto->setPlainText(text);
+  editor->Ed1->setChecked(p.transport == tq::core::kNoticeNoCash);
+  editor->Ed2->setChecked(p.transport == tq::core::kNoticeNoValues);
+  if (p.impressora == "True")
+    editor->SetEdimpItemIndex(0);
+  else if (p.impressora == "False")
+    editor->SetEdimpItemIndex(1);
+  else if (p.impressora.empty())
+    editor->SetEdimpItemIndex(-1);
+  editor->EdTexto->setFocus();
+}
+
+void TTramelquin0014_05::SuccessAction() {
+  Edsenha->clear();
+  auto* editor = Editor<TTramelquin0014_051>("TTramelquin0014_051");
+  if (!editor) return;
+  editor->ShowForm();
+  const tq::core::InitialParameters p = tq::core::ReadInitialParameters(TBSenha);
+  ShowTime(editor->Ed501, p.band50Start);
+  ShowTime(editor->Ed502, p.band50End);
+  ShowTime(editor->Ed100, p.band100Start);
+  editor->Ed501->setFocus();
+}
+
+void TTramelquin0014_06::SuccessAction() {
+  // The first password typed here stays in the edit.
+  if (!FirstPasswordStored()) Edsenha->clear();
+  auto* editor = Editor<TTramelquin0014_061>("TTramelquin0014_061");
+  if (!editor) return;
+  editor->ShowStoredPath(QString::fromStdString(tq::core::ReadPrinterPath(editor->TBImpressora)));
+  editor->ShowForm();
+}
 
 TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin0014_011"), parent),

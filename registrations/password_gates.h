@@ -19,10 +19,15 @@ class TTramelquin0014_01 : public tq::forms::ParameterPasswordGate {
 // Gates of "Mínimo de Horas", "Importação de Dados", "Texto para a Ordem de
 // Serviço", "Ajustes de Acréscimos de Tarifas" and "Configuração da Impressora
 // Matricial".
+// The gates of the four parameter editors keep themselves open behind the
+// editor they show, which they fill with the stored values.
 class TTramelquin0014_02 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
  public:
   explicit TTramelquin0014_02(QWidget* parent = nullptr);
+
+ protected:
+  void SuccessAction() override;
 };
 class TTramelquin0014_03 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
@@ -33,16 +38,29 @@ class TTramelquin0014_04 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
  public:
   explicit TTramelquin0014_04(QWidget* parent = nullptr);
+
+  // The text count of the order-text editor: keys typed into its text since
+  // the gate set it to the stored text's length.
+  int textCount = 0;
+
+ protected:
+  void SuccessAction() override;
 };
 class TTramelquin0014_05 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
  public:
   explicit TTramelquin0014_05(QWidget* parent = nullptr);
+
+ protected:
+  void SuccessAction() override;
 };
 class TTramelquin0014_06 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
  public:
   explicit TTramelquin0014_06(QWidget* parent = nullptr);
+
+ protected:
+  void SuccessAction() override;
 };
 
 // "Alteração da Senha de Acesso": asks for the new password once.

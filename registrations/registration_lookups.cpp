@@ -42,7 +42,7 @@ LookupDescription Clients() {
                {"Cnpj", U("C.N.P.J./C.P.F."), 130},
                {"InscrEst", U("Insc. Estadual / R.G.")},
                {"NomeFan", U("Nome fantasia"), 160},
-               {"Email", U("Endereço de e-mail"), 200},
+               {"Email", U("Endereço de e-mail"), 280},
                {"Endereco1", U("Endereço administrativo"), 200},
                {"Cep1", U("CEP")},
                {"Cidade1", U("Cidade")},

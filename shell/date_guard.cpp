@@ -15,6 +15,30 @@ DateFormat ProgramDateFormat(const tq::sys::Settings& settings) {
   return f;
 }
 
+namespace {
+
+std::string MonthName(int month, bool shortName) {
+  static const char* const names[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  const std::string name = month >= 1 && month <= 12 ? names[month - 1] : "";
+  return shortName ? name.substr(0, 3) : name;
+}
+
+std::string DayName(int day, int month, int year, bool shortName) {
+  static const char* const names[] = {"domingo", "segunda", "terça", "quarta", "quinta", "sexta", "sábado"};
+  // Zeller's rule, 0 = Sunday.
+  int m = month, y = year;
+  if (m < 3) {
+    m += 12;
+    --y;
+  }
+  const int w = (day + 13 * (m + 1) / 5 + y + y / 4 - y / 100 + y / 400 + 6) % 7;
+  const std::string name = names[w];
+  return shortName ? name.substr(0, 3) : name;
+}
+
+}  // namespace
+
 std::string FormatDate(const std::string& format, char separator, int day, int month, int year) {
   std::string out;
   auto count = [&](size_t i, char c) {
@@ -35,10 +59,15 @@ std::string FormatDate(const std::string& format, char separator, int day, int m
       out += separator;
       ++i;
     } else if (c == 'd' || c == 'm') {
+      // "d"/"m" a number, "dd"/"mm" two digits, three or more letters a name.
       const size_t n = count(i, c);
       const int v = c == 'd' ? day : month;
-      std::snprintf(buf, sizeof buf, n >= 2 ? "%02d" : "%d", v);
-      out += buf;
+      if (n >= 3) {
+        out += c == 'd' ? DayName(day, month, year, n == 3) : MonthName(month, n == 3);
+      } else {
+        std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", v);
+        out += buf;
+      }
       i += n;
     } else if (c == 'y') {
       const size_t n = count(i, c);

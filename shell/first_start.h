@@ -28,7 +28,7 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 
 // Registers the default alias when none is, creates the data folder and the
 // shared tables, and adds the first user when tbusuario has no row. Returns
-// true when it registered the alias. Needs RegisterSharedTables() done.
+// true when it registered the alias. Needs the tables declared.
 bool PrepareFirstStart();
 
 }  // namespace tq::shell

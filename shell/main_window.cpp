@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include "shell/first_start.h"
 #include "core/form_registry.h"
 #include "core/passwords.h"
+#include "shell/news_panel.h"
 #include "shell/resource_images.h"
 #include "shell/work_tables.h"
 
@@ -132,6 +134,7 @@ TTramelquin000_0::TTramelquin000_0(QWidget* owner)
 }
 
 TTramelquin000_0::~TTramelquin000_0() {
+  newsDownload_.reset();  // stops a download still running
   tq::ui::SetHintHandler({});
   if (Tramelquin000_0 == this) Tramelquin000_0 = nullptr;
 }
@@ -287,10 +290,8 @@ void TTramelquin000_0::BuildPanels() {
     panels_[i]->setAlignment(defs[i].align);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panels_[i]->setFixedWidth(defs[i].width);
-    bar->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
+    bar->addWidget(panels_[i]);  // left to right, each at its own width
   }
-  panels_[0]->setMinimumWidth(defs[0].width);
-  panels_[0]->setMaximumWidth(QWIDGETSIZE_MAX);
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -405,6 +406,7 @@ void TTramelquin000_0::FormActivate() {
     Btn_Ok->setEnabled(true);
   }
   tq::ui::SetHintHandler([this](const QString& hint) { StatusBarHint(hint); });
+  tq::ui::SetHintPause(100);
   QToolTip::setPalette([] {
     QPalette p = QToolTip::palette();
     p.setColor(QPalette::ToolTipBase, QApplication::palette().color(QPalette::Button));
@@ -518,19 +520,47 @@ void TTramelquin000_0::DownloadNews() {
   if (!options) return;
   const fs::path folder = PristineFolder();
   fs::create_directories(folder);
-  sys::FtpSession session(*options);
-  for (int n = 1; n <= 6; ++n) {
-    const std::string name = std::to_string(n) + ".jpg";
-    session.Download("httpdocs\\" + name, folder / name);
+  newsDownload_.reset();
+  newsPending_ = true;
+  newsDownload_ = std::make_unique<NewsDownload>(*options, folder, this,
+                                                 [this](const NewsFetchResult& r) { NewsDownloaded(r); });
+}
+
+void TTramelquin000_0::NewsDownloaded(const NewsFetchResult& result) {
+  newsPending_ = false;
+  newsDownload_.reset();
+  std::vector<std::string> errors = result.errors;
+  for (int n : result.replaced) {
+    try {
+      Images[n - 1]->setPixmap(QPixmap::fromImage(LoadNewsPicture(PristineFolder(), n)));
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
   }
-  session.Disconnect();
+  if (errors.empty()) return;
+  std::string text;
+  for (const std::string& e : errors) text += (text.empty() ? "" : "\n") + e;
+  tq::ui::ShowException(std::runtime_error(text));
+}
+
+bool TTramelquin000_0::WaitForNews(int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (newsPending_ && timer.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return !newsPending_;
 }
 
 void TTramelquin000_0::ShowNews() {
   const fs::path folder = PristineFolder();
-  for (int n = 1; n <= 6; ++n) {
-    const fs::path file = sys::FindCaseInsensitive(folder, std::to_string(n) + ".jpg");
-    if (fs::exists(file)) Images[n - 1]->setPixmap(QPixmap::fromImage(tq::ui::LoadJpeg(file)));
+  std::string errors;
+  for (int n = 1; n <= kNewsPictureCount; ++n) {
+    try {
+      const QImage picture = LoadNewsPicture(folder, n);
+      if (!picture.isNull()) Images[n - 1]->setPixmap(QPixmap::fromImage(picture));
+    } catch (const std::exception& e) {
+      errors += (errors.empty() ? "" : "\n") + std::string(e.what());
+    }
   }
   const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
   if (fs::exists(text)) {
@@ -538,11 +568,13 @@ void TTramelquin000_0::ShowNews() {
   } else {
     Ed_Texto->clear();
   }
+  if (!errors.empty()) throw std::runtime_error(errors);
 }
 
 void TTramelquin000_0::FormCreate() {
   ResetWorkTables([](const std::string& message) { tq::ui::ShowMessage(Q(message)); });
   CheckConnection();
+  // What is on disk shows at once; pictures downloaded meanwhile replace it.
   if (Ed_1->isChecked()) DownloadNews();
   ShowNews();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/form.h"
@@ -29,6 +30,9 @@ class MaskEdit;
 }
 
 namespace tq::shell {
+
+class NewsDownload;
+struct NewsFetchResult;
 
 // A picture of the news panel; a click opens the vendor's web page.
 class NewsImage : public QLabel {
@@ -73,8 +77,15 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
   // Parts of FormCreate, also run on their own by tests.
   void ShowConnection(bool online, const std::string& localAddress, const std::string& lastAddress);
   void CheckConnection();
+  // Starts the download of the news pictures on a thread of its own; each
+  // picture that arrives whole is shown, the failures in one error box.
   void DownloadNews();
+  // Shows the pictures and the text on disk, each picture on its own; one
+  // error box names those that cannot be shown.
   void ShowNews();
+  // Handles events until the news download has ended and been shown (true),
+  // or `timeoutMs` passed. True at once when none runs.
+  bool WaitForNews(int timeoutMs);
 
   // Controls.
   QComboBox* DBLCBUsuario = nullptr;
@@ -100,9 +111,13 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
   void FillUserList();
   void LockLoginPanel(bool locked);
 
+  void NewsDownloaded(const NewsFetchResult& result);
+
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
   QLabel* panels_[4] = {};
+  std::unique_ptr<NewsDownload> newsDownload_;
+  bool newsPending_ = false;
 };
 
 extern TTramelquin000_0* Tramelquin000_0;

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <unistd.h>
+
+#include "platform/system/settings.h"
 #include "platform/system/single_instance.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -98,7 +101,25 @@ void DestroyAllForms() {
   Created() = 0;
 }
 
+namespace {
+
+// For measuring a start from outside: with TRAMELQUIN_SHOWN_FD set, one byte
+// goes to that descriptor once the main window is shown.
+void ReportShown() {
+  const char* fd = std::getenv("TRAMELQUIN_SHOWN_FD");
+  if (!fd || !*fd) return;
+  QApplication::processEvents();  // the window's first paint
+  const int n = std::atoi(fd);
+  if (::write(n, "1", 1) != 1) std::perror("TRAMELQUIN_SHOWN_FD");
+  ::close(n);
+}
+
+}  // namespace
+
 void CreateProgramForms(const std::function<void()>& registerSubsystems) {
+  // A settings file that cannot be read ends the start here, before the
+  // first start could write over it.
+  tq::sys::Settings::Load();
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
   tq::ui::RunGuarded([] { PrepareFirstStart(); });
@@ -137,13 +158,23 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
     return 0;
   }
 
-  CreateProgramForms(registerSubsystems);
+  try {
+    CreateProgramForms(registerSubsystems);
+  } catch (const std::exception& e) {
+    splash.reset();
+    tq::ui::ShowException(e);
+    DestroyAllForms();
+    return 1;
+  }
   splash.reset();
 
   // The message loop shows the main window, so that a close during its first
   // activation (the date-format check) ends the loop and an error there goes
   // to the default error display.
-  QTimer::singleShot(0, Tramelquin000_0, [] { Tramelquin000_0->ShowForm(); });
+  QTimer::singleShot(0, Tramelquin000_0, [] {
+    Tramelquin000_0->ShowForm();
+    ReportShown();
+  });
   const int rc = QApplication::exec();
   DestroyAllForms();
   RemovePrivateWorkTables();

@@ -17,20 +17,47 @@ public:
   virtual ~BankModule() = default;
 
   // Three-digit bank code ("001").
-  virtual std::string Codigo() const = 0;
+  std::string Codigo() const { return std::string(codigo_, 3); }
+  std::string_view CodigoView() const { return std::string_view(codigo_, 3); }
   // "TqbBanco" + code.
   std::string ClassName() const { return "TqbBanco" + Codigo(); }
 
-  virtual std::string GetNomeBanco() const = 0;
-  virtual std::string CalcularDigitoNossoNumero(const TqbTitulo& titulo) const = 0;
+  std::string GetNomeBanco() const { return nome_; }
+  // Most digits the nosso número may have with this bank (leading zeros aside).
+  int TamanhoNossoNumero() const { return tamanhoNossoNumero_; }
+
+  std::string CalcularDigitoNossoNumero(const TqbTitulo& titulo) const {
+    char digito[kMaxDigito];
+    return std::string(digito, static_cast<size_t>(EscreverDigitoNossoNumero(titulo, digito)));
+  }
   // The 25-digit free field of the bar code.
-  virtual std::string GetCampoLivreCodigoBarra(const TqbTitulo& titulo) const = 0;
+  std::string GetCampoLivreCodigoBarra(const TqbTitulo& titulo) const {
+    char livre[kTamanhoCampoLivre];
+    EscreverCampoLivre(titulo, livre);
+    return std::string(livre, kTamanhoCampoLivre);
+  }
   // Replaces the four slip texts with the bank's forms.
   virtual void FormatarBoleto(const TqbTitulo& titulo, std::string& agenciaCodigoCedente,
                               std::string& nossoNumero, std::string& carteira,
                               std::string& especie) const = 0;
-  // Most digits the nosso número may have with this bank (leading zeros aside).
-  virtual int TamanhoNossoNumero() const = 0;
+
+  // The forms that write into the caller's buffer, with no allocation: the
+  // check digit of the nosso número (1 to kMaxDigito characters; the count is
+  // returned) and the free field (kTamanhoCampoLivre characters). They fail
+  // as the forms above.
+  static constexpr int kMaxDigito = 3;
+  static constexpr int kTamanhoCampoLivre = 25;
+  virtual int EscreverDigitoNossoNumero(const TqbTitulo& titulo, char* digito) const = 0;
+  virtual void EscreverCampoLivre(const TqbTitulo& titulo, char* livre) const = 0;
+
+protected:
+  BankModule(const char* codigo, const char* nome, int tamanhoNossoNumero)
+      : codigo_(codigo), nome_(nome), tamanhoNossoNumero_(tamanhoNossoNumero) {}
+
+private:
+  const char* codigo_;
+  const char* nome_;
+  int tamanhoNossoNumero_;
 };
 
 // The module of a bank code (formatted to 3 digits, zero-filled, as the

@@ -1,6 +1,7 @@
 // Bar code of a slip: assembly from the bank module's free field, the
 // Interleaved 2 of 5 pattern, the typeable line and the bar picture.
 #include <array>
+#include <cstring>
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -13,11 +14,25 @@ using internal::Fmt;
 
 namespace {
 
-const BankModule& ModuloDoTitulo(const TqbTitulo& t, std::string& code) {
-  code = FormatarTexto(t.Cedente.ContaBancaria.Banco.Codigo(), 3, false, '0');
-  const BankModule* module = FindBankModule(code);
-  if (!module) throw SlipError(Fmt("Os boletos para o banco %s não estão disponíveis", {code}));
-  return *module;
+const BankModule& ModuloDoTitulo(const TqbTitulo& t) {
+  const TqbBanco& banco = t.Cedente.ContaBancaria.Banco;
+  if (const BankModule* module = banco.Modulo()) return *module;
+  throw SlipError(
+      Fmt("Os boletos para o banco %s não estão disponíveis", {FormatarTexto(banco.Codigo(), 3, false, '0')}));
+}
+
+// Reads the text fields that most free fields take, before the bank's own
+// code runs: a slip that is not in cache then comes from memory in one go,
+// and over a run of slips the processor learns to fetch the next ones ahead.
+inline void LerAdiante(const TqbTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  const std::size_t sizes = c.CodigoAgencia.size() + c.NumeroConta.size() + t.Cedente.CodigoCedente.size() +
+                            t.Cedente.DigitoCodigoCedente.size() + t.NossoNumero.size() + t.Carteira.size();
+#if defined(__GNUC__)
+  asm volatile("" : : "r"(sizes));  // the reads stay, their sum goes nowhere
+#else
+  static_cast<void>(sizes);
+#endif
 }
 
 constexpr std::array<const char*, 10> kPadroes = {"00110", "10001", "01001", "11000", "00101",
@@ -25,36 +40,65 @@ constexpr std::array<const char*, 10> kPadroes = {"00110", "10001", "01001", "11
 
 constexpr std::int64_t kMaxCentavos = 9'999'999'999LL;
 
+// The weighted sum of the general check digit (modulo 11, weights 2-9 from
+// the right) over the 44 places of the code; the place of the digit itself,
+// the fifth, weighs nothing.
+constexpr internal::SomaPonderada<44> kSomaDigitoGeral([] {
+  std::array<std::uint8_t, 44> w{};
+  for (int i = 0; i < 44; ++i) {
+    if (i == 4) continue;
+    const int fromRight = i < 4 ? 42 - i : 43 - i;  // place among the 43 digits
+    w[static_cast<size_t>(i)] = static_cast<std::uint8_t>(2 + fromRight % 8);
+  }
+  return w;
+}());
+
 }  // namespace
 
-std::string TqbTitulo::GetDigitoNossoNumero() const {
-  std::string code;
-  return ModuloDoTitulo(*this, code).CalcularDigitoNossoNumero(*this);
-}
+std::string TqbTitulo::GetDigitoNossoNumero() const { return ModuloDoTitulo(*this).CalcularDigitoNossoNumero(*this); }
 
-TqbCobCodBar TqbTitulo::GerarCodigoBarra() const {
-  std::string banco;
-  const BankModule& module = ModuloDoTitulo(*this, banco);
+void TqbTitulo::GerarCodigoBarra(CodigoBarraDigitos& codigo) const {
+  LerAdiante(*this);
+  const BankModule& module = ModuloDoTitulo(*this);
+  char* const o = codigo.data();
+  std::memcpy(o, module.CodigoView().data(), 3);
+  o[3] = '9';
 
   // An empty due date is FEBRABAN's "no factor".
-  const std::string fator =
-      DataVencimento.IsEmpty() ? std::string("0000") : FormatarTexto(CalcularFatorVencimento(DataVencimento), 4, false, '0');
+  const int fator = DataVencimento.IsEmpty() ? 0 : internal::FatorVencimento(DataVencimento);
+  internal::Escrever4(static_cast<std::uint32_t>(fator), o + 5);
 
   const std::int64_t cents = ValorDocumento.Cents();
   if (cents < 0) throw SlipError(Fmt("O valor do documento (R$ %s) não pode ser negativo.", {ValorDocumento.Format()}));
   if (cents > kMaxCentavos)
     throw SlipError(Fmt("O valor do documento (R$ %s) excede o limite do código de barras (R$ 99.999.999,99).",
                         {ValorDocumento.Format()}));
-  std::string valor = std::to_string(cents);
-  valor.insert(0, 10 - valor.size(), '0');
+  internal::Escrever10(static_cast<std::uint64_t>(cents), o + 9);
 
-  const std::string livre = module.GetCampoLivreCodigoBarra(*this);
-  if (livre.size() != 25 || !internal::AllDigits(livre))
-    throw SlipError(Fmt("Campo livre inválido para o banco %s: \"%s\" (são 25 dígitos).", {banco, livre}));
+  char* const livre = o + 19;
+  module.EscreverCampoLivre(*this, livre);
 
-  const std::string corpo = banco + "9" + fator + valor + livre;
+  // General check digit over the other 43 digits: remainders 0, 1 and 10
+  // give 1. Only the free field can hold a non-digit.
+  o[4] = '0';
+  const int sum = kSomaDigitoGeral.SomaSeDigitos(o);
+  if (sum < 0)
+    throw SlipError(Fmt("Campo livre inválido para o banco %s: \"%s\" (são 25 dígitos).",
+                        {module.CodigoView(), std::string_view(livre, BankModule::kTamanhoCampoLivre)}));
+  const int r = sum % 11;
+  o[4] = static_cast<char>('0' + (r <= 1 ? 1 : 11 - r));
+}
+
+void TqbTitulo::GerarCodigoBarra(CodigoBarraDigitos& codigo, LinhaDigitavelTexto& linha) const {
+  GerarCodigoBarra(codigo);
+  internal::EscreverLinhaDigitavel(codigo.data(), linha.data());
+}
+
+TqbCobCodBar TqbTitulo::GerarCodigoBarra() const {
+  CodigoBarraDigitos codigo;
+  GerarCodigoBarra(codigo);
   TqbCobCodBar result;
-  result.CodigoBarra = corpo.substr(0, 4) + DigitoGeralCodigoBarra(corpo) + corpo.substr(4);
+  result.CodigoBarra.assign(codigo.data(), codigo.size());
   return result;
 }
 
@@ -63,9 +107,8 @@ TqbTextosBoleto TqbTitulo::GetTextosBoleto() const {
   textos.AgenciaCodigoCedente = Cedente.ContaBancaria.CodigoAgencia + "/" + Cedente.CodigoCedente;
   textos.NossoNumero = NossoNumero + "-" + GetDigitoNossoNumero();
   textos.Carteira = Carteira;
-  std::string code;
-  ModuloDoTitulo(*this, code)
-      .FormatarBoleto(*this, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira, textos.Especie);
+  ModuloDoTitulo(*this).FormatarBoleto(*this, textos.AgenciaCodigoCedente, textos.NossoNumero, textos.Carteira,
+                                       textos.Especie);
   return textos;
 }
 
@@ -90,6 +133,8 @@ std::string TqbCobCodBar::GetBarras() const {
 }
 
 std::string TqbCobCodBar::GetLinhaDigitavel() const { return LinhaDigitavel(CodigoBarra); }
+
+void TqbCobCodBar::GetLinhaDigitavel(LinhaDigitavelTexto& linha) const { LinhaDigitavel(CodigoBarra, linha); }
 
 BarImage TqbCobCodBar::GetImagem() const {
   const std::string barras = GetBarras();

@@ -33,6 +33,8 @@ std::string CalcularFatorVencimento(TDateTime date);
 
 // Typeable line of a 44-digit bar code; throws SlipError for anything else.
 std::string LinhaDigitavel(std::string_view codigoBarra);
+// The same line written into a fixed buffer.
+void LinhaDigitavel(std::string_view codigoBarra, LinhaDigitavelTexto& linha);
 
 // The 44-digit bar code of a typeable line (blanks and full stops are
 // ignored). Throws SlipError when the line does not have 47 digits or one of

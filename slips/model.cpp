@@ -213,17 +213,24 @@ void TqbEndereco::CopiarDados(const TqbEndereco& s) {
 }
 
 void TqbBanco::SetCodigo(std::string_view value) {
-  std::string code = FormatarTexto(value, 3, false, '0');
-  codigo_ = code == "000" ? std::string() : code;
+  char code[3];
+  internal::FormatarTextoEm(value, 3, false, '0', code);
+  if (std::string_view(code, 3) == "000") {
+    codigo_.clear();
+    modulo_ = nullptr;
+    return;
+  }
+  codigo_.assign(code, 3);
+  // The module is found by the stored code formatted once more, as every
+  // look-up by a bank code does.
+  modulo_ = FindBankModule(codigo_);
 }
 
 std::string TqbBanco::Digito() const { return codigo_.empty() ? std::string() : Modulo11(codigo_, 9, false); }
 
 std::string TqbBanco::Nome() const {
-  const std::string code = FormatarTexto(codigo_, 3, false, '0');
-  const BankModule* module = FindBankModule(code);
-  if (!module) throw SlipError(Fmt("O banco %s não está disponível", {code}));
-  return module->GetNomeBanco();
+  if (!modulo_) throw SlipError(Fmt("O banco %s não está disponível", {FormatarTexto(codigo_, 3, false, '0')}));
+  return modulo_->GetNomeBanco();
 }
 
 void TqbBanco::CopiarDados(const TqbBanco& s) { SetCodigo(s.codigo_); }
@@ -303,6 +310,15 @@ void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
   auto copy = std::make_unique<TqbTitulo>();
   copy->CopiarDados(titulo);
   items_.push_back(std::move(copy));
+}
+
+TqbTitulo& TqbTituloList::Adicionar() {
+  items_.push_back(std::make_unique<TqbTitulo>());
+  return *items_.back();
+}
+
+void TqbTituloList::Reserve(int count) {
+  if (count > 0) items_.reserve(static_cast<size_t>(count));
 }
 
 void TqbTituloList::Delete(int index) {

@@ -3,12 +3,15 @@
 // remittance and return files. Plain C++, no Qt.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tq::slips {
@@ -240,12 +243,18 @@ private:
   std::string cep_;
 };
 
+class BankModule;
+
 // The bank of an account: a three-character code or empty.
 class TqbBanco {
 public:
   const std::string& Codigo() const { return codigo_; }
   // Formatted to 3 characters, right-aligned, zero-filled; "000" clears it.
+  // The bank module of the code is found here, once.
   void SetCodigo(std::string_view value);
+  // The bank module of the code, nullptr when the system knows no such bank
+  // (and while the code is empty).
+  const BankModule* Modulo() const { return modulo_; }
   // Modulo 11 check digit of the code (empty while the code is empty).
   std::string Digito() const;
   // The bank's name from its bank module; throws SlipError
@@ -256,6 +265,7 @@ public:
 
 private:
   std::string codigo_;
+  const BankModule* modulo_ = nullptr;
 };
 
 class TqbContaBancaria {
@@ -293,6 +303,11 @@ public:
 
 class TqbCobCodBar;
 
+// Fixed buffers of a bar code (44 digits) and of its typeable line (54
+// characters), for callers that make many of them.
+using CodigoBarraDigitos = std::array<char, 44>;
+using LinhaDigitavelTexto = std::array<char, 54>;
+
 // The texts a bank writes on its slips (agência/código do cedente, nosso
 // número with its check digit, carteira and espécie).
 struct TqbTextosBoleto {
@@ -303,11 +318,65 @@ struct TqbTextosBoleto {
 };
 
 inline constexpr std::string_view kLocalPagamentoPadrao = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+inline constexpr std::string_view kTextoVazio = "";
+
+// A text whose usual value is one constant, shared by every object that holds
+// it: while it has that value it has no copy of its own (no heap). Reads as a
+// const std::string& or a std::string_view; assigned like a std::string.
+template <const std::string_view& Default>
+class SharedDefaultText {
+public:
+  SharedDefaultText() = default;
+  SharedDefaultText(const SharedDefaultText& other) { *this = other; }
+  SharedDefaultText(SharedDefaultText&&) noexcept = default;
+  SharedDefaultText& operator=(const SharedDefaultText& other) {
+    if (this != &other) Set(other.str());
+    return *this;
+  }
+  SharedDefaultText& operator=(SharedDefaultText&&) noexcept = default;
+  SharedDefaultText& operator=(std::string_view value) {
+    Set(value);
+    return *this;
+  }
+  SharedDefaultText& operator=(const char* value) { return *this = std::string_view(value); }
+  SharedDefaultText& operator=(const std::string& value) { return *this = std::string_view(value); }
+
+  const std::string& str() const { return own_ ? *own_ : DefaultString(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return str().empty(); }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const SharedDefaultText& a, const SharedDefaultText& b) { return a.str() == b.str(); }
+  friend bool operator==(const SharedDefaultText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+  template <typename Stream>
+    requires std::is_base_of_v<std::ostream, Stream>
+  friend std::ostream& operator<<(Stream& os, const SharedDefaultText& t) {
+    return os << t.str();
+  }
+
+private:
+  static const std::string& DefaultString() {
+    static const std::string text(Default);
+    return text;
+  }
+  void Set(std::string_view value) {
+    if (value == Default) {
+      own_.reset();
+    } else if (own_) {
+      own_->assign(value);
+    } else {
+      own_ = std::make_unique<std::string>(value);
+    }
+  }
+
+  std::unique_ptr<std::string> own_;  // null: the shared constant
+};
 
 // One bank slip.
 class TqbTitulo {
 public:
-  std::string Name;
+  SharedDefaultText<kTextoVazio> Name;
   std::int64_t Tag = 0;
 
   TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
@@ -315,9 +384,12 @@ public:
   std::string DescricaoOcorrenciaOriginal;
   std::string MotivoRejeicaoComando;
   std::string DescricaoMotivoRejeicaoComando;
-  std::string LocalPagamento{kLocalPagamentoPadrao};
-  TqbCedente Cedente;
+  SharedDefaultText<kLocalPagamentoPadrao> LocalPagamento;
+  // The payer is declared ahead of the payee, so that the fields the bar
+  // code reads (the payee's account and code, the slip's numbers, due date
+  // and amount) lie together.
   TqbPessoa Sacado;
+  TqbCedente Cedente;
   std::string SeuNumero;
   std::string NossoNumero;  // without its check digit
   std::string NumeroDocumento;
@@ -356,6 +428,10 @@ public:
   // without module, non-digits, a due date before 07/10/1997, a negative
   // amount or one above 99.999.999,99, or a number too long for its field.
   TqbCobCodBar GerarCodigoBarra() const;
+  // The same code written into a fixed buffer, and with it its typeable
+  // line; fails as the form above.
+  void GerarCodigoBarra(CodigoBarraDigitos& codigo) const;
+  void GerarCodigoBarra(CodigoBarraDigitos& codigo, LinhaDigitavelTexto& linha) const;
   // The slip texts of the bank: what the printed slip shows and what is
   // stored as the formatted nosso número. Throws SlipError as
   // GetDigitoNossoNumero does.
@@ -372,6 +448,11 @@ public:
   // Appends a copy (CopiarDados) of the given slip; the given slip stays the
   // caller's.
   void AdicionarCopia(const TqbTitulo& titulo);
+  // Appends a new slip (the values of a newly created TqbTitulo) and returns
+  // it, for filling in place.
+  TqbTitulo& Adicionar();
+  // Makes room for `count` slips in all without moving the list again.
+  void Reserve(int count);
   void Delete(int index);
   void Clear() { items_.clear(); }
 
@@ -418,6 +499,8 @@ public:
   // The typeable line "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE"
   // (54 characters, 47 digits). Throws SlipError unless the code is 44 digits.
   std::string GetLinhaDigitavel() const;
+  // The same line written into a fixed buffer.
+  void GetLinhaDigitavel(LinhaDigitavelTexto& linha) const;
   // The bar picture, 50 pixels high, narrow elements 1 pixel and wide ones 3;
   // for "Erro" a small picture that shows that word.
   BarImage GetImagem() const;

@@ -1,11 +1,13 @@
 #include "testing/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
@@ -86,6 +88,39 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+std::pair<std::string, std::vector<std::string>> WithoutRootRights(
+    const std::string& program, const std::vector<std::string>& args) {
+  if (!RunningAsRoot()) return {program, args};
+  std::vector<std::string> all = {"--reuid=" + std::to_string(kNobody),
+                                  "--regid=" + std::to_string(kNobody), "--clear-groups", "--", program};
+  all.insert(all.end(), args.begin(), args.end());
+  return {"/usr/bin/setpriv", all};
+}
+
+int RunWithoutRootRights(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (RunningAsRoot() &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(126);
+    int rc = 125;
+    try {
+      rc = body();
+    } catch (...) {
+    }
+    ::_exit(rc);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 }  // namespace tq::testing

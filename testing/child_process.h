@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +34,18 @@ class ChildProcess {
   std::string buffer_;
   std::optional<int> status_;
 };
+
+// Root reads and writes files whatever their permission bits, so a test of
+// what a user without rights sees runs that part as "nobody" (uid and gid
+// 65534) when the tests run as root; as any other user it runs as it is.
+inline constexpr unsigned kNobody = 65534;
+bool RunningAsRoot();
+// `program args` through setpriv as nobody when running as root: the program
+// to start and its arguments.
+std::pair<std::string, std::vector<std::string>> WithoutRootRights(
+    const std::string& program, const std::vector<std::string>& args);
+// Runs `body` in a forked child (as nobody when running as root); returns its
+// exit code (body's result), or -signal.
+int RunWithoutRootRights(const std::function<int()>& body);
 
 }  // namespace tq::testing

@@ -1,5 +1,6 @@
 #include "testing/fixture.h"
 
+#include "core/passwords.h"
 #include "platform/data/table.h"
 #include "testing/program_tables.h"
 
@@ -51,14 +52,19 @@ void SeedRegistrations() {
                        {"CEP1", "01310-100"},
                        {"DDD1", "11"},
                        {"TELEFONE1_1", "3333-4444"},
+                       {"SITE", "www.tramelquin.com.br"},
+                       {"EMAIL", "contato@tramelquin.com.br"},
                        {"CodBanco", "237"},
-                       {"Banco", "BRADESCO"},
+                       {"Banco", "Banco Bradesco S.A."},
                        {"Agencia", "1234"},
                        {"DigitoA", "5"},
                        {"ContaC", "0012345"},
                        {"DigitoC", "6"},
                        {"Carteira", "09"},
-                       {"Cedente", "TRAMELQUIN ENTREGAS LTDA"}});
+                       {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
+                       {"LocalPag", "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO"},
+                       {"Especie", "R$"},
+                       {"DATA", "02/01/2026"}});
   AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}, {"SITUACAO", "ATIVO"},
                         {"CNPJ", "11.222.333/0001-81"}, {"ENDERECO1", "AV PAULISTA, 1000"},
                         {"BAIRRO1", "BELA VISTA"}, {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"},
@@ -80,8 +86,37 @@ void SeedRegistrations() {
   AddRow("tbdespesa", {{"COD", "000002"}, {"DESPESA", "MANUTENCAO"}, {"DATA", "03/01/2026"}});
 }
 
+void SeedListingRows() {
+  AddRow("tbclientes", {{"CODCLI", "000004"}, {"RAZAOSOCIAL", "AGUIA TRANSPORTES"}, {"NOMEFAN", "ZETA ENTREGAS"},
+                        {"CNPJ", "00.111.222/0001-00"}, {"INSCREST", "ISENTO"}, {"ENDERECO1", "RUA DAS AGUAS, 5"},
+                        {"ENDERECO2", "AV BRASIL, 77"}, {"SITUACAO", "ATIVO"}, {"VALOR", "30,00"},
+                        {"DATA", "15/02/2026"}});
+  AddRow("tbclientes", {{"CODCLI", "000005"}, {"RAZAOSOCIAL", "DELTA COMERCIO"}, {"NOMEFAN", "BRAVO"},
+                        {"CNPJ", "222.333.444-05"}, {"INSCREST", "12.345.678-9"}, {"ENDERECO1", "ALAMEDA SANTOS, 8"},
+                        {"ENDERECO2", "RUA XV, 1"}, {"SITUACAO", "ATIVO"}, {"DATA", "28/02/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000004"}, {"NOME", "ABEL NUNES"}, {"CPF", "123.456.789-09"},
+                            {"RG", "98.765.432-1"}, {"SITUACAO", "ATIVO"}, {"DATA", "06/01/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000005"}, {"NOME", "ZULMIRA COSTA"}, {"CPF", "011.222.333-44"},
+                            {"RG", "11.111.111-1"}, {"SITUACAO", "ATIVO"}, {"DATA", "20/02/2026"}});
+  AddRow("tbdespesa", {{"COD", "000003"}, {"DESPESA", "ALIMENTACAO"}, {"DATA", "10/02/2026"}});
+  AddRow("tbdespesa", {{"COD", "000004"}, {"DESPESA", "PEDAGIO"}, {"DATA", "03/01/2026"}});
+}
+
+void SeedParameters() {
+  // One hash per test program: hashing is slow by design.
+  static const std::string hash = tq::core::HashPassword(kFixtureParametersPassword);
+  AddRow("tbsenha", {{"SENHA", hash},
+                     {"MINIMOH", "01:00"},
+                     {"50%1", "18:30"},
+                     {"50%2", "21:59"},
+                     {"100%", "22:00"},
+                     {"TEXTO", "AUTORIZO A EXECUCAO DOS SERVICOS DESCRITOS NESTA ORDEM."},
+                     {"TRANSPORTE", "NAO TRANSPORTAMOS VALORES EM ESPECIE"},
+                     {"IMPRESSORA", "False"}});
+}
+
 void SeedSlips() {
-  AddRow("tbclientes", {{"CODCLI", "000004"}, {"RAZAOSOCIAL", "DELTA LOGISTICA LTDA"}, {"SITUACAO", "ATIVO"},
+  AddRow("tbclientes", {{"CODCLI", "000009"}, {"RAZAOSOCIAL", "OMEGA LOGISTICA LTDA"}, {"SITUACAO", "ATIVO"},
                         {"CNPJ", "11.444.777/0001-61"}, {"ENDERECO1", "AV BRASIL, 500"}, {"BAIRRO1", "JARDIM"},
                         {"CIDADE1", "CAMPINAS"}, {"UF1", "SP"}, {"CEP1", "13020-000"},
                         {"ENDERECO2", "RUA DO COMERCIO, 45"}, {"BAIRRO2", "CENTRO"}, {"CIDADE2", "CAMPINAS"},
@@ -104,8 +139,8 @@ void SeedSlips() {
                       {"Abatimento", "0,00"},
                       {"Desconto1", "0,00"},
                       {"Juros", "0,00"},
-                      {"CodCli", "000004"},
-                      {"Cliente", "DELTA LOGISTICA LTDA"},
+                      {"CodCli", "000009"},
+                      {"Cliente", "OMEGA LOGISTICA LTDA"},
                       {"Cnpj", "11.444.777/0001-61"},
                       {"Endereco", "RUA DO COMERCIO, 45"},
                       {"Bairro", "CENTRO"},

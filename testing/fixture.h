@@ -43,7 +43,26 @@ class FixtureFolder {
 //   expense types 000001 "GASOLINA", 000002 "MANUTENCAO".
 void SeedRegistrations();
 
-// The slips' rows (after SeedRegistrations): client 000004 "DELTA LOGISTICA
+// Rows that make the listings' orders and ranges differ (on top of
+// SeedRegistrations; see fixture.cpp):
+//   clients 000004 "AGUIA TRANSPORTES" (15/02/2026), 000005 "DELTA COMERCIO"
+//   (28/02/2026), with trade names, CNPJ/CPF, registrations and addresses;
+//   drivers 000004 "ABEL NUNES" (06/01/2026), 000005 "ZULMIRA COSTA"
+//   (20/02/2026), with CPF and RG;
+//   expense types 000003 "ALIMENTACAO" (10/02/2026), 000004 "PEDAGIO" (03/01/2026).
+void SeedListingRows();
+// The parameters password of SeedParameters.
+inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
+
+// The initial parameters (one row of tbsenha), set apart from the defaults of
+// an empty table: password "SEGREDO" (stored as a hash), minimum 01:00, 50 %
+// band from 18:30 (end 21:59), 100 % band from 22:00, an order text, the
+// notice "NAO TRANSPORTAMOS VALORES EM ESPECIE" and IMPRESSORA "False" (Enter
+// moves on in the order's observation). tbimpressora stays empty: labels go
+// to the local port "LPT1".
+void SeedParameters();
+
+// The slips' rows (after SeedRegistrations): client 000009 "OMEGA LOGISTICA
 // LTDA" with a billing address; slips issued with the company's bank (237,
 // agency 1234-5, account 0012345-6, carteira 09) to that client:
 //   20261 open and not printed, due 15/03/2026, 150,00;

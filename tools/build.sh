@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (Release with debug info).
+# Configures and builds into ./build (Release with debug info): every target,
+# or only the targets named on the command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=()
 [ -f build/CMakeCache.txt ] || gen=(-G Ninja)
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$(nproc)" "${targets[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts TramelquinAdvanced.
+# Installs what is missing, builds the two programs and starts TramelquinAdvanced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-tools/build.sh
+tools/build.sh TramelquinAdvanced Ostrevan
 exec build/app/TramelquinAdvanced "$@"

@@ -24,6 +24,28 @@ int RunProgram(const std::vector<std::string>& args) {
   return p.Wait().value_or(-100);
 }
 
+// Runs the real program; its exit code and everything it wrote (standard
+// output and error together).
+struct ProgramRun {
+  int rc;
+  std::string output;
+};
+ProgramRun RunCommand(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"-c", "exec \"$0\" \"$@\" 2>&1", program};
+  all.insert(all.end(), args.begin(), args.end());
+  tq::testing::ChildProcess p("/bin/sh", all);
+  std::string output;
+  while (auto line = p.ReadLine()) output += *line + "\n";
+  return {p.Wait().value_or(-100), output};
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 std::string Get(const std::string& key) {
   return tq::sys::Settings::Load().Get("aliases", key, "<none>");
 }
@@ -114,14 +136,74 @@ TEST_F(OstrevanTest, UnwritableSettingsFileReportsAndKeepsTheOldFile) {
   fs::path blocker = tmp_.configPath();
   blocker += ".tmp." + std::to_string(::getpid());
   fs::create_directories(blocker / "x");
-  std::ostringstream err;
-  EXPECT_NE(RunOstrevan({"-Tramelquin2007", "C:\\Novo"}, err), 0);
+  std::ostringstream out, err;
+  EXPECT_NE(RunOstrevan({"-Tramelquin2007", "C:\\Novo"}, out, err), 0);
   EXPECT_NE(err.str().find("não foi registrado"), std::string::npos) << err.str();
   std::ifstream in(tmp_.configPath());
   std::stringstream after;
   after << in.rdbuf();
   EXPECT_EQ(after.str(), before);
   fs::remove_all(blocker);
+}
+
+TEST_F(OstrevanTest, HelpPrintsTheUsageAndChangesNothing) {
+  ASSERT_EQ(RunProgram({}), 0);
+  const std::string before = ReadFile(tmp_.configPath());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--HELP"}, {"-?"}, {"/?"}, {"Outro", "--help"}}) {
+    ProgramRun run = RunCommand(OSTREVAN_PROGRAM, args);
+    EXPECT_EQ(run.rc, 0) << args.back();
+    EXPECT_NE(run.output.find("Uso: Ostrevan [alias [pasta [driver]]]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(tmp_.configPath().string()), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(tmp_.configPath()), before) << args.back();
+  }
+  // "-h" keeps the rule of the leading hyphen: alias "h", registered again.
+  ProgramRun run = RunCommand(OSTREVAN_PROGRAM, {"-h", "C:\\H"});
+  EXPECT_EQ(run.rc, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Get("h.params"), "PATH:\"C:\\H\";DEFAULT DRIVER:\"PARADOX\";ENABLE BCD:\"FALSE\"");
+}
+
+TEST_F(OstrevanTest, SettingsFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+  // The user running the program has no right to read the file (root reads
+  // anything: the program then runs as another user).
+  fs::permissions(tmp_.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  fs::permissions(tmp_.configPath().parent_path(), fs::perms::all);
+  tmp_.SetSetting("news", "password", "segredo");
+  const std::string before = ReadFile(tmp_.configPath());
+  fs::permissions(tmp_.configPath(), fs::perms::none);
+  auto [program, args] = tq::testing::WithoutRootRights(OSTREVAN_PROGRAM, {"-Tramelquin2007", "C:\\Novo"});
+  ProgramRun run = RunCommand(program, args);
+  EXPECT_NE(run.rc, 0) << run.output;
+  EXPECT_NE(run.output.find(tmp_.configPath().string()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("permissão negada"), std::string::npos) << run.output;
+  fs::permissions(tmp_.configPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(tmp_.configPath()), before);
+}
+
+TEST_F(OstrevanTest, FullDiskIsReportedInPortugueseAndKeepsTheFile) {
+  // A small file system of its own, filled up, in a private mount namespace.
+  const fs::path disk = tmp_.root() / "disk";
+  fs::create_directories(disk);
+  const std::string script =
+      "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 90\n"
+      "cp \"$2\" \"$1/tramelquin.conf\" || exit 91\n"
+      "dd if=/dev/zero of=\"$1/fill\" bs=1k count=1000 2>/dev/null\n"
+      "TRAMELQUIN_CONFIG=\"$1/tramelquin.conf\" \"$3\" -Tramelquin2007 'C:\\Novo'\n"
+      "echo \"rc=$?\"\n"
+      "cmp -s \"$2\" \"$1/tramelquin.conf\" && echo same\n";
+  std::vector<std::string> args = {tq::testing::RunningAsRoot() ? "-m" : "-rm", "/bin/sh", "-c", script, "sh",
+                                   disk.string(), tmp_.configPath().string(), OSTREVAN_PROGRAM};
+  ProgramRun run = RunCommand("/usr/bin/unshare", args);
+  if (run.rc == 90 || run.output.find("rc=") == std::string::npos)
+    GTEST_SKIP() << "no private mount namespace here: " << run.output;
+  EXPECT_NE(run.output.find("rc=1"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("same"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find((disk / "tramelquin.conf").string()), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("não há espaço livre no disco. Libere espaço no disco e tente de novo."),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("No space"), std::string::npos) << run.output;
 }
 
 TEST_F(OstrevanTest, MainProgramOpensTablesThroughTheAliasWritten) {

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "testing/child_process.h"
 #include "testing/temp_data.h"
 
 namespace {
@@ -21,15 +24,21 @@ using namespace std::chrono_literals;
 
 class Program {
  public:
-  explicit Program(const fs::path& log) : log_(log) {
+  // `withoutRootRights`: run as another user when the tests run as root.
+  explicit Program(const fs::path& log, bool withoutRootRights = false) : log_(log) {
+    auto [program, args] = withoutRootRights ? tq::testing::WithoutRootRights(TRAMELQUIN_PROGRAM, {})
+                                             : std::pair(std::string(TRAMELQUIN_PROGRAM), std::vector<std::string>{});
+    std::vector<char*> argv = {program.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
-      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       ::dup2(fd, 2);
       ::dup2(fd, 1);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("TRAMELQUIN_UNATTENDED", "1", 1);
-      ::execl(TRAMELQUIN_PROGRAM, TRAMELQUIN_PROGRAM, static_cast<char*>(nullptr));
+      ::execv(argv[0], argv.data());
       ::_exit(127);
     }
   }
@@ -140,6 +149,39 @@ TEST(Program, DateFormatMessageEndsTheProgram) {
   ASSERT_TRUE(WaitUntilUp(next, data)) << next.Log();
   EXPECT_EQ(next.Log().find(kNotice), std::string::npos) << next.Log();
   next.Kill(SIGTERM);
+}
+
+TEST(Program, SettingsFileThatCannotBeReadEndsTheStartAndIsKept) {
+  tq::testing::TempDataFolder data;
+  fs::remove_all(data.dataDir());  // a first start would register the alias
+  data.SetSetting("news", "password", "segredo");
+  // The user of the program has no right to read the file (root reads
+  // anything: the program then runs as another user, who reaches the folders).
+  fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  for (const char* folder : {"conf", "run", "data", "home"}) fs::permissions(data.root() / folder, fs::perms::all);
+  std::string before;
+  {
+    std::ifstream in(data.configPath(), std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    before = all.str();
+  }
+  fs::permissions(data.configPath(), fs::perms::none);
+  Program p(data.root() / "p.log", true);
+  const auto rc = p.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+  EXPECT_EQ(*rc, 1) << p.Log();
+  EXPECT_NE(p.Log().find("[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | "
+                         "Não foi possível ler o arquivo de configuração " +
+                         data.configPath().string() + ": permissão negada."),
+            std::string::npos)
+      << p.Log();
+  fs::permissions(data.configPath(), fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream in(data.configPath(), std::ios::binary);
+  std::stringstream after;
+  after << in.rdbuf();
+  EXPECT_EQ(after.str(), before);
+  EXPECT_FALSE(fs::exists(data.dataDir()));
 }
 
 }  // namespace

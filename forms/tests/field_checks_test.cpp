@@ -142,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"52998224725", false, true},
         NumberCase{"111.444.777-35", false, true},
         NumberCase{"000.000.000-00", false, true},
+        // A remainder of 0 or 1 gives the check digit 0, in either position.
+        NumberCase{"123.456.789-09", false, true},
+        NumberCase{"987.654.321-00", false, true},
+        NumberCase{"100.000.077-06", false, true},
+        NumberCase{"100.000.028-10", false, true},
+        NumberCase{"11.222.333/0014-04", true, false},
         NumberCase{"529.982.247-15", false, false},
         NumberCase{"529.982.247-26", false, false},
         NumberCase{"52998224724", false, false},
@@ -149,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"5299822472", false, false},
         NumberCase{"   .   .   -  ", false, false},
         NumberCase{"", false, false}));
+
+TEST(PlatformConversions, DatesOfTheFallback) {
+  for (const char* ok : {"01/01/49", "01/01/50", "29/02/2000", "29/02/2024", " 1/ 2/2026"})
+    EXPECT_TRUE(PlatformStrToDate(ok)) << ok;
+  for (const char* bad : {"29/02/1900", "29/02/2025", "31/04/2026", "00/01/2026", "1/13/2026", "  /  /    "})
+    EXPECT_FALSE(PlatformStrToDate(bad)) << bad;
+}
 
 TEST(NextCodeTest, ProposalsFromTheLastCode) {
   EXPECT_EQ(NextCode(""), "000001");

@@ -23,7 +23,7 @@ std::string Escape(const std::string& text) {
 
 void HtmlOutput::Open(const OutputChoice& choice, const std::string& titleLine) {
   RequirePath(choice);
-  file_.OpenFile(tq::sys::ResolvePath(choice.path + ".html"));
+  file_.OpenFile(tq::sys::ResolvePath(choice.path + ".html"), choice.makeFolder);
   Line("<html>");
   Line(titleLine);
   Line("<body>");

@@ -33,8 +33,40 @@ TEST(OutputFile, CommitReplacesTheFileOnlyWhenComplete) {
     // destroyed without Commit: an error ended the document
   }
   EXPECT_EQ(ReadBytes(target), "new contents");
-  const auto names = FilesIn(f.root());
-  for (const auto& n : names) EXPECT_EQ(n.find(".rel.txt."), std::string::npos) << n;
+  for (const auto& n : FilesIn(f.root())) EXPECT_NE(n.rfind(".tq-", 0), 0u) << "temporary file left: " << n;
+}
+
+// Replacing a file keeps what the user had: its permissions, a symbolic link
+// to it, and any name the folder accepts.
+TEST(OutputFile, ReplacingKeepsPermissionsLinksAndLongNames) {
+  WriterFixture f;
+  auto write = [](const std::filesystem::path& p, const char* text) {
+    OutputFile out;
+    out.OpenFile(p);
+    out.Write(text);
+    out.Commit();
+  };
+  const auto kept = f.root() / "privado.txt";
+  WriteBytes(kept, "old");
+  ASSERT_EQ(chmod(kept.c_str(), 0640), 0);
+  write(kept, "new");
+  struct stat st{};
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadBytes(kept), "new");
+
+  std::filesystem::create_directory(f.root() / "real");
+  const auto real = f.root() / "real" / "rel.txt";
+  WriteBytes(real, "old");
+  const auto link = f.root() / "atalho.txt";
+  std::filesystem::create_symlink(std::filesystem::path("real") / "rel.txt", link);
+  write(link, "through");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), "through");
+
+  const std::string longName(250, 'a');  // valid: at most 255 bytes
+  write(f.root() / (longName + ".txt"), "long");
+  EXPECT_EQ(ReadBytes(f.root() / (longName + ".txt")), "long");
 }
 
 TEST(OutputFile, FailuresCarryTheSystemCode) {
@@ -53,8 +85,28 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
   out.Write("x");
   EXPECT_THROW(out.Commit(), OutputError);
   EXPECT_TRUE(std::filesystem::is_directory(f.root() / "pasta.txt"));
-  for (const auto& n : FilesIn(f.root())) EXPECT_EQ(n.find(".pasta.txt."), std::string::npos) << n;
+  for (const auto& n : FilesIn(f.root())) EXPECT_NE(n.rfind(".tq-", 0), 0u) << "temporary file left: " << n;
   EXPECT_THROW(out.Write("y"), OutputError);
+}
+
+// A path in the dialog's default folder gets its folder made when missing;
+// any other missing folder is an input/output error.
+TEST(OutputFile, MissingFolderIsMadeOnlyWhenAsked) {
+  WriterFixture f;
+  const auto target = f.root() / "Relatorios" / "sub" / "cadcli.txt";
+  {
+    OutputFile out;
+    EXPECT_THROW(out.OpenFile(target), OutputError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+  OutputFile out;
+  out.OpenFile(target, true);
+  out.Write("x");
+  out.Commit();
+  EXPECT_EQ(ReadBytes(target), "x");
+  // A folder that cannot be made (a file stands in its way) fails cleanly.
+  WriteBytes(f.root() / "arquivo", "");
+  EXPECT_THROW(out.OpenFile(f.root() / "arquivo" / "rel.txt", true), OutputError);
 }
 
 TEST(OutputFile, PortGoesToItsDeviceOrFile) {

@@ -14,7 +14,7 @@ void TextOutput::Open(const OutputChoice& choice) {
   } else if (choice.IsFile()) {
     RequirePath(choice);
     toFile_ = true;
-    file_.OpenFile(tq::sys::ResolvePath(choice.path + ".txt"));
+    file_.OpenFile(tq::sys::ResolvePath(choice.path + ".txt"), choice.makeFolder);
   } else {
     throw std::invalid_argument("Tipo de impressão sem saída de texto.");
   }
@@ -42,6 +42,66 @@ void TextCompanyHeader(TextOutput& out, const CompanyRow& c) {
            LeftColumn(c.ddd1, 2) + ") " + LeftColumn(c.telefone1_1, 9) + " / " + c.telefone1_2);
   out.Line(std::string(kSI) + "Site: " + LeftColumn(c.site, 40) + " - e-mail: " + c.email);
   out.Line(kSI);
+}
+
+namespace {
+
+// Length of the control code at `i` (0 when the byte prints).
+size_t ControlLength(const std::string& s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c == 0x1b) return i + 1 < s.size() && s[i + 1] == 'a' ? 3 : 2;
+  return c < 0x20 ? 1 : 0;
+}
+
+size_t LeadLength(unsigned char lead) {
+  if (lead >= 0xf0) return 4;
+  if (lead >= 0xe0) return 3;
+  if (lead >= 0xc0) return 2;
+  return 1;
+}
+
+// Walks the line; `visit(bytes, columns)` gets each control code (0
+// columns) and each printed character with its width.
+template <class Visit>
+void Walk(const std::string& line, Visit visit) {
+  bool wide = false;
+  for (size_t i = 0; i < line.size();) {
+    size_t n = ControlLength(line, i);
+    if (n) {
+      if (line[i] == kSO[0]) wide = true;
+      if (line[i] == kDC4[0]) wide = false;
+      visit(std::string_view(line).substr(i, std::min(n, line.size() - i)), 0);
+    } else {
+      n = LeadLength(static_cast<unsigned char>(line[i]));
+      visit(std::string_view(line).substr(i, std::min(n, line.size() - i)), wide ? 2 : 1);
+    }
+    i += n;
+  }
+}
+
+}  // namespace
+
+int PrintedColumns(const std::string& line) {
+  int columns = 0;
+  Walk(line, [&](std::string_view, int w) { columns += w; });
+  return columns;
+}
+
+std::string FitLine(const std::string& line, int columns) {
+  std::string out;
+  int used = 0;
+  bool full = false;
+  Walk(line, [&](std::string_view bytes, int w) {
+    if (w == 0) {
+      out += bytes;
+    } else if (!full && used + w <= columns) {
+      out += bytes;
+      used += w;
+    } else {
+      full = true;
+    }
+  });
+  return out;
 }
 
 std::string TitleLine(const std::string& title) {

@@ -49,6 +49,13 @@ std::string RightColumn(const std::string& value, int width);  // pad + value
 // The six lines of the company header.
 void TextCompanyHeader(TextOutput& out, const CompanyRow& company);
 
+// Printed columns of a line: control codes take none; characters between SO
+// and DC4 (double width) take two each.
+int PrintedColumns(const std::string& line);
+// The line cut after `columns` printed columns; the control codes after the
+// cut are kept, so double width and double strike still end on the line.
+std::string FitLine(const std::string& line, int columns = 160);
+
 // SI, ESC G, SO, title, DC4, ESC H.
 std::string TitleLine(const std::string& title);
 // SI and 159 "-".

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/data/table.h"
+#include "platform/system/value_formats.h"
 
 namespace tq::data::convert {
 
@@ -107,37 +108,8 @@ std::string TimeToStored(const std::string& text) {
   return buf;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-  std::string t = Trim(text);
-  if (t.empty()) return std::nullopt;
-  std::string norm;
-  bool hasComma = t.find(',') != std::string::npos;
-  for (char c : t) {
-    if (c == '.' && hasComma) continue;  // thousands separator
-    norm += c == ',' ? '.' : c;
-  }
-  bool ok = !norm.empty();
-  size_t i = 0;
-  if (i < norm.size() && (norm[i] == '-' || norm[i] == '+')) ++i;
-  int digits = 0, points = 0;
-  for (; i < norm.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(norm[i]))) ++digits;
-    else if (norm[i] == '.') ++points;
-    else ok = false;
-  }
-  if (!ok || digits == 0 || points > 1)
-    throw ConversionError("'" + text + "' não é um valor numérico válido");
-  return std::strtod(norm.c_str(), nullptr);
-}
+std::optional<double> ParseNumber(const std::string& text) { return tq::values::ParseDecimal(text); }
 
-std::string NumberToText(double value) {
-  if (value == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string s = buf;
-  for (auto& c : s)
-    if (c == '.') c = ',';
-  return s;
-}
+std::string NumberToText(double value) { return tq::values::NumberAsText(value); }
 
 }  // namespace tq::data::convert

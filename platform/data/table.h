@@ -37,9 +37,10 @@ namespace convert {
 std::string DateToIso(const std::string& text);
 std::string IsoToDate(const std::string& iso);
 std::string TimeToStored(const std::string& text);  // "hh:mm[:ss]" -> "hh:mm:ss"
-// "1234,56" -> 1234.56; accepts "." as the decimal mark too; "" -> nullopt.
+// The program's one reading of number texts (tq::values::ParseDecimal):
+// "1234,56" and "1.234,56" -> 1234.56; "" -> nullopt; "12.5" is refused.
 std::optional<double> ParseNumber(const std::string& text);
-// Shortest text with a decimal comma: 1234.5 -> "1234,5", 2 -> "2".
+// Shortest text with a decimal comma, never in exponent form: 1234.5 -> "1234,5", 2 -> "2".
 std::string NumberToText(double value);
 std::string TrimRight(const std::string& text);
 }  // namespace convert

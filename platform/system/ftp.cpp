@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/system/curl_global.h"
+#include "platform/system/error_text.h"
 #include "platform/system/settings.h"
 
 namespace tq::sys {
@@ -40,23 +43,41 @@ long PositiveOr(long value, long fallback) { return value > 0 ? value : fallback
 
 struct WriteTarget {
   int fd = -1;
-  bool failed = false;
+  int error = 0;  // errno of a failed write
+  std::uintmax_t written = 0;
+  std::uintmax_t maxBytes = 0;
+  bool tooLarge = false;
 };
 
 extern "C" size_t WriteChunk(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<WriteTarget*>(user);
   const size_t total = size * count;
+  if (t->maxBytes > 0 && t->written + total > t->maxBytes) {
+    t->tooLarge = true;
+    return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
+  }
   size_t done = 0;
   while (done < total) {
     ssize_t n = ::write(t->fd, data + done, total - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      t->failed = true;
-      return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
+      t->error = errno;
+      return 0;
     }
     done += static_cast<size_t>(n);
   }
+  t->written += total;
   return total;
+}
+
+extern "C" int TransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;  // 1 aborts the transfer
+}
+
+std::string SizeText(std::uintmax_t bytes) {
+  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+  return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
@@ -84,6 +105,7 @@ struct FtpSession::Impl {
   std::string host;
   CURL* curl = nullptr;
   char errors[CURL_ERROR_SIZE] = {};
+  std::atomic<bool> cancelled{false};
 
   ~Impl() { Close(); }
   void Close() {
@@ -99,12 +121,19 @@ struct FtpSession::Impl {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     curl_easy_setopt(curl, CURLOPT_USERNAME, options.user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, options.password.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectMs + 999) / 1000);
+    // For FTP the connection phase ends with the log-in, whose refusal
+    // servers delay by some seconds: it gets that much more time, so that a
+    // wrong password is told as such and not as a time-out.
+    const long replyMs = std::max(connectMs, kFtpLoginReplyMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs + kFtpLoginReplyMs);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, (replyMs + 999) / 1000);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, PositiveOr(options.transferTimeoutMs, 20000));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
     switch (options.tls) {
       case FtpOptions::Tls::None: curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE)); break;
       case FtpOptions::Tls::Try: curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY)); break;
@@ -126,7 +155,13 @@ FtpSession::~FtpSession() = default;
 
 void FtpSession::Disconnect() { impl_->Close(); }
 
-void FtpSession::Download(const std::string& remoteName, const std::filesystem::path& target) {
+void FtpSession::Cancel() { impl_->cancelled = true; }
+
+void FtpSession::Download(const std::string& remoteName, const std::filesystem::path& target,
+                          const DownloadCheck& check) {
+  const std::string& host = impl_->host;
+  if (impl_->cancelled)
+    throw FtpError(FtpError::Kind::Cancelled, "Transferência do servidor FTP " + host + " cancelada.");
   // Remote path: segments escaped, backslashes taken as separators.
   std::string remote = remoteName;
   for (char& c : remote)
@@ -153,35 +188,59 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   WriteTarget out;
+  out.maxBytes = check.maxBytes;
   out.fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (out.fd < 0)
     throw FtpError(FtpError::Kind::LocalFile,
-                   "Não foi possível gravar o arquivo " + target.string() + ": " + std::strerror(errno));
+                   FileErrorMessage("Não foi possível gravar o arquivo", target.string(), errno));
   const std::string temp(name.data());
 
   impl_->errors[0] = '\0';
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(check.maxBytes));
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
 
-  bool ok = rc == CURLE_OK && !out.failed;
-  if (ok && ::fsync(out.fd) != 0) ok = false, out.failed = true;
+  bool ok = rc == CURLE_OK && out.error == 0;
+  if (ok && ::fsync(out.fd) != 0) ok = false, out.error = errno;
   ::fchmod(out.fd, 0644);
-  if (::close(out.fd) != 0) ok = false, out.failed = true;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, out.failed = true;
+  if (::close(out.fd) != 0 && ok) ok = false, out.error = errno;
+  std::string refusal;
+  if (ok && check.accept) {
+    try {
+      check.accept(temp);
+    } catch (const std::exception& e) {
+      ok = false;
+      refusal = e.what();
+    }
+  }
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, out.error = errno;
   if (ok) return;
   ::unlink(temp.c_str());
 
-  const std::string& host = impl_->host;
-  if (out.failed || rc == CURLE_WRITE_ERROR)
-    throw FtpError(FtpError::Kind::LocalFile, "Não foi possível gravar o arquivo " + target.string() + ".");
+  if (!refusal.empty())
+    throw FtpError(FtpError::Kind::Refused, "O arquivo " + remoteName + " recebido do servidor FTP " + host +
+                                                " foi recusado: " + refusal + " O arquivo anterior foi mantido.");
+  if (out.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    impl_->Close();  // the rest of that file would still come over this connection
+    throw FtpError(FtpError::Kind::TooLarge, "O arquivo " + remoteName + " do servidor FTP " + host +
+                                                 " é maior que " + SizeText(check.maxBytes) +
+                                                 " e não foi aceito. O arquivo anterior foi mantido.");
+  }
+  if (out.error != 0)
+    throw FtpError(FtpError::Kind::LocalFile,
+                   FileErrorMessage("Não foi possível gravar o arquivo", target.string(), out.error) +
+                       " O arquivo anterior foi mantido.");
   // After an error the connection is not trusted for the next file.
   impl_->Close();
   switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK:
+      throw FtpError(FtpError::Kind::Cancelled, "Transferência do servidor FTP " + host + " cancelada.");
     case CURLE_LOGIN_DENIED:
-      throw FtpError(FtpError::Kind::LoginDenied,
-                     "O servidor FTP " + host + " recusou o usuário ou a senha.");
+      throw FtpError(FtpError::Kind::LoginDenied, "O servidor FTP " + host +
+                                                      " recusou o usuário ou a senha. Verifique o usuário "
+                                                      "e a senha configurados.");
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
       throw FtpError(FtpError::Kind::FileMissing,

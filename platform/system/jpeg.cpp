@@ -1,5 +1,6 @@
 #include "platform/system/jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
@@ -46,7 +47,8 @@ extern "C" void OutputMessage(j_common_ptr) {}
 // Holds no C++ objects with destructors, so a longjmp out of libjpeg skips
 // nothing. Returns 0 on success, 1 on a libjpeg error, 2 when the data ends
 // early, 3 when the picture is too large.
-int DecodeRaw(const unsigned char* data, unsigned long size, ErrorManager* err, RgbImage* out) {
+int DecodeRaw(const unsigned char* data, unsigned long size, std::size_t maxPixels, ErrorManager* err,
+              RgbImage* out) {
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&err->pub);
   err->pub.error_exit = ErrorExit;
@@ -57,6 +59,10 @@ int DecodeRaw(const unsigned char* data, unsigned long size, ErrorManager* err, 
     return 1;
   }
   jpeg_create_decompress(&cinfo);
+  // libjpeg's own buffers (a progressive picture keeps every coefficient)
+  // stay within what a picture of maxPixels needs.
+  cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(
+      maxPixels * 8 + (std::size_t{16} << 20), std::numeric_limits<long>::max() / 2));
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
   switch (cinfo.jpeg_color_space) {
@@ -69,7 +75,9 @@ int DecodeRaw(const unsigned char* data, unsigned long size, ErrorManager* err, 
   const int w = static_cast<int>(cinfo.output_width);
   const int h = static_cast<int>(cinfo.output_height);
   const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (pixels > (std::size_t{1} << 28)) {
+  out->width = w;
+  out->height = h;
+  if (pixels > maxPixels) {
     jpeg_destroy_decompress(&cinfo);
     return 3;
   }
@@ -79,8 +87,6 @@ int DecodeRaw(const unsigned char* data, unsigned long size, ErrorManager* err, 
     jpeg_destroy_decompress(&cinfo);
     throw;
   }
-  out->width = w;
-  out->height = h;
   jpeg_start_decompress(&cinfo);
   const int comps = cinfo.output_components;
   JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
@@ -123,26 +129,34 @@ int DecodeRaw(const unsigned char* data, unsigned long size, ErrorManager* err, 
 
 }  // namespace
 
-RgbImage DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+RgbImage DecodeJpeg(const std::uint8_t* data, std::size_t size, std::size_t maxPixels) {
   if (!data || size == 0) throw JpegError("Arquivo JPEG vazio.");
   if (size > std::numeric_limits<unsigned long>::max()) throw JpegError("Arquivo JPEG grande demais.");
   RgbImage image;
   ErrorManager err{};
-  int rc = DecodeRaw(data, static_cast<unsigned long>(size), &err, &image);
-  if (rc == 3) throw JpegError("Imagem JPEG grande demais.");
+  int rc = DecodeRaw(data, static_cast<unsigned long>(size), maxPixels, &err, &image);
+  if (rc == 3)
+    throw JpegError("Imagem JPEG grande demais: " + std::to_string(image.width) + " por " +
+                    std::to_string(image.height) + " pixels, mais que os " + std::to_string(maxPixels) +
+                    " pixels aceitos.");
   if (rc == 1) throw JpegError(std::string("Imagem JPEG inválida: ") + err.message);
   if (rc == 2) throw JpegError("Imagem JPEG incompleta: o arquivo termina antes do fim da imagem.");
   if (rc != 0) throw JpegError("Imagem JPEG inválida.");
   return image;
 }
 
-RgbImage DecodeJpegFile(const std::filesystem::path& file) {
+RgbImage DecodeJpegFile(const std::filesystem::path& file, std::size_t maxPixels, std::uintmax_t maxBytes) {
+  std::error_code ec;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+  if (!ec && fileBytes > maxBytes)
+    throw JpegError("A imagem " + file.string() + " tem " + std::to_string(fileBytes) +
+                    " bytes, mais que o máximo de " + std::to_string(maxBytes) + " bytes.");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw JpegError("Não foi possível abrir a imagem " + file.string() + ".");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw JpegError("Não foi possível ler a imagem " + file.string() + ".");
   try {
-    return DecodeJpeg(bytes.data(), bytes.size());
+    return DecodeJpeg(bytes.data(), bytes.size(), maxPixels);
   } catch (const JpegError& e) {
     throw JpegError(std::string(e.what()) + " (" + file.string() + ")");
   }

@@ -1,5 +1,7 @@
 #include "platform/system/settings.h"
 
+#include "platform/system/error_text.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,9 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 namespace tq::sys {
@@ -33,8 +33,6 @@ bool SameText(const std::string& a, const std::string& b) {
          });
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 // Holds an exclusive lock on <file>.lock for the lifetime of the object.
 class FileLock {
  public:
@@ -43,14 +41,16 @@ class FileLock {
     lockPath += ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
-      throw std::runtime_error("Não foi possível bloquear o arquivo de configuração " +
-                               lockPath.string() + ": " + ErrnoText());
+      throw std::runtime_error(
+          FileErrorMessage("Não foi possível bloquear o arquivo de configuração", lockPath.string(), errno) +
+          " A configuração não foi alterada.");
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
         int e = errno;
         ::close(fd_);
-        throw std::runtime_error("Não foi possível bloquear o arquivo de configuração " +
-                                 lockPath.string() + ": " + std::strerror(e));
+        throw std::runtime_error(
+            FileErrorMessage("Não foi possível bloquear o arquivo de configuração", lockPath.string(), e) +
+            " A configuração não foi alterada.");
       }
     }
   }
@@ -77,76 +77,184 @@ fs::path Settings::DefaultPath() {
   return base / "tramelquin" / "tramelquin.conf";
 }
 
-Settings Settings::FromText(const std::string& text) {
-  Settings s;
-  std::istringstream in(text);
-  std::string line;
-  Section* current = nullptr;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // UTF-8 mark
-    first = false;
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    size_t close = t.front() == '[' ? t.find(']') : std::string::npos;
-    if (close != std::string::npos) {  // "[name]", maybe followed by a comment
-      std::string name = Trim(t.substr(1, close - 1));
-      current = s.FindSection(name);
-      if (!current) {
-        s.sections_.push_back({name, {}});
-        current = &s.sections_.back();
-      }
-      continue;
-    }
-    size_t eq = t.find('=');
-    if (eq == std::string::npos || !current) continue;
-    std::string key = Trim(t.substr(0, eq));
-    std::string value = Trim(t.substr(eq + 1));
-    bool replaced = false;
-    for (auto& e : current->entries)
-      if (SameText(e.key, key)) { e.value = value; replaced = true; }
-    if (!replaced) current->entries.push_back({key, value});
+Settings::Settings(const Settings& other)
+    : lines_(other.lines_), utf8Mark_(other.utf8Mark_), crlf_(other.crlf_), path_(other.path_) {
+  Reindex();
+}
+
+Settings& Settings::operator=(const Settings& other) {
+  if (this != &other) {
+    Settings copy(other);
+    *this = std::move(copy);
   }
+  return *this;
+}
+
+std::string Settings::Fold(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Settings::EntryId(const std::string& section, const std::string& key) {
+  return Fold(section) + '\n' + Fold(key);
+}
+
+void Settings::Reindex() {
+  entries_.clear();
+  insertAfter_.clear();
+  for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+    if (it->kind == Line::Kind::Section) {
+      insertAfter_[it->id] = it;
+    } else if (it->kind == Line::Kind::Entry) {
+      entries_[it->id].push_back(it);
+      insertAfter_[Fold(it->section)] = it;
+    }
+  }
+}
+
+Settings Settings::Parse(const std::string& text, const std::string& source) {
+  Settings s;
+  std::size_t pos = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {  // UTF-8 mark of Windows editors
+    s.utf8Mark_ = true;
+    pos = 3;
+  }
+  const Line* current = nullptr;  // header of the section being read
+  int number = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    Line line;
+    line.text = text.substr(pos, end - pos);
+    ++number;
+    if (line.text.find('\0') != std::string::npos) {
+      std::string where = source.empty() ? "O texto de configuração" : "O arquivo de configuração " + source;
+      throw std::runtime_error(where + " não é um arquivo de texto (há bytes nulos na linha " +
+                               std::to_string(number) +
+                               "): está danificado ou não é deste sistema. Restaure-o de uma cópia "
+                               "ou corrija-o; ele não foi alterado.");
+    }
+    if (!line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      if (number == 1) s.crlf_ = true;
+    }
+    pos = end + 1;
+    const std::string t = Trim(line.text);
+    if (!t.empty() && t[0] != ';' && t[0] != '#') {
+      std::size_t close = t.front() == '[' ? t.find(']') : std::string::npos;
+      if (close != std::string::npos) {  // "[name]", maybe followed by a comment
+        line.kind = Line::Kind::Section;
+        line.section = Trim(t.substr(1, close - 1));
+        line.id = Fold(line.section);
+      } else if (std::size_t eq = t.find('='); eq != std::string::npos && current) {
+        line.kind = Line::Kind::Entry;
+        line.section = current->section;
+        line.key = Trim(t.substr(0, eq));
+        line.value = Trim(t.substr(eq + 1));
+        line.id = EntryId(line.section, line.key);
+      }
+    }
+    s.lines_.push_back(std::move(line));
+    if (s.lines_.back().kind == Line::Kind::Section) current = &s.lines_.back();
+  }
+  s.Reindex();
   return s;
 }
 
+Settings Settings::FromText(const std::string& text) { return Parse(text, {}); }
+
 std::string Settings::ToText() const {
-  std::string out;
-  for (const auto& sec : sections_) {
-    if (!out.empty()) out += "\n";
-    out += "[" + sec.name + "]\n";
-    for (const auto& e : sec.entries) out += e.key + "=" + e.value + "\n";
+  const char* eol = crlf_ ? "\r\n" : "\n";
+  std::string out = utf8Mark_ ? "\xEF\xBB\xBF" : "";
+  for (const Line& line : lines_) {
+    if (!line.generated) {
+      out += line.text;
+    } else if (line.kind == Line::Kind::Section) {
+      out += "[" + line.section + "]";
+    } else if (line.kind == Line::Kind::Entry) {
+      out += line.key + "=" + line.value;
+    }
+    out += eol;
   }
   return out;
 }
 
 Settings Settings::Load(const fs::path& path) {
-  Settings s;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    s = FromText(buf.str());
+  // Non-blocking open, so that a FIFO in the way does not hang the program.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      Settings s;
+      s.path_ = path;
+      return s;
+    }
+    throw std::runtime_error(FileErrorMessage("Não foi possível ler o arquivo de configuração",
+                                              path.string(), errno) +
+                             " O arquivo não foi alterado.");
   }
+  std::string text;
+  int err = 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("O arquivo de configuração " + path.string() +
+                             " não é um arquivo comum. Troque-o por um arquivo de texto.");
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    throw std::runtime_error("O arquivo de configuração " + path.string() + " tem " +
+                             std::to_string(st.st_size) + " bytes, mais que o máximo de " +
+                             std::to_string(kMaxFileBytes / 1024) +
+                             " KB: não é um arquivo de configuração deste sistema. Verifique o "
+                             "arquivo; ele não foi alterado.");
+  } else {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    char extra = 0;
+    for (;;) {
+      // One byte more than the size read, to see a file that grew meanwhile.
+      char* into = done < text.size() ? text.data() + done : &extra;
+      std::size_t want = done < text.size() ? text.size() - done : 1;
+      ssize_t n = ::read(fd, into, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        break;
+      }
+      if (n == 0) break;
+      if (done >= text.size()) {
+        err = EFBIG;  // still growing: reported below as too large
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    text.resize(std::min(done, text.size()));
+  }
+  ::close(fd);
+  if (err == EFBIG)
+    throw std::runtime_error("O arquivo de configuração " + path.string() +
+                             " mudou de tamanho durante a leitura. Tente de novo; ele não foi alterado.");
+  if (err != 0)
+    throw std::runtime_error(FileErrorMessage("Não foi possível ler o arquivo de configuração",
+                                              path.string(), err) +
+                             " O arquivo não foi alterado.");
+  Settings s = Parse(text, path.string());
   s.path_ = path;
   return s;
 }
 
-Settings::Section* Settings::FindSection(const std::string& name) {
-  for (auto& s : sections_)
-    if (SameText(s.name, name)) return &s;
-  return nullptr;
-}
-const Settings::Section* Settings::FindSection(const std::string& name) const {
-  for (const auto& s : sections_)
-    if (SameText(s.name, name)) return &s;
-  return nullptr;
+const Settings::Line* Settings::FindEntry(const std::string& section, const std::string& key) const {
+  auto it = entries_.find(EntryId(section, key));
+  if (it == entries_.end() || it->second.empty()) return nullptr;
+  return &*it->second.back();
 }
 
 std::optional<std::string> Settings::Find(const std::string& section, const std::string& key) const {
-  if (const Section* s = FindSection(section))
-    for (const auto& e : s->entries)
-      if (SameText(e.key, key)) return e.value;
+  if (const Line* line = FindEntry(section, key)) return line->value;
   return std::nullopt;
 }
 
@@ -175,43 +283,85 @@ void Settings::Set(const std::string& section, const std::string& key, const std
   for (char c : value)
     if (c == '\n' || c == '\r')
       throw std::invalid_argument("Valor inválido na configuração para \"" + key + "\"");
-  Section* s = FindSection(section);
-  if (!s) {
-    sections_.push_back({section, {}});
-    s = &sections_.back();
+  const std::string id = EntryId(section, key);
+  if (auto found = entries_.find(id); found != entries_.end() && !found->second.empty()) {
+    Line& line = *found->second.back();
+    if (line.value != value) {
+      line.value = value;
+      line.generated = true;
+    }
+    return;
   }
-  for (auto& e : s->entries)
-    if (SameText(e.key, key)) { e.value = value; return; }
-  s->entries.push_back({key, value});
+  const std::string folded = Fold(section);
+  auto where = insertAfter_.find(folded);
+  LineIt after;
+  if (where == insertAfter_.end()) {
+    // A new section at the end, after a blank line.
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) {
+      Line blank;
+      blank.generated = true;
+      lines_.push_back(blank);
+    }
+    Line header;
+    header.kind = Line::Kind::Section;
+    header.section = section;
+    header.id = folded;
+    header.generated = true;
+    lines_.push_back(header);
+    after = std::prev(lines_.end());
+  } else {
+    after = where->second;
+  }
+  Line entry;
+  entry.kind = Line::Kind::Entry;
+  entry.section = section;
+  entry.key = key;
+  entry.value = value;
+  entry.id = id;
+  entry.generated = true;
+  LineIt it = lines_.insert(std::next(after), entry);
+  entries_[id].push_back(it);
+  insertAfter_[folded] = it;
 }
 
 bool Settings::Remove(const std::string& section, const std::string& key) {
-  Section* s = FindSection(section);
-  if (!s) return false;
-  auto it = std::remove_if(s->entries.begin(), s->entries.end(),
-                           [&](const Entry& e) { return SameText(e.key, key); });
-  bool removed = it != s->entries.end();
-  s->entries.erase(it, s->entries.end());
+  auto found = entries_.find(EntryId(section, key));
+  if (found == entries_.end()) return false;
+  const bool removed = !found->second.empty();
+  const std::string folded = Fold(section);
+  for (LineIt it : found->second) {
+    auto where = insertAfter_.find(folded);
+    if (where != insertAfter_.end() && where->second == it) where->second = std::prev(it);
+    lines_.erase(it);
+  }
+  entries_.erase(found);
   return removed;
 }
 
 std::vector<std::string> Settings::Keys(const std::string& section) const {
   std::vector<std::string> keys;
-  if (const Section* s = FindSection(section))
-    for (const auto& e : s->entries) keys.push_back(e.key);
+  const std::string prefix = Fold(section) + '\n';
+  for (auto it = lines_.begin(); it != lines_.end(); ++it) {
+    if (it->kind != Line::Kind::Entry || it->id.compare(0, prefix.size(), prefix) != 0) continue;
+    auto found = entries_.find(it->id);
+    if (found != entries_.end() && &*found->second.back() == &*it) keys.push_back(it->key);
+  }
   return keys;
 }
 
 void Settings::Save(const fs::path& path) const {
+  auto fail = [&](int err) {
+    throw std::runtime_error(
+        FileErrorMessage("Não foi possível gravar o arquivo de configuração", path.string(), err) +
+        " O arquivo anterior foi mantido.");
+  };
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   fs::path tmp = path;
   tmp += ".tmp." + std::to_string(::getpid());
   std::string text = ToText();
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0)
-    throw std::runtime_error("Não foi possível gravar a configuração em " + path.string() + ": " +
-                             ErrnoText());
+  if (fd < 0) fail(errno);
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -220,22 +370,20 @@ void Settings::Save(const fs::path& path) const {
       int e = errno;
       ::close(fd);
       ::unlink(tmp.c_str());
-      throw std::runtime_error("Não foi possível gravar a configuração em " + path.string() + ": " +
-                               std::strerror(e));
+      fail(e);
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int e = errno;
+  int e = ::fsync(fd) != 0 ? errno : 0;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e != 0) {
     ::unlink(tmp.c_str());
-    throw std::runtime_error("Não foi possível gravar a configuração em " + path.string() + ": " +
-                             std::strerror(e));
+    fail(e);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
-    throw std::runtime_error("Não foi possível gravar a configuração em " + path.string() + ": " +
-                             std::strerror(e));
+    fail(e);
   }
   if (path.has_parent_path()) {
     int dfd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

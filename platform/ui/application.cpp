@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStatusTipEvent>
 #include <QWidget>
 
@@ -109,6 +110,32 @@ bool RunGuarded(const std::function<void()>& step) {
 void SetHintHandler(HintHandler handler) { g_hintHandler = std::move(handler); }
 
 QString CurrentHint() { return g_hint; }
+
+namespace {
+
+// The application's style with the hint pause of the program.
+class HintPauseStyle : public QProxyStyle {
+ public:
+  explicit HintPauseStyle(int pause) : pause_(pause) {}
+  void SetPause(int pause) { pause_ = pause; }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return pause_;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+ private:
+  int pause_;
+};
+
+}  // namespace
+
+void SetHintPause(int milliseconds) {
+  if (auto* style = dynamic_cast<HintPauseStyle*>(QApplication::style()))
+    style->SetPause(milliseconds);
+  else
+    QApplication::setStyle(new HintPauseStyle(milliseconds));  // wraps the style in force
+}
 
 void SetHint(QWidget* control, const QString& hint) {
   control->setToolTip(hint);

@@ -73,6 +73,8 @@ auto Guarded(F f) {
 using HintHandler = std::function<void(const QString& hint)>;
 void SetHintHandler(HintHandler handler);
 QString CurrentHint();
+// The pause before a hint (tool tip) shows, in milliseconds, for every window.
+void SetHintPause(int milliseconds);
 // Sets a control's hint: its tool tip and status tip.
 void SetHint(QWidget* control, const QString& hint);
 void SetHint(QAction* action, const QString& hint);

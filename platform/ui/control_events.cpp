@@ -23,7 +23,8 @@ char16_t KeyChar(const QKeyEvent* k) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0;
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return 0;  // Delete produces no character (some platforms give it DEL)
     default: break;
   }
   const QString t = k->text();

@@ -111,6 +111,47 @@ int GetMaxLength(const QLineEdit* edit) {
   return r ? r->maxLength() : 0;
 }
 
+namespace {
+
+// The length limit of a memo: typed characters and pastes that would pass it
+// are cut to what still fits.
+class MemoLimit : public QObject {
+ public:
+  MemoLimit(QPlainTextEdit* memo, int maxLength) : QObject(memo), memo_(memo), max_(maxLength) {
+    setObjectName(QStringLiteral("tqMemoLimit"));
+    memo->installEventFilter(this);
+  }
+  void SetMax(int n) { max_ = n; }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (max_ <= 0 || event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int room = max_ - (static_cast<int>(memo_->toPlainText().size()) -
+                             static_cast<int>(memo_->textCursor().selectedText().size()));
+    if (key == QKeySequence::Paste) {
+      if (room > 0 && !memo_->isReadOnly()) memo_->insertPlainText(QApplication::clipboard()->text().left(room));
+      return true;
+    }
+    const QString text = key->text();
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool adds = !text.isEmpty() && (text[0].isPrint() || key->key() == Qt::Key_Return ||
+                                          key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab);
+    return !command && adds && room < static_cast<int>(text.size());
+  }
+
+ private:
+  QPlainTextEdit* memo_;
+  int max_;
+};
+
+}  // namespace
+
+void SetMaxLength(QPlainTextEdit* memo, int maxLength) {
+  auto* limit = memo->findChild<MemoLimit*>(QStringLiteral("tqMemoLimit"), Qt::FindDirectChildrenOnly);
+  if (!limit) limit = new MemoLimit(memo, maxLength);
+  limit->SetMax(maxLength);
+}
+
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
 
 Edit::Edit(const QString& name, QWidget* parent) : QLineEdit(parent) { setObjectName(name); }

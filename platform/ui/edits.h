@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class QPlainTextEdit;
+
 namespace tq::ui {
 
 enum class CharCase { Normal, Upper, Lower };
@@ -20,6 +22,11 @@ CharCase GetCharCase(const QLineEdit* edit);
 // beyond `maxLength` characters; text set by code is kept whole. 0 = no limit.
 void SetMaxLength(QLineEdit* edit, int maxLength);
 int GetMaxLength(const QLineEdit* edit);
+
+// Maximum length of a memo (QPlainTextEdit), as for line edits: the user
+// cannot type (or paste) beyond `maxLength` characters; text set by code is
+// kept whole. 0 = no limit.
+void SetMaxLength(QPlainTextEdit* memo, int maxLength);
 
 // A line edit with character case and maximum length (see above).
 class Edit : public QLineEdit {

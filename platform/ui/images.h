@@ -1,7 +1,9 @@
 // Pictures for windows.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
+#include <QStyle>
 
 #include <filesystem>
 
@@ -11,5 +13,9 @@ namespace tq::ui {
 // tq::sys::JpegError (a std::runtime_error) with a clear text when the file
 // cannot be read or is not a valid JPEG.
 QImage LoadJpeg(const std::filesystem::path& file);
+
+// The application style's standard icon, made once for the whole program
+// (every toolbar of every window shares it).
+const QIcon& StandardIcon(QStyle::StandardPixmap which);
 
 }  // namespace tq::ui

@@ -199,6 +199,35 @@ TEST_F(LookupTest, LastCallerWinsAndAnUnknownTagDoesNothing) {
   EXPECT_EQ(clientLookup->CallerTag(), "nada");
 }
 
+TEST_F(LookupTest, RowAddedElsewhereIsShownAndHighlightedWhenTheSearchFindsIt) {
+  AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA"}, {"SITUACAO", "ATIVO"}});
+  FakeWindow receipt("TTramelquin0023_0", {"Edcodcli", "Edcliente", "Edcnpj", "Edinscest", "Edvalor"});
+  tq::core::RegisterCarryBranch(tq::core::kClientLookup,
+                                {"recibo", "TTramelquin0023_0", "", {{"RAZAOSOCIAL", "Edcliente"}}});
+  tq::core::OpenClientLookup("recibo");
+  ASSERT_EQ(Highlighted(clientLookup), "ALFA");
+  // Another station stores BETA while the dialog is open.
+  AddRow("tbclientes", {{"CODCLI", "000002"}, {"RAZAOSOCIAL", "BETA"}, {"SITUACAO", "ATIVO"}});
+  clientLookup->Ed_Desc->setText("B");
+  EXPECT_EQ(Current(clientLookup, "RAZAOSOCIAL"), "BETA");
+  EXPECT_EQ(Highlighted(clientLookup), "BETA");
+  EXPECT_EQ(clientLookup->DBGrid1->model()->rowCount(), 2);
+  clientLookup->Btn_Retornar->click();
+  EXPECT_EQ(receipt.Text("Edcliente"), "BETA");
+}
+
+TEST_F(LookupTest, ClientGridEmailColumnIsTheWidest) {
+  tq::core::OpenClientLookup("clientes");
+  auto* model = clientLookup->DBGrid1->model();
+  int email = -1, widest = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8("Endereço de e-mail")) email = c;
+    else widest = std::max(widest, clientLookup->DBGrid1->columnWidth(c));
+  }
+  ASSERT_GE(email, 0);
+  EXPECT_GT(clientLookup->DBGrid1->columnWidth(email), widest);
+}
+
 TEST_F(LookupTest, GridIsReadOnly) {
   SeedClients();
   tq::core::OpenClientLookup("clientes");

@@ -10,9 +10,10 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "forms/parameter_password.h"
+#include "registrations/parameter_editors.h"
 #include "registrations/password_gates.h"
 #include "forms/record_edit_form.h"
-#include "registrations/tests/registrations_fixture.h"
+#include "registrations/tests/gate_test_support.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "core/passwords.h"
@@ -22,77 +23,43 @@ namespace {
 
 using namespace tq::forms;
 
-class GateTest : public RegistrationsTest {
+class GateTest : public GateTestBase {
  public:
   void SetUp() override {
-    RegistrationsTest::SetUp();
-    ended = 0;
-    savedEnd = ParameterPasswordGate::EndProgram();
-    ParameterPasswordGate::EndProgram() = [this] { ++ended; };
+    GateTestBase::SetUp();
     gate01 = Keep(new TTramelquin0014_01, Tramelquin0014_01);
     change = Keep(new TTramelquin0014_011, Tramelquin0014_011);
     gate02 = Keep(new TTramelquin0014_02, Tramelquin0014_02);
     gate05 = Keep(new TTramelquin0014_05, Tramelquin0014_05);
     gate06 = Keep(new TTramelquin0014_06, Tramelquin0014_06);
-  }
-  void TearDown() override {
-    for (auto& f : owned_) tq::core::SetForm(f->objectName().toStdString(), nullptr);
-    owned_.clear();
-    Tramelquin0014_01 = nullptr;
-    Tramelquin0014_011 = nullptr;
-    Tramelquin0014_02 = nullptr;
-    Tramelquin0014_05 = nullptr;
-    Tramelquin0014_06 = nullptr;
-    ParameterPasswordGate::EndProgram() = savedEnd;
-    RegistrationsTest::TearDown();
-  }
-  template <class T>
-  T* Keep(T* form, T*& global) {
-    global = form;
-    tq::core::SetForm(form->objectName().toStdString(), form);
-    owned_.emplace_back(form);
-    return form;
-  }
-  // Opens a gate as the menu does and types a password.
-  void Type(ParameterPasswordGate* gate, const char* text) {
-    if (!gate->isVisible()) {
-      gate->ShowForm();
-      gate->Edsenha->clear();
-      gate->Edsenha->setFocus();
-    }
-    gate->Edsenha->setText(QString::fromUtf8(text));
-    gate->Btn_Confirmar->click();
-  }
-  void StorePassword(const char* plain) {
-    tq::data::Table t("Tramelquin2007", "tbsenha.db");
-    StoreParameterPassword(t, plain);
-    t.Close();
+    minimum = Keep(new TTramelquin0014_021, Tramelquin0014_021);
   }
   std::vector<Row> Senha() { return Rows("tbsenha", "Ref"); }
 
-  int ended = 0;
-  std::function<void()> savedEnd;
   TTramelquin0014_01* gate01 = nullptr;
   TTramelquin0014_011* change = nullptr;
   TTramelquin0014_02* gate02 = nullptr;
   TTramelquin0014_05* gate05 = nullptr;
   TTramelquin0014_06* gate06 = nullptr;
-
- private:
-  std::vector<std::unique_ptr<QWidget>> owned_;
+  TTramelquin0014_021* minimum = nullptr;
 };
+
+// Every box recorded so far is the wrong-password box, word for word.
+void ExpectWrongPasswordBoxes(const tq::ui::MessageBoxRecorder& boxes, size_t count) {
+  ASSERT_EQ(boxes.count(), count);
+  for (const auto& b : boxes.boxes()) {
+    EXPECT_EQ(b.text(), QString::fromUtf8("Senha digitada está incorreta."));
+    EXPECT_EQ(b.caption(), QString::fromUtf8(" A T E N Ç Ã O ! ! !"));
+    EXPECT_EQ(b.icon(), tq::ui::Icon::Exclamation);
+    EXPECT_EQ(b.buttons(), tq::ui::Buttons::Ok);
+  }
+}
 
 TEST_F(GateTest, WrongTwiceThenRight) {
   StorePassword("SEGREDO");
   Type(gate02, "errada");
   Type(gate02, "OUTRA");
-  ASSERT_EQ(boxes->count(), 2u);
-  for (const auto& b : boxes->boxes()) {
-    EXPECT_EQ(b.text(), kMsgWrongPassword);
-    EXPECT_EQ(b.caption(), kAttention);
-    EXPECT_EQ(b.icon(), tq::ui::Icon::Exclamation);
-    EXPECT_EQ(b.buttons(), tq::ui::Buttons::Ok);
-  }
+  ExpectWrongPasswordBoxes(*boxes, 2);
   EXPECT_TRUE(gate02->Edsenha->text().isEmpty());
   EXPECT_TRUE(gate02->isVisible());
   EXPECT_EQ(gate02->failures(), 2);
@@ -100,7 +67,9 @@ TEST_F(GateTest, WrongTwiceThenRight) {
   boxes->Clear();
   Type(gate02, "segredo");  // the edit holds capitals
   EXPECT_TRUE(boxes->empty());
-  EXPECT_FALSE(gate02->isVisible()) << "the right password goes on to the guarded window";
+  EXPECT_TRUE(minimum->isVisible()) << "the right password goes on to the guarded window";
+  EXPECT_TRUE(gate02->isVisible()) << "which is shown on top of the gate";
+  EXPECT_TRUE(gate02->Edsenha->text().isEmpty());
   EXPECT_EQ(ended, 0);
   EXPECT_FALSE(gate02->TBSenha.Active());
 }
@@ -142,7 +111,7 @@ TEST_F(GateTest, WrongTextLeftByRetornarCountsOnce) {
   gate02->ShowForm();
   gate02->Edsenha->setText("ERRADA");
   gate02->Btn_Retornar->click();
-  EXPECT_EQ(boxes->count(), 1u);
+  ExpectWrongPasswordBoxes(*boxes, 1);
   EXPECT_EQ(gate02->failures(), 1);
   EXPECT_FALSE(gate02->isVisible());
   EXPECT_FALSE(gate02->TBSenha.Active());
@@ -183,7 +152,7 @@ TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
 TEST_F(GateTest, WithoutAPasswordTheOtherGatesRefuseEveryAttempt) {
   Type(gate02, "QUALQUER");
   Type(gate05, "QUALQUER");
-  EXPECT_EQ(boxes->count(), 2u);
+  ExpectWrongPasswordBoxes(*boxes, 2);
   EXPECT_TRUE(Senha().empty());
 }
 

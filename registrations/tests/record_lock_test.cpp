@@ -2,47 +2,19 @@
 // cannot be changed here, and Cancelar releases this window's lock.
 #include <QAction>
 #include <QLineEdit>
-#include <QProcess>
 #include <QToolButton>
 
 #include "platform/ui/edits.h"
 #include "registrations/client_window.h"
 #include "registrations/expense_type_window.h"
 #include "core/data_module.h"
+#include "registrations/tests/other_process.h"
 #include "registrations/tests/registrations_fixture.h"
 
 namespace tq::registrations {
 namespace {
 
 using namespace tq::forms;
-
-// Runs the lock holder: "try" returns its one-line answer; "hold" keeps the
-// process (and its lock) until Release.
-class OtherProcess {
- public:
-  static QString Try(const char* table, const char* keyField, const char* key) {
-    QProcess p;
-    p.start(QStringLiteral(TQ_LOCK_HOLDER), {table, keyField, key, "try"});
-    EXPECT_TRUE(p.waitForFinished(20000));
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-  }
-  void Hold(const char* table, const char* keyField, const char* key) {
-    p_.start(QStringLiteral(TQ_LOCK_HOLDER), {table, keyField, key, "hold"});
-    ASSERT_TRUE(p_.waitForStarted(20000));
-    ASSERT_TRUE(p_.waitForReadyRead(20000));
-    ASSERT_EQ(QString::fromUtf8(p_.readLine()).trimmed(), "held");
-  }
-  void Release() {
-    if (p_.state() == QProcess::NotRunning) return;
-    p_.write("\n");
-    p_.closeWriteChannel();
-    p_.waitForFinished(20000);
-  }
-  ~OtherProcess() { Release(); }
-
- private:
-  QProcess p_;
-};
 
 TEST_F(RegistrationsTest, AlterarOfARowAnotherProcessEditsShowsTheLockMessage) {
   AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "UM"}});

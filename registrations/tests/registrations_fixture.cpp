@@ -45,6 +45,12 @@ void RegistrationsTest::SetUp() {
 }
 
 void RegistrationsTest::TearDown() {
+  for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+    tq::core::SetForm(it->form->objectName().toStdString(), nullptr);
+    it->resetGlobal();
+    it->form.reset();
+  }
+  kept_.clear();
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
     tq::core::SetForm((*it)->objectName().toStdString(), nullptr);
     delete *it;
@@ -71,6 +77,12 @@ std::vector<Row> RegistrationsTest::Rows(const std::string& table, const std::st
 std::string RegistrationsTest::FieldOf(const std::string& table, const std::string& keyField,
                                        const std::string& key, const std::string& field) {
   return tq::testing::FieldOf(table, keyField, key, field);
+}
+
+void RegistrationsTest::Reactivate(tq::ui::FormBehaviour* form) {
+  tq::ui::Form other(QStringLiteral("TOutraJanela"));
+  other.ShowForm();
+  form->ShowForm();
 }
 
 std::vector<QString> RegistrationsTest::TakeBoxes() {

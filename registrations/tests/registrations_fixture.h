@@ -6,15 +6,19 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "testing/temp_data.h"
+#include "core/form_registry.h"
+#include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 
-class QWidget;
+#include <QWidget>
+
 class QLineEdit;
 
 namespace tq::core {
@@ -48,6 +52,21 @@ class RegistrationsTest : public ::testing::Test {
   // Box texts recorded since the last call, then cleared.
   std::vector<QString> TakeBoxes();
 
+  // The user switches to another window of the program and back to `form`
+  // (its FormActivate runs again).
+  void Reactivate(tq::ui::FormBehaviour* form);
+
+  // Takes a further window of the test: registered by its class name and set
+  // as its global instance; at TearDown destroyed, forgotten and the global
+  // reset.
+  template <class T>
+  T* Keep(T* form, T*& global) {
+    global = form;
+    tq::core::SetForm(form->objectName().toStdString(), form);
+    kept_.push_back({std::unique_ptr<QWidget>(form), [&global] { global = nullptr; }});
+    return form;
+  }
+
   std::unique_ptr<tq::testing::TempDataFolder> folder;
   std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
   std::unique_ptr<tq::core::TDataModule1> data;
@@ -60,6 +79,11 @@ class RegistrationsTest : public ::testing::Test {
 
  private:
   std::vector<QWidget*> forms_;
+  struct Kept {
+    std::unique_ptr<QWidget> form;
+    std::function<void()> resetGlobal;
+  };
+  std::vector<Kept> kept_;
 };
 
 QString Today();

@@ -12,6 +12,8 @@ TEST(FormatDate, Tokens) {
   EXPECT_EQ(FormatDate("d/m/yy", '-', 5, 3, 2026), "5-3-26");
   EXPECT_EQ(FormatDate("yyyy-mm-dd", '/', 12, 11, 2026), "2026-11-12");
   EXPECT_EQ(FormatDate("dd 'de' mm", '/', 1, 2, 2026), "01 de 02");
+  EXPECT_EQ(FormatDate("dd/mmm/yyyy", '/', 5, 3, 2026), "05/mar/2026");
+  EXPECT_EQ(FormatDate("dddd, d 'de' mmmm", '/', 12, 12, 2026), "sábado, 12 de dezembro");
 }
 
 TEST(DateFormatAccepted, Cases) {
@@ -26,6 +28,9 @@ TEST(DateFormatAccepted, Cases) {
       {"d/m/yyyy", '/', 12, 11, true},
       {"dd/mm/yy", '/', 12, 11, false},       // two-digit year
       {"yyyy-mm-dd", '/', 12, 11, false},
+      {"dd/mmm/yyyy", '/', 5, 3, false},      // a month name
+      {"dd/mmmm/yyyy", '/', 12, 11, false},
+      {"ddd/mm/yyyy", '/', 12, 11, false},    // a day name
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DateFormatAccepted({c.format, c.sep}, c.d, c.m, 2026), c.ok) << c.format << c.sep << c.d;

@@ -84,6 +84,13 @@ TEST_F(MainWindowTest, StoredFormAndStatusBar) {
   EXPECT_EQ(main->windowTitle(), "Tramelquin Advanced - Sistema para Controle de Empresa de MotoBoy");
   EXPECT_FALSE(main->hasCloseBox());
   EXPECT_EQ(main->StatusPanel(1)->text(), "Quelvar Informática");
+  const int widths[] = {380, 100, 70, 55};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(main->StatusPanel(i)->width(), widths[i]) << "panel " << i;
+    EXPECT_EQ(main->StatusPanel(i)->maximumWidth(), widths[i]) << "panel " << i << " does not stretch";
+  }
+  EXPECT_LT(main->StatusPanel(0)->x(), main->StatusPanel(1)->x());
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100) << "the hint pause";
   EXPECT_EQ(main->StatusPanel(2)->text(), QDate::currentDate().toString("dd/MM/yyyy"));
   EXPECT_EQ(main->Ed_Dat->text(), QDate::currentDate().toString("dd/MM/yyyy"));
   main->Timer1Timer();
@@ -293,7 +300,9 @@ TEST_F(MainWindowTest, ScrambledPasswordLogsInOnceAndIsReplacedByHash) {
   main->ClickMenuItem("TrocardeUsurio1");
   boxes->Clear();
   Login("ANTIGO", "OUTRA");
-  EXPECT_EQ(boxes->count(), 1u);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Senha do usuário está incorreto!"));
+  EXPECT_EQ(boxes->last().caption(), QString::fromUtf8("ATENÇÃO !!!"));
   EXPECT_EQ(CurrentUser(), "");
 }
 

@@ -12,7 +12,9 @@
 
 #include "platform/system/testing/ftp_server.h"
 #include "core/form_registry.h"
+#include "platform/system/testing/jpeg_faults.h"
 #include "shell/main_window.h"
+#include "shell/news_panel.h"
 #include "shell/startup.h"
 #include "shell/tests/shell_fixture.h"
 
@@ -58,6 +60,16 @@ class NewsPanelTest : public testing::ShellTest {
     data->SetSetting("news", "transfer_timeout_ms", "4000");
   }
 
+  // Start-up, then the end of the news download (it runs beside the window).
+  void StartUpAndWait() {
+    StartUp();
+    ASSERT_TRUE(Tramelquin000_0->WaitForNews(60000)) << "the news download did not end";
+  }
+
+  std::string Picture(const char* name) const {
+    return Read(fs::path(TQ_SOURCE_DIR) / "shell" / "images" / name);
+  }
+
   int PicturesShown() {
     int shown = 0;
     for (NewsImage* image : Tramelquin000_0->Images) {
@@ -94,7 +106,7 @@ TEST_F(NewsPanelTest, WithoutSettingsNothingIsContactedAndOldPicturesShow) {
 TEST_F(NewsPanelTest, SixPicturesDownloadedAndShown) {
   tq::testing::FtpServer server({server_root, "tester", "secret", false});
   Configure(server, "secret");
-  StartUp();
+  StartUpAndWait();
   EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
   TTramelquin000_0* w = Tramelquin000_0;
   EXPECT_TRUE(w->Ed_1->isChecked());
@@ -109,54 +121,127 @@ TEST_F(NewsPanelTest, SixPicturesDownloadedAndShown) {
   EXPECT_EQ(w->Ed_Texto->toPlainText(), "");
 }
 
-TEST_F(NewsPanelTest, MissingPictureGivesOneErrorKeepsOldCopyAndStartUpGoesOn) {
+TEST_F(NewsPanelTest, MissingPictureFailsAloneAndKeepsItsOldCopy) {
   fs::remove(server_root / "httpdocs" / "3.jpg");
-  Write(Tbv() / "3.jpg", "old picture");
+  const std::string old = Picture("icon.jpg");
+  Write(Tbv() / "3.jpg", old);
   tq::testing::FtpServer server({server_root, "tester", "secret", false});
   Configure(server, "secret");
-  StartUp();
+  StartUpAndWait();
   ExpectOneErrorAndStartUpWent();
   EXPECT_TRUE(boxes->last().text().contains("3.jpg")) << boxes->last().text().toStdString();
-  EXPECT_EQ(Read(Tbv() / "3.jpg"), "old picture");
-  EXPECT_TRUE(fs::exists(Tbv() / "2.jpg"));
-  EXPECT_FALSE(fs::exists(Tbv() / "4.jpg"));
-  EXPECT_EQ(PicturesShown(), 0);
+  EXPECT_TRUE(Read(Tbv() / "3.jpg") == old);
+  for (int n : {1, 2, 4, 5, 6}) EXPECT_TRUE(fs::exists(Tbv() / (std::to_string(n) + ".jpg"))) << n;
+  EXPECT_EQ(PicturesShown(), 6);
 }
 
-TEST_F(NewsPanelTest, WrongPasswordGivesOneError) {
-  tq::testing::FtpServer server({server_root, "tester", "secret", false});
-  Configure(server, "wrong");
-  StartUp();
+TEST_F(NewsPanelTest, LyingServerNeverReplacesAGoodPicture) {
+  // Old pictures on disk; the server cuts 2, sends random bytes for 3, has a
+  // 12 KB picture 4 that claims 16383 by 16384 pixels and a 5 over the size
+  // limit; 1 and 6 are good.
+  const std::string old = Picture("icon.jpg");
+  for (int n = 1; n <= 6; ++n) Write(Tbv() / (std::to_string(n) + ".jpg"), old);
+  std::string huge = tq::testing::JpegClaimingSize(Picture("splash.jpg"), 16383, 16384);
+  huge.resize(12 * 1024, '\x55');
+  Write(server_root / "httpdocs" / "4.jpg", huge);
+  {
+    std::ofstream big(server_root / "httpdocs" / "5.jpg", std::ios::binary);
+    big << Picture("splash.jpg");
+    big.seekp(static_cast<std::streamoff>(kNewsMaxBytes));
+    big.put('\xD9');
+  }
+  tq::testing::FtpServer::Options lies{server_root, "tester", "secret"};
+  lies.truncate = {{"2.jpg", 2000}};
+  lies.garbage = {"3.jpg"};
+  tq::testing::FtpServer server(lies);
+  Configure(server, "secret");
+  StartUpAndWait();
   ExpectOneErrorAndStartUpWent();
-  EXPECT_FALSE(boxes->last().text().contains("wrong"));  // the password is never shown
+  const std::string text = boxes->last().text().toStdString();
+  for (const char* name : {"2.jpg", "3.jpg", "4.jpg", "5.jpg"}) EXPECT_NE(text.find(name), std::string::npos) << text;
+  EXPECT_NE(text.find("grande demais"), std::string::npos) << text;
+  for (int n : {2, 3, 4, 5}) EXPECT_TRUE(Read(Tbv() / (std::to_string(n) + ".jpg")) == old) << n;
+  for (int n : {1, 6}) {
+    EXPECT_TRUE(Read(Tbv() / (std::to_string(n) + ".jpg")) ==
+                Read(server_root / "httpdocs" / (std::to_string(n) + ".jpg")))
+        << n;
+  }
+  EXPECT_EQ(PicturesShown(), 6);
+  // No temporary file stays behind.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(Tbv())) files += e.path().extension() == ".jpg" ? 1 : 100;
+  EXPECT_EQ(files, 6);
+}
+
+TEST_F(NewsPanelTest, WrongPasswordIsToldAsSuch) {
+  // The server waits 3 s before refusing, longer than the connection time-out.
+  tq::testing::FtpServer server({server_root, "tester", "secret", false, 3000});
+  Configure(server, "wrong");
+  StartUpAndWait();
+  ExpectOneErrorAndStartUpWent();
+  const QString text = boxes->last().text();
+  EXPECT_TRUE(text.contains("recusou o usuário ou a senha")) << text.toStdString();
+  EXPECT_FALSE(text.contains("wrong"));  // the password is never shown
   EXPECT_FALSE(fs::exists(Tbv() / "1.jpg"));
 }
 
 TEST_F(NewsPanelTest, ServerThatNeverAnswersEndsWithinTheTimeout) {
+  Write(Tbv() / "1.jpg", Picture("icon.jpg"));
   tq::testing::FtpServer server({{}, "tester", "secret", true});
   Configure(server, "secret");
-  const auto start = std::chrono::steady_clock::now();
-  StartUp();
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
-  RecordProperty("startup_seconds", std::to_string(seconds));
+  StartUpAndWait();
   ExpectOneErrorAndStartUpWent();
+  EXPECT_TRUE(boxes->last().text().contains("Tempo esgotado")) << boxes->last().text().toStdString();
   EXPECT_TRUE(Tramelquin000_0->Ed_1->isChecked());  // the probe connected
+  EXPECT_EQ(PicturesShown(), 1);                    // what is on disk
 }
 
-TEST_F(NewsPanelTest, CorruptPictureGivesOneErrorAndTheProgramGoesOn) {
+TEST_F(NewsPanelTest, SlowServerDoesNotHoldTheWindow) {
+  Write(Tbv() / "1.jpg", Picture("icon.jpg"));
+  tq::testing::FtpServer server({{}, "tester", "secret", true});
+  Configure(server, "secret");
+  data->SetSetting("news", "transfer_timeout_ms", "120000");
+  StartUp();
+  // Start-up is over while the server still keeps the download waiting: the
+  // pictures on disk show and the menus work.
+  EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
+  EXPECT_FALSE(Tramelquin000_0->WaitForNews(0));
+  EXPECT_EQ(PicturesShown(), 1);
+  Tramelquin000_0->ClickMenuItem("DescriodosMdulosdoSistema1");
+  EXPECT_TRUE(FindForm("TTramelquin00Sbr_0")->isVisible());
+  // Ending the program stops the download.
+  DestroyAllForms();
+  EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
+}
+
+TEST_F(NewsPanelTest, CorruptPictureFailsAloneAndTheProgramGoesOn) {
   std::string broken = Read(server_root / "httpdocs" / "2.jpg");
   broken.resize(broken.size() / 3);
   broken[200] ^= 0x5A;
   Write(server_root / "httpdocs" / "2.jpg", broken);
   tq::testing::FtpServer server({server_root, "tester", "secret", false});
   Configure(server, "secret");
-  StartUp();
+  StartUpAndWait();
   ExpectOneErrorAndStartUpWent();
-  EXPECT_EQ(PicturesShown(), 1);  // picture 1 was shown before the error
+  EXPECT_TRUE(boxes->last().text().contains("2.jpg")) << boxes->last().text().toStdString();
+  EXPECT_FALSE(fs::exists(Tbv() / "2.jpg"));
+  EXPECT_EQ(PicturesShown(), 5);  // every other picture
   // The program goes on: the menu still works.
   Tramelquin000_0->ClickMenuItem("DescriodosMdulosdoSistema1");
   EXPECT_TRUE(FindForm("TTramelquin00Sbr_0")->isVisible());
+}
+
+TEST_F(NewsPanelTest, PictureOnDiskThatCannotBeShownFailsAlone) {
+  Write(Tbv() / "1.jpg", Picture("icon.jpg"));
+  Write(Tbv() / "2.jpg", "not a picture");
+  Write(Tbv() / "4.jpg", Picture("splash.jpg"));
+  Write(Tbv() / "Texto.txt", "Novidades");
+  StartUp();
+  ExpectOneErrorAndStartUpWent();
+  EXPECT_TRUE(boxes->last().text().contains("2.jpg")) << boxes->last().text().toStdString();
+  EXPECT_EQ(PicturesShown(), 2);
+  EXPECT_EQ(Tramelquin000_0->Ed_Texto->toPlainText(), "Novidades");
+  EXPECT_EQ(Read(Tbv() / "2.jpg"), "not a picture");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/ui/application.h"
@@ -23,6 +26,41 @@ namespace {
 using namespace tq::core;
 
 class StartupTest : public testing::ShellTest {};
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST_F(StartupTest, SettingsFileThatCannotBeReadStopsTheStartAndIsKept) {
+  namespace fs = std::filesystem;
+  const fs::path file = data->configPath();
+  struct Case { const char* name; std::function<void()> spoil; };
+  const Case cases[] = {
+      {"zero-filled after a crash", [&] { std::ofstream(file, std::ios::binary) << std::string(512, '\0'); }},
+      {"a folder in its place", [&] { fs::remove(file); fs::create_directories(file / "x"); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file);
+    fs::remove_all(data->dataDir());
+    c.spoil();
+    const std::string before = fs::is_regular_file(file) ? ReadAll(file) : "";
+    try {
+      CreateProgramForms({});
+      ADD_FAILURE() << c.name << ": the start went on";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(CreatedObjectCount(), 0) << c.name;
+    EXPECT_FALSE(fs::exists(data->dataDir())) << c.name;
+    if (fs::is_regular_file(file)) EXPECT_TRUE(ReadAll(file) == before) << c.name << ": written over";
+    else EXPECT_TRUE(fs::is_directory(file / "x")) << c.name;
+    DestroyAllForms();
+  }
+  EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
+}
 
 TEST_F(StartupTest, CreatesAllObjectsInOrderHidden) {
   const auto& order = CreationOrder();

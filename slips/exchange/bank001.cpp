@@ -400,20 +400,30 @@ bool TqbBanco001::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  return DespacharRetorno(cobranca, retorno,
-                          [this](TqbCobranca& c, const TStringList& r) { LerRetornoCNAB400(c, r); });
+  return DespacharRetorno400(cobranca, retorno, kNome,
+                             [this](TqbCobranca& c, const TStringList& r) { LerRetornoCNAB400(c, r); });
 }
 
 bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
+  // The details of the 7-digit agreements begin with "7" and have a layout
+  // of their own, which this reader does not read: refused before any slip,
+  // so that such a file never reads as one without payments.
+  for (std::size_t i = 1; i + 1 < retorno.size(); ++i) {
+    if (!retorno[i].empty() && retorno[i][0] == '7') {
+      throw ExchangeError(Format("A leitura de arquivo de retorno para o %s não está disponível para os registros "
+                                 "de detalhe do tipo 7 (convênio de 7 posições)",
+                                 kNome));
+    }
+  }
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);

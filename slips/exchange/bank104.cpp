@@ -526,17 +526,17 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
   }
 
   // Payee data of the file header, given to the slip of every segment T.
-  TqbTitulo base;
-  base.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
-  base.Cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
-  base.Cedente.NumeroCPFCGC = Text(h, 19, 32);
-  base.Cedente.CodigoCedente = Text(h, 33, 47);
-  base.Cedente.DigitoCodigoCedente = Text(h, 48, 48);
-  base.Cedente.ContaBancaria.CodigoAgencia = Text(h, 53, 57);
-  base.Cedente.ContaBancaria.DigitoAgencia = Text(h, 58, 58);
-  base.Cedente.ContaBancaria.NumeroConta = Text(h, 59, 70);
-  base.Cedente.ContaBancaria.DigitoConta = Text(h, 71, 71);
-  base.Cedente.Nome = TextTrim(h, 73, 102);
+  TqbCedente cedente;
+  cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+  cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
+  cedente.NumeroCPFCGC = Text(h, 19, 32);
+  cedente.CodigoCedente = Text(h, 33, 47);
+  cedente.DigitoCodigoCedente = Text(h, 48, 48);
+  cedente.ContaBancaria.CodigoAgencia = Text(h, 53, 57);
+  cedente.ContaBancaria.DigitoAgencia = Text(h, 58, 58);
+  cedente.ContaBancaria.NumeroConta = Text(h, 59, 70);
+  cedente.ContaBancaria.DigitoConta = Text(h, 71, 71);
+  cedente.Nome = TextTrim(h, 73, 102);
 
   const std::string& lote = retorno[1];
   if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
@@ -553,40 +553,40 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
       ++i;
       continue;
     }
-    TqbTitulo t;
-    if (segmento == "T") {
-      // The payee data of the file header come with the segment T.
-      t.CopiarDados(base);
-      const std::string& d = retorno[i];
-      t.OcorrenciaOriginal = Text(d, 16, 17);
-      t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));
-      if (Rejeicao(t.TipoOcorrencia)) {
-        const std::string texto = Rejeicao240(ToInt(Sub(d, 214, 215)));
-        t.MotivoRejeicaoComando = texto.empty() ? Text(d, 214, 215) + " - Outros motivos" : texto;
+    AdicionarLido(cobranca.Titulos(), [&](TqbTitulo& t) {
+      if (segmento == "T") {
+        // The payee data of the file header come with the segment T.
+        t.Cedente = cedente;
+        const std::string& d = retorno[i];
+        t.OcorrenciaOriginal = Text(d, 16, 17);
+        t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));
+        if (Rejeicao(t.TipoOcorrencia)) {
+          const std::string texto = Rejeicao240(ToInt(Sub(d, 214, 215)));
+          t.MotivoRejeicaoComando = texto.empty() ? Text(d, 214, 215) + " - Outros motivos" : texto;
+        }
+        t.NossoNumero = Text(d, 47, 56);
+        t.SeuNumero = Text(d, 59, 69);
+        t.DataVencimento = Data8(Sub(d, 74, 81));
+        t.ValorDocumento = Valor(Sub(d, 82, 96));
+        t.Sacado.TipoInscricao = Inscricao240(Sub(d, 133, 133));
+        t.Sacado.NumeroCPFCGC = Text(d, 135, 148);
+        t.Sacado.Nome = TextTrim(d, 149, 188);
+        t.ValorDespesaCobranca = Valor(Sub(d, 199, 213));
+        ++i;
       }
-      t.NossoNumero = Text(d, 47, 56);
-      t.SeuNumero = Text(d, 59, 69);
-      t.DataVencimento = Data8(Sub(d, 74, 81));
-      t.ValorDocumento = Valor(Sub(d, 82, 96));
-      t.Sacado.TipoInscricao = Inscricao240(Sub(d, 133, 133));
-      t.Sacado.NumeroCPFCGC = Text(d, 135, 148);
-      t.Sacado.Nome = TextTrim(d, 149, 188);
-      t.ValorDespesaCobranca = Valor(Sub(d, 199, 213));
-      ++i;
-    }
-    if (i < fim && Sub(retorno[i], 14, 14) == "U") {
-      const std::string& d = retorno[i];
-      t.ValorMoraJuros = Valor(Sub(d, 18, 32));
-      t.ValorDesconto = Valor(Sub(d, 33, 47));
-      t.ValorAbatimento = Valor(Sub(d, 48, 62));
-      t.ValorIOF = Valor(Sub(d, 63, 77));
-      t.ValorOutrasDespesas = ValorTrim(Sub(d, 108, 122));
-      t.ValorOutrosCreditos = ValorTrim(Sub(d, 123, 137));
-      t.DataOcorrencia = Data8(Sub(d, 138, 145));
-      t.DataCredito = Data8(Sub(d, 146, 153));
-      ++i;
-    }
-    cobranca.Titulos().AdicionarCopia(t);
+      if (i < fim && Sub(retorno[i], 14, 14) == "U") {
+        const std::string& d = retorno[i];
+        t.ValorMoraJuros = Valor(Sub(d, 18, 32));
+        t.ValorDesconto = Valor(Sub(d, 33, 47));
+        t.ValorAbatimento = Valor(Sub(d, 48, 62));
+        t.ValorIOF = Valor(Sub(d, 63, 77));
+        t.ValorOutrasDespesas = ValorTrim(Sub(d, 108, 122));
+        t.ValorOutrosCreditos = ValorTrim(Sub(d, 123, 137));
+        t.DataOcorrencia = Data8(Sub(d, 138, 145));
+        t.DataCredito = Data8(Sub(d, 146, 153));
+        ++i;
+      }
+    });
   }
   return true;
 }
@@ -594,14 +594,14 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
 bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400, 3);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = Data6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = AllZeros(Sub(h, 390, 394)) ? 0 : ToInt(Trim(Sub(h, 390, 394)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
     t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 32);

@@ -179,13 +179,13 @@ bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::Marca);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Carteira = Text(d, 22, 24);

@@ -256,14 +256,14 @@ struct Variante {
 void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Variante& v) {
   const std::string& h = AbrirRetorno400(cobranca, retorno, v.codigo, v.nome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, v.numeroDe, v.numeroAte)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.Nome = cedente;
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);

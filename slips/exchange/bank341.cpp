@@ -242,14 +242,14 @@ bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
     t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 28);
     t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
@@ -273,7 +273,7 @@ bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.ValorDesconto = ToAmount(Sub(d, 241, 253));
     t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
     t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
-    if (R0(Text(d, 296, 301), 6) != "000000") t.DataCredito = ToDate6(Sub(d, 296, 301));
+    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
     t.Sacado.TipoInscricao = tiOutro;
     t.Sacado.Nome = Text(d, 325, 354);
   });

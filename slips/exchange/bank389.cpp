@@ -84,14 +84,14 @@ bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 390, 394)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
     t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);

@@ -164,14 +164,14 @@ bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
   const std::string codigoCedente = Text(h, 30, 37);
   const std::string cedente = TextTrim(h, 38, 76);
-  const std::string banco(Sub(h, 77, 79));
+  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 391, 394)));
 
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.Nome = cedente;
     t.Cedente.CodigoCedente = codigoCedente;
     t.SeuNumero = Text(d, 38, 62);

@@ -268,7 +268,7 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
                    std::string_view nome) {
   const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
   const std::string cedente = TextTrim(h, 47, 76);
-  const std::string bancoCodigo(Sub(h, 77, 79));
+  const TqbBanco bancoArquivo = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   switch (banco) {
     case Banco::b394: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 114))); break;
@@ -280,7 +280,7 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
   LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco.SetCodigo(bancoCodigo);
+    t.Cedente.ContaBancaria.Banco = bancoArquivo;
     t.Cedente.Nome = cedente;
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);

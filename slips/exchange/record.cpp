@@ -1,6 +1,7 @@
 #include "slips/exchange/record.h"
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/system/cp1252.h"
@@ -256,15 +257,22 @@ std::string Record::Take() {
 
 // ---------------------------------------------------------------------------
 
-std::string_view Sub(std::string_view line, int from, int to) {
-  if (from < 1) from = 1;
-  if (to < from) return {};
-  const std::size_t start = static_cast<std::size_t>(from - 1);
-  if (start >= line.size()) return {};
-  return line.substr(start, static_cast<std::size_t>(to - from + 1));
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) > 0x7F) return false;
+  }
+  return true;
 }
 
-std::string Text(std::string_view line, int from, int to) { return tq::sys::Cp1252ToUtf8(Sub(line, from, to)); }
+}  // namespace
+
+std::string Text(std::string_view line, int from, int to) {
+  const std::string_view bytes = Sub(line, from, to);
+  // Bytes up to 0x7F are the same in Windows-1252 and UTF-8.
+  return IsAscii(bytes) ? std::string(bytes) : tq::sys::Cp1252ToUtf8(bytes);
+}
 
 std::string Trim(std::string_view text) {
   std::size_t b = 0;
@@ -276,7 +284,42 @@ std::string Trim(std::string_view text) {
 
 std::string TextTrim(std::string_view line, int from, int to) { return Trim(Text(line, from, to)); }
 
+namespace {
+
+// The value of a text of 1 to 9 (ToInt) or 1 to 16 digits (ToAmount), the
+// common case of a record's numeric field; -1 when it holds anything else.
+std::int64_t Digits(std::string_view text, std::size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return -1;
+  std::size_t head = text.size();
+  std::uint64_t tail = 0;
+  if (head >= 8) {
+    // The last eight characters at once: all digits when each byte's high
+    // nibble is 3 before and after adding 6; then pairs, quads and the whole
+    // (the first character is the lowest byte).
+    head -= 8;
+    std::uint64_t v;
+    std::memcpy(&v, text.data() + head, 8);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+    if ((v & kHigh) != kThrees || ((v + 0x0606060606060606ULL) & kHigh) != kThrees) return -1;
+    v -= kThrees;
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+    tail = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+  }
+  std::int64_t value = 0;
+  for (std::size_t i = 0; i < head; ++i) {
+    const unsigned d = static_cast<unsigned char>(text[i]) - '0';
+    if (d > 9) return -1;
+    value = value * 10 + d;
+  }
+  return text.size() >= 8 ? value * 100000000 + static_cast<std::int64_t>(tail) : value;
+}
+
+}  // namespace
+
 int ToInt(std::string_view text) {
+  if (const std::int64_t v = Digits(text, 9); v >= 0) return static_cast<int>(v);
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -301,6 +344,7 @@ int ToInt(std::string_view text) {
 }
 
 Currency ToAmount(std::string_view text) {
+  if (const std::int64_t cents = Digits(text, 16); cents >= 0) return Currency::FromCents(cents);
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -354,8 +398,29 @@ TDateTime ToDate8(std::string_view text) {
 }
 
 bool AllZeros(std::string_view text) {
+  // FormatarTexto keeps digits as they are and only trims or blanks the
+  // rest: any other digit than 0 is kept, and a text of zeros stays zeros.
+  if (text.find_first_of("123456789") != std::string_view::npos) return false;
+  if (text.find_first_not_of('0') == std::string_view::npos) return true;
   const std::string f = R0(tq::sys::Cp1252ToUtf8(text), static_cast<int>(text.size()));
   return f.find_first_not_of('0') == std::string::npos;
+}
+
+void RecusarRetorno240(std::string_view nome) {
+  throw ExchangeError(
+      Format("A leitura de arquivo de retorno para o %s não está disponível para o layout laCNAB240", nome));
+}
+
+std::size_t CountDetails(const TStringList& linhas) {
+  std::size_t n = 0;
+  ForEachDetail(linhas, [&](const std::string&) { ++n; });
+  return n;
+}
+
+TqbBanco BancoDoArquivo(std::string_view codigo) {
+  TqbBanco banco;
+  banco.SetCodigo(codigo);
+  return banco;
 }
 
 TTipoInscricao InscricaoRetorno(std::string_view code) {

@@ -202,7 +202,13 @@ private:
 
 // Characters from..to (1-based, inclusive) of a line; the part beyond the
 // line's end is left out, as the platform's copy function does.
-std::string_view Sub(std::string_view line, int from, int to);
+inline std::string_view Sub(std::string_view line, int from, int to) {
+  if (from < 1) from = 1;
+  if (to < from) return {};
+  const std::size_t start = static_cast<std::size_t>(from - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(to - from + 1));
+}
 // The same characters as UTF-8 text.
 std::string Text(std::string_view line, int from, int to);
 std::string TextTrim(std::string_view line, int from, int to);
@@ -253,30 +259,64 @@ const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& ret
 template <typename Reader400, typename Reader240>
 bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
                       Reader240&& reader240);
+
+// A CNAB240 return handed to a bank that reads only CNAB400 returns
+// (`nome`: the bank's name as its messages spell it).
+[[noreturn]] void RecusarRetorno240(std::string_view nome);
+
+// The dispatcher of the banks that read only CNAB400 returns: a CNAB240 one
+// is recognised (LayoutArquivo laCNAB240) and refused, never read as empty.
 template <typename Reader400>
-bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400) {
-  return DespacharRetorno(cobranca, retorno, reader400, [](TqbCobranca&, const TStringList&) {});
+bool DespacharRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view nome,
+                         Reader400&& reader400) {
+  return DespacharRetorno(cobranca, retorno, reader400,
+                          [nome](TqbCobranca&, const TStringList&) { RecusarRetorno240(nome); });
 }
+
+// Whether a line between the first and the last is a detail record of a
+// CNAB400 return (its first character is "1").
+inline bool IsDetail400(const std::string& linha) { return !linha.empty() && linha[0] == '1'; }
 
 // Calls fn(line) for each line from the second to the next to last whose
 // first character is "1" (the detail records of a CNAB400 return).
 template <typename Fn>
 void ForEachDetail(const TStringList& linhas, Fn&& fn) {
   for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    if (!linhas[i].empty() && linhas[i][0] == '1') fn(linhas[i]);
+    if (IsDetail400(linhas[i])) fn(linhas[i]);
   }
 }
 
+// Number of detail records that ForEachDetail visits.
+std::size_t CountDetails(const TStringList& linhas);
+
+// Appends a new slip to the list and fills it in place with fill(slip); when
+// fill fails, the slip is taken out again, so the list keeps only the slips
+// read in full.
+template <typename Fill>
+TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
+  TqbTitulo& t = titulos.Adicionar();
+  try {
+    fill(t);
+  } catch (...) {
+    titulos.Delete(titulos.Count() - 1);
+    throw;
+  }
+  return t;
+}
+
 // Adds one slip per detail record (as ForEachDetail finds them):
-// fill(slip, line) sets the fields of a new slip, which is added after it.
+// fill(slip, line) sets the fields of a new slip, built in place in the
+// collection, which is reserved for all the details first.
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
-  ForEachDetail(linhas, [&](const std::string& d) {
-    TqbTitulo t;
-    fill(t, d);
-    cobranca.Titulos().AdicionarCopia(t);
-  });
+  TqbTituloList& titulos = cobranca.Titulos();
+  titulos.Reserve(titulos.Count() + static_cast<int>(CountDetails(linhas)));
+  ForEachDetail(linhas, [&](const std::string& d) { AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, d); }); });
 }
+
+// The bank of a return file's header (its code as SetCodigo keeps it), set
+// once per file and assigned to every slip.
+TqbBanco BancoDoArquivo(std::string_view codigo);
 
 std::string Format(std::string_view pattern, std::string_view a);
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b);

@@ -28,7 +28,7 @@ bool Cnab400Only::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool Cnab400Dispatched::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  return rec::DespacharRetorno(cobranca, retorno, [this](TqbCobranca& c, const TStringList& r) {
+  return rec::DespacharRetorno400(cobranca, retorno, Nome(), [this](TqbCobranca& c, const TStringList& r) {
     LerRetornoCNAB400(c, r);
   });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -52,6 +53,30 @@ TEST(BankModules, RegistryHoldsTheTwentyTwoBanks) {
   EXPECT_EQ(FindBankModule("756"), nullptr);
   EXPECT_EQ(FindBankModuleByClassName("TqbBanco1"), nullptr);
   EXPECT_EQ(FindBankModuleByClassName("TqbCob001"), nullptr);
+}
+
+TEST(BankModules, TheBankCodeFindsItsModule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"341", "341"}, {"1", "001"}, {"0237", "237"}, {"756", nullptr}, {"", nullptr}, {"000", nullptr},
+      {"abc", nullptr},
+      {"?01", "001"},  // stored as " 01", which the look-up formats once more
+  };
+  for (const auto& [in, module] : cases) {
+    TqbBanco b;
+    b.SetCodigo(in);
+    EXPECT_EQ(b.Modulo(), module ? FindBankModule(module) : nullptr) << in;
+    const TqbBanco copy = b;
+    EXPECT_EQ(copy.Modulo(), b.Modulo()) << in;
+  }
+  TqbBanco b;
+  b.SetCodigo("341");
+  b.SetCodigo("756");
+  EXPECT_EQ(b.Modulo(), nullptr);
+  TqbBanco c;
+  c.CopiarDados(b);
+  b.SetCodigo("237");
+  c.CopiarDados(b);
+  EXPECT_EQ(c.Modulo(), FindBankModule("237"));
 }
 
 TEST(BankModules, Names) {
@@ -347,6 +372,55 @@ TEST(BarCode, FactorAndAmountPlaces) {
     t.DataVencimento = c.due;
     t.ValorDocumento = Currency::Parse(c.amount);
     EXPECT_EQ(t.GerarCodigoBarra().CodigoBarra.substr(5, 14), c.factorAndAmount) << c.amount;
+  }
+}
+
+// Random slips of every bank: the fixed buffers hold what the texts hold,
+// every check digit of the code and line agrees with Modulo10 and Modulo11,
+// and the nosso número digit that a free field carries is the slip's.
+TEST(BarCode, BuffersAndCheckDigitsOverRandomSlips) {
+  std::mt19937 random(20260115);
+  auto digits = [&](size_t n) {
+    std::string d;
+    for (size_t i = 0; i < n; ++i) d += static_cast<char>('0' + random() % 10);
+    return d;
+  };
+  // Where the free field carries the nosso número digit.
+  const std::pair<const char*, size_t> digitPlaces[] = {{"038", 22}, {"244", 21}, {"275", 11}, {"353", 19},
+                                                        {"356", 11}, {"389", 14}, {"409", 24}, {"422", 23}};
+  for (const auto& bank : BankModuleCodes()) {
+    if (bank == "151") continue;
+    SCOPED_TRACE(bank);
+    const BankModule& module = *FindBankModule(bank);
+    for (int i = 0; i < 300; ++i) {
+      TqbTitulo t = Slip(bank);
+      auto& conta = t.Cedente.ContaBancaria;
+      conta.CodigoAgencia = digits(random() % 4);
+      conta.NumeroConta = digits(random() % 6);
+      conta.DigitoConta = digits(1);
+      t.Cedente.CodigoCedente = digits(random() % 6);
+      t.Cedente.DigitoCodigoCedente = digits(random() % 2);
+      t.Carteira = digits(random() % 3);
+      t.NossoNumero = digits(random() % static_cast<size_t>(module.TamanhoNossoNumero() + 1));
+      t.DataVencimento = random() % 10 == 0 ? TDateTime() : TDateTime::FromSerial(35710 + random() % 40000);
+      t.ValorDocumento = Currency::FromCents(static_cast<std::int64_t>(random() % 10'000'000'000ULL));
+
+      CodigoBarraDigitos codigo;
+      LinhaDigitavelTexto linha;
+      t.GerarCodigoBarra(codigo, linha);
+      const TqbCobCodBar texto = t.GerarCodigoBarra();
+      ASSERT_EQ(std::string(codigo.data(), codigo.size()), texto.CodigoBarra);
+      ASSERT_EQ(std::string(linha.data(), linha.size()), texto.GetLinhaDigitavel());
+      ASSERT_EQ(CodigoBarraDaLinhaDigitavel(texto.GetLinhaDigitavel()), texto.CodigoBarra);
+      const std::string livre = texto.CodigoBarra.substr(19);
+      ASSERT_EQ(module.GetCampoLivreCodigoBarra(t), livre);
+      for (const auto& [b, place] : digitPlaces)
+        if (bank == b && !(bank == "244" && t.Carteira == "80")) ASSERT_EQ(livre.substr(place, 1), t.GetDigitoNossoNumero());
+      if (bank == "341") {
+        ASSERT_EQ(livre.substr(11, 1), t.GetDigitoNossoNumero());
+        ASSERT_EQ(livre.substr(21, 1), Modulo10(livre.substr(12, 9)));
+      }
+    }
   }
 }
 

@@ -31,6 +31,32 @@ TEST(SlipModel, NewSlipHasTheInitialValues) {
   EXPECT_EQ(t.Cedente.CodigoCedente, "");
 }
 
+// The place of payment and the name read and copy as texts; a slip's own
+// value never reaches another slip.
+TEST(SlipModel, PlaceOfPaymentAndNameAreEachSlipsOwn) {
+  TqbTitulo a;
+  a.LocalPagamento = "EM QUALQUER BANCO";
+  a.Name = "qbTitulo1";
+  TqbTitulo b = a;
+  TqbTitulo c;
+  c.CopiarDados(a);
+  a.LocalPagamento = std::string("OUTRO LOCAL");
+  a.Name = "outro";
+  EXPECT_EQ(b.LocalPagamento, "EM QUALQUER BANCO");
+  EXPECT_EQ(b.Name, "qbTitulo1");
+  EXPECT_EQ(c.LocalPagamento, "EM QUALQUER BANCO");
+  EXPECT_EQ(c.Name, "");
+  b = a;
+  EXPECT_EQ(b.LocalPagamento, "OUTRO LOCAL");
+  b.LocalPagamento = kLocalPagamentoPadrao;  // back to the default text
+  EXPECT_EQ(b.LocalPagamento, TqbTitulo().LocalPagamento);
+  EXPECT_EQ(a.LocalPagamento, "OUTRO LOCAL");
+  const std::string& text = b.LocalPagamento;
+  const std::string_view view = a.LocalPagamento;
+  EXPECT_EQ(text, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+  EXPECT_EQ(view, "OUTRO LOCAL");
+}
+
 TEST(SlipModel, NewCollection) {
   TqbCobranca c;
   EXPECT_EQ(c.LayoutArquivo, laCNAB400);

@@ -54,7 +54,7 @@ RecordEditDescription TTramelquin0072_0::Description() {
   d.novoHint = QString();
   d.cancelHint = U("Cancelar operação");
   d.novoChangesRecord = true;
-  d.withoutAlterar = d.withoutExcluir = d.withoutImprimir = true;
+  d.hasAlterar = d.hasExcluir = d.hasImprimir = false;
   d.lookupClass = tq::core::kBoletoLookup;
   d.callerTag = "baixa";
   d.launcher = &tq::core::OpenBoletoLookup;

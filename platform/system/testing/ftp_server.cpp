@@ -51,7 +51,13 @@ FtpServer::FtpServer(Options options) : options_(std::move(options)) {
     args.push_back("--stall");
   } else {
     args.insert(args.end(), {"--root", options_.root.string(), "--user", options_.user,
-                             "--password", options_.password});
+                             "--password", options_.password, "--login-delay-ms",
+                             std::to_string(options_.loginDelayMs)});
+    for (const auto& [name, bytes] : options_.truncate)
+      args.insert(args.end(), {"--truncate", name + "=" + std::to_string(bytes)});
+    for (const auto& name : options_.garbage) args.insert(args.end(), {"--garbage", name});
+    for (const auto& [name, bytes] : options_.stallAfter)
+      args.insert(args.end(), {"--stall-after", name + "=" + std::to_string(bytes)});
   }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

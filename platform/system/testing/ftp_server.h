@@ -1,9 +1,12 @@
 // Test fixture: a local FTP server (python3-pyftpdlib) on 127.0.0.1 with a
 // free port, serving a folder with one user. In stall mode it accepts
-// connections and never answers (not even the greeting).
+// connections and never answers (not even the greeting). It can also lie
+// about chosen files (cut, random or stalled transfers reported as good).
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/types.h>
 
@@ -16,6 +19,14 @@ class FtpServer {
     std::string user = "tester";
     std::string password = "secret";
     bool stall = false;
+    // Wait before a wrong password is refused.
+    int loginDelayMs = 200;
+    // By file name ("*": every file): only the first N bytes are sent; random
+    // bytes of the file's length are sent; N bytes are sent, then the server
+    // stops answering at all.
+    std::map<std::string, long> truncate;
+    std::set<std::string> garbage;
+    std::map<std::string, long> stallAfter;
   };
 
   // Starts the server and waits until it listens. Throws std::runtime_error

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "platform/system/jpeg.h"
 #include "testing/temp_data.h"
 #include "platform/system/settings.h"
 #include "platform/system/testing/ftp_server.h"
@@ -59,9 +61,9 @@ class FtpTest : public ::testing::Test {
   }
 
   FtpError::Kind Failure(FtpSession& session, const std::string& remote, const fs::path& target,
-                         std::string* text = nullptr) {
+                         std::string* text = nullptr, const tq::sys::DownloadCheck& check = {}) {
     try {
-      session.Download(remote, target);
+      session.Download(remote, target, check);
     } catch (const FtpError& e) {
       if (text) *text = e.what();
       return e.kind();
@@ -128,6 +130,100 @@ TEST_F(FtpTest, UnwritableTargetFolderIsALocalError) {
   FtpSession session(Options());
   EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "no-such-folder" / "1.jpg"),
             FtpError::Kind::LocalFile);
+}
+
+TEST_F(FtpTest, WrongPasswordRefusedAfterADelayIsStillLoginDenied) {
+  // Servers wait some seconds before refusing a password (3 s here, as
+  // pyftpdlib does by default), longer than the connection time-out.
+  FtpServer slow(FtpServer::Options{served_, "news", "s3cr3t!", false, 3000});
+  FtpOptions o = Options("wrong-pass");
+  o.url = slow.url();
+  o.connectTimeoutMs = 1000;
+  FtpSession session(o);
+  std::string text;
+  EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "1.jpg", &text), FtpError::Kind::LoginDenied) << text;
+  EXPECT_NE(text.find("senha"), std::string::npos) << text;
+}
+
+// A download is taken only when it decodes as a JPEG.
+tq::sys::DownloadCheck JpegCheck(std::uintmax_t maxBytes = 0) {
+  return {maxBytes, [](const fs::path& file) { tq::sys::DecodeJpegFile(file); }};
+}
+
+TEST_F(FtpTest, LyingServerCannotReplaceAGoodFile) {
+  const std::string picture = Read(fs::path(TQ_SOURCE_DIR) / "shell" / "images" / "splash.jpg");
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) Write(served_ / "httpdocs" / name, picture);
+  Write(served_ / "httpdocs" / "4.jpg", picture.substr(0, picture.size() / 2));  // cut on the server itself
+  FtpServer::Options lies{served_, "news", "s3cr3t!"};
+  lies.truncate = {{"2.jpg", 1000}};
+  lies.garbage = {"3.jpg"};
+  FtpServer liar(lies);
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) Write(local_ / name, "old " + std::string(name));
+  FtpOptions o = Options();
+  o.url = liar.url();
+  FtpSession session(o);
+  session.Download("httpdocs/1.jpg", local_ / "1.jpg", JpegCheck());
+  EXPECT_TRUE(Read(local_ / "1.jpg") == picture);
+  for (const char* name : {"2.jpg", "3.jpg", "4.jpg"}) {
+    std::string text;
+    EXPECT_EQ(Failure(session, std::string("httpdocs/") + name, local_ / name, &text, JpegCheck()),
+              FtpError::Kind::Refused)
+        << name << ": " << text;
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    EXPECT_EQ(Read(local_ / name), "old " + std::string(name));
+  }
+  EXPECT_EQ(Entries(local_), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
+}
+
+TEST_F(FtpTest, DownloadOverTheLimitIsStoppedAndKeepsTheOldFile) {
+  {
+    std::ofstream big(served_ / "httpdocs" / "5.jpg", std::ios::binary);
+    big.seekp(64 * 1024 * 1024 - 1);
+    big.put('x');
+  }
+  Write(local_ / "5.jpg", "old");
+  FtpSession session(Options());
+  std::string text;
+  EXPECT_EQ(Failure(session, "httpdocs/5.jpg", local_ / "5.jpg", &text, JpegCheck(1024 * 1024)),
+            FtpError::Kind::TooLarge)
+      << text;
+  EXPECT_NE(text.find("1 MB"), std::string::npos) << text;
+  EXPECT_EQ(Read(local_ / "5.jpg"), "old");
+  EXPECT_EQ(Entries(local_), (std::vector<std::string>{"5.jpg"}));
+  // The session goes on with the next file.
+  session.Download("httpdocs/1.jpg", local_ / "1.jpg", {1024 * 1024, {}});
+  EXPECT_TRUE(fs::exists(local_ / "1.jpg"));
+}
+
+TEST_F(FtpTest, TransferStalledHalfWayEndsByTimeoutOrCancelAndKeepsTheOldFile) {
+  Write(served_ / "httpdocs" / "6.jpg", std::string(200000, 'x'));
+  FtpServer::Options stalls{served_, "news", "s3cr3t!"};
+  stalls.stallAfter = {{"6.jpg", 50000}};
+  Write(local_ / "6.jpg", "old");
+  {
+    FtpServer staller(stalls);
+    FtpOptions o = Options();
+    o.url = staller.url();
+    o.transferTimeoutMs = 2000;
+    FtpSession session(o);
+    EXPECT_EQ(Failure(session, "httpdocs/6.jpg", local_ / "6.jpg"), FtpError::Kind::Timeout);
+  }
+  // Cancelled from another thread long before its time-out.
+  FtpServer staller(stalls);
+  FtpOptions o = Options();
+  o.url = staller.url();
+  o.transferTimeoutMs = 120000;
+  FtpSession session(o);
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    session.Cancel();
+  });
+  std::string text;
+  EXPECT_EQ(Failure(session, "httpdocs/6.jpg", local_ / "6.jpg", &text), FtpError::Kind::Cancelled) << text;
+  canceller.join();
+  EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "1.jpg"), FtpError::Kind::Cancelled);
+  EXPECT_EQ(Read(local_ / "6.jpg"), "old");
+  EXPECT_EQ(Entries(local_), (std::vector<std::string>{"6.jpg"}));
 }
 
 TEST(FtpServerDown, ClosedPortCannotConnect) {

@@ -9,6 +9,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "platform/system/testing/jpeg_faults.h"
 #include "testing/temp_data.h"
 
 namespace {
@@ -95,6 +96,37 @@ TEST(Jpeg, CorruptDataThrowsInsteadOfEndingTheProcess) {
   EXPECT_THROW(DecodeJpeg(nullptr, 0), JpegError);
 }
 
+// The same data with the size in its frame header changed.
+std::vector<std::uint8_t> ClaimSize(const std::vector<std::uint8_t>& jpeg, int w, int h) {
+  const std::string lie = tq::testing::JpegClaimingSize(std::string(jpeg.begin(), jpeg.end()), w, h);
+  return {lie.begin(), lie.end()};
+}
+
+TEST(Jpeg, PicturesClaimingTooManyPixelsAreRefusedBeforeDecoding) {
+  // A 12 KB file that claims 16383 by 16384 pixels (805 MB decoded), and one
+  // just over the limit, progressive or not.
+  auto small = Encode(96, 96, JCS_RGB, 3, {9, 9, 9});
+  auto twelveKb = ClaimSize(small, 16383, 16384);
+  twelveKb.resize(12 * 1024, 0x55);
+  const std::vector<std::uint8_t> bad[] = {
+      twelveKb,
+      ClaimSize(small, 4097, 4096),
+      ClaimSize(Encode(96, 96, JCS_RGB, 3, {9, 9, 9}, true), 8192, 8192),
+  };
+  for (const auto& b : bad) {
+    try {
+      DecodeJpeg(b.data(), b.size());
+      ADD_FAILURE() << "decoded";
+    } catch (const JpegError& e) {
+      EXPECT_NE(std::string(e.what()).find("grande demais"), std::string::npos) << e.what();
+    }
+  }
+  // A smaller limit of the caller's.
+  auto fine = Encode(64, 48, JCS_RGB, 3, {9, 9, 9});
+  EXPECT_EQ(DecodeJpeg(fine.data(), fine.size(), 64 * 48).width, 64);
+  EXPECT_THROW(DecodeJpeg(fine.data(), fine.size(), 64 * 48 - 1), JpegError);
+}
+
 TEST(Jpeg, FilesAreReadAndMissingFileIsAClearError) {
   tq::testing::TempDataFolder temp;
   auto bytes = Encode(8, 8, JCS_RGB, 3, {0, 0, 0});
@@ -102,6 +134,13 @@ TEST(Jpeg, FilesAreReadAndMissingFileIsAClearError) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
   EXPECT_EQ(tq::sys::DecodeJpegFile(path).width, 8);
+  // A file larger than the caller takes is refused unread.
+  try {
+    tq::sys::DecodeJpegFile(path, tq::sys::kJpegMaxPixels, bytes.size() - 1);
+    ADD_FAILURE() << "read";
+  } catch (const JpegError& e) {
+    EXPECT_NE(std::string(e.what()).find("1.jpg"), std::string::npos) << e.what();
+  }
   try {
     tq::sys::DecodeJpegFile(temp.root() / "missing.jpg");
     FAIL();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "platform/system/activation.h"
 #include "platform/system/paths.h"
@@ -69,6 +73,159 @@ TEST(Settings, UnwritableFileKeepsTheOldOne) {
     EXPECT_EQ(Settings::Load(file).Get("x", "y"), "1");
   }
   fs::permissions(dir, fs::perms::owner_all);
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// What Load and Update say about a file, or "" when they did not refuse it.
+std::string Refusal(const fs::path& file) {
+  std::string text;
+  try {
+    Settings::Load(file);
+  } catch (const std::runtime_error& e) {
+    text = e.what();
+  }
+  try {
+    Settings::Update(file, [](Settings& s) { s.Set("aliases", "Novo.type", "PARADOX"); });
+    return {};
+  } catch (const std::runtime_error& e) {
+    return text.empty() ? std::string() : e.what();
+  }
+}
+
+const char kUserFile[] =
+    "; configuração da empresa\n"
+    "[drives]\n"
+    "C=/srv/dados\n"
+    "[news]\n"
+    "url=ftp://noticias.example/\n"
+    "password=segredo\n";
+
+TEST(Settings, FileThatCannotBeReadIsAnErrorAndStaysAsItIs) {
+  tq::testing::TempDataFolder tmp;
+  // Another user must reach the folder for the case of a file without rights.
+  fs::permissions(tmp.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  fs::permissions(tmp.root() / "conf", fs::perms::all);
+  const fs::path file = tmp.root() / "conf" / "user.conf";
+  WriteAll(file, kUserFile);
+  fs::permissions(file, fs::perms::none);
+  // The user of the program has no right to read the file: a clear error that
+  // names it, and nothing written over it.
+  const int rc = tq::testing::RunWithoutRootRights([&] {
+    std::string text = Refusal(file);
+    if (text.empty()) return 1;
+    if (text.find(file.string()) == std::string::npos || text.find("permissão negada") == std::string::npos)
+      return 2;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0) << "1: read as empty and overwritten; 2: the message does not name the file";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadAll(file), kUserFile);
+  fs::remove(file.string() + ".lock");
+
+  // A folder where the file should be.
+  const fs::path folder = tmp.root() / "conf" / "folder.conf";
+  fs::create_directories(folder);
+  const std::string text = Refusal(folder);
+  EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(Settings, FilesTooLargeOrNotTextAreRefusedAndKept) {
+  tq::testing::TempDataFolder tmp;
+  struct Case { const char* name; std::string bytes; const char* says; };
+  std::string huge = kUserFile;
+  while (huge.size() <= Settings::kMaxFileBytes) huge += "; " + std::string(78, '-') + "\n";
+  const Case cases[] = {
+      {"huge.conf", huge, "1024 KB"},
+      {"nul.conf", std::string(kUserFile) + std::string(64, '\0'), "linha 7"},
+      {"binary.conf", std::string("\x7f" "ELF\2\1\1\0\0\0", 10) + kUserFile, "linha 1"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = tmp.root() / "conf" / c.name;
+    WriteAll(file, c.bytes);
+    const std::string text = Refusal(file);
+    EXPECT_NE(text.find(file.string()), std::string::npos) << c.name << ": " << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.name << ": " << text;
+    EXPECT_TRUE(ReadAll(file) == c.bytes) << c.name;
+  }
+}
+
+TEST(Settings, RewritingKeepsCommentsAndLinesItDoesNotUnderstand) {
+  tq::testing::TempDataFolder tmp;
+  struct Case { const char* name; std::string before, after; };
+  const Case cases[] = {
+      {"comments and unknown lines",
+       "; mapa de letras\n"
+       "solta=1\n"
+       "\n"
+       "[drives] ; discos\n"
+       "# a letra C é a dos dados\n"
+       "C = /srv/dados\n"
+       "linha sem sinal de igual\n"
+       "\n"
+       "; notícias\n"
+       "[news]\n"
+       "url=ftp://velho/\n"
+       "user=a\n"
+       "[sem fim\n",
+       "; mapa de letras\n"
+       "solta=1\n"
+       "\n"
+       "[drives] ; discos\n"
+       "# a letra C é a dos dados\n"
+       "C = /srv/dados\n"
+       "D=/srv/outro\n"
+       "linha sem sinal de igual\n"
+       "\n"
+       "; notícias\n"
+       "[news]\n"
+       "url=ftp://novo/\n"
+       "[sem fim\n"
+       "\n"
+       "[aliases]\n"
+       "Novo.type=PARADOX\n"},
+      {"Windows editor: mark and CRLF",
+       "\xEF\xBB\xBF[drives]\r\n;x\r\nC=/a\r\n[news]\r\nurl=ftp://velho/\r\nuser=a\r\n",
+       "\xEF\xBB\xBF[drives]\r\n;x\r\nC=/a\r\nD=/srv/outro\r\n[news]\r\nurl=ftp://novo/\r\n\r\n"
+       "[aliases]\r\nNovo.type=PARADOX\r\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = tmp.root() / "conf" / "kept.conf";
+    WriteAll(file, c.before);
+    Settings::Update(file, [](Settings& s) {
+      s.Set("DRIVES", "D", "/srv/outro");
+      s.Set("news", "URL", "ftp://novo/");
+      s.Remove("news", "user");
+      s.Set("aliases", "Novo.type", "PARADOX");
+    });
+    EXPECT_EQ(ReadAll(file), c.after) << c.name;
+    Settings again = Settings::Load(file);
+    EXPECT_EQ(again.Get("drives", "c"), c.name[0] == 'c' ? "/srv/dados" : "/a") << c.name;
+    EXPECT_EQ(again.Keys("drives").size(), 2u) << c.name;
+  }
+  // The same key twice: the last one is in force, and stays so after a change.
+  Settings twice = Settings::FromText("[a]\nk=1\nk=2\n");
+  EXPECT_EQ(twice.Get("a", "k"), "2");
+  twice.Set("a", "k", "3");
+  EXPECT_EQ(Settings::FromText(twice.ToText()).Get("a", "k"), "3");
+  EXPECT_EQ(twice.Keys("a"), std::vector<std::string>{"k"});
+  // A copy is a settings object of its own.
+  Settings copy = twice;
+  copy.Set("a", "novo", "x");
+  copy.Remove("a", "k");
+  EXPECT_FALSE(twice.Find("a", "novo"));
+  EXPECT_EQ(twice.Get("a", "k"), "3");
+  EXPECT_EQ(copy.ToText(), "[a]\nnovo=x\n");
 }
 
 TEST(Paths, WindowsPathsResolveThroughTheDriveMap) {

@@ -129,7 +129,7 @@ TEST(ValueFormats, MoneyRuleFormatsAsTheEditsShowMoney) {
                         Case{"-3,1", "-3,10"}, Case{" 12,5 ", "12,50"}, Case{",5", "0,50"},
                         Case{"1000000", "1000000,00"}})
     EXPECT_EQ(MoneyText(c.in), c.out) << c.in;
-  for (const char* bad : {",", "1.5", "12,5,0", "abc", "1 2"})
+  for (const char* bad : {",", "1.5", "12.5", "12,5,0", "abc", "1 2"})
     EXPECT_THROW(MoneyText(bad), tq::ConversionError) << bad;
 }
 

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +145,21 @@ TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) 
   EXPECT_EQ(valor->text(), "125,90");
   for (char16_t k : {u'0', u'9', u',', char16_t(8)}) EXPECT_TRUE(MoneyKeyAllowed(k));
   for (char16_t k : {u'.', u'-', u'a', u' ', char16_t(13)}) EXPECT_FALSE(MoneyKeyAllowed(k));
+}
+
+// The X server gives Delete the text DEL; it is not a character key.
+TEST_F(ControlEventsTest, DeleteReachesNoKeyHandlerAndDeletesInAMoneyEdit) {
+  QLineEdit* valor = edits[2];
+  InstallMoneyKeyFilter(valor);
+  int keys = 0;
+  OnKeyPress(valor, [&](char16_t&) { ++keys; });
+  Focus(valor);
+  valor->setText("125");
+  valor->setCursorPosition(0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  QApplication::sendEvent(valor, &del);
+  EXPECT_EQ(valor->text(), "25");
+  EXPECT_EQ(keys, 0);
 }
 
 TEST_F(ControlEventsTest, ExitRunsForMovesInsideTheWindowOnly) {

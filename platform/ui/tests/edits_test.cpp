@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -143,6 +145,22 @@ TEST_F(EditsTest, MaxLengthLimitsTypingButNotTextSetByCode) {
   senha.clear();
   QTest::keyClicks(&senha, "12345");
   EXPECT_EQ(senha.text(), "12345");
+}
+
+TEST_F(EditsTest, MemoMaxLengthLimitsTypingAndPasteButNotTextSetByCode) {
+  QPlainTextEdit memo;
+  SetMaxLength(&memo, 5);
+  QTest::keyClicks(&memo, "abcdefg");
+  EXPECT_EQ(memo.toPlainText(), "abcde");
+  QTest::keyClick(&memo, Qt::Key_Return);
+  EXPECT_EQ(memo.toPlainText(), "abcde") << "a line break is a character too";
+  QTest::keyClick(&memo, Qt::Key_Backspace);
+  QTest::keyClick(&memo, Qt::Key_Backspace);
+  QApplication::clipboard()->setText("XYZW");
+  QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(memo.toPlainText(), "abcXY");
+  memo.setPlainText("1234567890");
+  EXPECT_EQ(memo.toPlainText(), "1234567890");
 }
 
 TEST_F(EditsTest, ControlTextReadsEveryKindOfControl) {

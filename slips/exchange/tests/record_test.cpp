@@ -27,9 +27,24 @@ TEST(ReaderFields, IntegerConversion) {
 }
 
 TEST(ReaderFields, AmountsAreCentsOfDigits) {
-  EXPECT_EQ(ToAmount("0000000123456"), Currency::FromCents(123456));
-  EXPECT_EQ(ToAmount("   50"), Currency::FromCents(50));
-  for (const char* bad : {"", "             ", "12 ", "1,50", "99999999999999999"}) {
+  const struct {
+    const char* text;
+    std::int64_t cents;
+  } cases[] = {
+      {"0000000123456", 123456},
+      {"   50", 50},
+      {"9876543210987", 9876543210987},
+      {"1234567890123456", 1234567890123456},
+      {"12345678", 12345678},
+      {"0000000000000", 0},
+      {"-000000000150", -150},
+      {"+000000000150", 150},
+      {"-150", -150},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToAmount(c.text), Currency::FromCents(c.cents)) << c.text;
+  // A character next to the digits in every place of the field.
+  for (const char* bad : {"", "             ", "12 ", "1,50", "99999999999999999", "00000000001/3",
+                          "0000000000:13", "00000 0000013", "-", "--00000000150", "0000000015O"}) {
     EXPECT_THROW(ToAmount(bad), SlipConversionError) << "'" << bad << "'";
   }
 }

@@ -1,7 +1,10 @@
 // Return files of bank 104: CNAB240 (segments T and U) and CNAB400.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "slips/exchange/banks.h"
 #include "slips/exchange/exchange.h"
@@ -270,6 +273,64 @@ TEST(Return104Cnab400, TwoLinesAreEmptyAndZeroHeaderDate) {
   EXPECT_EQ(c.DataArquivo, D(1, 1, 2069));
   ASSERT_TRUE(Caixa().LerRetorno(c, {Header400("010170"), Trailer400(), Trailer400()}));
   EXPECT_EQ(c.DataArquivo, D(1, 1, 1970));
+}
+
+
+// Every occurrence code of the CNAB240 table and one it does not hold: the
+// kind of each, the code kept, no occurrence text.
+using Tipos = std::vector<std::pair<std::vector<int>, TTipoOcorrencia>>;
+const Tipos kTipos104_240 = {
+    {{2}, toRetornoRegistroConfirmado},
+    {{3, 30}, toRetornoRegistroRecusado},
+    {{6, 17}, toRetornoLiquidado},
+    {{9}, toRetornoBaixado},
+    {{12}, toRetornoRecebimentoInstrucaoConcederAbatimento},
+    {{13}, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+    {{14}, toRetornoRecebimentoInstrucaoAlterarVencimento},
+    {{19}, toRetornoRecebimentoInstrucaoProtestar},
+    {{20}, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {{23}, toRetornoEncaminhadoACartorio},
+    {{24}, toRetornoRetiradoDeCartorio},
+    {{25}, toRetornoProtestado},
+    {{26}, toRetornoComandoRecusado},
+    {{27}, toRetornoRecebimentoInstrucaoAlterarDados},
+    {{28}, toRetornoDebitoTarifas},
+    {{36}, toRetornoRecebimentoInstrucaoConcederDesconto},
+    {{37}, toRetornoRecebimentoInstrucaoCancelarDesconto},
+    {{43}, toRetornoProtestoOuSustacaoEstornado},
+    {{44}, toRetornoBaixaOuLiquidacaoEstornada},
+    {{45}, toRetornoDadosAlterados},
+};
+
+TEST(Return104Cnab240, EveryOccurrenceCodeOfTheTable) {
+  std::map<int, TTipoOcorrencia> tipos;
+  for (const auto& [codigos, tipo] : kTipos104_240)
+    for (int codigo : codigos) tipos[codigo] = tipo;
+  constexpr int kNaoMapeado = 1;
+  ASSERT_FALSE(tipos.contains(kNaoMapeado));
+  std::vector<int> codigos{kNaoMapeado};
+  for (const auto& [codigo, tipo] : tipos) codigos.push_back(codigo);
+
+  auto dois = [](int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+  TStringList linhas{FileHeader(), LoteHeader()};
+  for (int codigo : codigos) {
+    linhas.push_back(SegmentoT(dois(codigo), "01"));
+    linhas.push_back(SegmentoU());
+  }
+  linhas.push_back(LoteTrailer());
+  linhas.push_back(FileTrailer());
+  TqbCobranca c;
+  ASSERT_TRUE(Caixa().LerRetorno(c, linhas));
+  ASSERT_EQ(c.Titulos().Count(), static_cast<int>(codigos.size()));
+  for (std::size_t i = 0; i < codigos.size(); ++i) {
+    SCOPED_TRACE("ocorrência " + dois(codigos[i]));
+    const TqbTitulo& t = c.Titulos().GetTitulo(static_cast<int>(i));
+    const auto tipo = tipos.find(codigos[i]);
+    EXPECT_EQ(static_cast<int>(t.TipoOcorrencia),
+              static_cast<int>(tipo == tipos.end() ? toRetornoOutrasOcorrencias : tipo->second));
+    EXPECT_EQ(t.OcorrenciaOriginal, dois(codigos[i]));
+    EXPECT_EQ(t.DescricaoOcorrenciaOriginal, "");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // fields, occurrence and rejection texts.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "slips/exchange/banks.h"
@@ -12,8 +15,6 @@
 
 namespace tq::slips::exchange::testing {
 namespace {
-
-const std::string kZeros13 = "0000000000000";
 
 std::string Header(const std::string& banco) {
   return Linha(400)
@@ -39,7 +40,24 @@ std::string HeaderComNumero(const std::string& banco) {
   return l;
 }
 
-// A detail with every amount zero, occurrence and credit dates set.
+// The amount columns of the CNAB400 returns (13 characters from each
+// position) and the distinct amount that Detalhe writes in each. The column
+// at 280 holds at 286-291 the credit date of bank 479.
+struct ColunaDeValor {
+  int pos;
+  std::string texto;
+  std::int64_t centavos;
+};
+const std::vector<ColunaDeValor> kColunasDeValor = {
+    {153, "1531531531531", 1531531531531}, {176, "1761761761761", 1761761761761},
+    {189, "1891891891891", 1891891891891}, {202, "2022022022022", 2022022022022},
+    {215, "2152152152152", 2152152152152}, {228, "2282282282282", 2282282282282},
+    {241, "2412412412412", 2412412412412}, {267, "2672672672672", 2672672672672},
+    {280, "2800001703080", 2800001703080},
+};
+
+// A detail with a distinct non-zero amount in every amount column,
+// occurrence and credit dates set.
 Linha Detalhe(const std::string& ocorrencia, const std::string& banco = "") {
   Linha l(400);
   l.Put(1, "102123456780001950001000012345")
@@ -48,7 +66,7 @@ Linha Detalhe(const std::string& ocorrencia, const std::string& banco = "") {
       .Put(109, ocorrencia)
       .Put(111, "150308")
       .Put(117, "DOC-1     ");
-  for (int pos : {153, 176, 189, 202, 215, 228, 241, 267, 280}) l.Put(pos, kZeros13);
+  for (const ColunaDeValor& c : kColunasDeValor) l.Put(c.pos, c.texto);
   // Credit dates: 286-291 (479), 294-299 (104), 296-301 (03/08/2008 for the
   // others); the rejection pairs of bank 291 (299-308) stay blank.
   l.Put(286, "170308").Put(294, "17030808").Put(302, "       ");
@@ -197,7 +215,10 @@ TEST_P(EveryReader, AFirstLineOf240Characters) {
     EXPECT_EQ(c.LayoutArquivo, laCNAB400);
     return;
   }
-  EXPECT_TRUE(Ler(r.banco, c, {h}));
+  // The shared dispatcher recognises the layout and refuses it: a CNAB240
+  // return never reads as one without payments.
+  EXPECT_EQ(Erro(r.banco, c, {h, Linha(240).Put(8, "3").Put(14, "T"), Linha(240).Put(8, "9")}),
+            "A leitura de arquivo de retorno para o " + r.nome + " não está disponível para o layout laCNAB240");
   EXPECT_EQ(c.LayoutArquivo, laCNAB240);
   EXPECT_EQ(c.Titulos().Count(), 0);
 }
@@ -510,6 +531,645 @@ TEST(ReturnWithoutOccurrences, FieldsAndZeroDates) {
     EXPECT_EQ(c.Titulos().GetTitulo(0).TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(c.Titulos().GetTitulo(0).DataCredito, D(17, 3, 2008));
   }
+}
+
+
+// ---------------------------------------------------------------------------
+// Every occurrence code of every reader, as the bank's tables give it: the
+// kind (TipoOcorrencia) of each code listed, the text of each code the text
+// table lists, and for one code in neither table the kind of "any other"
+// and an empty text.
+
+using Tipos = std::vector<std::pair<std::vector<int>, TTipoOcorrencia>>;
+using Textos = std::map<int, std::string>;
+
+// The kinds that banks 001, 291, 320, 353, 394, 409, 422 and 745 share.
+const Tipos kTiposComuns = {
+    {{1}, toRetornoRegistroConfirmado},
+    {{2, 23, 24}, toRetornoBaixado},
+    {{3}, toRetornoAbatimentoConcedido},
+    {{4}, toRetornoAbatimentoCancelado},
+    {{5}, toRetornoVencimentoAlterado},
+    {{6, 7, 8, 9, 10, 11, 12, 30}, toRetornoDadosAlterados},
+    {{20}, toRetornoTituloEmSer},
+    {{21, 22}, toRetornoLiquidado},
+    {{25}, toRetornoProtestado},
+    {{26}, toRetornoEncaminhadoACartorio},
+    {{27}, toRetornoProtestoSustado},
+    {{28, 29}, toRetornoProtestoOuSustacaoEstornado},
+    {{31, 32}, toRetornoDebitoTarifas},
+    {{33}, toRetornoBaixaOuLiquidacaoEstornada},
+    {{99}, toRetornoRegistroRecusado},
+};
+const Tipos kTipos237 = {
+    {{2}, toRetornoRegistroConfirmado},
+    {{3, 24, 99}, toRetornoRegistroRecusado},
+    {{6}, toRetornoLiquidado},
+    {{9, 10}, toRetornoBaixado},
+    {{11}, toRetornoTituloEmSer},
+    {{12}, toRetornoAbatimentoConcedido},
+    {{13}, toRetornoAbatimentoCancelado},
+    {{14}, toRetornoVencimentoAlterado},
+    {{15}, toRetornoLiquidadoEmCartorio},
+    {{17}, toRetornoLiquidadoSemRegistro},
+    {{18}, toRetornoAcertoDepositaria},
+    {{19}, toRetornoRecebimentoInstrucaoProtestar},
+    {{20}, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {{21}, toRetornoDadosAlterados},
+    {{23}, toRetornoEncaminhadoACartorio},
+    {{27, 30, 32}, toRetornoComandoRecusado},
+    {{28}, toRetornoDebitoTarifas},
+    {{33}, toRetornoRecebimentoInstrucaoAlterarDados},
+    {{34}, toRetornoRetiradoDeCartorio},
+    {{35, 68, 69}, toRetornoOutrasOcorrencias},
+};
+const Textos kTextos237 = {
+    {2, "02-Entrada Confirmada"},
+    {3, "03-Entrada Rejeitada"},
+    {6, "06-Liquidação  normal"},
+    {9, "09-Baixado Automaticamente via Arquivo"},
+    {10, "10-Baixado conforme instruções da Agência"},
+    {11, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, "12-Abatimento Concedido"},
+    {13, "13-Abatimento Cancelado"},
+    {14, "14-Vencimento Alterado"},
+    {15, "15-Liquidação em Cartório"},
+    {17, "17-Liquidação após baixa ou Título não registrado"},
+    {18, "18-Acerto de Depositária"},
+    {19, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, "21-Acerto do Controle do Participante"},
+    {23, "22-Entrada do Título em Cartório"},
+    {24, "23-Entrada rejeitada por CEP Irregular"},
+    {27, "27-Baixa Rejeitada"},
+    {28, "28-Débito de tarifas/custas"},
+    {30, "30-Alteração de Outros Dados Rejeitados"},
+    {32, "32-Instrução Rejeitada"},
+    {33, "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, "35-Desagendamento do débito automático"},
+    {68, "68-Acerto dos dados do rateio de Crédito"},
+    {69, "69-Cancelamento dos dados do rateio"},
+};
+const Textos kTextos001 = {
+    {2, "02-Confirmação de Entrada de Título"},
+    {3, "03-Comando recusado"},
+    {5, "05-Liquidado sem registro"},
+    {6, "06-Liquidação Normal"},
+    {7, "07-Liquidação por Conta"},
+    {8, "08-Liquidação por Saldo"},
+    {9, "09-Baixa de Título"},
+    {10, "10-Baixa Solicitada"},
+    {11, "11-Titulos em Ser"},
+    {12, "12-Abatimento Concedido"},
+    {13, "13-Abatimento Cancelado"},
+    {14, "14-Alteração de Vencimento do Titulo"},
+    {15, "15-Liquidação em Cartório"},
+    {19, "19-Confirmação de recebimento de instruções para protesto"},
+    {20, "20-Débito em Conta"},
+    {21, "21-Alteração do Nome do Sacado"},
+    {22, "22-Alteração do Endereço do Sacado"},
+    {23, "23-Indicação de encaminhamento a cartório"},
+    {24, "24-Sustar Protesto"},
+    {25, "25-Dispensar Juros"},
+    {28, "28-Manutenção de titulo vencido"},
+    {72, "72-Alteração de tipo de cobrança"},
+    {96, "96-Despesas de Protesto"},
+    {97, "97-Despesas de Sustação de Protesto"},
+    {98, "98-Débito de Custas Antecipadas"},
+};
+const Textos kTextos291 = {
+    {2, "02-Entrada Confirmada"},
+    {3, "03-Entrada Rejeitada"},
+    {6, "06-Liquidação Normal"},
+    {8, "08-Liquidação em Cartório"},
+    {9, "09-Baixado Automaticamente (Condição de cadastro)"},
+    {10, "10-Baixado conf. Instrução"},
+    {11, "11-Títulos em Ser (posição mensal da carteira)"},
+    {12, "12-Abatimento concedido"},
+    {13, "13-Abatimento cancelado"},
+    {14, "14-Vencimento alterado"},
+    {15, "15-Protesto confirmado"},
+    {20, "20-Sustação de protesto confirmada"},
+    {28, "28-Debito de Custas Cartorárias"},
+    {30, "30-Alteração de outros dados rejeitados"},
+    {33, "33-Confirmação de Pedido de Alteração de  outros dados"},
+    {52, "52-Pedido de baixa rejeitado"},
+    {54, "54-Instrução de abatimento rejeitada"},
+    {55, "55-Cancelamento de abatimento rejeitado"},
+    {56, "56-Alteração de vencimento rejeitada"},
+    {59, "59-Protesto rejeitado"},
+    {68, "68-Sustação de protesto rejeitado"},
+    {69, "69-Instrução em processamento"},
+    {90, "90-Transferência de Carteira"},
+    {91, "91-Título Protestado"},
+};
+const Textos kTextos320 = {
+    {2, "02-ENTRADA CONFIRMADA"},
+    {3, "03-ENTRADA REJEITADA"},
+    {4, "04-TRANSFERÊNCIA DE CARTEIRA - ENTRADA"},
+    {5, "05-TRANSFERÊNCIA DE CARTEIRA - BAIXA"},
+    {6, "06-LIQUIDAÇÃO NORMAL"},
+    {7, "07-LIQUIDAÇÃO POR CONTA"},
+    {8, "08-LIQUIDAÇÃO POR SALDO"},
+    {9, "09-BAIXADO AUTOMATICAMENTE"},
+    {10, "10-BAIXADO CONFORME INSTRUÇÕES"},
+    {11, "11-EM SER (POSIÇÃO EM ABERTO)"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {13, "13-ABATIMENTO CANCELADO"},
+    {14, "14-VENCIMENTO ALTERADO"},
+    {15, "15-LIQUIDAÇÃO EM CARTÓRIO"},
+    {16, "16-DEVOLUÇÃO DO CARTÓRIO"},
+    {17, "17-CONFIRMAÇÃO ENVIO P/ CARTÓRIO"},
+    {18, "18-TÍTULO NÃO PROCESSADO"},
+    {19, "19-BAIXA POR CRÉDITO MANUAL"},
+};
+const Textos kTextos353 = {
+    {1, "01-TÍTULO NÃO EXISTE"},
+    {2, "02-ENTRADA TÍT. CONFIRMADA"},
+    {3, "03-ENTRADA TÍT. REJEITADA"},
+    {6, "06-LIQUIDAÇÃO"},
+    {7, "07-LIQUIDAÇÃO POR CONTA"},
+    {8, "08-LIQUIDAÇÃO POR SALDO"},
+    {9, "09-BAIXA AUTOMÁTICA"},
+    {10, "10-TÍT. BAIX. CONF. INSTRUÇÃO"},
+    {11, "11-EM SER"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {13, "13-ABATIMENTO CANCELADO"},
+    {14, "14-PRORROGAÇÃO DE VENCIMENTO"},
+    {15, "15-CONFIRMAÇÃO DE PROTESTO"},
+    {16, "16-TÍT. JÁ BAIXADO/LIQUIDADO"},
+    {17, "17-LIQUIDADO EM CARTÓRIO"},
+};
+const Tipos kTipos341 = {
+    {{2}, toRetornoRegistroConfirmado},
+    {{3}, toRetornoRegistroRecusado},
+    {{6, 8}, toRetornoLiquidado},
+    {{9}, toRetornoBaixado},
+    {{11}, toRetornoTituloEmSer},
+    {{12}, toRetornoAbatimentoConcedido},
+    {{13}, toRetornoAbatimentoCancelado},
+    {{14}, toRetornoVencimentoAlterado},
+    {{16, 17}, toRetornoComandoRecusado},
+    {{19}, toRetornoRecebimentoInstrucaoProtestar},
+    {{20}, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {{23}, toRetornoEncaminhadoACartorio},
+    {{26, 27, 28, 29, 30, 33, 36, 37, 38, 39, 40, 41, 42, 43, 44, 48, 51, 52, 53, 54, 55, 56}, toRetornoDebitoTarifas},
+    {{32}, toRetornoProtestado},
+    {{34, 45}, toRetornoDespesasProtesto},
+    {{35, 46}, toRetornoDespesasSustacaoProtesto},
+};
+const Textos kTextos341 = {
+    {2, "02-ENTRADA CONFIRMADA"},
+    {3, "03-ENTRADA REJEITADA (NOTA 20 - TABELA 1)"},
+    {4, "04-ALTERAÇÃO DE DADOS - NOVA ENTRADA"},
+    {5, "05-ALTERAÇÃO DE DADOS - BAIXA"},
+    {6, "06-LIQUIDAÇÃO NORMAL"},
+    {8, "08-LIQUIDAÇÃO EM CARTÓRIO"},
+    {9, "09-BAIXA SIMPLES"},
+    {10, "10-BAIXA POR TER SIDO LIQUIDADO"},
+    {11, "11-EM SER (SÓ NO RETORNO MENSAL)"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {13, "13-ABATIMENTO CANCELADO"},
+    {14, "14-VENCIMENTO ALTERADO"},
+    {15, "15-BAIXAS REJEITADAS (NOTA 20 - TABELA 4)"},
+    {16, "16-INSTRUÇÕES REJEITADAS (NOTA 20 - TABELA 3)"},
+    {17, "17-ALTERAÇÃO DE DADOS REJEITADOS (NOTA 20 - TABELA 2)"},
+    {18, "18-COBRANÇA CONTRATUAL - ABATIMENTO E BAIXA BLOQUEADOS(NOTA 20 - TABELA 5)"},
+    {19, "19-CONFIRMA RECEBIMENTO DE INSTRUÇÃO DE PROTESTO"},
+    {20, "20-CONFIRMA RECEBIMENTO DE INSTRUÇÃO DE SUSTAÇÃO DE PROTESTO /TARIFA"},
+    {21, "21-CONFIRMA RECEBIMENTO DE INSTRUÇÃO DE NÃO PROTESTAR"},
+    {23, "23-PROTESTO ENVIADO A CARTÓRIO/TARIFA"},
+    {24, "24-INSTRUÇÃO DE PROTESTO REJEITADA / SUSTADA / PENDENTE (NOTA 20 - TABELA 7)"},
+    {25, "25-ALEGAÇÕES DO SACADO (NOTA 20 - TABELA 6)"},
+    {26, "26-TARIFA DE AVISO DE COBRANÇA"},
+    {27, "27-TARIFA DE EXTRATO POSIÇÃO (B40X)"},
+    {28, "28-TARIFA DE RELAÇÃO DAS LIQUIDAÇÕES"},
+    {29, "29-TARIFA DE MANUTENÇÃO DE TÍTULOS VENCIDOS"},
+    {30, "30-DÉBITO MENSAL DE TARIFAS (PARA ENTRADAS E BAIXAS)"},
+    {32, "32-BAIXA POR TER SIDO PROTESTADO"},
+    {33, "33-CUSTAS DE PROTESTO"},
+    {34, "34-CUSTAS DE SUSTAÇÃO"},
+    {35, "35-CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
+    {36, "36-CUSTAS DE EDITAL"},
+    {37, "37-TARIFA DE EMISSÃO DE BLOQUETO/TARIFA DE ENVIO DE DUPLICATA"},
+    {38, "38-TARIFA DE INSTRUÇÃO"},
+    {39, "39-TARIFA DE OCORRÊNCIAS"},
+    {40, "40-TARIFA MENSAL DE EMISSÃO DE BLOQUETO/TARIFA MENSAL DE ENVIO DE DUPLICATA"},
+    {41, "41-DÉBITO MENSAL DE TARIFAS - EXTRATO DE POSIÇÃO (B4EP/B4OX)"},
+    {42, "42-DÉBITO MENSAL DE TARIFAS - OUTRAS INSTRUÇÕES"},
+    {43, "43-DÉBITO MENSAL DE TARIFAS - MANUTENÇÃO DE TÍTULOS VENCIDOS"},
+    {44, "44-DÉBITO MENSAL DE TARIFAS - OUTRAS OCORRÊNCIAS"},
+    {45, "45-DÉBITO MENSAL DE TARIFAS - PROTESTO"},
+    {46, "46-DÉBITO MENSAL DE TARIFAS - SUSTAÇÃO DE PROTESTO"},
+    {47, "47-BAIXA COM TRANSFERÊNCIA PARA DESCONTO"},
+    {48, "48-CUSTAS DE SUSTAÇÃO JUDICIAL"},
+    {51, "51-TARIFA MENSAL REF A ENTRADAS BANCOS CORRESPONDENTES NA CARTEIRA"},
+    {52, "52-TARIFA MENSAL BAIXAS NA CARTEIRA"},
+    {53, "53-TARIFA MENSAL BAIXAS EM BANCOS CORRESPONDENTES NA CARTEIRA"},
+    {54, "54-TARIFA MENSAL  DE LIQUIDAÇÕES NA CARTEIRA"},
+    {55, "55-TARIFA MENSAL DE LIQUIDAÇÕES EM BANCOS CORRESPONDENTES NA CARTEIRA"},
+    {56, "56-CUSTAS DE IRREGULARIDADE"},
+    {57, "57-INSTRUÇÃO CANCELADA(NOTA 20 - TABELA 8)"},
+};
+const Textos kTextos745 = {
+    {2, "02-ENTRADA CONFIRMADA"},
+    {3, "03-TRANSAÇÃO REJEITADA"},
+    {6, "06-LIQUIDAÇÃO/PAGAMENTO"},
+    {10, "10-BAIXA"},
+    {11, "11-Em Ser (a vencer)"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {14, "14-VENCIMENTO ALTERADO"},
+    {15, "15-PAGO EM CARTÓRIO"},
+    {23, "23-TÍTULO ENVIADO A CARTÓRIO"},
+    {34, "34-TÍTULO RETIRADO DE CARTÓRIO"},
+    {51, "51-CUSTO DE DISTRIBUIÇÃO"},
+    {52, "52-CUSTO DE PROTESTO"},
+    {53, "53-CUSTO DE SUSTAÇÃO"},
+};
+const Textos kTextos394 = {
+    {2, "02-Entrada confirmada"},
+    {3, "03-Transação rejeitada"},
+    {4, "04-Transf. de carteira (entrada)"},
+    {5, "05-Transf. de carteira (Baixa)"},
+    {6, "06-Liquidação normal"},
+    {7, "07-Liquidação por conta"},
+    {8, "08-Liquidação por saldo"},
+    {9, "09-Baixa automática"},
+    {10, "10-Baixa por instrução"},
+    {11, "11-Em ser"},
+    {12, "12-Abatimento concedido"},
+    {13, "13-Abatimento cancelado"},
+    {14, "14-Vencimento alterado"},
+    {15, "15-Liquidação em cartório"},
+    {16, "16-Liquidação por compensação"},
+    {17, "17-Outras liquidações"},
+    {18, "18-Juros dispensados"},
+    {19, "19-Tarifas bancárias"},
+    {20, "20-Outras baixas"},
+    {21, "21-Liquidação - baixado / devolvido"},
+    {22, "22-Entrada por transferência"},
+    {23, "23-Campo especial alterado"},
+    {24, "24-Confirmação recebimento instrução não protestar"},
+    {25, "25-Enviado para cartório"},
+    {26, "26-Protesto sustado"},
+    {27, "27-Protesto não sustado"},
+    {28, "28-Protesto devolvido para cartório"},
+    {29, "29-Débito custas cartoriais"},
+    {30, "30-Baixa por transferência"},
+    {31, "31-Entrada de sustação de protesto"},
+    {32, "32-Instrução de protesto acatada"},
+    {33, "33-Entrada de pedido de protesto"},
+    {34, "34-Emissão de carta de protesto"},
+    {35, "35-Cancelamento de protesto"},
+    {36, "36-Confirmação de recebimento de instrução protestar"},
+    {37, "37-Confirmação de recebimento de instrução sustar protesto e baixar o título"},
+    {38, "38-Confirmação de recebimento de instrução sustar protesto"},
+    {39, "39-Desconto concedido"},
+    {40, "40-Desconto cancelado"},
+    {41, "41-Protesto efetivado"},
+    {42, "42-Liquidação parcial"},
+    {43, "43-Outras tarifas"},
+    {44, "44-Pagamento de título protestado"},
+    {45, "45-Baixa por liquidação"},
+    {46, "46-Baixa por ter sido protestado"},
+    {49, "47-Pedido de baixa acatado"},
+    {50, "48-Pedido de baixa rejeitado"},
+    {51, "49-Pedido de alteração rejeitado"},
+    {52, "50-Pedido de alteração acatada"},
+    {53, "51-Prazo de devolução alterado"},
+    {54, "52-Alteração com reemissão de bloquete confirmada"},
+    {55, "53-Alteração da opção de protesto para devolução confirmada"},
+    {56, "54-Alteração da opção de devolução para protesto confirmada"},
+    {86, "55-Pagamento"},
+    {87, "56-Cobrança parcial"},
+    {88, "57-Pagamento após a baixa"},
+    {98, "58-Amortizações"},
+    {99, "59-Outros"},
+};
+const Textos kTextos409 = {
+    {2, "02-ENTRADA CONFIRMADA"},
+    {3, "03-ENTRADA REJEITADA"},
+    {6, "06-LIQUIDAÇÃO NORMAL"},
+    {7, "07-LIQUIDAÇÃO POR CONTA"},
+    {8, "08-LIQUIDAÇÃO POR SALDO"},
+    {9, "09-BAIXADO AUTOMATICAMENTE"},
+    {10, "10-BAIXADO CONFORME INSTRUÇÃO"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {14, "14-VENCIMENTO ALTERADO"},
+    {16, "16-SEU NUMERO ALTERADO"},
+    {18, "18-DESPESA DE PROTESTO EFETIVADO"},
+    {19, "19-DESPESA DE SUSTAÇÃO DE TÍTULO"},
+    {20, "20-DESPESA COM ENTRADA EM CARTÓRIO"},
+    {21, "21-SOLICITAÇÃO DE SUSTAÇÃO CONFIRMADA"},
+    {22, "22-ENTRADA POR TRANSFERÊNCIA"},
+    {23, "23-EMISSÇO DE CARTA DE PROTESTO"},
+    {30, "30-BAIXA POR TRANSFERÉNCIA"},
+    {31, "31-SUSTAÇÃO EFETIVADA"},
+    {33, "33-PEDIDO DE PROTESTO CONFIRMADO"},
+    {34, "34-INÍCIO DO PROCESSO DE PROTESTO"},
+    {35, "35-TARIFA DE SUSTAÇÃO DE PROTESTO"},
+    {36, "36-TARIFA DE PROTESTO"},
+    {37, "37-TARIFA DE PERMANÊNCIA EM CARTEIRA"},
+    {38, "38-TARIFA DE REAPRESENTAÇÃO"},
+    {39, "39-TARIFA DE GARANTIA DE CRÉDITO"},
+    {41, "41-ENTRADA EM CARTÓRIO CONFIRMADA"},
+    {45, "45-DÉBITO DE TARIFA ACUMULADA"},
+    {77, "77-INSTRUÇÃO REJEITADA"},
+    {86, "86-PAGAMENTO INFORMATIVO"},
+    {87, "87-PAGAMENTO PARCIAL INFORMATIVO"},
+    {88, "88-PAGAMENTO APÓS BAIXA INFORMATIVO"},
+    {89, "89-TÍTULO PAGO EM CARTÓRIO INFORMATIVO"},
+    {98, "98-PAGAMENTO APÓS BAIXA"},
+    {99, "99-PAGAMENTO EM CARTÓRIO"},
+};
+const Textos kTextos422 = {
+    {2, "02-ENTRADA CONFIRMADA"},
+    {3, "03-ENTRADA REJEITADA"},
+    {4, "04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)"},
+    {5, "05-TRANSFERÊNCIA DE CARTEIRA (BAIXA)"},
+    {6, "06-LIQUIDAÇÃO NORMAL"},
+    {7, "07-LIQUIDAÇÃO PARCIAL"},
+    {9, "09-BAIXADO AUTOMATICAMENTE"},
+    {10, "10-BAIXADO CONFORME INSTRUÇÕES"},
+    {11, "11-TÍTULOS EM SER (PARA ARQUIVO MENSAL)"},
+    {12, "12-ABATIMENTO CONCEDIDO"},
+    {13, "13-ABATIMENTO CANCELADO"},
+    {14, "14-VENCIMENTO ALTERADO"},
+    {15, "15-LIQUIDAÇÃO EM CARTÓRIO"},
+    {16, "16-BAIXADO POR ENTREGA FRANCO DE PAGAMENTO"},
+    {19, "19-CONFIRMAÇÃO DE INSTRUÇÃO DE PROTESTO"},
+    {20, "20-CONFIRMAÇÃO DE SUSTAR PROTESTO"},
+    {21, "21-TRANSFERÊNCIA DE CEDENTE"},
+    {23, "23-TÍTULO ENVIADO A CARTÓRIO"},
+    {40, "40-BAIXA DE TÍTULO PROTESTADO"},
+    {41, "41-LIQUIDAÇÃO DE TÍTULO BAIXADO"},
+    {42, "42-TÍTULO RETIRADO DO CARTÓRIO"},
+    {43, "43-DESPESA DE CARTÓRIO"},
+    {51, "51-VALOR DO TÍTULO ALTERADO"},
+};
+const Tipos kTipos479 = {
+    {{2}, toRetornoRegistroConfirmado},
+    {{3}, toRetornoRegistroRecusado},
+    {{6}, toRetornoLiquidado},
+    {{9, 90}, toRetornoBaixado},
+    {{10, 14, 16, 18, 20, 21, 23, 26, 28, 30, 32}, toRetornoComandoRecusado},
+    {{11}, toRetornoTituloEmSer},
+    {{13}, toRetornoVencimentoAlterado},
+    {{15}, toRetornoProtestado},
+    {{17}, toRetornoAbatimentoConcedido},
+    {{19}, toRetornoProtestoSustado},
+    {{22}, toRetornoAbatimentoCancelado},
+    {{24}, toRetornoLiquidadoEmCartorio},
+    {{25}, toRetornoDadosAlterados},
+    {{29}, toRetornoLiquidadoParcialmente},
+    {{31}, toRetornoJurosDispensados},
+    {{33}, toRetornoEncaminhadoACartorio},
+    {{36}, toRetornoDespesasProtesto},
+    {{91}, toRetornoBaixaSolicitada},
+    {{92}, toRetornoBaixaPorProtesto},
+};
+const Tipos kTipos104_400 = {
+    {{1}, toRetornoRegistroConfirmado},
+    {{2}, toRetornoBaixado},
+    {{3}, toRetornoAbatimentoConcedido},
+    {{4}, toRetornoAbatimentoCancelado},
+    {{5}, toRetornoVencimentoAlterado},
+    {{6, 7, 8, 9, 10, 11, 12, 30}, toRetornoDadosAlterados},
+    {{20}, toRetornoTituloEmSer},
+    {{21}, toRetornoLiquidado},
+    {{22}, toRetornoLiquidadoEmCartorio},
+    {{23}, toRetornoBaixadoPorDevolucao},
+    {{24}, toRetornoBaixadoFrancoPagamento},
+    {{25}, toRetornoBaixaPorProtesto},
+    {{26}, toRetornoEncaminhadoACartorio},
+    {{27}, toRetornoProtestoSustado},
+    {{28, 29}, toRetornoProtestoOuSustacaoEstornado},
+    {{31}, toRetornoManutencaoTituloVencido},
+    {{32}, toRetornoDebitoTarifas},
+    {{33}, toRetornoBaixaOuLiquidacaoEstornada},
+    {{99}, toRetornoRegistroRecusado},
+};
+const Tipos kTipos104_240 = {
+    {{2}, toRetornoRegistroConfirmado},
+    {{3, 30}, toRetornoRegistroRecusado},
+    {{6, 17}, toRetornoLiquidado},
+    {{9}, toRetornoBaixado},
+    {{12}, toRetornoRecebimentoInstrucaoConcederAbatimento},
+    {{13}, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+    {{14}, toRetornoRecebimentoInstrucaoAlterarVencimento},
+    {{19}, toRetornoRecebimentoInstrucaoProtestar},
+    {{20}, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {{23}, toRetornoEncaminhadoACartorio},
+    {{24}, toRetornoRetiradoDeCartorio},
+    {{25}, toRetornoProtestado},
+    {{26}, toRetornoComandoRecusado},
+    {{27}, toRetornoRecebimentoInstrucaoAlterarDados},
+    {{28}, toRetornoDebitoTarifas},
+    {{36}, toRetornoRecebimentoInstrucaoConcederDesconto},
+    {{37}, toRetornoRecebimentoInstrucaoCancelarDesconto},
+    {{43}, toRetornoProtestoOuSustacaoEstornado},
+    {{44}, toRetornoBaixaOuLiquidacaoEstornada},
+    {{45}, toRetornoDadosAlterados},
+};
+
+struct TabelaDeOcorrencias {
+  std::string banco;
+  const Tipos* tipos;
+  const Textos* textos;  // nullptr: the reader writes no occurrence text
+  bool guardaCodigo;     // the code is kept in OcorrenciaOriginal
+  int naoMapeado;        // a code that neither table holds
+};
+
+const std::vector<TabelaDeOcorrencias>& TabelasDeOcorrencias() {
+  static const std::vector<TabelaDeOcorrencias> all = {
+      {"001", &kTiposComuns, &kTextos001, true, 16},   {"104", &kTipos104_400, nullptr, true, 13},
+      {"237", &kTipos237, &kTextos237, true, 1},       {"291", &kTiposComuns, &kTextos291, true, 16},
+      {"320", &kTiposComuns, &kTextos320, true, 34},   {"341", &kTipos341, &kTextos341, true, 1},
+      {"353", &kTiposComuns, &kTextos353, true, 18},   {"394", &kTiposComuns, &kTextos394, true, 47},
+      {"409", &kTiposComuns, &kTextos409, true, 13},   {"422", &kTiposComuns, &kTextos422, true, 17},
+      {"479", &kTipos479, nullptr, false, 1},          {"745", &kTiposComuns, &kTextos745, true, 13},
+  };
+  return all;
+}
+
+std::string Codigo2(int codigo) { return std::string{static_cast<char>('0' + codigo / 10), static_cast<char>('0' + codigo % 10)}; }
+
+void PrintTo(const TabelaDeOcorrencias& t, std::ostream* os) { *os << t.banco; }
+
+class EveryOccurrenceTable : public ::testing::TestWithParam<TabelaDeOcorrencias> {};
+
+TEST_P(EveryOccurrenceTable, KindAndTextOfEachCodeAndOfAnUnmappedOne) {
+  const TabelaDeOcorrencias& tab = GetParam();
+  std::map<int, TTipoOcorrencia> tipos;
+  for (const auto& [codigos, tipo] : *tab.tipos)
+    for (int codigo : codigos) tipos[codigo] = tipo;
+  const Textos semTextos;
+  const Textos& textos = tab.textos ? *tab.textos : semTextos;
+  std::set<int> codigos;
+  for (const auto& [codigo, tipo] : tipos) codigos.insert(codigo);
+  for (const auto& [codigo, texto] : textos) codigos.insert(codigo);
+  ASSERT_FALSE(codigos.contains(tab.naoMapeado));
+  codigos.insert(tab.naoMapeado);
+
+  TStringList linhas{HeaderComNumero(tab.banco)};
+  for (int codigo : codigos) {
+    Linha d = Detalhe(Codigo2(codigo), tab.banco);
+    // The rejection codes that the rejection kinds make these readers read.
+    if (tab.banco == "237") d.Put(319, "00");
+    if (tab.banco == "104") d.Put(80, "000");
+    linhas.push_back(d);
+  }
+  linhas.push_back(Trailer());
+  TqbCobranca c;
+  ASSERT_TRUE(Ler(tab.banco, c, linhas));
+  ASSERT_EQ(c.Titulos().Count(), static_cast<int>(codigos.size()));
+  int i = 0;
+  for (int codigo : codigos) {
+    SCOPED_TRACE("ocorrência " + Codigo2(codigo));
+    const TqbTitulo& t = c.Titulos().GetTitulo(i++);
+    const auto tipo = tipos.find(codigo);
+    EXPECT_EQ(static_cast<int>(t.TipoOcorrencia),
+              static_cast<int>(tipo == tipos.end() ? toRetornoOutrasOcorrencias : tipo->second));
+    const auto texto = textos.find(codigo);
+    EXPECT_EQ(t.DescricaoOcorrenciaOriginal, texto == textos.end() ? "" : texto->second);
+    EXPECT_EQ(t.OcorrenciaOriginal, tab.guardaCodigo ? Codigo2(codigo) : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, EveryOccurrenceTable, ::testing::ValuesIn(TabelasDeOcorrencias()),
+                         [](const ::testing::TestParamInfo<TabelaDeOcorrencias>& i) { return "b" + i.param.banco; });
+
+// ---------------------------------------------------------------------------
+// Every amount column of every CNAB400 reader: each amount the bank reads
+// comes from its own column, and the amounts it does not read stay zero.
+
+using Valor = Currency TqbTitulo::*;
+
+struct ValoresDoLeitor {
+  std::string banco;
+  std::vector<std::pair<int, Valor>> colunas;  // first position -> amount
+};
+
+const std::vector<ValoresDoLeitor>& LeitoresDeValores() {
+  using T = TqbTitulo;
+  static const std::vector<ValoresDoLeitor> all = {
+      {"001", {{153, &T::ValorDocumento}, {189, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"021", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {189, &T::ValorOutrasDespesas},
+               {215, &T::ValorIOF}, {228, &T::ValorAbatimento}, {241, &T::ValorDesconto},
+               {267, &T::ValorMoraJuros}, {280, &T::ValorOutrosCreditos}}},
+      {"104", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"237", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {189, &T::ValorOutrasDespesas},
+               {215, &T::ValorIOF}, {228, &T::ValorAbatimento}, {241, &T::ValorDesconto},
+               {267, &T::ValorMoraJuros}, {280, &T::ValorOutrosCreditos}}},
+      {"275", {{153, &T::ValorDocumento}, {215, &T::ValorIOF}, {228, &T::ValorAbatimento},
+               {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros}, {280, &T::ValorOutrosCreditos}}},
+      {"356", {{153, &T::ValorDocumento}, {215, &T::ValorIOF}, {228, &T::ValorAbatimento},
+               {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros}, {280, &T::ValorOutrosCreditos}}},
+      {"389", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"291", {{153, &T::ValorDocumento}, {202, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"320", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"353", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"341", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"479", {{153, &T::ValorDocumento}, {215, &T::ValorIOF}, {228, &T::ValorDesconto}, {267, &T::ValorMoraJuros}}},
+      {"745", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros}}},
+      {"394", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+      {"409", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {228, &T::ValorAbatimento},
+               {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros}}},
+      {"422", {{153, &T::ValorDocumento}, {176, &T::ValorDespesaCobranca}, {215, &T::ValorIOF},
+               {228, &T::ValorAbatimento}, {241, &T::ValorDesconto}, {267, &T::ValorMoraJuros},
+               {280, &T::ValorOutrosCreditos}}},
+  };
+  return all;
+}
+
+const std::vector<std::pair<const char*, Valor>> kTodosOsValores = {
+    {"ValorDocumento", &TqbTitulo::ValorDocumento},
+    {"ValorDespesaCobranca", &TqbTitulo::ValorDespesaCobranca},
+    {"ValorAbatimento", &TqbTitulo::ValorAbatimento},
+    {"ValorDesconto", &TqbTitulo::ValorDesconto},
+    {"ValorMoraJuros", &TqbTitulo::ValorMoraJuros},
+    {"ValorIOF", &TqbTitulo::ValorIOF},
+    {"ValorOutrasDespesas", &TqbTitulo::ValorOutrasDespesas},
+    {"ValorOutrosCreditos", &TqbTitulo::ValorOutrosCreditos},
+};
+
+void PrintTo(const ValoresDoLeitor& l, std::ostream* os) { *os << l.banco; }
+
+class EveryAmountColumn : public ::testing::TestWithParam<ValoresDoLeitor> {};
+
+TEST_P(EveryAmountColumn, EachAmountFromItsOwnColumn) {
+  const ValoresDoLeitor& leitor = GetParam();
+  TqbCobranca c;
+  ASSERT_TRUE(Ler(leitor.banco, c, {HeaderComNumero(leitor.banco), Detalhe("06", leitor.banco), Trailer()}));
+  ASSERT_EQ(c.Titulos().Count(), 1);
+  const TqbTitulo& t = c.Titulos().GetTitulo(0);
+  for (const auto& [nome, valor] : kTodosOsValores) {
+    SCOPED_TRACE(nome);
+    std::int64_t esperado = 0;
+    for (const auto& [pos, lido] : leitor.colunas) {
+      if (lido != valor) continue;
+      for (const ColunaDeValor& col : kColunasDeValor)
+        if (col.pos == pos) esperado = col.centavos;
+      ASSERT_NE(esperado, 0) << "coluna " << pos;
+    }
+    EXPECT_EQ(t.*valor, Currency::FromCents(esperado)) << (t.*valor).Format();
+  }
+}
+
+TEST_P(EveryAmountColumn, SignedAmounts) {
+  const ValoresDoLeitor& leitor = GetParam();
+  Linha d = Detalhe("06", leitor.banco);
+  d.Put(153, "-000000000150").Put(267, "+000000000150");
+  TqbCobranca c;
+  ASSERT_TRUE(Ler(leitor.banco, c, {HeaderComNumero(leitor.banco), d, Trailer()}));
+  ASSERT_EQ(c.Titulos().Count(), 1);
+  EXPECT_EQ(c.Titulos().GetTitulo(0).ValorDocumento, Currency::Parse("-1,50"));
+  EXPECT_EQ(c.Titulos().GetTitulo(0).ValorMoraJuros, Currency::Parse("1,50"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, EveryAmountColumn, ::testing::ValuesIn(LeitoresDeValores()),
+                         [](const ::testing::TestParamInfo<ValoresDoLeitor>& i) { return "b" + i.param.banco; });
+
+// ---------------------------------------------------------------------------
+// Returns a reader does not read are refused, never read as empty.
+
+TEST(Return001, DetailsOfTheSevenDigitAgreementsAreRefused) {
+  const std::string recusa =
+      "A leitura de arquivo de retorno para o Banco do Brasil não está disponível para os registros de detalhe do "
+      "tipo 7 (convênio de 7 posições)";
+  // A detail of the 7-digit agreements: record type 7, the agreement at 24-30.
+  Linha sete = Linha(400).Put(1, "70212345678000195").Put(18, "1234").Put(22, "5").Put(24, "1234567");
+  sete.Put(64, "12345670000000001").Put(109, "06").Put(111, "150308").Put(153, "0000000012345");
+  TqbCobranca c;
+  c.NomeArquivo = "CBR643.RET";
+  TqbTitulo velho;
+  c.Titulos().AdicionarCopia(velho);
+  EXPECT_EQ(Erro("001", c, {HeaderComNumero("001"), sete, sete, Trailer()}), recusa);
+  EXPECT_EQ(c.Titulos().Count(), 0);
+  // Mixed with a detail of type 1: refused before any slip is read.
+  EXPECT_EQ(Erro("001", c, {HeaderComNumero("001"), Detalhe("06", "001"), sete, Trailer()}), recusa);
+  EXPECT_EQ(c.Titulos().Count(), 0);
+  // The last line (the trailer) is never read, whatever it begins with.
+  ASSERT_TRUE(Ler("001", c, {HeaderComNumero("001"), Detalhe("06", "001"), sete}));
+  EXPECT_EQ(c.Titulos().Count(), 1);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SettlementTest, SettleByHand) {
   EXPECT_EQ(w->Ed_NumN->text(), "20261-7");
   EXPECT_EQ(w->Ed_Val->text(), "150,00");
   EXPECT_EQ(w->Ed_Venc->text(), "15/03/2026");
-  EXPECT_EQ(w->Ed_Cli->text(), "DELTA LOGISTICA LTDA");
+  EXPECT_EQ(w->Ed_Cli->text(), "OMEGA LOGISTICA LTDA");
   EXPECT_EQ(w->Ed_Pag->text(), Today());
   EXPECT_FALSE(w->Btn_Gravar->isEnabled()) << "still browsing";
 
@@ -171,10 +171,10 @@ TEST_F(SettlementTest, SearchOrders) {
   EXPECT_EQ(s->windowTitle(), QString::fromUtf8("Pesquisa de Boletos Emitidos"));
   EXPECT_EQ(s->Label1->text(), QString::fromUtf8("Digite o número do documento ou sequência :"));
   EXPECT_EQ(s->highlightedRow(), 2) << "the last slip";
-  s->Ed_Desc->setText("DELTA");
+  s->Ed_Desc->setText("OMEGA");
   s->orderButtons[2]->setChecked(true);  // Cliente
   EXPECT_EQ(s->Label1->text(), QString::fromUtf8("Digite a razão social do cliente ou sequência :"));
-  EXPECT_EQ(s->Ed_Desc->text(), "DELTA");
+  EXPECT_EQ(s->Ed_Desc->text(), "OMEGA");
   s->orderButtons[1]->setChecked(true);  // Nosso Número
   s->Ed_Desc->setText("20262");
   s->Btn_Retornar->click();

@@ -75,8 +75,8 @@ TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
   EXPECT_EQ(w->Ed_NumD->text(), "20264");
   EXPECT_EQ(w->Ed_Doc->text(), Today());
   EXPECT_EQ(w->Ed_Proc->text(), Today());
-  EXPECT_EQ(w->Ed_CodC->text(), "000004");
-  EXPECT_EQ(w->Ed_Cli->text(), "DELTA LOGISTICA LTDA");
+  EXPECT_EQ(w->Ed_CodC->text(), "000009");
+  EXPECT_EQ(w->Ed_Cli->text(), "OMEGA LOGISTICA LTDA");
   EXPECT_EQ(w->Ed_End->text(), "RUA DO COMERCIO, 45");
   EXPECT_EQ(w->Ed_Cep->text(), "13010-050");
   EXPECT_EQ(tq::ui::ControlText(w->Ed_Uf), "SP");
@@ -91,7 +91,7 @@ TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
       {"Vencimento", "15/03/2026"}, {"Documento", Today().toStdString()},
       {"Processamento", Today().toStdString()}, {"Aceite", "N"},
       {"NossNum1", "09"},       {"NossNum2", "20264"},        {"NossNum3", "1"},
-      {"NossNum", "20264-1"},   {"CodCli", "000004"},         {"Cliente", "DELTA LOGISTICA LTDA"},
+      {"NossNum", "20264-1"},   {"CodCli", "000009"},         {"Cliente", "OMEGA LOGISTICA LTDA"},
       {"Cnpj", "11.444.777/0001-61"}, {"Endereco", "RUA DO COMERCIO, 45"}, {"Bairro", "CENTRO"},
       {"Cidade", "CAMPINAS"},   {"Uf", "SP"},                 {"Cep", "13010-050"},
       {"Pagamento", ""},        {"Impresso", "NAO"},          {"Status", "NAO"},
@@ -145,7 +145,7 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
     const char* left;
   };
   for (const Code& c : {Code{"42", "Código do cliente inexistente.", ""},
-                        Code{"3", "Situação do Cliente BLOQUEADO.", ""}, Code{"4", nullptr, "000004"}}) {
+                        Code{"3", "Situação do Cliente BLOQUEADO.", ""}, Code{"9", nullptr, "000009"}}) {
     w->Ed_CodC->setText(c.typed);
     Leave(w->Ed_CodC, w->Ed_End);
     const auto shown = boxes->boxes();
@@ -244,7 +244,7 @@ TEST_F(SlipWindowTest, ImprimirPreviewsStoresTheLineAndMarksPrinted) {
   w->Btn_Imprimir->click();
   EXPECT_TRUE(TakeBoxes().empty());
   ASSERT_EQ(station->previews.size(), 1u);
-  EXPECT_EQ(station->previews[0].title, "Cobrança - Banco Bradesco S.A. - Sacado: DELTA LOGISTICA LTDA");
+  EXPECT_EQ(station->previews[0].title, "Cobrança - Banco Bradesco S.A. - Sacado: OMEGA LOGISTICA LTDA");
   const std::string line = w->Ed_CBar->text().toStdString();
   EXPECT_EQ(line.size(), 54u);
   EXPECT_EQ(PreviewText(*station, "txtLinhaDigitavel3"), line);

@@ -62,7 +62,7 @@ void TypeNewSlip(TTramelquin0071_0& w, const QString& value) {
   w.Ed_Venc->setText(QStringLiteral("15/03/2026"));
   w.Ed_Aceit->setText(QStringLiteral("N"));
   w.Ed_Val->setText(value);
-  w.Ed_CodC->setText(QStringLiteral("4"));
+  w.Ed_CodC->setText(QStringLiteral("9"));
   Leave(w.Ed_CodC, w.Ed_End);
 }
 

@@ -52,7 +52,7 @@ struct SlipStation {
 
 // Moves the focus from `from` to `to` as Tab does (runs exit handlers).
 void Leave(QWidget* from, QWidget* to);
-// Novo, then a slip to client 000004 due 15/03/2026 for `value`, typed as a
+// Novo, then a slip to client 000009 due 15/03/2026 for `value`, typed as a
 // user would (the client's code through its exit check).
 void TypeNewSlip(TTramelquin0071_0& w, const QString& value = QStringLiteral("150,00"));
 // Picks a slip in the search dialog for `tag` as a user would: the number

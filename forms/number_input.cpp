@@ -1,0 +1,49 @@
+#include "forms/number_input.h"
+
+#include <QRadioButton>
+
+#include "forms/cnpj_cpf.h"
+#include "forms/record_edit_form.h"
+#include "platform/ui/edits.h"
+
+namespace tq::forms {
+
+void SetNumberMask(tq::ui::MaskEdit* edit, const char* mask) {
+  edit->SetEditMask(QString());
+  edit->clear();
+  edit->SetEditMask(QString::fromLatin1(mask));
+  edit->setFocus();
+}
+
+void ResetNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf) {
+  edit->SetEditMask(QString());
+  edit->clear();
+  for (QRadioButton* r : {cnpj, cpf}) {
+    r->setAutoExclusive(false);
+    r->setChecked(false);
+    r->setAutoExclusive(true);
+  }
+}
+
+bool IsBlankNumber(const tq::ui::MaskEdit* edit) {
+  const QString t = tq::ui::ControlText(edit);
+  return t.isEmpty() || t == QLatin1String(kBlankCnpjMask) || t == QLatin1String(kBlankCpfMask);
+}
+
+bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf) {
+  if (IsBlankNumber(edit)) return true;
+  const std::string text = tq::ui::ControlText(edit).toStdString();
+  const char* message = nullptr;
+  if (cnpj->isChecked()) {
+    if (!IsValidCnpj(text)) message = kMsgBadCnpj;
+  } else if (cpf->isChecked()) {
+    if (!IsValidCpf(text)) message = kMsgBadCpf;
+  }
+  if (!message) return true;
+  ShowAttentionQuestion(QString::fromUtf8(message));
+  edit->clear();
+  edit->setFocus();
+  return false;
+}
+
+}  // namespace tq::forms

@@ -1,0 +1,34 @@
+// The CNPJ/CPF input of the client and company windows: a masked edit whose
+// mask two radio buttons choose, and its check-digit exit check.
+#pragma once
+
+class QRadioButton;
+
+namespace tq::ui {
+class MaskEdit;
+}
+
+namespace tq::forms {
+
+inline constexpr char kCnpjMask[] = "!99.999.999/9999-99;1;";
+inline constexpr char kCpfMask[] = "!999.999.999-99;1;";
+inline constexpr char kMsgBadCnpj[] = "Número do CNPJ invalido.";
+inline constexpr char kMsgBadCpf[] = "Número do CPF invalido.";
+
+// A radio button's click: the edit loses its mask, is emptied, gets `mask`
+// and the focus.
+void SetNumberMask(tq::ui::MaskEdit* edit, const char* mask);
+
+// Empties the edit without a mask and unchecks both radio buttons.
+void ResetNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf);
+
+// True when the edit holds nothing to check: empty or a blank mask.
+bool IsBlankNumber(const tq::ui::MaskEdit* edit);
+
+// The check of the number against the radio button checked: a wrong CNPJ or
+// CPF shows its message (question icon, OK), empties the edit and focuses it,
+// and gives false. Nothing to check (blank, or neither button checked) gives
+// true.
+bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf);
+
+}  // namespace tq::forms

@@ -1,0 +1,43 @@
+// Text conversions of the fields: dates with two-digit years and leap days,
+// money texts with a full stop.
+#include <gtest/gtest.h>
+
+#include "platform/data/table.h"
+
+namespace {
+
+using namespace tq::data::convert;
+
+TEST(Convert, DatesAsTheWindowsTypeThem) {
+  struct Case {
+    const char* text;
+    const char* iso;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"01/01/49", "2049-01-01"},  // two-digit years: 1950..2049
+      {"01/01/50", "1950-01-01"},
+      {"31/12/99", "1999-12-31"},
+      {"29/02/2000", "2000-02-29"},  // divisible by 400: a leap year
+      {"29/02/1900", nullptr},       // divisible by 100 only: not one
+      {"29/02/2024", "2024-02-29"},
+      {"29/02/2025", nullptr},
+      {"", ""},
+      {"  /  /    ", ""},
+  };
+  for (const Case& c : cases) {
+    if (c.iso)
+      EXPECT_EQ(DateToIso(c.text), c.iso) << c.text;
+    else
+      EXPECT_THROW(DateToIso(c.text), tq::data::ConversionError) << c.text;
+  }
+}
+
+TEST(Convert, MoneyTextsReadOneWay) {
+  EXPECT_DOUBLE_EQ(*ParseNumber("12,5"), 12.5);
+  EXPECT_DOUBLE_EQ(*ParseNumber("1.234,56"), 1234.56);
+  EXPECT_EQ(ParseNumber(""), std::nullopt);
+  // A full stop is a thousands mark between groups of three, never a decimal mark.
+  EXPECT_THROW(ParseNumber("12.5"), tq::data::ConversionError);
+}
+
+}  // namespace

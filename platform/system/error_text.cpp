@@ -1,0 +1,60 @@
+#include "platform/system/error_text.h"
+
+#include <cerrno>
+
+namespace tq::sys {
+
+std::string SystemErrorText(int err) {
+  switch (err) {
+    case ENOSPC: return "não há espaço livre no disco";
+    case EDQUOT: return "a cota de disco do usuário se esgotou";
+    case EACCES:
+    case EPERM: return "permissão negada";
+    case EROFS: return "o disco só permite leitura";
+    case ENOENT: return "o arquivo ou a pasta não existe";
+    case ENOTDIR: return "uma parte do caminho não é uma pasta";
+    case EISDIR: return "o caminho é uma pasta, não um arquivo";
+    case EIO: return "erro de leitura ou gravação no disco";
+    case EMFILE:
+    case ENFILE: return "há arquivos abertos demais";
+    case ENAMETOOLONG: return "o nome do arquivo é longo demais";
+    case EFBIG: return "o arquivo ficou grande demais para o disco";
+    case ELOOP: return "o caminho tem ligações simbólicas em laço";
+    case EBUSY:
+    case ETXTBSY: return "o arquivo está em uso";
+    case ENOMEM: return "memória insuficiente";
+    case EEXIST: return "o arquivo já existe";
+    case EXDEV: return "o arquivo temporário ficou em outro disco";
+    default: return "erro do sistema número " + std::to_string(err);
+  }
+}
+
+std::string SystemErrorAdvice(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Libere espaço no disco e tente de novo.";
+    case EACCES:
+    case EPERM: return "Verifique as permissões do arquivo e da sua pasta.";
+    case EROFS: return "Use um disco que permita gravação.";
+    case ENOENT:
+    case ENOTDIR: return "Verifique o caminho.";
+    case EISDIR: return "Renomeie ou remova essa pasta.";
+    case EIO: return "Verifique o disco.";
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return "Feche outros programas e tente de novo.";
+    case EBUSY:
+    case ETXTBSY: return "Feche o programa que o usa e tente de novo.";
+    default: return {};
+  }
+}
+
+std::string FileErrorMessage(const std::string& what, const std::string& file, int err) {
+  std::string text = what + " " + file + ": " + SystemErrorText(err) + ".";
+  const std::string advice = SystemErrorAdvice(err);
+  if (!advice.empty()) text += " " + advice;
+  return text;
+}
+
+}  // namespace tq::sys

@@ -1,0 +1,65 @@
+// The company (the one row of tbempresa): "Dados da Empresa".
+#pragma once
+
+#include "forms/address_block.h"
+#include "forms/record_edit_form.h"
+
+class QComboBox;
+class QGroupBox;
+class QRadioButton;
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}  // namespace tq::ui
+
+namespace tq::registrations {
+
+inline constexpr char kMsgUnknownBank[] = "Código do banco inexistente.";
+
+class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
+  Q_OBJECT
+ public:
+  explicit TTramelquin00Emp_0(QWidget* parent = nullptr);
+  static tq::forms::RecordEditDescription Description();
+
+  // Shows the stored company; while a change is being typed it keeps the
+  // typing and the lock.
+  void FormActivate() override;
+  void Rb_CnpjClick();
+  void Rb_CpfClick();
+  void Ed_CnpjExit();
+  void Ed_CodBExit();
+  // Loads the stored company, when there is one (Novo off, Alterar on).
+  void LoadCompany();
+
+  tq::ui::Edit *Ed_Razsoc, *Ed_Inscest, *Ed_Nomefan, *Ed_Site, *Ed_Email;
+  QRadioButton *Rb_Cnpj, *Rb_Cpf;
+  tq::ui::MaskEdit* Ed_Cnpj;
+  QGroupBox *Endereco1, *Endereco2, *Infobanco;
+  tq::ui::Edit *Ed_End1, *Ed_Bairro1, *Ed_Cid1, *Ed_Ddd1, *Ed_Contato1;
+  tq::ui::MaskEdit* Ed_Cep1;
+  QLineEdit *Ed_Tel1_1, *Ed_Tel1_2;
+  QComboBox *Cb_Est1, *Cb_Tipofone1_1, *Cb_Tipofone1_2;
+  tq::ui::Edit *Ed_End2, *Ed_Bairro2, *Ed_Cid2, *Ed_Ddd2, *Ed_Contato2;
+  tq::ui::MaskEdit* Ed_Cep2;
+  QLineEdit *Ed_Tel2_1, *Ed_Tel2_2;
+  QComboBox *Cb_Est2, *Cb_Tipofone2_1, *Cb_Tipofone2_2;
+  QComboBox* Ed_CodB;
+  tq::ui::Edit *Ed_Banco, *Ed_Agencia, *Ed_DigA, *Ed_CCor, *Ed_DigC, *Ed_Loc, *Ed_Ced, *Ed_Cart, *Ed_Esp;
+  tq::ui::MaskEdit* Ed_Data;
+
+ protected:
+  tq::data::Table& RecordTable() override;
+  void ClearInputs() override;
+  void AfterNovoOpen() override;
+  void ShowStoredRecord() override { LoadCompany(); }
+  void AfterDelete() override { SetBrowseState(); }
+
+ private:
+  tq::forms::AddressBlock block1_, block2_;
+};
+
+extern TTramelquin00Emp_0* Tramelquin00Emp_0;
+
+}  // namespace tq::registrations

@@ -86,7 +86,7 @@ TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
   const auto row = Slip("20264");
   ASSERT_FALSE(row.empty());
   const std::map<std::string, std::string> expected = {
-      {"CodBanco", "237"},      {"Banco", "BRADESCO"},        {"Agencia", "1234-5"},
+      {"CodBanco", "237"},      {"Banco", "Banco Bradesco S.A."},        {"Agencia", "1234-5"},
       {"ContaC", "0012345-6"},  {"Carteira", "09"},           {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
       {"Vencimento", "15/03/2026"}, {"Documento", Today().toStdString()},
       {"Processamento", Today().toStdString()}, {"Aceite", "N"},

@@ -38,6 +38,7 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
     tq::ui::MessageBoxFlags(QString::fromStdString(b.blockedMessage), QString::fromUtf8(kAttentionCaption), 0x120);
     return;
   }
+  if (b.refuse && b.refuse(row)) return;
   QWidget* target = FindForm(b.target);
   if (!target) return;  // the calling window is not part of this program
   for (const CarryCopy& c : b.copies) {

@@ -70,7 +70,7 @@ QToolBar* RecordEditForm::BuildToolBar() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setIconSize(QSize(24, 24));
-  Btn_Novo = AddButton("Btn_Novo", "&Novo", desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
+  Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption, desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
   Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
                           &RecordEditForm::Btn_AlterarClick);
   Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,
@@ -91,7 +91,8 @@ QToolBar* RecordEditForm::BuildToolBar() {
   Btn_Cancel->setEnabled(false);
   Btn_Consultar->setEnabled(desc_.hasConsultar);
   Btn_Imprimir->setEnabled(desc_.hasImprimir);
-  Btn_Alterar->setEnabled(!desc_.singleRow);
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
   return ToolBar1;
 }
 
@@ -156,7 +157,7 @@ void RecordEditForm::ClearInputs() {
 
 void RecordEditForm::WriteFields(tq::data::Table& t) {
   for (const FieldBinding& b : bindings_) {
-    if (b.field.empty()) continue;
+    if (b.field.empty() || (b.flags & kNoWrite)) continue;
     QString text = tq::ui::ControlText(b.control);
     switch (b.kind) {
       case BindKind::Money:
@@ -194,8 +195,12 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
   branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->LoadRecord(row, kNoCarry);
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) {
+      form->LoadRecord(row, kNoCarry);
+      form->AfterOwnCarry(row);
+    }
   };
+  if (d.carryRefusal) branch.refuse = d.carryRefusal;
   return branch;
 }
 
@@ -224,9 +229,10 @@ void RecordEditForm::EnableInputs() {
 }
 
 void RecordEditForm::SetBrowseState() {
-  for (QToolButton* b : {Btn_Novo, Btn_Excluir, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
+  for (QToolButton* b : {Btn_Novo, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
   // A single-row member enables Alterar once a stored record is on view.
-  Btn_Alterar->setEnabled(!desc_.singleRow);
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
   Btn_Consultar->setEnabled(desc_.hasConsultar);
   Btn_Imprimir->setEnabled(desc_.hasImprimir);
   Btn_Gravar->setEnabled(false);
@@ -272,10 +278,20 @@ void RecordEditForm::ValidateRecord() {
   accept_ = true;
 }
 
+void RecordEditForm::PostRecord(tq::data::Table& t) {
+  if (t.State() != tq::data::DatasetState::Insert || !desc_.keyGivenAtInsert) {
+    t.Post();
+    return;
+  }
+  const long long code = t.PostNewKey(desc_.keyField, std::stoll(FirstCode()));
+  if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
+  mode_ = Mode::Changing;  // stored: a Gravar again changes this record
+}
+
 void RecordEditForm::WriteRecord() {
   tq::data::Table& t = RecordTable();
   WriteFields(t);
-  t.Post();  // the table's after-post rule saves, flushes and refreshes
+  PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
   t.SaveAndFlush();
   t.Close();
   t.Open();
@@ -288,14 +304,24 @@ void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
   t.Open();
 }
 
+std::string RecordEditForm::FirstCode() const {
+  return desc_.firstCode ? desc_.firstCode() : NextCode(std::string(), desc_.codeWidth);
+}
+
 std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
   t.Last();
   const std::string last = t.IsEmpty() ? std::string() : t.FieldByName(desc_.keyField).AsString();
+  if (last.empty()) return FirstCode();
   return NextFreeCode(
       last, [&t](const std::string& code) { return t.FindKey({code}); }, desc_.codeWidth);
 }
 
 void RecordEditForm::Btn_NovoClick() {
+  if (desc_.novoChangesRecord) {
+    ChangeShownRecord();
+    return;
+  }
+  if (!MayStartNovo()) return;
   ClearForm();
   SetEditButtons();
   EnableInputs();
@@ -308,6 +334,11 @@ void RecordEditForm::Btn_NovoClick() {
 }
 
 void RecordEditForm::Btn_AlterarClick() {
+  if (!desc_.hasAlterar) return;
+  ChangeShownRecord();
+}
+
+void RecordEditForm::ChangeShownRecord() {
   if (CodeEdit()->text().isEmpty()) {
     Warn(QString::fromUtf8(kMsgSelectToChange));
     return;
@@ -327,6 +358,10 @@ void RecordEditForm::Btn_AlterarClick() {
     Warn(QString::fromUtf8(kMsgLocked));
     return;
   }
+  if (!MayChange(t)) {
+    t.Close();
+    return;
+  }
   SetEditButtons();
   EnableInputs();
   mode_ = Mode::Changing;
@@ -343,7 +378,9 @@ void RecordEditForm::Btn_GravarClick() {
   tq::data::Table& t = RecordTable();
   const std::string code = Trimmed(CodeEdit()->text());
   ReopenInKeyOrder(t);
-  const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  // A key given at the insert is neither checked nor sought: it is new.
+  const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
+  const tq::data::FieldDef* key = given ? nullptr : t.Definition().Field(desc_.keyField);
   // A typed key left empty would store a row no window can reach again.
   if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
     t.Close();
@@ -357,7 +394,7 @@ void RecordEditForm::Btn_GravarClick() {
     Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
     return;
   }
-  const bool found = t.FindKey({code});
+  const bool found = !given && t.FindKey({code});
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
     CodeEdit()->setText(QString::fromStdString(next));
@@ -374,6 +411,10 @@ void RecordEditForm::Btn_GravarClick() {
   }
   if (found) {
     if (!LockRow(t, &tq::data::Table::Edit)) return;
+    if (!MayWrite(t)) {
+      t.Close();
+      return;
+    }
   } else {
     t.Insert();
   }
@@ -385,6 +426,10 @@ void RecordEditForm::Btn_GravarClick() {
     reproposeCode();
     return;
   }
+  AfterGravar();
+}
+
+void RecordEditForm::AfterGravar() {
   SetBrowseState();
   ClearForm();
 }
@@ -447,6 +492,7 @@ void RecordEditForm::Btn_LimparClick() {
 }
 
 void RecordEditForm::Btn_ExcluirClick() {
+  if (!desc_.hasExcluir) return;
   if (Trimmed(CodeEdit()->text()).empty()) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
@@ -454,6 +500,15 @@ void RecordEditForm::Btn_ExcluirClick() {
   const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                          tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
   if (answer != tq::ui::Answer::Yes) return;
+  DeleteShownRecord();
+}
+
+void RecordEditForm::DeleteShownRecord() {
+  const std::string code = Trimmed(CodeEdit()->text());
+  if (code.empty()) {
+    Warn(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
   if (!t.FindKey({KeyText()})) {

@@ -38,6 +38,7 @@ enum BindFlag : unsigned {
   kRequired = 1u << 2,      // must be filled (the description's requiredMessage)
   kNoBlankTest = 1u << 3,   // left out of the all-fields-blank check
   kNoCarry = 1u << 4,       // not copied by the window's own carry branch
+  kNoWrite = 1u << 5,       // shown (loaded, cleared) but never written by the pattern
 };
 
 // Which control holds which field, and how. A binding without a field is an
@@ -80,6 +81,23 @@ struct RecordEditDescription {
   // with) or, after Novo, adds the record unless one has been stored
   // meanwhile.
   bool singleRow = false;
+  // Members without Alterar or Excluir keep them disabled (and without handler).
+  bool hasAlterar = true;
+  bool hasExcluir = true;
+  // The first toolbar button. With `novoChangesRecord` it does not propose a
+  // new record: it takes the record on view for change as Alterar does (the
+  // slip settlement's "&Baixar").
+  QString novoCaption = QStringLiteral("&Novo");
+  bool novoChangesRecord = false;
+  // The code Novo proposes for an empty table (nullptr: the code 1, padded).
+  std::string (*firstCode)() = nullptr;
+  // A new record's key (a whole number) is given at the insert, inside its
+  // transaction: the greatest stored one plus one, or firstCode() for an empty
+  // table. Novo's proposal only shows what it will likely be.
+  bool keyGivenAtInsert = false;
+  // The window's own carry refuses a row when this gives true (after showing
+  // why); the look-up stays open on it.
+  bool (*carryRefusal)(tq::data::Table& row) = nullptr;
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
@@ -124,7 +142,8 @@ class RecordEditForm : public tq::ui::Form {
   void LoadRecord(tq::data::Table& row, unsigned skip = 0);
 
   // The window's own branch of the record picker: the confirmed row loaded
-  // through the bindings (the description's caller tag, into this window).
+  // through the bindings (the description's caller tag, into this window),
+  // then AfterOwnCarry.
   static tq::core::CarryBranch OwnCarryBranch(const RecordEditDescription& description);
 
   // The six operations.
@@ -143,7 +162,8 @@ class RecordEditForm : public tq::ui::Form {
   void Btn_LimparClick();
   void Btn_ExcluirClick();
   void Btn_ConsultarClick();
-  void Btn_ImprimirClick();
+  // The listing dialog of the description; members that print otherwise override it.
+  virtual void Btn_ImprimirClick();
   void Btn_RetornarClick();
 
   bool acceptFlag() const { return accept_; }
@@ -176,9 +196,28 @@ class RecordEditForm : public tq::ui::Form {
   virtual void WriteFields(tq::data::Table& table);
   // Member steps of Novo after the code proposal's table is open.
   virtual void AfterNovoOpen() {}
+  // Novo goes on only when this gives true (the member shows why not).
+  virtual bool MayStartNovo() { return true; }
+  // The record on view, locked for change by Alterar (or Baixar): false (after
+  // the member's message) refuses the change and releases the record.
+  virtual bool MayChange(tq::data::Table& row) { (void)row; return true; }
+  // Gravar of a stored record, read again under its lock: false (after the
+  // member's message) writes nothing.
+  virtual bool MayWrite(tq::data::Table& row) { (void)row; return true; }
+  // After a successful Gravar: browsing, the window cleared.
+  virtual void AfterGravar();
+  // Excluir after its question: deletes the record on view (found by its
+  // exact key) and clears the window. Members that guard the deletion put
+  // their gate here and call the pattern's deletion once it opens.
+  virtual void DeleteShownRecord();
+  // Post of the current row: an insert with a key given at the insert gets
+  // it here (and the code edit shows it).
+  void PostRecord(tq::data::Table& table);
   virtual QWidget* NovoFocus() { return RequiredInput(); }
   virtual QWidget* AlterarFocus() { return RequiredInput(); }
   virtual void AfterRetornar() {}
+  // After the window's own carry loaded a row.
+  virtual void AfterOwnCarry(tq::data::Table& row) { (void)row; }
   // Shows the stored record again after Gravar, Cancelar and Limpar
   // (single-row members load it; the others show nothing).
   virtual void ShowStoredRecord() {}
@@ -188,6 +227,8 @@ class RecordEditForm : public tq::ui::Form {
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
   void SetMode(Mode mode) { mode_ = mode; }
+  // The ok flag, for members with a ValidateRecord of their own.
+  void SetAccept(bool ok) { accept_ = ok; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
   void ReopenInKeyOrder(tq::data::Table& table);
@@ -211,6 +252,9 @@ class RecordEditForm : public tq::ui::Form {
   bool IsEmptyInput(QWidget* w) const;
   // The key of the record on view as the table holds it.
   std::string KeyText() const;
+  // Alterar's steps: the record on view found by its exact key and locked.
+  void ChangeShownRecord();
+  std::string FirstCode() const;
 
   RecordEditDescription desc_;
   std::vector<FieldBinding> bindings_;

@@ -115,4 +115,58 @@ void SeedParameters() {
                      {"IMPRESSORA", "False"}});
 }
 
+void SeedSlips() {
+  AddRow("tbclientes", {{"CODCLI", "000009"}, {"RAZAOSOCIAL", "OMEGA LOGISTICA LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"CNPJ", "11.444.777/0001-61"}, {"ENDERECO1", "AV BRASIL, 500"}, {"BAIRRO1", "JARDIM"},
+                        {"CIDADE1", "CAMPINAS"}, {"UF1", "SP"}, {"CEP1", "13020-000"},
+                        {"ENDERECO2", "RUA DO COMERCIO, 45"}, {"BAIRRO2", "CENTRO"}, {"CIDADE2", "CAMPINAS"},
+                        {"UF2", "SP"}, {"CEP2", "13010-050"}, {"VALOR", "0,00"}, {"DATA", "12/01/2026"}});
+  const Row issued = {{"CodBanco", "237"},
+                      {"Banco", "Banco Bradesco S.A."},
+                      {"Agencia", "1234-5"},
+                      {"ContaC", "0012345-6"},
+                      {"Carteira", "09"},
+                      {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
+                      {"LocalPag", "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO"},
+                      {"Especie", "R$"},
+                      {"Documento", "05/02/2026"},
+                      {"Processamento", "05/02/2026"},
+                      {"Aceite", "N"},
+                      {"NossNum1", "09"},
+                      {"Desconto2", "0,00"},
+                      {"Mora", "0,00"},
+                      {"Despesas", "0,00"},
+                      {"Abatimento", "0,00"},
+                      {"Desconto1", "0,00"},
+                      {"Juros", "0,00"},
+                      {"CodCli", "000009"},
+                      {"Cliente", "OMEGA LOGISTICA LTDA"},
+                      {"Cnpj", "11.444.777/0001-61"},
+                      {"Endereco", "RUA DO COMERCIO, 45"},
+                      {"Bairro", "CENTRO"},
+                      {"Cidade", "CAMPINAS"},
+                      {"Uf", "SP"},
+                      {"Cep", "13010-050"}};
+  struct Slip {
+    const char *num, *digit, *due, *value, *printed, *paid, *charged;
+  };
+  const Slip slips[] = {{"20261", "7", "15/03/2026", "150,00", "NAO", "", "0,00"},
+                        {"20262", "5", "20/04/2026", "80,50", "SIM", "", "0,00"},
+                        {"20263", "3", "25/02/2026", "200,00", "SIM", "10/02/2026", "200,00"}};
+  for (const Slip& s : slips) {
+    Row row = issued;
+    row["NumDoc"] = s.num;
+    row["NossNum2"] = s.num;
+    row["NossNum3"] = s.digit;
+    row["NossNum"] = std::string(s.num) + "-" + s.digit;
+    row["Vencimento"] = s.due;
+    row["ValorDoc"] = s.value;
+    row["Impresso"] = s.printed;
+    row["Pagamento"] = s.paid;
+    row["ValorCob"] = s.charged;
+    row["Status"] = std::string(s.paid).empty() ? "NAO" : "SIM";
+    AddRow("tbboleto", row);
+  }
+}
+
 }  // namespace tq::testing

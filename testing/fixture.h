@@ -62,4 +62,12 @@ inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
 // to the local port "LPT1".
 void SeedParameters();
 
+// The slips' rows (after SeedRegistrations): client 000009 "OMEGA LOGISTICA
+// LTDA" with a billing address; slips issued with the company's bank (237,
+// agency 1234-5, account 0012345-6, carteira 09) to that client:
+//   20261 open and not printed, due 15/03/2026, 150,00;
+//   20262 printed, due 20/04/2026, 80,50;
+//   20263 settled on 10/02/2026, 200,00.
+void SeedSlips();
+
 }  // namespace tq::testing

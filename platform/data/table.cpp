@@ -292,6 +292,9 @@ struct Table::Impl {
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
   long long savedRid = 0;
+  // PostNewKey: the field to number and the first number.
+  const FieldDef* newKey = nullptr;
+  long long newKeyFirst = 0;
 };
 
 Table::Table() : impl_(std::make_unique<Impl>()) {}
@@ -779,6 +782,14 @@ void Table::Post() {
   if (state_ == DatasetState::Insert) {
     long long newRid = 0;
     file.Transaction([&] {
+      if (const FieldDef* k = impl_->newKey) {
+        auto& mx = file.Cached("SELECT MAX(" + Quote(k->name) + ") FROM " + file.qname());
+        mx.Step();
+        const bool none = sqlite3_column_type(mx.get(), 0) == SQLITE_NULL;
+        const long long next = none ? impl_->newKeyFirst : sqlite3_column_int64(mx.get(), 0) + 1;
+        mx.Reset();
+        row_[static_cast<size_t>(k - def_->fields.data())] = std::to_string(next);
+      }
       for (size_t i = 0; i < def_->fields.size(); ++i) {
         const auto& f = def_->fields[i];
         if (f.kind != FieldKind::AutoInc || row_[i]) continue;
@@ -834,6 +845,25 @@ void Table::Post() {
   LoadCurrent(rowid_);
   empty_ = bof_ = eof_ = false;
   if (AfterPost) AfterPost(*this);
+}
+
+long long Table::PostNewKey(const std::string& field, long long first) {
+  RequireActive();
+  if (state_ != DatasetState::Insert)
+    throw EngineError(EngineError::Code::WrongState, "PostNewKey: a tabela " + TableName + " não está em inclusão.");
+  const Field& f = FieldByName(field);
+  if (f.Kind() != FieldKind::Integer)
+    throw EngineError("PostNewKey: o campo " + field + " não é um número inteiro.");
+  impl_->newKey = &def_->fields[static_cast<size_t>(&f - fields_.data())];
+  impl_->newKeyFirst = first;
+  try {
+    Post();
+  } catch (...) {
+    impl_->newKey = nullptr;
+    throw;
+  }
+  impl_->newKey = nullptr;
+  return FieldByName(field).AsInteger();
 }
 
 void Table::Cancel() {

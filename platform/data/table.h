@@ -160,6 +160,11 @@ class Table : public Dataset {
   // An insert whose primary key exists raises KeyViolation and keeps the
   // dataset in Insert state.
   void Post();
+  // Posts an insert whose whole-number `field` gets the greatest stored value
+  // plus one (`first` while the table holds none), chosen inside the insert's
+  // transaction: two stations inserting at once never get the same number.
+  // Returns the number given.
+  long long PostNewKey(const std::string& field, long long first);
   void Cancel();
   void Delete();  // deletes the current row (locks it first)
   // Re-reads the current row and position; keeps the current row when it

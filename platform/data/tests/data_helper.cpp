@@ -4,6 +4,8 @@
 //   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
 //                     Post returned
 //   count           : prints the row count
+//   newkeys <n> <o> : inserts n rows into tbnumerado with PostNewKey (first
+//                     number 1), ORIGEM <o>; prints "done"
 #include <iostream>
 #include <string>
 
@@ -16,6 +18,18 @@ int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
   try {
+    if (cmd == "newkeys") {
+      Table n("Tramelquin2007", "tbnumerado");
+      n.Open();
+      const int count = std::stoi(argv[2]);
+      for (int i = 0; i < count; ++i) {
+        n.Insert();
+        n.FieldByName("ORIGEM").SetAsString(argv[3]);
+        n.PostNewKey("NUM", 1);
+      }
+      std::cout << "done" << std::endl;
+      return 0;
+    }
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit") {

@@ -132,3 +132,49 @@ TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole-number key numbered at the insert: the first number on an empty
+// table, then the greatest stored number plus one, also over gaps.
+TEST_F(LockTest, NewKeyIsTheGreatestPlusOneOrTheFirst) {
+  Table n("Tramelquin2007", "tbnumerado");
+  n.Open();
+  n.Insert();
+  EXPECT_EQ(n.PostNewKey("NUM", 20261), 20261);
+  n.Insert();
+  n.FieldByName("NUM").SetAsString("20270");  // typed past a gap
+  n.Post();
+  n.Insert();
+  EXPECT_EQ(n.PostNewKey("NUM", 20261), 20271);
+  EXPECT_EQ(n.FieldByName("NUM").AsString(), "20271");
+  EXPECT_THROW(n.PostNewKey("NUM", 1), EngineError);  // not inserting
+  n.Insert();
+  EXPECT_THROW(n.PostNewKey("ORIGEM", 1), EngineError);  // not a whole number
+  n.Cancel();
+  EXPECT_EQ(n.RecordCount(), 3);
+}
+
+// Two processes numbering rows at the same time never get one number twice.
+TEST_F(LockTest, TwoProcessesNumberingAtOnceGetDistinctNumbers) {
+  {
+    ChildProcess a(DATA_TEST_HELPER, {"newkeys", "150", "A"});
+    ChildProcess b(DATA_TEST_HELPER, {"newkeys", "150", "B"});
+    EXPECT_EQ(a.ReadLine(std::chrono::seconds(60)), "done");
+    EXPECT_EQ(b.ReadLine(std::chrono::seconds(60)), "done");
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+  }
+  Table n("Tramelquin2007", "tbnumerado");
+  n.Open();
+  EXPECT_EQ(n.RecordCount(), 300);
+  long long expected = 1;
+  int fromA = 0;
+  for (n.First(); !n.Eof(); n.Next(), ++expected) {
+    EXPECT_EQ(n.FieldByName("NUM").AsInteger(), expected);
+    fromA += n.FieldByName("ORIGEM").AsString() == "A";
+  }
+  EXPECT_EQ(fromA, 150);
+}
+
+}  // namespace

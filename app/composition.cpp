@@ -1,7 +1,7 @@
 #include "app/composition.h"
 
 #include "app/tables.h"
-#include "issuing/carries.h"
+#include "issuing/register.h"
 #include "registrations/register.h"
 #include "slips/ui/register.h"
 
@@ -10,7 +10,7 @@ namespace tq::app {
 void RegisterSubsystems() {
   RegisterTables();
   tq::registrations::RegisterWindows();
-  tq::issuing::RegisterCarryBranches();
+  tq::issuing::RegisterWindows();
   tq::slips_ui::RegisterWindows();
 }
 

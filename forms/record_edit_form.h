@@ -25,10 +25,15 @@ namespace tq::forms {
 
 // How a bound control's text becomes its field's value and back.
 enum class BindKind {
-  Text,   // the control's text as it shows (a mask edit's text with its blanks)
-  Money,  // the money rule; an empty edit writes "0,00"
-  Date,   // a date edit; the blank mask writes no date
-  Today,  // filled by the window: today's date when cleared and when written
+  Text,         // the control's text as it shows (a mask edit's text with its blanks)
+  Money,        // the money rule; an empty edit writes "0,00"
+  Date,         // a date edit; the blank mask writes no date
+  Today,        // filled by the window: today's date when cleared and when written
+  DateOrToday,  // a date edit cleared to today; a blank date is replaced by today when written
+  Time,         // a time edit ("hh:mm"); the blank mask writes an empty value
+  Flag,         // a check box: "True" when checked, "False" otherwise
+  User,         // the logged-in user: cleared to it and written as the user at that moment
+  Percent,      // a percentage kept as typed: "0" when cleared or empty, loaded in the money format
 };
 
 // Flags of a binding (combine with |).
@@ -38,6 +43,7 @@ enum BindFlag : unsigned {
   kRequired = 1u << 2,      // must be filled (the description's requiredMessage)
   kNoBlankTest = 1u << 3,   // left out of the all-fields-blank check
   kNoCarry = 1u << 4,       // not copied by the window's own carry branch
+  kManual = 1u << 5,        // enabled by the window's own handlers; EnableInputs leaves it as it is
 };
 
 // Which control holds which field, and how. A binding without a field is an
@@ -47,6 +53,7 @@ struct FieldBinding {
   std::string field;
   BindKind kind = BindKind::Text;
   unsigned flags = 0;
+  const char* whenEmpty = nullptr;  // written instead of an empty text ("FATURADO")
 };
 
 struct RecordEditDescription {
@@ -54,7 +61,7 @@ struct RecordEditDescription {
   QString caption;          // "Cadastro de Despesas"
   std::string keyField;     // "COD"
   std::string keyOrder;     // index field names the window orders by
-  int codeWidth = 6;        // zero-padding of proposed codes
+  int codeWidth = 6;        // zero-padding of proposed and typed codes
   QString requiredMessage;  // step 2 of ValidateRecord
   QString deleteQuestion;   // "Deseja excluir esta despesa?"
   QString novoHint = QStringLiteral("Incluir novos dados");
@@ -66,6 +73,16 @@ struct RecordEditDescription {
   // The listing dialog shown by Imprimir, modally or not.
   std::string listingClass;
   bool listingModal = false;
+  // Imprimir without a code shows this message instead (empty: no check).
+  QString printWithoutCode;
+  // Alterar and Excluir pass through this parameters password gate (a
+  // RecordGuardGate member) before they act; empty: they act at once.
+  std::string guardClass;
+  // A code Novo proposed that another station stored meanwhile: Gravar
+  // stores the record under the next free code at once and shows this
+  // message (%1 the code proposed, %2 the code stored). Empty: Gravar
+  // re-proposes and stores nothing.
+  QString codeTakenStoredAs;
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
@@ -81,6 +98,10 @@ inline constexpr char kMsgRecordGone[] =
 // old code, %2 the new proposal).
 inline constexpr char kMsgCodeTaken[] =
     "O código %1 já foi gravado por outro usuário. Foi proposto o código %2: grave novamente.";
+
+// The operations a guarded window hands to its password gate.
+inline constexpr char kPendingChange[] = "Alterar";
+inline constexpr char kPendingDelete[] = "Excluir";
 
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
@@ -102,6 +123,9 @@ class RecordEditForm : public tq::ui::Form {
   // Puts the fields of `row`'s current row into the bound controls, but for
   // the bindings with a flag of `skip`.
   void LoadRecord(tq::data::Table& row, unsigned skip = 0);
+  // What the window's own carry branch does with the confirmed row: by
+  // default LoadRecord without the kNoCarry bindings.
+  virtual void CarryRecord(tq::data::Table& row);
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window).
@@ -109,7 +133,7 @@ class RecordEditForm : public tq::ui::Form {
 
   // The six operations.
   virtual void ClearForm();
-  void SetEditButtons();
+  virtual void SetEditButtons();
   virtual void EnableInputs();
   virtual void SetBrowseState();
   virtual void ValidateRecord();
@@ -125,6 +149,23 @@ class RecordEditForm : public tq::ui::Form {
   void Btn_ConsultarClick();
   void Btn_ImprimirClick();
   void Btn_RetornarClick();
+
+  // The code on view as it is looked up and stored: trimmed, and a number
+  // shorter than the description's width padded with zeros ("5" -> "0000000005").
+  std::string KeyText() const;
+
+  // The password gate's side (guarded windows). GuardGranted runs the
+  // pending operation on the right password: a change puts the window into
+  // editing with the lock Alterar took (true); a deletion asks first and
+  // deletes the record on view (true), or does nothing on No (false: the gate
+  // stays). GuardDone shows the window after a granted change. GuardClosed:
+  // the gate was left without a granted change; the lock is released.
+  bool GuardGranted();
+  void GuardDone();
+  void GuardClosed();
+  // "Alterar" or "Excluir": the last operation handed to the gate, or empty
+  // (cleared by ClearForm).
+  QString PendingOperation;
 
   bool acceptFlag() const { return accept_; }
   Mode mode() const { return mode_; }
@@ -154,6 +195,11 @@ class RecordEditForm : public tq::ui::Form {
   virtual void WriteFields(tq::data::Table& table);
   // Member steps of Novo after the code proposal's table is open.
   virtual void AfterNovoOpen() {}
+  // Member steps once Alterar (or the gate) has put the window into editing.
+  virtual void AfterAlterar() {}
+  // After a stored Gravar: by default the window is cleared.
+  virtual void AfterGravar() { ClearForm(); }
+  void SetAccept(bool accept) { accept_ = accept; }
   virtual QWidget* NovoFocus() { return RequiredInput(); }
   virtual QWidget* AlterarFocus() { return RequiredInput(); }
   virtual void AfterRetornar() {}
@@ -163,6 +209,9 @@ class RecordEditForm : public tq::ui::Form {
   void SetMode(Mode mode) { mode_ = mode; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
+  // Proposes into the code edit and remembers the proposal (an unstored
+  // code on view: Alterar and Excluir ask to select a record).
+  void ProposeIntoCodeEdit(tq::data::Table& table);
   void ReopenInKeyOrder(tq::data::Table& table);
   // Adds the toolbar at the bottom of `layout`'s owner; members call it once
   // they have built their inputs.
@@ -176,6 +225,19 @@ class RecordEditForm : public tq::ui::Form {
                          void (RecordEditForm::*handler)());
   // Shows a pattern message with the exclamation icon and OK.
   void Warn(const QString& text);
+  // Puts the record on view into edit state (its lock); false, with the
+  // message shown, when it is not stored or another station holds it.
+  bool LockRecordOnView();
+  void EnterChange();
+  // Deletes the stored record of `code` (exact key); false, with the message
+  // shown, when it is gone or locked.
+  bool DeleteRecord(const std::string& code);
+  void ShowGuard();
+  // The message for a code that is not stored: never stored (a proposal) or
+  // deleted meanwhile.
+  void WarnNotStored(const std::string& code, const char* selectMessage);
+  std::string proposedCode_;
+  bool guardGranted_ = false;
 
   RecordEditDescription desc_;
   std::vector<FieldBinding> bindings_;

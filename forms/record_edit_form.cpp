@@ -414,7 +414,8 @@ bool RecordEditForm::GuardGranted() {
 }
 
 void RecordEditForm::GuardDone() {
-  if (!guardGranted_ || PendingOperation != QLatin1String(kPendingChange) || mode_ == Mode::Changing) return;
+  if (!guardGranted_ || PendingOperation != QLatin1String(kPendingChange)) return;
+  if (mode_ == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
   ShowForm();
   EnterChange();
 }
@@ -443,6 +444,7 @@ void RecordEditForm::Btn_GravarClick() {
       Warn(QString::fromUtf8(kMsgRecordGone));
       return;
     }
+    mode_ = Mode::None;
     SetBrowseState();
     AfterGravar();
     return;
@@ -517,6 +519,7 @@ void RecordEditForm::Btn_GravarClick() {
   }
   if (code != takenCode)
     Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
+  mode_ = Mode::None;
   SetBrowseState();
   AfterGravar();
 }

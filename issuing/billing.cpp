@@ -1,5 +1,6 @@
 #include "issuing/billing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/data/table.h"
@@ -68,7 +69,8 @@ BillingParameters ReadBillingParameters(tq::data::Table& t) {
 }
 
 BandMinutes SplitBands(int a, int b, const BillingParameters& p) {
-  const int s50 = p.band50, s100 = p.band100;
+  // A 50 % band set to start after the 100 % band is empty: no band is ever negative.
+  const int s100 = p.band100, s50 = std::min(p.band50, p.band100);
   BandMinutes m;
   if (b <= s50) {
     m.normal = b - a;

@@ -39,7 +39,8 @@ struct BandMinutes {
   bool operator==(const BandMinutes&) const = default;
 };
 // The minutes from `start` to `end` (already moved up to the minimum) cut at
-// the band starts.
+// the band starts. A 50 % start after the 100 % start leaves the 50 % band
+// empty.
 BandMinutes SplitBands(int start, int end, const BillingParameters& p);
 
 // "hhh:mm": 150 -> "002:30".

@@ -448,6 +448,7 @@ void TTramelquin0021_0::ClearInputs() {
 
 void TTramelquin0021_0::ClearForm() {
   RecordEditForm::ClearForm();
+  Btn_Imprimir->setEnabled(false);  // no stored order on view any more
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
   ProposeIntoCodeEdit(t);

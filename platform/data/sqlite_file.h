@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,11 @@ class TableFile {
   TableFile& operator=(const TableFile&) = delete;
 
   sqlite3* db() const { return db_; }
+  const std::filesystem::path& path() const { return path_; }
+  // Idle (no transaction) and still the file, and the declaration, it was
+  // opened on: it may serve another open.
+  bool Reusable() const;
+  void ResetStatements();
   const TableDef& def() const { return def_; }
   const std::string& qname() const { return qname_; }
   Statement& Cached(const std::string& sql);  // reset, bindings cleared
@@ -82,9 +88,20 @@ class TableFile {
  private:
   void EnsureSchema();
   sqlite3* db_ = nullptr;
+  std::filesystem::path path_;
+  unsigned long long generation_ = 0;
+  unsigned long long device_ = 0, inode_ = 0;
   const TableDef& def_;
   std::string qname_;
   std::unordered_map<std::string, Statement> cache_;
 };
+
+// Table files are kept open between a table's Close and the next Open of
+// the same file in this process (windows reopen their tables at every
+// operation; opening a file reads its schema and prepares its statements
+// again). An idle file holds no lock: other processes see no difference.
+std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def);
+// Hands a file back for reuse (closed at once when a transaction is open).
+void ReleaseTableFile(std::unique_ptr<TableFile> file);
 
 }  // namespace tq::data::detail

@@ -383,7 +383,7 @@ void Table::Open() {
   if (!fs::is_directory(folder, ec))
     throw EngineError("A pasta de dados \"" + folder.string() + "\" não existe.");
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
-  impl_->file = std::make_unique<detail::TableFile>(path_, *def);
+  impl_->file = detail::OpenTableFile(path_, *def);
   BindFields(def);
   impl_->columns = "rowid";
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
@@ -409,7 +409,7 @@ void Table::Close() {
     }
   }
   ReleaseLock();
-  impl_->file.reset();
+  detail::ReleaseTableFile(std::move(impl_->file));
   state_ = DatasetState::Inactive;
   rowid_ = 0;
   row_.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
@@ -35,6 +36,39 @@ std::string TwoDigits(int v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
+}
+
+// One side of the order (the client's charge or the driver's pay).
+struct Side {
+  std::string values[3];    // per band, when billed by the hour
+  std::string base, fees;   // band values summed (or the package), percentage + fee
+  std::string total;        // "##0.00"
+};
+
+// Without a package, the band values at the hour rate (none without a rate);
+// with one, the package value as the base.
+Side BillSide(const BandMinutes& m, bool package, const std::string& packageValue,
+              const std::optional<std::string>& hourRate, const std::string& percentText, const std::string& feeText,
+              const std::string& insuranceText) {
+  Side s;
+  const double fee = Num(feeText), insurance = Num(insuranceText), percent = Num(percentText);
+  double base = 0;
+  if (package) {
+    base = Num(packageValue);
+    s.base = packageValue;
+  } else {
+    if (hourRate) {
+      const double rate = Num(*hourRate) / 60;
+      const double v[3] = {m.normal * rate, m.band50 * 1.5 * rate, m.band100 * 2 * rate};
+      for (int i = 0; i < 3; ++i) s.values[i] = NumberAsText(v[i]);
+      base = v[0] + v[1] + v[2];
+    }
+    s.base = NumberAsText(base);
+  }
+  const double share = percent / 100 * base;
+  s.fees = NumberAsText(share + fee);
+  s.total = MoneyText(share + fee + insurance + base);
+  return s;
 }
 
 }  // namespace
@@ -108,54 +142,23 @@ BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p
   r.time100 = BandTime(m.band100);
 
   out.clientPercent = in.clientPercent.empty() ? "0" : in.clientPercent;
-  const double clientFee = Num(in.clientFee), clientInsurance = Num(in.clientInsurance);
-  const double clientPercent = Num(out.clientPercent);
-  if (!in.clientPackage) {
-    const double rate = Num(in.clientValue) / 60;
-    const double vn = m.normal * rate, v50 = m.band50 * 1.5 * rate, v100 = m.band100 * 2 * rate;
-    r.clientValueNormal = NumberAsText(vn);
-    r.clientValue50 = NumberAsText(v50);
-    r.clientValue100 = NumberAsText(v100);
-    const double base = vn + v50 + v100;
-    const double percent = clientPercent / 100 * base;
-    out.clientBase = NumberAsText(base);
-    out.clientFees = NumberAsText(percent + clientFee);
-    out.clientTotal = MoneyText(percent + clientFee + clientInsurance + vn + v50 + v100);
-  } else {
-    const double value = Num(in.clientValue);
-    const double percent = clientPercent / 100 * value;
-    out.clientBase = in.clientValue;
-    out.clientFees = NumberAsText(percent + clientFee);
-    out.clientTotal = MoneyText(percent + clientFee + clientInsurance + value);
-  }
+  const std::optional<std::string> clientRate =
+      in.clientPackage ? std::nullopt : std::optional<std::string>(in.clientValue);
+  const Side client = BillSide(m, in.clientPackage, in.clientValue, clientRate, out.clientPercent, in.clientFee,
+                               in.clientInsurance);
+  if (!in.clientPackage)
+    std::tie(r.clientValueNormal, r.clientValue50, r.clientValue100) =
+        std::tie(client.values[0], client.values[1], client.values[2]);
+  std::tie(out.clientBase, out.clientFees, out.clientTotal) = std::tie(client.base, client.fees, client.total);
   out.clientValue = MoneyText(in.clientValue);
 
   out.driverPercent = in.driverPercent.empty() ? "0" : in.driverPercent;
-  const double driverFee = Num(in.driverFee), driverInsurance = Num(in.driverInsurance);
-  const double driverPercent = Num(out.driverPercent);
-  if (!in.driverPackage) {
-    double dn = 0, d50 = 0, d100 = 0;
-    if (in.driverRate) {
-      const double rate = Num(*in.driverRate) / 60;
-      dn = m.normal * rate;
-      d50 = m.band50 * 1.5 * rate;
-      d100 = m.band100 * 2 * rate;
-      r.driverValueNormal = NumberAsText(dn);
-      r.driverValue50 = NumberAsText(d50);
-      r.driverValue100 = NumberAsText(d100);
-    }
-    const double base = dn + d50 + d100;
-    const double percent = driverPercent / 100 * base;
-    out.driverBase = NumberAsText(base);
-    out.driverFees = NumberAsText(percent + driverFee);
-    out.driverTotal = MoneyText(percent + driverFee + driverInsurance + base);
-  } else {
-    const double value = Num(in.driverValue);
-    const double percent = driverPercent / 100 * value;
-    out.driverBase = in.driverValue;
-    out.driverFees = NumberAsText(percent + driverFee);
-    out.driverTotal = MoneyText(percent + driverFee + driverInsurance + value);
-  }
+  const Side driver = BillSide(m, in.driverPackage, in.driverValue, in.driverPackage ? std::nullopt : in.driverRate,
+                               out.driverPercent, in.driverFee, in.driverInsurance);
+  if (!in.driverPackage && in.driverRate)
+    std::tie(r.driverValueNormal, r.driverValue50, r.driverValue100) =
+        std::tie(driver.values[0], driver.values[1], driver.values[2]);
+  std::tie(out.driverBase, out.driverFees, out.driverTotal) = std::tie(driver.base, driver.fees, driver.total);
   out.driverValue = MoneyText(in.driverValue);
 
   // Total hours from the times as typed; only whole hours of the minimum

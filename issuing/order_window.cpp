@@ -493,10 +493,11 @@ void TTramelquin0021_0::ValidateRecord() {
     SetAccept(false);
     return;
   }
-  if (choice.basis == BillingBasis::None)
-    results_ = BillingResults{};
-  else
+  if (choice.basis != BillingBasis::None)
     RunBilling(choice.basis == BillingBasis::Departure);
+  else if (mode() != Mode::Changing)
+    results_ = BillingResults{};
+  // A stored order changed without a new billing keeps the one it was stored with.
   SetAccept(true);
 }
 
@@ -568,6 +569,24 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   Lbtottaxm->setText(tottaxam.isEmpty() ? QStringLiteral("0,00") : tottaxam);
   Edtotvalm->setText(Q(StoredDriverTotal(Rbvalmot->isChecked(), valmot.toStdString(), totvalmot.toStdString(),
                                          FieldText(row, "SEGUROM").toStdString(), tottaxam.toStdString())));
+  // The billing the order was stored with (the driver's band pay as one sum).
+  auto time = [&row](const char* field) {
+    const std::string v = FieldText(row, field).toStdString();
+    return v.empty() || v == "0" ? std::string("000:00") : v;
+  };
+  auto value = [&row](const char* field) {
+    const std::string v = FieldText(row, field).toStdString();
+    return v.empty() ? std::string("0,00") : v;
+  };
+  results_.timeNormal = time("TOTHORN");
+  results_.time50 = time("TOTHOR50");
+  results_.time100 = time("TOTHOR100");
+  results_.clientValueNormal = value("VALORN");
+  results_.clientValue50 = value("VALOR50");
+  results_.clientValue100 = value("VALOR100");
+  results_.driverValueNormal = value("TOTVALMOT");
+  results_.driverValue50 = results_.driverValue100 = "0,00";
+
   const bool editing = Editing();
   SetManual(Edvalor, editing && Rbvalor->isChecked());
   SetManual(Edvalmot, editing && Rbvalmot->isChecked());

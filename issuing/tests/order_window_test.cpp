@@ -221,6 +221,12 @@ std::vector<Case> Cases() {
          EXPECT_EQ(Order("0000000002", "SOLICITANTE"), "PEDRO");
          EXPECT_EQ(Order("0000000002", "ATENDENTE"), kUser);
          EXPECT_EQ(Order("0000000002", "TOTVAL"), "160,45") << "the client's total as shown";
+         // No new billing: the billing it was stored with stays.
+         EXPECT_EQ(Order("0000000002", "TOTHOR50"), "004:00");
+         EXPECT_EQ(Order("0000000002", "VALOR50"), "93");
+         EXPECT_EQ(Order("0000000002", "TOTVALMOT"), "90");
+         EXPECT_EQ(Order("0000000002", "TOTTAXA"), "18,95");
+         EXPECT_EQ(Order("0000000002", "TOTTAXAM"), "3");
          EXPECT_EQ(t.order->PendingOperation, kPendingChange) << "kept until the next clearing";
        }},
       {"a second change of the order just saved enters editing again",

@@ -1,5 +1,6 @@
 #include "forms/record_edit_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -11,8 +12,8 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
-#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
 #include "core/form_registry.h"
 #include "core/record_picker.h"
@@ -139,11 +140,19 @@ QWidget* RecordEditForm::RequiredInput() const {
 
 void RecordEditForm::ClearInputs() {
   for (const FieldBinding& b : bindings_) {
-    if (b.field.empty()) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
+      SetChecked(button, false);
+      continue;
+    }
+    if (b.field.empty() && !qobject_cast<QLineEdit*>(b.control) && !qobject_cast<QComboBox*>(b.control)) continue;
     if (b.kind == BindKind::Money) {
       tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
-    } else if (b.kind == BindKind::Today) {
+    } else if (b.kind == BindKind::Today || b.kind == BindKind::DateOrToday) {
       tq::ui::SetControlText(b.control, Today());
+    } else if (b.kind == BindKind::User) {
+      tq::ui::SetControlText(b.control, QString::fromStdString(tq::core::CurrentUser()));
+    } else if (b.kind == BindKind::Percent) {
+      tq::ui::SetControlText(b.control, QStringLiteral("0"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
       SetListStyle(c, false);
       c->setEditText(QString());
@@ -166,12 +175,33 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
       case BindKind::Date:
         if (text == QLatin1String(kBlankDate)) text.clear();
         break;
+      case BindKind::DateOrToday:
+        if (text == QLatin1String(kBlankDate) || text.trimmed().isEmpty()) {
+          text = Today();
+          tq::ui::SetControlText(b.control, text);
+        }
+        break;
       case BindKind::Today:
         text = Today();
+        break;
+      case BindKind::Time:
+        if (text == QLatin1String(kBlankTime)) text.clear();
+        break;
+      case BindKind::Flag: {
+        auto* button = qobject_cast<QAbstractButton*>(b.control);
+        text = button && button->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+      }
+      case BindKind::User:
+        text = QString::fromStdString(tq::core::CurrentUser());
+        break;
+      case BindKind::Percent:
+        if (text.isEmpty()) text = QStringLiteral("0");
         break;
       case BindKind::Text:
         break;
     }
+    if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
     SetField(t, b.field.c_str(), text);
   }
 }
@@ -180,8 +210,11 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
     QString text = FieldText(row, b.field.c_str());
-    if (b.kind == BindKind::Money) text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
-    if (auto* c = qobject_cast<QComboBox*>(b.control)) {
+    if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
+      text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+    if (b.kind == BindKind::Flag) {
+      if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
+    } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
       SetListStyle(c, false);
       c->setEditText(text);
     } else {
@@ -195,19 +228,32 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
   branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) {
-      form->LoadRecord(row, kNoCarry);
-      form->AfterOwnCarry(row);
-    }
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->CarryRecord(row);
   };
   if (d.carryRefusal) branch.refuse = d.carryRefusal;
   return branch;
+}
+
+void RecordEditForm::CarryRecord(tq::data::Table& row) {
+  LoadRecord(row, kNoCarry);
+  AfterOwnCarry(row);
 }
 
 void RecordEditForm::ClearForm() {
   ClearInputs();
   RecordTable().Close();
   mode_ = Mode::None;
+  PendingOperation.clear();
+  guardGranted_ = false;
+}
+
+std::string RecordEditForm::KeyText() const {
+  // A typed key of a single-row member is stored as typed, without trailing blanks.
+  if (desc_.singleRow) return tq::data::convert::TrimRight(CodeEdit()->text().toStdString());
+  std::string code = Trimmed(CodeEdit()->text());
+  const bool digits = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && static_cast<int>(code.size()) < desc_.codeWidth) code.insert(0, desc_.codeWidth - code.size(), '0');
+  return code;
 }
 
 void RecordEditForm::SetEditButtons() {
@@ -222,9 +268,10 @@ void RecordEditForm::EnableInputs() {
     w->setEnabled(false);
     SetBold(w, true);
   }
-  for (QWidget* w : DataInputs()) {
-    w->setEnabled(true);
-    SetBold(w, false);
+  for (const FieldBinding& b : bindings_) {
+    if (b.flags & (kSystem | kManual)) continue;
+    b.control->setEnabled(true);
+    SetBold(b.control, false);
   }
 }
 
@@ -241,12 +288,6 @@ void RecordEditForm::SetBrowseState() {
     w->setEnabled(false);
     SetBold(w, true);
   }
-}
-
-std::string RecordEditForm::KeyText() const {
-  // A typed key is stored as typed, without trailing blanks.
-  if (desc_.singleRow) return tq::data::convert::TrimRight(CodeEdit()->text().toStdString());
-  return Trimmed(CodeEdit()->text());
 }
 
 bool RecordEditForm::IsEditing() const { return Btn_Gravar->isEnabled(); }
@@ -316,6 +357,15 @@ std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
       last, [&t](const std::string& code) { return t.FindKey({code}); }, desc_.codeWidth);
 }
 
+void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
+  proposedCode_ = ProposeCode(t);
+  CodeEdit()->setText(QString::fromStdString(proposedCode_));
+}
+
+void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {
+  Warn(QString::fromUtf8(code == proposedCode_ ? selectMessage : kMsgRecordGone));
+}
+
 void RecordEditForm::Btn_NovoClick() {
   if (desc_.novoChangesRecord) {
     ChangeShownRecord();
@@ -330,7 +380,46 @@ void RecordEditForm::Btn_NovoClick() {
   if (QWidget* w = NovoFocus()) w->setFocus();
   AfterNovoOpen();
   mode_ = Mode::Inserting;
-  if (desc_.proposesCode) CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
+  if (desc_.proposesCode) ProposeIntoCodeEdit(t);
+}
+
+bool RecordEditForm::LockRecordOnView() {
+  tq::data::Table& t = RecordTable();
+  const std::string code = KeyText();
+  try {
+    ReopenInKeyOrder(t);
+    if (!t.FindKey({code})) {
+      t.Close();
+      WarnNotStored(code, kMsgSelectToChange);
+      return false;
+    }
+    keyOnView_ = t.FieldByName(desc_.keyField).AsString();
+    t.Edit();  // the record lock against other stations
+  } catch (const tq::data::EngineError&) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgLocked));
+    return false;
+  }
+  return true;
+}
+
+void RecordEditForm::EnterChange() {
+  SetEditButtons();
+  EnableInputs();
+  mode_ = Mode::Changing;
+  AfterAlterar();
+  if (QWidget* w = AlterarFocus()) w->setFocus();
+}
+
+void RecordEditForm::ShowGuard() {
+  guardGranted_ = false;
+  auto* gate = tq::core::FindForm(desc_.guardClass);
+  if (!gate) return;
+  if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(gate)) form->ShowForm();
+  if (auto* edit = qobject_cast<QLineEdit*>(tq::ui::FindControl(gate, QStringLiteral("Edsenha")))) {
+    edit->clear();
+    edit->setFocus();
+  }
 }
 
 void RecordEditForm::Btn_AlterarClick() {
@@ -343,29 +432,51 @@ void RecordEditForm::ChangeShownRecord() {
     Warn(QString::fromUtf8(kMsgSelectToChange));
     return;
   }
-  tq::data::Table& t = RecordTable();
-  try {
-    ReopenInKeyOrder(t);
-    if (!t.FindKey({KeyText()})) {
-      t.Close();
-      Warn(QString::fromUtf8(kMsgRecordGone));
-      return;
+  if (!LockRecordOnView()) return;
+  if (!MayChange(RecordTable())) {
+    RecordTable().Close();
+    return;
+  }
+  if (!desc_.guardClass.empty()) {
+    // The lock stays taken behind the gate, until Gravar or Cancelar.
+    PendingOperation = QString::fromLatin1(kPendingChange);
+    ShowGuard();
+    return;
+  }
+  EnterChange();
+}
+
+bool RecordEditForm::GuardGranted() {
+  if (PendingOperation == QLatin1String(kPendingChange)) {
+    tq::data::Table& t = RecordTable();
+    const bool locked = t.Active() && t.State() == tq::data::DatasetState::Edit &&
+                        t.FieldByName(desc_.keyField).AsString() == KeyText();
+    if (locked || LockRecordOnView()) guardGranted_ = true;
+    return true;
+  }
+  if (PendingOperation == QLatin1String(kPendingDelete)) {
+    const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
+                                           tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+    if (answer != tq::ui::Answer::Yes) return false;
+    if (DeleteRecord(KeyText())) {
+      ClearForm();
+      AfterDelete();
     }
-    keyOnView_ = t.FieldByName(desc_.keyField).AsString();
-    t.Edit();  // the record lock against other stations
-  } catch (const tq::data::EngineError&) {
-    t.Close();
-    Warn(QString::fromUtf8(kMsgLocked));
-    return;
+    return true;
   }
-  if (!MayChange(t)) {
-    t.Close();
-    return;
-  }
-  SetEditButtons();
-  EnableInputs();
-  mode_ = Mode::Changing;
-  if (QWidget* w = AlterarFocus()) w->setFocus();
+  return false;
+}
+
+void RecordEditForm::GuardDone() {
+  if (!guardGranted_ || PendingOperation != QLatin1String(kPendingChange)) return;
+  if (mode_ == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
+  ShowForm();
+  EnterChange();
+}
+
+void RecordEditForm::GuardClosed() {
+  if (guardGranted_ && mode_ == Mode::Changing) return;  // the change goes on with its lock
+  RecordTable().Close();
 }
 
 void RecordEditForm::Btn_GravarClick() {
@@ -376,7 +487,31 @@ void RecordEditForm::Btn_GravarClick() {
     return;
   }
   tq::data::Table& t = RecordTable();
-  const std::string code = Trimmed(CodeEdit()->text());
+  std::string code = KeyText();
+  if (CodeEdit()->text() != QString::fromStdString(code)) CodeEdit()->setText(QString::fromStdString(code));
+  // The row Alterar locked is still in edit state: it is written as it is,
+  // so no other station can take it in between.
+  if (mode_ == Mode::Changing && t.Active() && t.State() == tq::data::DatasetState::Edit &&
+      t.FieldByName(desc_.keyField).AsString() == code) {
+    if (!MayWrite(t)) {
+      t.Cancel();
+      t.Close();
+      return;
+    }
+    try {
+      WriteRecord();
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::NotFound) throw;
+      t.Cancel();
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordGone));
+      return;
+    }
+    mode_ = Mode::None;
+    SetBrowseState();
+    AfterGravar();
+    return;
+  }
   ReopenInKeyOrder(t);
   // A key given at the insert is neither checked nor sought: it is new.
   const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
@@ -394,15 +529,26 @@ void RecordEditForm::Btn_GravarClick() {
     Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
     return;
   }
-  const bool found = !given && t.FindKey({code});
+  bool found = !given && t.FindKey({code});
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
     CodeEdit()->setText(QString::fromStdString(next));
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
+  // A proposed code another station stored meanwhile: the next free one.
+  const bool renumber = !desc_.codeTakenStoredAs.isEmpty() && code == proposedCode_;
+  const std::string takenCode = code;
+  auto renumbered = [&] {
+    proposedCode_ = code = ProposeCode(t);
+    CodeEdit()->setText(QString::fromStdString(code));
+    found = false;
+  };
   if (mode_ == Mode::Inserting && found) {
-    reproposeCode();  // never overwrite another station's row
-    return;
+    if (!renumber) {
+      reproposeCode();  // never overwrite another station's row
+      return;
+    }
+    renumbered();
   }
   if (mode_ == Mode::Changing && !found) {
     t.Close();
@@ -418,20 +564,26 @@ void RecordEditForm::Btn_GravarClick() {
   } else {
     t.Insert();
   }
-  try {
-    WriteRecord();
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
-    t.Cancel();  // stored by another station between the seek and the post
-    reproposeCode();
-    return;
+  for (;;) {
+    try {
+      WriteRecord();
+      break;
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
+      t.Cancel();  // stored by another station between the seek and the post
+      if (!renumber) {
+        reproposeCode();
+        return;
+      }
+      renumbered();
+      t.Insert();
+    }
   }
-  AfterGravar();
-}
-
-void RecordEditForm::AfterGravar() {
+  if (code != takenCode)
+    Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
+  mode_ = Mode::None;
   SetBrowseState();
-  ClearForm();
+  AfterGravar();
 }
 
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
@@ -493,8 +645,23 @@ void RecordEditForm::Btn_LimparClick() {
 
 void RecordEditForm::Btn_ExcluirClick() {
   if (!desc_.hasExcluir) return;
-  if (Trimmed(CodeEdit()->text()).empty()) {
+  const std::string code = KeyText();
+  if (code.empty()) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
+  if (!desc_.guardClass.empty()) {
+    // Only a stored record on view goes to the gate.
+    tq::data::Table& t = RecordTable();
+    ReopenInKeyOrder(t);
+    const bool stored = t.FindKey({code});
+    t.Close();
+    if (!stored) {
+      WarnNotStored(code, kMsgSelectToDelete);
+      return;
+    }
+    PendingOperation = QString::fromLatin1(kPendingDelete);
+    ShowGuard();
     return;
   }
   const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
@@ -504,43 +671,44 @@ void RecordEditForm::Btn_ExcluirClick() {
 }
 
 void RecordEditForm::DeleteShownRecord() {
-  const std::string code = Trimmed(CodeEdit()->text());
+  const std::string code = KeyText();
   if (code.empty()) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
+  if (!DeleteRecord(code)) return;
+  ClearForm();
+  AfterDelete();
+}
+
+bool RecordEditForm::DeleteRecord(const std::string& code) {
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
-  if (!t.FindKey({KeyText()})) {
+  if (!t.FindKey({code})) {
     t.Close();
     Warn(QString::fromUtf8(kMsgRecordGone));
-    return;
+    return false;
   }
-  if (!LockRow(t, &tq::data::Table::Delete)) return;
+  if (!LockRow(t, &tq::data::Table::Delete)) return false;
   t.SaveAndFlush();
   t.Close();
   t.Open();
   t.Close();
-  ClearForm();
-  AfterDelete();
+  return true;
 }
 
 void RecordEditForm::Btn_ConsultarClick() {
   if (!desc_.hasConsultar) return;
   ClearForm();
-  tq::core::LookupSource* dialog = tq::core::FindLookup(desc_.lookupClass);
-  if (dialog) {
-    tq::data::Table& t = dialog->LookupTable();
-    t.Close();
-    t.Open();
-    t.SaveAndFlush();
-  }
-  if (desc_.launcher) desc_.launcher(desc_.callerTag);
-  if (dialog && dialog->SearchEdit()) dialog->SearchEdit()->setFocus();
+  OpenLookupDialog(desc_.lookupClass, desc_.launcher, desc_.callerTag);
 }
 
 void RecordEditForm::Btn_ImprimirClick() {
   if (!desc_.hasImprimir) return;
+  if (!desc_.printWithoutCode.isEmpty() && Trimmed(CodeEdit()->text()).empty()) {
+    Warn(desc_.printWithoutCode);
+    return;
+  }
   auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
   if (!listing) return;
   if (desc_.listingModal)

@@ -169,4 +169,74 @@ void SeedSlips() {
   }
 }
 
+namespace {
+
+struct Order {
+  const char* comanda;
+  const char* data;
+  const char* codcli;
+  const char* cliente;
+  const char* codmot;
+  const char* motoboy;
+  const char* hora2;
+  const char* hora3;
+  const char* hora4;
+  const char* pagamento;
+  const char* bands[3];     // TOTHORN, TOTHOR50, TOTHOR100
+  const char* client[3];    // VALORN, VALOR50, VALOR100
+  const char* valor;        // the client's rate or package value
+  const char* porc;
+  const char* taxa;
+  const char* seguro;
+  const char* totval;
+  const char* tottaxa;
+  bool clientPackage;
+  const char* valmot;
+  const char* totvalmot;
+  const char* taxam;
+  const char* tottaxam;
+  bool driverPackage;
+};
+
+}  // namespace
+
+void SeedOrders() {
+  const Order orders[] = {
+      {"0000000001", "31/01/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "08:00", "10:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"40", "0", "0"}, "20,00", "0", "0,00", "0,00", "40,00", "0,00",
+       false, "0,00", "24", "0,00", "0,00", false},
+      {"0000000002", "01/02/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "17:00", "23:00", "06:00",
+       "FATURADO", {"001:00", "004:00", "001:00"}, {"15,5", "93", "31"}, "15,50", "10", "5,00", "2,00", "160,45",
+       "18,95", false, "0,00", "90", "3,00", "3", false},
+      {"0000000003", "15/02/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "10:00", "11:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"0,00", "0,00", "0,00"}, "100,00", "0", "0,00", "0,00", "100,00",
+       "0,00", true, "50,00", "0,00", "0,00", "0,00", true},
+      {"0000000004", "28/02/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "20:00", "23:00", "03:00",
+       "FATURADO", {"000:00", "002:00", "001:00"}, {"0", "46,5", "31"}, "15,50", "0", "0,00", "0,00", "77,50", "0,00",
+       false, "0,00", "50", "0,00", "0,00", false},
+      {"0000000005", "01/03/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "09:00", "11:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"40", "0", "0"}, "20,00", "0", "0,00", "0,00", "40,00", "0,00",
+       false, "0,00", "24", "0,00", "0,00", false},
+  };
+  for (const Order& o : orders) {
+    AddRow("tbordem", {{"COMANDA", o.comanda},       {"DATA", o.data},
+                       {"CODCLI", o.codcli},         {"CLIENTE", o.cliente},
+                       {"CODMOT", o.codmot},         {"MOTOBOY", o.motoboy},
+                       {"HORA2", o.hora2},           {"HORA3", o.hora3},
+                       {"HORA4", o.hora4},           {"PAGAMENTO", o.pagamento},
+                       {"TOTHORN", o.bands[0]},      {"TOTHOR50", o.bands[1]},
+                       {"TOTHOR100", o.bands[2]},    {"VALORN", o.client[0]},
+                       {"VALOR50", o.client[1]},     {"VALOR100", o.client[2]},
+                       {"VALOR", o.valor},           {"PORCTAXA", o.porc},
+                       {"TAXAPERIM", o.taxa},        {"SEGURO", o.seguro},
+                       {"TOTVAL", o.totval},         {"TOTTAXA", o.tottaxa},
+                       {"PACOTE1", o.clientPackage ? "True" : "False"},
+                       {"VALMOT", o.valmot},         {"TOTVALMOT", o.totvalmot},
+                       {"TAXAPERIMM", o.taxam},      {"SEGUROM", "0,00"},
+                       {"PORCTAXAM", "0"},           {"TOTTAXAM", o.tottaxam},
+                       {"PACOTE2", o.driverPackage ? "True" : "False"},
+                       {"ATENDENTE", "MARIA"},       {"SOLICITANTE", "JOSE"}});
+  }
+}
+
 }  // namespace tq::testing

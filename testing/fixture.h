@@ -70,4 +70,17 @@ void SeedParameters();
 //   20263 settled on 10/02/2026, 200,00.
 void SeedSlips();
 
+// Service orders over the standard registrations (default billing
+// parameters: minimum 02:00, 50 % from 18:00, 100 % from 22:00), around the
+// period 01/02/2026 to 28/02/2026, both payment kinds:
+//   0000000001 31/01/2026 ALFA/ANA    08:00-10:00  À VISTA   hourly, client 40, driver 24
+//   0000000002 01/02/2026 BETA/BRUNO  17:00-23:00  FATURADO  three bands, client 10 % + fee 5
+//                                     + insurance 2 = 160,45, driver fee 3 = 93
+//   0000000003 15/02/2026 ALFA/ANA    10:00-11:00  À VISTA   packages: client 100, driver 50
+//   0000000004 28/02/2026 BETA/BRUNO  20:00-23:00  FATURADO  50 % and 100 % bands, client 77,50, driver 50
+//   0000000005 01/03/2026 ALFA/ANA    09:00-11:00  À VISTA   hourly, client 40, driver 24
+// The stored totals follow the order window's rules (TOTVALMOT the driver's
+// band pay, TOTTAXA and TOTTAXAM the totals less band values and insurance).
+void SeedOrders();
+
 }  // namespace tq::testing

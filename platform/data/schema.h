@@ -65,4 +65,8 @@ std::vector<const TableDef*> AllTables();
 // "tbempresa.DB" -> "tbempresa"
 std::string TableBaseName(const std::string& tableName);
 
+// Counts the registrations: a table file opened under an older count may
+// lack what a declaration registered since then added.
+unsigned long long SchemaGeneration();
+
 }  // namespace tq::data

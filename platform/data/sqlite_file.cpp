@@ -1,5 +1,9 @@
 #include "platform/data/sqlite_file.h"
 
+#include <sys/stat.h>
+
+#include <list>
+#include <mutex>
 #include <optional>
 
 #include "platform/data/table.h"
@@ -85,8 +89,20 @@ void Statement::Reset() {
   sqlite3_clear_bindings(st_);
 }
 
+namespace {
+
+bool Identity(const std::filesystem::path& path, unsigned long long& device, unsigned long long& inode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
+}  // namespace
+
 TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
-    : def_(def), qname_(Quote(def.name)) {
+    : def_(def), qname_(Quote(def.name)), path_(path), generation_(SchemaGeneration()) {
   int rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                            nullptr);
@@ -102,6 +118,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
     Exec("PRAGMA journal_mode=DELETE");
     Exec("PRAGMA synchronous=FULL");
     EnsureSchema();
+    Identity(path_, device_, inode_);
   } catch (...) {
     cache_.clear();
     sqlite3_close(db_);
@@ -113,6 +130,63 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
 TableFile::~TableFile() {
   cache_.clear();
   if (db_) sqlite3_close(db_);
+}
+
+bool TableFile::Reusable() const {
+  unsigned long long device = 0, inode = 0;
+  return db_ && sqlite3_get_autocommit(db_) && generation_ == SchemaGeneration() && FindTable(def_.name) == &def_ &&
+         Identity(path_, device, inode) && device == device_ && inode == inode_;
+}
+
+void TableFile::ResetStatements() {
+  for (auto& [sql, st] : cache_) st.Reset();
+}
+
+namespace {
+
+struct Pool {
+  std::mutex mutex;
+  std::list<std::unique_ptr<TableFile>> idle;  // the most recently closed first
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+constexpr size_t kIdleFiles = 32;
+
+}  // namespace
+
+std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def) {
+  std::unique_ptr<TableFile> found;
+  {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    for (auto it = pool.idle.begin(); it != pool.idle.end(); ++it) {
+      if ((*it)->path() == path && &(*it)->def() == &def) {
+        found = std::move(*it);
+        pool.idle.erase(it);
+        break;
+      }
+    }
+  }
+  if (found && found->Reusable()) return found;
+  found.reset();
+  return std::make_unique<TableFile>(path, def);
+}
+
+void ReleaseTableFile(std::unique_ptr<TableFile> file) {
+  if (!file || !sqlite3_get_autocommit(file->db())) return;
+  file->ResetStatements();
+  std::unique_ptr<TableFile> evicted;
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  pool.idle.push_front(std::move(file));
+  if (pool.idle.size() > kIdleFiles) {
+    evicted = std::move(pool.idle.back());
+    pool.idle.pop_back();
+  }
 }
 
 void TableFile::Fail(const std::string& what) const {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -48,13 +49,31 @@ class TableFile {
   TableFile& operator=(const TableFile&) = delete;
 
   sqlite3* db() const { return db_; }
+  const std::filesystem::path& path() const { return path_; }
+  // Idle (no transaction) and still the file, and the declaration, it was
+  // opened on: it may serve another open.
+  bool Reusable() const;
+  void ResetStatements();
   const TableDef& def() const { return def_; }
   const std::string& qname() const { return qname_; }
   Statement& Cached(const std::string& sql);  // reset, bindings cleared
   void Exec(const std::string& sql);
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception).
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
+  // a transaction already open on this file, fn runs under a savepoint: its
+  // changes join the outer transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
+    if (!sqlite3_get_autocommit(db_)) {
+      Exec("SAVEPOINT tq_nested");
+      try {
+        fn();
+        Exec("RELEASE tq_nested");
+      } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO tq_nested; RELEASE tq_nested", nullptr, nullptr, nullptr);
+        throw;
+      }
+      return;
+    }
     Exec("BEGIN IMMEDIATE");
     try {
       fn();
@@ -69,9 +88,20 @@ class TableFile {
  private:
   void EnsureSchema();
   sqlite3* db_ = nullptr;
+  std::filesystem::path path_;
+  unsigned long long generation_ = 0;
+  unsigned long long device_ = 0, inode_ = 0;
   const TableDef& def_;
   std::string qname_;
   std::unordered_map<std::string, Statement> cache_;
 };
+
+// Table files are kept open between a table's Close and the next Open of
+// the same file in this process (windows reopen their tables at every
+// operation; opening a file reads its schema and prepares its statements
+// again). An idle file holds no lock: other processes see no difference.
+std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def);
+// Hands a file back for reuse (closed at once when a transaction is open).
+void ReleaseTableFile(std::unique_ptr<TableFile> file);
 
 }  // namespace tq::data::detail

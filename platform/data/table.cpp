@@ -295,6 +295,7 @@ struct Table::Impl {
   // PostNewKey: the field to number and the first number.
   const FieldDef* newKey = nullptr;
   long long newKeyFirst = 0;
+  bool inTransaction = false;  // RunInTransaction is running
 };
 
 Table::Table() : impl_(std::make_unique<Impl>()) {}
@@ -385,7 +386,7 @@ void Table::Open() {
   if (!fs::is_directory(folder, ec))
     throw EngineError("A pasta de dados \"" + folder.string() + "\" não existe.");
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
-  impl_->file = std::make_unique<detail::TableFile>(path_, *def);
+  impl_->file = detail::OpenTableFile(path_, *def);
   BindFields(def);
   impl_->columns = "rowid";
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
@@ -402,6 +403,8 @@ void Table::Open() {
 
 void Table::Close() {
   if (!Active()) return;
+  if (impl_->inTransaction)
+    throw EngineError(EngineError::Code::WrongState, "A tabela não pode ser fechada durante uma transação.");
   if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
     try {
       Cancel();
@@ -409,7 +412,7 @@ void Table::Close() {
     }
   }
   ReleaseLock();
-  impl_->file.reset();
+  detail::ReleaseTableFile(std::move(impl_->file));
   state_ = DatasetState::Inactive;
   rowid_ = 0;
   row_.clear();
@@ -966,8 +969,29 @@ void Table::Refresh() {
   }
 }
 
+void Table::RunInTransaction(const std::function<void()>& work) {
+  RequireActive();
+  if (impl_->inTransaction) {
+    work();
+    return;
+  }
+  impl_->inTransaction = true;
+  try {
+    impl_->file->Transaction([&] { work(); });
+  } catch (...) {
+    impl_->inTransaction = false;
+    // Rows the work read or wrote may be gone with the rollback.
+    if (Active() && state_ == DatasetState::Browse) Refresh();
+    throw;
+  }
+  impl_->inTransaction = false;
+}
+
+bool Table::InTransaction() const { return impl_->inTransaction; }
+
 void Table::SaveAndFlush() {
   if (!Active()) return;
+  if (impl_->inTransaction) return;  // the transaction's end is the flush
   // Posts commit with synchronous=FULL; make sure nothing is left open.
   if (!sqlite3_get_autocommit(impl_->file->db())) impl_->file->Exec("COMMIT");
 }

@@ -399,3 +399,51 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table reopened after its Close (the file kept open for reuse meanwhile)
+// sees the file as it is now: replaced by another file, or declared again
+// with a further field.
+TEST_F(TableTest, ReopenSeesTheFileAndTheDeclarationAsTheyAreNow) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  const std::filesystem::path file = t.FilePath();
+  t.Close();
+  // Another file put in its place (a copy restored over it).
+  std::filesystem::path other = file;
+  other.replace_filename("copia.db");
+  {
+    Table fresh("Tramelquin2007", "tbteste.db");
+    fresh.Open();
+    fresh.EmptyTable();
+    fresh.Insert();
+    fresh.FieldByName("COD").SetAsString("000009");
+    fresh.Post();
+    fresh.Close();
+    std::filesystem::copy_file(file, other);
+    fresh.Open();
+    fresh.Insert();
+    fresh.FieldByName("COD").SetAsString("000010");
+    fresh.Post();
+    fresh.Close();
+  }
+  std::filesystem::rename(other, file);
+  t.Open();
+  EXPECT_EQ(Walk(t), std::vector<std::string>{"000009"});
+  t.Close();
+
+  TableDef wider = *FindTable("tbteste");
+  wider.fields.push_back({"EXTRA", FieldKind::Text, 10});
+  RegisterTable(wider);
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000009"}));
+  t.Edit();
+  t.FieldByName("EXTRA").SetAsString("NOVO");
+  t.Post();
+  EXPECT_EQ(t.FieldByName("EXTRA").AsString(), "NOVO");
+  t.Close();
+  testtables::Register();
+}
+
+}  // namespace

@@ -52,9 +52,22 @@ class TableFile {
   const std::string& qname() const { return qname_; }
   Statement& Cached(const std::string& sql);  // reset, bindings cleared
   void Exec(const std::string& sql);
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception).
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
+  // a transaction already open on this file, fn runs under a savepoint: its
+  // changes join the outer transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
+    if (!sqlite3_get_autocommit(db_)) {
+      Exec("SAVEPOINT tq_nested");
+      try {
+        fn();
+        Exec("RELEASE tq_nested");
+      } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO tq_nested; RELEASE tq_nested", nullptr, nullptr, nullptr);
+        throw;
+      }
+      return;
+    }
     Exec("BEGIN IMMEDIATE");
     try {
       fn();

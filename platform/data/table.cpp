@@ -292,6 +292,7 @@ struct Table::Impl {
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
   long long savedRid = 0;
+  bool inTransaction = false;  // RunInTransaction is running
 };
 
 Table::Table() : impl_(std::make_unique<Impl>()) {}
@@ -399,6 +400,8 @@ void Table::Open() {
 
 void Table::Close() {
   if (!Active()) return;
+  if (impl_->inTransaction)
+    throw EngineError(EngineError::Code::WrongState, "A tabela não pode ser fechada durante uma transação.");
   if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
     try {
       Cancel();
@@ -936,8 +939,29 @@ void Table::Refresh() {
   }
 }
 
+void Table::RunInTransaction(const std::function<void()>& work) {
+  RequireActive();
+  if (impl_->inTransaction) {
+    work();
+    return;
+  }
+  impl_->inTransaction = true;
+  try {
+    impl_->file->Transaction([&] { work(); });
+  } catch (...) {
+    impl_->inTransaction = false;
+    // Rows the work read or wrote may be gone with the rollback.
+    if (Active() && state_ == DatasetState::Browse) Refresh();
+    throw;
+  }
+  impl_->inTransaction = false;
+}
+
+bool Table::InTransaction() const { return impl_->inTransaction; }
+
 void Table::SaveAndFlush() {
   if (!Active()) return;
+  if (impl_->inTransaction) return;  // the transaction's end is the flush
   // Posts commit with synchronous=FULL; make sure nothing is left open.
   if (!sqlite3_get_autocommit(impl_->file->db())) impl_->file->Exec("COMMIT");
 }

@@ -170,6 +170,13 @@ class Table : public Dataset {
   void SaveAndFlush();
   void FlushBuffers() { SaveAndFlush(); }
 
+  // Runs `work` as one transaction of this table's file: the posts and
+  // deletes it makes through this table object reach the disk together when
+  // it returns, and none of them when it throws (the exception goes on).
+  // SaveAndFlush inside it commits nothing; other processes wait for the end.
+  void RunInTransaction(const std::function<void()>& work);
+  bool InTransaction() const;
+
   // Runs after every successful Post (edit or insert).
   std::function<void(Table&)> AfterPost;
 

@@ -81,6 +81,58 @@ TEST_F(LockTest, ThisProcessEditingBlocksTheOther) {
   again.WriteLine("exit");
 }
 
+TEST_F(LockTest, TransactionKeepsItsDeletesTogetherOrNone) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000003");
+  t.Post();
+  auto count = [] {
+    Table c("Tramelquin2007", "tbteste.db");
+    c.Open();
+    return c.RecordCount();
+  };
+  auto deleteAll = [&t](const std::vector<std::string>& keys) {
+    t.RunInTransaction([&] {
+      for (const auto& k : keys) {
+        ASSERT_TRUE(t.FindKey({k}));
+        t.Delete();
+        t.SaveAndFlush();  // commits nothing inside
+        EXPECT_TRUE(t.InTransaction());
+      }
+    });
+  };
+  {
+    // A row another process edits stops the work: the rows deleted before it come back.
+    ChildProcess other(DATA_TEST_HELPER, {"edit", "000002"});
+    ASSERT_EQ(other.ReadLine(), "LOCKED");
+    try {
+      deleteAll({"000001", "000002", "000003"});
+      ADD_FAILURE() << "the lock must stop the deletion";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::Code::RecordLocked);
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(count(), 3);
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    EXPECT_THROW(t.RunInTransaction([&] { t.Close(); }), EngineError) << "the file stays open to the end";
+    EXPECT_TRUE(t.Active());
+    other.WriteLine("exit");
+  }
+  // A refused step caught inside is undone alone; the rest is kept.
+  t.RunInTransaction([&] {
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Delete();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("000002");
+    EXPECT_THROW(t.Post(), EngineError);
+    t.Cancel();
+  });
+  EXPECT_EQ(count(), 2);
+  deleteAll({"000002", "000003"});
+  EXPECT_EQ(count(), 0);
+}
+
 // Start time of a process as /proc/<pid>/stat gives it (field 22).
 std::string StartOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

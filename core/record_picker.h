@@ -60,6 +60,9 @@ struct CarryCopy {
 // One branch of a carry routine: the caller tag, the target window, the
 // blocked check's message (empty: no check), the copies, further work after
 // them (may read the target's controls) and the control focused at the end.
+// `finish`, when set, runs after the further work: false keeps the dialog
+// open with its table (the branch has told the user why) instead of closing
+// it and showing the target.
 struct CarryBranch {
   std::string tag;
   std::string target;
@@ -67,6 +70,7 @@ struct CarryBranch {
   std::vector<CarryCopy> copies;
   std::function<void(QWidget* target, tq::data::Table& row)> further;
   std::string focus;
+  std::function<bool(QWidget* target, tq::data::Table& row)> finish;
 };
 
 // Adds the branch of `tag` to the carry routine of the look-up dialog class

@@ -104,7 +104,9 @@ int DeleteInvoice(tq::data::Table& t, const std::string& codCli, const std::stri
 
 SettleOutcome SettleInstalment(tq::data::Table& t, const std::string& cont, const std::string& payDate,
                                const std::function<void()>& beforePost) {
-  tq::data::convert::DateToIso(payDate);  // a payment date that is no date changes nothing
+  // A payment date that is no date, or none, changes nothing.
+  if (tq::data::convert::DateToIso(payDate).empty())
+    throw tq::ConversionError("'" + payDate + "' não é uma data válida");
   t.Close();
   t.SetIndexFieldNames("Cont");
   t.Open();

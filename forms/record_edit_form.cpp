@@ -237,8 +237,10 @@ void RecordEditForm::SetBrowseState() {
 
 void RecordEditForm::ValidateRecord() {
   accept_ = false;
-  bool allEmpty = true;
-  for (QWidget* w : BlankTestInputs())
+  // A member without inputs for the all-blank test has no such step.
+  const QList<QWidget*> blankTest = BlankTestInputs();
+  bool allEmpty = !blankTest.isEmpty();
+  for (QWidget* w : blankTest)
     if (!tq::ui::ControlText(w).isEmpty()) allEmpty = false;
   if (allEmpty) {
     Warn(QString::fromUtf8(kMsgAllBlank));
@@ -285,7 +287,7 @@ void RecordEditForm::Btn_NovoClick() {
   if (QWidget* w = NovoFocus()) w->setFocus();
   AfterNovoOpen();
   mode_ = Mode::Inserting;
-  CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
+  if (desc_.proposesCode) CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
 }
 
 void RecordEditForm::Btn_AlterarClick() {

@@ -66,6 +66,10 @@ struct RecordEditDescription {
   // The listing dialog shown by Imprimir, modally or not.
   std::string listingClass;
   bool listingModal = false;
+  // Novo proposes the next code into the key's edit. Without it the key is
+  // assigned by the table when the record is stored, and the edit stays
+  // empty until then.
+  bool proposesCode = true;
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
@@ -115,16 +119,18 @@ class RecordEditForm : public tq::ui::Form {
   virtual void ValidateRecord();
   virtual void WriteRecord();
 
-  // Toolbar handlers.
-  void Btn_NovoClick();
-  void Btn_AlterarClick();
-  void Btn_GravarClick();
-  void Btn_CancelClick();
-  void Btn_LimparClick();
-  void Btn_ExcluirClick();
-  void Btn_ConsultarClick();
-  void Btn_ImprimirClick();
-  void Btn_RetornarClick();
+  // Toolbar handlers; a member whose operations differ from the pattern's
+  // (items written as they are typed, a schedule instead of one row)
+  // replaces them.
+  virtual void Btn_NovoClick();
+  virtual void Btn_AlterarClick();
+  virtual void Btn_GravarClick();
+  virtual void Btn_CancelClick();
+  virtual void Btn_LimparClick();
+  virtual void Btn_ExcluirClick();
+  virtual void Btn_ConsultarClick();
+  virtual void Btn_ImprimirClick();
+  virtual void Btn_RetornarClick();
 
   bool acceptFlag() const { return accept_; }
   Mode mode() const { return mode_; }
@@ -161,6 +167,8 @@ class RecordEditForm : public tq::ui::Form {
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
   void SetMode(Mode mode) { mode_ = mode; }
+  // The ok flag of a member's own ValidateRecord.
+  void SetAccept(bool accept) { accept_ = accept; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
   void ReopenInKeyOrder(tq::data::Table& table);

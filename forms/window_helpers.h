@@ -5,9 +5,11 @@
 
 #include <string>
 
+class QAbstractButton;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace tq::data {
@@ -36,10 +38,23 @@ tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* ma
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
 // Switches a combo box between the list style and the editable style.
 void SetListStyle(QComboBox* combo, bool list);
-// Money edit: the money key filter (Enter moves on) and the money format on exit.
+// The money keys of an edit: Enter moves on; digits, Backspace and one
+// comma pass; any other key (a second comma too) is dropped with a beep.
+void InstallMoneyKeys(QLineEdit* edit);
+// Money edit: the money keys and the money format on exit.
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
+
+// Checks or unchecks a check box or radio button from code (a radio button
+// can be unchecked without checking another one).
+void SetChecked(QAbstractButton* button, bool checked);
+
+// Opens a look-up dialog for a calling window: the dialog's own table is
+// closed, opened and saved, the launcher runs with the caller tag, and the
+// dialog's search edit gets the focus.
+void OpenLookupDialog(const std::string& lookupClass, void (*launcher)(const std::string& callerTag),
+                      const std::string& callerTag);
 
 // Field text helpers.
 void SetField(tq::data::Table& t, const char* field, const QString& text);

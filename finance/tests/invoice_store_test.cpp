@@ -113,6 +113,7 @@ TEST_F(InvoiceStoreTest, SettlementReadsTheRowAgainUnderItsLock) {
   EXPECT_EQ(SettleInstalment(table, "99", "12/04/2024"), SettleOutcome::Gone);
   EXPECT_EQ(SettleInstalment(table, "", "12/04/2024"), SettleOutcome::Gone);
   EXPECT_THROW(SettleInstalment(table, "3", "  /  /    x"), tq::ConversionError);
+  EXPECT_THROW(SettleInstalment(table, "3", "  /  /    "), tq::ConversionError);
   std::vector<std::string> want = kSeeded;
   want[1] = "NF100 000001 2/3 10/04/2024 300 PG 11/04/2024";
   EXPECT_EQ(Stored(), want);

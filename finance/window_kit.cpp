@@ -1,0 +1,35 @@
+#include "finance/window_kit.h"
+
+#include <QDate>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ui/application.h"
+
+namespace tq::finance {
+
+QString TodayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QToolBar* MakeToolBar(QWidget* owner) {
+  auto* bar = new QToolBar(owner);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  return bar;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           QStyle::StandardPixmap icon, std::function<void()> handler) {
+  auto* b = new QToolButton(bar);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(caption);
+  b->setIcon(bar->style()->standardIcon(icon));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setMinimumWidth(64);
+  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
+  bar->addWidget(b);
+  QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
+  return b;
+}
+
+}  // namespace tq::finance

@@ -122,9 +122,9 @@ TTramelquin0061_0::TTramelquin0061_0(QWidget* parent)
   root->addLayout(top);
   root->addLayout(g);
   root->addWidget(DBGrid1, 1);
-  SetBindings({{Edcod, "Codigo", BindKind::Text, kKey | kSystem | kNoBlankTest},
+  SetBindings({{Edcod, "Codigo", BindKind::Text, kKey | kSystem},
                {Eddesc, "Descricao", BindKind::Text, kRequired},
-               {Eddata, "Data", BindKind::Date, kSystem | kNoBlankTest}});
+               {Eddata, "Data", BindKind::Date, kSystem}});
   ClearInputs();
   SetBrowseState();
 }
@@ -162,6 +162,13 @@ void TTramelquin0061_0::ClearInputs() {
 void TTramelquin0061_0::ClearForm() {
   RecordEditForm::ClearForm();
   FormRefresh();
+}
+
+void TTramelquin0061_0::ValidateRecord() {
+  SetAccept(!Eddesc->text().isEmpty());
+  if (acceptFlag()) return;
+  ShowAttention(description().requiredMessage);
+  Eddesc->setFocus();
 }
 
 void TTramelquin0061_0::WriteRecord() {

@@ -39,6 +39,7 @@ class TTramelquin0061_0 : public tq::forms::RecordEditForm, public tq::core::For
   void FormActivate() override;
   void FormRefresh();
   void ClearForm() override;
+  void ValidateRecord() override;
   void ShowChosenEntryType(int row);
 
   tq::data::Table* FormTable(const std::string& name) override;

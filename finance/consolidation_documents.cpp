@@ -23,6 +23,8 @@ using tq::report::BandKind;
 using tq::report::Font;
 
 constexpr char kCode[] = "64_0";
+// The text document's title, 22 blanks in front.
+constexpr char kTitle[] = "                      C O N S O L I D A C A O    D O    C A I X A";
 
 TTramelquin0064_0& Window() {
   auto* w = dynamic_cast<TTramelquin0064_0*>(tq::core::FindForm("TTramelquin0064_0"));
@@ -125,7 +127,7 @@ void TextDocument(const OutputChoice& choice) {
   do {
     if (!headerDone) {
       TextCompanyHeader(out, tq::output::CurrentCompanyRow());
-      out.Line(TitleLine(std::string(22, ' ') + "C O N S O L I D A C A O    D O    C A I X A"));
+      out.Line(TitleLine(kTitle));
       out.Line(kSI);
       out.Line(std::string(kSI) + kEscG + kSO + std::string(23, ' ') + "PERIODO DE: " + Text(w.Eddata1) +
                "    ATE: " + Text(w.Eddata2) + kDC4 + kEscH);
@@ -164,6 +166,9 @@ void TextDocument(const OutputChoice& choice) {
 }
 
 }  // namespace
+
+// "R$ #,##0.00", with the minus sign leading a negative total.
+constexpr char kTotalMask[] = "R$ #,##0.00;-R$ #,##0.00";
 
 std::unique_ptr<tq::report::Layout> MakeConsolidationLayout() {
   auto layout = std::make_unique<tq::report::Layout>("QRConsolidacao");
@@ -204,11 +209,11 @@ std::unique_ptr<tq::report::Layout> MakeConsolidationLayout() {
   detail.AddLine(0, l.BandWidth(), 4.8).name = "QRShape3";
   tq::report::Band& summary = l.AddBand(BandKind::Summary, 18.79);
   summary.AddLabel("QRLabel8", 120.7, 1.1, "TOTAL DE ENTRADAS         :", bold);
-  summary.AddExpression("QRExpr1", 190.0, 1.1, "SUM(Query1.Entrada)", "R$ #,##0.00", bold, Align::Right);
+  summary.AddExpression("QRExpr1", 190.0, 1.1, "SUM(Query1.Entrada)", kTotalMask, bold, Align::Right);
   summary.AddLabel("QRLabel12", 120.7, 7.4, "TOTAL DE SAÍDAS              :", bold);
-  summary.AddExpression("QRExpr2", 190.0, 7.4, "SUM(Query1.Saida)", "R$ #,##0.00", bold, Align::Right);
+  summary.AddExpression("QRExpr2", 190.0, 7.4, "SUM(Query1.Saida)", kTotalMask, bold, Align::Right);
   summary.AddLabel("QRLabel13", 120.7, 13.8, "CONSOLIDAÇÃO DO CAIXA :", bold);
-  summary.AddExpression("QRExpr3", 190.0, 13.8, "SUM(Query1.Entrada) -  SUM(Query1.Saida)", "R$ #,##0.00", bold,
+  summary.AddExpression("QRExpr3", 190.0, 13.8, "SUM(Query1.Entrada) -  SUM(Query1.Saida)", kTotalMask, bold,
                         Align::Right);
   tq::report::Band& footer = l.AddBand(BandKind::PageFooter, 4.23);
   footer.AddSystemData("QRSysData1", 141.6, 0, tq::report::SystemDataKind::DateTime, "", small);

@@ -237,10 +237,8 @@ void RecordEditForm::SetBrowseState() {
 
 void RecordEditForm::ValidateRecord() {
   accept_ = false;
-  // A member without inputs for the all-blank test has no such step.
-  const QList<QWidget*> blankTest = BlankTestInputs();
-  bool allEmpty = !blankTest.isEmpty();
-  for (QWidget* w : blankTest)
+  bool allEmpty = true;
+  for (QWidget* w : BlankTestInputs())
     if (!tq::ui::ControlText(w).isEmpty()) allEmpty = false;
   if (allEmpty) {
     Warn(QString::fromUtf8(kMsgAllBlank));

@@ -88,25 +88,27 @@ QGroupBox* TTramelquin0051_0::AddressGroup(const QString& title, int n) {
   fb = edit(first ? "Edfone2" : "Edfone4", 15);
   uf->setFixedWidth(40);
   cep->setFixedWidth(90);
+  fa->setFixedWidth(100);
+  fb->setFixedWidth(100);
   auto* g = new QGridLayout(box);
   g->addWidget(MakeLabel(box, QString::fromUtf8("Endereço :")), 0, 0, Qt::AlignRight);
-  g->addWidget(end, 0, 1, 1, 5);
-  g->addWidget(MakeLabel(box, QStringLiteral("Bairro :")), 1, 0, Qt::AlignRight);
-  g->addWidget(bai, 1, 1);
-  g->addWidget(MakeLabel(box, QStringLiteral("Cidade :")), 1, 2, Qt::AlignRight);
-  g->addWidget(cid, 1, 3);
-  g->addWidget(MakeLabel(box, QStringLiteral("UF :")), 1, 4, Qt::AlignRight);
-  g->addWidget(uf, 1, 5, Qt::AlignLeft);
-  g->addWidget(MakeLabel(box, QStringLiteral("CEP :")), 2, 0, Qt::AlignRight);
-  g->addWidget(cep, 2, 1, Qt::AlignLeft);
-  g->addWidget(MakeLabel(box, QStringLiteral("Telefone(s) :")), 2, 2, Qt::AlignRight);
+  g->addWidget(end, 0, 1, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("Bairro :")), 0, 4, Qt::AlignRight);
+  g->addWidget(bai, 0, 5, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("Cidade :")), 1, 0, Qt::AlignRight);
+  g->addWidget(cid, 1, 1);
+  g->addWidget(MakeLabel(box, QStringLiteral("UF :")), 1, 2, Qt::AlignRight);
+  g->addWidget(uf, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("CEP :")), 1, 4, Qt::AlignRight);
+  g->addWidget(cep, 1, 5);
+  g->addWidget(MakeLabel(box, QStringLiteral("Telefone(s) :")), 1, 6, Qt::AlignRight);
   auto* phones = new QHBoxLayout;
   phones->addWidget(fa);
   phones->addWidget(MakeLabel(box, QStringLiteral("/")));
   phones->addWidget(fb);
-  g->addLayout(phones, 2, 3, 1, 3);
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(3, 1);
+  g->addLayout(phones, 1, 7);
+  g->setColumnStretch(1, 2);
+  g->setColumnStretch(5, 1);
   return box;
 }
 
@@ -195,10 +197,8 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   top->addWidget(Lbdata);
   root->addLayout(top);
   root->addWidget(client);
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(billing);
-  groups->addWidget(collection);
-  root->addLayout(groups);
+  root->addWidget(billing);
+  root->addWidget(collection);
   root->addWidget(invoice);
   root->addWidget(StringGrid1, 1);
 

@@ -93,9 +93,6 @@ TTramelquin0061_0::TTramelquin0061_0(QWidget* parent)
   TBCadLanc.SetIndexFieldNames("Descricao");
   refresh_.WatchPosts(TBCadLanc);
   tq::ui::SetHint(Btn_Imprimir, U(kPrintHint));
-  Lbdata = MakeLabel(this, QString(), "Lbdata");
-  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetBold(Lbdata, true);
   Edcod = MakeEdit(this, "Edcod", 6);
   Eddesc = MakeEdit(this, "Eddesc", 40);
   Eddata = MakeMaskEdit(this, "Eddata", "!99/99/9999;1;_");
@@ -116,10 +113,7 @@ TTramelquin0061_0::TTramelquin0061_0(QWidget* parent)
   g->addWidget(Eddata, 2, 1, Qt::AlignLeft);
   g->setColumnStretch(1, 1);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(ToolBar1, 1);
-  top->addWidget(Lbdata);
-  root->addLayout(top);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
   root->addLayout(g);
   root->addWidget(DBGrid1, 1);
   SetBindings({{Edcod, "Codigo", BindKind::Text, kKey | kSystem},
@@ -237,9 +231,6 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   const bool in = kind == Kind::Receivable;
   resize(620, 330);
   tq::ui::SetHint(Btn_Imprimir, U(kPrintHint));
-  Lbdata = MakeLabel(this, QString(), "Lbdata");
-  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetBold(Lbdata, true);
   Ednum = MakeEdit(this, "Ednum", 10);
   Edcod = MakeEdit(this, "Edcod", 6);
   Eddesc = MakeEdit(this, "Eddesc", 40);
@@ -306,10 +297,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   }
   g->setColumnStretch(1, 1);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(ToolBar1, 1);
-  top->addWidget(Lbdata);
-  root->addLayout(top);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
   root->addLayout(g);
   root->addStretch(1);
   std::vector<QWidget*> order = {Ednum};

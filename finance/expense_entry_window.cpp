@@ -81,9 +81,6 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Query1.SetSQL("Select * from TBENTRDESP");
   resize(700, 520);
 
-  Lbdata = MakeLabel(this, QString(), "Lbdata");
-  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetBold(Lbdata, true);
   Edentrada = MakeEdit(this, "Edentrada", 10);
   Edcodmot = MakeEdit(this, "Edcodmot", 6);
   Edmotoboy = MakeEdit(this, "Edmotoboy", 60);
@@ -147,10 +144,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   total->addWidget(MakeLabel(this, U("Total de despesas :")));
   total->addWidget(Edtotentr);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(ToolBar1, 1);
-  top->addWidget(Lbdata);
-  root->addLayout(top);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
   root->addLayout(head);
   root->addWidget(items);
   root->addWidget(DBGrid1, 1);
@@ -337,20 +331,8 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   t.Close();  // an entry's Alterar lock goes with it
   t.SetIndexFieldNames("CONT");
   t.Open();
-  try {
-    if (!t.FindKey({chosenItem})) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "");
-    t.Edit();
-  } catch (const tq::data::EngineError& e) {
-    t.Close();
-    if (e.code() == tq::data::EngineError::Code::RecordLocked) {
-      ShowAttention(U(kMsgLocked));
-    } else if (e.code() == tq::data::EngineError::Code::NotFound) {
-      ShowAttention(U(kMsgItemGone));
-      chosenItem.clear();
-      ReloadItems();
-    } else {
-      throw;
-    }
+  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
+    ReloadItems();
     return;
   }
   SetField(t, "CODDESP", Edcoddesp->text());
@@ -383,14 +365,7 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
   t.Close();
   t.SetIndexFieldNames("CONT");
   t.Open();
-  try {
-    if (!t.FindKey({chosenItem})) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "");
-    t.Delete();
-  } catch (const tq::data::EngineError& e) {
-    t.Close();
-    if (e.code() == tq::data::EngineError::Code::RecordLocked) ShowAttention(U(kMsgLocked));
-    else if (e.code() == tq::data::EngineError::Code::NotFound) ShowAttention(U(kMsgItemGone));
-    else throw;
+  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Delete, kMsgItemGone)) {
     ReloadItems();
     return;
   }
@@ -402,6 +377,21 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
   Edcoddesp->setFocus();
   chosenItem.clear();
   ReloadItems();
+}
+
+bool TTramelquin0031_0::StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(),
+                                  const char* goneMessage) {
+  using Code = tq::data::EngineError::Code;
+  try {
+    if (!found) throw tq::data::EngineError(Code::NotFound, goneMessage);
+    (t.*step)();
+    return true;
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != Code::RecordLocked && e.code() != Code::NotFound) throw;
+    t.Close();
+    ShowAttention(U(e.code() == Code::RecordLocked ? kMsgLocked : goneMessage));
+    return false;
+  }
 }
 
 void TTramelquin0031_0::Btn_LimpDespClick() {
@@ -471,16 +461,7 @@ void TTramelquin0031_0::Btn_AlterarClick() {
     t.Open();
     found = t.FindKey({Edentrada->text().toStdString()});
   }
-  try {
-    if (!found) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "");
-    t.Edit();
-  } catch (const tq::data::EngineError& e) {
-    t.Close();
-    if (e.code() == tq::data::EngineError::Code::RecordLocked) ShowAttention(U(kMsgLocked));
-    else if (e.code() == tq::data::EngineError::Code::NotFound) ShowAttention(U(kMsgRecordGone));
-    else throw;
-    return;
-  }
+  if (!StepOnRow(t, found, &tq::data::Table::Edit, tq::forms::kMsgRecordGone)) return;
   SetEditButtons();
   EnableInputs();
   SetItemButtons(true);

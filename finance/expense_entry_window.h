@@ -81,6 +81,10 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   bool ItemInputsFilled();
   // Deletes every item of the entry on view, in one transaction.
   void DeleteEntryItems();
+  // Runs `step` (Edit or Delete) on the row a seek `found`; false, with the
+  // message shown and the table closed, when the row is gone or another
+  // station holds it.
+  bool StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(), const char* goneMessage);
 
   tq::data::RefreshGroup refresh_;
 };

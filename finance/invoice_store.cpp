@@ -5,13 +5,31 @@
 namespace tq::finance {
 namespace {
 
-// Opens the table in client+number order (row order within an invoice is
-// the order the rows were stored).
-void OpenByInvoice(tq::data::Table& t) {
-  t.Close();
-  t.SetIndexFieldNames("CodCli;Duplicata");
-  t.Open();
-}
+// Opens the table in an order for one operation and closes it when the
+// operation ends, also when it fails.
+class OpenedFor {
+ public:
+  OpenedFor(tq::data::Table& t, const char* order) : t_(t) {
+    t.Close();
+    t.SetIndexFieldNames(order);
+    t.Open();
+  }
+  ~OpenedFor() {
+    try {
+      t_.Close();
+    } catch (...) {
+      // the operation's own error, if any, is the one reported
+    }
+  }
+  OpenedFor(const OpenedFor&) = delete;
+  OpenedFor& operator=(const OpenedFor&) = delete;
+
+ private:
+  tq::data::Table& t_;
+};
+
+// Client+number order (rows of one invoice in the order they were stored).
+constexpr char kByInvoice[] = "CodCli;Duplicata";
 
 std::string Text(tq::data::Table& t, const char* field) { return t.FieldByName(field).AsString(); }
 
@@ -30,13 +48,12 @@ bool SeekInvoice(tq::data::Table& t, const std::string& codCli, const std::strin
 std::vector<StoredInstalment> ReadInvoice(tq::data::Table& t, const std::string& codCli,
                                           const std::string& duplicata) {
   std::vector<StoredInstalment> out;
-  OpenByInvoice(t);
+  const OpenedFor opened(t, kByInvoice);
   if (SeekInvoice(t, codCli, duplicata)) {
     for (; OnInvoice(t, codCli, duplicata); t.Next())
       out.push_back({Text(t, "Cont"), Text(t, "DtVenc"), Text(t, "Parcela"), Text(t, "Data1"), Text(t, "Data2"),
                      Text(t, "Status"), Text(t, "DtPag")});
   }
-  t.Close();
   return out;
 }
 
@@ -46,59 +63,47 @@ SaveOutcome SaveInvoice(tq::data::Table& t, const InvoiceHeader& h, const std::v
   for (const Instalment& i : schedule) tq::data::convert::DateToIso(i.dueDate);
   tq::data::convert::DateToIso(h.dtEmissao);
   SaveOutcome outcome = SaveOutcome::Saved;
-  OpenByInvoice(t);
-  try {
-    t.RunInTransaction([&] {
-      if (SeekInvoice(t, h.codCli, h.duplicata)) {
-        for (; OnInvoice(t, h.codCli, h.duplicata); t.Next()) {
-          if (Text(t, "Status") == "PG") {
-            outcome = SaveOutcome::HasSettled;
-            return;
-          }
+  const OpenedFor opened(t, kByInvoice);
+  t.RunInTransaction([&] {
+    if (SeekInvoice(t, h.codCli, h.duplicata)) {
+      for (; OnInvoice(t, h.codCli, h.duplicata); t.Next()) {
+        if (Text(t, "Status") == "PG") {
+          outcome = SaveOutcome::HasSettled;
+          return;
         }
-        SeekInvoice(t, h.codCli, h.duplicata);
-        while (OnInvoice(t, h.codCli, h.duplicata)) t.Delete();  // moves to the next row
       }
-      for (const Instalment& i : schedule) {
-        t.Insert();
-        t.FieldByName("DTVENC").SetAsString(i.dueDate);
-        t.FieldByName("PARCELA").SetAsString(i.order);
-        t.FieldByName("DATA1").SetAsString(i.data1);
-        t.FieldByName("DATA2").SetAsString(i.data2);
-        t.FieldByName("DUPLICATA").SetAsString(h.duplicata);
-        t.FieldByName("CODCLI").SetAsString(h.codCli);
-        t.FieldByName("CLIENTE").SetAsString(h.cliente);
-        t.FieldByName("VALOR").SetAsString(h.valor);
-        t.FieldByName("DTEMISSAO").SetAsString(h.dtEmissao);
-        t.FieldByName("STATUS").SetAsString("NAO");
-        t.Post();
-      }
-    });
-  } catch (...) {
-    t.Close();
-    throw;
-  }
-  t.Close();
+      SeekInvoice(t, h.codCli, h.duplicata);
+      while (OnInvoice(t, h.codCli, h.duplicata)) t.Delete();  // moves to the next row
+    }
+    for (const Instalment& i : schedule) {
+      t.Insert();
+      t.FieldByName("DTVENC").SetAsString(i.dueDate);
+      t.FieldByName("PARCELA").SetAsString(i.order);
+      t.FieldByName("DATA1").SetAsString(i.data1);
+      t.FieldByName("DATA2").SetAsString(i.data2);
+      t.FieldByName("DUPLICATA").SetAsString(h.duplicata);
+      t.FieldByName("CODCLI").SetAsString(h.codCli);
+      t.FieldByName("CLIENTE").SetAsString(h.cliente);
+      t.FieldByName("VALOR").SetAsString(h.valor);
+      t.FieldByName("DTEMISSAO").SetAsString(h.dtEmissao);
+      t.FieldByName("STATUS").SetAsString("NAO");
+      t.Post();
+    }
+  });
   return outcome;
 }
 
 int DeleteInvoice(tq::data::Table& t, const std::string& codCli, const std::string& duplicata) {
   int deleted = 0;
-  OpenByInvoice(t);
-  try {
-    t.RunInTransaction([&] {
-      deleted = 0;
-      if (!SeekInvoice(t, codCli, duplicata)) return;
-      while (OnInvoice(t, codCli, duplicata)) {
-        t.Delete();
-        ++deleted;
-      }
-    });
-  } catch (...) {
-    t.Close();
-    throw;
-  }
-  t.Close();
+  const OpenedFor opened(t, kByInvoice);
+  t.RunInTransaction([&] {
+    deleted = 0;
+    if (!SeekInvoice(t, codCli, duplicata)) return;
+    while (OnInvoice(t, codCli, duplicata)) {
+      t.Delete();
+      ++deleted;
+    }
+  });
   return deleted;
 }
 
@@ -107,39 +112,21 @@ SettleOutcome SettleInstalment(tq::data::Table& t, const std::string& cont, cons
   // A payment date that is no date, or none, changes nothing.
   if (tq::data::convert::DateToIso(payDate).empty())
     throw tq::ConversionError("'" + payDate + "' não é uma data válida");
-  t.Close();
-  t.SetIndexFieldNames("Cont");
-  t.Open();
-  SettleOutcome outcome = SettleOutcome::Settled;
+  const OpenedFor opened(t, "Cont");
+  if (cont.empty() || !t.FindKey({cont})) return SettleOutcome::Gone;
   try {
-    if (cont.empty() || !t.FindKey({cont})) {
-      outcome = SettleOutcome::Gone;
-    } else {
-      try {
-        t.Edit();  // the lock; the row is read again under it
-      } catch (const tq::data::EngineError& e) {
-        if (e.code() == tq::data::EngineError::Code::RecordLocked) outcome = SettleOutcome::Locked;
-        else if (e.code() == tq::data::EngineError::Code::NotFound) outcome = SettleOutcome::Gone;
-        else throw;
-      }
-      if (outcome == SettleOutcome::Settled) {
-        if (Text(t, "Status") == "PG") {
-          t.Cancel();
-          outcome = SettleOutcome::AlreadySettled;
-        } else {
-          t.FieldByName("DtPag").SetAsString(payDate);
-          t.FieldByName("Status").SetAsString("PG");
-          if (beforePost) beforePost();
-          t.Post();
-        }
-      }
-    }
-  } catch (...) {
-    t.Close();
+    t.Edit();  // the lock; the row is read again under it
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() == tq::data::EngineError::Code::RecordLocked) return SettleOutcome::Locked;
+    if (e.code() == tq::data::EngineError::Code::NotFound) return SettleOutcome::Gone;
     throw;
   }
-  t.Close();
-  return outcome;
+  if (Text(t, "Status") == "PG") return SettleOutcome::AlreadySettled;  // closing cancels the edit
+  t.FieldByName("DtPag").SetAsString(payDate);
+  t.FieldByName("Status").SetAsString("PG");
+  if (beforePost) beforePost();
+  t.Post();
+  return SettleOutcome::Settled;
 }
 
 }  // namespace tq::finance

@@ -120,9 +120,6 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   TBDupFat.SetIndexFieldNames("Duplicata");
   refresh_.WatchPosts(TBDupFat);
 
-  Lbdata = MakeLabel(this, QString(), "Lbdata");
-  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetBold(Lbdata, true);
 
   auto* client = new QGroupBox(QStringLiteral("Dados do Cliente :"), this);
   Edcod = MakeEdit(client, "Edcod", 6);
@@ -192,10 +189,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   for (int c = 0; c < 4; ++c) StringGrid1->setColumnWidth(c, 120);
 
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(ToolBar1, 1);
-  top->addWidget(Lbdata);
-  root->addLayout(top);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
   root->addWidget(client);
   root->addWidget(billing);
   root->addWidget(collection);

@@ -50,11 +50,8 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
                              QStyle::SP_DialogResetButton, [this] { Btn_LimparClick(); });
   Btn_Retornar = AddToolButton(ToolBar1, "Btn_Retornar", QStringLiteral("&Retornar"),
                                QStringLiteral("Retornar ao menu"), QStyle::SP_ArrowBack, [this] { Btn_RetornarClick(); });
-  Lbdata = MakeLabel(this, QString(), "Lbdata");
-  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QFont bold = Lbdata->font();
+  QFont bold = font();
   bold.setBold(true);
-  Lbdata->setFont(bold);
 
   Edcodcli = MakeEdit(this, "Edcodcli", 6);
   Edcodcli->setFixedWidth(80);
@@ -90,10 +87,7 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
   DBGrid1->OnRowChosen([this](int row) { ShowChosenInstalment(row); });
 
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(ToolBar1, 1);
-  top->addWidget(Lbdata);
-  root->addLayout(top);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
   auto* g = new QGridLayout;
   g->addWidget(MakeLabel(this, QStringLiteral("Cliente :")), 0, 0, Qt::AlignRight);
   auto* client = new QHBoxLayout;

@@ -1,6 +1,8 @@
 #include "finance/window_kit.h"
 
 #include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +32,19 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& capti
   bar->addWidget(b);
   QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
   return b;
+}
+
+QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date) {
+  date = new QLabel(owner);
+  date->setObjectName(QStringLiteral("Lbdata"));
+  date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont f = date->font();
+  f.setBold(true);
+  date->setFont(f);
+  auto* row = new QHBoxLayout;
+  row->addWidget(bar, 1);
+  row->addWidget(date);
+  return row;
 }
 
 }  // namespace tq::finance

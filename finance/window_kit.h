@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -20,5 +22,9 @@ QString TodayText();
 QToolBar* MakeToolBar(QWidget* owner);
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
                            QStyle::StandardPixmap icon, std::function<void()> handler);
+
+// The top row of a window: its toolbar and, on the right, its date label
+// "Lbdata" (bold, right-aligned), which is returned through `date`.
+QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date);
 
 }  // namespace tq::finance

@@ -11,29 +11,12 @@
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "core/data_module.h"
+#include "bench/bulk_fill.h"
 
 using tq::data::Query;
 using tq::data::Table;
 
 namespace {
-
-// Bulk-fills a table file directly (setup only, not measured).
-void Fill(const std::filesystem::path& file, const std::string& sql, int rows,
-          const std::function<void(sqlite3_stmt*, int)>& bind) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-  for (int i = 0; i < rows; ++i) {
-    bind(st, i);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
 
 std::string Code(int i, int width) {
   char buf[16];

@@ -47,6 +47,7 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
                            QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
   }
   if (b.further) b.further(target, row);
+  if (b.finish && !b.finish(target, row)) return;
   row.Close();
   dialog.HideLookup();
   if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(target))

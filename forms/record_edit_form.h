@@ -178,17 +178,18 @@ class RecordEditForm : public tq::ui::Form {
   virtual void ValidateRecord();
   virtual void WriteRecord();
 
-  // Toolbar handlers.
-  void Btn_NovoClick();
-  void Btn_AlterarClick();
-  void Btn_GravarClick();
-  void Btn_CancelClick();
-  void Btn_LimparClick();
-  void Btn_ExcluirClick();
-  void Btn_ConsultarClick();
-  // The listing dialog of the description; members that print otherwise override it.
+  // Toolbar handlers; a member whose operations differ from the pattern's
+  // (items written as they are typed, a schedule instead of one row)
+  // replaces them.
+  virtual void Btn_NovoClick();
+  virtual void Btn_AlterarClick();
+  virtual void Btn_GravarClick();
+  virtual void Btn_CancelClick();
+  virtual void Btn_LimparClick();
+  virtual void Btn_ExcluirClick();
+  virtual void Btn_ConsultarClick();
   virtual void Btn_ImprimirClick();
-  void Btn_RetornarClick();
+  virtual void Btn_RetornarClick();
 
   // The code on view as it is looked up and stored: trimmed, and a number
   // shorter than the description's width padded with zeros ("5" -> "0000000005").

@@ -83,4 +83,23 @@ void SeedSlips();
 // band pay, TOTTAXA and TOTTAXAM the totals less band values and insurance).
 void SeedOrders();
 
+// The finance rows (on top of SeedRegistrations; see fixture.cpp), around
+// the period March 2024:
+//   cash-entry types 1 "VENDAS" (01/02/2024), 2 "ALUGUEL" (02/02/2024),
+//   3 "COMBUSTIVEL" (03/02/2024);
+//   driver expense entries 0000000001 (driver 000001: GASOLINA 10,00 on
+//   05/03/2024, MANUTENCAO 5,50 on 20/03/2024), 0000000002 (driver 000002:
+//   GASOLINA 7,25 on 15/04/2024) and 0000000003 (driver 000001: MANUTENCAO
+//   40,00 on 28/02/2024);
+//   invoices "NF100" of client 000001 (300,00, issued 01/03/2024, three
+//   instalments due 10/03, 10/04 and 10/05/2024, the first paid on
+//   10/03/2024) and "NF200" of client 000002 (150,00, issued 05/03/2024, one
+//   open instalment due 20/03/2024);
+//   cash book (NumLanc 1..5): 1 receivable of client 000001, type 1, 100,00
+//   paid 01/03/2024; 2 payable, type 2, 30,00 paid 31/03/2024, note "NF-55";
+//   3 receivable of client 000002, type 1, 50,00 due 10/03/2024, open;
+//   4 receivable of client 000001, type 1, 20,00 paid 01/04/2024; 5 payable,
+//   type 3, 1234,50 paid 15/03/2024.
+void SeedFinance();
+
 }  // namespace tq::testing

@@ -256,6 +256,12 @@ void TTramelquin0072_0::Ed_NumDExit() {
     Ed_NumD->setFocus();
   } else {
     LoadRecord(t);
+    // The instruction amounts as the table gives them, without the money format.
+    for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
+                                      {Ed_ValA, "Abatimento"},
+                                      {Ed_ValD, "Desconto1"},
+                                      {Ed_ValJ, "Juros"}})
+      edit->setText(FieldText(t, field));
     Ed_Pag->setText(Today());
     Ed_Pag->setFocus();
   }

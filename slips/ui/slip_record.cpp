@@ -58,8 +58,7 @@ BoletoArmazenado BoletoDaLinha(const FieldReader& f) {
   t.DataDocumento = TDateTime::Parse(f("Documento"));
   t.DataProcessamento = TDateTime::Parse(f("Processamento"));
   t.DataVencimento = TDateTime::Parse(f("Vencimento"));
-  const std::string local = f("LocalPag");
-  if (!local.empty()) t.LocalPagamento = local;
+  t.LocalPagamento = f("LocalPag");
   const std::string numero = f("NumDoc");
   const std::string nosso = f("NossNum2");
   t.NossoNumero = nosso.empty() ? numero : nosso;

@@ -556,12 +556,14 @@ void TTramelquin0071_0::DeleteShownRecord() {
   if (QWidget* edit = tq::ui::FindControl(gate->widget(), QStringLiteral("Edsenha"))) edit->setFocus();
 }
 
-void TTramelquin0071_0::ExcluirConfirmado() {
+bool TTramelquin0071_0::ExcluirConfirmado() {
   const QString nosso = Ed_NumN->text();
   const QString despesas = Ed_Desp->text();
   RecordEditForm::DeleteShownRecord();
+  if (!Ed_NumD->text().isEmpty()) return false;  // refused: the window still shows the slip
   Ed_NumN->setText(nosso);
   Ed_Desp->setText(despesas);
+  return true;
 }
 
 void TTramelquin0071_0::AlterarAposSenha() {

@@ -55,8 +55,10 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
 
   // The deletion window, after the right password: deletes the slip on view
   // (then empties the window, but for the formatted nosso número and the
-  // bank expenses), or puts the window back into editing ("Alterar").
-  void ExcluirConfirmado();
+  // bank expenses) and gives true; false when nothing was deleted (the slip
+  // held by another station, or gone). Or it puts the window back into
+  // editing ("Alterar").
+  bool ExcluirConfirmado();
   void AlterarAposSenha();
 
   const QString& PendingAction() const { return pendingAction_; }

@@ -8,6 +8,7 @@
 
 #include "forms/field_checks.h"
 #include "forms/record_edit_form.h"
+#include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "slips/ui/settlement_window.h"
@@ -127,6 +128,37 @@ TEST_F(SettlementTest, SecondSettlementIsRefused) {
   const auto row = Slip("20261");
   EXPECT_EQ(row.at("Pagamento"), "18/03/2026");
   EXPECT_EQ(Money(row.at("ValorCob")), "150,00");
+}
+
+// The amounts as the search and the document number show them: the search
+// writes all eight with two decimals; leaving the number writes the slip's
+// value and the settlement's three amounts so, and the four instruction
+// amounts as the table gives them.
+TEST_F(SettlementTest, AmountsAsLoaded) {
+  {
+    tq::data::Table t("Tramelquin2007", "tbboleto");
+    t.SetIndexFieldNames("NumDoc");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"20261"}));
+    t.Edit();
+    t.FieldByName("Despesas").SetAsString("3,5");
+    t.FieldByName("Abatimento").SetAsString("10");
+    t.Post();
+  }
+  Consult("20261");
+  EXPECT_EQ(w->Ed_Desp->text(), "3,50");
+  EXPECT_EQ(w->Ed_ValA->text(), "10,00");
+  EXPECT_EQ(w->Ed_ValD->text(), "0,00");
+  w->Btn_Novo->click();
+  Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(w->Ed_Val->text(), "150,00");
+  EXPECT_EQ(w->Ed_Desc->text(), "0,00");
+  EXPECT_EQ(w->Ed_ValC->text(), "0,00");
+  EXPECT_EQ(w->Ed_Desp->text(), "3,5");
+  EXPECT_EQ(w->Ed_ValA->text(), "10");
+  EXPECT_EQ(w->Ed_ValD->text(), "0");
+  EXPECT_EQ(w->Ed_ValJ->text(), "0");
 }
 
 // Refusals before anything is written.

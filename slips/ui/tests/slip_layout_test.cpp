@@ -367,6 +367,15 @@ TEST(SlipRecordTest, RowRebuildsTheSlip) {
   EXPECT_EQ(t.TipoOcorrencia, toRetornoTituloEmSer);
 }
 
+// The place of payment is the one the slip was issued with, also when the
+// company record gave none: the model's own default is not printed.
+TEST(SlipRecordTest, PlaceOfPaymentAsIssued) {
+  const BoletoArmazenado b = BoletoDaLinha([](const std::string& f) {
+    return f == "CodBanco" ? std::string("237") : f == "ValorDoc" ? std::string("1,00") : std::string();
+  });
+  EXPECT_EQ(b.titulo.LocalPagamento, "");
+}
+
 TEST(SlipRecordTest, SplitAndAcceptance) {
   EXPECT_EQ(SplitDigit("1234-5"), (std::pair<std::string, std::string>{"1234", "5"}));
   EXPECT_EQ(SplitDigit("1234-"), (std::pair<std::string, std::string>{"1234", ""}));

@@ -129,5 +129,43 @@ TEST_F(TwoStationsTest, TwoStationsSettlingOneSlip) {
   EXPECT_EQ(other.Wait(), 0);
 }
 
+// The slip to delete is held by another station: the deletion is refused
+// with the lock message and the password window stays open with the
+// password typed; once the other station lets the slip go, Confirmar
+// deletes it.
+TEST_F(TwoStationsTest, DeletionOfASlipHeldElsewhereKeepsThePasswordWindow) {
+  StorePassword("SEGREDO");
+  ChildProcess other(SLIPS_UI_STATION, {});
+  EXPECT_TRUE(Ask(other, "baixar 20261").boxes.empty());  // held there by Baixar
+
+  TTramelquin0071_0& w = *station->slip;
+  TTramelquin0071_2& gate = *station->gate;
+  w.ShowForm();
+  w.Btn_Consultar->click();
+  PickSlip(*station->search, "20261");
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  w.Btn_Excluir->click();
+  boxes->Clear();
+  ASSERT_TRUE(gate.isVisible());
+
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  gate.Edsenha->setText("SEGREDO");
+  gate.Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(kMsgExcluirBoleto),
+                                              QString::fromUtf8(tq::forms::kMsgLocked)}));
+  EXPECT_FALSE(Slip("20261").empty());
+  EXPECT_TRUE(gate.isVisible());
+  EXPECT_EQ(gate.Edsenha->text(), "SEGREDO");
+  EXPECT_EQ(w.Ed_NumD->text(), "20261");
+
+  other.WriteLine("sair");
+  EXPECT_EQ(other.Wait(), 0);
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  gate.Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgExcluirBoleto)});
+  EXPECT_TRUE(Slip("20261").empty());
+  EXPECT_FALSE(gate.isVisible());
+}
+
 }  // namespace
 }  // namespace tq::slips_ui

@@ -4,6 +4,12 @@
 //   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
 //                     Post returned
 //   count           : prints the row count
+//   holdfile <file> exclusive|immediate
+//                   : another program: opens the SQLite file itself, takes its
+//                     lock (readers and writers kept out, or writers only),
+//                     prints HELD and keeps it until a line on stdin
+#include <sqlite3.h>
+
 #include <iostream>
 #include <string>
 
@@ -12,9 +18,29 @@
 
 using namespace tq::data;
 
+namespace {
+int HoldFile(const std::string& file, const std::string& mode) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+  std::string begin = mode == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+  if (sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS outro_programa(x)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::cout << "ERROR " << sqlite3_errmsg(db) << std::endl;
+    return 1;
+  }
+  std::cout << "HELD" << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
   try {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();

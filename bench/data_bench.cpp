@@ -54,7 +54,7 @@ struct MillionClients {
     }
     Fill(file, "INSERT INTO tbclientes(CODCLI, RAZAOSOCIAL) VALUES(?,?)", 1000000,
          [](sqlite3_stmt* st, int i) {
-           std::string code = Code(i * 2, 7), name = "CLIENTE " + Code((i * 7919) % 1000000, 7);
+           std::string code = Code(i * 2, 7), name = "CLIENTE " + Code(static_cast<int>(i * 7919LL % 1000000), 7);
            sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
            sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
          });

@@ -54,31 +54,31 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
 }
 
 void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out) {
-  const char* text;
-  size_t size;
+  // One look-up of the column; the value is read while the row is current.
+  sqlite3_value* v = sqlite3_column_value(st, col);
   char buf[32];
-  switch (sqlite3_column_type(st, col)) {
+  const char* text = buf;
+  size_t size;
+  switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
       out.reset();
       return;
-    case SQLITE_INTEGER: {
-      auto r = std::to_chars(buf, buf + sizeof buf, sqlite3_column_int64(st, col));
-      text = buf;
-      size = static_cast<size_t>(r.ptr - buf);
+    case SQLITE_INTEGER:
+      size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_int64(v)).ptr - buf);
       break;
-    }
-    case SQLITE_FLOAT: {
+    case SQLITE_FLOAT:
       // Shortest text that reads back as the same number.
-      auto r = std::to_chars(buf, buf + sizeof buf, sqlite3_column_double(st, col));
-      text = buf;
-      size = static_cast<size_t>(r.ptr - buf);
+      size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v)).ptr - buf);
       break;
-    }
     default:
       // Most fields of a row are empty texts: their length alone says so.
-      size = static_cast<size_t>(sqlite3_column_bytes(st, col));
-      text = size ? reinterpret_cast<const char*>(sqlite3_column_text(st, col)) : "";
-      if (!text) text = "";
+      size = static_cast<size_t>(sqlite3_value_bytes(v));
+      if (size == 0) {
+        if (out) out->clear();
+        else out.emplace();
+        return;
+      }
+      text = reinterpret_cast<const char*>(sqlite3_value_text(v));
   }
   if (out) out->assign(text, size);
   else out.emplace(text, size);
@@ -215,7 +215,11 @@ namespace {
 // would take a global mutex on every allocation of every statement.
 void ConfigureSqlite() {
   static const bool done = [] {
-    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused when SQLite already runs: harmless
+    // Refused when SQLite already runs: harmless. Every connection of the
+    // engine is used by one thread at a time (see TableFile), which is
+    // SQLite's multi-thread mode.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     return sqlite3_initialize() == SQLITE_OK;
   }();
   (void)done;

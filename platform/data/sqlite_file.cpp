@@ -110,6 +110,10 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
       " Peça ao responsável pela rede permissão de gravação " +
       (inFolder ? "nessa pasta" : "nesse arquivo") + " e tente de novo.");
 }
+[[noreturn]] void DiskFull(const fs::path& file) {
+  throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
+                    ". Libere espaço no disco da pasta de dados e tente de novo.");
+}
 }  // namespace
 
 void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
@@ -132,9 +136,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       ReadOnly(file);
     case SQLITE_CANTOPEN: {
       std::error_code ec;
-      bool exists = fs::exists(file, ec);
-      if (!Writable(file.parent_path()) && (!exists || !Writable(file))) ReadOnly(file);
-      if (exists && !Writable(file)) ReadOnly(file);
+      if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
       throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
@@ -144,13 +146,9 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
                         " está bloqueada por outro programa. Feche o programa que está usando esse "
                         "arquivo (ou aguarde que ele termine) e tente de novo.");
     case SQLITE_FULL:
-      throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
-                        ". Libere espaço no disco da pasta de dados e tente de novo.");
+      DiskFull(file);
     case SQLITE_IOERR:
-      if (sysErr == ENOSPC) {
-        throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
-                          ". Libere espaço no disco da pasta de dados e tente de novo.");
-      }
+      if (sysErr == ENOSPC) DiskFull(file);
       if (sysErr == EACCES || sysErr == EPERM || sysErr == EROFS) ReadOnly(file);
       break;
     default:

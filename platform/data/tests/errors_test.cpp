@@ -180,6 +180,15 @@ TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
   OpenAndWalk();  // usable again
 }
 
+TEST_F(EngineErrorTest, FullDiskIsNamedWithWhatToDo) {
+  ChildProcess writer(DATA_TEST_HELPER, {"fulldisk"});
+  auto line = writer.ReadLine(std::chrono::seconds(120));
+  ASSERT_TRUE(line.has_value());
+  if (*line == "SKIP") GTEST_SKIP() << "no permission to mount a small file system here";
+  ASSERT_EQ(line->rfind("ERROR ", 0), 0u) << *line;
+  Has(*line, {file_.string(), "disco está cheio", "Libere espaço"});
+}
+
 TEST_F(EngineErrorTest, OnlyOneStatementPerQuery) {
   for (const char* sql : {"SELECT * FROM tbteste; DELETE FROM tbteste",
                           "SELECT * FROM tbteste;SELECT * FROM tbauto",

@@ -1,6 +1,8 @@
 #include "platform/data/sqlite_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -206,9 +208,28 @@ namespace {
 // giving up: enough for another station's post, short enough not to freeze
 // a window.
 constexpr int kBusyTimeoutMs = 2000;
-}  // namespace
 
-namespace {
+// Reads of a file on a local disk go through a memory map: no copy and no
+// system call per page. Not on network or user-space file systems, where a
+// mapping is not kept coherent between stations and a failed read would end
+// the program instead of raising an error.
+bool MapReads(const std::filesystem::path& folder) {
+  struct statfs fs {};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+constexpr const char* kMapSize = "PRAGMA mmap_size=1073741824";  // 1 GiB of each file
+
 // Once per process, before SQLite starts: no allocation statistics, which
 // would take a global mutex on every allocation of every statement.
 void ConfigureSqlite() {
@@ -246,6 +267,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   try {
     Exec("PRAGMA journal_mode=DELETE");
     Exec("PRAGMA synchronous=FULL");
+    if (MapReads(path.parent_path())) Exec(kMapSize);
     EnsureSchema();
   } catch (...) {
     cache_.clear();

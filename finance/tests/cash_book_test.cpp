@@ -57,7 +57,8 @@ TEST_F(CashBookTest, EntryTypesGetTheirCodeFromTheTableAndKeepTheirDate) {
   EXPECT_EQ(Field("tbcadlanc", "Codigo", "2", "Descricao"), "ALUGUEL DA SEDE");
   EXPECT_EQ(Field("tbcadlanc", "Codigo", "2", "Data"), "02/02/2024");
 
-  // Gravar of a type deleted at another station does not create it again.
+  // A type on view cannot be deleted at another station while it is being
+  // changed; one deleted there before Alterar is not created again.
   entryType->Btn_Consultar->click();
   entryTypeLookup->SearchEdit()->setText("COMB");
   entryTypeLookup->Btn_Retornar->click();
@@ -67,13 +68,23 @@ TEST_F(CashBookTest, EntryTypesGetTheirCodeFromTheTableAndKeepTheirDate) {
     tq::data::Table other("Tramelquin2007", "tbcadlanc.db");
     other.Open();
     ASSERT_TRUE(other.FindKey({"3"}));
+    EXPECT_THROW(other.Delete(), tq::data::EngineError);
+  }
+  entryType->Btn_Cancel->click();
+  entryType->Btn_Consultar->click();
+  entryTypeLookup->SearchEdit()->setText("COMB");
+  entryTypeLookup->Btn_Retornar->click();
+  {
+    tq::data::Table other("Tramelquin2007", "tbcadlanc.db");
+    other.Open();
+    ASSERT_TRUE(other.FindKey({"3"}));
     other.Delete();
   }
-  entryType->Eddesc->setText("GASOLINA");
-  entryType->Btn_Gravar->click();
+  entryType->Btn_Alterar->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordGone)});
+  EXPECT_FALSE(entryType->Btn_Gravar->isEnabled());
   EXPECT_EQ(Rows("tbcadlanc", "Codigo").size(), 3u);
-  entryType->Btn_Cancel->click();
+  entryType->Btn_Limpar->click();
   // Alterar and Excluir with no type on view.
   entryType->Btn_Alterar->click();
   entryType->Btn_Excluir->click();

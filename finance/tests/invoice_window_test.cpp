@@ -229,16 +229,21 @@ TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
   EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
 
-  // NF200 is settled at another station while it is being changed.
+  // While NF200 is being changed, the lock its Alterar took keeps another
+  // station from settling it; settled once the change is given up, it can
+  // no longer be changed.
   Pick("BETA");
   invoice->Btn_Alterar->click();
   ASSERT_TRUE(invoice->Btn_Gravar->isEnabled());
   tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+  EXPECT_EQ(SettleInstalment(other, "4", "21/03/2024"), SettleOutcome::Locked);
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  invoice->Btn_Cancel->click();
   ASSERT_EQ(SettleInstalment(other, "4", "21/03/2024"), SettleOutcome::Settled);
-  invoice->Edqtd->setText("2");
-  invoice->Btn_Gerar->click();
-  invoice->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceHasSettled)});
+  Pick("BETA");
+  invoice->Btn_Alterar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
+  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
   EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 PG 21/03/2024"});
 }
 

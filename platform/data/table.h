@@ -14,6 +14,8 @@
 #include "platform/data/schema.h"
 #include "platform/system/errors.h"
 
+struct sqlite3_stmt;
+
 namespace tq::data {
 
 // Every engine failure: open, seek, post, lock, SQL.
@@ -188,7 +190,8 @@ class Table : public Dataset {
   const TableDef& Definition() const;
   std::filesystem::path FilePath() const { return path_; }
 
-  // Empties the table (all rows). Used by work tables.
+  // Empties the table (all rows). Used by work tables. Refused
+  // (RecordLocked), changing nothing, while another holder locks a row.
   void EmptyTable();
 
  private:
@@ -199,6 +202,8 @@ class Table : public Dataset {
   std::filesystem::path path_;
   long long rowid_ = 0;  // current row, 0 = none
   void LoadCurrent(long long rowid);
+  void ReadRow(sqlite3_stmt* st);  // rowid, then every field
+  bool Seek(const std::vector<std::string>& values, bool exact);
   void MoveTo(int direction, bool fromEdge);
   void ReleaseLock();
 };
@@ -240,7 +245,9 @@ class Query : public Dataset {
   Param& ParamByName(const std::string& name);
 
   void Open();      // SELECT: runs and moves to the first row
-  void ExecSQL();   // UPDATE / DELETE / INSERT: runs and commits
+  // UPDATE / DELETE / INSERT: runs and commits. One statement only. A row
+  // that another holder keeps locked fails it (RecordLocked), changing nothing.
+  void ExecSQL();
   void Close();
   void Refresh();   // re-runs, keeps the position when it can
 
@@ -259,6 +266,7 @@ class Query : public Dataset {
   long long rowsAffected_ = 0;
   size_t pos_ = 0;
   void ShowRow();
+  void BindParams(sqlite3_stmt* st);
 };
 
 }  // namespace tq::data

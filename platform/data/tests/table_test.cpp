@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/data/table.h"
@@ -211,6 +212,44 @@ TEST_F(TableTest, FieldTextRoundTrips) {
   EXPECT_THROW(t.FieldByName("VALOR").SetAsString("12a"), ConversionError);
   EXPECT_THROW(t.FieldByName("HORA").SetAsString("25:00"), ConversionError);
   t.Cancel();
+}
+
+TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  t.FieldByName("QTD").SetAsString("7");
+  for (double bad : {1e30, -1e30, 2.5, -0.5, 9223372036854775808.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(t.FieldByName("QTD").SetAsFloat(bad), ConversionError) << bad;
+    EXPECT_EQ(t.FieldByName("QTD").AsString(), "7") << "unchanged after " << bad;
+  }
+  for (const char* bad : {"99999999999999999999", "-9223372036854775809", "2,5", "1.5", "1.234,5"})
+    EXPECT_THROW(t.FieldByName("QTD").SetAsString(bad), ConversionError) << bad;
+  t.FieldByName("QTD").SetAsString("1.234");  // a full stop is a thousands mark
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "1234");
+  struct Case { double value; const char* text; };
+  for (Case c : {Case{42.0, "42"}, Case{-3.0, "-3"}, Case{-9223372036854775808.0, "-9223372036854775808"},
+                 Case{1e15, "1000000000000000"}}) {
+    t.FieldByName("QTD").SetAsFloat(c.value);
+    EXPECT_EQ(t.FieldByName("QTD").AsString(), c.text);
+  }
+  t.FieldByName("QTD").SetAsString("9223372036854775807");
+  t.Post();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "9223372036854775807") << "all 64 bits kept";
+
+  // A fraction an SQL write left in the field stays as it is when the row is
+  // posted for another field.
+  Query u("Tramelquin2007", "UPDATE tbteste SET QTD = 2.5 WHERE COD = '000002'");
+  u.ExecSQL();
+  ASSERT_TRUE(t.FindKey({"000002"}));
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("BRUNA");
+  t.Post();
+  Query q("Tramelquin2007", "SELECT QTD FROM tbteste WHERE COD = '000002'");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName("QTD").AsFloat(), 2.5);
 }
 
 TEST_F(TableTest, FileNamesMatchWithoutRegardToCase) {

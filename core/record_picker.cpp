@@ -38,6 +38,13 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
     tq::ui::MessageBoxFlags(QString::fromStdString(b.blockedMessage), QString::fromUtf8(kAttentionCaption), 0x120);
     return;
   }
+  if (b.refusal) {
+    const std::string refused = b.refusal(row);
+    if (!refused.empty()) {
+      tq::ui::MessageBoxFlags(QString::fromStdString(refused), QString::fromUtf8(kAttentionCaption), 0x120);
+      return;
+    }
+  }
   QWidget* target = FindForm(b.target);
   if (!target) return;  // the calling window is not part of this program
   for (const CarryCopy& c : b.copies) {

@@ -59,7 +59,9 @@ struct CarryCopy {
 
 // One branch of a carry routine: the caller tag, the target window, the
 // blocked check's message (empty: no check), the copies, further work after
-// them (may read the target's controls) and the control focused at the end.
+// them (may read the target's controls), the control focused at the end and
+// a further refusal of the row (its message, shown like the blocked one;
+// empty: taken).
 struct CarryBranch {
   std::string tag;
   std::string target;
@@ -67,6 +69,7 @@ struct CarryBranch {
   std::vector<CarryCopy> copies;
   std::function<void(QWidget* target, tq::data::Table& row)> further;
   std::string focus;
+  std::function<std::string(tq::data::Table& row)> refusal;
 };
 
 // Adds the branch of `tag` to the carry routine of the look-up dialog class

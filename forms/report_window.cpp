@@ -405,16 +405,17 @@ void ReportWindow::BuildQuery(tq::data::Query& q, const Period& period) {
   const std::string kind = PaymentKind();
   if (desc_.payment != ReportPayment::None && !kind.empty()) sql += std::string(desc_.paymentField) + " = :kind AND ";
   if (*desc_.statusOpen) sql += std::string(desc_.statusOpen) + " = :status AND ";
-  sql += std::string("(") + desc_.dateField + " >= :from AND " + desc_.dateField + " <= :to)";
+  sql += std::string("(") + desc_.dateField + " >= :d1 AND " + desc_.dateField + " <= :d2)";
   const std::string order = OrderField();
-  if (!order.empty()) sql += " ORDER BY " + order + ", rowid";
+  // Without an order the rows come in the table's stored order.
+  sql += order.empty() ? std::string(" ORDER BY rowid") : " ORDER BY " + order + ", rowid";
   q.Close();
   q.SetSQL(sql);
   if (!codeField.empty()) q.ParamByName("code").SetAsString(CodeEdit->text().toStdString());
   if (desc_.payment != ReportPayment::None && !kind.empty()) q.ParamByName("kind").SetAsString(kind);
   if (*desc_.statusOpen) q.ParamByName("status").SetAsString("NAO");
-  q.ParamByName("from").SetAsDate(period.from);
-  q.ParamByName("to").SetAsDate(period.to);
+  q.ParamByName("d1").SetAsDate(period.from);
+  q.ParamByName("d2").SetAsDate(period.to);
 }
 
 void ReportWindow::Refuse(const char* message, const char* focus) {

@@ -91,6 +91,7 @@ std::vector<ReportWindowDescription> Build() {
   d43.code = "43_0";
   d43.tableIndex = "Codmot";
   d43.driverTag = "fechamento_motoboy";
+  d43.otherOrder = {"", "Comanda"};  // the key order of the orders table
   all.push_back(d43);
 
   ReportWindowDescription d44 = driver;
@@ -122,6 +123,7 @@ std::vector<ReportWindowDescription> Build() {
   d46.left = 260, d46.top = 30, d46.width = 281, d46.height = 115;
   d46.tableIndex = "Data";
   d46.precheckTable = true;
+  d46.otherOrder = {"", "Comanda"};  // the key order of the orders table
   d46.refusal = "Intervalos inexistentes.";
   d46.needsPeriod = true;
   all.push_back(d46);

@@ -9,6 +9,7 @@
 
 namespace tq::data {
 class Query;
+class Table;
 }
 
 namespace tq::reports {
@@ -46,6 +47,26 @@ std::vector<SettlementExpense> SettlementExpenses(tq::data::Query& expenses, con
 // Edcodmot, the period of Eddata1 and Eddata2. For "45_0" Query2 is rebuilt
 // first (every expense item of the driver) and closed after.
 DriverSettlement WindowSettlement(const char* window);
+
+// The detail rows of the services-totals work table (tbrelatorio8_2), read
+// once in the order of its index on Codigo, rows of one code in the order
+// they were added; `detail` is the table object (only its database is used).
+class WorkDetailRows {
+ public:
+  explicit WorkDetailRows(const tq::data::Table& detail);
+  // The rows [first, last) of a code.
+  std::pair<size_t, size_t> Range(const std::string& code) const;
+  const std::string& Get(size_t row, const std::string& field) const { return rows_[row][Column(field)]; }
+  // A field's column (matched without regard to case), for At.
+  size_t Column(const std::string& field) const;
+  const std::string& At(size_t row, size_t column) const { return rows_[row][column]; }
+  size_t size() const { return rows_.size(); }
+
+ private:
+  std::vector<std::string> fields_;
+  std::vector<std::vector<std::string>> rows_;
+  size_t codigo_ = 0;
+};
 
 // The percent format of the cash closings: "0 %" for an empty text, else the
 // number written "##0" and " %".

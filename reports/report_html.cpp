@@ -379,14 +379,15 @@ void ServicesTotalsHtml(const OutputChoice& c) {
   detail.Close();
   detail.SetIndexFieldNames("Codigo");
   detail.Open();
+  const WorkDetailRows rows(detail);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();
     const std::string name = header.FieldByName("Cliente").AsString();
     PrintedTotal sub;
     bool group = false;
-    detail.FindNearest({code});
-    for (; !detail.Eof() && detail.FieldByName("Codigo").AsString() == code; detail.Next()) {
+    const auto [first, last] = rows.Range(code);
+    for (size_t r = first; r < last; ++r) {
       if (!group) {
         out.Line(LeftBlock(client ? "<div align=\"left\">Cliente : " : "<div align=\"left\">Motoboy : ",
                            code + " - " + name));
@@ -394,9 +395,11 @@ void ServicesTotalsHtml(const OutputChoice& c) {
         Table(out, 860, cols);
         group = true;
       }
-      tq::output::html::TableRow(out, Html(cols), Cells(cols, detail));
-      if (!client) sub.Add(detail.FieldByName("Valor").AsString());
-      sub.Add(detail.FieldByName("TotVal").AsString());
+      std::vector<std::string> values;
+      for (const Column& col : cols) values.push_back(Cell(col, rows.Get(r, col.field)));
+      tq::output::html::TableRow(out, Html(cols), values);
+      if (!client) sub.Add(rows.Get(r, "Valor"));
+      sub.Add(rows.Get(r, "TotVal"));
     }
     tq::output::html::TableEnd(out);
     out.Line(kBlankLine);

@@ -3,6 +3,8 @@
 // (output/preview/preview_filler.h).
 #include "reports/report_preview.h"
 
+#include <tuple>
+
 #include "core/work_tables.h"
 #include "output/preview/preview_filler.h"
 #include "output/window_data.h"
@@ -56,23 +58,23 @@ void ListPreview(const char* window, const char* layoutClass, const std::string&
   Preview(layout, code, c, deactivate);
 }
 
-// The detail rows of the header table's current code, found by the index on
-// Codigo (the detail table is not walked whole for every header row).
+// The detail rows of the header table's current code (read once from the
+// work table, in the order of its index on Codigo).
 class GroupRows : public tq::report::DataSource {
  public:
-  GroupRows(tq::data::Table& header, tq::data::Table& detail) : header_(header), detail_(detail) {}
+  GroupRows(tq::data::Table& header, const WorkDetailRows& rows) : header_(header), rows_(rows) {}
   void First() override {
-    code_ = header_.Eof() ? std::string() : header_.FieldByName("Codigo").AsString();
-    detail_.FindNearest({code_});
+    const std::string code = header_.Eof() ? std::string() : header_.FieldByName("Codigo").AsString();
+    std::tie(pos_, end_) = rows_.Range(code);
   }
-  void Next() override { detail_.Next(); }
-  bool Eof() const override { return detail_.Eof() || detail_.FieldByName("Codigo").AsString() != code_; }
-  std::string FieldText(const std::string& field) const override { return detail_.FieldByName(field).AsString(); }
+  void Next() override { if (pos_ < end_) ++pos_; }
+  bool Eof() const override { return pos_ >= end_; }
+  std::string FieldText(const std::string& field) const override { return rows_.Get(pos_, field); }
 
  private:
   tq::data::Table& header_;
-  tq::data::Table& detail_;
-  std::string code_;
+  const WorkDetailRows& rows_;
+  size_t pos_ = 0, end_ = 0;
 };
 
 void CloseDataSets(const char* window, std::initializer_list<const char*> names) {
@@ -225,7 +227,8 @@ void ServicesTotalsPreview(const OutputChoice& c) {
   header.Open();
   detail.Open();
   DatasetSource<tq::data::Table> headerRows(header);
-  GroupRows detailRows(header, detail);
+  const WorkDetailRows rows(detail);
+  GroupRows detailRows(header, rows);
   tq::report::Band* sub = nullptr;
   for (auto& b : layout.bands())
     if (b.kind() == tq::report::BandKind::SubDetail) sub = &b;

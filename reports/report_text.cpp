@@ -436,6 +436,7 @@ void ServicesTotalsText(const OutputChoice& c) {
   detail.Close();
   detail.SetIndexFieldNames("Codigo");
   detail.Open();
+  const WorkDetailRows rows(detail);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();
@@ -443,8 +444,8 @@ void ServicesTotalsText(const OutputChoice& c) {
     PrintedTotal sub;
     bool group = false;
     // The detail rows of the code, in the index's order.
-    detail.FindNearest({code});
-    for (; !detail.Eof() && detail.FieldByName("Codigo").AsString() == code; detail.Next()) {
+    const auto [first, last] = rows.Range(code);
+    for (size_t r = first; r < last; ++r) {
       if (!group) {
         line(SeparatorLine());
         line(Wide((client ? " Cliente : " : " Motoboy : ") + code + " - " + name));
@@ -457,7 +458,7 @@ void ServicesTotalsText(const OutputChoice& c) {
         line(SeparatorLine());
         group = true;
       }
-      auto d = [&detail](const char* f) { return detail.FieldByName(f).AsString(); };
+      auto d = [&rows, r](const char* f) { return rows.Get(r, f); };
       const std::string valor = MoneyText(d("Valor")), totVal = MoneyText(d("TotVal"));
       line(std::string(kSI) + "| " + L(d("Data"), 10) + " | " + L(d("Comanda"), 10) + " | " + L(d("Pagamento"), 13) +
            "      |   " + L(d("Hora1"), 6) + "   |    " + L(d("Hora2"), 6) + "    |   " + L(d("Hora3"), 6) +

@@ -362,31 +362,48 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   detail_.Open();
   header_.Close();
   header_.Open();
-  auto text = [&q](const char* field) { return q.FieldByName(field).AsString(); };
+  // The rows reach the private work tables in one write each; a failure
+  // leaves them empty (the tables are closed before a commit).
+  detail_.BeginBatch();
+  header_.BeginBatch();
+  // The fields, found once.
+  auto in = [&q](const char* field) { return &q.FieldByName(field); };
+  tq::data::Field *code = in(driver ? "CodMot" : "CodCli"), *name = in(driver ? "Motoboy" : "Cliente"),
+                  *comanda = in("Comanda"), *solicitante = in("Solicitante"), *valor = in(driver ? "TotValMot" : "Valor"),
+                  *taxa = in(driver ? "TotTaxaM" : "TotTaxa"), *totVal = in(driver ? "ValMot" : "TotVal"),
+                  *pagamento = in("Pagamento"), *data = in("Data");
+  tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
+  auto out = [this](const char* field) { return &detail_.FieldByName(field); };
+  tq::data::Field *dCodigo = out("Codigo"), *dCliente = out("Cliente"), *dComanda = out("Comanda"),
+                  *dSolicitante = out("Solicitante"), *dValor = out("Valor"), *dTaxa = out("Taxa"),
+                  *dTotVal = out("TotVal"), *dPagamento = out("Pagamento"), *dData = out("Data");
+  tq::data::Field* dHours[] = {out("Hora1"), out("Hora2"), out("Hora3"), out("Hora4")};
+  int done = 0;
   for (q.First(); !q.Eof(); q.Next()) {
-    const std::string code = text(driver ? "CodMot" : "CodCli");
-    const std::string name = text(driver ? "Motoboy" : "Cliente");
+    const std::string k = code->AsString();
+    const std::string n = name->AsString();
     detail_.Insert();
-    auto set = [this](const char* field, const std::string& value) { detail_.FieldByName(field).SetAsString(value); };
-    set("Codigo", code);
-    set("Cliente", name);
-    set("Comanda", text("Comanda"));
-    set("Solicitante", text("Solicitante"));
-    for (const char* h : {"Hora1", "Hora2", "Hora3", "Hora4"}) set(h, text(h));
-    set("Valor", text(driver ? "TotValMot" : "Valor"));
-    set("Taxa", WorkTableFee(text(driver ? "TotTaxaM" : "TotTaxa")));
-    set("TotVal", text(driver ? "ValMot" : "TotVal"));
-    set("Pagamento", text("Pagamento"));
-    set("Data", text("Data"));
+    dCodigo->SetAsString(k);
+    dCliente->SetAsString(n);
+    dComanda->SetAsString(comanda->AsString());
+    dSolicitante->SetAsString(solicitante->AsString());
+    for (int h = 0; h < 4; ++h) dHours[h]->SetAsString(hours[h]->AsString());
+    dValor->SetAsString(valor->AsString());
+    dTaxa->SetAsString(WorkTableFee(taxa->AsString()));
+    dTotVal->SetAsString(totVal->AsString());
+    dPagamento->SetAsString(pagamento->AsString());
+    dData->SetAsString(data->AsString());
     detail_.Post();
-    if (!header_.FindKey({code})) {
+    if (!header_.FindKey({k})) {
       header_.Insert();
-      header_.FieldByName("Codigo").SetAsString(code);
-      header_.FieldByName("Cliente").SetAsString(name);
+      header_.FieldByName("Codigo").SetAsString(k);
+      header_.FieldByName("Cliente").SetAsString(n);
       header_.Post();
     }
-    Ed_Bar->setValue(Ed_Bar->value() + 1);
+    Ed_Bar->setValue(++done);
   }
+  detail_.CommitBatch();
+  header_.CommitBatch();
   detail_.Close();
   header_.Close();
   q.Close();

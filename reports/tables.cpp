@@ -14,6 +14,7 @@ TableDef WorkHeader() {
   t.name = kWorkHeaderTable;
   t.fields = {AutoInc("Cont"), Text("Codigo", 6), Text("Cliente", 80)};
   t.indexes = {Primary({"Cont"}), Index("Codigo", {"Codigo"})};
+  t.scratch = true;
   return t;
 }
 
@@ -26,6 +27,7 @@ TableDef WorkDetail() {
               Text("Hora4", 5),  Money("Valor"),      Money("Taxa"),       Money("TotVal"),
               Text("Pagamento", 8), Date("Data")};
   t.indexes = {Primary({"Cont"}), Index("Codigo", {"Codigo"})};
+  t.scratch = true;
   return t;
 }
 

@@ -99,8 +99,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   sqlite3_busy_timeout(db_, 15000);
   sqlite3_extended_result_codes(db_, 1);
   try {
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
+    Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
+    Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
     EnsureSchema();
   } catch (...) {
     cache_.clear();
@@ -221,6 +221,26 @@ void TableFile::EnsureSchema() {
          "pstart TEXT NOT NULL, token TEXT NOT NULL, PRIMARY KEY (rid, token))");
     Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
   });
+}
+
+void TableFile::BeginBatch() {
+  if (batch_ == 0) Exec("BEGIN IMMEDIATE");
+  ++batch_;
+}
+
+void TableFile::EndBatch(bool commit) {
+  if (batch_ == 0) return;
+  if (--batch_ > 0) return;
+  if (commit) {
+    try {
+      Exec("COMMIT");
+      return;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tq::data::detail

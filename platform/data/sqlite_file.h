@@ -52,9 +52,14 @@ class TableFile {
   const std::string& qname() const { return qname_; }
   Statement& Cached(const std::string& sql);  // reset, bindings cleared
   void Exec(const std::string& sql);
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception).
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception); inside
+  // a batch fn runs in the batch's transaction.
   template <class Fn>
   void Transaction(Fn&& fn) {
+    if (batch_ > 0) {
+      fn();
+      return;
+    }
     Exec("BEGIN IMMEDIATE");
     try {
       fn();
@@ -65,8 +70,13 @@ class TableFile {
     }
   }
   [[noreturn]] void Fail(const std::string& what) const;
+  // A batch: one transaction around the writes until it ends (committed, or
+  // rolled back when abandoned). Batches nest; the outermost decides.
+  void BeginBatch();
+  void EndBatch(bool commit);
 
  private:
+  int batch_ = 0;
   void EnsureSchema();
   sqlite3* db_ = nullptr;
   const TableDef& def_;

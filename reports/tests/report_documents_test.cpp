@@ -257,6 +257,20 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 Até 31/03/2026");
     EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 77,50");  // ValMot 25 + TotValMot 37,50 + SeguroM 9 + TotTaxaM 6
   }
+  Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLCod"), "Motoboy : 000001 - ANA MOTOBOY");
+    EXPECT_EQ(TextOf(m, "QRLSal"), "1500,00");
+    EXPECT_EQ(TextOf(m, "QRLRec"), "1480,50");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
+  }
+  Produce("46_0", [](QWidget*) {}, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "012:35");
+  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 5u);
+  Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
+  EXPECT_EQ(ItemsOf(previews.back(), "Despesa").size(), 2u);
   Produce("49_01", [](QWidget*) {}, 0);
   {
     const PageModel& m = previews.back();

@@ -283,4 +283,90 @@ void SeedFinance() {
   entry("PAGAR", "", "", "3", "COMBUSTIVEL", "0,00", "1234,50", "", "15/03/2024", "15/03/2024");
 }
 
+namespace {
+
+// One service order: its keys and times, then the client's and the driver's
+// figures as the billing stores them.
+void AddOrder(const char* comanda, const char* data, const char* codcli, const char* cliente, const char* codmot,
+              const char* motoboy, const char* pagamento, const Row& figures) {
+  Row row = {{"COMANDA", comanda}, {"DATA", data},       {"CODCLI", codcli},       {"CLIENTE", cliente},
+             {"CODMOT", codmot},   {"MOTOBOY", motoboy}, {"PAGAMENTO", pagamento}, {"SOLICITANTE", "PEDRO"}};
+  for (const auto& [k, v] : figures) row[k] = v;
+  AddRow("tbordem", row);
+}
+
+}  // namespace
+
+void SeedReportRows() {
+  // Paid by time: 2 h normal at the client's 20,00 and the driver's 12,00.
+  const Row hourly = {{"HORA1", "08:00"},    {"HORA2", "08:30"},   {"HORA3", "10:30"},   {"HORA4", "02:30"},
+                      {"TOTHORN", "002:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
+                      {"VALORN", "40,00"},   {"VALOR50", "0,00"},  {"VALOR100", "0,00"}, {"VALOR", "20,00"},
+                      {"SEGURO", "3,00"},    {"TAXAPERIM", "5,00"}, {"PORCTAXA", "10"},   {"TOTTAXA", "5,00"},
+                      {"TOTVAL", "48,00"},   {"VALMOT", "0,00"},   {"TOTVALMOT", "24,00"}, {"SEGUROM", "2,50"},
+                      {"TAXAPERIMM", "4,00"}, {"PORCTAXAM", "15"}, {"TOTTAXAM", "4,00"}};
+  AddOrder("0000000001", "28/02/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", hourly);
+  Row first = hourly;
+  first["OBSERVACAO"] = "ENTREGAR NA PORTARIA";
+  AddOrder("0000000002", "01/03/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", first);
+  Row evening = hourly;  // 1 h normal, 45 min at 50 %, 1 h at 100 %
+  evening.insert_or_assign("HORA1", "18:00");
+  evening.insert_or_assign("HORA2", "18:15");
+  evening.insert_or_assign("HORA3", "23:00");
+  evening.insert_or_assign("HORA4", "02:45");
+  evening.insert_or_assign("TOTHORN", "001:00");
+  evening.insert_or_assign("TOTHOR50", "000:45");
+  evening.insert_or_assign("TOTHOR100", "001:00");
+  evening.insert_or_assign("VALOR", "15,50");
+  evening.insert_or_assign("VALORN", "15,50");
+  evening.insert_or_assign("VALOR50", "17,44");
+  evening.insert_or_assign("VALOR100", "31,00");
+  evening.insert_or_assign("TOTVAL", "63,94");
+  evening.insert_or_assign("TOTTAXA", "");
+  evening.insert_or_assign("TOTVALMOT", "37,50");
+  evening.insert_or_assign("SEGUROM", "");
+  evening.insert_or_assign("TOTTAXAM", "-1,00");
+  AddOrder("0000000003", "15/03/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "FATURADO", evening);
+  // A package: the client's fixed value 100,00, the driver's fixed 25,00.
+  const Row package = {{"HORA1", "09:00"},  {"HORA2", "09:10"},  {"HORA3", "12:10"},    {"HORA4", "03:00"},
+                       {"TOTHORN", "000:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
+                       {"VALOR", "100,00"}, {"TOTVAL", "100,00"}, {"TOTTAXA", "0"},     {"PACOTE1", "True"},
+                       {"VALMOT", "25,00"}, {"TOTVALMOT", "0,00"}, {"SEGUROM", "9,00"}, {"TOTTAXAM", "7,00"},
+                       {"PACOTE2", "True"}};
+  AddOrder("0000000004", "20/03/2026", "000001", "ALFA COMERCIO LTDA", "000002", "BRUNO SOUZA", "FATURADO", package);
+  Row last = hourly;
+  last.insert_or_assign("HORA4", "01:50");
+  last.insert_or_assign("TOTHORN", "000:50");
+  last.insert_or_assign("TOTVAL", "16,67");
+  last.insert_or_assign("TOTVALMOT", "10,00");
+  AddOrder("0000000005", "31/03/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "À VISTA", last);
+  AddOrder("0000000006", "01/04/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "FATURADO", hourly);
+  AddOrder("0000000007", "10/03/2026", "000003", "GAMA BLOQUEADA SA", "000003", "CARLOS BLOQUEADO", "À VISTA",
+           hourly);
+
+  auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
+                    const char* despesa, const char* valor, const char* data) {
+    AddRow("tbentrdesp", {{"NUMDESP", num}, {"CODMOT", codmot}, {"MOTOBOY", motoboy}, {"CODDESP", coddesp},
+                          {"DESPESA", despesa}, {"VALOR", valor}, {"DATA", data}});
+  };
+  expense("0000000001", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "30,00", "28/02/2026");
+  expense("0000000002", "000001", "ANA MOTOBOY", "000002", "MANUTENCAO", "12,50", "01/03/2026");
+  expense("0000000003", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "7", "31/03/2026");
+  expense("0000000004", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "99,00", "01/04/2026");
+  expense("0000000005", "000002", "BRUNO SOUZA", "000002", "MANUTENCAO", "5,00", "10/03/2026");
+
+  auto instalment = [](const char* duplicata, const char* codcli, const char* cliente, const char* parcela,
+                       const char* valor, const char* dtvenc, const char* status, const char* dtpag) {
+    AddRow("tbdupfat", {{"Duplicata", duplicata}, {"CodCli", codcli}, {"Cliente", cliente}, {"Parcela", parcela},
+                        {"Valor", valor}, {"DtEmissao", "01/02/2026"}, {"DtVenc", dtvenc}, {"Status", status},
+                        {"DtPag", dtpag}});
+  };
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "1/3", "100,00", "05/03/2026", "NAO", "");
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "2/3", "100,00", "10/03/2026", "PG", "12/03/2026");
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "3/3", "100,00", "05/04/2026", "NAO", "");
+  instalment("0000000011", "000002", "BETA SERVICOS ME", "1/2", "250,50", "25/02/2026", "PG", "02/03/2026");
+  instalment("0000000011", "000002", "BETA SERVICOS ME", "2/2", "250,50", "31/03/2026", "NAO", "");
+  instalment("0000000012", "000003", "GAMA BLOQUEADA SA", "1/1", "80,00", "01/03/2026", "NAO", "");
+}
+
 }  // namespace tq::testing

@@ -102,4 +102,18 @@ void SeedOrders();
 //   type 3, 1234,50 paid 15/03/2024.
 void SeedFinance();
 
+// The rows of the period reports (on top of SeedRegistrations), around the
+// period 01/03/2026 - 31/03/2026 (see fixture.cpp for every value):
+//   orders 0000000001 (28/02, before) to 0000000006 (01/04, after): four in
+//   the period, dated on its first and last days, both payment kinds, paid by
+//   time and at a fixed driver value (0000000004), of clients 000001, 000002
+//   and drivers 000001, 000002; one order of blocked client 000003 in the
+//   period (0000000007, driver 000003);
+//   driver expense items inside and outside the period, for drivers 000001
+//   (with a fixed salary) and 000002 (without);
+//   instalments open and paid, due and paid inside and outside the period.
+inline constexpr char kReportPeriodFrom[] = "01/03/2026";
+inline constexpr char kReportPeriodTo[] = "31/03/2026";
+void SeedReportRows();
+
 }  // namespace tq::testing

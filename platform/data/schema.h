@@ -34,6 +34,9 @@ struct TableDef {
   std::string name;  // file base name in lower case, e.g. "tbclientes"
   std::vector<FieldDef> fields;
   std::vector<IndexDef> indexes;  // primary first, when there is one
+  // A scratch table (the reports' work tables, private to one running
+  // program and emptied before use): its posts are not synced to the disk.
+  bool scratch = false;
 
   const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive
   const IndexDef* Primary() const;

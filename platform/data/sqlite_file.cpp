@@ -284,8 +284,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
   try {
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
+    Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
+    Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
     if (MapReads(path.parent_path())) Exec(kMapSize);
     EnsureSchema();
     Identity(path_, device_, inode_, mode_);
@@ -492,6 +492,26 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
                     ", vindos de uma versão anterior do arquivo, e não pode ser aberta. Peça ao "
                     "suporte que exclua ou corrija os registros repetidos, ou restaure uma cópia de "
                     "segurança sem repetições, e tente de novo.");
+}
+
+void TableFile::BeginBatch() {
+  if (batch_ == 0) Exec("BEGIN IMMEDIATE");
+  ++batch_;
+}
+
+void TableFile::EndBatch(bool commit) {
+  if (batch_ == 0) return;
+  if (--batch_ > 0) return;
+  if (commit) {
+    try {
+      Exec("COMMIT");
+      return;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tq::data::detail

@@ -72,10 +72,15 @@ class TableFile {
   Statement& Cached(const std::string& sql);  // reset, bindings cleared; the reference stays valid
   void Exec(const std::string& sql);
   // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
-  // a transaction already open on this file, fn runs under a savepoint: its
-  // changes join the outer transaction, or are undone alone when it throws.
+  // a batch fn runs in the batch's transaction; inside another transaction
+  // open on this file, under a savepoint: its changes join the outer
+  // transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
+    if (batch_ > 0) {
+      fn();
+      return;
+    }
     if (!sqlite3_get_autocommit(db_)) {
       Exec("SAVEPOINT tq_nested");
       try {
@@ -97,6 +102,10 @@ class TableFile {
     }
   }
   [[noreturn]] void Fail(const std::string& what) const;
+  // A batch: one transaction around the writes until it ends (committed, or
+  // rolled back when abandoned). Batches nest; the outermost decides.
+  void BeginBatch();
+  void EndBatch(bool commit);
 
   // UPDATE and DELETE statements on this connection refuse rows locked by
   // a live holder (EngineError RecordLocked from TakeLockRefusal's text).
@@ -105,6 +114,7 @@ class TableFile {
   std::string TakeLockRefusal();
 
  private:
+  int batch_ = 0;
   void EnsureSchema();
   [[noreturn]] void RaiseDuplicateKeys(const IndexDef& primary);
   sqlite3* db_ = nullptr;

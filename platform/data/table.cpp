@@ -774,9 +774,12 @@ void Table::Post() {
         sqlite3_bind_text(m.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
         long long next = m.Step() ? sqlite3_column_int64(m.get(), 0) : 0;
         m.Reset();
-        auto& mx = file.Cached("SELECT IFNULL(MAX(" + Quote(f.name) + "),0) FROM " + file.qname());
-        mx.Step();
-        next = std::max(next, sqlite3_column_int64(mx.get(), 0) + 1);
+        // The highest value through the field's index (its order expression),
+        // so an insert does not read the whole table.
+        const std::string key = detail::OrderExpr(f);
+        auto& mx = file.Cached("SELECT " + key + " FROM " + file.qname() + " ORDER BY " + key + " DESC LIMIT 1");
+        const long long highest = mx.Step() ? std::max<long long>(0, sqlite3_column_int64(mx.get(), 0)) : 0;
+        next = std::max(next, highest + 1);
         mx.Reset();
         auto& up = file.Cached("INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
         sqlite3_bind_text(up.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -822,6 +825,20 @@ void Table::Post() {
   LoadCurrent(rowid_);
   empty_ = bof_ = eof_ = false;
   if (AfterPost) AfterPost(*this);
+}
+
+void Table::BeginBatch() {
+  RequireActive();
+  impl_->file->BeginBatch();
+}
+
+void Table::CommitBatch() {
+  RequireActive();
+  impl_->file->EndBatch(true);
+}
+
+void Table::AbandonBatch() {
+  if (Active()) impl_->file->EndBatch(false);
 }
 
 void Table::Cancel() {

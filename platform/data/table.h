@@ -175,6 +175,12 @@ class Table : public Dataset {
   // Commits anything pending and syncs the file. Posts already commit, so
   // this is cheap; it exists so the original's save-and-flush calls map 1:1.
   void SaveAndFlush();
+  // The posts between BeginBatch and CommitBatch reach the file in one
+  // transaction: all of them, or none when the batch is abandoned (or the
+  // table closed before its commit).
+  void BeginBatch();
+  void CommitBatch();
+  void AbandonBatch();
   void FlushBuffers() { SaveAndFlush(); }
 
   // Runs `work` as one transaction of this table's file: the posts and

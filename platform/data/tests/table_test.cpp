@@ -485,4 +485,53 @@ TEST_F(TableTest, ReopenSeesTheFileAndTheDeclarationAsTheyAreNow) {
   testtables::Register();
 }
 
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testtables::Register(); }
+  static std::vector<std::string> Texts() {
+    Table t("Tramelquin2007", "tbauto");
+    t.SetIndexFieldNames("Cont");
+    t.Open();
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next())
+      out.push_back(t.FieldByName("Cont").AsString() + ":" + t.FieldByName("Texto").AsString());
+    return out;
+  }
+  static void Add(Table& t, const char* text) {
+    t.Insert();
+    t.FieldByName("Texto").SetAsString(text);
+    t.Post();
+  }
+  tq::testing::TempDataFolder folder_;
+};
+
+TEST_F(BatchTest, PostsOfABatchLandTogetherOrNotAtAll) {
+  {
+    Table t("Tramelquin2007", "tbauto");
+    t.Open();
+    t.BeginBatch();
+    Add(t, "A");
+    Add(t, "B");
+    t.CommitBatch();
+    t.BeginBatch();
+    Add(t, "LOST");
+    t.AbandonBatch();
+    t.BeginBatch();
+    Add(t, "CLOSED");
+  }  // closed before the commit: rolled back
+  EXPECT_EQ(Texts(), std::vector<std::string>({"1:A", "2:B"}));
+}
+
+TEST_F(BatchTest, AutoIncrementFollowsTheHighestValue) {
+  Table t("Tramelquin2007", "tbauto");
+  t.Open();
+  t.Insert();
+  t.FieldByName("Cont").SetAsString("40");
+  t.FieldByName("Texto").SetAsString("SET");
+  t.Post();
+  Add(t, "NEXT");
+  t.Close();
+  EXPECT_EQ(Texts(), std::vector<std::string>({"40:SET", "41:NEXT"}));
+}
+
 }  // namespace

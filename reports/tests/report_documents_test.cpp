@@ -1,0 +1,316 @@
+// The report documents on each of their outputs, over the shared fixture:
+// text files byte for byte against hand-derived golden files, HTML parsed
+// with xmllint and read field by field, the print preview's page model and
+// its PDF read back with pdftotext; the driver settlement the same on the
+// three outputs.
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_module.h"
+#include "platform/report/render.h"
+#include "platform/ui/edits.h"
+#include "reports/tests/reports_fixture.h"
+
+namespace tq::reports::testing {
+namespace {
+
+using tq::report::PageModel;
+using tq::report::TextItem;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing " + path.string() + ">";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Golden(const std::string& name) {
+  return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "reports/tests/golden" / name);
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The text of an XPath expression over an HTML file, as xmllint reads it.
+std::string XPath(const std::filesystem::path& html, const std::string& expr) {
+  std::string out = RunCommand("xmllint --html --encode UTF-8 --xpath 'normalize-space(" + expr + ")' '" +
+                               html.string() + "' 2>/dev/null");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+// The texts of a page model's items made by the element `name`.
+std::vector<const TextItem*> ItemsOf(const PageModel& m, const std::string& name) {
+  std::vector<const TextItem*> out;
+  for (const auto& page : m.pages)
+    for (const auto& item : page.items)
+      if (const auto* t = std::get_if<TextItem>(&item))
+        if (t->element == name) out.push_back(t);
+  return out;
+}
+
+std::string TextOf(const PageModel& m, const std::string& name) {
+  const auto items = ItemsOf(m, name);
+  return items.empty() ? "<none>" : items.front()->text;
+}
+
+class ReportDocumentsTest : public ReportsTest {
+ public:
+  using Setup = std::function<void(QWidget*)>;
+
+  // Prints `code` after `setup` to the dialog's item `item` (3: text file,
+  // 2: HTML file, 0: preview); returns the file written (without reading it).
+  std::filesystem::path Produce(const std::string& code, const Setup& setup, int item) {
+    tq::forms::ReportWindow* w = Window(code);
+    w->ClearReportWindow();
+    setup(w);
+    Set(w, "Eddata1", "01/03/2026");
+    Set(w, "Eddata2", "31/03/2026");
+    const auto base = folder->folder().root() / ("doc_" + code);
+    const bool shown = Print(code, [&](tq::forms::OutputChoiceDialog& d) {
+      Output(d, item, QString::fromStdString(base.string()));
+    });
+    EXPECT_TRUE(shown) << code;
+    TakeBoxes();
+    return base.string() + (item == 3 ? ".txt" : item == 2 ? ".html" : "");
+  }
+};
+
+const std::vector<std::tuple<const char*, const char*, ReportDocumentsTest::Setup>>& TextCases() {
+  using T = ReportsTest;
+  static const std::vector<std::tuple<const char*, const char*, ReportDocumentsTest::Setup>> cases = {
+      {"41_0", "cash_by_period.txt", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }},
+      {"42_0", "cash_by_client.txt",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }},
+      {"42_0", "cash_by_driver.txt",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1); T::Choose(w, "Ed_Ord", 0); }},
+      {"43_0", "driver_closing.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }},
+      {"44_0", "driver_expenses.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }},
+      {"45_0", "driver_hours.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); }},
+      {"46_0", "order_listing.txt", [](QWidget*) {}},
+      {"47_0", "fixed_salary.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); }},
+      {"48_0", "services_totals.txt",
+       [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }},
+  };
+  return cases;
+}
+
+TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
+  for (const auto& [code, golden, setup] : TextCases()) {
+    SCOPED_TRACE(golden);
+    const auto file = Produce(code, setup, 3);
+    EXPECT_EQ(ReadBytes(file), Golden(golden));
+    // Every line within the 160 printed columns of the form.
+    std::istringstream lines(ReadBytes(file));
+    for (std::string line; std::getline(lines, line);) {
+      int columns = 0;
+      bool wide = false;
+      for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == 0x1b) { ++i; continue; }
+        if (c == 0x0e) wide = true;
+        if (c == 0x14) wide = false;
+        if (c < 0x20) continue;
+        columns += wide ? 2 : 1;
+      }
+      EXPECT_LE(columns, 160) << line;
+    }
+  }
+}
+
+TEST_F(ReportDocumentsTest, TextToThePrinterPortPagesTheRows) {
+  // 44_0 on the port: 43 items on page 1, the form feed after the 43rd.
+  const auto port = folder->folder().root() / "lpt1.prn";
+  folder->folder().SetSetting("ports", "LPT1", port.string());
+  for (int k = 0; k < 43; ++k)
+    tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "00000001" + std::to_string(10 + k)}, {"CODMOT", "000002"},
+                                       {"CODDESP", "000001"}, {"DESPESA", "GASOLINA"}, {"VALOR", "1"},
+                                       {"DATA", "02/03/2026"}});
+  Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 1);
+  const std::string text = ReadBytes(port);
+  const size_t firstFeed = text.find('\x0c');
+  ASSERT_NE(firstFeed, std::string::npos);
+  const std::string page1 = text.substr(0, firstFeed);
+  size_t rows = 0;
+  for (const char* d : {"GASOLINA", "MANUTENCAO"})
+    for (size_t p = page1.find(d); p != std::string::npos; p = page1.find(d, p + 1)) ++rows;
+  EXPECT_EQ(rows, 43u);  // 44 items: the 44th on page 2
+  EXPECT_NE(text.find("TOTAL DAS DESPESAS     :     48,00"), std::string::npos);
+}
+
+TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
+  using T = ReportsTest;
+  {
+    const auto f = Produce("41_0", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }, 2);
+    EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR PERIODO");
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[2]"), "0000000002");
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[3]"), "ALFA COMERCIO L");  // first 15
+    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "48,00");
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "4");
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 112,67</div><br>"), std::string::npos);
+  }
+  {
+    const auto f = Produce("42_0", [](QWidget* w) {
+      T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
+      T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0);
+    }, 2);
+    EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR CLIENTE");
+    EXPECT_EQ(XPath(f, "//div[starts-with(., \"Observacao\")]"), "Observacao : ENTREGAR NA PORTARIA");
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 5:30</div><br>"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("Forma de Pagamento : COMPLETO"), std::string::npos);
+  }
+  {
+    const auto f = Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 2);
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[4]"), "MANUTENCAO");
+    EXPECT_EQ(XPath(f, "//table//tr[3]/td[5]"), "7,00");
+    EXPECT_NE(ReadBytes(f).find("TOTAL DAS DESPESAS : 19,50"), std::string::npos);
+  }
+  {
+    const auto f = Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); }, 2);
+    const std::string html = ReadBytes(f);
+    EXPECT_NE(html.find("SALARIO DO MOTOBOY : 1500,00"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL LIQUIDO \xc0 RECEBER : 1480,50"), std::string::npos);  // Windows-1252
+  }
+  {
+    const auto f = Produce("46_0", [](QWidget*) {}, 2);
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "6");
+    EXPECT_EQ(XPath(f, "//table//tr[6]/td[3]"), "GAMA BLOQUEADA SA");
+    EXPECT_NE(ReadBytes(f).find("Total de Horas : 012:35"), std::string::npos);
+  }
+  {
+    const auto f = Produce("48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); }, 2);
+    const std::string html = ReadBytes(f);
+    // Driver mode: each order's value by time plus its fixed value.
+    EXPECT_NE(html.find("Motoboy : 000002 - BRUNO SOUZA"), std::string::npos);
+    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 62,50"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 120,50 </div><br>"), std::string::npos);
+  }
+}
+
+TEST_F(ReportDocumentsTest, HtmlEscapesDataTexts) {
+  tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "0000000099"}, {"CODMOT", "000002"}, {"CODDESP", "000001"},
+                                     {"DESPESA", "A&B <C> \"D\""}, {"VALOR", "1"}, {"DATA", "02/03/2026"}});
+  const auto f = Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 2);
+  EXPECT_NE(ReadBytes(f).find("A&amp;B &lt;C&gt; &quot;D&quot;"), std::string::npos);
+  EXPECT_EQ(XPath(f, "//table//tr[3]/td[4]"), "A&B <C> \"D\"");
+}
+
+TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
+  using T = ReportsTest;
+  Produce("41_0", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }, 0);
+  ASSERT_EQ(previews.size(), 1u);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_NEAR(m.paperWidth, 297.0, 0.01);  // A4 landscape
+    EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 até 31/03/2026");
+    EXPECT_EQ(TextOf(m, "QRLFan"), "TRAMELQUIN");
+    const auto totals = ItemsOf(m, "TotVal");
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[0]->text, "48,00");
+    EXPECT_NEAR(totals[0]->x, 10 + 262.7, 0.01);  // right edge of the column
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 112,67");
+    EXPECT_EQ(TextOf(m, "Cliente"), "ALFA COMERCIO LTDA");
+    const auto pdf = folder->folder().root() / "cash.pdf";
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("FECHAMENTO DO CAIXA POR PERÍODO"), std::string::npos);
+    EXPECT_NE(text.find("R$ 112,67"), std::string::npos);
+    EXPECT_NE(text.find("GAMA BLOQUEADA SA"), std::string::npos);
+  }
+  Produce("48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLabel2"), "Cliente : ");
+    const auto subs = ItemsOf(m, "QRExpr2");
+    ASSERT_EQ(subs.size(), 3u);
+    // Client mode: TotVal + Taxa per client (fees 5,00 + 0,00; 0 + 5,00; 5,00).
+    EXPECT_EQ(subs[0]->text, "153,00");
+    EXPECT_EQ(subs[1]->text, "85,61");
+    EXPECT_EQ(subs[2]->text, "53,00");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "291,61");
+    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 5u);
+    const auto pdf = folder->folder().root() / "totals.pdf";
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Relatório Totalizador de Serviços"), std::string::npos);
+    EXPECT_NE(text.find("BETA SERVICOS ME"), std::string::npos);
+  }
+  Produce("42_0", [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 2); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLabel1"), "FECHAMENTO DO CAIXA POR MOTORISTA");
+    EXPECT_EQ(TextOf(m, "QRLCod"), "Motorista : 000002 - BRUNO SOUZA");
+    EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 Até 31/03/2026");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 77,50");  // ValMot 25 + TotValMot 37,50 + SeguroM 9 + TotTaxaM 6
+  }
+  Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLCod"), "Motoboy : 000001 - ANA MOTOBOY");
+    EXPECT_EQ(TextOf(m, "QRLSal"), "1500,00");
+    EXPECT_EQ(TextOf(m, "QRLRec"), "1480,50");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
+  }
+  Produce("46_0", [](QWidget*) {}, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "012:35");
+  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 5u);
+  Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
+  EXPECT_EQ(ItemsOf(previews.back(), "Despesa").size(), 2u);
+  Produce("49_01", [](QWidget*) {}, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(ItemsOf(m, "Duplicata").size(), 3u);
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 430,50");
+    EXPECT_FALSE(Window("49_01")->query1().Active());
+  }
+}
+
+// The settlement of a driver on the three outputs of "43_0" and "45_0".
+TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
+  struct Expected {
+    const char* code;
+    const char* driver;
+    const char* normal;  // time and value
+    const char* normalValue;
+    const char* full;    // the 100 % band's value
+    const char* toReceive;
+  };
+  const Expected cases[] = {{"43_0", "000001", "002:50", "34,00", "0,00", "27,50"},
+                            {"45_0", "000002", "001:00", "10,00", "20,00", "60,25"}};
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(e.code);
+    auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };
+    const std::string text = ReadBytes(Produce(e.code, setup, 3));
+    const std::string html = ReadBytes(Produce(e.code, setup, 2));
+    Produce(e.code, setup, 0);
+    const PageModel& m = previews.back();
+    const std::string value = std::string(e.normal) + " - " + std::string(10 - std::string(e.normalValue).size(), ' ') +
+                              e.normalValue;
+    EXPECT_NE(text.find(value), std::string::npos);
+    EXPECT_NE(html.find(std::string(e.normal) + " - " + e.normalValue + "</div>"), std::string::npos);
+    EXPECT_EQ(TextOf(m, "QRLTotHor1"), e.normal);
+    EXPECT_EQ(TextOf(m, "QRLTotHor2"), e.normalValue);
+    EXPECT_EQ(TextOf(m, "QRLTotHor6"), e.full);
+    EXPECT_NE(html.find(std::string("Total \xe0 Receber         : ") + e.toReceive), std::string::npos);
+    EXPECT_NE(text.find(std::string(10 - std::string(e.toReceive).size(), ' ') + e.toReceive), std::string::npos);
+    EXPECT_EQ(TextOf(m, "QRLTotRec"), e.toReceive);
+  }
+}
+
+}  // namespace
+}  // namespace tq::reports::testing

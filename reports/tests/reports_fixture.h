@@ -1,0 +1,72 @@
+// Test fixture of the report windows: the shared fixture data folder with
+// the report rows, the data module, the eleven report windows and their
+// output choice dialogs as the program creates them, a message box recorder
+// and the print preview's page model instead of its window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/output_choice_dialog.h"
+#include "forms/report_window.h"
+#include "platform/report/page_model.h"
+#include "platform/ui/message_box.h"
+#include "testing/fixture.h"
+
+namespace tq::core {
+class TDataModule1;
+}
+
+namespace tq::reports::testing {
+
+class ReportsTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  tq::forms::ReportWindow* Window(const std::string& code);
+  tq::forms::OutputChoiceDialog* Dialog(const std::string& code);
+
+  // Control helpers by object name.
+  static void Set(QWidget* form, const char* control, const QString& text);
+  static QString Text(QWidget* form, const char* control);
+  static void Click(QWidget* form, const char* control);  // check box / radio button checked
+  static void Choose(QWidget* form, const char* control, int item);  // radio group or combo box item
+  // The user leaves the control (its exit handler runs).
+  static void Leave(QWidget* form, const char* control);
+
+  // Presses Imprimir on the window of `code`; while its dialog is shown
+  // modally, `whileShown` runs with the dialog (the window's data is open).
+  // Returns true when the dialog was shown.
+  bool Print(const std::string& code, const std::function<void(tq::forms::OutputChoiceDialog&)>& whileShown = {});
+
+  // The keys of the rows the window's query or work tables hold.
+  std::vector<std::string> Keys(const std::string& code);
+
+  // Box texts recorded since the last call, then cleared.
+  std::vector<QString> TakeBoxes();
+
+  // The user switches to another window of the program and back.
+  void Reactivate(QWidget* form);
+
+  // Runs a writer of `code` from the shown dialog: Edtip item and path.
+  void Output(tq::forms::OutputChoiceDialog& dialog, int item, const QString& path = {});
+
+  std::unique_ptr<tq::testing::FixtureFolder> folder;
+  std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
+  std::unique_ptr<tq::core::TDataModule1> data;
+  std::vector<tq::report::PageModel> previews;
+
+ private:
+  std::vector<QWidget*> forms_;
+};
+
+QString Today();
+
+}  // namespace tq::reports::testing

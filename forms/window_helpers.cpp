@@ -87,6 +87,7 @@ void InstallMoneyEdit(tq::ui::Edit* edit) {
   tq::ui::OnExit(edit, [edit] {
     edit->setText(QString::fromStdString(tq::values::MoneyText(edit->text().toStdString())));
   });
+  tq::ui::SelectAllOnEnter(edit);
 }
 
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength) {

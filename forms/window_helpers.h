@@ -39,7 +39,9 @@ tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* ma
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
 // Switches a combo box between the list style and the editable style.
 void SetListStyle(QComboBox* combo, bool list);
-// Money edit: the money key filter (Enter moves on) and the money format on exit.
+// Money edit: the money key filter (Enter moves on; the standard edit keys
+// work), the money format on exit (a text that is no number raises the
+// conversion error, the focus staying there), the text selected on entry.
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);

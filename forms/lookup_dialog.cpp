@@ -147,8 +147,10 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   DBGrid1->verticalHeader()->setDefaultSectionSize(22);
   DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // A column is never narrower than its title.
   for (size_t i = 0; i < desc_.columns.size(); ++i)
-    DBGrid1->setColumnWidth(int(i), desc_.columns[i].width > 0 ? desc_.columns[i].width : 110);
+    DBGrid1->setColumnWidth(int(i), qMax(desc_.columns[i].width > 0 ? desc_.columns[i].width : 110,
+                                         DBGrid1->horizontalHeader()->sectionSizeHint(int(i))));
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           tq::ui::Guarded([this](const QModelIndex& current, const QModelIndex&) {
             if (syncing_ || !current.isValid() || !table_.Active()) return;

@@ -34,7 +34,7 @@ struct LookupOrder {
 struct LookupColumn {
   std::string field;
   QString title;  // empty: the field name
-  int width = 0;  // 0: the grid's default
+  int width = 0;  // 0: the grid's default; never narrower than the title
 };
 
 struct LookupDescription {

@@ -18,6 +18,7 @@
 #include "core/form_registry.h"
 #include "core/record_picker.h"
 #include "forms/field_checks.h"
+#include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
 #include "platform/system/value_formats.h"
@@ -316,6 +317,9 @@ void RecordEditForm::ValidateRecord() {
     RequiredInput()->setFocus();
     return;
   }
+  // The inputs' own checks (a plate neither blank nor complete).
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
 }
 

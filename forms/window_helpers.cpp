@@ -88,6 +88,7 @@ void InstallMoneyKeys(QLineEdit* edit) {
       QApplication::beep();
     }
   });
+  tq::ui::SelectAllOnEnter(edit);
 }
 
 void InstallMoneyEdit(tq::ui::Edit* edit) {

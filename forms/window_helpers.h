@@ -41,10 +41,12 @@ tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* ma
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
 // Switches a combo box between the list style and the editable style.
 void SetListStyle(QComboBox* combo, bool list);
-// The money keys of an edit: Enter moves on; digits, Backspace and one
-// comma pass; any other key (a second comma too) is dropped with a beep.
+// The money keys of an edit: Enter moves on; digits, Backspace, one comma
+// and the standard edit keys pass; any other key (a second comma too) is
+// dropped with a beep. The text is selected on entry.
 void InstallMoneyKeys(QLineEdit* edit);
-// Money edit: the money keys and the money format on exit.
+// Money edit: the money keys and the money format on exit (a text that is no
+// number raises the conversion error, the focus staying there).
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);

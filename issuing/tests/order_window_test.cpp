@@ -621,6 +621,7 @@ TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
   // A second comma cannot be typed.
   order->Edseguro->setText("1,5");
   order->Edseguro->setFocus();
+  order->Edseguro->end(false);  // entering selected the text; type after it
   TypeKey(order->Edseguro, Qt::Key_Comma, ",");
   EXPECT_EQ(order->Edseguro->text(), "1,5");
 }

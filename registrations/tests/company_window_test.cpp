@@ -348,7 +348,7 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
   const Case cases[] = {
       {cnpj, "11222333000181", nullptr, nullptr},
       {cnpj, "11222333000182", kMsgBadCnpj, "  .   .   /    -  "},
-      {cnpj, "", nullptr, nullptr},
+      {cnpj, "", kMsgBadCnpj, "  .   .   /    -  "},  // the blank mask a radio choice left
       {cpf, "52998224725", nullptr, nullptr},
       {cpf, "52998224724", kMsgBadCpf, "   .   .   -  "},
       {nullptr, "11222333000182", nullptr, nullptr},  // Novo's mask, no radio: not checked

@@ -279,6 +279,23 @@ TEST_F(InvoiceWindowTest, ANewOrRenumberedInvoiceNeverReplacesAnotherStoredOne) 
   EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
 }
 
+TEST_F(InvoiceWindowTest, DeletingAnInvoiceDeletedElsewhereSaysSo) {
+  Pick("BETA");
+  ASSERT_EQ(invoice->Edmat->text(), "NF200");
+  {
+    tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+    ASSERT_EQ(DeleteInvoice(other, "000002", "NF200"), 1);
+  }
+  invoice->Btn_Excluir->click();
+  ASSERT_TRUE(gate->isVisible());
+  boxes->QueueAnswer(Answer::Yes);
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{"Deseja excluir esta(s) duplicata(s)/fatura(s) emitidas?",
+                                               QString::fromUtf8(tq::forms::kMsgRecordGone)}));
+  EXPECT_EQ(Rows("tbdupfat", "Cont").size(), 3u) << "NF100 stays whole";
+}
+
 TEST_F(InvoiceWindowTest, DeletionBehindThePasswordAndNumbersTakenLiterally) {
   // A number that would widen a condition built as text.
   Issue("1", "\" OR \"\"=\"", "50,00", "2", QDate(2024, 6, 10));

@@ -165,6 +165,10 @@ TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
       if (w->CodeEdit) EXPECT_TRUE(w->CodeEdit->text().isEmpty());
       if (w->Rbavista) EXPECT_FALSE(w->Rbavista->isChecked() || w->Rboutros->isChecked());
       if (w->Edforma) EXPECT_EQ(w->Edforma->ItemIndex(), -1);
+      // The mode and the observation option are chosen again for every print.
+      for (const char* box : {"Rbcliente", "Rbmotoboy", "Rbimp", "Rbcli", "Rbmot"})
+        if (auto* b = qobject_cast<QAbstractButton*>(tq::ui::FindControl(w, QString::fromLatin1(box))))
+          EXPECT_FALSE(b->isChecked()) << box;
     } else {
       EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
       EXPECT_EQ(w->Edforma->ItemIndex(), 2);

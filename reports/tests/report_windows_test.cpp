@@ -377,38 +377,6 @@ TEST_F(ReportWindowsTest, RefusedTotalsRequestLeavesTheWorkTablesEmpty) {
   EXPECT_TRUE(Keys("48_0").empty());
 }
 
-// A look-up dialog standing in for the registrations' one: its table's
-// current row is the row the record picker carries.
-class FakeLookup : public QWidget, public tq::core::LookupSource {
- public:
-  FakeLookup(const char* cls, const char* table, const char* key) : table_("Tramelquin2007", table), key_(key) {
-    setObjectName(QString::fromLatin1(cls));
-    table_.SetIndexFieldNames(key);
-  }
-  void Launch(const std::string& tag, tq::core::CarryRoutine carry) override {
-    tag_ = tag;
-    carry_ = carry;
-    show();
-  }
-  const std::string& CallerTag() const override { return tag_; }
-  tq::data::Table& LookupTable() override { return table_; }
-  QLineEdit* SearchEdit() override { return &search_; }
-  void HideLookup() override { hide(); }
-  QWidget* LookupWidget() override { return this; }
-  void Confirm(const std::string& code) {
-    table_.Open();
-    table_.FindKey({code});
-    carry_(tag_);
-  }
-
- private:
-  tq::data::Table table_;
-  std::string key_;
-  std::string tag_;
-  tq::core::CarryRoutine carry_ = nullptr;
-  QLineEdit search_;
-};
-
 TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   FakeLookup drivers(tq::core::kDriverLookup, "tbmotociclista", "COD");

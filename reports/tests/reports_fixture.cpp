@@ -27,6 +27,8 @@ void ReportsTest::SetUp() {
   folder = std::make_unique<tq::testing::FixtureFolder>();
   tq::testing::SeedRegistrations();
   tq::testing::SeedReportRows();
+  tq::testing::SeedFinance();
+  tq::testing::SeedAccountReportRows();
   boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
   data = std::make_unique<tq::core::TDataModule1>();
   tq::core::DataModule1 = data.get();
@@ -138,6 +140,8 @@ std::vector<std::string> ReportsTest::Keys(const std::string& code) {
   for (q.First(); !q.Eof(); q.Next()) {
     if (table == "tbordem") keys.push_back(q.FieldByName("Comanda").AsString());
     else if (table == "tbentrdesp") keys.push_back(q.FieldByName("NumDesp").AsString());
+    else if (table == "tblancamento") keys.push_back(q.FieldByName("NumLanc").AsString());
+    else if (table == "tbboleto") keys.push_back(q.FieldByName("NumDoc").AsString());
     else keys.push_back(q.FieldByName("Duplicata").AsString() + "/" + q.FieldByName("Parcela").AsString());
   }
   q.First();
@@ -160,6 +164,24 @@ void ReportsTest::Output(tq::forms::OutputChoiceDialog& dialog, int item, const 
   dialog.Edtip->SetItemIndex(item);
   if (!path.isNull()) tq::ui::SetControlText(dialog.Edcam, path);
   dialog.Btn_ImprimirClick();
+}
+
+FakeLookup::FakeLookup(const char* cls, const char* table, const char* key)
+    : table_(std::make_unique<tq::data::Table>("Tramelquin2007", table)), search_(new QLineEdit(this)) {
+  setObjectName(QString::fromLatin1(cls));
+  table_->SetIndexFieldNames(key);
+}
+
+void FakeLookup::Launch(const std::string& tag, tq::core::CarryRoutine carry) {
+  tag_ = tag;
+  carry_ = carry;
+  show();
+}
+
+void FakeLookup::Confirm(const std::string& code) {
+  table_->Open();
+  table_->FindKey({code});
+  carry_(tag_);
 }
 
 }  // namespace tq::reports::testing

@@ -1,11 +1,12 @@
 // Test fixture of the report windows: the shared fixture data folder with
-// the report rows, the data module, the eleven report windows and their
+// the report rows, the data module, the twenty report windows and their
 // output choice dialogs as the program creates them, a message box recorder
 // and the print preview's page model instead of its window.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "forms/output_choice_dialog.h"
+#include "core/record_picker.h"
 #include "forms/report_window.h"
 #include "platform/report/page_model.h"
 #include "platform/ui/message_box.h"
@@ -68,5 +70,26 @@ class ReportsTest : public ::testing::Test {
 };
 
 QString Today();
+
+// A look-up dialog standing in for the registrations' and finance's ones:
+// its table's current row is the row the record picker carries.
+class FakeLookup : public QWidget, public tq::core::LookupSource {
+ public:
+  FakeLookup(const char* cls, const char* table, const char* key);
+  void Launch(const std::string& tag, tq::core::CarryRoutine carry) override;
+  const std::string& CallerTag() const override { return tag_; }
+  tq::data::Table& LookupTable() override { return *table_; }
+  QLineEdit* SearchEdit() override { return search_; }
+  void HideLookup() override { hide(); }
+  QWidget* LookupWidget() override { return this; }
+  // The user confirms the row of `code`.
+  void Confirm(const std::string& code);
+
+ private:
+  std::unique_ptr<tq::data::Table> table_;
+  std::string tag_;
+  tq::core::CarryRoutine carry_ = nullptr;
+  QLineEdit* search_;
+};
 
 }  // namespace tq::reports::testing

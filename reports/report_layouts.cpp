@@ -442,12 +442,18 @@ struct ListLayout {
   double ruleEnd = 0;
 };
 
-std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, bool byClient, double shift = 0) {
+// By client the issued invoices stand further right than the open and paid ones.
+std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, bool byClient, bool issued = false) {
+  if (byClient && issued)
+    return {{dateHeading, 0.0, dateField, "", kL, 0.0},
+            {"Duplicata nº", 27.5, "Duplicata", "", kL, 27.5},
+            {"Valor", 72.5, "Valor", "", kR, 84.9},
+            {"Parcela", 95.8, "Parcela", "", kL, 97.9}};
   if (byClient)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
-            {"Duplicata nº", 21.2 + shift, "Duplicata", "", kL, 21.2 + shift},
-            {"Valor", 66.1 + shift, "Valor", "", kR, 78.6 + shift},
-            {"Parcela", 89.4 + shift, "Parcela", "", kL, 91.5 + shift}};
+            {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
+            {"Valor", 66.1, "Valor", "", kR, 78.6},
+            {"Parcela", 89.4, "Parcela", "", kL, 91.5}};
   return {{dateHeading, 0.0, dateField, "", kL, 0.0},
           {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
           {"Cliente", 44.5, "Cliente", "", kL, 44.5},
@@ -502,7 +508,7 @@ const std::vector<ListLayout>& ListLayouts() {
        45.2, 21.7, 69.3, 28.3, 33.9, 38.6, InvoiceCols("Data Emis.", "Dtemissao", false), issuedTotal, 77.5, kL,
        169.9},
       {"TTramelquin004b_022", "Duplicatas emitidas por  cliente", I, true, 45.5, "DUPLICATAS EMITIDAS POR CLIENTE",
-       45.5, 21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Emissão", "Dtemissao", true, 6.3), issuedTotal, 100.8,
+       45.5, 21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Emissão", "Dtemissao", true, true), issuedTotal, 100.8,
        kL, 193.1},
       {"TTramelquin004c_2", "Relatório de Contas à  Receber", A, false, 41.3, "Relatório de Contas à Receber", 55.8,
        21.7, 69.3, 30.4, 36.5, 41.0, AccountCols(true), "TOTAL GERAL À RECEBER  :", 120.7, kL, 193.4},

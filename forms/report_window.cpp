@@ -339,16 +339,7 @@ void ReportWindow::CodeExit() {
   if (typed.isEmpty()) return;
   const ReportPerson person = CurrentPerson();
   if (person == ReportPerson::EntryType) {
-    // Taken as typed, no zeros added; entry types have no blocked state.
-    CodeLookupDescription d;
-    d.table = &tq::core::TDataModule1::TBCadLanc;
-    d.keyOrder = "Codigo";
-    d.keyField = "Codigo";
-    d.pad = false;
-    d.reopen = false;
-    d.notFoundMessage = U(desc_.unknownEntryType);
-    d.fills = {{"Descricao", NameEdit->objectName().toStdString()}};
-    d.focus = "Eddata1";
+    const CodeLookupDescription d = EntryTypeCodeLookup(NameEdit->objectName().toStdString(), "Eddata1");
     codeFor_ = RunCodeLookup(CodeEdit, d) ? person : ReportPerson::None;
     return;
   }

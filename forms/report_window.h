@@ -140,7 +140,6 @@ struct ReportWindowDescription {
   const char* unknownDriver = "Código do motoboy inexistente.";
   const char* blockedDriver = "Situação do Motoboy BLOQUEADO.";
   const char* noSalary = "Este motociclista não tem salário fixo.";
-  const char* unknownEntryType = "Código do lançamento inexistente.";
 };
 
 inline constexpr char kMsgNoRows[] = "Intervalos inexistentes.";

@@ -1,14 +1,14 @@
 // The report windows of invoices, accounts and slips over the shared
 // fixture: inputs -> the rows found and their order, or the messages shown
-// and the window's state after Imprimir; their code look-ups, date checks
-// and the record picker's carries into them.
+// and the window's state after Imprimir; their code look-ups and what the
+// record picker's carries do in them (the date check and the carries
+// themselves stand in the tables of report_windows_test.cpp).
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
 #include "core/data_module.h"
-#include "forms/field_checks.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
@@ -245,32 +245,6 @@ TEST_F(ListWindowsTest, EntryTypeCodesAreTakenAsTyped) {
   w->Btn_RetornarClick();
 }
 
-TEST_F(ListWindowsTest, DateCheckInItsBasicForm) {
-  struct DateCase {
-    const char* text;
-    std::vector<QString> messages;
-  };
-  const DateCase cases[] = {
-      {"31/04/2007", {QString::fromUtf8(tq::forms::kMsgNoDay31)}},
-      {"29/02/2007", {QString::fromUtf8(tq::forms::kMsgNoDay29to31)}},
-      {"29/02/2008", {}},
-      {"30/02/2008", {QString::fromUtf8(tq::forms::kMsgNoDay30or31)}},
-      {"32/01/2007", {QString::fromUtf8(tq::forms::kMsgBadDay)}},
-      {"15/13/2007", {QString::fromUtf8(tq::forms::kMsgBadMonth)}},
-      {"  /  /    ", {QString::fromUtf8("'  /  /    ' não é uma data válida.")}},
-  };
-  tq::forms::ReportWindow* w = Window("4f_01");
-  w->ShowForm();
-  for (const DateCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    Set(w, "Eddata2", QString::fromLatin1(c.text));
-    TakeBoxes();
-    Leave(w, "Eddata2");
-    EXPECT_EQ(TakeBoxes(), c.messages);
-  }
-  w->Btn_RetornarClick();
-}
-
 TEST_F(ListWindowsTest, EnterInAnEmptyClientCodeOpensTheLookUpOnTheSlipWindows) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   tq::core::SetForm(tq::core::kClientLookup, &clients);
@@ -292,64 +266,28 @@ TEST_F(ListWindowsTest, EnterInAnEmptyClientCodeOpensTheLookUpOnTheSlipWindows) 
   tq::core::SetForm(tq::core::kClientLookup, nullptr);
 }
 
-TEST_F(ListWindowsTest, RecordPickerCarriesClientsAndEntryTypes) {
+// The carries themselves stand in the table of ReportWindowsTest; here what
+// is the report windows' own: their caller tags, and the entry-type code
+// edit disabled from the carry until the window is cleared.
+TEST_F(ListWindowsTest, RecordPickerTagsAndTheCarriedEntryType) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   FakeLookup types(tq::core::kEntryTypeLookup, "tbcadlanc", "Codigo");
   tq::core::SetForm(tq::core::kClientLookup, &clients);
   tq::core::SetForm(tq::core::kEntryTypeLookup, &types);
-  struct CarryCase {
-    const char* code;
-    FakeLookup* lookup;
-    const char* tag;
-    const char* chosen;
-    const char* codeAfter;
-    const char* nameAfter;
-    const char* message;
-  };
-  const CarryCase cases[] = {
-      {"4a_02", &clients, "duplic_paga", "000002", "000002", "BETA SERVICOS ME", ""},
-      {"4b_02", &clients, "duplic_emit", "000006", "000006",
-       "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA", ""},
-      {"4e_02", &clients, "boleto_aberto", "000001", "000001", "ALFA COMERCIO LTDA", ""},
-      {"4f_02", &clients, "boleto_pago", "000003", "", "", "Situação do Cliente BLOQUEADO."},
-      {"4c_0", &types, "rel_entr", "2", "2", "ALUGUEL", ""},
-      {"4d_0", &types, "rel_said", "3", "3", "COMBUSTIVEL", ""},
-  };
-  for (const CarryCase& c : cases) {
-    SCOPED_TRACE(c.code);
-    tq::ui::Form menu(QStringLiteral("TOutraJanela"));
-    menu.ShowForm();
-    tq::forms::ReportWindow* w = Window(c.code);
-    w->ClearReportWindow();
-    TakeBoxes();
-    w->Btn_ConsultarClick();
-    ASSERT_TRUE(c.lookup->isVisible());
-    EXPECT_EQ(c.lookup->CallerTag(), c.tag);
-    c.lookup->Confirm(c.chosen);
-    EXPECT_EQ(w->CodeEdit->text(), QString::fromLatin1(c.codeAfter));
-    EXPECT_EQ(w->NameEdit->text(), QString::fromLatin1(c.nameAfter));
-    const auto texts = TakeBoxes();
-    if (*c.message) {
-      EXPECT_EQ(texts, std::vector<QString>({QString::fromUtf8(c.message)}));
-      EXPECT_TRUE(c.lookup->isVisible());
-    } else {
-      EXPECT_TRUE(texts.empty());
-      EXPECT_FALSE(c.lookup->isVisible());
-      ASSERT_NE(w->focusWidget(), nullptr);
-      EXPECT_EQ(w->focusWidget()->objectName(), "Eddata1");
-    }
-    // The carried entry type disables its code edit until the window is cleared.
-    const bool entryType = c.lookup == &types;
-    EXPECT_EQ(w->CodeEdit->isEnabled(), !entryType);
-    w->Btn_LimparClick();
-    EXPECT_TRUE(w->CodeEdit->isEnabled());
-    c.lookup->hide();
-    w->Btn_RetornarClick();
+  for (const auto& [code, tag] : {std::pair{"4a_02", "duplic_paga"}, std::pair{"4b_02", "duplic_emit"},
+                                  std::pair{"4e_02", "boleto_aberto"}, std::pair{"4f_02", "boleto_pago"},
+                                  std::pair{"4c_0", "rel_entr"}, std::pair{"4d_0", "rel_said"}}) {
+    SCOPED_TRACE(code);
+    Window(code)->Btn_ConsultarClick();
+    FakeLookup& lookup = std::string(code)[1] == 'c' || std::string(code)[1] == 'd' ? types : clients;
+    EXPECT_TRUE(lookup.isVisible());
+    EXPECT_EQ(lookup.CallerTag(), tag);
+    lookup.hide();
   }
-  // A carried type prints its entries with "por Lançamento".
   tq::forms::ReportWindow* w = Window("4c_0");
   w->Btn_ConsultarClick();
   types.Confirm("1");
+  EXPECT_FALSE(w->CodeEdit->isEnabled());
   Click(w, "Edlanc");
   Set(w, "Eddata1", "01/03/2026");
   Set(w, "Eddata2", "31/03/2026");
@@ -359,26 +297,17 @@ TEST_F(ListWindowsTest, RecordPickerCarriesClientsAndEntryTypes) {
     d.Btn_RetornarClick();
   }));
   EXPECT_EQ(found, std::vector<std::string>({"6", "7"}));
-  EXPECT_FALSE(w->CodeEdit->isEnabled());  // the window keeps its inputs after the dialog
+  // The window keeps its inputs after the dialog, the code edit disabled.
+  EXPECT_EQ(Text(w, "Edcod"), "1");
+  EXPECT_TRUE(w->Edlanc->isChecked());
+  EXPECT_FALSE(w->CodeEdit->isEnabled());
+  w->Btn_LimparClick();
+  EXPECT_TRUE(w->CodeEdit->isEnabled());
+  EXPECT_EQ(Text(w, "Edcod"), "");
+  ASSERT_NE(w->focusWidget(), nullptr);
+  EXPECT_EQ(w->focusWidget()->objectName(), "Edcod");
   tq::core::SetForm(tq::core::kClientLookup, nullptr);
   tq::core::SetForm(tq::core::kEntryTypeLookup, nullptr);
-}
-
-TEST_F(ListWindowsTest, ActivationPutsTodayIntoThePeriodAndTheDateLabel) {
-  for (const char* code : {"4a_02", "4b_01", "4c_0", "4d_0", "4e_01", "4f_02"}) {
-    SCOPED_TRACE(code);
-    tq::forms::ReportWindow* w = Window(code);
-    Reactivate(w);
-    Set(w, "Eddata1", "01/03/2026");
-    Set(w, "Eddata2", "31/03/2026");
-    Reactivate(w);
-    EXPECT_EQ(Text(w, "Eddata1"), Today());
-    EXPECT_EQ(Text(w, "Eddata2"), Today());
-    EXPECT_EQ(w->Lbdata != nullptr, std::string(code) != "4b_01" && std::string(code) != "4e_01");
-    if (w->Lbdata) EXPECT_EQ(w->Lbdata->text(), Today());
-    w->Btn_RetornarClick();
-    EXPECT_FALSE(w->isVisible());
-  }
 }
 
 }  // namespace

@@ -166,6 +166,55 @@ void ReportsTest::Output(tq::forms::OutputChoiceDialog& dialog, int item, const 
   dialog.Btn_ImprimirClick();
 }
 
+std::string Golden(const std::string& name) {
+  return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "reports/tests/golden" / name);
+}
+
+std::string XPath(const std::filesystem::path& html, const std::string& expr) {
+  std::string out = RunCommand("xmllint --html --encode UTF-8 --xpath 'normalize-space(" + expr + ")' '" +
+                               html.string() + "' 2>/dev/null");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+int WidestLine(const std::string& text) {
+  int widest = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    int columns = 0;
+    bool wide = false;
+    for (size_t i = start; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == 0x1b) {
+        ++i;  // ESC and the letter after it
+        continue;
+      }
+      if (c == 0x0e) wide = true;
+      if (c == 0x14) wide = false;
+      if (c >= 0x20) columns += wide ? 2 : 1;
+    }
+    widest = std::max(widest, columns);
+    start = end + 1;
+  }
+  return widest;
+}
+
+std::vector<const tq::report::TextItem*> ItemsOf(const tq::report::PageModel& m, const std::string& name) {
+  std::vector<const tq::report::TextItem*> out;
+  for (const auto& page : m.pages)
+    for (const auto& item : page.items)
+      if (const auto* t = std::get_if<tq::report::TextItem>(&item))
+        if (t->element == name) out.push_back(t);
+  return out;
+}
+
+std::string TextOf(const tq::report::PageModel& m, const std::string& name) {
+  const auto items = ItemsOf(m, name);
+  return items.empty() ? "<none>" : items.front()->text;
+}
+
 FakeLookup::FakeLookup(const char* cls, const char* table, const char* key)
     : table_(std::make_unique<tq::data::Table>("Tramelquin2007", table)), search_(new QLineEdit(this)) {
   setObjectName(QString::fromLatin1(cls));

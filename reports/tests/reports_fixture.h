@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "forms/output_choice_dialog.h"
 #include "core/record_picker.h"
 #include "forms/report_window.h"
+#include "output/tests/output_testing.h"
 #include "platform/report/page_model.h"
 #include "platform/ui/message_box.h"
 #include "testing/fixture.h"
@@ -70,6 +72,21 @@ class ReportsTest : public ::testing::Test {
 };
 
 QString Today();
+
+// Files, commands and page models of the documents' tests.
+using tq::output::testing::ReadBytes;
+using tq::output::testing::RunCommand;
+// A golden file of reports/tests/golden.
+std::string Golden(const std::string& name);
+// The text of an XPath expression over an HTML file, as xmllint reads it.
+std::string XPath(const std::filesystem::path& html, const std::string& expr);
+// The printed columns of the widest line of an ESC/P text (Windows-1252):
+// control codes take none, characters between SO and DC4 two each.
+int WidestLine(const std::string& text);
+// The texts of a page model's items made by the element `name`.
+std::vector<const tq::report::TextItem*> ItemsOf(const tq::report::PageModel& m, const std::string& name);
+// The first of them ("<none>" when none).
+std::string TextOf(const tq::report::PageModel& m, const std::string& name);
 
 // A look-up dialog standing in for the registrations' and finance's ones:
 // its table's current row is the row the record picker carries.

@@ -12,6 +12,8 @@
 
 #include "core/data_module.h"
 #include "platform/report/render.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/radio_group.h"
 #include "reports/tests/reports_fixture.h"
 
 namespace tq::reports::testing {
@@ -167,6 +169,30 @@ TEST_F(ListDocumentsTest, ThePrinterPortPagesTheRows) {
       EXPECT_EQ(pages[k].find("| No. Documento") != std::string::npos, c.columnHeaders[k]);
     }
     EXPECT_NE(pages.back().find("TOTAL DE BOLETOS EM ABERTO"), std::string::npos);
+  }
+}
+
+TEST_F(ListDocumentsTest, DefaultPathsGetTheirFolderWhenTheFileIsWritten) {
+  // The receivables report's default path: C:\Tramelquin2007\Relatorios\Rel15,
+  // in a folder nothing made before.
+  const auto reports = folder->folder().driveC() / "Tramelquin2007" / "Relatorios";
+  std::filesystem::remove_all(reports);
+  for (const auto& [item, file] : {std::pair{3, "Rel15.txt"}, std::pair{2, "Rel15.html"}}) {
+    SCOPED_TRACE(file);
+    tq::forms::ReportWindow* w = Window("4c_0");
+    w->ClearReportWindow();
+    All()(w);
+    Set(w, "Eddata1", "01/03/2026");
+    Set(w, "Eddata2", "31/03/2026");
+    QString path;
+    EXPECT_TRUE(Print("4c_0", [&, item = item](tq::forms::OutputChoiceDialog& d) {
+      d.Edtip->SetItemIndex(item);  // its click puts the default path back
+      path = d.Edcam->text();
+      d.Btn_ImprimirClick();
+    }));
+    EXPECT_EQ(path, "C:\\Tramelquin2007\\Relatorios\\Rel15");
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Arquivo gerado com sucesso."}));
+    EXPECT_NE(ReadBytes(reports / file).find("245,50"), std::string::npos);
   }
 }
 

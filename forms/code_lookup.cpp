@@ -21,6 +21,19 @@ std::string CompleteCode(const std::string& typed) {
   return code;
 }
 
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus) {
+  CodeLookupDescription d;
+  d.table = &tq::core::TDataModule1::TBCadLanc;
+  d.keyOrder = "Codigo";
+  d.keyField = "Codigo";
+  d.pad = false;
+  d.reopen = false;
+  d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+  d.fills = {{"Descricao", descriptionControl}};
+  d.focus = focus;
+  return d;
+}
+
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().isEmpty()) return false;
   const std::string code = d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();

@@ -56,6 +56,11 @@ struct CodeLookupDescription {
   std::string callerTag;
 };
 
+// The look-up of a cash-entry type's code: the code taken as typed (no zeros
+// added), no blocked state, "Código do lançamento inexistente."; the type's
+// description into `descriptionControl`, then the focus on `focus`.
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus);
+
 // "7" -> "000007"; six characters or more are kept; letters are not refused.
 std::string CompleteCode(const std::string& typed);
 

@@ -116,4 +116,17 @@ inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
 
+// The rows of the invoice, account and slip reports in the same period (on
+// top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,
+// 2 ALUGUEL and 3 COMBUSTIVEL they use; see fixture.cpp for every value):
+//   client 000006, whose name passes 60 characters;
+//   instalments issued on the period's first and last days and after it
+//   (invoices 0000000020 to 0000000023, one of them the tenth of twelve),
+//   none of them due or paid in the period;
+//   cash book receivables and payables open and paid, due inside and outside
+//   the period, of the three entry types;
+//   slips 20271 to 20278, open and paid, due and paid inside and outside the
+//   period, with and without a protest date.
+void SeedAccountReportRows();
+
 }  // namespace tq::testing

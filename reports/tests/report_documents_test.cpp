@@ -22,52 +22,6 @@ namespace {
 using tq::report::PageModel;
 using tq::report::TextItem;
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing " + path.string() + ">";
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Golden(const std::string& name) {
-  return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "reports/tests/golden" / name);
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// The text of an XPath expression over an HTML file, as xmllint reads it.
-std::string XPath(const std::filesystem::path& html, const std::string& expr) {
-  std::string out = RunCommand("xmllint --html --encode UTF-8 --xpath 'normalize-space(" + expr + ")' '" +
-                               html.string() + "' 2>/dev/null");
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-// The texts of a page model's items made by the element `name`.
-std::vector<const TextItem*> ItemsOf(const PageModel& m, const std::string& name) {
-  std::vector<const TextItem*> out;
-  for (const auto& page : m.pages)
-    for (const auto& item : page.items)
-      if (const auto* t = std::get_if<TextItem>(&item))
-        if (t->element == name) out.push_back(t);
-  return out;
-}
-
-std::string TextOf(const PageModel& m, const std::string& name) {
-  const auto items = ItemsOf(m, name);
-  return items.empty() ? "<none>" : items.front()->text;
-}
-
 class ReportDocumentsTest : public ReportsTest {
  public:
   using Setup = std::function<void(QWidget*)>;
@@ -115,20 +69,7 @@ TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
     const auto file = Produce(code, setup, 3);
     EXPECT_EQ(ReadBytes(file), Golden(golden));
     // Every line within the 160 printed columns of the form.
-    std::istringstream lines(ReadBytes(file));
-    for (std::string line; std::getline(lines, line);) {
-      int columns = 0;
-      bool wide = false;
-      for (size_t i = 0; i < line.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == 0x1b) { ++i; continue; }
-        if (c == 0x0e) wide = true;
-        if (c == 0x14) wide = false;
-        if (c < 0x20) continue;
-        columns += wide ? 2 : 1;
-      }
-      EXPECT_LE(columns, 160) << line;
-    }
+    EXPECT_LE(WidestLine(ReadBytes(file)), 160);
   }
 }
 

@@ -12,16 +12,8 @@ using tq::report::Font;
 using tq::report::Layout;
 using tq::report::Paper;
 
-Font Arial(double size, bool bold = false, bool italic = false) {
-  Font f;
-  f.pointSize = size;
-  f.bold = bold;
-  f.italic = italic;
-  return f;
-}
-
 void CompanyLines(Band& b, const std::string (&names)[5], double x, const double (&ys)[5]) {
-  for (int k = 0; k < 5; ++k) b.AddLabel(names[k], x, ys[k], "", Arial(9, true, true));
+  for (int k = 0; k < 5; ++k) b.AddLabel(names[k], x, ys[k], "", Font{"Arial", 9, true, true});
 }
 
 // ------------------------------------------------------------- service order
@@ -46,52 +38,55 @@ constexpr OrderRows kOneCopyRows = {0,     23.8, 9,    false, 72.2, 165.9, 7.1, 
                                     42.1,  46.3, 50.5, 54.8,  59.0, 63.2,  102.4, 104.8, 105.3, 109.8, 118.5,
                                     180.4, false};
 
+// The order's data labels placed by row: name (the copy's number, then
+// `after`), x, row.
+struct DataLabel {
+  const char* name;
+  const char* after;
+  double x;
+  double OrderRows::*row;
+};
+
+constexpr DataLabel kDataLabels[] = {
+    {"QRLEnd", "", 0, &OrderRows::address},          {"QRLBairro", "", 0, &OrderRows::district},
+    {"QRLCid", "", 74.6, &OrderRows::district},      {"QRLUf", "", 151.1, &OrderRows::district},
+    {"QRLCep", "", 166.4, &OrderRows::district},     {"QRLSolicit", "", 0, &OrderRows::requester},
+    {"QRLFoneC", "", 131.8, &OrderRows::requester},  {"QRLHora", "_1", 0, &OrderRows::times},
+    {"QRLHora", "_2", 36.8, &OrderRows::times},      {"QRLHora", "_3", 73.6, &OrderRows::times},
+    {"QRLHora", "_4", 109.0, &OrderRows::times},     {"QRLForm", "", 150.8, &OrderRows::times},
+    {"QRLMotoboy", "", 0, &OrderRows::driver},       {"QRLPlac", "", 155.8, &OrderRows::driver},
+    {"QRLMar", "", 0, &OrderRows::vehicle},          {"QRLMod", "", 55.3, &OrderRows::vehicle},
+    {"QRLAno", "", 112.4, &OrderRows::vehicle},      {"QRLFone", "", 140.5, &OrderRows::vehicle}};
+
 void AddOrderCopy(Band& b, const OrderRows& r, const OrderCopyNames& n, double dy, const char* heading) {
-  const Font data = Arial(9);
+  const Font data{"Arial", 9};
   const std::string& k = n.suffix;
   auto at = [dy](double y) { return y + dy; };
   b.AddImage(n.logo, 0, at(2.6), 34.1, 17.2, true);
   const std::string company[5] = {n.fan, n.end, n.bair, n.fone, n.site};
   const double companyY[5] = {at(0.5), at(4.8), at(9.0), at(13.2), at(17.5)};
   CompanyLines(b, company, 35, companyY);
-  b.AddLabel("QRLTitulo" + k, r.titleX, at(22.5), "O R D E M    D E    S E R V I Ç O", Arial(14, true));
+  b.AddLabel("QRLTitulo" + k, r.titleX, at(22.5), "O R D E M    D E    S E R V I Ç O", Font{"Arial", 14, true});
   b.AddImage(n.barcode, r.barX, at(21.7), 26.5, r.barH, true);
   b.AddLine(0, 192.6, at(r.rule));
-  b.AddLabel("QRLComanda" + k, r.comandaX, at(r.comandaY), "", Arial(r.comandaSize, true),
+  b.AddLabel("QRLComanda" + k, r.comandaX, at(r.comandaY), "", Font{"Arial", r.comandaSize, true},
              r.comandaRight ? Align::Right : Align::Left);
   b.AddLabel("QRLCliente" + k, 0, at(r.client), "", data, Align::Left, 186.5);
-  b.AddLabel("QRLEnd" + k, 0, at(r.address), "", data);
   // The lower copy's date is anchored at its right edge.
   if (k == "2")
     b.AddLabel("QRLData" + k, 191.5, at(r.address), "", data, Align::Right);
   else
     b.AddLabel("QRLData" + k, 165.6, at(r.address), "", data);
-  b.AddLabel("QRLBairro" + k, 0, at(r.district), "", data);
-  b.AddLabel("QRLCid" + k, 74.6, at(r.district), "", data);
-  b.AddLabel("QRLUf" + k, 151.1, at(r.district), "", data);
-  b.AddLabel("QRLCep" + k, 166.4, at(r.district), "", data);
-  b.AddLabel("QRLSolicit" + k, 0, at(r.requester), "", data);
-  b.AddLabel("QRLFoneC" + k, 131.8, at(r.requester), "", data);
-  b.AddLabel("QRLHora" + k + "_1", 0, at(r.times), "", data);
-  b.AddLabel("QRLHora" + k + "_2", 36.8, at(r.times), "", data);
-  b.AddLabel("QRLHora" + k + "_3", 73.6, at(r.times), "", data);
-  b.AddLabel("QRLHora" + k + "_4", 109.0, at(r.times), "", data);
-  b.AddLabel("QRLForm" + k, 150.8, at(r.times), "", data);
-  b.AddLabel("QRLMotoboy" + k, 0, at(r.driver), "", data);
-  b.AddLabel("QRLPlac" + k, 155.8, at(r.driver), "", data);
-  b.AddLabel("QRLMar" + k, 0, at(r.vehicle), "", data);
-  b.AddLabel("QRLMod" + k, 55.3, at(r.vehicle), "", data);
-  b.AddLabel("QRLAno" + k, 112.4, at(r.vehicle), "", data);
-  b.AddLabel("QRLFone" + k, 140.5, at(r.vehicle), "", data);
-  b.AddLabel("QRLObservacoes" + k, 0, at(r.heading), heading, Arial(9, true));
+  for (const DataLabel& d : kDataLabels)
+    b.AddLabel(std::string(d.name) + k + d.after, d.x, at(r.*d.row), "", data);
+  b.AddLabel("QRLObservacoes" + k, 0, at(r.heading), heading, Font{"Arial", 9, true});
   b.AddRichText("QRLObs" + k, 0, at(r.observation), 190.8, 37.3, "Observacao", data);
-  b.AddLabel("QRL" + k, 0, at(r.notice), "", Arial(12, true, true));
+  b.AddLabel("QRL" + k, 0, at(r.notice), "", Font{"Arial", 12, true, true});
   b.AddLine(101.1, 101.1 + 91.3, at(r.signatureRule));
-  b.AddLabel("QRLAssinatura" + k, 130.7, at(r.signature), "ASSINATURA E CARIMBO", Arial(10));
+  b.AddLabel("QRLAssinatura" + k, 130.7, at(r.signature), "ASSINATURA E CARIMBO", Font{"Arial", 10});
   // The service-order text in small print: a font 7 pixels high.
-  b.AddRichText("QRDBRichText" + k, 0.8, at(r.text), 192.1, 8.5, "Texto", Arial(7 * 72.0 / 96.0));
-  Font times = Arial(5, true);
-  times.family = "Times New Roman";
+  b.AddRichText("QRDBRichText" + k, 0.8, at(r.text), 192.1, 8.5, "Texto", Font{"Arial", 7 * 72.0 / 96.0});
+  const Font times{"Times New Roman", 5, true};
   b.AddLabel("QRLAtend" + k, r.attendantX, at(r.attendant), "", times,
              r.attendantRight ? Align::Right : Align::Left);
 }
@@ -105,15 +100,15 @@ std::unique_ptr<Layout> MakeOrderLayout(bool twoCopies) {
   Band& head = l->AddBand(BandKind::PageHeader, twoCopies ? 286.8 : 122.2);
   if (twoCopies) {
     AddOrderCopy(head, kTwoCopyRows, OrderCopy(true, 1), 0, "OBSERVAÇÕES :");
-    head.AddLabel("QRLVia1", 175.2, 132.6, "1ª via cliente", Arial(8));
+    head.AddLabel("QRLVia1", 175.2, 132.6, "1ª via cliente", Font{"Arial", 8});
     head.AddLine(0, l->BandWidth(), 141.6);
     head.AddLine(0, l->BandWidth(), 142.4);
     constexpr double kLower = 149.3;
     AddOrderCopy(head, kTwoCopyRows, OrderCopy(true, 2), kLower, "Observações :");
-    head.AddLabel("QRLVia2", 169.3, 132.6 + kLower, "2ª via fornecedor", Arial(8));
+    head.AddLabel("QRLVia2", 169.3, 132.6 + kLower, "2ª via fornecedor", Font{"Arial", 8});
   } else {
     AddOrderCopy(head, kOneCopyRows, OrderCopy(false, 1), 0, "OBSERVAÇÕES :");
-    head.AddLabel("QRLVia1", 152.7, 60.1, "1º via cliente / 2º via fornecedor", Arial(7, true));
+    head.AddLabel("QRLVia1", 152.7, 60.1, "1º via cliente / 2º via fornecedor", Font{"Arial", 7, true});
   }
   l->AddBand(BandKind::Detail, twoCopies ? 2.1 : 0);
   return l;
@@ -124,15 +119,15 @@ std::unique_ptr<Layout> MakeOrderLayout(bool twoCopies) {
 void AddReceiptCopy(Band& b, int copy, double dy, double closingRule) {
   const ReceiptCopyNames n = ReceiptCopy(copy);
   const std::string k = std::to_string(copy);
-  const Font data = Arial(10);
+  const Font data{"Arial", 10};
   auto at = [dy](double y) { return y + dy; };
   b.AddImage(n.logo, 0, at(6.3), 38.4, 17.2, true);
   const std::string company[5] = {n.fan, n.end, n.bair, n.fone, n.site};
   const double companyY[5] = {at(4.2), at(8.5), at(12.7), at(16.9), at(21.2)};
   CompanyLines(b, company, 40.5, companyY);
-  b.AddLabel("QRLTitulo" + k, 75.1, at(27.0), "R E C I B O", Arial(20, true));
+  b.AddLabel("QRLTitulo" + k, 75.1, at(27.0), "R E C I B O", Font{"Arial", 20, true});
   b.AddLine(0, 190.5, at(36.0));
-  b.AddLabel(n.recibo, 189.2, at(37.8), "", Arial(10, true), Align::Right);
+  b.AddLabel(n.recibo, 189.2, at(37.8), "", Font{"Arial", 10, true}, Align::Right);
   b.AddLabel(n.cliente, 0, at(44.2), "", data, Align::Left, 197.9);
   b.AddLabel(n.endC, 0, at(49.7), "", data);
   b.AddLabel(n.foneC, copy == 2 ? 152.4 : 150.3, at(49.7), "", data);
@@ -172,7 +167,7 @@ std::unique_ptr<Layout> MakeLabelSheet() {
   l->margins = {10.0, 10.0, 5.0, 5.0};
   l->printIfEmpty = true;
   Band& detail = l->AddBand(BandKind::Detail, 276.75);
-  const Font name = Arial(8, true, true), text = Arial(8);
+  const Font name{"Arial", 8, true, true}, text{"Arial", 8};
   for (int i = 1; i <= 20; ++i) {
     const LabelNames n = SheetLabel(i);
     const bool left = i % 2 == 1;

@@ -86,8 +86,9 @@ TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
   Btn_Imprimir = AddToolButton(ToolBar1, "Btn_Imprimir", QStringLiteral("&Imprimir"),
                                QString::fromUtf8("Imprimir etiquetas"), QStyle::SP_FileDialogListView,
                                [this] { Btn_ImprimirClick(); });
-  Btn_Retornar = AddToolButton(ToolBar1, "Btn_Retornar", QStringLiteral("&Retornar"),
-                               QStringLiteral("Retornar ao menu"), QStyle::SP_ArrowBack, [this] { Btn_RetornarClick(); });
+  Btn_Retornar =
+      AddToolButton(ToolBar1, "Btn_Retornar", QStringLiteral("&Retornar"), QStringLiteral("Retornar ao menu"),
+                    QStyle::SP_ArrowBack, [this] { Btn_RetornarClick(); });
   Lbdata = MakeLabel(this, QString(), "Lbdata");
   Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetBold(Lbdata, true);
@@ -201,12 +202,7 @@ TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
   connect(Btn_LimparC, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_LimparCClick(); }));
 
   // The client by code; Enter in the empty edit opens the client look-up.
-  CodeLookupDescription c;
-  c.table = &tq::core::TDataModule1::TBClientes;
-  c.keyOrder = "Codcli";
-  c.keyField = "CODCLI";
-  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  CodeLookupDescription c = ClientCodeLookup();
   c.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"}, {"BAIRRO1", "Edbaic"},
              {"CIDADE1", "Edcidc"},        {"UF1", "Eduf"},       {"CEP1", "Edcep"}};
   c.focus = "Edend";

@@ -171,9 +171,9 @@ void Html(const OutputChoice& c) {
     out.Line(kRule);
     out.Line("<div align=\"right\">Ordem de Serviço No.: " + e(v.comanda) + "</div><br>");
     out.Line("Cliente : " + e(v.codcli) + " - " + e(v.cliente) + " <br>");
-    out.Line("Endereço : " + e(v.end) + HtmlFiller(v.end, 40) + " - Bairro : " + e(v.bairro) + HtmlFiller(v.bairro, 10) +
-             " - Cidade : " + e(v.cid) + HtmlFiller(v.cid, 10) + " - UF : " + e(v.uf) + HtmlFiller(v.uf, 5) + " - CEP : " +
-             e(v.cep) + "<br>");
+    out.Line("Endereço : " + e(v.end) + HtmlFiller(v.end, 40) + " - Bairro : " + e(v.bairro) +
+             HtmlFiller(v.bairro, 10) + " - Cidade : " + e(v.cid) + HtmlFiller(v.cid, 10) + " - UF : " + e(v.uf) +
+             HtmlFiller(v.uf, 5) + " - CEP : " + e(v.cep) + "<br>");
     if (v.phones)
       out.Line("Solicitante : " + e(v.solicit) + HtmlFiller(v.solicit, 20) + " - Telefones : " + e(v.fone1) + " / " +
                e(v.fone2) + "<br>");
@@ -185,8 +185,8 @@ void Html(const OutputChoice& c) {
     std::string phone = DriverPhoneOf(v.codmot).value_or(std::string());
     if (phone == "    -") phone.clear();
     out.Line("Motoboy : " + e(v.codmot) + " - " + e(v.motoboy) + " - Telefone : " + e(phone) + "<br>");
-    out.Line("Marca : " + e(v.mar) + HtmlFiller(v.mar, 20) + " - Modelo : " + e(v.mod) + HtmlFiller(v.mod, 20) + " - Ano : " +
-             e(v.ano) + HtmlFiller(v.ano, 10) + " - Placa : " + e(v.plac) + "<br>");
+    out.Line("Marca : " + e(v.mar) + HtmlFiller(v.mar, 20) + " - Modelo : " + e(v.mod) + HtmlFiller(v.mod, 20) +
+             " - Ano : " + e(v.ano) + HtmlFiller(v.ano, 10) + " - Placa : " + e(v.plac) + "<br>");
     out.Line("<div align=\"right\">Data : " + e(v.data) + "</div><br>");
     out.Line("<h4 align=\"left\">OBSERVACOES</h4>");
     if (v.obs.empty())

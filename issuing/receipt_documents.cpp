@@ -78,8 +78,8 @@ void Html(const OutputChoice& c) {
     out.Line(kBlankLine);
     const ClientAddress a = ClientAddressOf(v.codcli);
     out.Line("Endereço : " + e(a.endereco1) + HtmlFiller(a.endereco1, 40) + " - Bairro : " + e(a.bairro1) +
-             HtmlFiller(a.bairro1, 10) + " - Cidade : " + e(a.cidade1) + HtmlFiller(a.cidade1, 10) + " - UF : " + e(a.uf1) +
-             " <br>");
+             HtmlFiller(a.bairro1, 10) + " - Cidade : " + e(a.cidade1) + HtmlFiller(a.cidade1, 10) +
+             " - UF : " + e(a.uf1) + " <br>");
     out.Line(kBlankLine);
     out.Line("Telefone : " + e(a.telefone1_1) + HtmlFiller(a.telefone1_1, 10) + " - C.N.P.J. / C.P.F. : " + e(v.cnpj) +
              HtmlFiller(v.cnpj, 10) + " - Inscrição Estadual / R.G. : " + e(v.inscest) + " <br>");

@@ -131,12 +131,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
 
   // The client by code: Enter only moves on (the look-up opens from Consultar).
-  CodeLookupDescription c;
-  c.table = &tq::core::TDataModule1::TBClientes;
-  c.keyOrder = "Codcli";
-  c.keyField = "CODCLI";
-  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  CodeLookupDescription c = ClientCodeLookup();
   c.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"CNPJ", "Edcnpj"}, {"INSCREST", "Edinscest"}};
   InstallCodeLookup(Edcodcli, c);
 

@@ -222,6 +222,16 @@ struct Placed {
   const char* text;
 };
 
+void ExpectPlaced(const PageModel& m, const std::vector<Placed>& placed) {
+  for (const Placed& p : placed) {
+    const tq::report::TextItem* t = Item0(m, p.element);
+    ASSERT_NE(t, nullptr) << p.element;
+    EXPECT_EQ(t->text, p.text) << p.element;
+    EXPECT_NEAR(t->x, p.x, 1e-9) << p.element;
+    EXPECT_NEAR(t->y, p.y, 1e-9) << p.element;
+  }
+}
+
 TEST_F(DocumentsTest, OrderPreviewInOneAndTwoCopies) {
   const char* phones = "Telefones : (11) 3222-1111 /         ";
   // Two copies on Legal paper, margins 8 mm at the top and the left; the
@@ -285,13 +295,7 @@ TEST_F(DocumentsTest, OrderPreviewInOneAndTwoCopies) {
     EXPECT_EQ(m.pages.size(), 1u);
     EXPECT_DOUBLE_EQ(m.paperHeight, c.paperHeight);
     EXPECT_EQ(m.title, "Ordem de serviço");
-    for (const Placed& p : *c.placed) {
-      const tq::report::TextItem* t = Item0(m, p.element);
-      ASSERT_NE(t, nullptr) << p.element;
-      EXPECT_EQ(t->text, p.text) << p.element;
-      EXPECT_NEAR(t->x, p.x, 1e-9) << p.element;
-      EXPECT_NEAR(t->y, p.y, 1e-9) << p.element;
-    }
+    ExpectPlaced(m, *c.placed);
     // The observation stored with this order and the parameters' order text.
     EXPECT_EQ(RichText(m, "QRLObs1"), kObservation);
     EXPECT_EQ(RichText(m, "QRDBRichText1"), kOrderText);
@@ -485,7 +489,8 @@ TEST_F(DocumentsTest, OrderAsTextAgainstHandDerivedFiles) {
   orderDialog->Ed1->setChecked(false);
   orderDialog->Ed2->setChecked(false);
   orderDialog->Btn_Imprimir->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Informe qual o tipo de impressão que deseja imprimir.")});
+  EXPECT_EQ(TakeBoxes(),
+            std::vector<QString>{QString::fromUtf8("Informe qual o tipo de impressão que deseja imprimir.")});
   EXPECT_FALSE(fs::exists(dir / "nada.txt"));
 }
 
@@ -518,14 +523,8 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   PrintReceipt(kPreview, 2);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_DOUBLE_EQ(pages[0].paperHeight, 279.4);
-  for (const auto* list : {&upper, &lower})
-    for (const Placed& p : *list) {
-      const tq::report::TextItem* t = Item0(pages[0], p.element);
-      ASSERT_NE(t, nullptr) << p.element;
-      EXPECT_EQ(t->text, p.text) << p.element;
-      EXPECT_NEAR(t->x, p.x, 1e-9) << p.element;
-      EXPECT_NEAR(t->y, p.y, 1e-9) << p.element;
-    }
+  ExpectPlaced(pages[0], upper);
+  ExpectPlaced(pages[0], lower);
   const std::string text = PdfText(pages[0], "recibo");
   EXPECT_EQ(Count(text, "A quantia de R$ 150,00 - CENTO E CINQUENTA REAIS"), 2u) << text;
   EXPECT_EQ(Count(text, "Recibo Nº. : 0000000001"), 2u);

@@ -306,8 +306,10 @@ TEST_F(MailingTest, SelectionMadeByHand) {
   EXPECT_EQ(Text(printed[0], 0, "LBNome3"), "");
   Print(1);
   const std::string port = Port();
-  EXPECT_EQ(port.substr(0, 67), "\x0f" "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS L" + std::string(10, ' ') +
-                                  "T");
+  EXPECT_EQ(port.substr(0, 67),
+            "\x0f"
+            "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS L" +
+                std::string(10, ' ') + "T");
   // Retornar empties the selection; an empty selection refuses to print.
   mailing->Btn_Retornar->click();
   EXPECT_FALSE(mailing->isVisible());

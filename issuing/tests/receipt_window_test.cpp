@@ -82,12 +82,13 @@ TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
     const char* shown;
     const char* words;
   };
-  const Case cases[] = {{"12", "12,00", "DOZE REAIS"},
-                        {"1001", "1001,00", "HUM MIL E UM REAIS"},
-                        {"2345,67", "2345,67", "DOIS MIL TREZENTOS E QUARENTA E CINCO REAIS E SESSENTA E SETE CENTAVOS"},
-                        {"3000000", "3000000,00", "TRÊS MILHÕES DE REAIS"},
-                        {"1000000000", "1000000000,00", ""},
-                        {"0,01", "0,01", "UM CENTAVO"}};
+  const Case cases[] = {
+      {"12", "12,00", "DOZE REAIS"},
+      {"1001", "1001,00", "HUM MIL E UM REAIS"},
+      {"2345,67", "2345,67", "DOIS MIL TREZENTOS E QUARENTA E CINCO REAIS E SESSENTA E SETE CENTAVOS"},
+      {"3000000", "3000000,00", "TRÊS MILHÕES DE REAIS"},
+      {"1000000000", "1000000000,00", ""},
+      {"0,01", "0,01", "UM CENTAVO"}};
   for (const Case& c : cases) {
     Amount(c.typed);
     EXPECT_EQ(receipt->Edvalor->text(), QString::fromUtf8(c.shown)) << c.typed;

@@ -15,6 +15,16 @@
 
 namespace tq::forms {
 
+CodeLookupDescription ClientCodeLookup() {
+  CodeLookupDescription c;
+  c.table = &tq::core::TDataModule1::TBClientes;
+  c.keyOrder = "Codcli";
+  c.keyField = "CODCLI";
+  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
+  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  return c;
+}
+
 std::string CompleteCode(const std::string& typed) {
   std::string code = typed;
   if (!code.empty() && code.size() < 6) code.insert(0, 6 - code.size(), '0');

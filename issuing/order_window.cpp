@@ -328,12 +328,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   });
 
   // Client and driver by code.
-  CodeLookupDescription client;
-  client.table = &tq::core::TDataModule1::TBClientes;
-  client.keyOrder = "Codcli";
-  client.keyField = "CODCLI";
-  client.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  client.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  CodeLookupDescription client = ClientCodeLookup();
   client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
                   {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
                   {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},

@@ -430,4 +430,35 @@ void SeedAccountReportRows() {
                         {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
 }
 
+void SeedReceipts() {
+  AddRow("tbrecibo", {{"RECIBO", "0000000001"}, {"COD", "000001"}, {"CLIENTE", "ALFA COMERCIO LTDA"},
+                      {"CNPJ", "11.222.333/0001-81"}, {"INSCEST", "110.042.490.114"}, {"VALOR", "150,00"},
+                      {"EXTENSO", "CENTO E CINQUENTA REAIS"}, {"REFERENTE", "ENTREGAS DE JANEIRO"},
+                      {"LOCAL", "SAO PAULO"}, {"DATA", "31/01/2026"}});
+  AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"COD", "000002"}, {"CLIENTE", "BETA SERVICOS ME"},
+                      {"VALOR", "1001,00"}, {"EXTENSO", "HUM MIL E UM REAIS"}, {"REFERENTE", "FRETE"},
+                      {"LOCAL", "SANTOS"}, {"DATA", "15/02/2026"}});
+}
+
+void SeedLabelClients() {
+  for (int n = 101; n <= 121; ++n) {
+    const std::string number = std::to_string(n);
+    const int day = n - 100;
+    std::string name = "CLIENTE ETIQUETA " + number;
+    if (n == 101) name = "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1";
+    if (n == 102) name = "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2";
+    AddRow("tbclientes", {{"CODCLI", "000" + number},
+                          {"RAZAOSOCIAL", name},
+                          {"SITUACAO", "ATIVO"},
+                          {"ENDERECO1", "RUA DAS ETIQUETAS, " + number},
+                          {"BAIRRO1", "JARDIM PAULISTA"},
+                          {"CIDADE1", "CAMPINAS"},
+                          {"UF1", "SP"},
+                          {"CEP1", "13000-" + number},
+                          {"DATA", (day < 10 ? "0" : "") + std::to_string(day) + "/04/2026"}});
+  }
+  AddRow("tbclientes", {{"CODCLI", "000122"}, {"RAZAOSOCIAL", "SEM CIDADE LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"ENDERECO1", "TRAVESSA SEM NOME"}, {"BAIRRO1", "VILA VAZIA"}, {"DATA", "30/04/2026"}});
+}
+
 }  // namespace tq::testing

@@ -129,4 +129,20 @@ void SeedReportRows();
 //   period, with and without a protest date.
 void SeedAccountReportRows();
 
+// Client receipts (on top of SeedRegistrations):
+//   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E
+//   CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "SAO PAULO", 31/01/2026;
+//   0000000002 of client 000002 "BETA SERVICOS ME", 1001,00 "HUM MIL E UM
+//   REAIS", "FRETE", "SANTOS", 15/02/2026.
+void SeedReceipts();
+
+// Clients for address labels (on top of SeedRegistrations): 000101 to
+// 000121, registered one a day from 01/04/2026 to 21/04/2026, all in bairro
+// "JARDIM PAULISTA" of "CAMPINAS" - SP, at "RUA DAS ETIQUETAS, <n>" with CEP
+// "13000-<n>" (n = 101 ... 121); the names of 000101 and 000102 are 60
+// characters long, the others "CLIENTE ETIQUETA <n>". And 000122 "SEM
+// CIDADE LTDA" in bairro "VILA VAZIA", without city, state or CEP,
+// registered 30/04/2026.
+void SeedLabelClients();
+
 }  // namespace tq::testing

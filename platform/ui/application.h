@@ -19,6 +19,11 @@ namespace tq::ui {
 // (LoadQtTranslations) and keeps exceptions out of Qt's event loop: an
 // exception escaping an event handler (or a slot run from one) is shown by
 // the default error display and the program goes on with the next event.
+// That catch is the last resort only: Qt Widgets and Gui are built without
+// exception support, so an exception that unwinds through their frames skips
+// their clean-up (the event copies and guards of the delivery leak, and their
+// state is not restored). Handlers therefore catch where they are called:
+// slots through Guarded, the control events of control_events.h by themselves.
 // It also runs tq::sys::RunActivationHandler() whenever the program becomes
 // active after another program was, and forwards hints (status tips) to the
 // hint handler.
@@ -56,7 +61,8 @@ void ShowCurrentException();
 bool RunGuarded(const std::function<void()>& step);
 
 // Wraps a handler so that an exception it throws goes to the default error
-// display instead of the caller (for slots invoked directly by code):
+// display instead of the caller, Qt's signal included (see above): connect
+// slots that run program code through it.
 //   connect(btn, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
 // The handler may take the signal's arguments or none.
 template <class F>

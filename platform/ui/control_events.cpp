@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "platform/ui/application.h"
+
 namespace tq::ui {
 
 namespace {
@@ -52,9 +54,16 @@ class KeyPressFilter : public QObject {
     if (original == 0) return false;
     char16_t key = original;
     auto handlers = handlers_;  // a handler may add more
-    for (auto& h : handlers) {
-      h(key);
-      if (key == 0) return true;
+    try {
+      for (auto& h : handlers) {
+        h(key);
+        if (key == 0) return true;
+      }
+    } catch (...) {
+      // The key goes nowhere; the error goes to the default error display
+      // here, not through Qt's event delivery.
+      ShowCurrentException();
+      return true;
     }
     if (key != original) {
       QLineEdit* edit = qobject_cast<QLineEdit*>(watched);
@@ -101,17 +110,16 @@ class FocusFilter : public QObject {
       return false;
     }
     auto h = handler_;
-    if (type_ != QEvent::FocusOut) {
-      h();
-      return false;
-    }
     try {
       h();
     } catch (...) {
-      // The error box goes to the default error display; the focus stays on
-      // the control in error, so the next keys do not land in the next one.
-      if (control->isEnabled() && control->isVisible()) control->setFocus(Qt::OtherFocusReason);
-      throw;
+      // The focus stays on the control in error, so the next keys do not
+      // land in the next one; then the default error display. The event
+      // goes no further.
+      if (type_ == QEvent::FocusOut && control->isEnabled() && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+      ShowCurrentException();
+      return true;
     }
     return false;
   }
@@ -192,14 +200,14 @@ void OnExit(QWidget* control, std::function<void()> handler) {
 }
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {
-  QObject::connect(box, &QAbstractButton::toggled, box, [handler = std::move(handler)](bool) { handler(); });
+  QObject::connect(box, &QAbstractButton::toggled, box, Guarded([handler = std::move(handler)] { handler(); }));
 }
 
 void OnRadioButtonClick(QRadioButton* button, std::function<void()> handler) {
   QObject::connect(button, &QAbstractButton::toggled, button,
-                   [handler = std::move(handler)](bool checked) {
+                   Guarded([handler = std::move(handler)](bool checked) {
                      if (checked) handler();
-                   });
+                   }));
 }
 
 }  // namespace tq::ui

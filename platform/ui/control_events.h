@@ -1,6 +1,10 @@
 // Event semantics of the original's controls: key press handlers, Enter moves
 // to the next control, the money key filter, enter/exit handlers, check box
 // and radio button clicks.
+//
+// An exception thrown by any of these handlers goes to the default error
+// display (ShowCurrentException) where the handler is called: it never
+// travels through Qt's code nor back to the code that set a check state.
 #pragma once
 
 #include <QString>

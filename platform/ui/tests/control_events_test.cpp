@@ -302,4 +302,45 @@ TEST_F(ControlEventsTest, CheckBoxOnEveryChangeRadioOnlyWhenChecked) {
   EXPECT_EQ(r2Clicks, 1);
 }
 
+// A handler that throws shows its error box where it runs and the control
+// goes on: the exception never unwinds through Qt's delivery of the key,
+// focus or click (under ASan that leaks Qt's event copies and guards), nor
+// reaches the code that set a check state.
+TEST_F(ControlEventsTest, AnErrorInAHandlerShowsItsBoxAndTheControlGoesOn) {
+  auto fail = [](const char* text) { throw std::runtime_error(text); };
+  auto add = [this](QWidget* control) {
+    form.layout()->addWidget(control);
+    return control;
+  };
+  {
+    auto* edit = static_cast<QLineEdit*>(add(new QLineEdit(&form)));
+    OnKeyPress(edit, [&](char16_t& key) {
+      if (key == u'x') fail("tecla");
+    });
+    OnEnter(edit, [&] { fail("entrada"); });
+    Focus(edit);
+    QTest::keyClicks(edit, "axb");
+    EXPECT_EQ(edit->text(), "ab");  // the key in error goes nowhere
+    delete edit;
+  }
+  const QPoint indicator(6, 8);
+  {
+    auto* check = static_cast<QCheckBox*>(add(new QCheckBox("Inclui", &form)));
+    OnCheckBoxClick(check, [&] { fail("caixa"); });
+    QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier, indicator);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_NO_THROW(check->setChecked(false));  // by code
+    EXPECT_FALSE(check->isChecked());
+    delete check;
+  }
+  {
+    auto* radio = static_cast<QRadioButton*>(add(new QRadioButton("Hora", &form)));
+    OnRadioButtonClick(radio, [&] { fail("opção"); });
+    QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, indicator);
+    EXPECT_TRUE(radio->isChecked());
+    delete radio;
+  }
+  EXPECT_EQ(boxes.texts(), (std::vector<QString>{"entrada", "tecla", "caixa", "caixa", QString::fromUtf8("opção")}));
+}
+
 }  // namespace

@@ -109,14 +109,16 @@ TEST_F(MessageBoxTest, CallbackSeesBoxesAsTheyAreShown) {
 
 // The default error display: an exception thrown by a handler run from an
 // event shows an error box under the application title and the program goes on.
+// The handler is connected as the program connects its handlers (Guarded): an
+// exception must not unwind through Qt's click delivery.
 TEST_F(MessageBoxTest, ExceptionInAClickedSlotShowsAnErrorBoxAndTheProgramGoesOn) {
   Form form("TTestForm");
   auto* button = new QPushButton("Gravar", &form);
   int clicks = 0;
-  QObject::connect(button, &QPushButton::clicked, [&] {
+  QObject::connect(button, &QPushButton::clicked, Guarded([&] {
     ++clicks;
     throw std::runtime_error("Erro de gravação");
-  });
+  }));
   form.ShowForm();
   QTest::mouseClick(button, Qt::LeftButton);
   QTest::mouseClick(button, Qt::LeftButton);

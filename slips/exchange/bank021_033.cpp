@@ -176,12 +176,12 @@ bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));

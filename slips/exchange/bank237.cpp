@@ -178,12 +178,13 @@ bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 
 bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::Marca);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
+  TextosPorCampo ocorrencias(&TqbBanco237::VerificaOcorrenciaOriginal);
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -195,7 +196,7 @@ bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.NumeroDocumento = Text(d, 38, 62);
     t.NossoNumero = Text(d, 71, 81);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
     t.ValorDocumento = ToAmount(Sub(d, 153, 165));

@@ -241,12 +241,14 @@ bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
+  TextosPorCampo ocorrencias(&TqbBanco341::VerificaOcorrenciaOriginal);
+  TextosPorCampo motivos(&TqbBanco341::VerificaMotivoRejeicaoComando);
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = banco;
@@ -260,10 +262,10 @@ bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.NossoNumero = Text(d, 63, 70);
     t.Carteira = Text(d, 83, 85);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.MotivoRejeicaoComando = Text(d, 378, 385);
-    t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(Sub(d, 378, 385));
+    t.DescricaoMotivoRejeicaoComando = motivos(Sub(d, 378, 385));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
     t.ValorDocumento = ToAmount(Sub(d, 153, 165));
     t.EspecieDocumento = EspecieRetorno(Sub(d, 174, 175));

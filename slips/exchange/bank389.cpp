@@ -83,12 +83,12 @@ bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 390, 394)));
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = banco;

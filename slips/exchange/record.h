@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -209,18 +210,136 @@ inline std::string_view Sub(std::string_view line, int from, int to) {
   if (start >= line.size()) return {};
   return line.substr(start, static_cast<std::size_t>(to - from + 1));
 }
+// A record of a return file as its readers take it: the line, and whether
+// all its bytes are ASCII (then no field of it needs converting from
+// Windows-1252).
+class Linha {
+public:
+  explicit Linha(std::string_view texto);
+  operator std::string_view() const { return texto_; }
+  std::size_t size() const { return texto_.size(); }
+  char operator[](std::size_t i) const { return texto_[i]; }
+  bool Ascii() const { return ascii_; }
+
+private:
+  std::string_view texto_;
+  bool ascii_;
+};
+
 // The same characters as UTF-8 text.
-std::string Text(std::string_view line, int from, int to);
-std::string TextTrim(std::string_view line, int from, int to);
-std::string Trim(std::string_view text);
+CompactText Text(std::string_view line, int from, int to);
+inline CompactText Text(const Linha& line, int from, int to) {
+  return line.Ascii() ? CompactText(Sub(line, from, to)) : Text(std::string_view(line), from, to);
+}
+// The same, without the blanks and control characters around it.
+CompactText TextTrim(std::string_view line, int from, int to);
+CompactText TextTrim(const Linha& line, int from, int to);
+std::string_view Trim(std::string_view text);
+
+namespace detalhe {
+
+constexpr std::uint64_t kZeros8 = 0x3030303030303030ULL;
+
+// Whether the eight characters of a word (the first one in its low byte)
+// are all decimal digits: each byte's high nibble is 3 before and after
+// adding 6.
+inline bool Digitos8(std::uint64_t v) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  return (v & kHigh) == kZeros8 && ((v + 0x0606060606060606ULL) & kHigh) == kZeros8;
+}
+
+// The value of the eight digit characters of a word: pairs, quads, then the
+// whole.
+inline std::uint64_t Valor8(std::uint64_t v) {
+  v -= kZeros8;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The value of a field of 1 to 16 decimal digits and nothing else, the
+// common case of a record's numeric field; -1 for any other field.
+inline std::int64_t SoDigitos(std::string_view text) {
+  const std::size_t n = text.size();
+  const char* p = text.data();
+  if (n - 1 >= 16) return -1;
+  if (n < 8) {
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned d = static_cast<unsigned char>(p[i]) - static_cast<unsigned>('0');
+      if (d > 9) return -1;
+      value = value * 10 + d;
+    }
+    return value;
+  }
+  // The last eight characters as one word; those before them (up to eight)
+  // as another, read from the first character and moved to the top of the
+  // word over zeros.
+  std::uint64_t tail;
+  std::memcpy(&tail, p + n - 8, 8);
+  const std::size_t head = n - 8;
+  std::uint64_t top = kZeros8;
+  if (head > 0) {
+    std::memcpy(&top, p, 8);
+    if (head < 8) top = (top << (8 * (8 - head))) | (kZeros8 >> (8 * head));
+  }
+  if (!Digitos8(tail) || !Digitos8(top)) return -1;
+  return static_cast<std::int64_t>(Valor8(top) * 100000000 + Valor8(tail));
+}
+
+// Days since 30/12/1899 of a valid civil date.
+constexpr std::int32_t SerialDe(int year, int month, int day) {
+  const int y = year - (month <= 2);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + 25569;
+}
+static_assert(SerialDe(1899, 12, 30) == 0 && SerialDe(2008, 3, 15) == 39522);
+
+inline bool DataValida(int year, int month, int day) {
+  constexpr std::uint8_t kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= kDias[month - 1] + (month == 2 && leap);
+}
+
+int ToIntGeral(std::string_view text);
+Currency ToAmountGeral(std::string_view text);
+TDateTime ToDate6Geral(std::string_view text);
+
+}  // namespace detalhe
 
 // Integer conversion: optional leading blanks, optional sign, digits.
 // Anything else raises ExchangeConversionError.
-int ToInt(std::string_view text);
+inline int ToInt(std::string_view text) {
+  if (text.size() <= 9) {
+    if (const std::int64_t v = detalhe::SoDigitos(text); v >= 0) return static_cast<int>(v);
+  }
+  return detalhe::ToIntGeral(text);
+}
 // An amount field: the number divided by 100.
-Currency ToAmount(std::string_view text);
+inline Currency ToAmount(std::string_view text) {
+  if (const std::int64_t cents = detalhe::SoDigitos(text); cents >= 0) return Currency::FromCents(cents);
+  return detalhe::ToAmountGeral(text);
+}
 // Day, month and two-digit year (above 69: 19yy, else 20yy).
-TDateTime ToDate6(std::string_view text);
+inline TDateTime ToDate6(std::string_view text) {
+  if (text.size() == 6) {
+    std::uint16_t dd, mm, yy;
+    std::memcpy(&dd, text.data(), 2);
+    std::memcpy(&mm, text.data() + 2, 2);
+    std::memcpy(&yy, text.data() + 4, 2);
+    const std::uint64_t six = dd | (std::uint64_t{mm} << 16) | (std::uint64_t{yy} << 32) | (0x3030ULL << 48);
+    if (detalhe::Digitos8(six)) {
+      const auto two = [](std::uint16_t v) { return (v & 0x0F) * 10 + ((v >> 8) & 0x0F); };
+      const int day = two(dd), month = two(mm), year = two(yy) + (two(yy) > 69 ? 1900 : 2000);
+      if (detalhe::DataValida(year, month, day)) return TDateTime::FromSerial(detalhe::SerialDe(year, month, day));
+    }
+  }
+  return detalhe::ToDate6Geral(text);
+}
 // Day, month and four-digit year.
 TDateTime ToDate8(std::string_view text);
 // Text read as "right, zeros" of its own width is all zeros.
@@ -273,6 +392,41 @@ bool DespacharRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std:
                           [nome](TqbCobranca&, const TStringList&) { RecusarRetorno240(nome); });
 }
 
+// The texts of a code table (a function of the field) for the fields of one
+// file: each distinct field of up to 24 bytes is looked up once, and its
+// text is then shared by the slips.
+template <typename Tabela>
+class TextosPorCampo {
+public:
+  explicit TextosPorCampo(Tabela tabela) : tabela_(std::move(tabela)) {}
+
+  const CompactText& operator()(std::string_view campo) {
+    if (campo.size() > kMaiorCampo) {
+      longo_ = CompactText(tabela_(campo));
+      return longo_;
+    }
+    std::uint64_t hash = campo.size();
+    for (const char c : campo) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    Entrada& e = entradas_[(hash * 0x9E3779B97F4A7C15ull) >> 58];
+    if (e.tamanho == campo.size() + 1 && std::memcmp(e.campo.data(), campo.data(), campo.size()) == 0) return e.texto;
+    e.texto = CompactText(tabela_(campo));
+    std::memcpy(e.campo.data(), campo.data(), campo.size());
+    e.tamanho = static_cast<std::uint8_t>(campo.size() + 1);
+    return e.texto;
+  }
+
+private:
+  static constexpr std::size_t kMaiorCampo = 24;
+  struct Entrada {
+    std::array<char, kMaiorCampo> campo{};
+    std::uint8_t tamanho = 0;  // the field's size plus one; 0: no field yet
+    CompactText texto;
+  };
+  Tabela tabela_;
+  std::array<Entrada, 64> entradas_{};
+  CompactText longo_;
+};
+
 // Whether a line between the first and the last is a detail record of a
 // CNAB400 return (its first character is "1").
 inline bool IsDetail400(const std::string& linha) { return !linha.empty() && linha[0] == '1'; }
@@ -305,13 +459,18 @@ TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
 }
 
 // Adds one slip per detail record (as ForEachDetail finds them):
-// fill(slip, line) sets the fields of a new slip, built in place in the
-// collection, which is reserved for all the details first.
+// fill(slip, line) sets the fields of a new slip from the Linha, built in
+// place in the collection, which is reserved first for as many slips as the
+// file has lines between its first and its last (room that the details do
+// not take is never touched).
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
-  titulos.Reserve(titulos.Count() + static_cast<int>(CountDetails(linhas)));
-  ForEachDetail(linhas, [&](const std::string& d) { AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, d); }); });
+  if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
+  ForEachDetail(linhas, [&](const std::string& d) {
+    const Linha linha(d);
+    AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
+  });
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set

@@ -1,0 +1,394 @@
+// The texts of a slip in one machine word each, and the slip's list of
+// instruction lines behind one pointer. Plain C++, no Qt.
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace tq::slips {
+
+static_assert(std::endian::native == std::endian::little, "a short text lies in the bytes after the word's low byte");
+
+namespace internal {
+
+// Long texts are slices of runs of memory that threads fill one after the
+// other; a run counts the texts that point into it and goes when the last
+// one does.
+char* NewTextSlice(std::size_t size);
+void RetainTextSlice(const char* slice) noexcept;
+void ReleaseTextSlice(const char* slice) noexcept;
+
+}  // namespace internal
+
+// A text held in one word: up to seven bytes in the word itself; a longer
+// text in a slice of memory that its copies share (a copy costs no
+// allocation); a constant text of the program (CompactText::Fixed) only
+// pointed to. Reads as a std::string_view or a std::string and assigns like a
+// std::string. Binding a std::string& to it, or taking its address as a
+// std::string*, gives a std::string that stays the text's own from then on.
+class CompactText {
+public:
+  static constexpr std::size_t npos = std::string_view::npos;
+
+  constexpr CompactText() noexcept = default;
+  explicit CompactText(std::string_view text) { Init(text.data(), text.size()); }
+  explicit CompactText(const char* text) : CompactText(std::string_view(text)) {}
+  explicit CompactText(const std::string& text) : CompactText(std::string_view(text)) {}
+  CompactText(const CompactText& other) : word_(other.word_) {
+    if (!Inline()) CopyPointed(other);
+  }
+  CompactText(CompactText&& other) noexcept : word_(other.word_) { other.word_ = 0; }
+  ~CompactText() {
+    if (!Inline()) Release();
+  }
+
+  // A text that lives as long as the program (a literal), pointed to and
+  // never copied.
+  static CompactText Fixed(std::string_view constant) {
+    CompactText t;
+    if (constant.size() <= kMaxInline || !Fits(constant.data(), constant.size())) {
+      t.Init(constant.data(), constant.size());
+    } else {
+      t.word_ = Pack(constant.data(), constant.size(), kFixed);
+    }
+    return t;
+  }
+
+  CompactText& operator=(const CompactText& other) {
+    if (this != std::addressof(other)) {
+      if (IsString()) {
+        String().assign(other.view());
+      } else {
+        CompactText copy(other);
+        Swap(copy);
+      }
+    }
+    return *this;
+  }
+  CompactText& operator=(CompactText&& other) {
+    if (this != std::addressof(other)) {
+      if (IsString()) {
+        String().assign(other.view());  // a std::string handed out before stays this text's own
+      } else {
+        Swap(other);
+      }
+    }
+    return *this;
+  }
+  CompactText& operator=(std::string_view text) {
+    Assign(text.data(), text.size());
+    return *this;
+  }
+  CompactText& operator=(const char* text) { return *this = std::string_view(text); }
+  CompactText& operator=(const std::string& text) { return *this = std::string_view(text); }
+
+  // Reading.
+  std::string_view view() const noexcept {
+    const std::uint64_t w = word_;
+    if (w & kInlineBit) return {reinterpret_cast<const char*>(&word_), static_cast<std::size_t>((w >> 56) & 7)};
+    if ((w & kKindMask) == kString) return *reinterpret_cast<const std::string*>(Pointer(w));
+    return {reinterpret_cast<const char*>(Pointer(w)), static_cast<std::size_t>((w >> kSizeShift) & kMaxSlice)};
+  }
+  operator std::string_view() const noexcept { return view(); }
+  operator std::string() const { return std::string(view()); }
+  operator std::string() { return std::string(view()); }
+  // Only a non-const std::string& takes this path (a const one binds to a
+  // copy): the text becomes a std::string of its own, which later
+  // assignments keep.
+  template <typename T>
+    requires std::same_as<T, std::string>
+  operator T&() {
+    return String();
+  }
+  std::string* operator&() { return &String(); }
+
+  std::string str() const { return std::string(view()); }
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
+  std::size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return word_ == 0 || view().empty(); }
+  const char* begin() const noexcept { return view().data(); }
+  const char* end() const noexcept {
+    const std::string_view v = view();
+    return v.data() + v.size();
+  }
+  char operator[](std::size_t i) const noexcept { return view()[i]; }
+  char front() const noexcept { return view().front(); }
+  char back() const noexcept { return view().back(); }
+  std::string substr(std::size_t pos = 0, std::size_t n = npos) const { return std::string(view().substr(pos, n)); }
+  std::size_t find(std::string_view s, std::size_t pos = 0) const noexcept { return view().find(s, pos); }
+  std::size_t find(char c, std::size_t pos = 0) const noexcept { return view().find(c, pos); }
+  std::size_t find_first_of(std::string_view s, std::size_t pos = 0) const noexcept {
+    return view().find_first_of(s, pos);
+  }
+  std::size_t find_first_not_of(std::string_view s, std::size_t pos = 0) const noexcept {
+    return view().find_first_not_of(s, pos);
+  }
+  std::size_t find_first_not_of(char c, std::size_t pos = 0) const noexcept {
+    return view().find_first_not_of(c, pos);
+  }
+  bool starts_with(std::string_view s) const noexcept { return view().starts_with(s); }
+  bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
+  int compare(std::string_view s) const noexcept { return view().compare(s); }
+
+  // Changing.
+  void clear() noexcept {
+    if (IsString()) {
+      String().clear();
+    } else {
+      CompactText none;
+      Swap(none);
+    }
+  }
+  CompactText& assign(std::string_view text) { return *this = text; }
+  CompactText& append(std::string_view text) {
+    if (IsString()) {
+      String().append(text);
+    } else {
+      std::string joined;
+      joined.reserve(size() + text.size());
+      joined.append(view()).append(text);
+      *this = joined;
+    }
+    return *this;
+  }
+  CompactText& operator+=(std::string_view text) { return append(text); }
+  CompactText& operator+=(char c) { return append(std::string_view(&c, 1)); }
+  void push_back(char c) { append(std::string_view(&c, 1)); }
+
+  void Swap(CompactText& other) noexcept { std::swap(word_, other.word_); }
+
+  friend bool operator==(const CompactText& a, const CompactText& b) noexcept {
+    return a.word_ == b.word_ || a.view() == b.view();
+  }
+  friend bool operator==(const CompactText& a, std::string_view b) noexcept { return a.view() == b; }
+  friend std::strong_ordering operator<=>(const CompactText& a, const CompactText& b) noexcept {
+    return a.view() <=> b.view();
+  }
+  friend std::strong_ordering operator<=>(const CompactText& a, std::string_view b) noexcept {
+    return a.view() <=> b;
+  }
+
+  friend std::string operator+(const CompactText& a, const CompactText& b) { return Join(a.view(), b.view()); }
+  friend std::string operator+(const CompactText& a, std::string_view b) { return Join(a.view(), b); }
+  friend std::string operator+(std::string_view a, const CompactText& b) { return Join(a, b.view()); }
+  friend std::string operator+(const CompactText& a, char b) { return Join(a.view(), std::string_view(&b, 1)); }
+  friend std::string operator+(char a, const CompactText& b) { return Join(std::string_view(&a, 1), b.view()); }
+
+  template <typename Stream>
+    requires std::is_base_of_v<std::ostream, Stream>
+  friend Stream& operator<<(Stream& os, const CompactText& t) {
+    os << t.view();
+    return os;
+  }
+
+private:
+  // The word. With its top bit set it holds the text itself: the length in
+  // the top byte's low bits, the bytes from the lowest one up. Otherwise it
+  // is 0 (the empty text) or a pointer in the low 47 bits, the length in
+  // the next 14 and what the pointer is in the two below the top one: a
+  // slice of a run, a constant, or a std::string of this text's own.
+  static constexpr std::uint64_t kInlineBit = std::uint64_t{1} << 63;
+  static constexpr std::size_t kMaxInline = 7;
+  static constexpr int kSizeShift = 47;
+  static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kSizeShift) - 1;
+  static constexpr std::size_t kMaxSlice = (std::size_t{1} << 14) - 1;
+  static constexpr std::uint64_t kKindMask = std::uint64_t{3} << 61;
+  static constexpr std::uint64_t kSlice = std::uint64_t{0} << 61;
+  static constexpr std::uint64_t kFixed = std::uint64_t{1} << 61;
+  static constexpr std::uint64_t kString = std::uint64_t{2} << 61;
+
+  static std::uintptr_t Pointer(std::uint64_t w) noexcept { return static_cast<std::uintptr_t>(w & kPointerMask); }
+  static bool Fits(const void* p, std::size_t n) noexcept {
+    return n <= kMaxSlice && (reinterpret_cast<std::uintptr_t>(p) & ~kPointerMask) == 0;
+  }
+  static std::uint64_t Pack(const void* p, std::size_t n, std::uint64_t kind) noexcept {
+    return reinterpret_cast<std::uintptr_t>(p) | (std::uint64_t{n} << kSizeShift) | kind;
+  }
+
+  // Inline also for the empty text: nothing to copy or give back.
+  bool Inline() const noexcept { return word_ == 0 || (word_ & kInlineBit) != 0; }
+  bool IsString() const noexcept { return !Inline() && (word_ & kKindMask) == kString; }
+
+  // Up to seven bytes as the low bytes of a word.
+  static std::uint64_t Bytes7(const char* p, std::size_t n) noexcept {
+    if (n >= 4) {
+      std::uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      return a | (std::uint64_t{b} << (8 * (n - 4)));
+    }
+    if (n >= 2) {
+      std::uint16_t a, b;
+      std::memcpy(&a, p, 2);
+      std::memcpy(&b, p + n - 2, 2);
+      return a | (std::uint64_t{b} << (8 * (n - 2)));
+    }
+    return static_cast<unsigned char>(p[0]);
+  }
+
+  void Init(const char* text, std::size_t n) {
+    if (n == 0) {
+      word_ = 0;
+    } else if (n <= kMaxInline) {
+      word_ = Bytes7(text, n) | (std::uint64_t{n} << 56) | kInlineBit;
+    } else {
+      InitLong(text, n);
+    }
+  }
+  void InitLong(const char* text, std::size_t n);
+  void Assign(const char* text, std::size_t n) {
+    if (IsString()) {
+      String().assign(text, n);
+    } else {
+      CompactText fresh;  // before the old text goes: `text` may be part of it
+      fresh.Init(text, n);
+      Swap(fresh);
+    }
+  }
+  void CopyPointed(const CompactText& other) {
+    switch (word_ & kKindMask) {
+      case kSlice: internal::RetainTextSlice(reinterpret_cast<const char*>(Pointer(word_))); break;
+      case kFixed: break;
+      default: {
+        word_ = 0;
+        const std::string_view v = other.view();
+        Init(v.data(), v.size());
+      }
+    }
+  }
+  void Release() noexcept {
+    switch (word_ & kKindMask) {
+      case kSlice: internal::ReleaseTextSlice(reinterpret_cast<const char*>(Pointer(word_))); break;
+      case kFixed: break;
+      default: delete reinterpret_cast<std::string*>(Pointer(word_));
+    }
+  }
+  std::string& String();
+
+  static std::string Join(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+  }
+
+  std::uint64_t word_ = 0;
+};
+
+static_assert(sizeof(CompactText) == 8);
+
+// A list of text lines behind one pointer, allocated only when it holds a
+// line; used like the std::vector<std::string> it keeps.
+class TextLines {
+public:
+  using Lines = std::vector<std::string>;
+  using value_type = std::string;
+  using size_type = std::size_t;
+  using reference = std::string&;
+  using const_reference = const std::string&;
+  using iterator = Lines::iterator;
+  using const_iterator = Lines::const_iterator;
+
+  TextLines() noexcept = default;
+  TextLines(std::initializer_list<std::string> lines) { *this = lines; }
+  TextLines(const Lines& lines) { *this = lines; }
+  TextLines(const TextLines& other) : lines_(other.empty() ? nullptr : std::make_unique<Lines>(*other.lines_)) {}
+  TextLines(TextLines&&) noexcept = default;
+  TextLines& operator=(const TextLines& other) {
+    if (this != &other) *this = other.vector();  // const: no allocation for an empty list
+    return *this;
+  }
+  TextLines& operator=(TextLines&&) noexcept = default;
+  TextLines& operator=(const Lines& lines) {
+    if (lines.empty()) {
+      clear();
+    } else {
+      Own() = lines;
+    }
+    return *this;
+  }
+  TextLines& operator=(Lines&& lines) {
+    if (lines.empty()) {
+      clear();
+    } else {
+      Own() = std::move(lines);
+    }
+    return *this;
+  }
+  TextLines& operator=(std::initializer_list<std::string> lines) { return *this = Lines(lines); }
+
+  const Lines& vector() const noexcept { return lines_ ? *lines_ : Empty(); }
+  Lines& vector() { return Own(); }
+  operator const Lines&() const noexcept { return vector(); }
+
+  bool empty() const noexcept { return !lines_ || lines_->empty(); }
+  std::size_t size() const noexcept { return lines_ ? lines_->size() : 0; }
+  const_iterator begin() const noexcept { return vector().begin(); }
+  const_iterator end() const noexcept { return vector().end(); }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
+  iterator begin() { return lines_ ? lines_->begin() : NoLines().begin(); }
+  iterator end() { return lines_ ? lines_->end() : NoLines().end(); }
+  const std::string& operator[](std::size_t i) const { return vector()[i]; }
+  std::string& operator[](std::size_t i) { return Own()[i]; }
+  const std::string& at(std::size_t i) const { return vector().at(i); }
+  std::string& at(std::size_t i) { return Own().at(i); }
+  const std::string& front() const { return vector().front(); }
+  const std::string& back() const { return vector().back(); }
+  std::string& front() { return Own().front(); }
+  std::string& back() { return Own().back(); }
+
+  void push_back(const std::string& line) { Own().push_back(line); }
+  void push_back(std::string&& line) { Own().push_back(std::move(line)); }
+  template <typename... Args>
+  std::string& emplace_back(Args&&... args) {
+    return Own().emplace_back(std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  iterator insert(const_iterator pos, Args&&... args) {
+    const auto index = lines_ ? pos - lines_->cbegin() : 0;
+    Lines& lines = Own();
+    return lines.insert(lines.cbegin() + index, std::forward<Args>(args)...);
+  }
+  iterator erase(const_iterator pos) { return Own().erase(pos); }
+  iterator erase(const_iterator first, const_iterator last) { return Own().erase(first, last); }
+  void pop_back() { Own().pop_back(); }
+  void reserve(std::size_t n) { Own().reserve(n); }
+  void resize(std::size_t n) { Own().resize(n); }
+  void clear() noexcept { lines_.reset(); }
+
+  friend bool operator==(const TextLines& a, const TextLines& b) { return a.vector() == b.vector(); }
+  friend bool operator==(const TextLines& a, const Lines& b) { return a.vector() == b; }
+
+private:
+  static const Lines& Empty() noexcept {
+    static const Lines none;
+    return none;
+  }
+  // Iterators of no line for a list without lines (nothing can be written
+  // through them).
+  static Lines& NoLines() noexcept {
+    static Lines none;
+    return none;
+  }
+  Lines& Own() {
+    if (!lines_) lines_ = std::make_unique<Lines>();
+    return *lines_;
+  }
+
+  std::unique_ptr<Lines> lines_;
+};
+
+}  // namespace tq::slips

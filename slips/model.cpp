@@ -6,9 +6,6 @@
 #include <new>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -321,21 +318,6 @@ namespace {
 constexpr std::size_t kMaiorLote = 24u << 20;
 constexpr std::size_t kMaiorCapacidade = kMaiorLote / sizeof(TqbTitulo);
 
-// A run of several megabytes asks the system for large pages, which it
-// then fills with far fewer faults than with small ones.
-void PedirPaginasGrandes(void* memoria, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kPagina = 2u << 20;
-  if (bytes < 2 * kPagina) return;
-  const std::uintptr_t inicio = (reinterpret_cast<std::uintptr_t>(memoria) + kPagina - 1) & ~(kPagina - 1);
-  const std::uintptr_t fim = (reinterpret_cast<std::uintptr_t>(memoria) + bytes) & ~(kPagina - 1);
-  if (fim > inicio) madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
-#else
-  static_cast<void>(memoria);
-  static_cast<void>(bytes);
-#endif
-}
-
 }  // namespace
 
 struct TqbTituloList::Lote {
@@ -399,7 +381,7 @@ void TqbTituloList::NovosLotes(std::size_t capacidade) {
     lote.capacidade = std::min(capacidade, kMaiorCapacidade);
     const std::size_t bytes = sizeof(TqbTitulo) * lote.capacidade;
     lote.memoria.reset(static_cast<unsigned char*>(::operator new[](bytes)));
-    PedirPaginasGrandes(lote.memoria.get(), bytes);
+    internal::PedirPaginasGrandes(lote.memoria.get(), bytes);
     lotes_.push_back(std::move(lote));
     capacidade -= lotes_.back().capacidade;
   }
@@ -422,7 +404,7 @@ TqbTitulo& TqbTituloList::Inserir(Make&& make) {
 
 void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
   Inserir([&](void* lugar) {
-    auto* copy = ::new (lugar) TqbTitulo();
+    auto* copy = ::new (lugar) TqbTitulo;
     try {
       copy->CopiarDados(titulo);
     } catch (...) {
@@ -434,7 +416,7 @@ void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
 }
 
 TqbTitulo& TqbTituloList::Adicionar() {
-  return Inserir([](void* lugar) { return ::new (lugar) TqbTitulo(); });
+  return Inserir([](void* lugar) { return ::new (lugar) TqbTitulo; });
 }
 
 void TqbTituloList::Reserve(int count) {

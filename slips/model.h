@@ -289,7 +289,8 @@ public:
   CompactText NumeroCPFCGC;
   CompactText Nome;
   TqbEndereco Endereco;
-  TqbContaBancaria ContaBancaria;
+  // TipoInscricao may take the room the account leaves after its bank.
+  [[no_unique_address]] TqbContaBancaria ContaBancaria;
   TTipoInscricao TipoInscricao = tiPessoaFisica;
 
   void CopiarDados(const TqbPessoa& source);

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TQ_TEXT_SLICES_ALONE 1
 #elif defined(__has_feature)
@@ -55,7 +59,7 @@ char* Cut(std::size_t size) {
 // Slices are cut from runs of kRun bytes aligned to their size, so that a
 // slice finds its run; a thread cuts from one run at a time. While it does,
 // the run's count holds kInUse besides the texts already given back.
-constexpr std::size_t kRun = 64 * 1024;
+constexpr std::size_t kRun = 2u << 20;
 constexpr std::int64_t kInUse = std::int64_t{1} << 40;
 
 Run* RunOf(const char* slice) {
@@ -93,6 +97,7 @@ thread_local ThreadRunExit threadRunExit;
     throw std::bad_alloc();
   }
   static_cast<void>(&threadRunExit);  // the thread gives its run back at its end
+  internal::PedirPaginasGrandes(memory, kRun);
   Leave(r);
   r.run = ::new (memory) Run{kInUse};
   r.next = static_cast<char*>(memory) + kRunHeader;
@@ -112,6 +117,18 @@ char* Cut(std::size_t size) {
 #endif
 
 }  // namespace
+
+void internal::PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kPagina = 2u << 20;
+  const std::uintptr_t inicio = (reinterpret_cast<std::uintptr_t>(memoria) + kPagina - 1) & ~(kPagina - 1);
+  const std::uintptr_t fim = (reinterpret_cast<std::uintptr_t>(memoria) + bytes) & ~(kPagina - 1);
+  if (fim > inicio) madvise(reinterpret_cast<void*>(inicio), fim - inicio, MADV_HUGEPAGE);
+#else
+  static_cast<void>(memoria);
+  static_cast<void>(bytes);
+#endif
+}
 
 void internal::RetainTextSlice(const char* slice) noexcept {
   RunOf(slice)->refs.fetch_add(1, std::memory_order_relaxed);

@@ -29,6 +29,10 @@ char* NewTextSlice(std::size_t size);
 void RetainTextSlice(const char* slice) noexcept;
 void ReleaseTextSlice(const char* slice) noexcept;
 
+// Asks the system to back the whole 2 MB pages within a block of memory with
+// large pages, which it then fills with far fewer faults.
+void PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept;
+
 }  // namespace internal
 
 // A text held in one word: up to seven bytes in the word itself; a longer
@@ -66,7 +70,10 @@ public:
   }
 
   CompactText& operator=(const CompactText& other) {
-    if (this != std::addressof(other)) {
+    if (word_ == 0) {  // nothing to keep or give back
+      word_ = other.word_;
+      if (!Inline()) CopyPointed(other);
+    } else if (this != std::addressof(other)) {
       if (IsString()) {
         String().assign(other.view());
       } else {
@@ -77,7 +84,10 @@ public:
     return *this;
   }
   CompactText& operator=(CompactText&& other) {
-    if (this != std::addressof(other)) {
+    if (word_ == 0) {  // the usual case of a text being filled in: nothing to keep or give back
+      word_ = other.word_;
+      other.word_ = 0;
+    } else if (this != std::addressof(other)) {
       if (IsString()) {
         String().assign(other.view());  // a std::string handed out before stays this text's own
       } else {

@@ -199,14 +199,14 @@ bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
-    t.ValorOutrasDespesas = ToAmount(Sub(d, 189, 201));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
+    t.ValorOutrasDespesas = ToAmount(d, 189, 201);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
     if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
       const std::string motivo = MotivoRejeicao(ToInt(Sub(d, 319, 320)));

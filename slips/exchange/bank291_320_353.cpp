@@ -278,12 +278,12 @@ void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Vari
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     t.NossoNumero = Text(d, v.nossoDe, v.nossoAte);
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
     t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
@@ -303,7 +303,7 @@ void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Vari
       case Banco::b353: break;
     }
     t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(Sub(d, v.despesaDe, v.despesaAte));
+    t.ValorDespesaCobranca = ToAmount(d, v.despesaDe, v.despesaAte);
     t.DataCredito = t.DataOcorrencia;
   });
 }

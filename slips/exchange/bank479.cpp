@@ -177,10 +177,10 @@ bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
     t.SeuNumero = Text(d, 38, 62);
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorDesconto = ToAmount(Sub(d, 228, 240));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorDesconto = ToAmount(d, 228, 240);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
     t.NossoNumero = Text(d, 63, 71);
     t.DataCredito = ToDate6(Sub(d, 286, 291));
     t.Sacado.Nome = Text(d, 292, 331);

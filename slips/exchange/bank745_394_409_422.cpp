@@ -297,11 +297,11 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    if (banco != Banco::b409) t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    if (banco != Banco::b409) t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
     switch (banco) {
       case Banco::b745:
         t.NossoNumero = Text(d, 65, 76);
@@ -346,9 +346,9 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
         t.DescricaoMotivoRejeicaoComando = motivos422(Sub(d, 105, 107));
         break;
     }
-    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
     t.DataCredito = t.DataOcorrencia;
   });
 }

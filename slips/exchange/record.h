@@ -217,6 +217,7 @@ class Linha {
 public:
   explicit Linha(std::string_view texto);
   operator std::string_view() const { return texto_; }
+  const char* data() const { return texto_.data(); }
   std::size_t size() const { return texto_.size(); }
   char operator[](std::size_t i) const { return texto_[i]; }
   bool Ascii() const { return ascii_; }
@@ -298,11 +299,51 @@ constexpr std::int32_t SerialDe(int year, int month, int day) {
 }
 static_assert(SerialDe(1899, 12, 30) == 0 && SerialDe(2008, 3, 15) == 39522);
 
-inline bool DataValida(int year, int month, int day) {
+constexpr bool DataValida(int year, int month, int day) {
   constexpr std::uint8_t kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
   return day <= kDias[month - 1] + (month == 2 && leap);
+}
+
+// The years of a six-digit date (yy: 00 to 69 are 2000 to 2069, 70 to 99
+// are 1970 to 1999): the serial day of each month's first day and the days
+// of each month.
+struct Ano {
+  std::array<std::int32_t, 12> inicio;
+  std::array<std::uint8_t, 12> dias;
+};
+inline constexpr std::array<Ano, 100> kAnos6 = [] {
+  std::array<Ano, 100> anos{};
+  for (int yy = 0; yy < 100; ++yy) {
+    const int year = yy + (yy > 69 ? 1900 : 2000);
+    for (int m = 1; m <= 12; ++m) {
+      anos[static_cast<std::size_t>(yy)].inicio[static_cast<std::size_t>(m - 1)] = SerialDe(year, m, 1);
+      int dias = 31;
+      while (!DataValida(year, m, dias)) --dias;
+      anos[static_cast<std::size_t>(yy)].dias[static_cast<std::size_t>(m - 1)] = static_cast<std::uint8_t>(dias);
+    }
+  }
+  return anos;
+}();
+
+// Up to eight bytes as the low bytes of a word, zeros above.
+inline std::uint64_t Palavra(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return a | (std::uint64_t{b} << (8 * (n - 4)));
+  }
+  if (n >= 2) {
+    std::uint16_t a, b;
+    std::memcpy(&a, p, 2);
+    std::memcpy(&b, p + n - 2, 2);
+    return a | (std::uint64_t{b} << (8 * (n - 2)));
+  }
+  return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
 }
 
 int ToIntGeral(std::string_view text);
@@ -324,6 +365,11 @@ inline Currency ToAmount(std::string_view text) {
   if (const std::int64_t cents = detalhe::SoDigitos(text); cents >= 0) return Currency::FromCents(cents);
   return detalhe::ToAmountGeral(text);
 }
+// The same of the field from..to of a record: a field of 9 to 16 digits is
+// read as the 16 bytes that end with it, when the record has them.
+Currency ToAmount(const Linha& linha, int from, int to);
+// ToAmount of the field without the blanks around it.
+Currency ToAmountTrim(const Linha& linha, int from, int to);
 // Day, month and two-digit year (above 69: 19yy, else 20yy).
 inline TDateTime ToDate6(std::string_view text) {
   if (text.size() == 6) {
@@ -334,8 +380,11 @@ inline TDateTime ToDate6(std::string_view text) {
     const std::uint64_t six = dd | (std::uint64_t{mm} << 16) | (std::uint64_t{yy} << 32) | (0x3030ULL << 48);
     if (detalhe::Digitos8(six)) {
       const auto two = [](std::uint16_t v) { return (v & 0x0F) * 10 + ((v >> 8) & 0x0F); };
-      const int day = two(dd), month = two(mm), year = two(yy) + (two(yy) > 69 ? 1900 : 2000);
-      if (detalhe::DataValida(year, month, day)) return TDateTime::FromSerial(detalhe::SerialDe(year, month, day));
+      const int day = two(dd), month = two(mm), yy2 = two(yy);
+      if (month >= 1 && month <= 12 && day >= 1) {
+        const detalhe::Ano& ano = detalhe::kAnos6[static_cast<std::size_t>(yy2)];
+        if (day <= ano.dias[month - 1]) return TDateTime::FromSerial(ano.inicio[month - 1] + day - 1);
+      }
     }
   }
   return detalhe::ToDate6Geral(text);
@@ -405,21 +454,27 @@ public:
       longo_ = CompactText(tabela_(campo));
       return longo_;
     }
-    std::uint64_t hash = campo.size();
-    for (const char c : campo) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    Entrada& e = entradas_[(hash * 0x9E3779B97F4A7C15ull) >> 58];
-    if (e.tamanho == campo.size() + 1 && std::memcmp(e.campo.data(), campo.data(), campo.size()) == 0) return e.texto;
+    // The field as three words, zeros after its end, and its size.
+    std::array<std::uint64_t, 3> chave{};
+    if (campo.size() <= 8) {
+      chave[0] = detalhe::Palavra(campo);
+    } else {
+      std::memcpy(chave.data(), campo.data(), campo.size());
+    }
+    const std::uint64_t hash = ((chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ campo.size()) * 0x9E3779B97F4A7C15ull);
+    Entrada& e = entradas_[hash >> 58];
+    if (e.tamanho == campo.size() + 1 && e.chave == chave) return e.texto;
     e.texto = CompactText(tabela_(campo));
-    std::memcpy(e.campo.data(), campo.data(), campo.size());
-    e.tamanho = static_cast<std::uint8_t>(campo.size() + 1);
+    e.chave = chave;
+    e.tamanho = campo.size() + 1;
     return e.texto;
   }
 
 private:
   static constexpr std::size_t kMaiorCampo = 24;
   struct Entrada {
-    std::array<char, kMaiorCampo> campo{};
-    std::uint8_t tamanho = 0;  // the field's size plus one; 0: no field yet
+    std::array<std::uint64_t, 3> chave{};
+    std::size_t tamanho = 0;  // the field's size plus one; 0: no field yet
     CompactText texto;
   };
   Tabela tabela_;
@@ -438,6 +493,16 @@ void ForEachDetail(const TStringList& linhas, Fn&& fn) {
   for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
     if (IsDetail400(linhas[i])) fn(linhas[i]);
   }
+}
+
+// Asks the processor to bring a line's bytes into its cache.
+inline void PedirLinha(const std::string& linha) {
+#if defined(__GNUC__)
+  const char* p = linha.data();
+  for (std::size_t k = 0; k < linha.size(); k += 64) __builtin_prefetch(p + k);
+#else
+  static_cast<void>(linha);
+#endif
 }
 
 // Number of detail records that ForEachDetail visits.
@@ -467,10 +532,13 @@ template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
   if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
-  ForEachDetail(linhas, [&](const std::string& d) {
-    const Linha linha(d);
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    // The lines lie apart in memory: the one after next is asked for now.
+    if (i + 2 < linhas.size()) PedirLinha(linhas[i + 2]);
+    if (!IsDetail400(linhas[i])) continue;
+    const Linha linha(linhas[i]);
     AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
-  });
+  }
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set

@@ -438,7 +438,10 @@ void TqbTituloList::Delete(int index) {
 }
 
 void TqbTituloList::Clear() {
-  for (TqbTitulo* t : items_) t->~TqbTitulo();
+  {
+    const internal::ReleaseBatch batch;
+    for (TqbTitulo* t : items_) t->~TqbTitulo();
+  }
   items_.clear();
   livres_.clear();
   lotes_.clear();

@@ -72,9 +72,28 @@ struct ThreadRun {
   Run* run;
   char* next;
   char* end;
-  std::int64_t cut;  // slices given out, one text each
+  // The texts into the run that this thread counts without touching the
+  // run's count: one for each slice cut and each copy made here, less each
+  // one given back here.
+  std::int64_t cut;
 };
 constinit thread_local ThreadRun threadRun{};
+
+// Texts given back while a whole list goes, counted here until the run
+// changes (the texts of a list lie mostly in a few runs, one after the
+// other).
+struct Pending {
+  Run* run;
+  std::int64_t refs;
+  int depth;  // open ReleaseBatch scopes
+};
+constinit thread_local Pending pending{};
+
+void FlushPending() noexcept {
+  if (pending.run) Drop(pending.run, pending.refs);
+  pending.run = nullptr;
+  pending.refs = 0;
+}
 
 void Leave(ThreadRun& r) noexcept {
   if (r.run) Drop(r.run, kInUse - r.cut);
@@ -130,11 +149,50 @@ void internal::PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept {
 #endif
 }
 
+#ifdef TQ_TEXT_SLICES_ALONE
+
 void internal::RetainTextSlice(const char* slice) noexcept {
   RunOf(slice)->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 void internal::ReleaseTextSlice(const char* slice) noexcept { Drop(RunOf(slice), 1); }
+
+internal::ReleaseBatch::ReleaseBatch() noexcept = default;
+internal::ReleaseBatch::~ReleaseBatch() = default;
+
+#else
+
+void internal::RetainTextSlice(const char* slice) noexcept {
+  Run* run = RunOf(slice);
+  if (run == threadRun.run) {
+    ++threadRun.cut;
+  } else {
+    run->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+void internal::ReleaseTextSlice(const char* slice) noexcept {
+  Run* run = RunOf(slice);
+  if (run == threadRun.run) {
+    --threadRun.cut;
+  } else if (pending.depth > 0) {
+    if (run != pending.run) {
+      FlushPending();
+      pending.run = run;
+    }
+    ++pending.refs;
+  } else {
+    Drop(run, 1);
+  }
+}
+
+internal::ReleaseBatch::ReleaseBatch() noexcept { ++pending.depth; }
+
+internal::ReleaseBatch::~ReleaseBatch() {
+  if (--pending.depth == 0) FlushPending();
+}
+
+#endif
 
 char* internal::NewTextSlice(std::size_t size) { return Cut(size); }
 

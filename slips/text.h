@@ -29,6 +29,16 @@ char* NewTextSlice(std::size_t size);
 void RetainTextSlice(const char* slice) noexcept;
 void ReleaseTextSlice(const char* slice) noexcept;
 
+// While one lives, the texts given back by this thread are counted first
+// and handed to their runs together (when many texts go at once).
+class ReleaseBatch {
+public:
+  ReleaseBatch() noexcept;
+  ~ReleaseBatch();
+  ReleaseBatch(const ReleaseBatch&) = delete;
+  ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+};
+
 // Asks the system to back the whole 2 MB pages within a block of memory with
 // large pages, which it then fills with far fewer faults.
 void PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept;

@@ -463,7 +463,8 @@ public:
     }
     const std::uint64_t hash = ((chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ campo.size()) * 0x9E3779B97F4A7C15ull);
     Entrada& e = entradas_[hash >> 58];
-    if (e.tamanho == campo.size() + 1 && e.chave == chave) return e.texto;
+    if (e.tamanho == campo.size() + 1 && ((e.chave[0] ^ chave[0]) | (e.chave[1] ^ chave[1]) | (e.chave[2] ^ chave[2])) == 0)
+      return e.texto;
     e.texto = CompactText(tabela_(campo));
     e.chave = chave;
     e.tamanho = campo.size() + 1;
@@ -495,16 +496,6 @@ void ForEachDetail(const TStringList& linhas, Fn&& fn) {
   }
 }
 
-// Asks the processor to bring a line's bytes into its cache.
-inline void PedirLinha(const std::string& linha) {
-#if defined(__GNUC__)
-  const char* p = linha.data();
-  for (std::size_t k = 0; k < linha.size(); k += 64) __builtin_prefetch(p + k);
-#else
-  static_cast<void>(linha);
-#endif
-}
-
 // Number of detail records that ForEachDetail visits.
 std::size_t CountDetails(const TStringList& linhas);
 
@@ -532,13 +523,10 @@ template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
   if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
-  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    // The lines lie apart in memory: the one after next is asked for now.
-    if (i + 2 < linhas.size()) PedirLinha(linhas[i + 2]);
-    if (!IsDetail400(linhas[i])) continue;
-    const Linha linha(linhas[i]);
+  ForEachDetail(linhas, [&](const std::string& d) {
+    const Linha linha(d);
     AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
-  }
+  });
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set

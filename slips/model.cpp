@@ -231,8 +231,6 @@ void TqbBanco::SetCodigo(std::string_view value) {
   modulo_ = internal::LugarDoModulo(FindBankModule(CodigoView()));
 }
 
-const BankModule* TqbBanco::Modulo() const { return internal::ModuloNoLugar(modulo_); }
-
 std::string TqbBanco::Digito() const {
   return codigo_[0] == '\0' ? std::string() : Modulo11(CodigoView(), 9, false);
 }

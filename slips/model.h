@@ -247,6 +247,12 @@ private:
 
 class BankModule;
 
+namespace internal {
+// The bank modules by their place in the registry plus one (place 0: none);
+// filled when the registry is made, before any bank can name a module.
+extern const BankModule* modulosPorLugar[32];
+}  // namespace internal
+
 // The bank of an account: a three-character code or empty.
 class TqbBanco {
 public:
@@ -257,7 +263,7 @@ public:
   void SetCodigo(std::string_view value);
   // The bank module of the code, nullptr when the system knows no such bank
   // (and while the code is empty).
-  const BankModule* Modulo() const;
+  const BankModule* Modulo() const { return internal::modulosPorLugar[modulo_]; }
   // Modulo 11 check digit of the code (empty while the code is empty).
   std::string Digito() const;
   // The bank's name from its bank module; throws SlipError

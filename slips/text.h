@@ -18,7 +18,7 @@
 
 namespace tq::slips {
 
-static_assert(std::endian::native == std::endian::little, "a short text lies in the bytes after the word's low byte");
+static_assert(std::endian::native == std::endian::little, "a short text lies in its word's low bytes, in order");
 
 namespace internal {
 

@@ -398,8 +398,8 @@ std::int64_t Digitos16(const char* end, std::size_t n) {
   const __m128i fora = _mm_or_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(9)), _mm_cmplt_epi8(d, _mm_setzero_si128()));
   if (_mm_movemask_epi8(fora) != 0) return -1;
   // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then eights.
-  const __m128i pares =
-      _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10)), _mm_srli_epi16(d, 8));
+  const __m128i dezenas = _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10));
+  const __m128i pares = _mm_add_epi16(dezenas, _mm_srli_epi16(d, 8));
   const __m128i quatros = _mm_madd_epi16(pares, _mm_set1_epi32(0x00010064));
   const __m128i oitos = _mm_madd_epi16(_mm_packs_epi32(quatros, quatros), _mm_set1_epi32(0x00012710));
   const std::uint64_t alto = static_cast<std::uint32_t>(_mm_cvtsi128_si32(oitos));

@@ -461,10 +461,10 @@ public:
     } else {
       std::memcpy(chave.data(), campo.data(), campo.size());
     }
-    const std::uint64_t hash = ((chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ campo.size()) * 0x9E3779B97F4A7C15ull);
+    const std::uint64_t hash = (chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ campo.size()) * 0x9E3779B97F4A7C15ull;
     Entrada& e = entradas_[hash >> 58];
-    if (e.tamanho == campo.size() + 1 && ((e.chave[0] ^ chave[0]) | (e.chave[1] ^ chave[1]) | (e.chave[2] ^ chave[2])) == 0)
-      return e.texto;
+    const std::uint64_t diferentes = (e.chave[0] ^ chave[0]) | (e.chave[1] ^ chave[1]) | (e.chave[2] ^ chave[2]);
+    if (e.tamanho == campo.size() + 1 && diferentes == 0) return e.texto;
     e.texto = CompactText(tabela_(campo));
     e.chave = chave;
     e.tamanho = campo.size() + 1;
@@ -517,8 +517,8 @@ TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
 // Adds one slip per detail record (as ForEachDetail finds them):
 // fill(slip, line) sets the fields of a new slip from the Linha, built in
 // place in the collection, which is reserved first for as many slips as the
-// file has lines between its first and its last (room that the details do
-// not take is never touched).
+// file has lines between its first and its last (the room that other
+// records leave is never written).
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();

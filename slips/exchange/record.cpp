@@ -380,60 +380,6 @@ TDateTime EncodeDate(int year, int month, int day, std::string_view text) {
 
 }  // namespace
 
-namespace {
-
-// The value of the field that ends `end` and has n digits (9 to 16), read
-// with the 16 bytes that end with it (those before the field count as
-// zeros); -1 when the field holds anything but digits.
-#if defined(__SSE2__)
-std::int64_t Digitos16(const char* end, std::size_t n) {
-  alignas(16) static constexpr unsigned char kMantidos[32] = {
-      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const __m128i zeros = _mm_set1_epi8('0');
-  const __m128i mantidos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMantidos + n));
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-  v = _mm_or_si128(_mm_and_si128(v, mantidos), _mm_andnot_si128(mantidos, zeros));
-  const __m128i d = _mm_sub_epi8(v, zeros);
-  const __m128i fora = _mm_or_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(9)), _mm_cmplt_epi8(d, _mm_setzero_si128()));
-  if (_mm_movemask_epi8(fora) != 0) return -1;
-  // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then eights.
-  const __m128i dezenas = _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10));
-  const __m128i pares = _mm_add_epi16(dezenas, _mm_srli_epi16(d, 8));
-  const __m128i quatros = _mm_madd_epi16(pares, _mm_set1_epi32(0x00010064));
-  const __m128i oitos = _mm_madd_epi16(_mm_packs_epi32(quatros, quatros), _mm_set1_epi32(0x00012710));
-  const std::uint64_t alto = static_cast<std::uint32_t>(_mm_cvtsi128_si32(oitos));
-  const std::uint64_t baixo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(oitos, 4)));
-  return static_cast<std::int64_t>(alto * 100000000 + baixo);
-}
-#endif
-
-std::int64_t DigitosDoCampo(const Linha& linha, std::string_view campo) {
-#if defined(__SSE2__)
-  const std::size_t n = campo.size();
-  const char* end = campo.data() + n;
-  if (n >= 9 && n <= 16 && end - linha.data() >= 16) return Digitos16(end, n);
-#else
-  static_cast<void>(linha);
-#endif
-  return detalhe::SoDigitos(campo);
-}
-
-}  // namespace
-
-Currency ToAmount(const Linha& linha, int from, int to) {
-  const std::string_view campo = Sub(linha, from, to);
-  if (const std::int64_t cents = DigitosDoCampo(linha, campo); cents >= 0) return Currency::FromCents(cents);
-  return ToAmount(campo);
-}
-
-Currency ToAmountTrim(const Linha& linha, int from, int to) {
-  const std::string_view campo = Sub(linha, from, to);
-  // A field of digits only is its own trimmed form.
-  if (const std::int64_t cents = DigitosDoCampo(linha, campo); cents >= 0) return Currency::FromCents(cents);
-  return ToAmount(Trim(campo));
-}
-
 TDateTime detalhe::ToDate6Geral(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
   const int month = ToInt(Sub(text, 3, 4));

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "slips/exchange/exchange.h"
 #include "slips/model.h"
 
@@ -227,6 +231,13 @@ private:
   bool ascii_;
 };
 
+// Sub of a record: a field within the line (the usual case) in one check.
+inline std::string_view Sub(const Linha& line, int from, int to) {
+  if (from >= 1 && to >= from && static_cast<std::size_t>(to) <= line.size())
+    return {line.data() + (from - 1), static_cast<std::size_t>(to - from + 1)};
+  return Sub(std::string_view(line), from, to);
+}
+
 // The same characters as UTF-8 text.
 CompactText Text(std::string_view line, int from, int to);
 inline CompactText Text(const Linha& line, int from, int to) {
@@ -346,6 +357,43 @@ inline std::uint64_t Palavra(std::string_view text) {
   return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
 }
 
+#if defined(__SSE2__)
+// The value of the n digits (9 to 16) that end at `end`, read with the 16
+// bytes that end there (those before the field count as zeros); -1 when the
+// field holds anything but digits.
+alignas(16) inline constexpr unsigned char kMantidos[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+inline std::int64_t Digitos16(const char* end, std::size_t n) {
+  const __m128i zeros = _mm_set1_epi8('0');
+  const __m128i mantidos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMantidos + n));
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+  v = _mm_or_si128(_mm_and_si128(v, mantidos), _mm_andnot_si128(mantidos, zeros));
+  const __m128i d = _mm_sub_epi8(v, zeros);
+  const __m128i fora = _mm_or_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(9)), _mm_cmplt_epi8(d, _mm_setzero_si128()));
+  if (_mm_movemask_epi8(fora) != 0) return -1;
+  // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then eights.
+  const __m128i dezenas = _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10));
+  const __m128i pares = _mm_add_epi16(dezenas, _mm_srli_epi16(d, 8));
+  const __m128i quatros = _mm_madd_epi16(pares, _mm_set1_epi32(0x00010064));
+  const __m128i oitos = _mm_madd_epi16(_mm_packs_epi32(quatros, quatros), _mm_set1_epi32(0x00012710));
+  const std::uint64_t alto = static_cast<std::uint32_t>(_mm_cvtsi128_si32(oitos));
+  const std::uint64_t baixo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(oitos, 4)));
+  return static_cast<std::int64_t>(alto * 100000000 + baixo);
+}
+#endif
+
+// The value of the field from..to of a record when it is 1 to 16 digits and
+// nothing else; -1 otherwise.
+inline std::int64_t DigitosDoCampo(const Linha& linha, int from, int to) {
+#if defined(__SSE2__)
+  const int n = to - from + 1;
+  if (n >= 9 && n <= 16 && from >= 1 && to >= 16 && static_cast<std::size_t>(to) <= linha.size())
+    return Digitos16(linha.data() + to, static_cast<std::size_t>(n));
+#endif
+  return SoDigitos(Sub(linha, from, to));
+}
+
 int ToIntGeral(std::string_view text);
 Currency ToAmountGeral(std::string_view text);
 TDateTime ToDate6Geral(std::string_view text);
@@ -367,9 +415,16 @@ inline Currency ToAmount(std::string_view text) {
 }
 // The same of the field from..to of a record: a field of 9 to 16 digits is
 // read as the 16 bytes that end with it, when the record has them.
-Currency ToAmount(const Linha& linha, int from, int to);
+inline Currency ToAmount(const Linha& linha, int from, int to) {
+  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
+  return ToAmount(Sub(linha, from, to));
+}
 // ToAmount of the field without the blanks around it.
-Currency ToAmountTrim(const Linha& linha, int from, int to);
+inline Currency ToAmountTrim(const Linha& linha, int from, int to) {
+  // A field of digits only is its own trimmed form.
+  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
+  return ToAmount(Trim(Sub(linha, from, to)));
+}
 // Day, month and two-digit year (above 69: 19yy, else 20yy).
 inline TDateTime ToDate6(std::string_view text) {
   if (text.size() == 6) {
@@ -450,25 +505,19 @@ public:
   explicit TextosPorCampo(Tabela tabela) : tabela_(std::move(tabela)) {}
 
   const CompactText& operator()(std::string_view campo) {
-    if (campo.size() > kMaiorCampo) {
-      longo_ = CompactText(tabela_(campo));
-      return longo_;
-    }
+    const std::size_t n = campo.size();
+    if (n > kMaiorCampo) return Longo(campo);
     // The field as three words, zeros after its end, and its size.
     std::array<std::uint64_t, 3> chave{};
-    if (campo.size() <= 8) {
+    if (n <= 8) {
       chave[0] = detalhe::Palavra(campo);
     } else {
-      std::memcpy(chave.data(), campo.data(), campo.size());
+      std::memcpy(chave.data(), campo.data(), n);
     }
-    const std::uint64_t hash = (chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ campo.size()) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t hash = (chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ n) * 0x9E3779B97F4A7C15ull;
     Entrada& e = entradas_[hash >> 58];
-    const std::uint64_t diferentes = (e.chave[0] ^ chave[0]) | (e.chave[1] ^ chave[1]) | (e.chave[2] ^ chave[2]);
-    if (e.tamanho == campo.size() + 1 && diferentes == 0) return e.texto;
-    e.texto = CompactText(tabela_(campo));
-    e.chave = chave;
-    e.tamanho = campo.size() + 1;
-    return e.texto;
+    if (e.tamanho == n + 1 && e.chave == chave) return e.texto;
+    return Guardar(e, campo, chave);
   }
 
 private:
@@ -478,6 +527,18 @@ private:
     std::size_t tamanho = 0;  // the field's size plus one; 0: no field yet
     CompactText texto;
   };
+  [[gnu::noinline]] const CompactText& Longo(std::string_view campo) {
+    longo_ = CompactText(tabela_(campo));
+    return longo_;
+  }
+  [[gnu::noinline]] const CompactText& Guardar(Entrada& e, std::string_view campo,
+                                               const std::array<std::uint64_t, 3>& chave) {
+    e.texto = CompactText(tabela_(campo));
+    e.chave = chave;
+    e.tamanho = campo.size() + 1;
+    return e.texto;
+  }
+
   Tabela tabela_;
   std::array<Entrada, 64> entradas_{};
   CompactText longo_;

@@ -80,16 +80,10 @@ public:
   }
 
   CompactText& operator=(const CompactText& other) {
-    if (word_ == 0) {  // nothing to keep or give back
+    if (word_ == 0 && other.Inline()) {  // the usual case of a text being filled in
       word_ = other.word_;
-      if (!Inline()) CopyPointed(other);
-    } else if (this != std::addressof(other)) {
-      if (IsString()) {
-        String().assign(other.view());
-      } else {
-        CompactText copy(other);
-        Swap(copy);
-      }
+    } else {
+      CopyAssign(other);
     }
     return *this;
   }
@@ -285,6 +279,19 @@ private:
         word_ = 0;
         const std::string_view v = other.view();
         Init(v.data(), v.size());
+      }
+    }
+  }
+  [[gnu::noinline]] void CopyAssign(const CompactText& other) {
+    if (word_ == 0) {  // nothing to keep or give back
+      word_ = other.word_;
+      if (!Inline()) CopyPointed(other);
+    } else if (this != std::addressof(other)) {
+      if (IsString()) {
+        String().assign(other.view());
+      } else {
+        CompactText copy(other);
+        Swap(copy);
       }
     }
   }

@@ -416,12 +416,6 @@ void RecusarRetorno240(std::string_view nome) {
       Format("A leitura de arquivo de retorno para o %s não está disponível para o layout laCNAB240", nome));
 }
 
-std::size_t CountDetails(const TStringList& linhas) {
-  std::size_t n = 0;
-  ForEachDetail(linhas, [&](const std::string&) { ++n; });
-  return n;
-}
-
 TqbBanco BancoDoArquivo(std::string_view codigo) {
   TqbBanco banco;
   banco.SetCodigo(codigo);

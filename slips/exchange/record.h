@@ -557,9 +557,6 @@ void ForEachDetail(const TStringList& linhas, Fn&& fn) {
   }
 }
 
-// Number of detail records that ForEachDetail visits.
-std::size_t CountDetails(const TStringList& linhas);
-
 // Appends a new slip to the list and fills it in place with fill(slip); when
 // fill fails, the slip is taken out again, so the list keeps only the slips
 // read in full.

@@ -2,7 +2,6 @@
 
 #include "app/tables.h"
 #include "finance/register.h"
-#include "issuing/carries.h"
 #include "issuing/register.h"
 #include "registrations/register.h"
 #include "reports/register.h"
@@ -14,7 +13,6 @@ void RegisterSubsystems() {
   RegisterTables();
   tq::registrations::RegisterWindows();
   tq::issuing::RegisterWindows();
-  tq::issuing::RegisterCarryBranches();
   tq::finance::RegisterWindows();
   tq::slips_ui::RegisterWindows();
   tq::reports::RegisterWindows();

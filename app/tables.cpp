@@ -4,6 +4,7 @@
 #include "finance/tables.h"
 #include "issuing/tables.h"
 #include "registrations/tables.h"
+#include "reports/tables.h"
 #include "slips/ui/tables.h"
 
 namespace tq::app {
@@ -14,6 +15,7 @@ void RegisterTables() {
   tq::issuing::RegisterTables();
   tq::finance::RegisterTables();
   tq::slips_ui::RegisterTables();
+  tq::reports::RegisterTables();
 }
 
 }  // namespace tq::app

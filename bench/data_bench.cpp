@@ -7,33 +7,16 @@
 #include <random>
 #include <string>
 
-#include "testing/program_tables.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "core/data_module.h"
+#include "bench/bulk_fill.h"
+#include "testing/program_tables.h"
 
 using tq::data::Query;
 using tq::data::Table;
 
 namespace {
-
-// Bulk-fills a table file directly (setup only, not measured).
-void Fill(const std::filesystem::path& file, const std::string& sql, int rows,
-          const std::function<void(sqlite3_stmt*, int)>& bind) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-  for (int i = 0; i < rows; ++i) {
-    bind(st, i);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
 
 std::string Code(int i, int width) {
   char buf[16];
@@ -41,21 +24,29 @@ std::string Code(int i, int width) {
   return buf;
 }
 
-void BM_FindNearest_1M(benchmark::State& state) {
+// A data folder with 1,000,000 clients, built once per run of the program
+// (filling twelve indexes takes a while) and shared by every repetition.
+struct MillionClients {
   tq::testing::TempDataFolder folder;
-  tq::testing::DeclareProgramTables();
-  std::filesystem::path file;
-  {
-    Table t("Tramelquin2007", "tbclientes.db");
-    t.Open();
-    file = t.FilePath();
+  MillionClients() {
+    tq::testing::DeclareProgramTables();
+    std::filesystem::path file;
+    {
+      Table t("Tramelquin2007", "tbclientes.db");
+      t.Open();
+      file = t.FilePath();
+    }
+    Fill(file, "INSERT INTO tbclientes(CODCLI, RAZAOSOCIAL) VALUES(?,?)", 1000000,
+         [](sqlite3_stmt* st, int i) {
+           std::string code = Code(i * 2, 7), name = "CLIENTE " + Code(static_cast<int>(i * 7919LL % 1000000), 7);
+           sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+         });
   }
-  Fill(file, "INSERT INTO tbclientes(CODCLI, RAZAOSOCIAL) VALUES(?,?)", 1000000,
-       [](sqlite3_stmt* st, int i) {
-         std::string code = Code(i * 2, 7), name = "CLIENTE " + Code((i * 7919) % 1000000, 7);
-         sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-         sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-       });
+};
+
+void BM_FindNearest_1M(benchmark::State& state) {
+  static MillionClients clients;
   Table t("Tramelquin2007", "tbclientes.db");
   t.Open();
   t.SetIndexName("RAZAOSOCIAL");

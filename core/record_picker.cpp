@@ -38,6 +38,7 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
     tq::ui::MessageBoxFlags(QString::fromStdString(b.blockedMessage), QString::fromUtf8(kAttentionCaption), 0x120);
     return;
   }
+  if (b.refuse && b.refuse(row)) return;
   QWidget* target = FindForm(b.target);
   if (!target) return;  // the calling window is not part of this program
   for (const CarryCopy& c : b.copies) {
@@ -46,6 +47,7 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
                            QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
   }
   if (b.further) b.further(target, row);
+  if (b.finish && !b.finish(target, row)) return;
   row.Close();
   dialog.HideLookup();
   if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(target))

@@ -59,7 +59,8 @@ struct CarryCopy {
 
 // One branch of a carry routine: the caller tag, the target window, the
 // blocked check's message (empty: no check), the copies, further work after
-// them (may read the target's controls) and the control focused at the end.
+// them (may read the target's controls), the control focused at the end, a
+// further refusal and a finish step.
 struct CarryBranch {
   std::string tag;
   std::string target;
@@ -67,6 +68,13 @@ struct CarryBranch {
   std::vector<CarryCopy> copies;
   std::function<void(QWidget* target, tq::data::Table& row)> further;
   std::string focus;
+  // A refusal beyond the blocked check (a slip already settled): true copies
+  // nothing and leaves the dialog open on the row; it shows its own message.
+  std::function<bool(tq::data::Table& row)> refuse;
+  // Runs after the further work: false keeps the dialog open with its table
+  // (the branch has told the user why) instead of closing it and showing the
+  // target.
+  std::function<bool(QWidget* target, tq::data::Table& row)> finish;
 };
 
 // Adds the branch of `tag` to the carry routine of the look-up dialog class

@@ -42,6 +42,7 @@ TableDef Instalments() {
   t.indexes = {Primary({"Cont"}),
                Index("CLIENTE", {"Cliente"}),
                Index("DUPLICATA", {"Duplicata"}),
+               Index("CODCLI_DUPLICATA", {"CodCli", "Duplicata"}),
                Index("CODCLI_STATUS", {"CodCli", "Status"}),
                Index("STATUS_DTVENC", {"Status", "DtVenc"}),
                Index("CODCLI_STATUS_DTVENC", {"CodCli", "Status", "DtVenc"}),

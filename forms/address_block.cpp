@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -29,7 +30,7 @@ AddressBlock BuildAddressBlock(QWidget* parent, int n, const AddressBlockForm& f
   b.cep = MakeMaskEdit(box, name("Ed_Cep"), "99999-999;1;_");
   b.ddd = MakeEdit(box, name("Ed_Ddd"), 3);
   auto phone = [&](const char* suffix) -> QLineEdit* {
-    if (form.phoneMask) return MakeMaskEdit(box, name("Ed_Tel", suffix), form.phoneMask);
+    if (form.phoneEdits) return MakePhoneEdit(box, name("Ed_Tel", suffix));
     return MakeEdit(box, name("Ed_Tel", suffix), 10);
   };
   b.tel1 = phone("_1");

@@ -29,8 +29,9 @@ struct AddressBlockForm {
   QString stateLabel;    // "UF :", "Estado :"
   QString contactLabel;  // "Contato :", "Responsável :"
   int streetMaxLength = 60;
-  // Mask of the two phones ("9999-9999;1;_"); nullptr: plain edits of 10.
-  const char* phoneMask = nullptr;
+  // The two phones as phone edits (forms/phone_plate: 8 or 9 digits);
+  // false: plain edits of 10.
+  bool phoneEdits = false;
 };
 
 // Controls of block n (objectNames Ed_End<n>, Ed_Bairro<n>, Ed_Cid<n>,

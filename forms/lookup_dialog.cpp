@@ -25,8 +25,12 @@ namespace tq::forms {
 // Read-only rows of the dialog's table in its current order.
 class LookupGridModel : public QAbstractTableModel {
  public:
-  LookupGridModel(const std::vector<LookupColumn>& columns, QObject* parent)
-      : QAbstractTableModel(parent), columns_(columns) {}
+  LookupGridModel(const std::vector<LookupColumn>& columns, std::string filterField, std::string filterValue,
+                  QObject* parent)
+      : QAbstractTableModel(parent),
+        columns_(columns),
+        filterField_(std::move(filterField)),
+        filterValue_(std::move(filterValue)) {}
 
   void Load(tq::data::Table& t) {
     beginResetModel();
@@ -37,7 +41,9 @@ class LookupGridModel : public QAbstractTableModel {
       const auto here = t.GetBookmark();
       std::vector<tq::data::Field*> fields;
       for (const auto& c : columns_) fields.push_back(&t.FieldByName(c.field));
+      tq::data::Field* filter = filterField_.empty() ? nullptr : &t.FieldByName(filterField_);
       for (t.First(); !t.Eof(); t.Next()) {
+        if (filter && filter->AsString() != filterValue_) continue;
         QStringList row;
         for (auto* f : fields) row << QString::fromStdString(f->AsString());
         rows_.push_back(std::move(row));
@@ -81,6 +87,7 @@ class LookupGridModel : public QAbstractTableModel {
 
  private:
   std::vector<LookupColumn> columns_;
+  std::string filterField_, filterValue_;
   std::vector<QStringList> rows_;
   std::vector<tq::data::Table::Bookmark> bookmarks_;
   std::unordered_map<tq::data::Table::Bookmark, int> rowOf_;
@@ -131,7 +138,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
 
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  model_ = new LookupGridModel(desc_.columns, this);
+  model_ = new LookupGridModel(desc_.columns, desc_.filterField, desc_.filterValue, this);
   DBGrid1->setModel(model_);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // read-only: no editing, no deletion
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -140,8 +147,10 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   DBGrid1->verticalHeader()->setDefaultSectionSize(22);
   DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // A column is never narrower than its title.
   for (size_t i = 0; i < desc_.columns.size(); ++i)
-    DBGrid1->setColumnWidth(int(i), desc_.columns[i].width > 0 ? desc_.columns[i].width : 110);
+    DBGrid1->setColumnWidth(int(i), qMax(desc_.columns[i].width > 0 ? desc_.columns[i].width : 110,
+                                         DBGrid1->horizontalHeader()->sectionSizeHint(int(i))));
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           tq::ui::Guarded([this](const QModelIndex& current, const QModelIndex&) {
             if (syncing_ || !current.isValid() || !table_.Active()) return;
@@ -152,6 +161,8 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
     tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key); });
     tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key); });
   }
+
+  if (desc_.browseOnly) Btn_Cancel->hide();
 
   auto* top = new QHBoxLayout;
   top->addWidget(GroupBox1, 1);
@@ -210,6 +221,7 @@ void LookupDialog::FormShow() { FormRefresh(); }
 void LookupDialog::FormRefresh() {
   if (!table_.Active()) return;
   tq::data::RefreshGroup::RefreshIfOpen(table_);
+  SettleOnFilter();
   Reload();
 }
 
@@ -221,7 +233,29 @@ void LookupDialog::ApplyOrder(int index) {
   Label1->setText(o.prompt);
   table_.Open();
   if (desc_.endOnLastRow) table_.Last();
+  SettleOnFilter();
   Reload();
+}
+
+bool LookupDialog::OnFilteredRow() {
+  if (desc_.filterField.empty()) return true;
+  return table_.Active() && !table_.IsEmpty() &&
+         table_.FieldByName(desc_.filterField).AsString() == desc_.filterValue;
+}
+
+void LookupDialog::SettleOnFilter() {
+  if (desc_.filterField.empty() || !table_.Active() || table_.IsEmpty() || OnFilteredRow()) return;
+  const auto here = table_.GetBookmark();
+  while (!OnFilteredRow()) {
+    table_.Next();
+    if (table_.Eof()) break;
+  }
+  if (OnFilteredRow()) return;
+  table_.GotoBookmark(here);
+  while (!OnFilteredRow()) {
+    table_.Prior();
+    if (table_.Bof()) break;
+  }
 }
 
 void LookupDialog::FormActivate() {
@@ -244,16 +278,18 @@ void LookupDialog::Ed_DescChange() {
     table_.First();
   else
     table_.FindNearest({text});
+  SettleOnFilter();
   // A row stored by another station since the grid was read: read the grid
   // again, so the highlighted row is always the row a confirmation carries.
-  if (!table_.IsEmpty() && model_->RowOf(table_.GetBookmark()) < 0)
+  if (!table_.IsEmpty() && OnFilteredRow() && model_->RowOf(table_.GetBookmark()) < 0)
     Reload();
   else
     SyncGrid();
 }
 
 void LookupDialog::Confirm() {
-  if (carry_) carry_(callerTag_);
+  // A row of another kind is never handed back.
+  if (carry_ && !desc_.browseOnly && OnFilteredRow()) carry_(callerTag_);
 }
 
 void LookupDialog::ConfirmKey(char16_t& key) {
@@ -262,7 +298,15 @@ void LookupDialog::ConfirmKey(char16_t& key) {
   Confirm();
 }
 
-void LookupDialog::Btn_RetornarClick() { Confirm(); }
+void LookupDialog::Btn_RetornarClick() {
+  if (desc_.browseOnly) {
+    Close();
+    table_.Close();
+    model_->Clear();
+    return;
+  }
+  Confirm();
+}
 
 void LookupDialog::Btn_CancelClick() {
   Close();

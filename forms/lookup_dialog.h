@@ -34,7 +34,7 @@ struct LookupOrder {
 struct LookupColumn {
   std::string field;
   QString title;  // empty: the field name
-  int width = 0;  // 0: the grid's default
+  int width = 0;  // 0: the grid's default; never narrower than the title
 };
 
 struct LookupDescription {
@@ -52,6 +52,12 @@ struct LookupDescription {
   bool endOnLastRow = false;   // activation and order changes end on the last row
   // Tab order of the named controls (Ed_Desc, DBGrid1, GroupBox1, Btn_Cancel, Btn_Retornar).
   std::vector<const char*> tabOrder;
+  // Only the rows whose `filterField` holds `filterValue` are listed,
+  // sought and handed back (a look-up of one kind of the table's rows).
+  std::string filterField, filterValue;
+  // A window for browsing the rows, not a look-up: it has no Cancelar, its
+  // Retornar closes it and its table, and it hands nothing back.
+  bool browseOnly = false;
 };
 
 class LookupGridModel;
@@ -102,6 +108,11 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
 
  private:
   void ApplyOrder(int index);
+  // The current row is of the filter's kind (always, without a filter).
+  bool OnFilteredRow();
+  // Moves off a row of another kind: to the next row of the kind, else the
+  // one before.
+  void SettleOnFilter();
   void Reload();        // re-reads the grid's rows from the table
   void SyncGrid();      // highlights the table's current row
 

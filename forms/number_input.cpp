@@ -31,7 +31,8 @@ bool IsBlankNumber(const tq::ui::MaskEdit* edit) {
 }
 
 bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf) {
-  if (IsBlankNumber(edit)) return true;
+  // A blank mask left by a radio choice is checked too: it is no number.
+  if (tq::ui::ControlText(edit).isEmpty()) return true;
   const std::string text = tq::ui::ControlText(edit).toStdString();
   const char* message = nullptr;
   if (cnpj->isChecked()) {

@@ -27,7 +27,8 @@ bool IsBlankNumber(const tq::ui::MaskEdit* edit);
 
 // The check of the number against the radio button checked: a wrong CNPJ or
 // CPF shows its message (question icon, OK), empties the edit and focuses it,
-// and gives false. Nothing to check (blank, or neither button checked) gives
+// and gives false; the blank mask a radio choice left is a wrong number too.
+// Nothing to check (an edit without text, or neither button checked) gives
 // true.
 bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf);
 

@@ -1,5 +1,6 @@
 #include "forms/record_edit_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -11,12 +12,13 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
-#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
 #include "core/form_registry.h"
 #include "core/record_picker.h"
 #include "forms/field_checks.h"
+#include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
 #include "platform/system/value_formats.h"
@@ -70,7 +72,7 @@ QToolBar* RecordEditForm::BuildToolBar() {
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar1->setMovable(false);
   ToolBar1->setIconSize(QSize(24, 24));
-  Btn_Novo = AddButton("Btn_Novo", "&Novo", desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
+  Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption, desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
   Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
                           &RecordEditForm::Btn_AlterarClick);
   Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,
@@ -91,7 +93,8 @@ QToolBar* RecordEditForm::BuildToolBar() {
   Btn_Cancel->setEnabled(false);
   Btn_Consultar->setEnabled(desc_.hasConsultar);
   Btn_Imprimir->setEnabled(desc_.hasImprimir);
-  Btn_Alterar->setEnabled(!desc_.singleRow);
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
   return ToolBar1;
 }
 
@@ -138,11 +141,19 @@ QWidget* RecordEditForm::RequiredInput() const {
 
 void RecordEditForm::ClearInputs() {
   for (const FieldBinding& b : bindings_) {
-    if (b.field.empty()) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
+      SetChecked(button, false);
+      continue;
+    }
+    if (b.field.empty() && !qobject_cast<QLineEdit*>(b.control) && !qobject_cast<QComboBox*>(b.control)) continue;
     if (b.kind == BindKind::Money) {
       tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
-    } else if (b.kind == BindKind::Today) {
+    } else if (b.kind == BindKind::Today || b.kind == BindKind::DateOrToday) {
       tq::ui::SetControlText(b.control, Today());
+    } else if (b.kind == BindKind::User) {
+      tq::ui::SetControlText(b.control, QString::fromStdString(tq::core::CurrentUser()));
+    } else if (b.kind == BindKind::Percent) {
+      tq::ui::SetControlText(b.control, QStringLiteral("0"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
       SetListStyle(c, false);
       c->setEditText(QString());
@@ -156,7 +167,7 @@ void RecordEditForm::ClearInputs() {
 
 void RecordEditForm::WriteFields(tq::data::Table& t) {
   for (const FieldBinding& b : bindings_) {
-    if (b.field.empty()) continue;
+    if (b.field.empty() || (b.flags & kNoWrite)) continue;
     QString text = tq::ui::ControlText(b.control);
     switch (b.kind) {
       case BindKind::Money:
@@ -165,22 +176,47 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
       case BindKind::Date:
         if (text == QLatin1String(kBlankDate)) text.clear();
         break;
+      case BindKind::DateOrToday:
+        if (text == QLatin1String(kBlankDate) || text.trimmed().isEmpty()) {
+          text = Today();
+          tq::ui::SetControlText(b.control, text);
+        }
+        break;
       case BindKind::Today:
         text = Today();
+        break;
+      case BindKind::Time:
+        if (text == QLatin1String(kBlankTime)) text.clear();
+        break;
+      case BindKind::Flag: {
+        auto* button = qobject_cast<QAbstractButton*>(b.control);
+        text = button && button->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+      }
+      case BindKind::User:
+        text = QString::fromStdString(tq::core::CurrentUser());
+        break;
+      case BindKind::Percent:
+        if (text.isEmpty()) text = QStringLiteral("0");
         break;
       case BindKind::Text:
         break;
     }
+    if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
     SetField(t, b.field.c_str(), text);
   }
 }
 
 void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
+  ShowingStoredRecord();
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
     QString text = FieldText(row, b.field.c_str());
-    if (b.kind == BindKind::Money) text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
-    if (auto* c = qobject_cast<QComboBox*>(b.control)) {
+    if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
+      text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+    if (b.kind == BindKind::Flag) {
+      if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
+    } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
       SetListStyle(c, false);
       c->setEditText(text);
     } else {
@@ -194,15 +230,32 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
   branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->LoadRecord(row, kNoCarry);
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->CarryRecord(row);
   };
+  if (d.carryRefusal) branch.refuse = d.carryRefusal;
   return branch;
+}
+
+void RecordEditForm::CarryRecord(tq::data::Table& row) {
+  LoadRecord(row, kNoCarry);
+  AfterOwnCarry(row);
 }
 
 void RecordEditForm::ClearForm() {
   ClearInputs();
   RecordTable().Close();
   mode_ = Mode::None;
+  PendingOperation.clear();
+  guardGranted_ = false;
+}
+
+std::string RecordEditForm::KeyText() const {
+  // A typed key of a single-row member is stored as typed, without trailing blanks.
+  if (desc_.singleRow) return tq::data::convert::TrimRight(CodeEdit()->text().toStdString());
+  std::string code = Trimmed(CodeEdit()->text());
+  const bool digits = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && static_cast<int>(code.size()) < desc_.codeWidth) code.insert(0, desc_.codeWidth - code.size(), '0');
+  return code;
 }
 
 void RecordEditForm::SetEditButtons() {
@@ -217,16 +270,18 @@ void RecordEditForm::EnableInputs() {
     w->setEnabled(false);
     SetBold(w, true);
   }
-  for (QWidget* w : DataInputs()) {
-    w->setEnabled(true);
-    SetBold(w, false);
+  for (const FieldBinding& b : bindings_) {
+    if (b.flags & (kSystem | kManual)) continue;
+    b.control->setEnabled(true);
+    SetBold(b.control, false);
   }
 }
 
 void RecordEditForm::SetBrowseState() {
-  for (QToolButton* b : {Btn_Novo, Btn_Excluir, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
+  for (QToolButton* b : {Btn_Novo, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
+  Btn_Excluir->setEnabled(desc_.hasExcluir);
   // A single-row member enables Alterar once a stored record is on view.
-  Btn_Alterar->setEnabled(!desc_.singleRow);
+  Btn_Alterar->setEnabled(!desc_.singleRow && desc_.hasAlterar);
   Btn_Consultar->setEnabled(desc_.hasConsultar);
   Btn_Imprimir->setEnabled(desc_.hasImprimir);
   Btn_Gravar->setEnabled(false);
@@ -235,12 +290,6 @@ void RecordEditForm::SetBrowseState() {
     w->setEnabled(false);
     SetBold(w, true);
   }
-}
-
-std::string RecordEditForm::KeyText() const {
-  // A typed key is stored as typed, without trailing blanks.
-  if (desc_.singleRow) return tq::data::convert::TrimRight(CodeEdit()->text().toStdString());
-  return Trimmed(CodeEdit()->text());
 }
 
 bool RecordEditForm::IsEditing() const { return Btn_Gravar->isEnabled(); }
@@ -269,13 +318,26 @@ void RecordEditForm::ValidateRecord() {
     RequiredInput()->setFocus();
     return;
   }
+  // The inputs' own checks (a plate neither blank nor complete).
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
+}
+
+void RecordEditForm::PostRecord(tq::data::Table& t) {
+  if (t.State() != tq::data::DatasetState::Insert || !desc_.keyGivenAtInsert) {
+    t.Post();
+    return;
+  }
+  const long long code = t.PostNewKey(desc_.keyField, std::stoll(FirstCode()));
+  if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
+  mode_ = Mode::Changing;  // stored: a Gravar again changes this record
 }
 
 void RecordEditForm::WriteRecord() {
   tq::data::Table& t = RecordTable();
   WriteFields(t);
-  t.Post();  // the table's after-post rule saves, flushes and refreshes
+  PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
   t.SaveAndFlush();
   t.Close();
   t.Open();
@@ -288,14 +350,33 @@ void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
   t.Open();
 }
 
+std::string RecordEditForm::FirstCode() const {
+  return desc_.firstCode ? desc_.firstCode() : NextCode(std::string(), desc_.codeWidth);
+}
+
 std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
   t.Last();
   const std::string last = t.IsEmpty() ? std::string() : t.FieldByName(desc_.keyField).AsString();
+  if (last.empty()) return FirstCode();
   return NextFreeCode(
       last, [&t](const std::string& code) { return t.FindKey({code}); }, desc_.codeWidth);
 }
 
+void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
+  proposedCode_ = ProposeCode(t);
+  CodeEdit()->setText(QString::fromStdString(proposedCode_));
+}
+
+void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {
+  Warn(QString::fromUtf8(code == proposedCode_ ? selectMessage : kMsgRecordGone));
+}
+
 void RecordEditForm::Btn_NovoClick() {
+  if (desc_.novoChangesRecord) {
+    ChangeShownRecord();
+    return;
+  }
+  if (!MayStartNovo()) return;
   ClearForm();
   SetEditButtons();
   EnableInputs();
@@ -304,33 +385,107 @@ void RecordEditForm::Btn_NovoClick() {
   if (QWidget* w = NovoFocus()) w->setFocus();
   AfterNovoOpen();
   mode_ = Mode::Inserting;
-  if (desc_.proposesCode) CodeEdit()->setText(QString::fromStdString(ProposeCode(t)));
+  if (desc_.proposesCode) ProposeIntoCodeEdit(t);
 }
 
-void RecordEditForm::Btn_AlterarClick() {
-  if (CodeEdit()->text().isEmpty()) {
-    Warn(QString::fromUtf8(kMsgSelectToChange));
-    return;
-  }
+bool RecordEditForm::LockRecordOnView() {
   tq::data::Table& t = RecordTable();
+  const std::string code = KeyText();
+  if (ProposalOnView(code)) {
+    Warn(QString::fromUtf8(kMsgSelectToChange));
+    return false;
+  }
   try {
     ReopenInKeyOrder(t);
-    if (!t.FindKey({KeyText()})) {
+    if (!t.FindKey({code})) {
       t.Close();
-      Warn(QString::fromUtf8(kMsgRecordGone));
-      return;
+      WarnNotStored(code, kMsgSelectToChange);
+      return false;
     }
     keyOnView_ = t.FieldByName(desc_.keyField).AsString();
     t.Edit();  // the record lock against other stations
   } catch (const tq::data::EngineError&) {
     t.Close();
     Warn(QString::fromUtf8(kMsgLocked));
-    return;
+    return false;
   }
+  return true;
+}
+
+void RecordEditForm::EnterChange() {
   SetEditButtons();
   EnableInputs();
   mode_ = Mode::Changing;
+  AfterAlterar();
   if (QWidget* w = AlterarFocus()) w->setFocus();
+}
+
+void RecordEditForm::ShowGuard() {
+  guardGranted_ = false;
+  auto* gate = tq::core::FindForm(desc_.guardClass);
+  if (!gate) return;
+  if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(gate)) form->ShowForm();
+  if (auto* edit = qobject_cast<QLineEdit*>(tq::ui::FindControl(gate, QStringLiteral("Edsenha")))) {
+    edit->clear();
+    edit->setFocus();
+  }
+}
+
+void RecordEditForm::Btn_AlterarClick() {
+  if (!desc_.hasAlterar) return;
+  ChangeShownRecord();
+}
+
+void RecordEditForm::ChangeShownRecord() {
+  if (CodeEdit()->text().isEmpty()) {
+    Warn(QString::fromUtf8(kMsgSelectToChange));
+    return;
+  }
+  if (!LockRecordOnView()) return;
+  if (!MayChange(RecordTable())) {
+    RecordTable().Close();
+    return;
+  }
+  if (!desc_.guardClass.empty()) {
+    // The lock stays taken behind the gate, until Gravar or Cancelar.
+    PendingOperation = QString::fromLatin1(kPendingChange);
+    ShowGuard();
+    return;
+  }
+  EnterChange();
+}
+
+bool RecordEditForm::GuardGranted() {
+  if (PendingOperation == QLatin1String(kPendingChange)) {
+    tq::data::Table& t = RecordTable();
+    const bool locked = t.Active() && t.State() == tq::data::DatasetState::Edit &&
+                        t.FieldByName(desc_.keyField).AsString() == KeyText();
+    if (locked || LockRecordOnView()) guardGranted_ = true;
+    return true;
+  }
+  if (PendingOperation == QLatin1String(kPendingDelete)) {
+    const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
+                                           tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+    if (answer != tq::ui::Answer::Yes) return false;
+    if (DeleteRecord(KeyText())) {
+      ClearForm();
+      AfterDelete();
+    }
+    return true;
+  }
+  return false;
+}
+
+void RecordEditForm::GuardDone() {
+  if (!guardGranted_ || PendingOperation != QLatin1String(kPendingChange)) return;
+  if (mode_ == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
+  ShowForm();
+  EnterChange();
+}
+
+void RecordEditForm::GuardClosed() {
+  if (guardGranted_ && mode_ == Mode::Changing) return;  // the change goes on with its lock
+  RecordTable().Close();
 }
 
 void RecordEditForm::Btn_GravarClick() {
@@ -341,9 +496,36 @@ void RecordEditForm::Btn_GravarClick() {
     return;
   }
   tq::data::Table& t = RecordTable();
-  const std::string code = Trimmed(CodeEdit()->text());
+  std::string code = KeyText();
+  if (CodeEdit()->text() != QString::fromStdString(code)) CodeEdit()->setText(QString::fromStdString(code));
+  // The row Alterar locked is still in edit state: it is written as it is,
+  // so no other station can take it in between.
+  if (mode_ == Mode::Changing && t.Active() && t.State() == tq::data::DatasetState::Edit &&
+      t.FieldByName(desc_.keyField).AsString() == code) {
+    if (!MayWrite(t)) {
+      t.Cancel();
+      t.Close();
+      return;
+    }
+    try {
+      WriteRecord();
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::NotFound) throw;
+      t.Cancel();
+      t.Close();
+      Warn(QString::fromUtf8(kMsgRecordGone));
+      return;
+    }
+    mode_ = Mode::None;
+    ShowingStoredRecord();
+    SetBrowseState();
+    AfterGravar();
+    return;
+  }
   ReopenInKeyOrder(t);
-  const tq::data::FieldDef* key = t.Definition().Field(desc_.keyField);
+  // A key given at the insert is neither checked nor sought: it is new.
+  const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
+  const tq::data::FieldDef* key = given ? nullptr : t.Definition().Field(desc_.keyField);
   // A typed key left empty would store a row no window can reach again.
   if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
     t.Close();
@@ -357,15 +539,26 @@ void RecordEditForm::Btn_GravarClick() {
     Warn(QString::fromUtf8(kMsgCodeTooLong).arg(QString::fromStdString(code)).arg(key->size));
     return;
   }
-  const bool found = t.FindKey({code});
+  bool found = !given && t.FindKey({code});
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
     CodeEdit()->setText(QString::fromStdString(next));
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
+  // A proposed code another station stored meanwhile: the next free one.
+  const bool renumber = !desc_.codeTakenStoredAs.isEmpty() && code == proposedCode_;
+  const std::string takenCode = code;
+  auto renumbered = [&] {
+    proposedCode_ = code = ProposeCode(t);
+    CodeEdit()->setText(QString::fromStdString(code));
+    found = false;
+  };
   if (mode_ == Mode::Inserting && found) {
-    reproposeCode();  // never overwrite another station's row
-    return;
+    if (!renumber) {
+      reproposeCode();  // never overwrite another station's row
+      return;
+    }
+    renumbered();
   }
   if (mode_ == Mode::Changing && !found) {
     t.Close();
@@ -374,19 +567,34 @@ void RecordEditForm::Btn_GravarClick() {
   }
   if (found) {
     if (!LockRow(t, &tq::data::Table::Edit)) return;
+    if (!MayWrite(t)) {
+      t.Close();
+      return;
+    }
   } else {
     t.Insert();
   }
-  try {
-    WriteRecord();
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
-    t.Cancel();  // stored by another station between the seek and the post
-    reproposeCode();
-    return;
+  for (;;) {
+    try {
+      WriteRecord();
+      break;
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
+      t.Cancel();  // stored by another station between the seek and the post
+      if (!renumber) {
+        reproposeCode();
+        return;
+      }
+      renumbered();
+      t.Insert();
+    }
   }
+  if (code != takenCode)
+    Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
+  mode_ = Mode::None;
+  ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
-  ClearForm();
+  AfterGravar();
 }
 
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
@@ -447,45 +655,71 @@ void RecordEditForm::Btn_LimparClick() {
 }
 
 void RecordEditForm::Btn_ExcluirClick() {
-  if (Trimmed(CodeEdit()->text()).empty()) {
+  if (!desc_.hasExcluir) return;
+  const std::string code = KeyText();
+  if (code.empty() || ProposalOnView(code)) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
+  if (!desc_.guardClass.empty()) {
+    // Only a stored record on view goes to the gate.
+    tq::data::Table& t = RecordTable();
+    ReopenInKeyOrder(t);
+    const bool stored = t.FindKey({code});
+    t.Close();
+    if (!stored) {
+      WarnNotStored(code, kMsgSelectToDelete);
+      return;
+    }
+    PendingOperation = QString::fromLatin1(kPendingDelete);
+    ShowGuard();
     return;
   }
   const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                          tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
   if (answer != tq::ui::Answer::Yes) return;
-  tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({KeyText()})) {
-    t.Close();
-    Warn(QString::fromUtf8(kMsgRecordGone));
+  DeleteShownRecord();
+}
+
+void RecordEditForm::DeleteShownRecord() {
+  const std::string code = KeyText();
+  if (code.empty()) {
+    Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
-  if (!LockRow(t, &tq::data::Table::Delete)) return;
+  if (!DeleteRecord(code)) return;
+  ClearForm();
+  AfterDelete();
+}
+
+bool RecordEditForm::DeleteRecord(const std::string& code) {
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  if (!t.FindKey({code})) {
+    t.Close();
+    Warn(QString::fromUtf8(kMsgRecordGone));
+    return false;
+  }
+  if (!LockRow(t, &tq::data::Table::Delete)) return false;
   t.SaveAndFlush();
   t.Close();
   t.Open();
   t.Close();
-  ClearForm();
-  AfterDelete();
+  return true;
 }
 
 void RecordEditForm::Btn_ConsultarClick() {
   if (!desc_.hasConsultar) return;
   ClearForm();
-  tq::core::LookupSource* dialog = tq::core::FindLookup(desc_.lookupClass);
-  if (dialog) {
-    tq::data::Table& t = dialog->LookupTable();
-    t.Close();
-    t.Open();
-    t.SaveAndFlush();
-  }
-  if (desc_.launcher) desc_.launcher(desc_.callerTag);
-  if (dialog && dialog->SearchEdit()) dialog->SearchEdit()->setFocus();
+  OpenLookupDialog(desc_.lookupClass, desc_.launcher, desc_.callerTag);
 }
 
 void RecordEditForm::Btn_ImprimirClick() {
   if (!desc_.hasImprimir) return;
+  if (!desc_.printWithoutCode.isEmpty() && Trimmed(CodeEdit()->text()).empty()) {
+    Warn(desc_.printWithoutCode);
+    return;
+  }
   auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
   if (!listing) return;
   if (desc_.listingModal)

@@ -25,10 +25,15 @@ namespace tq::forms {
 
 // How a bound control's text becomes its field's value and back.
 enum class BindKind {
-  Text,   // the control's text as it shows (a mask edit's text with its blanks)
-  Money,  // the money rule; an empty edit writes "0,00"
-  Date,   // a date edit; the blank mask writes no date
-  Today,  // filled by the window: today's date when cleared and when written
+  Text,         // the control's text as it shows (a mask edit's text with its blanks)
+  Money,        // the money rule; an empty edit writes "0,00"
+  Date,         // a date edit; the blank mask writes no date
+  Today,        // filled by the window: today's date when cleared and when written
+  DateOrToday,  // a date edit cleared to today; a blank date is replaced by today when written
+  Time,         // a time edit ("hh:mm"); the blank mask writes an empty value
+  Flag,         // a check box: "True" when checked, "False" otherwise
+  User,         // the logged-in user: cleared to it and written as the user at that moment
+  Percent,      // a percentage kept as typed: "0" when cleared or empty, loaded in the money format
 };
 
 // Flags of a binding (combine with |).
@@ -38,6 +43,8 @@ enum BindFlag : unsigned {
   kRequired = 1u << 2,      // must be filled (the description's requiredMessage)
   kNoBlankTest = 1u << 3,   // left out of the all-fields-blank check
   kNoCarry = 1u << 4,       // not copied by the window's own carry branch
+  kManual = 1u << 5,        // enabled by the window's own handlers; EnableInputs leaves it as it is
+  kNoWrite = 1u << 6,       // shown (loaded, cleared) but never written by the pattern
 };
 
 // Which control holds which field, and how. A binding without a field is an
@@ -47,6 +54,7 @@ struct FieldBinding {
   std::string field;
   BindKind kind = BindKind::Text;
   unsigned flags = 0;
+  const char* whenEmpty = nullptr;  // written instead of an empty text ("FATURADO")
 };
 
 struct RecordEditDescription {
@@ -54,7 +62,7 @@ struct RecordEditDescription {
   QString caption;          // "Cadastro de Despesas"
   std::string keyField;     // "COD"
   std::string keyOrder;     // index field names the window orders by
-  int codeWidth = 6;        // zero-padding of proposed codes
+  int codeWidth = 6;        // zero-padding of proposed and typed codes
   QString requiredMessage;  // step 2 of ValidateRecord
   QString deleteQuestion;   // "Deseja excluir esta despesa?"
   QString novoHint = QStringLiteral("Incluir novos dados");
@@ -80,6 +88,33 @@ struct RecordEditDescription {
   // with) or, after Novo, adds the record unless one has been stored
   // meanwhile.
   bool singleRow = false;
+  // Members without Alterar or Excluir keep them disabled (and without handler).
+  bool hasAlterar = true;
+  bool hasExcluir = true;
+  // The first toolbar button. With `novoChangesRecord` it does not propose a
+  // new record: it takes the record on view for change as Alterar does (the
+  // slip settlement's "&Baixar").
+  QString novoCaption = QStringLiteral("&Novo");
+  bool novoChangesRecord = false;
+  // The code Novo proposes for an empty table (nullptr: the code 1, padded).
+  std::string (*firstCode)() = nullptr;
+  // A new record's key (a whole number) is given at the insert, inside its
+  // transaction: the greatest stored one plus one, or firstCode() for an empty
+  // table. Novo's proposal only shows what it will likely be.
+  bool keyGivenAtInsert = false;
+  // The window's own carry refuses a row when this gives true (after showing
+  // why); the look-up stays open on it.
+  bool (*carryRefusal)(tq::data::Table& row) = nullptr;
+  // Imprimir without a code shows this message instead (empty: no check).
+  QString printWithoutCode;
+  // Alterar and Excluir pass through this parameters password gate (a
+  // RecordGuardGate member) before they act; empty: they act at once.
+  std::string guardClass;
+  // A code Novo proposed that another station stored meanwhile: Gravar
+  // stores the record under the next free code at once and shows this
+  // message (%1 the code proposed, %2 the code stored). Empty: Gravar
+  // re-proposes and stores nothing.
+  QString codeTakenStoredAs;
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
@@ -96,14 +131,18 @@ inline constexpr char kMsgRecordGone[] =
 inline constexpr char kMsgCodeTaken[] =
     "O código %1 já foi gravado por outro usuário. Foi proposto o código %2: grave novamente.";
 
-// Gravar without a code (Novo could not propose one): nothing is stored.
-inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
-
 // Novo on a single-row table found empty, and another station stored its
 // record before this Gravar.
 inline constexpr char kMsgRecordStoredMeanwhile[] =
     "Outro usuário gravou este cadastro enquanto ele era digitado. Nada foi gravado: use Cancelar para ver "
     "os dados gravados.";
+
+// The operations a guarded window hands to its password gate.
+inline constexpr char kPendingChange[] = "Alterar";
+inline constexpr char kPendingDelete[] = "Excluir";
+
+// Gravar without a code (Novo could not propose one): nothing is stored.
+inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
 
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
@@ -122,34 +161,62 @@ class RecordEditForm : public tq::ui::Form {
   // Puts the fields of `row`'s current row into the bound controls, but for
   // the bindings with a flag of `skip`.
   void LoadRecord(tq::data::Table& row, unsigned skip = 0);
+  // What the window's own carry branch does with the confirmed row: by
+  // default LoadRecord without the kNoCarry bindings, then AfterOwnCarry.
+  virtual void CarryRecord(tq::data::Table& row);
+  // A stored record is now on view (loaded by LoadRecord, or carried into the
+  // controls by a branch of the record picker): Alterar and Excluir act on
+  // it. Until then a code Novo or a clearing proposed is no record of the
+  // window's, even when another station stores that code meanwhile.
+  void ShowingStoredRecord() { proposedCode_.clear(); }
 
   // The window's own branch of the record picker: the confirmed row loaded
-  // through the bindings (the description's caller tag, into this window).
+  // through the bindings (the description's caller tag, into this window):
+  // CarryRecord.
   static tq::core::CarryBranch OwnCarryBranch(const RecordEditDescription& description);
 
   // The six operations.
   virtual void ClearForm();
-  void SetEditButtons();
+  virtual void SetEditButtons();
   virtual void EnableInputs();
   virtual void SetBrowseState();
   virtual void ValidateRecord();
   virtual void WriteRecord();
 
-  // Toolbar handlers.
-  void Btn_NovoClick();
-  void Btn_AlterarClick();
-  void Btn_GravarClick();
-  void Btn_CancelClick();
-  void Btn_LimparClick();
-  void Btn_ExcluirClick();
-  void Btn_ConsultarClick();
-  void Btn_ImprimirClick();
-  void Btn_RetornarClick();
+  // Toolbar handlers; a member whose operations differ from the pattern's
+  // (items written as they are typed, a schedule instead of one row)
+  // replaces them.
+  virtual void Btn_NovoClick();
+  virtual void Btn_AlterarClick();
+  virtual void Btn_GravarClick();
+  virtual void Btn_CancelClick();
+  virtual void Btn_LimparClick();
+  virtual void Btn_ExcluirClick();
+  virtual void Btn_ConsultarClick();
+  virtual void Btn_ImprimirClick();
+  virtual void Btn_RetornarClick();
+
+  // The code on view as it is looked up and stored: trimmed, and a number
+  // shorter than the description's width padded with zeros ("5" -> "0000000005").
+  std::string KeyText() const;
+  // A change is being typed (Gravar is enabled).
+  bool IsEditing() const;
+
+  // The password gate's side (guarded windows). GuardGranted runs the
+  // pending operation on the right password: a change puts the window into
+  // editing with the lock Alterar took (true); a deletion asks first and
+  // deletes the record on view (true), or does nothing on No (false: the gate
+  // stays). GuardDone shows the window after a granted change. GuardClosed:
+  // the gate was left without a granted change; the lock is released.
+  bool GuardGranted();
+  void GuardDone();
+  void GuardClosed();
+  // "Alterar" or "Excluir": the last operation handed to the gate, or empty
+  // (cleared by ClearForm).
+  QString PendingOperation;
 
   bool acceptFlag() const { return accept_; }
   Mode mode() const { return mode_; }
-  // A change is being typed (Gravar is enabled).
-  bool IsEditing() const;
   const RecordEditDescription& description() const { return desc_; }
 
   QToolBar* ToolBar1 = nullptr;
@@ -176,20 +243,46 @@ class RecordEditForm : public tq::ui::Form {
   virtual void WriteFields(tq::data::Table& table);
   // Member steps of Novo after the code proposal's table is open.
   virtual void AfterNovoOpen() {}
-  virtual QWidget* NovoFocus() { return RequiredInput(); }
-  virtual QWidget* AlterarFocus() { return RequiredInput(); }
-  virtual void AfterRetornar() {}
+  // Member steps once Alterar (or the gate) has put the window into editing.
+  virtual void AfterAlterar() {}
+  // After a stored Gravar (the window back in browsing): by default cleared.
+  virtual void AfterGravar() { ClearForm(); }
+  // The ok flag, for members with a ValidateRecord of their own.
+  void SetAccept(bool accept) { accept_ = accept; }
+  // Novo goes on only when this gives true (the member shows why not).
+  virtual bool MayStartNovo() { return true; }
+  // The record on view, locked for change by Alterar (or Baixar): false (after
+  // the member's message) refuses the change and releases the record.
+  virtual bool MayChange(tq::data::Table& row) { (void)row; return true; }
+  // Gravar of a stored record, under its lock: false (after the member's
+  // message) writes nothing.
+  virtual bool MayWrite(tq::data::Table& row) { (void)row; return true; }
+  // Excluir after its question: deletes the record on view (found by its
+  // exact key) and clears the window. Members that guard the deletion put
+  // their gate here and call the pattern's deletion once it opens.
+  virtual void DeleteShownRecord();
+  // Post of the current row: an insert with a key given at the insert gets
+  // it here (and the code edit shows it).
+  void PostRecord(tq::data::Table& table);
+  // After the window's own carry loaded a row.
+  virtual void AfterOwnCarry(tq::data::Table& row) { (void)row; }
   // Shows the stored record again after Gravar, Cancelar and Limpar
   // (single-row members load it; the others show nothing).
   virtual void ShowStoredRecord() {}
   // After Excluir deleted the record on view and cleared the window.
   virtual void AfterDelete() {}
+  virtual QWidget* NovoFocus() { return RequiredInput(); }
+  virtual QWidget* AlterarFocus() { return RequiredInput(); }
+  virtual void AfterRetornar() {}
 
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
   void SetMode(Mode mode) { mode_ = mode; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
+  // Proposes into the code edit and remembers the proposal (an unstored
+  // code on view: Alterar and Excluir ask to select a record).
+  void ProposeIntoCodeEdit(tq::data::Table& table);
   void ReopenInKeyOrder(tq::data::Table& table);
   // Adds the toolbar at the bottom of `layout`'s owner; members call it once
   // they have built their inputs.
@@ -203,21 +296,38 @@ class RecordEditForm : public tq::ui::Form {
                          void (RecordEditForm::*handler)());
   // Shows a pattern message with the exclamation icon and OK.
   void Warn(const QString& text);
+  // Puts the record on view into edit state (its lock); false, with the
+  // message shown, when it is not stored or another station holds it.
+  bool LockRecordOnView();
+  void EnterChange();
   // Runs `step` (Edit or Delete) on the current row; when another station
   // holds the row, closes the table, shows the lock message and gives false.
   bool LockRow(tq::data::Table& t, void (tq::data::Table::*step)());
   // Gravar of a single-row member, after ValidateRecord accepted.
   void GravarSingleRow();
   bool IsEmptyInput(QWidget* w) const;
-  // The key of the record on view as the table holds it.
-  std::string KeyText() const;
+  // Alterar's steps (and Baixar's): the record on view found by its exact key
+  // and locked, then the gate or the editing state.
+  void ChangeShownRecord();
+  std::string FirstCode() const;
+  // Key of the stored row Alterar locked (the row a single-row Gravar changes).
+  std::string keyOnView_;
+  // Deletes the stored record of `code` (exact key); false, with the message
+  // shown, when it is gone or locked.
+  bool DeleteRecord(const std::string& code);
+  void ShowGuard();
+  // The message for a code that is not stored: never stored (a proposal) or
+  // deleted meanwhile.
+  void WarnNotStored(const std::string& code, const char* selectMessage);
+  // The code on view is the window's own proposal, not a stored record.
+  bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
+  std::string proposedCode_;
+  bool guardGranted_ = false;
 
   RecordEditDescription desc_;
   std::vector<FieldBinding> bindings_;
   bool accept_ = false;
   Mode mode_ = Mode::None;
-  // Key of the stored row Alterar locked (the row Gravar then changes).
-  std::string keyOnView_;
 };
 
 // Registers a record window class T (with its static Description()) with

@@ -1,14 +1,19 @@
 #include "forms/window_helpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "platform/data/table.h"
+#include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "core/data_module.h"
+#include "core/record_picker.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
@@ -74,16 +79,23 @@ void SetListStyle(QComboBox* combo, bool list) {
   }
 }
 
-void InstallMoneyEdit(tq::ui::Edit* edit) {
+void InstallMoneyKeys(QLineEdit* edit) {
   tq::ui::OnKeyPress(edit, [edit](char16_t& key) {
     if (key == 0) return;
+    const bool secondComma =
+        key == u',' && edit->text().contains(QLatin1Char(',')) && !edit->selectedText().contains(QLatin1Char(','));
     if (key == 13) {
       tq::ui::EnterAsTab(edit, key);
-    } else if (!tq::ui::MoneyKeyAllowed(key)) {
+    } else if (!tq::ui::MoneyKeyAllowed(key) || secondComma) {
       key = 0;
       QApplication::beep();
     }
   });
+  tq::ui::SelectAllOnEnter(edit);
+}
+
+void InstallMoneyEdit(tq::ui::Edit* edit) {
+  InstallMoneyKeys(edit);
   tq::ui::OnExit(edit, [edit] {
     edit->setText(QString::fromStdString(tq::values::MoneyText(edit->text().toStdString())));
   });
@@ -96,6 +108,49 @@ tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength) {
   e->setFixedWidth(90);
   InstallMoneyEdit(e);
   return e;
+}
+
+QToolBar* MakeToolBar(QWidget* owner) {
+  auto* bar = new QToolBar(owner);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  return bar;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           QStyle::StandardPixmap icon, std::function<void()> handler) {
+  auto* b = new QToolButton(bar);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(caption);
+  b->setIcon(bar->style()->standardIcon(icon));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setMinimumWidth(64);
+  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
+  bar->addWidget(b);
+  QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
+  return b;
+}
+
+void SetChecked(QAbstractButton* button, bool checked) {
+  if (button->isChecked() == checked) return;
+  const bool exclusive = button->autoExclusive();
+  if (!checked) button->setAutoExclusive(false);
+  button->setChecked(checked);
+  button->setAutoExclusive(exclusive);
+}
+
+void OpenLookupDialog(const std::string& lookupClass, void (*launcher)(const std::string& callerTag),
+                      const std::string& callerTag) {
+  tq::core::LookupSource* dialog = tq::core::FindLookup(lookupClass);
+  if (dialog) {
+    tq::data::Table& t = dialog->LookupTable();
+    t.Close();
+    t.Open();
+    t.SaveAndFlush();
+  }
+  if (launcher) launcher(callerTag);
+  if (dialog && dialog->SearchEdit()) dialog->SearchEdit()->setFocus();
 }
 
 void SetField(tq::data::Table& t, const char* field, const QString& text) {

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 
+#include <functional>
 #include <string>
 
+class QAbstractButton;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace tq::data {
@@ -39,10 +45,32 @@ tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* ma
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
 // Switches a combo box between the list style and the editable style.
 void SetListStyle(QComboBox* combo, bool list);
-// Money edit: the money key filter (Enter moves on) and the money format on exit.
+// The money keys of an edit: Enter moves on; digits, Backspace, one comma
+// and the standard edit keys pass; any other key (a second comma too) is
+// dropped with a beep. The text is selected on entry.
+void InstallMoneyKeys(QLineEdit* edit);
+// Money edit: the money keys and the money format on exit (a text that is no
+// number raises the conversion error, the focus staying there).
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
+
+// The tool bar of a window outside the record-editing pattern ("ToolBar1",
+// fixed) and its buttons, the caption under the icon; the handler runs
+// guarded (an error goes to the default error display).
+QToolBar* MakeToolBar(QWidget* owner);
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           QStyle::StandardPixmap icon, std::function<void()> handler);
+
+// Checks or unchecks a check box or radio button from code (a radio button
+// can be unchecked without checking another one).
+void SetChecked(QAbstractButton* button, bool checked);
+
+// Opens a look-up dialog for a calling window: the dialog's own table is
+// closed, opened and saved, the launcher runs with the caller tag, and the
+// dialog's search edit gets the focus.
+void OpenLookupDialog(const std::string& lookupClass, void (*launcher)(const std::string& callerTag),
+                      const std::string& callerTag);
 
 // Field text helpers.
 void SetField(tq::data::Table& t, const char* field, const QString& text);

@@ -64,7 +64,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
     form.stateLabel = QStringLiteral("UF :");
     form.contactLabel = QStringLiteral("Contato :");
     form.streetMaxLength = 60;
-    form.phoneMask = "9999-9999;1;_";
+    form.phoneEdits = true;
     return BuildAddressBlock(this, n, form);
   };
   block1_ = block(1, "    Endereço Administrativo :     ");
@@ -209,7 +209,9 @@ void TTramelquin0011_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 void TTramelquin0011_0::Ed_CnpjExit() {
   const QString T = tq::ui::ControlText(Ed_Cnpj);
   tq::data::Table& t = RecordTable();
-  if (!IsBlankNumber(Ed_Cnpj)) {
+  if (IsBlankNumber(Ed_Cnpj)) {
+    numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);  // a radio choice left blank
+  } else {
     t.Close();
     t.SetIndexFieldNames("CNPJ");
     t.Open();

@@ -62,7 +62,7 @@ AddressBlockForm CompanyBlock(const char* caption) {
 }  // namespace
 
 TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Description(), parent) {
-  Ed_Razsoc = MakeEdit(this, "Ed_Razsoc", 50);
+  Ed_Razsoc = MakeEdit(this, "Ed_Razsoc", 50, false);
   Rb_Cnpj = new QRadioButton(QStringLiteral("C.N.P.J."), this);
   Rb_Cnpj->setObjectName(QStringLiteral("Rb_Cnpj"));
   Rb_Cpf = new QRadioButton(QStringLiteral("C.P.F."), this);
@@ -70,12 +70,19 @@ TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Descrip
   Ed_Cnpj = MakeMaskEdit(this, "Ed_Cnpj", "");
   tq::ui::SetMaxLength(Ed_Cnpj, 20);
   Ed_Inscest = MakeEdit(this, "Ed_Inscest", 20);
-  Ed_Nomefan = MakeEdit(this, "Ed_Nomefan", 50);
+  Ed_Nomefan = MakeEdit(this, "Ed_Nomefan", 50, false);
   Ed_Site = MakeEdit(this, "Ed_Site", 40, false);
   Ed_Email = MakeEdit(this, "Ed_Email", 40, false);
 
   block1_ = BuildAddressBlock(this, 1, CompanyBlock("    Endereço Administrativo :    "));
   block2_ = BuildAddressBlock(this, 2, CompanyBlock("    Endereço de Logística :    "));
+  // The company's texts keep the case they are typed in; only the state
+  // registration, the place of payment and the payee are held in capitals.
+  for (const AddressBlock* b : {&block1_, &block2_})
+    for (QLineEdit* e : {static_cast<QLineEdit*>(b->end), static_cast<QLineEdit*>(b->bairro),
+                         static_cast<QLineEdit*>(b->cid), static_cast<QLineEdit*>(b->ddd), b->tel1, b->tel2,
+                         static_cast<QLineEdit*>(b->contato)})
+      tq::ui::SetCharCase(e, tq::ui::CharCase::Normal);
   NameAddressControls(this, block1_, block2_);
 
   Infobanco = new QGroupBox(QString::fromUtf8("    Informações Bancárias para Emissão de Boletos :    "), this);
@@ -83,14 +90,14 @@ TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Descrip
   QWidget* ib = Infobanco;
   Ed_CodB = MakeCombo(ib, "Ed_CodB", BankCodes(), 3);
   Ed_Banco = MakeEdit(ib, "Ed_Banco", 60, false);
-  Ed_Agencia = MakeEdit(ib, "Ed_Agencia", 6);
-  Ed_DigA = MakeEdit(ib, "Ed_DigA", 3);
-  Ed_CCor = MakeEdit(ib, "Ed_CCor", 10);
-  Ed_DigC = MakeEdit(ib, "Ed_DigC", 3);
+  Ed_Agencia = MakeEdit(ib, "Ed_Agencia", 6, false);
+  Ed_DigA = MakeEdit(ib, "Ed_DigA", 3, false);
+  Ed_CCor = MakeEdit(ib, "Ed_CCor", 10, false);
+  Ed_DigC = MakeEdit(ib, "Ed_DigC", 3, false);
   Ed_Loc = MakeEdit(ib, "Ed_Loc", 60);
   Ed_Ced = MakeEdit(ib, "Ed_Ced", 60);
-  Ed_Cart = MakeEdit(ib, "Ed_Cart", 6);
-  Ed_Esp = MakeEdit(ib, "Ed_Esp", 3);
+  Ed_Cart = MakeEdit(ib, "Ed_Cart", 6, false);
+  Ed_Esp = MakeEdit(ib, "Ed_Esp", 3, false);
   Ed_Data = MakeMaskEdit(ib, "Ed_Data", "!99/99/9999;1;_");
   Ed_CodB->setFixedWidth(70);
   Ed_Banco->setMinimumWidth(200);

@@ -13,6 +13,7 @@
 #include "platform/ui/edits.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
+#include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
 #include "core/record_picker.h"
 #include "core/data_module.h"
@@ -57,10 +58,10 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(Descripti
   Cb_Est = MakeCombo(Endereco1, "Cb_Est", UfList(), 2);
   Ed_Cep = MakeMaskEdit(Endereco1, "Ed_Cep", "99999-999;1;_");
   Ed_Ddd1 = MakeEdit(Endereco1, "Ed_Ddd1", 3);
-  Ed_Tel1 = MakeMaskEdit(Endereco1, "Ed_Tel1", "9999-9999;1;_");
+  Ed_Tel1 = MakePhoneEdit(Endereco1, "Ed_Tel1");
   Cb_Tipofone1 = MakeCombo(Endereco1, "Cb_Tipofone1", PhoneKinds(), 10);
   Ed_Ddd2 = MakeEdit(Endereco1, "Ed_Ddd2", 3);
-  Ed_Tel2 = MakeMaskEdit(Endereco1, "Ed_Tel2", "9999-9999;1;_");
+  Ed_Tel2 = MakePhoneEdit(Endereco1, "Ed_Tel2");
   Cb_Tipofone2 = MakeCombo(Endereco1, "Cb_Tipofone2", PhoneKinds(), 10);
   for (QWidget* w : std::initializer_list<QWidget*>{Ed_Cep, Ed_Tel1, Ed_Tel2, Cb_Tipofone1, Cb_Tipofone2})
     w->setFixedWidth(90);
@@ -102,7 +103,7 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(Descripti
   Ed_Mar = MakeEdit(GroupBox1, "Ed_Mar", 20);
   Ed_Mod = MakeEdit(GroupBox1, "Ed_Mod", 20);
   Ed_Ano = MakeMaskEdit(GroupBox1, "Ed_Ano", "!9999/9999;1;_");
-  Ed_Plac = MakeMaskEdit(GroupBox1, "Ed_Plac", ">LLL-9999;1;_");
+  Ed_Plac = MakePlateEdit(GroupBox1, "Ed_Plac");
   Ed_Ano->setFixedWidth(90);
   Ed_Plac->setFixedWidth(90);
   {

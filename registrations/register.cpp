@@ -8,6 +8,7 @@
 #include "registrations/expense_type_window.h"
 #include "registrations/listing_dialogs.h"
 #include "registrations/parameter_editors.h"
+#include "registrations/import_window.h"
 #include "registrations/password_gates.h"
 #include "registrations/permission_view.h"
 #include "registrations/registration_lookups.h"
@@ -26,7 +27,6 @@ void RegisterWindows() {
   RegisterForm("TTramelquin0014_01", Tramelquin0014_01);
   RegisterForm("TTramelquin0014_011", Tramelquin0014_011);
   RegisterForm("TTramelquin0014_02", Tramelquin0014_02);
-  RegisterForm("TTramelquin0014_03", Tramelquin0014_03);
   RegisterForm("TTramelquin0014_04", Tramelquin0014_04);
   RegisterForm("TTramelquin0014_05", Tramelquin0014_05);
   RegisterForm("TTramelquin0014_06", Tramelquin0014_06);
@@ -36,6 +36,7 @@ void RegisterWindows() {
   RegisterForm("TTramelquin0014_051", Tramelquin0014_051);
   RegisterForm("TTramelquin0014_061", Tramelquin0014_061);
   RegisterForm("TTramelquin0015_0", Tramelquin0015_0);
+  RegisterImportWindows();  // TTramelquin0014_03 (the import's gate), _031, _032
 }
 
 }  // namespace tq::registrations

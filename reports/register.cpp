@@ -1,6 +1,8 @@
 #include "reports/register.h"
 
 #include "forms/output_choice_dialog.h"
+#include "reports/report_documents.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 
@@ -13,6 +15,11 @@ void RegisterWindows() {
         "TTramelquin004b_011", "TTramelquin004b_021", "TTramelquin004c_1", "TTramelquin004d_1",
         "TTramelquin004e_011", "TTramelquin004e_021", "TTramelquin004f_011", "TTramelquin004f_021"})
     tq::forms::RegisterOutputChoiceDialog(dialog);
+  // The report windows over orders, driver expenses and instalments, the
+  // record picker's carries into them, and their documents on each writer.
+  RegisterReportWindows();
+  RegisterReportCarryBranches();
+  RegisterReportDocuments();
 }
 
 }  // namespace tq::reports

@@ -16,13 +16,7 @@ namespace tq::shell {
 namespace fs = std::filesystem;
 namespace {
 
-fs::path WorkRoot() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  fs::path base = runtime && *runtime ? fs::path(runtime)
-                                      : fs::temp_directory_path() /
-                                            ("tramelquin-" + std::to_string(::getuid()));
-  return base / "tramelquin-work";
-}
+fs::path WorkRoot() { return tq::core::WorkTableRoot(); }
 
 bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
   if (name.size() < prefix.size()) return false;
@@ -53,16 +47,6 @@ void Copy(const fs::path& from, const fs::path& to,
 }
 
 }  // namespace
-
-fs::path PrivateWorkTableFolder() {
-  fs::path folder = WorkRoot() / std::to_string(::getpid());
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  fs::permissions(WorkRoot(), fs::perms::owner_all, fs::perm_options::replace, ec);
-  return folder;
-}
-
-std::string WorkTableDatabaseName() { return PrivateWorkTableFolder().string(); }
 
 void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) {
   const sys::Settings settings = sys::Settings::Load();

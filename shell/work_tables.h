@@ -7,13 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "core/work_tables.h"
+
 namespace tq::shell {
 
-// This program's private folder of work tables (created on first use):
-// $XDG_RUNTIME_DIR/tramelquin-work/<pid>. Reports open the work tables with
-// this folder as their DatabaseName.
-std::filesystem::path PrivateWorkTableFolder();
-std::string WorkTableDatabaseName();
+// This program's private folder of work tables (core/work_tables.h, where the
+// reports reach it too).
+using tq::core::PrivateWorkTableFolder;
+using tq::core::WorkTableDatabaseName;
 
 // The reset of the work tables, run by the main window's creation step:
 // from the pristine folder C:\Tramelquin2007\Backup\Relatorio\Tbv when it

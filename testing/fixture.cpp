@@ -115,4 +115,350 @@ void SeedParameters() {
                      {"IMPRESSORA", "False"}});
 }
 
+void SeedSlips() {
+  AddRow("tbclientes", {{"CODCLI", "000009"}, {"RAZAOSOCIAL", "OMEGA LOGISTICA LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"CNPJ", "11.444.777/0001-61"}, {"ENDERECO1", "AV BRASIL, 500"}, {"BAIRRO1", "JARDIM"},
+                        {"CIDADE1", "CAMPINAS"}, {"UF1", "SP"}, {"CEP1", "13020-000"},
+                        {"ENDERECO2", "RUA DO COMERCIO, 45"}, {"BAIRRO2", "CENTRO"}, {"CIDADE2", "CAMPINAS"},
+                        {"UF2", "SP"}, {"CEP2", "13010-050"}, {"VALOR", "0,00"}, {"DATA", "12/01/2026"}});
+  const Row issued = {{"CodBanco", "237"},
+                      {"Banco", "Banco Bradesco S.A."},
+                      {"Agencia", "1234-5"},
+                      {"ContaC", "0012345-6"},
+                      {"Carteira", "09"},
+                      {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
+                      {"LocalPag", "PAGAVEL EM QUALQUER BANCO ATE O VENCIMENTO"},
+                      {"Especie", "R$"},
+                      {"Documento", "05/02/2026"},
+                      {"Processamento", "05/02/2026"},
+                      {"Aceite", "N"},
+                      {"NossNum1", "09"},
+                      {"Desconto2", "0,00"},
+                      {"Mora", "0,00"},
+                      {"Despesas", "0,00"},
+                      {"Abatimento", "0,00"},
+                      {"Desconto1", "0,00"},
+                      {"Juros", "0,00"},
+                      {"CodCli", "000009"},
+                      {"Cliente", "OMEGA LOGISTICA LTDA"},
+                      {"Cnpj", "11.444.777/0001-61"},
+                      {"Endereco", "RUA DO COMERCIO, 45"},
+                      {"Bairro", "CENTRO"},
+                      {"Cidade", "CAMPINAS"},
+                      {"Uf", "SP"},
+                      {"Cep", "13010-050"}};
+  struct Slip {
+    const char *num, *digit, *due, *value, *printed, *paid, *charged;
+  };
+  const Slip slips[] = {{"20261", "7", "15/03/2026", "150,00", "NAO", "", "0,00"},
+                        {"20262", "5", "20/04/2026", "80,50", "SIM", "", "0,00"},
+                        {"20263", "3", "25/02/2026", "200,00", "SIM", "10/02/2026", "200,00"}};
+  for (const Slip& s : slips) {
+    Row row = issued;
+    row["NumDoc"] = s.num;
+    row["NossNum2"] = s.num;
+    row["NossNum3"] = s.digit;
+    row["NossNum"] = std::string(s.num) + "-" + s.digit;
+    row["Vencimento"] = s.due;
+    row["ValorDoc"] = s.value;
+    row["Impresso"] = s.printed;
+    row["Pagamento"] = s.paid;
+    row["ValorCob"] = s.charged;
+    row["Status"] = std::string(s.paid).empty() ? "NAO" : "SIM";
+    AddRow("tbboleto", row);
+  }
+}
+
+namespace {
+
+struct Order {
+  const char* comanda;
+  const char* data;
+  const char* codcli;
+  const char* cliente;
+  const char* codmot;
+  const char* motoboy;
+  const char* hora2;
+  const char* hora3;
+  const char* hora4;
+  const char* pagamento;
+  const char* bands[3];     // TOTHORN, TOTHOR50, TOTHOR100
+  const char* client[3];    // VALORN, VALOR50, VALOR100
+  const char* valor;        // the client's rate or package value
+  const char* porc;
+  const char* taxa;
+  const char* seguro;
+  const char* totval;
+  const char* tottaxa;
+  bool clientPackage;
+  const char* valmot;
+  const char* totvalmot;
+  const char* taxam;
+  const char* tottaxam;
+  bool driverPackage;
+};
+
+}  // namespace
+
+void SeedOrders() {
+  const Order orders[] = {
+      {"0000000001", "31/01/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "08:00", "10:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"40", "0", "0"}, "20,00", "0", "0,00", "0,00", "40,00", "0,00",
+       false, "0,00", "24", "0,00", "0,00", false},
+      {"0000000002", "01/02/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "17:00", "23:00", "06:00",
+       "FATURADO", {"001:00", "004:00", "001:00"}, {"15,5", "93", "31"}, "15,50", "10", "5,00", "2,00", "160,45",
+       "18,95", false, "0,00", "90", "3,00", "3", false},
+      {"0000000003", "15/02/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "10:00", "11:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"0,00", "0,00", "0,00"}, "100,00", "0", "0,00", "0,00", "100,00",
+       "0,00", true, "50,00", "0,00", "0,00", "0,00", true},
+      {"0000000004", "28/02/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "20:00", "23:00", "03:00",
+       "FATURADO", {"000:00", "002:00", "001:00"}, {"0", "46,5", "31"}, "15,50", "0", "0,00", "0,00", "77,50", "0,00",
+       false, "0,00", "50", "0,00", "0,00", false},
+      {"0000000005", "01/03/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "09:00", "11:00", "02:00",
+       "À VISTA", {"002:00", "000:00", "000:00"}, {"40", "0", "0"}, "20,00", "0", "0,00", "0,00", "40,00", "0,00",
+       false, "0,00", "24", "0,00", "0,00", false},
+  };
+  for (const Order& o : orders) {
+    AddRow("tbordem", {{"COMANDA", o.comanda},       {"DATA", o.data},
+                       {"CODCLI", o.codcli},         {"CLIENTE", o.cliente},
+                       {"CODMOT", o.codmot},         {"MOTOBOY", o.motoboy},
+                       {"HORA2", o.hora2},           {"HORA3", o.hora3},
+                       {"HORA4", o.hora4},           {"PAGAMENTO", o.pagamento},
+                       {"TOTHORN", o.bands[0]},      {"TOTHOR50", o.bands[1]},
+                       {"TOTHOR100", o.bands[2]},    {"VALORN", o.client[0]},
+                       {"VALOR50", o.client[1]},     {"VALOR100", o.client[2]},
+                       {"VALOR", o.valor},           {"PORCTAXA", o.porc},
+                       {"TAXAPERIM", o.taxa},        {"SEGURO", o.seguro},
+                       {"TOTVAL", o.totval},         {"TOTTAXA", o.tottaxa},
+                       {"PACOTE1", o.clientPackage ? "True" : "False"},
+                       {"VALMOT", o.valmot},         {"TOTVALMOT", o.totvalmot},
+                       {"TAXAPERIMM", o.taxam},      {"SEGUROM", "0,00"},
+                       {"PORCTAXAM", "0"},           {"TOTTAXAM", o.tottaxam},
+                       {"PACOTE2", o.driverPackage ? "True" : "False"},
+                       {"ATENDENTE", "MARIA"},       {"SOLICITANTE", "JOSE"}});
+  }
+}
+
+void SeedFinance() {
+  AddRow("tbcadlanc", {{"Descricao", "VENDAS"}, {"Data", "01/02/2024"}});
+  AddRow("tbcadlanc", {{"Descricao", "ALUGUEL"}, {"Data", "02/02/2024"}});
+  AddRow("tbcadlanc", {{"Descricao", "COMBUSTIVEL"}, {"Data", "03/02/2024"}});
+  auto item = [](const char* entry, const char* driver, const char* name, const char* type,
+                 const char* typeName, const char* value, const char* date) {
+    AddRow("tbentrdesp", {{"NUMDESP", entry}, {"CODMOT", driver}, {"MOTOBOY", name}, {"CODDESP", type},
+                          {"DESPESA", typeName}, {"VALOR", value}, {"DATA", date}});
+  };
+  item("0000000001", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "10,00", "05/03/2024");
+  item("0000000001", "000001", "ANA MOTOBOY", "000002", "MANUTENCAO", "5,50", "20/03/2024");
+  item("0000000002", "000002", "BRUNO SOUZA", "000001", "GASOLINA", "7,25", "15/04/2024");
+  item("0000000003", "000001", "ANA MOTOBOY", "000002", "MANUTENCAO", "40,00", "28/02/2024");
+  auto instalment = [](const char* number, const char* client, const char* name, const char* value,
+                       const char* issued, const char* due, const char* order, const char* data1,
+                       const char* data2, const char* paid) {
+    AddRow("tbdupfat", {{"Duplicata", number}, {"CodCli", client}, {"Cliente", name}, {"Valor", value},
+                        {"DtEmissao", issued}, {"DtVenc", due}, {"Parcela", order}, {"Data1", data1},
+                        {"Data2", data2}, {"Status", *paid ? "PG" : "NAO"}, {"DtPag", paid}});
+  };
+  instalment("NF100", "000001", "ALFA COMERCIO LTDA", "300,00", "01/03/2024", "10/03/2024", "1/3",
+             "Vencimento 10 de MARÇO de 2024", "DEZ DE MARÇO DE DOIS MIL E VINTE E QUATRO", "10/03/2024");
+  instalment("NF100", "000001", "ALFA COMERCIO LTDA", "300,00", "01/03/2024", "10/04/2024", "2/3",
+             "Vencimento 10 de ABRIL de 2024", "DEZ DE ABRIL DE DOIS MIL E VINTE E QUATRO", "");
+  instalment("NF100", "000001", "ALFA COMERCIO LTDA", "300,00", "01/03/2024", "10/05/2024", "3/3",
+             "Vencimento 10 de MAIO de 2024", "DEZ DE MAIO DE DOIS MIL E VINTE E QUATRO", "");
+  instalment("NF200", "000002", "BETA SERVICOS ME", "150,00", "05/03/2024", "20/03/2024", "1/1",
+             "Vencimento 20 de MARÇO de 2024", "VINTE DE MARÇO DE DOIS MIL E VINTE E QUATRO", "");
+  auto entry = [](const char* status, const char* client, const char* name, const char* type,
+                  const char* typeName, const char* in, const char* out, const char* note, const char* due,
+                  const char* paid) {
+    AddRow("tblancamento", {{"Status", status}, {"Codigo", client}, {"Descricao", name}, {"CodDesp", type},
+                            {"DescDesp", typeName}, {"Entrada", in}, {"Saida", out}, {"Nota", note},
+                            {"DtVenc", due}, {"DtPag", paid}, {"Pago", *paid ? "SIM" : "NAO"}});
+  };
+  entry("RECEBER", "000001", "ALFA COMERCIO LTDA", "1", "VENDAS", "100,00", "0,00", "", "01/03/2024",
+        "01/03/2024");
+  entry("PAGAR", "", "", "2", "ALUGUEL", "0,00", "30,00", "NF-55", "31/03/2024", "31/03/2024");
+  entry("RECEBER", "000002", "BETA SERVICOS ME", "1", "VENDAS", "50,00", "0,00", "", "10/03/2024", "");
+  entry("RECEBER", "000001", "ALFA COMERCIO LTDA", "1", "VENDAS", "20,00", "0,00", "", "25/03/2024",
+        "01/04/2024");
+  entry("PAGAR", "", "", "3", "COMBUSTIVEL", "0,00", "1234,50", "", "15/03/2024", "15/03/2024");
+}
+
+namespace {
+
+// One service order: its keys and times, then the client's and the driver's
+// figures as the billing stores them.
+void AddOrder(const char* comanda, const char* data, const char* codcli, const char* cliente, const char* codmot,
+              const char* motoboy, const char* pagamento, const Row& figures) {
+  Row row = {{"COMANDA", comanda}, {"DATA", data},       {"CODCLI", codcli},       {"CLIENTE", cliente},
+             {"CODMOT", codmot},   {"MOTOBOY", motoboy}, {"PAGAMENTO", pagamento}, {"SOLICITANTE", "PEDRO"}};
+  for (const auto& [k, v] : figures) row[k] = v;
+  AddRow("tbordem", row);
+}
+
+}  // namespace
+
+void SeedReportRows() {
+  // Paid by time: 2 h normal at the client's 20,00 and the driver's 12,00.
+  const Row hourly = {{"HORA1", "08:00"},    {"HORA2", "08:30"},   {"HORA3", "10:30"},   {"HORA4", "02:30"},
+                      {"TOTHORN", "002:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
+                      {"VALORN", "40,00"},   {"VALOR50", "0,00"},  {"VALOR100", "0,00"}, {"VALOR", "20,00"},
+                      {"SEGURO", "3,00"},    {"TAXAPERIM", "5,00"}, {"PORCTAXA", "10"},   {"TOTTAXA", "5,00"},
+                      {"TOTVAL", "48,00"},   {"VALMOT", "0,00"},   {"TOTVALMOT", "24,00"}, {"SEGUROM", "2,50"},
+                      {"TAXAPERIMM", "4,00"}, {"PORCTAXAM", "15"}, {"TOTTAXAM", "4,00"}};
+  AddOrder("0000000001", "28/02/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", hourly);
+  Row first = hourly;
+  first["OBSERVACAO"] = "ENTREGAR NA PORTARIA";
+  AddOrder("0000000002", "01/03/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", first);
+  Row evening = hourly;  // 1 h normal, 45 min at 50 %, 1 h at 100 %
+  evening.insert_or_assign("HORA1", "18:00");
+  evening.insert_or_assign("HORA2", "18:15");
+  evening.insert_or_assign("HORA3", "23:00");
+  evening.insert_or_assign("HORA4", "02:45");
+  evening.insert_or_assign("TOTHORN", "001:00");
+  evening.insert_or_assign("TOTHOR50", "000:45");
+  evening.insert_or_assign("TOTHOR100", "001:00");
+  evening.insert_or_assign("VALOR", "15,50");
+  evening.insert_or_assign("VALORN", "15,50");
+  evening.insert_or_assign("VALOR50", "17,44");
+  evening.insert_or_assign("VALOR100", "31,00");
+  evening.insert_or_assign("TOTVAL", "63,94");
+  evening.insert_or_assign("TOTTAXA", "");
+  evening.insert_or_assign("TOTVALMOT", "37,50");
+  evening.insert_or_assign("SEGUROM", "");
+  evening.insert_or_assign("TOTTAXAM", "-1,00");
+  AddOrder("0000000003", "15/03/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "FATURADO", evening);
+  // A package: the client's fixed value 100,00, the driver's fixed 25,00.
+  const Row package = {{"HORA1", "09:00"},  {"HORA2", "09:10"},  {"HORA3", "12:10"},    {"HORA4", "03:00"},
+                       {"TOTHORN", "000:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
+                       {"VALOR", "100,00"}, {"TOTVAL", "100,00"}, {"TOTTAXA", "0"},     {"PACOTE1", "True"},
+                       {"VALMOT", "25,00"}, {"TOTVALMOT", "0,00"}, {"SEGUROM", "9,00"}, {"TOTTAXAM", "7,00"},
+                       {"PACOTE2", "True"}};
+  AddOrder("0000000004", "20/03/2026", "000001", "ALFA COMERCIO LTDA", "000002", "BRUNO SOUZA", "FATURADO", package);
+  Row last = hourly;
+  last.insert_or_assign("HORA4", "01:50");
+  last.insert_or_assign("TOTHORN", "000:50");
+  last.insert_or_assign("TOTVAL", "16,67");
+  last.insert_or_assign("TOTVALMOT", "10,00");
+  AddOrder("0000000005", "31/03/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "À VISTA", last);
+  AddOrder("0000000006", "01/04/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "FATURADO", hourly);
+  AddOrder("0000000007", "10/03/2026", "000003", "GAMA BLOQUEADA SA", "000003", "CARLOS BLOQUEADO", "À VISTA",
+           hourly);
+
+  auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
+                    const char* despesa, const char* valor, const char* data) {
+    AddRow("tbentrdesp", {{"NUMDESP", num}, {"CODMOT", codmot}, {"MOTOBOY", motoboy}, {"CODDESP", coddesp},
+                          {"DESPESA", despesa}, {"VALOR", valor}, {"DATA", data}});
+  };
+  expense("0000000001", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "30,00", "28/02/2026");
+  expense("0000000002", "000001", "ANA MOTOBOY", "000002", "MANUTENCAO", "12,50", "01/03/2026");
+  expense("0000000003", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "7", "31/03/2026");
+  expense("0000000004", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "99,00", "01/04/2026");
+  expense("0000000005", "000002", "BRUNO SOUZA", "000002", "MANUTENCAO", "5,00", "10/03/2026");
+
+  auto instalment = [](const char* duplicata, const char* codcli, const char* cliente, const char* parcela,
+                       const char* valor, const char* dtvenc, const char* status, const char* dtpag) {
+    AddRow("tbdupfat", {{"Duplicata", duplicata}, {"CodCli", codcli}, {"Cliente", cliente}, {"Parcela", parcela},
+                        {"Valor", valor}, {"DtEmissao", "01/02/2026"}, {"DtVenc", dtvenc}, {"Status", status},
+                        {"DtPag", dtpag}});
+  };
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "1/3", "100,00", "05/03/2026", "NAO", "");
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "2/3", "100,00", "10/03/2026", "PG", "12/03/2026");
+  instalment("0000000010", "000001", "ALFA COMERCIO LTDA", "3/3", "100,00", "05/04/2026", "NAO", "");
+  instalment("0000000011", "000002", "BETA SERVICOS ME", "1/2", "250,50", "25/02/2026", "PG", "02/03/2026");
+  instalment("0000000011", "000002", "BETA SERVICOS ME", "2/2", "250,50", "31/03/2026", "NAO", "");
+  instalment("0000000012", "000003", "GAMA BLOQUEADA SA", "1/1", "80,00", "01/03/2026", "NAO", "");
+}
+
+void SeedAccountReportRows() {
+  AddRow("tbclientes", {{"CODCLI", "000006"},
+                        {"RAZAOSOCIAL", "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA"},
+                        {"SITUACAO", "ATIVO"}, {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"}, {"VALOR", "0,00"},
+                        {"DATA", "04/01/2026"}});
+  const char* alfa = "ALFA COMERCIO LTDA";
+  const char* beta = "BETA SERVICOS ME";
+  const char* longName = "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA";
+  auto instalment = [](const char* duplicata, const char* codcli, const char* cliente, const char* parcela,
+                       const char* valor, const char* issued, const char* due) {
+    AddRow("tbdupfat", {{"Duplicata", duplicata}, {"CodCli", codcli}, {"Cliente", cliente}, {"Parcela", parcela},
+                        {"Valor", valor}, {"DtEmissao", issued}, {"DtVenc", due}, {"Status", "NAO"}, {"DtPag", ""}});
+  };
+  instalment("0000000020", "000001", alfa, "1/2", "60,00", "03/03/2026", "03/04/2026");
+  instalment("0000000020", "000001", alfa, "2/2", "60,00", "03/03/2026", "03/05/2026");
+  instalment("0000000021", "000002", beta, "1/1", "75,25", "31/03/2026", "30/04/2026");
+  instalment("0000000022", "000006", longName, "10/12", "1200,00", "01/03/2026", "01/12/2026");
+  instalment("0000000023", "000001", alfa, "1/1", "10,00", "01/04/2026", "01/05/2026");
+
+  // Cash book: NumLanc follows SeedFinance's five entries (6 to 14).
+  auto entry = [](const char* status, const char* client, const char* name, const char* type,
+                  const char* typeName, const char* amount, const char* due, const char* paid) {
+    const bool receivable = std::string(status) == "RECEBER";
+    AddRow("tblancamento", {{"Status", status}, {"Codigo", client}, {"Descricao", name}, {"CodDesp", type},
+                            {"DescDesp", typeName}, {"Entrada", receivable ? amount : "0,00"},
+                            {"Saida", receivable ? "0,00" : amount}, {"DtVenc", due}, {"DtPag", paid},
+                            {"Pago", *paid ? "SIM" : "NAO"}});
+  };
+  entry("RECEBER", "000001", alfa, "1", "VENDAS", "120,00", "01/03/2026", "");        // 6
+  entry("RECEBER", "000002", beta, "1", "VENDAS", "45,5", "31/03/2026", "");          // 7
+  entry("RECEBER", "000001", alfa, "2", "ALUGUEL", "80,00", "15/03/2026", "");        // 8
+  entry("RECEBER", "000002", beta, "1", "VENDAS", "99,00", "10/03/2026", "12/03/2026");  // 9 paid
+  entry("RECEBER", "000001", alfa, "1", "VENDAS", "30,00", "01/04/2026", "");         // 10 after
+  entry("PAGAR", "", "", "2", "ALUGUEL", "1500,00", "05/03/2026", "");                // 11
+  entry("PAGAR", "", "", "3", "COMBUSTIVEL", "200,40", "20/03/2026", "");             // 12
+  entry("PAGAR", "", "", "3", "COMBUSTIVEL", "50,00", "25/03/2026", "25/03/2026");    // 13 paid
+  entry("PAGAR", "", "", "2", "ALUGUEL", "700,00", "28/02/2026", "");                 // 14 before
+
+  struct Slip {
+    const char *num, *digit, *client, *name, *due, *protest, *value, *paid;
+  };
+  const Slip slips[] = {
+      {"20271", "1", "000001", alfa, "01/03/2026", "10/03/2026", "150,00", ""},
+      {"20272", "2", "000002", beta, "31/03/2026", "", "80,5", ""},
+      {"20273", "3", "000001", alfa, "28/02/2026", "", "200,00", "05/03/2026"},
+      {"20274", "4", "000006", longName, "15/03/2026", "30/03/2026", "1234,56", ""},
+      {"20275", "5", "000002", beta, "20/03/2026", "", "99,99", "31/03/2026"},
+      {"20276", "6", "000001", alfa, "01/04/2026", "", "10,00", ""},
+      {"20277", "7", "000002", beta, "25/03/2026", "", "20,00", "01/04/2026"},
+      {"20278", "8", "000001", alfa, "15/03/2026", "", "40,00", "01/03/2026"},
+  };
+  for (const Slip& s : slips)
+    AddRow("tbboleto", {{"CodBanco", "237"}, {"Banco", "Banco Bradesco S.A."}, {"NumDoc", s.num},
+                        {"NossNum1", "09"}, {"NossNum2", s.num}, {"NossNum3", s.digit},
+                        {"NossNum", std::string(s.num) + "-" + s.digit}, {"Vencimento", s.due},
+                        {"Documento", "20/02/2026"}, {"Processamento", "20/02/2026"}, {"Protestar", s.protest},
+                        {"ValorDoc", s.value}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
+                        {"ValorCob", *s.paid ? s.value : "0,00"}, {"CodCli", s.client}, {"Cliente", s.name},
+                        {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
+}
+
+void SeedReceipts() {
+  AddRow("tbrecibo", {{"RECIBO", "0000000001"}, {"COD", "000001"}, {"CLIENTE", "ALFA COMERCIO LTDA"},
+                      {"CNPJ", "11.222.333/0001-81"}, {"INSCEST", "110.042.490.114"}, {"VALOR", "150,00"},
+                      {"EXTENSO", "CENTO E CINQUENTA REAIS"}, {"REFERENTE", "ENTREGAS DE JANEIRO"},
+                      {"LOCAL", "SAO PAULO"}, {"DATA", "31/01/2026"}});
+  AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"COD", "000002"}, {"CLIENTE", "BETA SERVICOS ME"},
+                      {"VALOR", "1001,00"}, {"EXTENSO", "HUM MIL E UM REAIS"}, {"REFERENTE", "FRETE"},
+                      {"LOCAL", "SANTOS"}, {"DATA", "15/02/2026"}});
+}
+
+void SeedLabelClients() {
+  for (int n = 101; n <= 121; ++n) {
+    const std::string number = std::to_string(n);
+    const int day = n - 100;
+    std::string name = "CLIENTE ETIQUETA " + number;
+    if (n == 101) name = "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1";
+    if (n == 102) name = "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2";
+    AddRow("tbclientes", {{"CODCLI", "000" + number},
+                          {"RAZAOSOCIAL", name},
+                          {"SITUACAO", "ATIVO"},
+                          {"ENDERECO1", "RUA DAS ETIQUETAS, " + number},
+                          {"BAIRRO1", "JARDIM PAULISTA"},
+                          {"CIDADE1", "CAMPINAS"},
+                          {"UF1", "SP"},
+                          {"CEP1", "13000-" + number},
+                          {"DATA", (day < 10 ? "0" : "") + std::to_string(day) + "/04/2026"}});
+  }
+  AddRow("tbclientes", {{"CODCLI", "000122"}, {"RAZAOSOCIAL", "SEM CIDADE LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"ENDERECO1", "TRAVESSA SEM NOME"}, {"BAIRRO1", "VILA VAZIA"}, {"DATA", "30/04/2026"}});
+}
+
 }  // namespace tq::testing

@@ -62,4 +62,87 @@ inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
 // to the local port "LPT1".
 void SeedParameters();
 
+// The slips' rows (after SeedRegistrations): client 000009 "OMEGA LOGISTICA
+// LTDA" with a billing address; slips issued with the company's bank (237,
+// agency 1234-5, account 0012345-6, carteira 09) to that client:
+//   20261 open and not printed, due 15/03/2026, 150,00;
+//   20262 printed, due 20/04/2026, 80,50;
+//   20263 settled on 10/02/2026, 200,00.
+void SeedSlips();
+
+// Service orders over the standard registrations (default billing
+// parameters: minimum 02:00, 50 % from 18:00, 100 % from 22:00), around the
+// period 01/02/2026 to 28/02/2026, both payment kinds:
+//   0000000001 31/01/2026 ALFA/ANA    08:00-10:00  À VISTA   hourly, client 40, driver 24
+//   0000000002 01/02/2026 BETA/BRUNO  17:00-23:00  FATURADO  three bands, client 10 % + fee 5
+//                                     + insurance 2 = 160,45, driver fee 3 = 93
+//   0000000003 15/02/2026 ALFA/ANA    10:00-11:00  À VISTA   packages: client 100, driver 50
+//   0000000004 28/02/2026 BETA/BRUNO  20:00-23:00  FATURADO  50 % and 100 % bands, client 77,50, driver 50
+//   0000000005 01/03/2026 ALFA/ANA    09:00-11:00  À VISTA   hourly, client 40, driver 24
+// The stored totals follow the order window's rules (TOTVALMOT the driver's
+// band pay, TOTTAXA and TOTTAXAM the totals less band values and insurance).
+void SeedOrders();
+
+// The finance rows (on top of SeedRegistrations; see fixture.cpp), around
+// the period March 2024:
+//   cash-entry types 1 "VENDAS" (01/02/2024), 2 "ALUGUEL" (02/02/2024),
+//   3 "COMBUSTIVEL" (03/02/2024);
+//   driver expense entries 0000000001 (driver 000001: GASOLINA 10,00 on
+//   05/03/2024, MANUTENCAO 5,50 on 20/03/2024), 0000000002 (driver 000002:
+//   GASOLINA 7,25 on 15/04/2024) and 0000000003 (driver 000001: MANUTENCAO
+//   40,00 on 28/02/2024);
+//   invoices "NF100" of client 000001 (300,00, issued 01/03/2024, three
+//   instalments due 10/03, 10/04 and 10/05/2024, the first paid on
+//   10/03/2024) and "NF200" of client 000002 (150,00, issued 05/03/2024, one
+//   open instalment due 20/03/2024);
+//   cash book (NumLanc 1..5): 1 receivable of client 000001, type 1, 100,00
+//   paid 01/03/2024; 2 payable, type 2, 30,00 paid 31/03/2024, note "NF-55";
+//   3 receivable of client 000002, type 1, 50,00 due 10/03/2024, open;
+//   4 receivable of client 000001, type 1, 20,00 paid 01/04/2024; 5 payable,
+//   type 3, 1234,50 paid 15/03/2024.
+void SeedFinance();
+
+// The rows of the period reports (on top of SeedRegistrations), around the
+// period 01/03/2026 - 31/03/2026 (see fixture.cpp for every value):
+//   orders 0000000001 (28/02, before) to 0000000006 (01/04, after): four in
+//   the period, dated on its first and last days, both payment kinds, paid by
+//   time and at a fixed driver value (0000000004), of clients 000001, 000002
+//   and drivers 000001, 000002; one order of blocked client 000003 in the
+//   period (0000000007, driver 000003);
+//   driver expense items inside and outside the period, for drivers 000001
+//   (with a fixed salary) and 000002 (without);
+//   instalments open and paid, due and paid inside and outside the period.
+inline constexpr char kReportPeriodFrom[] = "01/03/2026";
+inline constexpr char kReportPeriodTo[] = "31/03/2026";
+void SeedReportRows();
+
+// The rows of the invoice, account and slip reports in the same period (on
+// top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,
+// 2 ALUGUEL and 3 COMBUSTIVEL they use; see fixture.cpp for every value):
+//   client 000006, whose name passes 60 characters;
+//   instalments issued on the period's first and last days and after it
+//   (invoices 0000000020 to 0000000023, one of them the tenth of twelve),
+//   none of them due or paid in the period;
+//   cash book receivables and payables open and paid, due inside and outside
+//   the period, of the three entry types;
+//   slips 20271 to 20278, open and paid, due and paid inside and outside the
+//   period, with and without a protest date.
+void SeedAccountReportRows();
+
+// Client receipts (on top of SeedRegistrations):
+//   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E
+//   CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "SAO PAULO", 31/01/2026;
+//   0000000002 of client 000002 "BETA SERVICOS ME", 1001,00 "HUM MIL E UM
+//   REAIS", "FRETE", "SANTOS", 15/02/2026.
+void SeedReceipts();
+
+// Clients for address labels (on top of SeedRegistrations): 000101 to
+// 000121, registered one a day from 01/04/2026 to 21/04/2026, all in bairro
+// "JARDIM PAULISTA" of "CAMPINAS" - SP, at "RUA DAS ETIQUETAS, <n>" with CEP
+// "13000-<n>" (n = 101 ... 121); the names of 000101 and 000102 are 60
+// characters long, the others "CLIENTE ETIQUETA <n>". And 000122 "SEM
+// CIDADE LTDA" in bairro "VILA VAZIA", without city, state or CEP,
+// registered 30/04/2026.
+void SeedLabelClients();
+
 }  // namespace tq::testing

@@ -4,10 +4,10 @@
 # something is missing.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build ccache pkg-config
-      qt6-base-dev qt6-base-dev-tools
-      libsqlite3-dev libsodium-dev libjpeg62-turbo-dev libcurl4-openssl-dev
+      qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+      libsqlite3-dev libsodium-dev libjpeg62-turbo-dev libcurl4-openssl-dev pxlib-dev
       fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
-      zbar-tools zint poppler-utils python3 python3-pyftpdlib libxml2-utils
+      zbar-tools zint poppler-utils python3 python3-pyftpdlib python3-num2words libxml2-utils
       xvfb xauth clang)
 missing=()
 for p in "${pkgs[@]}"; do

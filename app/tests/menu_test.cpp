@@ -18,6 +18,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 #include "app/composition.h"
+#include "app/tests/program_fixture.h"
 #include "shell/first_start.h"
 #include "core/form_registry.h"
 #include "shell/main_window.h"
@@ -37,35 +38,7 @@ std::string Boxes(const tq::ui::MessageBoxRecorder& recorder) {
   return out;
 }
 
-class ProgramMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tq::ui::EnsureApplication();
-    data = std::make_unique<tq::testing::TempDataFolder>();
-    boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
-    // As main() does: the real windows of the other subsystems, then the rest.
-    tq::shell::CreateProgramForms(&tq::app::RegisterSubsystems);
-    main = tq::shell::Tramelquin000_0;
-    ASSERT_NE(main, nullptr);
-    main->ShowForm();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    tq::shell::DestroyAllForms();
-    boxes.reset();
-    data.reset();
-  }
-
-  void Login(const std::string& user, const std::string& password) {
-    main->DBLCBUsuario->setEditText(QString::fromStdString(user));
-    main->Edsenha->setText(QString::fromStdString(password));
-    main->Btn_Ok->click();
-  }
-
-  std::unique_ptr<tq::testing::TempDataFolder> data;
-  std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
-  tq::shell::TTramelquin000_0* main = nullptr;
-};
+class ProgramMenuTest : public tq::app::test::ProgramTest {};
 
 TEST_F(ProgramMenuTest, TheUserComboListsTheUsersWhenTheProgramStarts) {
   EXPECT_TRUE(boxes->empty()) << Boxes(*boxes);

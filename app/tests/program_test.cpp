@@ -103,7 +103,7 @@ TEST(Program, SecondStartShowsNoticeAndEndsWhileFirstRunsOn) {
   const auto rc = second.Wait(60s);
   ASSERT_TRUE(rc.has_value()) << "the second start did not end";
   EXPECT_EQ(*rc, 0);
-  EXPECT_NE(second.Log().find(std::string("[box] Information | ") + kNotice), std::string::npos)
+  EXPECT_NE(second.Log().find(std::string("[box] Informação | ") + kNotice), std::string::npos)
       << second.Log();
   EXPECT_TRUE(first.running());
   EXPECT_EQ(first.Log().find(kNotice), std::string::npos);

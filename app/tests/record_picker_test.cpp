@@ -14,6 +14,9 @@
 #include "registrations/tests/registrations_fixture.h"
 #include "core/data_module.h"
 #include "core/record_picker.h"
+#include "core/form_registry.h"
+#include "platform/ui/edits.h"
+#include "slips/ui/slip_window.h"
 
 namespace tq::core {
 namespace {
@@ -213,6 +216,37 @@ TEST_F(RecordPickerTest, LaunchersAndCarriesWithoutTheirDialogDoNothing) {
   OpenClientLookup("duplicata");
   Pick(FindLookup(kClientLookup), "BETA");
   EXPECT_TRUE(FindLookup(kClientLookup)->LookupWidget()->isVisible());
+}
+
+// The payer of a slip: the client with its billing address (block 2), a
+// blocked client refused; the focus goes to the street.
+TEST_F(RecordPickerTest, ClientIntoTheSlipWindow) {
+  AddRow("tbclientes", {{"CODCLI", "000004"}, {"RAZAOSOCIAL", "DELTA"}, {"SITUACAO", "ATIVO"},
+                        {"CNPJ", "11.444.777/0001-61"}, {"ENDERECO1", "AV UM"}, {"ENDERECO2", "RUA DOIS, 2"},
+                        {"BAIRRO2", "CENTRO"}, {"CIDADE2", "CAMPINAS"}, {"UF2", "SP"}, {"CEP2", "13010-050"}});
+  auto slip = std::make_unique<tq::slips_ui::TTramelquin0071_0>();
+  SetForm("TTramelquin0071_0", slip.get());
+  slip->ShowForm();
+  slip->EnableInputs();  // the payer is picked while the slip is typed
+  slip->Btn_ConsCliClick();
+  LookupSource* dialog = FindLookup(kClientLookup);
+  ASSERT_TRUE(dialog->LookupWidget()->isVisible());
+  EXPECT_EQ(dialog->CallerTag(), "boleto");
+  Pick(dialog, "ALFA");
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{"Situação do Cliente BLOQUEADO."});
+  EXPECT_TRUE(slip->Ed_CodC->text().isEmpty());
+  boxes->Clear();
+  Pick(dialog, "DELTA");
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(slip->Ed_CodC->text(), "000004");
+  EXPECT_EQ(slip->Ed_Cli->text(), "DELTA");
+  EXPECT_EQ(slip->Ed_Cnpj->text(), "11.444.777/0001-61");
+  EXPECT_EQ(slip->Ed_End->text(), "RUA DOIS, 2");
+  EXPECT_EQ(slip->Ed_Bai->text(), "CENTRO");
+  EXPECT_EQ(slip->Ed_Cid->text(), "CAMPINAS");
+  EXPECT_EQ(slip->Ed_Cep->text(), "13010-050");
+  EXPECT_EQ(slip->focusWidget(), static_cast<QWidget*>(slip->Ed_End));
+  SetForm("TTramelquin0071_0", nullptr);
 }
 
 }  // namespace

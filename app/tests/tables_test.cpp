@@ -112,7 +112,7 @@ TEST_F(SharedTablesTest, FieldCountsMatchTheRecords) {
       {"tbclientes", 34}, {"tbmotociclista", 27}, {"tbordem", 41},    {"tbrecibo", 10},
       {"tbempresa", 39},  {"tbdespesa", 3},       {"tbentrdesp", 8},  {"tbsenha", 9},
       {"tbimpressora", 1}, {"tbdupfat", 12},      {"tblancamento", 12}, {"tbcadlanc", 3},
-      {"tbusuario", 48},  {"tbboleto", 35}};
+      {"tbusuario", 48},  {"tbboleto", 41}};
   for (const auto& [name, n] : counts) {
     const TableDef* def = FindTable(name);
     ASSERT_NE(def, nullptr) << name;

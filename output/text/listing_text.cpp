@@ -51,8 +51,9 @@ std::vector<ListingTextMember> BuildMembers() {
                     F("SITUACAO", 10), T(" - Data da ultima alteracao : "), F("DATA")});
 
   // A driver's first and fifth lines ran past the 160 columns of the printed
-  // line: their tails (CNH and category; date of the last change) stand on
-  // lines of their own under them.
+  // line: their tails (CNH and category; situation and date of the last
+  // change) stand on lines of their own under them, so an observation of
+  // the window's 50 characters still leaves the situation on the page.
   std::vector<std::vector<ListingPiece>> driver = {
       {T("Motoboy: "), F("COD", 6), T(" - "), F("NOME", 60), T(" - CPF: "), F("CPF", 18),
        T(" - RG: "), F("RG")},
@@ -65,9 +66,8 @@ std::vector<ListingTextMember> BuildMembers() {
       {T("Marca : "), F("MARCA", 20), T(" - Modelo : "), F("MODELO", 20), T(" - Ano :"),
        F("ANO", 9), T(" - Placa : "), F("PLACA")},
       {T("Dt. Nasc. : "), F("DTNASC", 10), T(" - Observacao : "), F("OBSERVACAO", 30),
-       T(" - Valor da hora : "), M("VALOR", 10), T(" - Salario : "), M("SALARIO", 10),
-       T(" - Situacao do cliente : "), F("SITUACAO")},
-      {T("Data da ultima alteracao: "), F("DATA")}};
+       T(" - Valor da hora : "), M("VALOR", 10), T(" - Salario : "), M("SALARIO", 0)},
+      {T("Situacao do cliente : "), F("SITUACAO", 10), T(" - Data da ultima alteracao: "), F("DATA")}};
 
   auto codeLine = [](const char* code, const char* description) {
     return std::vector<std::vector<ListingPiece>>{{T("Codigo : "), F(code, 6), T(" - "),
@@ -90,15 +90,16 @@ std::vector<ListingTextMember> BuildMembers() {
   };
 }
 
-std::string PieceText(const ListingPiece& p, tq::report::DataSource& rows) {
+}  // namespace
+
+std::string ListingPieceText(const ListingPiece& p, tq::report::DataSource& rows) {
   if (p.kind == Kind::Text) return p.text;
   std::string v = rows.Eof() ? std::string() : rows.FieldText(p.text);
   if (p.kind == Kind::Money) v = tq::values::MoneyText(v);
   if (p.cut > 0 && static_cast<int>(tq::sys::Utf8Length(v)) > p.cut) v = tq::sys::Utf8Left(v, p.cut);
-  return p.width > 0 ? LeftColumn(v, p.width) : v;
+  if (p.width <= 0) return v;
+  return p.right ? RightColumn(v, p.width) : LeftColumn(v, p.width);
 }
-
-}  // namespace
 
 const std::vector<ListingTextMember>& ListingTextMembers() {
   static const std::vector<ListingTextMember> members = BuildMembers();
@@ -128,7 +129,7 @@ void WriteListingText(const ListingTextMember& member, const OutputChoice& choic
     }
     for (const auto& pieces : member.lines) {
       std::string line = kSI;
-      for (const ListingPiece& p : pieces) line += PieceText(p, rows);
+      for (const ListingPiece& p : pieces) line += ListingPieceText(p, rows);
       out.Line(FitLine(line));
     }
     out.Line(SeparatorLine());

@@ -186,22 +186,26 @@ std::string PrepareFiles(const std::string& databaseName, const std::string& sql
 
 }  // namespace
 
+void Query::BindParams(sqlite3_stmt* st) {
+  int count = sqlite3_bind_parameter_count(st);
+  for (int i = 1; i <= count; ++i) {
+    const char* name = sqlite3_bind_parameter_name(st, i);
+    if (!name) throw EngineError("Parâmetros posicionais (?) não são aceitos; use :nome.");
+    Param& p = ParamByName(name + 1);
+    switch (p.kind_) {
+      case Param::Kind::Null: sqlite3_bind_null(st, i); break;
+      case Param::Kind::Text: sqlite3_bind_text(st, i, p.text_.data(), static_cast<int>(p.text_.size()), SQLITE_TRANSIENT); break;
+      case Param::Kind::Real: sqlite3_bind_double(st, i, p.real_); break;
+      case Param::Kind::Int: sqlite3_bind_int64(st, i, p.int_); break;
+    }
+  }
+}
+
 void Query::Open() {
   if (Active()) return;
   std::string sql = PrepareFiles(DatabaseName, sql_, impl_->file);
   detail::Statement st(impl_->file->db(), sql);
-  int count = sqlite3_bind_parameter_count(st.get());
-  for (int i = 1; i <= count; ++i) {
-    const char* name = sqlite3_bind_parameter_name(st.get(), i);
-    if (!name) throw EngineError("Parâmetros posicionais (?) não são aceitos; use :nome.");
-    Param& p = ParamByName(name + 1);
-    switch (p.kind_) {
-      case Param::Kind::Null: sqlite3_bind_null(st.get(), i); break;
-      case Param::Kind::Text: sqlite3_bind_text(st.get(), i, p.text_.data(), static_cast<int>(p.text_.size()), SQLITE_TRANSIENT); break;
-      case Param::Kind::Real: sqlite3_bind_double(st.get(), i, p.real_); break;
-      case Param::Kind::Int: sqlite3_bind_int64(st.get(), i, p.int_); break;
-    }
-  }
+  BindParams(st.get());
   // Result columns: declared fields keep their kind, others take the kind of their values.
   const TableDef& mainDef = impl_->file->def();
   impl_->resultDef = TableDef{};
@@ -244,24 +248,24 @@ void Query::Open() {
 void Query::ExecSQL() {
   Close();
   std::string sql = PrepareFiles(DatabaseName, sql_, impl_->file);
-  impl_->file->Transaction([&] {
-    detail::Statement st(impl_->file->db(), sql);
-    int count = sqlite3_bind_parameter_count(st.get());
-    for (int i = 1; i <= count; ++i) {
-      const char* name = sqlite3_bind_parameter_name(st.get(), i);
-      if (!name) throw EngineError("Parâmetros posicionais (?) não são aceitos; use :nome.");
-      Param& p = ParamByName(name + 1);
-      switch (p.kind_) {
-        case Param::Kind::Null: sqlite3_bind_null(st.get(), i); break;
-        case Param::Kind::Text: sqlite3_bind_text(st.get(), i, p.text_.data(), static_cast<int>(p.text_.size()), SQLITE_TRANSIENT); break;
-        case Param::Kind::Real: sqlite3_bind_double(st.get(), i, p.real_); break;
-        case Param::Kind::Int: sqlite3_bind_int64(st.get(), i, p.int_); break;
+  auto& file = *impl_->file;
+  // Rows that a table object, a program or a station holds locked are not
+  // changed under it: the statement fails and changes nothing.
+  file.GuardLockedRows();
+  try {
+    file.Transaction([&] {
+      detail::Statement st(file.db(), sql);
+      BindParams(st.get());
+      while (st.Step()) {
       }
-    }
-    while (st.Step()) {
-    }
-    rowsAffected_ = sqlite3_changes(impl_->file->db());
-  });
+      rowsAffected_ = sqlite3_changes(file.db());
+    });
+  } catch (const EngineError&) {
+    std::string refusal = file.TakeLockRefusal();
+    impl_->file.reset();
+    if (!refusal.empty()) throw EngineError(EngineError::Code::RecordLocked, refusal);
+    throw;
+  }
   impl_->file.reset();
 }
 

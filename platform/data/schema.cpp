@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,9 +48,16 @@ std::string TableBaseName(const std::string& tableName) {
   return Lower(n);
 }
 
+namespace {
+std::atomic<unsigned long long> generation{0};
+}  // namespace
+
+unsigned long long SchemaGeneration() { return generation.load(); }
+
 void RegisterTable(const TableDef& def) {
   auto& r = TheRegistry();
   std::lock_guard lock(r.mutex);
+  ++generation;
   std::string key = Lower(def.name);
   auto it = r.tables.find(key);
   if (it == r.tables.end()) {

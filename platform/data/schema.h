@@ -34,6 +34,9 @@ struct TableDef {
   std::string name;  // file base name in lower case, e.g. "tbclientes"
   std::vector<FieldDef> fields;
   std::vector<IndexDef> indexes;  // primary first, when there is one
+  // A scratch table (the reports' work tables, private to one running
+  // program and emptied before use): its posts are not synced to the disk.
+  bool scratch = false;
 
   const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive
   const IndexDef* Primary() const;
@@ -64,5 +67,9 @@ std::vector<const TableDef*> AllTables();
 
 // "tbempresa.DB" -> "tbempresa"
 std::string TableBaseName(const std::string& tableName);
+
+// Counts the registrations: a table file opened under an older count may
+// lack what a declaration registered since then added.
+unsigned long long SchemaGeneration();
 
 }  // namespace tq::data

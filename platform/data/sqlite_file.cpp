@@ -1,5 +1,16 @@
 #include "platform/data/sqlite_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <list>
+#include <mutex>
+#include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "platform/data/table.h"
@@ -32,36 +43,150 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
       break;
     case FieldKind::Integer:
-    case FieldKind::AutoInc:
-      sqlite3_bind_int64(st, index, std::strtoll(v->c_str(), nullptr, 10));
+    case FieldKind::AutoInc: {
+      // A whole number; anything else (a fraction an SQL write left) is kept as it is.
+      long long n = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec == std::errc() && end == v->data() + v->size())
+        sqlite3_bind_int64(st, index, n);
+      else
+        sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
       break;
+    }
     default:
       sqlite3_bind_text(st, index, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
   }
 }
 
-std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col) {
-  switch (sqlite3_column_type(st, col)) {
+void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out) {
+  // One look-up of the column; the value is read while the row is current.
+  sqlite3_value* v = sqlite3_column_value(st, col);
+  char buf[32];
+  const char* text = buf;
+  size_t size;
+  switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-      return std::nullopt;
+      out.reset();
+      return;
     case SQLITE_INTEGER:
-      return std::to_string(sqlite3_column_int64(st, col));
-    case SQLITE_FLOAT: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(st, col));
-      return std::string(buf);
-    }
-    default: {
-      const unsigned char* t = sqlite3_column_text(st, col);
-      int n = sqlite3_column_bytes(st, col);
-      return std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n));
-    }
+      size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_int64(v)).ptr - buf);
+      break;
+    case SQLITE_FLOAT:
+      // Shortest text that reads back as the same number.
+      size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v)).ptr - buf);
+      break;
+    default:
+      // Most fields of a row are empty texts: their length alone says so.
+      size = static_cast<size_t>(sqlite3_value_bytes(v));
+      if (size == 0) {
+        if (out) out->clear();
+        else out.emplace();
+        return;
+      }
+      text = reinterpret_cast<const char*>(sqlite3_value_text(v));
   }
+  if (out) out->assign(text, size);
+  else out.emplace(text, size);
+}
+
+std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col) {
+  std::optional<std::string> v;
+  ColumnStoredInto(st, col, v);
+  return v;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+bool Writable(const fs::path& p) {
+  return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+[[noreturn]] void ReadOnly(const fs::path& file) {
+  fs::path folder = file.parent_path();
+  std::error_code ec;
+  bool inFolder = !fs::exists(file, ec) || Writable(file);
+  throw EngineError(
+      "Não é possível gravar na tabela " + Quoted(file) + ": " +
+      (inFolder ? "a pasta " + Quoted(folder) + " não permite gravação."
+                : "o arquivo é somente leitura.") +
+      " Peça ao responsável pela rede permissão de gravação " +
+      (inFolder ? "nessa pasta" : "nesse arquivo") + " e tente de novo.");
+}
+[[noreturn]] void DiskFull(const fs::path& file) {
+  throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
+                    ". Libere espaço no disco da pasta de dados e tente de novo.");
+}
+}  // namespace
+
+void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
+  int ext = sqlite3_extended_errcode(db);
+  int sysErr = sqlite3_system_errno(db);
+  std::string msg = sqlite3_errmsg(db);
+  const char* name = sqlite3_db_filename(db, "main");
+  fs::path file = !named.empty() ? named : fs::path(name ? name : "");
+  switch (ext & 0xff) {
+    case SQLITE_CONSTRAINT:
+      if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw EngineError(EngineError::Code::KeyViolation, "Violação de chave: " + msg);
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      throw EngineError("O arquivo da tabela " + Quoted(file) +
+                        " está danificado e não pode ser lido. Feche o sistema em todas as estações "
+                        "e restaure esse arquivo da cópia de segurança mais recente.");
+    case SQLITE_READONLY:
+      ReadOnly(file);
+    case SQLITE_CANTOPEN: {
+      std::error_code ec;
+      if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
+      throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
+                        ". Verifique se a pasta de dados está acessível e tente de novo.");
+    }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      throw EngineError("A tabela " + Quoted(file) +
+                        " está bloqueada por outro programa. Feche o programa que está usando esse "
+                        "arquivo (ou aguarde que ele termine) e tente de novo.");
+    case SQLITE_FULL:
+      DiskFull(file);
+    case SQLITE_IOERR:
+      if (sysErr == ENOSPC) DiskFull(file);
+      if (sysErr == EACCES || sysErr == EPERM || sysErr == EROFS) ReadOnly(file);
+      break;
+    default:
+      break;
+  }
+  throw EngineError(context + ": " + msg);
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK)
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st_, &tail) != SQLITE_OK) {
+    int primary = sqlite3_extended_errcode(db) & 0xff;
+    if (primary != SQLITE_ERROR) RaiseSqlite(db, "Erro de SQL");
     throw EngineError(std::string("Erro de SQL: ") + sqlite3_errmsg(db));
+  }
+  // Whatever follows the first statement must hold no other one.
+  const char* end = sql.c_str() + sql.size();
+  while (tail && tail < end) {
+    sqlite3_stmt* next = nullptr;
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &rest);
+    bool another = rc != SQLITE_OK || next != nullptr;
+    if (next) sqlite3_finalize(next);
+    if (another) {
+      std::string extra(tail, end);
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw EngineError("A consulta tem mais de um comando SQL; só um é aceito. Retire o que vem "
+                        "depois do \";\": \"" + extra + "\"");
+    }
+    if (rest == tail) break;
+    tail = rest;
+  }
 }
 
 Statement::~Statement() {
@@ -72,12 +197,8 @@ bool Statement::Step() {
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  int ext = sqlite3_extended_errcode(db_);
-  std::string msg = sqlite3_errmsg(db_);
   sqlite3_reset(st_);
-  if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-    throw EngineError(EngineError::Code::KeyViolation, "Violação de chave: " + msg);
-  throw EngineError("Erro no banco de dados: " + msg);
+  RaiseSqlite(db_, "Erro no banco de dados");
 }
 
 void Statement::Reset() {
@@ -85,23 +206,89 @@ void Statement::Reset() {
   sqlite3_clear_bindings(st_);
 }
 
-TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
-    : def_(def), qname_(Quote(def.name)) {
-  int rc = sqlite3_open_v2(path.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
-  if (rc != SQLITE_OK) {
-    std::string msg = db_ ? sqlite3_errmsg(db_) : "sem memória";
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-    throw EngineError("Não foi possível abrir a tabela " + path.string() + ": " + msg);
+namespace {
+// How long a statement waits for another program's lock on the file before
+// giving up: enough for another station's post, short enough not to freeze
+// a window.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Reads of a file on a local disk go through a memory map: no copy and no
+// system call per page. Not on network or user-space file systems, where a
+// mapping is not kept coherent between stations and a failed read would end
+// the program instead of raising an error.
+bool MapReads(const std::filesystem::path& folder) {
+  struct statfs fs {};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
   }
-  sqlite3_busy_timeout(db_, 15000);
+}
+constexpr const char* kMapSize = "PRAGMA mmap_size=1073741824";  // 1 GiB of each file
+
+// Once per process, before SQLite starts: no allocation statistics, which
+// would take a global mutex on every allocation of every statement.
+void ConfigureSqlite() {
+  static const bool done = [] {
+    // Refused when SQLite already runs: harmless. Every connection of the
+    // engine is used by one thread at a time (see TableFile), which is
+    // SQLite's multi-thread mode.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  (void)done;
+}
+}  // namespace
+
+namespace {
+
+// The file's identity and its permissions (a file made read-only since the
+// open must not be written through the older descriptor).
+bool Identity(const std::filesystem::path& path, unsigned long long& device, unsigned long long& inode,
+              unsigned& mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  mode = st.st_mode;
+  return true;
+}
+
+}  // namespace
+
+TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
+    : def_(def), path_(path), generation_(SchemaGeneration()), qname_(Quote(def.name)) {
+  ConfigureSqlite();
+  // Each table object owns its connection and uses it from one thread at a
+  // time, so SQLite's per-call connection mutex is not needed.
+  int rc = sqlite3_open_v2(path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    if (!db_) throw EngineError("Não foi possível abrir a tabela " + path.string() + ": sem memória");
+    try {
+      RaiseSqlite(db_, "Não foi possível abrir a tabela " + path.string(), path);
+    } catch (...) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw;
+    }
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
   try {
-    Exec("PRAGMA journal_mode=DELETE");
-    Exec("PRAGMA synchronous=FULL");
+    Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
+    Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
+    if (MapReads(path.parent_path())) Exec(kMapSize);
     EnsureSchema();
+    Identity(path_, device_, inode_, mode_);
   } catch (...) {
     cache_.clear();
     sqlite3_close(db_);
@@ -115,19 +302,71 @@ TableFile::~TableFile() {
   if (db_) sqlite3_close(db_);
 }
 
-void TableFile::Fail(const std::string& what) const {
-  throw EngineError(what + ": " + sqlite3_errmsg(db_));
+bool TableFile::Reusable() const {
+  unsigned long long device = 0, inode = 0;
+  unsigned mode = 0;
+  return db_ && sqlite3_get_autocommit(db_) && generation_ == SchemaGeneration() && FindTable(def_.name) == &def_ &&
+         Identity(path_, device, inode, mode) && device == device_ && inode == inode_ && mode == mode_;
 }
+
+void TableFile::ResetStatements() {
+  for (auto& [sql, st] : cache_) st.Reset();
+}
+
+namespace {
+
+struct Pool {
+  std::mutex mutex;
+  std::list<std::unique_ptr<TableFile>> idle;  // the most recently closed first
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+constexpr size_t kIdleFiles = 32;
+
+}  // namespace
+
+std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def) {
+  std::unique_ptr<TableFile> found;
+  {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    for (auto it = pool.idle.begin(); it != pool.idle.end(); ++it) {
+      if ((*it)->path() == path && &(*it)->def() == &def) {
+        found = std::move(*it);
+        pool.idle.erase(it);
+        break;
+      }
+    }
+  }
+  if (found && found->Reusable()) return found;
+  found.reset();
+  return std::make_unique<TableFile>(path, def);
+}
+
+void ReleaseTableFile(std::unique_ptr<TableFile> file) {
+  if (!file || !sqlite3_get_autocommit(file->db())) return;
+  file->ResetStatements();
+  std::unique_ptr<TableFile> evicted;
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  pool.idle.push_front(std::move(file));
+  if (pool.idle.size() > kIdleFiles) {
+    evicted = std::move(pool.idle.back());
+    pool.idle.pop_back();
+  }
+}
+
+void TableFile::Fail(const std::string& what) const { RaiseSqlite(db_, what, path_); }
 
 void TableFile::Exec(const std::string& sql) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : "erro";
     sqlite3_free(err);
-    int ext = sqlite3_extended_errcode(db_);
-    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-      throw EngineError(EngineError::Code::KeyViolation, "Violação de chave: " + msg);
-    throw EngineError("Erro no banco de dados (" + def_.name + "): " + msg);
+    RaiseSqlite(db_, "Erro no banco de dados (" + def_.name + ")", path_);
   }
 }
 
@@ -214,13 +453,65 @@ void TableFile::EnsureSchema() {
         cols += OrderExpr(*f);
       }
       std::string name = Quote(def_.name + "_" + (idx.primary ? std::string("pk") : "ix" + std::to_string(n++)));
-      Exec(std::string("CREATE ") + (idx.primary ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + name +
-           " ON " + qname_ + " (" + cols + ")");
+      std::string create = std::string("CREATE ") + (idx.primary ? "UNIQUE " : "") +
+                           "INDEX IF NOT EXISTS " + name + " ON " + qname_ + " (" + cols + ")";
+      try {
+        Exec(create);
+      } catch (const EngineError& e) {
+        // A file written without the key's index may hold one key twice.
+        if (!idx.primary || e.code() != EngineError::Code::KeyViolation) throw;
+        RaiseDuplicateKeys(idx);
+      }
     }
     Exec("CREATE TABLE IF NOT EXISTS _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
          "pstart TEXT NOT NULL, token TEXT NOT NULL, PRIMARY KEY (rid, token))");
     Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
   });
+}
+
+void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
+  std::string cols, exprs;
+  for (const auto& fn : primary.fields) {
+    const FieldDef* f = def_.Field(fn);
+    cols += (cols.empty() ? "" : ",") + Quote(f->name);
+    exprs += (exprs.empty() ? "" : ",") + OrderExpr(*f);
+  }
+  std::string key;
+  {
+    Statement st(db_, "SELECT " + cols + " FROM " + qname_ + " GROUP BY " + exprs +
+                          " HAVING COUNT(*) > 1 LIMIT 1");
+    if (st.Step()) {
+      for (size_t i = 0; i < primary.fields.size(); ++i) {
+        auto v = ColumnStored(st.get(), static_cast<int>(i));
+        key += (i ? ", " : "") + def_.Field(primary.fields[i])->name + " \"" + v.value_or("") + "\"";
+      }
+    }
+  }
+  throw EngineError("A tabela \"" + path_.string() + "\" tem registros repetidos na chave" +
+                    (key.empty() ? std::string() : " (" + key + ")") +
+                    ", vindos de uma versão anterior do arquivo, e não pode ser aberta. Peça ao "
+                    "suporte que exclua ou corrija os registros repetidos, ou restaure uma cópia de "
+                    "segurança sem repetições, e tente de novo.");
+}
+
+void TableFile::BeginBatch() {
+  if (batch_ == 0) Exec("BEGIN IMMEDIATE");
+  ++batch_;
+}
+
+void TableFile::EndBatch(bool commit) {
+  if (batch_ == 0) return;
+  if (--batch_ > 0) return;
+  if (commit) {
+    try {
+      Exec("COMMIT");
+      return;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tq::data::detail

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,20 +19,33 @@ bool IsNumericKind(FieldKind k);
 // Stored form -> SQL value binding, per field kind.
 void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v);
 std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col);
+// Same, into `out`, reusing its buffer.
+void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out);
+
+// Raises the EngineError for a failed SQLite call on `db`: a text in
+// Portuguese naming the file and what to do for a damaged file, a folder or
+// file that cannot be written, a file locked by another program and a full
+// disk; KeyViolation for a duplicate key; else `context` and SQLite's text.
+// `file` names the table file when SQLite cannot (it failed to open it).
+[[noreturn]] void RaiseSqlite(sqlite3* db, const std::string& context,
+                              const std::filesystem::path& file = {});
 // Expression a field sorts by in indexes and seeks.
 std::string OrderExpr(const FieldDef& f);
 
 class Statement {
  public:
   Statement() = default;
+  // One statement: text after it other than blanks, ";" and comments is refused.
   Statement(sqlite3* db, const std::string& sql);
   ~Statement();
   Statement(Statement&& o) noexcept : st_(o.st_), db_(o.db_) { o.st_ = nullptr; }
   Statement& operator=(Statement&&) = delete;
   sqlite3_stmt* get() const { return st_; }
-  // Steps once; true when a row is available. Throws EngineError on failure.
+  // Steps once; true when a row is available. Throws EngineError on failure
+  // (the statement is then reset).
   bool Step();
-  void Reset();
+  void Reset();  // also clears the bindings
+  void Rewind() { sqlite3_reset(st_); }
 
  private:
   sqlite3_stmt* st_ = nullptr;
@@ -50,11 +64,34 @@ class TableFile {
   sqlite3* db() const { return db_; }
   const TableDef& def() const { return def_; }
   const std::string& qname() const { return qname_; }
-  Statement& Cached(const std::string& sql);  // reset, bindings cleared
+  const std::filesystem::path& path() const { return path_; }
+  // Idle (no transaction) and still the file, and the declaration, it was
+  // opened on: it may serve another open.
+  bool Reusable() const;
+  void ResetStatements();
+  Statement& Cached(const std::string& sql);  // reset, bindings cleared; the reference stays valid
   void Exec(const std::string& sql);
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception).
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
+  // a batch fn runs in the batch's transaction; inside another transaction
+  // open on this file, under a savepoint: its changes join the outer
+  // transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
+    if (batch_ > 0) {
+      fn();
+      return;
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+      Exec("SAVEPOINT tq_nested");
+      try {
+        fn();
+        Exec("RELEASE tq_nested");
+      } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK TO tq_nested; RELEASE tq_nested", nullptr, nullptr, nullptr);
+        throw;
+      }
+      return;
+    }
     Exec("BEGIN IMMEDIATE");
     try {
       fn();
@@ -65,13 +102,39 @@ class TableFile {
     }
   }
   [[noreturn]] void Fail(const std::string& what) const;
+  // A batch: one transaction around the writes until it ends (committed, or
+  // rolled back when abandoned). Batches nest; the outermost decides.
+  void BeginBatch();
+  void EndBatch(bool commit);
+
+  // UPDATE and DELETE statements on this connection refuse rows locked by
+  // a live holder (EngineError RecordLocked from TakeLockRefusal's text).
+  void GuardLockedRows();
+  // Text of the last refusal of a locked row by the guard, then cleared.
+  std::string TakeLockRefusal();
 
  private:
+  int batch_ = 0;
   void EnsureSchema();
+  [[noreturn]] void RaiseDuplicateKeys(const IndexDef& primary);
   sqlite3* db_ = nullptr;
   const TableDef& def_;
+  std::filesystem::path path_;
+  unsigned long long generation_ = 0;
+  unsigned long long device_ = 0, inode_ = 0;
+  unsigned mode_ = 0;
   std::string qname_;
   std::unordered_map<std::string, Statement> cache_;
+  bool guarded_ = false;
+  std::string lockRefusal_;
 };
+
+// Table files are kept open between a table's Close and the next Open of
+// the same file in this process (windows reopen their tables at every
+// operation; opening a file reads its schema and prepares its statements
+// again). An idle file holds no lock: other processes see no difference.
+std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def);
+// Hands a file back for reuse (closed at once when a transaction is open).
+void ReleaseTableFile(std::unique_ptr<TableFile> file);
 
 }  // namespace tq::data::detail

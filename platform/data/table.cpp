@@ -1,15 +1,10 @@
 #include "platform/data/table.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <unordered_map>
 
+#include "platform/data/locks.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
@@ -55,47 +50,6 @@ std::string CutUtf8(const std::string& s, int chars) {
     }
   }
   return s;
-}
-
-std::string HostName() {
-  char buf[256] = {};
-  ::gethostname(buf, sizeof buf - 1);
-  return buf;
-}
-
-std::string ProcessStart(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
-  size_t close = stat.rfind(')');
-  if (close == std::string::npos) return {};
-  std::istringstream rest(stat.substr(close + 2));
-  std::string field;
-  // Field 22 (starttime); after ')' we are at field 3.
-  for (int i = 3; i <= 22 && rest >> field; ++i)
-    if (i == 22) return field;
-  return {};
-}
-
-bool ProcessAlive(pid_t pid, const std::string& start) {
-  if (pid <= 0) return false;
-  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
-  std::string now = ProcessStart(pid);
-  return now.empty() || now == start;  // empty: cannot tell, assume alive
-}
-
-const std::string& ThisHost() {
-  static const std::string h = HostName();
-  return h;
-}
-const std::string& ThisStart() {
-  static const std::string s = ProcessStart(::getpid());
-  return s;
-}
-
-std::string NewToken() {
-  static std::atomic<long long> counter{0};
-  return std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 // Parameters of an alias: PATH:"C:\x";DEFAULT DRIVER:"PARADOX"
@@ -146,6 +100,39 @@ fs::path ResolveDatabase(const std::string& databaseName) {
 }
 
 // ---------------------------------------------------------------- Field
+
+namespace {
+// Stored text of a whole-number field; `text` is what was written, for the
+// error. A fraction, a number beyond 64 bits or no number at all is refused.
+std::string WholeNumberText(const std::string& text, double value) {
+  // Digits alone are read as they are (a double holds only 53 bits).
+  std::string t = convert::TrimRight(text);
+  size_t b = t.find_first_not_of(' ');
+  if (b != std::string::npos) {
+    long long n = 0;
+    const char* first = t.data() + b;
+    if (*first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, t.data() + t.size(), n);
+    if (end == t.data() + t.size() && end != first) {
+      if (ec == std::errc()) return std::to_string(n);
+      throw ConversionError("'" + text + "' não é um número inteiro válido");
+    }
+  }
+  // -2^63 <= value < 2^63, both exact as doubles.
+  if (!std::isfinite(value) || value != std::trunc(value) || value < -9223372036854775808.0 ||
+      value >= 9223372036854775808.0)
+    throw ConversionError("'" + text + "' não é um número inteiro válido");
+  return std::to_string(static_cast<long long>(value));
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+}  // namespace
 
 std::string Field::AsString() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
@@ -209,11 +196,7 @@ void Field::SetAsString(const std::string& text) {
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
       auto n = convert::ParseNumber(text);
-      if (n) {
-        if (*n != static_cast<double>(static_cast<long long>(*n)))
-          throw ConversionError("'" + text + "' não é um número inteiro válido");
-        stored = std::to_string(static_cast<long long>(*n));
-      }
+      if (n) stored = WholeNumberText(text, *n);
       break;
     }
     case FieldKind::Text:
@@ -240,7 +223,7 @@ void Field::SetAsFloat(double value) {
       throw EngineError(EngineError::Code::WrongState,
                         "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
     if (def_->kind == FieldKind::Integer || def_->kind == FieldKind::AutoInc)
-      owner_->row_[index_] = std::to_string(static_cast<long long>(value));
+      owner_->row_[index_] = WholeNumberText(buf, value);
     else
       owner_->row_[index_] = std::string(buf);
     owner_->modified_ = true;
@@ -267,7 +250,7 @@ void Dataset::BindFields(const TableDef* def) {
 
 Field* Dataset::FindField(const std::string& name) {
   for (auto& f : fields_)
-    if (f.FieldName().size() == name.size() && Lower(f.FieldName()) == Lower(name)) return &f;
+    if (SameName(f.FieldName(), name)) return &f;
   return nullptr;
 }
 
@@ -288,11 +271,42 @@ struct Table::Impl {
   std::unique_ptr<detail::TableFile> file;
   std::vector<const FieldDef*> order;
   std::string orderBy, orderByDesc, tuple, columns;
-  std::string token = NewToken();
+  std::string token = detail::NewLockToken();
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
   long long savedRid = 0;
+  // PostNewKey: the field to number and the first number.
+  const FieldDef* newKey = nullptr;
+  long long newKeyFirst = 0;
+  bool inTransaction = false;  // RunInTransaction is running
+
+  // Statements of the file and the order in force, prepared on first use.
+  // Each reads the whole row it lands on (rowid first).
+  detail::Statement* byRowid = nullptr;
+  detail::Statement* edge[2] = {};  // first, last
+  detail::Statement* step[2] = {};  // next, prior
+  std::vector<detail::Statement*> nearest, exact;  // by count of leading fields - 1
+
+  ~Impl() { detail::DropLockToken(token); }
+  void ForgetOrderStatements() {
+    edge[0] = edge[1] = step[0] = step[1] = nullptr;
+    nearest.assign(order.size(), nullptr);
+    exact.assign(order.size(), nullptr);
+  }
+  template <class MakeSql>
+  detail::Statement& Prepared(detail::Statement*& slot, MakeSql&& sql) {
+    if (!slot) slot = &file->Cached(sql());
+    return *slot;
+  }
 };
+
+namespace {
+// Rewinds a statement when a read ends, which ends its read of the file.
+struct Rewind {
+  detail::Statement& st;
+  ~Rewind() { st.Rewind(); }
+};
+}  // namespace
 
 Table::Table() : impl_(std::make_unique<Impl>()) {}
 Table::Table(std::string databaseName, std::string tableName) : Table() {
@@ -353,6 +367,7 @@ void Table::SetIndexFieldNames(const std::string& names) {
   impl_->orderBy = std::move(orderBy);
   impl_->orderByDesc = std::move(orderByDesc);
   impl_->tuple = std::move(tuple);
+  impl_->ForgetOrderStatements();
   indexFieldNames_ = names;
 }
 
@@ -382,7 +397,9 @@ void Table::Open() {
   if (!fs::is_directory(folder, ec))
     throw EngineError("A pasta de dados \"" + folder.string() + "\" não existe.");
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
-  impl_->file = std::make_unique<detail::TableFile>(path_, *def);
+  impl_->byRowid = nullptr;
+  impl_->ForgetOrderStatements();
+  impl_->file = detail::OpenTableFile(path_, *def);
   BindFields(def);
   impl_->columns = "rowid";
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
@@ -399,6 +416,8 @@ void Table::Open() {
 
 void Table::Close() {
   if (!Active()) return;
+  if (impl_->inTransaction)
+    throw EngineError(EngineError::Code::WrongState, "A tabela não pode ser fechada durante uma transação.");
   if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) {
     try {
       Cancel();
@@ -406,7 +425,9 @@ void Table::Close() {
     }
   }
   ReleaseLock();
-  impl_->file.reset();
+  impl_->byRowid = nullptr;
+  impl_->ForgetOrderStatements();
+  detail::ReleaseTableFile(std::move(impl_->file));
   state_ = DatasetState::Inactive;
   rowid_ = 0;
   row_.clear();
@@ -414,18 +435,22 @@ void Table::Close() {
 }
 
 void Table::LoadCurrent(long long rowid) {
-  auto& st = impl_->file->Cached("SELECT " + impl_->columns + " FROM " + impl_->file->qname() +
-                                 " WHERE rowid=?");
+  auto& st = impl_->Prepared(impl_->byRowid, [&] {
+    return "SELECT " + impl_->columns + " FROM " + impl_->file->qname() + " WHERE rowid=?";
+  });
+  Rewind rewind{st};
   sqlite3_bind_int64(st.get(), 1, rowid);
   if (!st.Step()) {
     rowid_ = 0;
     row_.assign(def_->fields.size(), std::nullopt);
     return;
   }
-  rowid_ = sqlite3_column_int64(st.get(), 0);
-  for (size_t i = 0; i < def_->fields.size(); ++i)
-    row_[i] = detail::ColumnStored(st.get(), static_cast<int>(i + 1));
-  st.Reset();
+  ReadRow(st.get());
+}
+
+void Table::ReadRow(sqlite3_stmt* st) {
+  rowid_ = sqlite3_column_int64(st, 0);
+  for (size_t i = 0; i < row_.size(); ++i) detail::ColumnStoredInto(st, static_cast<int>(i + 1), row_[i]);
 }
 
 namespace {
@@ -463,23 +488,26 @@ bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
 void Table::MoveTo(int direction, bool fromEdge) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
-  std::string sql = "SELECT rowid FROM " + impl_->file->qname();
-  const std::string& ord = direction > 0 ? impl_->orderBy : impl_->orderByDesc;
-  if (!fromEdge) sql += " WHERE " + impl_->tuple + (direction > 0 ? " > (" : " < (");
-  if (!fromEdge) {
-    for (size_t i = 0; i <= impl_->order.size(); ++i) sql += i ? ",?" : "?";
-    sql += ")";
+  const int d = direction > 0 ? 0 : 1;
+  auto& st = impl_->Prepared(fromEdge ? impl_->edge[d] : impl_->step[d], [&] {
+    std::string sql = "SELECT " + impl_->columns + " FROM " + impl_->file->qname();
+    if (!fromEdge) {
+      sql += " WHERE " + impl_->tuple + (direction > 0 ? " > (" : " < (");
+      for (size_t i = 0; i <= impl_->order.size(); ++i) sql += i ? ",?" : "?";
+      sql += ")";
+    }
+    return sql + " ORDER BY " + (direction > 0 ? impl_->orderBy : impl_->orderByDesc) + " LIMIT 1";
+  });
+  bool found;
+  {
+    Rewind rewind{st};
+    if (!fromEdge) {
+      int next = BindOrderValues(st.get(), 1, impl_->order, *def_, row_);
+      sqlite3_bind_int64(st.get(), next, rowid_);
+    }
+    found = st.Step();
+    if (found) ReadRow(st.get());
   }
-  sql += " ORDER BY " + ord + " LIMIT 1";
-  auto& st = impl_->file->Cached(sql);
-  if (!fromEdge) {
-    int next = BindOrderValues(st.get(), 1, impl_->order, *def_, row_);
-    sqlite3_bind_int64(st.get(), next, rowid_);
-  }
-  bool found = st.Step();
-  long long rid = found ? sqlite3_column_int64(st.get(), 0) : 0;
-  st.Reset();
-  if (found) LoadCurrent(rid);
   if (fromEdge) {
     empty_ = !found;
     if (!found) {
@@ -534,7 +562,8 @@ long Table::MoveBy(long rows) {
 }
 
 namespace {
-// Converts exchange text to the stored form used for comparisons.
+// Converts exchange text to the stored form used for comparisons. Texts are
+// bound in place: `text` must outlive the statement's step.
 void BindSearchValue(sqlite3_stmt* st, int i, const FieldDef& f, const std::string& text) {
   switch (f.kind) {
     case FieldKind::Date: {
@@ -544,7 +573,7 @@ void BindSearchValue(sqlite3_stmt* st, int i, const FieldDef& f, const std::stri
       } catch (const ConversionError&) {
         iso = text;
       }
-      sqlite3_bind_text(st, i, iso.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, i, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
       break;
     }
     case FieldKind::Money:
@@ -556,62 +585,60 @@ void BindSearchValue(sqlite3_stmt* st, int i, const FieldDef& f, const std::stri
       break;
     }
     default: {
-      std::string t = convert::TrimRight(text);
-      sqlite3_bind_text(st, i, t.c_str(), -1, SQLITE_TRANSIENT);
+      size_t end = text.find_last_not_of(' ');
+      sqlite3_bind_text(st, i, text.data(), end == std::string::npos ? 0 : static_cast<int>(end + 1),
+                        SQLITE_STATIC);
     }
   }
 }
 }  // namespace
 
+bool Table::Seek(const std::vector<std::string>& values, bool exact) {
+  size_t n = std::min(values.size(), impl_->order.size());
+  auto& slot = (exact ? impl_->exact : impl_->nearest)[n - 1];
+  auto& st = impl_->Prepared(slot, [&] {
+    std::string sql = "SELECT " + impl_->columns + " FROM " + impl_->file->qname() + " WHERE ";
+    if (exact) {
+      for (size_t i = 0; i < n; ++i)
+        sql += (i ? " AND " : "") + detail::OrderExpr(*impl_->order[i]) + "=?";
+    } else if (n == 1) {  // a one-element row value is a plain comparison
+      sql += detail::OrderExpr(*impl_->order[0]) + " >= ?";
+    } else {
+      sql += "(";
+      for (size_t i = 0; i < n; ++i) sql += (i ? "," : "") + detail::OrderExpr(*impl_->order[i]);
+      sql += ") >= (";
+      for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+      sql += ")";
+    }
+    return sql + " ORDER BY " + impl_->orderBy + " LIMIT 1";
+  });
+  Rewind rewind{st};
+  for (size_t i = 0; i < n; ++i)
+    BindSearchValue(st.get(), static_cast<int>(i + 1), *impl_->order[i], values[i]);
+  if (!st.Step()) return false;
+  ReadRow(st.get());
+  empty_ = bof_ = eof_ = false;
+  return true;
+}
+
 bool Table::FindKey(const std::vector<std::string>& values) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
-  size_t n = std::min(values.size(), impl_->order.size());
-  if (n == 0) return false;
-  std::string sql = "SELECT rowid FROM " + impl_->file->qname() + " WHERE ";
-  for (size_t i = 0; i < n; ++i)
-    sql += (i ? " AND " : "") + detail::OrderExpr(*impl_->order[i]) + "=?";
-  sql += " ORDER BY " + impl_->orderBy + " LIMIT 1";
-  auto& st = impl_->file->Cached(sql);
-  for (size_t i = 0; i < n; ++i) BindSearchValue(st.get(), static_cast<int>(i + 1), *impl_->order[i], values[i]);
-  bool found = st.Step();
-  long long rid = found ? sqlite3_column_int64(st.get(), 0) : 0;
-  st.Reset();
-  if (!found) return false;
-  LoadCurrent(rid);
-  empty_ = bof_ = eof_ = false;
-  return true;
+  if (std::min(values.size(), impl_->order.size()) == 0) return false;
+  return Seek(values, true);
 }
 
 void Table::FindNearest(const std::vector<std::string>& values) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
-  size_t n = std::min(values.size(), impl_->order.size());
-  if (n == 0) {
+  if (std::min(values.size(), impl_->order.size()) == 0) {
     First();
     return;
   }
-  std::string sql = "SELECT rowid FROM " + impl_->file->qname() + " WHERE (";
-  for (size_t i = 0; i < n; ++i) sql += (i ? "," : "") + detail::OrderExpr(*impl_->order[i]);
-  sql += ") >= (";
-  for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-  sql += ") ORDER BY " + impl_->orderBy + " LIMIT 1";
-  if (n == 1) {  // a one-element row value is a plain comparison
-    sql = "SELECT rowid FROM " + impl_->file->qname() + " WHERE " +
-          detail::OrderExpr(*impl_->order[0]) + " >= ? ORDER BY " + impl_->orderBy + " LIMIT 1";
-  }
-  auto& st = impl_->file->Cached(sql);
-  for (size_t i = 0; i < n; ++i) BindSearchValue(st.get(), static_cast<int>(i + 1), *impl_->order[i], values[i]);
-  bool found = st.Step();
-  long long rid = found ? sqlite3_column_int64(st.get(), 0) : 0;
-  st.Reset();
-  if (!found) {
+  if (!Seek(values, false)) {
     Last();
     if (!empty_) eof_ = false;
-    return;
   }
-  LoadCurrent(rid);
-  empty_ = bof_ = eof_ = false;
 }
 
 bool Table::Locate(const std::vector<std::string>& fieldNames, const std::vector<std::string>& values,
@@ -679,61 +706,14 @@ bool Table::GotoBookmark(Bookmark b) {
 
 // ------------------------------------------------------------- row locks
 
-namespace {
-void AcquireLock(detail::TableFile& file, long long rid, const std::string& token) {
-  file.Transaction([&] {
-    auto& q = file.Cached("SELECT host,pid,pstart,token FROM _locks WHERE rid=?");
-    sqlite3_bind_int64(q.get(), 1, rid);
-    std::vector<std::tuple<std::string, long long, std::string, std::string>> holders;
-    while (q.Step())
-      holders.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0)),
-                           sqlite3_column_int64(q.get(), 1),
-                           reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 2)),
-                           reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 3)));
-    q.Reset();
-    for (const auto& [host, pid, start, tok] : holders) {
-      bool mine = host == ThisHost() && pid == ::getpid() && start == ThisStart();
-      if (mine) continue;
-      if (host == ThisHost() && !ProcessAlive(static_cast<pid_t>(pid), start)) {
-        auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=?");
-        sqlite3_bind_int64(d.get(), 1, rid);
-        sqlite3_bind_text(d.get(), 2, tok.c_str(), -1, SQLITE_TRANSIENT);
-        d.Step();
-        d.Reset();
-        continue;
-      }
-      throw EngineError(EngineError::Code::RecordLocked,
-                        "Registro bloqueado por outro usuário (" + host + ", processo " +
-                            std::to_string(pid) + ").");
-    }
-    auto& ins = file.Cached("INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token) VALUES(?,?,?,?,?)");
-    sqlite3_bind_int64(ins.get(), 1, rid);
-    sqlite3_bind_text(ins.get(), 2, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(ins.get(), 3, ::getpid());
-    sqlite3_bind_text(ins.get(), 4, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins.get(), 5, token.c_str(), -1, SQLITE_TRANSIENT);
-    ins.Step();
-    ins.Reset();
-  });
-}
-}  // namespace
-
 void Table::ReleaseLock() {
   if (!impl_->lockedRid || !impl_->file) {
     impl_->lockedRid = 0;
     return;
   }
-  try {
-    auto& d = impl_->file->Cached("DELETE FROM _locks WHERE rid=? AND token=?");
-    sqlite3_bind_int64(d.get(), 1, impl_->lockedRid);
-    sqlite3_bind_text(d.get(), 2, impl_->token.c_str(), -1, SQLITE_TRANSIENT);
-    d.Step();
-    d.Reset();
-  } catch (...) {
-    impl_->lockedRid = 0;
-    throw;
-  }
+  long long rid = impl_->lockedRid;
   impl_->lockedRid = 0;
+  detail::ReleaseLock(*impl_->file, rid, impl_->token);
 }
 
 // ----------------------------------------------------------- editing
@@ -745,7 +725,7 @@ void Table::Edit() {
     Insert();
     return;
   }
-  AcquireLock(*impl_->file, rowid_, impl_->token);
+  detail::AcquireLock(*impl_->file, rowid_, impl_->token);
   impl_->lockedRid = rowid_;
   long long rid = rowid_;
   RowValues before = row_;
@@ -779,6 +759,14 @@ void Table::Post() {
   if (state_ == DatasetState::Insert) {
     long long newRid = 0;
     file.Transaction([&] {
+      if (const FieldDef* k = impl_->newKey) {
+        auto& mx = file.Cached("SELECT MAX(" + Quote(k->name) + ") FROM " + file.qname());
+        mx.Step();
+        const bool none = sqlite3_column_type(mx.get(), 0) == SQLITE_NULL;
+        const long long next = none ? impl_->newKeyFirst : sqlite3_column_int64(mx.get(), 0) + 1;
+        mx.Reset();
+        row_[static_cast<size_t>(k - def_->fields.data())] = std::to_string(next);
+      }
       for (size_t i = 0; i < def_->fields.size(); ++i) {
         const auto& f = def_->fields[i];
         if (f.kind != FieldKind::AutoInc || row_[i]) continue;
@@ -786,9 +774,12 @@ void Table::Post() {
         sqlite3_bind_text(m.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
         long long next = m.Step() ? sqlite3_column_int64(m.get(), 0) : 0;
         m.Reset();
-        auto& mx = file.Cached("SELECT IFNULL(MAX(" + Quote(f.name) + "),0) FROM " + file.qname());
-        mx.Step();
-        next = std::max(next, sqlite3_column_int64(mx.get(), 0) + 1);
+        // The highest value through the field's index (its order expression),
+        // so an insert does not read the whole table.
+        const std::string key = detail::OrderExpr(f);
+        auto& mx = file.Cached("SELECT " + key + " FROM " + file.qname() + " ORDER BY " + key + " DESC LIMIT 1");
+        const long long highest = mx.Step() ? std::max<long long>(0, sqlite3_column_int64(mx.get(), 0)) : 0;
+        next = std::max(next, highest + 1);
         mx.Reset();
         auto& up = file.Cached("INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
         sqlite3_bind_text(up.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -836,6 +827,20 @@ void Table::Post() {
   if (AfterPost) AfterPost(*this);
 }
 
+void Table::BeginBatch() {
+  RequireActive();
+  impl_->file->BeginBatch();
+}
+
+void Table::CommitBatch() {
+  RequireActive();
+  impl_->file->EndBatch(true);
+}
+
+void Table::AbandonBatch() {
+  if (Active()) impl_->file->EndBatch(false);
+}
+
 void Table::Cancel() {
   RequireActive();
   if (state_ == DatasetState::Browse) return;
@@ -858,7 +863,7 @@ void Table::Delete() {
   if (empty_ || rowid_ == 0)
     throw EngineError(EngineError::Code::NotFound, "Não há registro para excluir.");
   bool hadLock = state_ == DatasetState::Edit;
-  if (!hadLock) AcquireLock(*impl_->file, rowid_, impl_->token);
+  if (!hadLock) detail::AcquireLock(*impl_->file, rowid_, impl_->token);
   impl_->lockedRid = rowid_;
   // The row as stored positions the move (pending edits are dropped).
   RowValues old = hadLock ? impl_->saved : row_;
@@ -936,8 +941,48 @@ void Table::Refresh() {
   }
 }
 
+long long Table::PostNewKey(const std::string& field, long long first) {
+  RequireActive();
+  if (state_ != DatasetState::Insert)
+    throw EngineError(EngineError::Code::WrongState, "PostNewKey: a tabela " + TableName + " não está em inclusão.");
+  const Field& f = FieldByName(field);
+  if (f.Kind() != FieldKind::Integer)
+    throw EngineError("PostNewKey: o campo " + field + " não é um número inteiro.");
+  impl_->newKey = &def_->fields[static_cast<size_t>(&f - fields_.data())];
+  impl_->newKeyFirst = first;
+  try {
+    Post();
+  } catch (...) {
+    impl_->newKey = nullptr;
+    throw;
+  }
+  impl_->newKey = nullptr;
+  return FieldByName(field).AsInteger();
+}
+
+void Table::RunInTransaction(const std::function<void()>& work) {
+  RequireActive();
+  if (impl_->inTransaction) {
+    work();
+    return;
+  }
+  impl_->inTransaction = true;
+  try {
+    impl_->file->Transaction([&] { work(); });
+  } catch (...) {
+    impl_->inTransaction = false;
+    // Rows the work read or wrote may be gone with the rollback.
+    if (Active() && state_ == DatasetState::Browse) Refresh();
+    throw;
+  }
+  impl_->inTransaction = false;
+}
+
+bool Table::InTransaction() const { return impl_->inTransaction; }
+
 void Table::SaveAndFlush() {
   if (!Active()) return;
+  if (impl_->inTransaction) return;  // the transaction's end is the flush
   // Posts commit with synchronous=FULL; make sure nothing is left open.
   if (!sqlite3_get_autocommit(impl_->file->db())) impl_->file->Exec("COMMIT");
 }
@@ -945,7 +990,11 @@ void Table::SaveAndFlush() {
 void Table::EmptyTable() {
   RequireActive();
   if (state_ != DatasetState::Browse) Cancel();
-  impl_->file->Transaction([&] { impl_->file->Exec("DELETE FROM " + impl_->file->qname()); });
+  impl_->file->Transaction([&] {
+    // Rows other holders keep locked are not taken from them.
+    detail::RefuseIfAnyRowLocked(*impl_->file, impl_->token);
+    impl_->file->Exec("DELETE FROM " + impl_->file->qname());
+  });
   First();
 }
 

@@ -14,6 +14,8 @@
 #include "platform/data/schema.h"
 #include "platform/system/errors.h"
 
+struct sqlite3_stmt;
+
 namespace tq::data {
 
 // Every engine failure: open, seek, post, lock, SQL.
@@ -160,6 +162,11 @@ class Table : public Dataset {
   // An insert whose primary key exists raises KeyViolation and keeps the
   // dataset in Insert state.
   void Post();
+  // Posts an insert whose whole-number `field` gets the greatest stored value
+  // plus one (`first` while the table holds none), chosen inside the insert's
+  // transaction: two stations inserting at once never get the same number.
+  // Returns the number given.
+  long long PostNewKey(const std::string& field, long long first);
   void Cancel();
   void Delete();  // deletes the current row (locks it first)
   // Re-reads the current row and position; keeps the current row when it
@@ -168,7 +175,20 @@ class Table : public Dataset {
   // Commits anything pending and syncs the file. Posts already commit, so
   // this is cheap; it exists so the original's save-and-flush calls map 1:1.
   void SaveAndFlush();
+  // The posts between BeginBatch and CommitBatch reach the file in one
+  // transaction: all of them, or none when the batch is abandoned (or the
+  // table closed before its commit).
+  void BeginBatch();
+  void CommitBatch();
+  void AbandonBatch();
   void FlushBuffers() { SaveAndFlush(); }
+
+  // Runs `work` as one transaction of this table's file: the posts and
+  // deletes it makes through this table object reach the disk together when
+  // it returns, and none of them when it throws (the exception goes on).
+  // SaveAndFlush inside it commits nothing; other processes wait for the end.
+  void RunInTransaction(const std::function<void()>& work);
+  bool InTransaction() const;
 
   // Runs after every successful Post (edit or insert).
   std::function<void(Table&)> AfterPost;
@@ -176,7 +196,8 @@ class Table : public Dataset {
   const TableDef& Definition() const;
   std::filesystem::path FilePath() const { return path_; }
 
-  // Empties the table (all rows). Used by work tables.
+  // Empties the table (all rows). Used by work tables. Refused
+  // (RecordLocked), changing nothing, while another holder locks a row.
   void EmptyTable();
 
  private:
@@ -187,6 +208,8 @@ class Table : public Dataset {
   std::filesystem::path path_;
   long long rowid_ = 0;  // current row, 0 = none
   void LoadCurrent(long long rowid);
+  void ReadRow(sqlite3_stmt* st);  // rowid, then every field
+  bool Seek(const std::vector<std::string>& values, bool exact);
   void MoveTo(int direction, bool fromEdge);
   void ReleaseLock();
 };
@@ -228,7 +251,9 @@ class Query : public Dataset {
   Param& ParamByName(const std::string& name);
 
   void Open();      // SELECT: runs and moves to the first row
-  void ExecSQL();   // UPDATE / DELETE / INSERT: runs and commits
+  // UPDATE / DELETE / INSERT: runs and commits. One statement only. A row
+  // that another holder keeps locked fails it (RecordLocked), changing nothing.
+  void ExecSQL();
   void Close();
   void Refresh();   // re-runs, keeps the position when it can
 
@@ -247,6 +272,7 @@ class Query : public Dataset {
   long long rowsAffected_ = 0;
   size_t pos_ = 0;
   void ShowRow();
+  void BindParams(sqlite3_stmt* st);
 };
 
 }  // namespace tq::data

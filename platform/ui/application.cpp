@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -30,6 +33,7 @@ bool IsOffscreen() {
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  LoadQtTranslations();
   // Under the offscreen platform (tests) the application state follows the
   // windows shown and hidden by each test; tests drive activation themselves
   // through SetApplicationActive / SimulateReturnFromOtherProgram.
@@ -58,6 +62,21 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     ShowCurrentException();
     return false;
   }
+}
+
+bool LoadQtTranslations() {
+  auto* app = QCoreApplication::instance();
+  if (!app) return false;
+  if (app->findChild<QTranslator*>(QStringLiteral("tqQtTranslations"), Qt::FindDirectChildrenOnly)) return true;
+  auto* translator = new QTranslator(app);
+  translator->setObjectName(QStringLiteral("tqQtTranslations"));
+  if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  return true;
 }
 
 QApplication* EnsureApplication() {

@@ -15,9 +15,10 @@ class QWidget;
 
 namespace tq::ui {
 
-// QApplication that keeps exceptions out of Qt's event loop: an exception
-// escaping an event handler (or a slot run from one) is shown by the default
-// error display and the program goes on with the next event.
+// QApplication that speaks Brazilian Portuguese in Qt's own texts
+// (LoadQtTranslations) and keeps exceptions out of Qt's event loop: an
+// exception escaping an event handler (or a slot run from one) is shown by
+// the default error display and the program goes on with the next event.
 // It also runs tq::sys::RunActivationHandler() whenever the program becomes
 // active after another program was, and forwards hints (status tips) to the
 // hint handler.
@@ -29,6 +30,12 @@ class Application : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Qt's own Brazilian Portuguese texts (standard buttons, standard dialogs),
+// from Qt's translations folder (Debian qt6-translations-l10n); the
+// application object loads them when it is created. False when they are
+// not installed (Qt's texts stay in English).
+bool LoadQtTranslations();
 
 // Creates a tq::ui::Application for tests when no application object exists
 // (argv = {"tramelquin-test"}); returns the instance in force.

@@ -17,6 +17,11 @@ namespace tq::ui {
 namespace {
 
 char16_t KeyChar(const QKeyEvent* k) {
+  // Ctrl with a letter is the control character of that letter (Ctrl+A 1,
+  // Ctrl+C 3, Ctrl+V 22), whatever text the platform gives the event.
+  const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (mods == Qt::ControlModifier && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
+    return static_cast<char16_t>(k->key() - Qt::Key_A + 1);
   switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
@@ -74,15 +79,39 @@ bool IsControlFocusChange(Qt::FocusReason r) {
 class FocusFilter : public QObject {
  public:
   FocusFilter(QWidget* target, QEvent::Type type, std::function<void()> handler)
-      : QObject(target), type_(type), handler_(std::move(handler)) {
+      : QObject(target), type_(type), handler_(std::move(handler)), entered_(target->hasFocus()) {
     target->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Disabling the focused control moves the focus on: the user did not leave it.
-    if (type_ == QEvent::FocusOut && !static_cast<QWidget*>(watched)->isEnabled()) return false;
-    if (event->type() == type_ && IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
-      auto h = handler_;
+    auto* control = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn) entered_ = true;
+    if (event->type() != type_) return false;
+    if (type_ == QEvent::FocusOut) {
+      // A control that never had the focus is not left: an exit handler
+      // that puts the focus back on its own control takes it from the next
+      // control before that one was entered.
+      const bool entered = entered_;
+      entered_ = false;
+      if (!entered) return false;
+      // Disabling the focused control moves the focus on: the user did not leave it.
+      if (!control->isEnabled()) return false;
+    }
+    if (!IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+      if (type_ == QEvent::FocusOut) entered_ = true;  // still the control's focus (another window, a menu)
+      return false;
+    }
+    auto h = handler_;
+    if (type_ != QEvent::FocusOut) {
       h();
+      return false;
+    }
+    try {
+      h();
+    } catch (...) {
+      // The error box goes to the default error display; the focus stays on
+      // the control in error, so the next keys do not land in the next one.
+      if (control->isEnabled() && control->isVisible()) control->setFocus(Qt::OtherFocusReason);
+      throw;
     }
     return false;
   }
@@ -90,6 +119,7 @@ class FocusFilter : public QObject {
  private:
   QEvent::Type type_;
   std::function<void()> handler_;
+  bool entered_;
 };
 
 }  // namespace
@@ -129,7 +159,23 @@ void InstallEnterAsTab(QWidget* control) {
   });
 }
 
-bool MoneyKeyAllowed(char16_t key) { return (key >= u'0' && key <= u'9') || key == 8 || key == u','; }
+bool MoneyKeyAllowed(char16_t key) {
+  return (key >= u'0' && key <= u'9') || key == 8 || key == u',' || IsEditCommandKey(key);
+}
+
+bool IsEditCommandKey(char16_t key) {
+  switch (key) {
+    case 1:   // Ctrl+A select all
+    case 3:   // Ctrl+C copy
+    case 22:  // Ctrl+V paste
+    case 24:  // Ctrl+X cut
+    case 25:  // Ctrl+Y redo
+    case 26:  // Ctrl+Z undo
+      return true;
+    default:
+      return false;
+  }
+}
 
 void MoneyKeyFilter(char16_t& key) {
   if (!MoneyKeyAllowed(key)) key = 0;

@@ -14,10 +14,11 @@ class QRadioButton;
 namespace tq::ui {
 
 // A key press handler sees the character of each key that produces one
-// (Enter 13, Backspace 8, Esc 27, printable characters) before the control
-// does; setting `key` to 0 swallows the key, changing it types another
-// character instead (line edits, editable combo boxes). Handlers of one
-// control run in the order installed.
+// (Enter 13, Backspace 8, Esc 27, printable characters, Ctrl with a letter as
+// its control character: Ctrl+A 1 ... Ctrl+Z 26) before the control does;
+// setting `key` to 0 swallows the key, changing it types another character
+// instead (line edits, editable combo boxes). Handlers of one control run in
+// the order installed.
 using KeyPressHandler = std::function<void(char16_t& key)>;
 void OnKeyPress(QWidget* control, KeyPressHandler handler);
 
@@ -33,15 +34,21 @@ void EnterAsTab(QWidget* control, char16_t& key);
 // Installs EnterAsTab as a key press handler of `control`.
 void InstallEnterAsTab(QWidget* control);
 
-// The money key filter: only digits, Backspace and "," pass.
+// The money key filter: only digits, Backspace, "," and the standard edit
+// commands pass.
 bool MoneyKeyAllowed(char16_t key);
+// The standard edit commands: Ctrl+A (select all), Ctrl+C, Ctrl+V, Ctrl+X,
+// Ctrl+Z (undo) and Ctrl+Y (redo).
+bool IsEditCommandKey(char16_t key);
 void MoneyKeyFilter(char16_t& key);  // sets key to 0 when not allowed
 void InstallMoneyKeyFilter(QWidget* control);
 
 // Enter/exit handlers: run when the focus moves into / out of the control
 // from / to another control of the same window (by Tab, mouse, code), not
 // when the window itself loses or gains activation or a menu opens. Disabling
-// the focused control is not an exit.
+// the focused control is not an exit, nor is the loss of a focus the control
+// was given and taken back before it was entered. When an exit handler
+// throws, the focus goes back to its control before the error is shown.
 void OnEnter(QWidget* control, std::function<void()> handler);
 void OnExit(QWidget* control, std::function<void()> handler);
 

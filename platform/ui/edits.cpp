@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -168,32 +170,30 @@ MaskEdit::MaskEdit(const QString& name, const QString& editMask, QWidget* parent
   SetEditMask(editMask);
 }
 
-void MaskEdit::SetEditMask(const QString& editMask) {
-  mask_ = editMask;
-  slots_.clear();
-  saveLiterals_ = true;
+MaskEdit::Mask MaskEdit::Parse(const QString& editMask) {
+  Mask m;
+  m.text = editMask;
 
   // "mask;save;blank": the last two fields, when present, are options.
-  QString body = editMask;
   QStringList parts;
   {
     // Split on ';' not escaped by a backslash.
     QString cur;
-    for (int i = 0; i < body.size(); ++i) {
-      if (body[i] == '\\' && i + 1 < body.size()) {
-        cur += body[i];
-        cur += body[++i];
-      } else if (body[i] == ';') {
+    for (int i = 0; i < editMask.size(); ++i) {
+      if (editMask[i] == '\\' && i + 1 < editMask.size()) {
+        cur += editMask[i];
+        cur += editMask[++i];
+      } else if (editMask[i] == ';') {
         parts << cur;
         cur.clear();
       } else {
-        cur += body[i];
+        cur += editMask[i];
       }
     }
     parts << cur;
   }
-  body = parts.value(0);
-  if (parts.size() >= 2) saveLiterals_ = parts[1].trimmed() != QLatin1String("0");
+  const QString body = parts.value(0);
+  if (parts.size() >= 2) m.saveLiterals = parts[1].trimmed() != QLatin1String("0");
 
   int caseMode = 0;
   for (int i = 0; i < body.size(); ++i) {
@@ -227,21 +227,44 @@ void MaskEdit::SetEditMask(const QString& editMask) {
       case '_': s.literal = QChar(' '); break;
       default: s.literal = c; break;
     }
-    slots_.push_back(s);
+    m.places.push_back(s);
   }
-  normalizing_ = true;
-  QLineEdit::setText(Fit(text()));
-  normalizing_ = false;
+  return m;
 }
 
-QString MaskEdit::blankText() const {
+void MaskEdit::SetEditMask(const QString& editMask) { SetEditMasks({editMask}); }
+
+void MaskEdit::SetEditMasks(const QStringList& editMasks) {
+  masks_.clear();
+  for (const QString& m : editMasks) masks_.push_back(Parse(m));
+  if (masks_.empty()) masks_.push_back(Parse(QString()));
+  current_ = 0;
+  const QString old = text();
+  UseMask(MaskFor(old));
+  normalizing_ = true;
+  QLineEdit::setText(Fit(old));
+  normalizing_ = false;
+  if (!slots_.empty()) setCursorPosition(EntryPosition());
+}
+
+void MaskEdit::UseMask(std::size_t index) {
+  current_ = index < masks_.size() ? index : 0;
+  const Mask& m = masks_[current_];
+  mask_ = m.text;
+  slots_ = m.places;
+  saveLiterals_ = m.saveLiterals;
+}
+
+QString MaskEdit::BlankOf(const std::vector<Slot>& places) {
   QString t;
-  t.reserve(static_cast<int>(slots_.size()));
-  for (const Slot& s : slots_) t += s.kind == Kind::Literal ? s.literal : QChar(' ');
+  t.reserve(static_cast<int>(places.size()));
+  for (const Slot& s : places) t += s.kind == Kind::Literal ? s.literal : QChar(' ');
   return t;
 }
 
-bool MaskEdit::Accepts(const Slot& slot, QChar c) const {
+QString MaskEdit::blankText() const { return BlankOf(slots_); }
+
+bool MaskEdit::Accepts(const Slot& slot, QChar c) {
   ushort u = c.unicode();
   bool digit = u >= '0' && u <= '9';
   switch (slot.kind) {
@@ -255,7 +278,7 @@ bool MaskEdit::Accepts(const Slot& slot, QChar c) const {
   return false;
 }
 
-QChar MaskEdit::Cased(const Slot& slot, QChar c) const {
+QChar MaskEdit::Cased(const Slot& slot, QChar c) {
   if (slot.caseMode > 0) return c.toUpper();
   if (slot.caseMode < 0) return c.toLower();
   return c;
@@ -264,30 +287,44 @@ QChar MaskEdit::Cased(const Slot& slot, QChar c) const {
 // Fits any text to the mask: a text with the literals in place keeps its
 // characters where they are valid; otherwise its characters fill the open
 // places in order, literals of the text skipped.
-QString MaskEdit::Fit(const QString& input) const {
-  if (slots_.empty()) return input;
-  const int n = static_cast<int>(slots_.size());
-  QString out = blankText();
+QString MaskEdit::FitTo(const std::vector<Slot>& places, const QString& input, int* lost) {
+  int dropped = 0;
+  auto done = [&](const QString& out) {
+    if (lost) *lost = dropped;
+    return out;
+  };
+  if (places.empty()) return done(input);
+  const int n = static_cast<int>(places.size());
+  QString out = BlankOf(places);
   bool inPlace = input.size() == n;
   for (int i = 0; inPlace && i < n; ++i)
-    if (slots_[static_cast<std::size_t>(i)].kind == Kind::Literal &&
-        input[i] != slots_[static_cast<std::size_t>(i)].literal)
+    if (places[static_cast<std::size_t>(i)].kind == Kind::Literal &&
+        input[i] != places[static_cast<std::size_t>(i)].literal)
       inPlace = false;
   if (inPlace) {
     for (int i = 0; i < n; ++i) {
-      const Slot& s = slots_[static_cast<std::size_t>(i)];
-      if (s.kind != Kind::Literal && Accepts(s, input[i])) out[i] = Cased(s, input[i]);
+      const Slot& s = places[static_cast<std::size_t>(i)];
+      if (s.kind == Kind::Literal) continue;
+      if (Accepts(s, input[i]))
+        out[i] = Cased(s, input[i]);
+      else if (input[i] != QChar(' '))
+        ++dropped;
     }
-    return out;
+    return done(out);
   }
   int pos = 0;
-  for (QChar c : input) {
-    while (pos < n && slots_[static_cast<std::size_t>(pos)].kind == Kind::Literal) {
-      if (c == slots_[static_cast<std::size_t>(pos)].literal) break;
+  for (int k = 0; k < input.size(); ++k) {
+    const QChar c = input[k];
+    while (pos < n && places[static_cast<std::size_t>(pos)].kind == Kind::Literal) {
+      if (c == places[static_cast<std::size_t>(pos)].literal) break;
       ++pos;
     }
-    if (pos >= n) break;
-    const Slot& s = slots_[static_cast<std::size_t>(pos)];
+    if (pos >= n) {
+      for (; k < input.size(); ++k)
+        if (input[k] != QChar(' ')) ++dropped;
+      break;
+    }
+    const Slot& s = places[static_cast<std::size_t>(pos)];
     if (s.kind == Kind::Literal) {  // the text's own literal
       ++pos;
       continue;
@@ -299,14 +336,148 @@ QString MaskEdit::Fit(const QString& input) const {
     if (Accepts(s, c)) {
       out[pos] = Cased(s, c);
       ++pos;
+    } else {
+      ++dropped;
     }
   }
+  return done(out);
+}
+
+std::size_t MaskEdit::MaskFor(const QString& input) const {
+  if (masks_.size() < 2) return current_;
+  // A text with one mask's literals in place is read by that mask.
+  for (std::size_t i = 0; i < masks_.size(); ++i) {
+    const std::vector<Slot>& places = masks_[i].places;
+    if (input.size() != static_cast<int>(places.size())) continue;
+    bool literals = true;
+    for (std::size_t k = 0; literals && k < places.size(); ++k)
+      if (places[k].kind == Kind::Literal && input[static_cast<int>(k)] != places[k].literal) literals = false;
+    int lost = 0;
+    if (literals && (FitTo(places, input, &lost), lost == 0)) return i;
+  }
+  for (std::size_t i = 0; i < masks_.size(); ++i) {
+    int lost = 0;
+    FitTo(masks_[i].places, input, &lost);
+    if (lost == 0) return i;
+  }
+  return current_;
+}
+
+QString MaskEdit::Typed() const {
+  const QString t = text();
+  QString out;
+  for (int i = 0; i < t.size() && i < static_cast<int>(slots_.size()); ++i)
+    if (slots_[static_cast<std::size_t>(i)].kind != Kind::Literal && t[i] != QChar(' ')) out += t[i];
   return out;
+}
+
+// `c` typed at `cursor` finds no place in the mask in force: the first
+// other mask that takes the characters typed so far with `c` among them.
+bool MaskEdit::TypeIntoOtherMask(QChar c, int cursor) {
+  if (masks_.size() < 2) return false;
+  const QString t = text();
+  QString typed;
+  int before = 0;  // characters typed before the cursor
+  for (int i = 0; i < t.size() && i < static_cast<int>(slots_.size()); ++i) {
+    if (slots_[static_cast<std::size_t>(i)].kind == Kind::Literal || t[i] == QChar(' ')) continue;
+    if (i < cursor) ++before;
+    typed += t[i];
+  }
+  typed.insert(before, c);
+  for (std::size_t m = 0; m < masks_.size(); ++m) {
+    if (m == current_) continue;
+    int lost = 0;
+    const QString fitted = FitTo(masks_[m].places, typed, &lost);
+    if (lost != 0) continue;
+    UseMask(m);
+    normalizing_ = true;
+    QLineEdit::setText(fitted);
+    normalizing_ = false;
+    // After the place that took `c`: the (before+1)-th filled open place.
+    int seen = 0, at = static_cast<int>(fitted.size());
+    for (int i = 0; i < fitted.size(); ++i) {
+      if (slots_[static_cast<std::size_t>(i)].kind == Kind::Literal || fitted[i] == QChar(' ')) continue;
+      if (seen++ == before) {
+        at = i + 1;
+        break;
+      }
+    }
+    const int next = NextOpen(at);
+    setCursorPosition(next < 0 ? at : next);
+    return true;
+  }
+  return false;
+}
+
+// Leaving the edit: the first mask that holds every character typed.
+void MaskEdit::SettleMask() {
+  if (masks_.size() < 2) return;
+  const QString typed = Typed();
+  for (std::size_t m = 0; m < masks_.size(); ++m) {
+    int lost = 0;
+    const QString fitted = FitTo(masks_[m].places, typed, &lost);
+    if (lost != 0) continue;
+    if (m == current_) return;
+    UseMask(m);
+    setText(fitted);
+    return;
+  }
+}
+
+int MaskEdit::EntryPosition() const {
+  const QString t = text();
+  for (int i = 0; i < static_cast<int>(slots_.size()) && i < t.size(); ++i)
+    if (slots_[static_cast<std::size_t>(i)].kind != Kind::Literal && t[i] == QChar(' ')) return i;
+  const int first = NextOpen(0);
+  return first < 0 ? 0 : first;
+}
+
+bool MaskEdit::HasBlankPlace() const {
+  const QString t = text();
+  for (int i = 0; i < static_cast<int>(slots_.size()) && i < t.size(); ++i)
+    if (slots_[static_cast<std::size_t>(i)].kind != Kind::Literal && t[i] == QChar(' ')) return true;
+  return false;
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (slots_.empty()) return;
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+      placeAfterClick_ = true;  // the click sets the cursor after this
+      break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+      deselect();
+      setCursorPosition(EntryPosition());
+      break;
+    default:  // the window comes back: the cursor stays where it was
+      break;
+  }
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (!placeAfterClick_) return;
+  placeAfterClick_ = false;
+  if (slots_.empty() || !HasBlankPlace()) return;  // a complete text: the place clicked
+  deselect();
+  setCursorPosition(EntryPosition());
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent* event) {
+  placeAfterClick_ = false;
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
+  QLineEdit::focusOutEvent(event);
 }
 
 void MaskEdit::Normalize() {
   if (normalizing_ || slots_.empty()) return;
   QString t = text();
+  const std::size_t m = MaskFor(t);
+  if (m != current_) UseMask(m);
   QString fitted = Fit(t);
   if (fitted == t) return;
   normalizing_ = true;
@@ -373,9 +544,11 @@ void MaskEdit::TypeChar(QChar c) {
     return;
   }
   int pos = NextOpen(cur);
-  if (pos < 0) return;
+  if (pos < 0 || !Accepts(slots_[static_cast<std::size_t>(pos)], c)) {
+    TypeIntoOtherMask(c, cur);
+    return;
+  }
   const Slot& s = slots_[static_cast<std::size_t>(pos)];
-  if (!Accepts(s, c)) return;
   QString t = text();
   t[pos] = Cased(s, c);
   normalizing_ = true;
@@ -436,6 +609,59 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+namespace {
+
+// Selects the whole text of a line edit when it is entered.
+class SelectOnEnter : public QObject {
+ public:
+  explicit SelectOnEnter(QLineEdit* edit) : QObject(edit), edit_(edit) {
+    setObjectName(QStringLiteral("tqSelectOnEnter"));
+    edit->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+          case Qt::MouseFocusReason:
+            afterClick_ = true;  // the click places the cursor first
+            break;
+          case Qt::TabFocusReason:
+          case Qt::BacktabFocusReason:
+          case Qt::ShortcutFocusReason:
+          case Qt::OtherFocusReason:
+            edit_->selectAll();
+            break;
+          default:
+            break;
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+        if (afterClick_) {
+          afterClick_ = false;
+          if (!edit_->hasSelectedText()) edit_->selectAll();  // unless the user dragged a selection
+        }
+        break;
+      case QEvent::FocusOut:
+        afterClick_ = false;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool afterClick_ = false;
+};
+
+}  // namespace
+
+void SelectAllOnEnter(QLineEdit* edit) {
+  if (!edit->findChild<SelectOnEnter*>(QStringLiteral("tqSelectOnEnter"), Qt::FindDirectChildrenOnly))
+    new SelectOnEnter(edit);
 }
 
 QString ControlText(const QWidget* control) {

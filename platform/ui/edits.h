@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -56,6 +57,18 @@ class Edit : public QLineEdit {
 // blank them. Text set by code is fitted to the mask (a text with the
 // literals in place is taken as it is; otherwise its characters fill the
 // open places in order).
+//
+// Entering the edit (by Tab, by a click, by code) puts the cursor on the
+// first open place still blank (the first open place when none is blank; a
+// click into a complete text keeps the place clicked), so that typing goes
+// into the edit.
+//
+// An edit may take several masks, for numbers written in more than one way
+// ("9999-9999" and "99999-9999"; "LLL-0000" and "LLL0L00"): it shows the
+// first; typing a character the current mask has no place for moves the
+// characters typed so far to the first other mask that takes them all with
+// the new one; leaving the edit, and text set by code, use the first mask
+// that holds every character.
 class MaskEdit : public QLineEdit {
   Q_OBJECT
  public:
@@ -63,6 +76,9 @@ class MaskEdit : public QLineEdit {
   MaskEdit(const QString& name, const QString& editMask, QWidget* parent);
 
   void SetEditMask(const QString& editMask);
+  // Several masks, the first one the usual.
+  void SetEditMasks(const QStringList& editMasks);
+  // The mask in force.
   const QString& editMask() const { return mask_; }
 
   // The original's Text: with "save literals" 1 (all masks of this system)
@@ -78,6 +94,9 @@ class MaskEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   enum class Kind { Literal, Digit, DigitOrSign, Letter, AlphaNum, Any };
@@ -87,20 +106,45 @@ class MaskEdit : public QLineEdit {
     bool required = false;
     int caseMode = 0;  // 0 none, 1 upper, -1 lower
   };
-  bool Accepts(const Slot& slot, QChar c) const;
-  QChar Cased(const Slot& slot, QChar c) const;
-  QString Fit(const QString& text) const;
+  struct Mask {
+    QString text;
+    std::vector<Slot> places;
+    bool saveLiterals = true;
+  };
+  static Mask Parse(const QString& editMask);
+  static bool Accepts(const Slot& slot, QChar c);
+  static QChar Cased(const Slot& slot, QChar c);
+  static QString BlankOf(const std::vector<Slot>& places);
+  // `text` fitted to `places`; `lost` counts its characters left out.
+  static QString FitTo(const std::vector<Slot>& places, const QString& text, int* lost);
+  QString Fit(const QString& text) const { return FitTo(slots_, text, nullptr); }
+  // The mask (index into masks_) that holds every character of `text`.
+  std::size_t MaskFor(const QString& text) const;
+  void UseMask(std::size_t index);
+  // The characters of the open places, blanks left out.
+  QString Typed() const;
+  bool TypeIntoOtherMask(QChar c, int cursor);
+  void SettleMask();
+  int EntryPosition() const;
+  bool HasBlankPlace() const;
   void Normalize();
   void TypeChar(QChar c);
   void BlankRange(int from, int to);
   int NextOpen(int from) const;
   int PrevOpen(int before) const;
 
+  std::vector<Mask> masks_;
+  std::size_t current_ = 0;
   QString mask_;
   std::vector<Slot> slots_;
   bool saveLiterals_ = true;
   bool normalizing_ = false;
+  bool placeAfterClick_ = false;
 };
+
+// Entering the edit (by Tab, by a click, by code) selects its whole text
+// (the money edits), so that typing replaces it.
+void SelectAllOnEnter(QLineEdit* edit);
 
 // The text a control shows, the way the writers read it: MaskEdit::Text,
 // QLineEdit::text, QComboBox::currentText, QTextEdit/QPlainTextEdit plain

@@ -6,9 +6,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tool_bars.h"
 
 namespace tq::ui {
 
@@ -69,7 +73,51 @@ FormBehaviour::~FormBehaviour() {
   if (modalLoop_) modalLoop_->quit();
 }
 
+namespace {
+
+// The form it is shown from: the active form, else the main form.
+QWidget* CallerOf(const QWidget* form) {
+  for (QWidget* w : {g_activeForm ? g_activeForm->widget() : nullptr, QApplication::activeWindow(), MainForm()})
+    if (w && w != form && w->isVisible() && !w->isMinimized()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlaceOver(QWidget* form, const QWidget* caller) {
+  if (!caller) return;
+  QScreen* screen = caller->screen();
+  if (!screen) return;
+  // The size the form will have: its own, or its layout's for a form that
+  // takes the size of its contents.
+  form->ensurePolished();
+  if (form->layout()) form->layout()->activate();
+  QSize size = form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint();
+  size = size.expandedTo(form->minimumSize());
+  // Window decorations: the form's own once shown, else as the caller's.
+  const QRect callerFrame = caller->frameGeometry();
+  QSize decoration = form->frameGeometry().size() - form->geometry().size();
+  if (decoration.isNull()) decoration = callerFrame.size() - caller->size();
+  const QSize outer = size + decoration;
+  QPoint topLeft = callerFrame.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  const QRect room = screen->availableGeometry();
+  topLeft.setX(qMax(room.left(), qMin(topLeft.x(), room.right() + 1 - outer.width())));
+  topLeft.setY(qMax(room.top(), qMin(topLeft.y(), room.bottom() + 1 - outer.height())));
+  form->move(topLeft);
+}
+
+namespace {
+
+void KeepToolBarsInView(QWidget* form) {
+  for (QToolBar* bar : form->findChildren<QToolBar*>()) KeepToolButtonsInView(bar);
+}
+
+}  // namespace
+
 void FormBehaviour::ShowForm() {
+  // A window other than the main one opens over the window it is called
+  // from, inside the screen.
+  if (!self_->isVisible() && self_ != MainForm()) PlaceOver(self_, CallerOf(self_));
   if (self_->isMinimized())
     self_->showNormal();
   else
@@ -152,8 +200,12 @@ bool FormBehaviour::HandleFormEvent(QEvent* event) {
       }
       FormClose();
       return false;
+    case QEvent::Polish:
+      KeepToolBarsInView(self_);
+      return false;
     case QEvent::Show:
       if (!event->spontaneous()) {
+        KeepToolBarsInView(self_);
         // Enter presses the focused button, as in the original's windows
         // (QDialog does this on its own).
         if (!qobject_cast<QDialog*>(self_))

@@ -36,7 +36,8 @@ constexpr unsigned kAllBorderIcons = biSystemMenu | biMinimize | biMaximize;
 //    the active form of the program (not when the program comes back from
 //    another program, nor when a message box or a modal form over it
 //    closes), FormClose when it is closed;
-//  - Enter on a focused push button presses it (as Space does).
+//  - Enter on a focused push button presses it (as Space does);
+//  - its tool bars keep every button in view (KeepToolButtonsInView).
 // Exceptions thrown by the hooks, when raised by Qt events, reach the
 // default error display (tq::ui::Application::notify).
 class FormBehaviour {
@@ -55,7 +56,9 @@ class FormBehaviour {
 
   // Shows the form (FormShow when it was hidden), brings it to the front and
   // activates it; FormActivate runs before this returns when the form was not
-  // already the active form.
+  // already the active form. A hidden form other than the main form is first
+  // placed over the form it is shown from (the active form, else the main
+  // form), inside the screen (PlaceOver).
   void ShowForm();
 
   // Shows the form modally and returns when it is hidden (by SetModalResult,
@@ -125,6 +128,11 @@ class DialogForm : public QDialog, public FormBehaviour {
  protected:
   bool event(QEvent* event) override;
 };
+
+// Moves the window `form` so that it is centred over `caller`, then inside
+// the available area of `caller`'s screen (a window larger than the screen
+// at its top-left corner).
+void PlaceOver(QWidget* form, const QWidget* caller);
 
 // The program's active form (the last form that became active), or null.
 FormBehaviour* ActiveForm();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <stdexcept>
@@ -150,18 +151,32 @@ Answer ShowBox(const BoxRequest& request) {
     return DefaultAnswer(request);
   }
 
-  QMessageBox box(ToQtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                  QApplication::activeWindow());
-  auto list = ButtonList(request.buttons);
-  for (Answer a : list) box.addButton(ToStandard(a));
-  box.setDefaultButton(ToStandard(DefaultAnswer(request)));
-  Answer esc = EscapeAnswer(request.buttons);
-  if (esc != Answer::None) box.setEscapeButton(ToStandard(esc));
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
+  auto box = MakeMessageBox(request, QApplication::activeWindow());
+  const Answer esc = EscapeAnswer(request.buttons);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
   if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
-  Answer a = FromStandard(box.standardButton(clicked));
+  Answer a = FromStandard(box->standardButton(clicked));
   return a == Answer::None ? esc : a;
+}
+
+QString BoxDisplayText(const QString& text) {
+  // A word joiner on each side of a slash inside a word: no line break
+  // there, nothing drawn.
+  static const QRegularExpression slash(QStringLiteral("(?<=\\S)/(?=\\S)"));
+  QString shown = text;
+  shown.replace(slash, QStringLiteral("\u2060/\u2060"));
+  return shown;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), request.caption, BoxDisplayText(request.text),
+                                           QMessageBox::NoButton, parent);
+  for (Answer a : ButtonList(request.buttons)) box->addButton(ToStandard(a));
+  box->setDefaultButton(ToStandard(DefaultAnswer(request)));
+  const Answer esc = EscapeAnswer(request.buttons);
+  if (esc != Answer::None) box->setEscapeButton(ToStandard(esc));
+  return box;
 }
 
 Answer MessageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
@@ -206,7 +221,7 @@ int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags)
 }
 
 void ShowInformation(const QString& text) {
-  ShowBox(BoxRequest{BoxKind::Information, text, QStringLiteral("Information"), Icon::Information,
+  ShowBox(BoxRequest{BoxKind::Information, text, QString::fromUtf8(kInformationCaption), Icon::Information,
                      Buttons::Ok, 1});
 }
 

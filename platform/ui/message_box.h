@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace tq::ui {
@@ -45,8 +47,9 @@ Answer MessageBox(const QString& text, const QString& caption, Icon icon,
 int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags);
 int AnswerCode(Answer answer);
 
-// The standard information dialog: caption "Information", information icon,
+// The standard information dialog: caption "Informação", information icon,
 // one OK button.
+inline constexpr char kInformationCaption[] = "Informação";
 void ShowInformation(const QString& text);
 
 // The simple message dialog: caption the application title, no icon, OK.
@@ -59,6 +62,15 @@ void ShowError(const QString& text);
 // offscreen platform (a test that forgot one) the box is written to stderr
 // and answered with its default button instead of waiting forever.
 Answer ShowBox(const BoxRequest& request);
+
+// The box as ShowBox shows it, not yet shown: caption, icon, the buttons
+// with Qt's own captions (Portuguese once LoadQtTranslations ran), the
+// default and the escape button, and the text as shown (BoxDisplayText).
+std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent = nullptr);
+
+// The text as a box shows it: a slash inside a word ("dd/mm/aaaa",
+// "12/05/2024") never ends a line. The recorder keeps the text as given.
+QString BoxDisplayText(const QString& text);
 
 // One captured box.
 struct RecordedBox {

@@ -98,19 +98,19 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
          t.w->Ed_Razsoc->setText("minha empresa");
          t.w->Btn_Gravar->click();
        },
-       kBrowseLoaded, "MINHA EMPRESA", {"MINHA EMPRESA"}, nullptr},
-      {"Alterar", [](CompanyTest& t) { t.w->Btn_Alterar->click(); }, kEditing, "MINHA EMPRESA", {"MINHA EMPRESA"},
+       kBrowseLoaded, "minha empresa", {"minha empresa"}, nullptr},
+      {"Alterar", [](CompanyTest& t) { t.w->Btn_Alterar->click(); }, kEditing, "minha empresa", {"minha empresa"},
        nullptr},
-      {"Cancelar reloads", [](CompanyTest& t) { t.w->Btn_Cancel->click(); }, kBrowseLoaded, "MINHA EMPRESA",
-       {"MINHA EMPRESA"}, nullptr},
-      {"Limpar reloads", [](CompanyTest& t) { t.w->Btn_Limpar->click(); }, kBrowseLoaded, "MINHA EMPRESA",
-       {"MINHA EMPRESA"}, nullptr},
+      {"Cancelar reloads", [](CompanyTest& t) { t.w->Btn_Cancel->click(); }, kBrowseLoaded, "minha empresa",
+       {"minha empresa"}, nullptr},
+      {"Limpar reloads", [](CompanyTest& t) { t.w->Btn_Limpar->click(); }, kBrowseLoaded, "minha empresa",
+       {"minha empresa"}, nullptr},
       {"Excluir, answer No",
        [](CompanyTest& t) {
          t.boxes->QueueAnswer(tq::ui::Answer::No);
          t.w->Btn_Excluir->click();
        },
-       kBrowseLoaded, "MINHA EMPRESA", {"MINHA EMPRESA"}, "Deseja excluir este item?"},
+       kBrowseLoaded, "minha empresa", {"minha empresa"}, "Deseja excluir este item?"},
       {"Excluir, answer Yes",
        [](CompanyTest& t) {
          t.boxes->QueueAnswer(tq::ui::Answer::Yes);
@@ -186,33 +186,33 @@ TEST_F(CompanyTest, GravarWritesEveryInputToItsField) {
     const char* stored;
   };
   const Input inputs[] = {
-      {w->Ed_Razsoc, "RAZAOSOCIAL", "Tramelquin Entregas Ltda", "TRAMELQUIN ENTREGAS LTDA"},
+      {w->Ed_Razsoc, "RAZAOSOCIAL", "Tramelquin Entregas Ltda", "Tramelquin Entregas Ltda"},
       {w->Ed_Inscest, "INSCREST", "123.456.789.110", "123.456.789.110"},
-      {w->Ed_Nomefan, "NOMEFAN", "Tramelquin", "TRAMELQUIN"},
+      {w->Ed_Nomefan, "NOMEFAN", "Tramelquin", "Tramelquin"},
       {w->Ed_Site, "SITE", "www.tramelquin.com.br", "www.tramelquin.com.br"},
       {w->Ed_Email, "EMAIL", "contato@tramelquin.com.br", "contato@tramelquin.com.br"},
-      {w->Ed_End1, "ENDERECO1", "Rua das Flores, 100", "RUA DAS FLORES, 100"},
-      {w->Ed_Bairro1, "BAIRRO1", "Centro", "CENTRO"},
+      {w->Ed_End1, "ENDERECO1", "Rua das Flores, 100", "Rua das Flores, 100"},
+      {w->Ed_Bairro1, "BAIRRO1", "Centro", "Centro"},
       {w->Ed_Cep1, "CEP1", "01310100", "01310-100"},
-      {w->Ed_Cid1, "CIDADE1", "São Paulo", "SÃO PAULO"},
+      {w->Ed_Cid1, "CIDADE1", "São Paulo", "São Paulo"},
       {w->Cb_Est1, "UF1", "SP", "SP"},
       {w->Ed_Ddd1, "DDD1", "11", "11"},
       {w->Ed_Tel1_1, "TELEFONE1_1", "3333-4444", "3333-4444"},
       {w->Cb_Tipofone1_1, "TIPOTEL1_1", "Linha", "Linha"},
       {w->Ed_Tel1_2, "TELEFONE1_2", "99999-8888", "99999-8888"},
       {w->Cb_Tipofone1_2, "TIPOTEL1_2", "Celular", "Celular"},
-      {w->Ed_Contato1, "CONTATO1", "Maria", "MARIA"},
-      {w->Ed_End2, "ENDERECO2", "Av. Logística, 5", "AV. LOGÍSTICA, 5"},
-      {w->Ed_Bairro2, "BAIRRO2", "Distrito", "DISTRITO"},
+      {w->Ed_Contato1, "CONTATO1", "Maria", "Maria"},
+      {w->Ed_End2, "ENDERECO2", "Av. Logística, 5", "Av. Logística, 5"},
+      {w->Ed_Bairro2, "BAIRRO2", "Distrito", "Distrito"},
       {w->Ed_Cep2, "CEP2", "06000000", "06000-000"},
-      {w->Ed_Cid2, "CIDADE2", "Osasco", "OSASCO"},
+      {w->Ed_Cid2, "CIDADE2", "Osasco", "Osasco"},
       {w->Cb_Est2, "UF2", "SP", "SP"},
       {w->Ed_Ddd2, "DDD2", "11", "11"},
       {w->Ed_Tel2_1, "TELEFONE2_1", "3000-1000", "3000-1000"},
       {w->Cb_Tipofone2_1, "TIPOTEL2_1", "Fax", "Fax"},
       {w->Ed_Tel2_2, "TELEFONE2_2", "3000-2000", "3000-2000"},
       {w->Cb_Tipofone2_2, "TIPOTEL2_2", "Linha", "Linha"},
-      {w->Ed_Contato2, "CONTATO2", "Jose", "JOSE"},
+      {w->Ed_Contato2, "CONTATO2", "Jose", "Jose"},
       {w->Ed_CodB, "CODBANCO", "237", "237"},
       {w->Ed_Agencia, "AGENCIA", "1234", "1234"},
       {w->Ed_DigA, "DIGITOA", "5", "5"},
@@ -233,6 +233,10 @@ TEST_F(CompanyTest, GravarWritesEveryInputToItsField) {
   EXPECT_EQ(rows[0]["CNPJ"], "  .   .   /    -");
   EXPECT_EQ(Toolbar(), kBrowseLoaded);
   EXPECT_EQ(w->Ed_Ced->text(), "TRAMELQUIN") << "the stored company on view again";
+  // Only the state registration, the place of payment and the payee are
+  // held in capitals; the other texts are shown and stored as typed.
+  EXPECT_EQ(w->Ed_Razsoc->text(), "Tramelquin Entregas Ltda");
+  EXPECT_EQ(w->Ed_Contato2->text(), "Jose");
 }
 
 // Activating the window again while a change is being typed keeps
@@ -344,7 +348,7 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
   const Case cases[] = {
       {cnpj, "11222333000181", nullptr, nullptr},
       {cnpj, "11222333000182", kMsgBadCnpj, "  .   .   /    -  "},
-      {cnpj, "", nullptr, nullptr},
+      {cnpj, "", kMsgBadCnpj, "  .   .   /    -  "},  // the blank mask a radio choice left
       {cpf, "52998224725", nullptr, nullptr},
       {cpf, "52998224724", kMsgBadCpf, "   .   .   -  "},
       {nullptr, "11222333000182", nullptr, nullptr},  // Novo's mask, no radio: not checked
@@ -454,16 +458,16 @@ TEST_F(CompanyTest, EnterInTheFirstContactCopiesTheAdministrativeAddress) {
   w->Ed_End2->setText("OUTRA RUA");
   w->Ed_Tel2_2->setText("5555");
   PressEnter(w->Ed_Contato1);
-  EXPECT_EQ(w->Ed_End2->text(), "RUA A, 10");
-  EXPECT_EQ(w->Ed_Bairro2->text(), "CENTRO");
-  EXPECT_EQ(w->Ed_Cid2->text(), "SANTOS");
+  EXPECT_EQ(w->Ed_End2->text(), "rua a, 10");
+  EXPECT_EQ(w->Ed_Bairro2->text(), "centro");
+  EXPECT_EQ(w->Ed_Cid2->text(), "santos");
   EXPECT_EQ(w->Cb_Est2->currentText(), "SP");
   EXPECT_TRUE(w->Cb_Est2->isEditable());
   EXPECT_EQ(w->Cb_Tipofone2_1->currentText(), "Fax");
   EXPECT_EQ(w->Ed_Cep2->text(), "11010-000");
   EXPECT_EQ(w->Ed_Tel2_1->text(), "32221111");
   EXPECT_EQ(w->Ed_Tel2_2->text(), "") << "the empty phone is copied too";
-  EXPECT_EQ(w->Ed_Contato2->text(), "MARIA");
+  EXPECT_EQ(w->Ed_Contato2->text(), "maria");
 }
 
 TEST_F(CompanyTest, RetornarHidesKeepingTheCompanyOnView) {

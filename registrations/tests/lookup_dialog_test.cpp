@@ -2,10 +2,12 @@
 // their rows into the registration windows.
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -226,6 +228,19 @@ TEST_F(LookupTest, ClientGridEmailColumnIsTheWidest) {
   }
   ASSERT_GE(email, 0);
   EXPECT_GT(clientLookup->DBGrid1->columnWidth(email), widest);
+}
+
+// Every column title shows whole ("Insc. Estadual / R.G." among them).
+TEST_F(LookupTest, NoColumnTitleIsCut) {
+  for (LookupDialog* d : std::initializer_list<LookupDialog*>{clientLookup, driverLookup, expenseLookup}) {
+    QHeaderView* header = d->DBGrid1->horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < d->DBGrid1->model()->columnCount(); ++c) {
+      const QString title = d->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+      SCOPED_TRACE(d->objectName().toStdString() + " " + title.toStdString());
+      EXPECT_GE(d->DBGrid1->columnWidth(c), header->fontMetrics().horizontalAdvance(title) + margins);
+    }
+  }
 }
 
 TEST_F(LookupTest, GridIsReadOnly) {

@@ -1,44 +1,41 @@
 #include "slips/ui/register.h"
 
-#include <QWidget>
-
-#include "core/data_module.h"
 #include "core/form_registry.h"
-#include "platform/data/table.h"
-#include "platform/ui/edits.h"
+#include "core/record_picker.h"
+#include "forms/record_edit_form.h"
+#include "slips/ui/settlement_window.h"
+#include "slips/ui/slip_lookup.h"
+#include "slips/ui/slip_window.h"
 
 namespace tq::slips_ui {
-namespace {
 
-// Before the menu shows the slip window: the company's bank and payee data
-// into its edits.
-void LoadCompanyBankIntoEdits(QWidget* form) {
-  if (!tq::core::DataModule1 || !form) return;
-  tq::data::Table& t = tq::core::DataModule1->TBEmpresa;
-  t.Close();
-  t.Open();
-  t.First();
-  auto field = [&](const char* name) {
-    tq::data::Field* f = t.FindField(name);
-    return f ? QString::fromStdString(f->AsString()) : QString();
-  };
-  const std::pair<const char*, QString> values[] = {
-      {"Ed_CodB", field("CodBanco")},
-      {"Ed_Banco", field("Banco")},
-      {"Ed_Loc", field("LocalPag")},
-      {"Ed_Ced", field("Cedente")},
-      {"Ed_Agen", field("Agencia") + "-" + field("DigitoA")},
-      {"Ed_CodCd", field("ContaC") + "-" + field("DigitoC")},
-      {"Ed_Cart", field("Carteira")},
-      {"Ed_Esp", field("Especie")},
-  };
-  for (const auto& [name, value] : values)
-    tq::ui::SetControlText(tq::ui::FindControl(form, QString::fromLatin1(name)), value);
-  t.Close();
+void RegisterWindows() {
+  tq::forms::RegisterRecordWindow(Tramelquin0071_0);
+  tq::forms::RegisterRecordWindow(Tramelquin0072_0);
+  tq::core::RegisterForm("TTramelquin0071_1", Tramelquin0071_1);
+  tq::core::RegisterForm("TTramelquin0071_2", Tramelquin0071_2);
+
+  // "Emissão de Boletos Bancários": the company's bank and payee data, the
+  // slip on view left as it is.
+  tq::core::RegisterMenuPreparation("TTramelquin0071_0", [](QWidget* form) {
+    if (auto* slip = dynamic_cast<TTramelquin0071_0*>(form)) slip->CarregarDadosEmpresa(false);
+  });
+
+  // The payer of a slip: the client with its billing address.
+  tq::core::RegisterCarryBranch(tq::core::kClientLookup,
+                                tq::core::CarryBranch{"boleto",
+                                                      "TTramelquin0071_0",
+                                                      "Situação do Cliente BLOQUEADO.",
+                                                      {{"CodCli", "Ed_CodC"},
+                                                       {"RazaoSocial", "Ed_Cli"},
+                                                       {"Cnpj", "Ed_Cnpj"},
+                                                       {"Endereco2", "Ed_End"},
+                                                       {"Bairro2", "Ed_Bai"},
+                                                       {"Cidade2", "Ed_Cid"},
+                                                       {"Uf2", "Ed_Uf"},
+                                                       {"Cep2", "Ed_Cep"}},
+                                                      nullptr,
+                                                      "Ed_End"});
 }
-
-}  // namespace
-
-void RegisterWindows() { tq::core::RegisterMenuPreparation("TTramelquin0071_0", &LoadCompanyBankIntoEdits); }
 
 }  // namespace tq::slips_ui

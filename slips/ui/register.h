@@ -3,7 +3,8 @@
 
 namespace tq::slips_ui {
 
-// The menu preparation of the slip window.
+// The slip windows, their record picker branches and the menu preparation of
+// the slip issue window.
 void RegisterWindows();
 
 }  // namespace tq::slips_ui

@@ -17,7 +17,8 @@ using namespace tq::data::declare;
 
 
 // Bank slips, one row per slip. NumDoc is a whole number so that the last
-// row in NumDoc order carries the greatest document number.
+// row in NumDoc order carries the greatest document number; a new slip's
+// number is given at its insert (Table::PostNewKey).
 TableDef Slips() {
   TableDef t;
   t.name = "tbboleto";
@@ -32,7 +33,13 @@ TableDef Slips() {
               Text("Cnpj", 30),        Text("Endereco", 60),    Text("Bairro", 30),
               Text("Cidade", 30),      Text("Uf", 2),           Text("Cep", 9),
               Date("Pagamento"),       Text("Impresso", 3),     Text("Status", 3),
-              Text("NossNum", 25),     Text("CodBarras", 60)};
+              Text("NossNum", 25),     Text("CodBarras", 60),
+              // What the slip was issued with, so that a reprint rebuilds
+              // the same slip after the company's bank changed: the
+              // agency and account as shown ("1234-5"), the carteira, the
+              // payee's name, the place of payment and the currency sign.
+              Text("Agencia", 10),     Text("ContaC", 14),      Text("Carteira", 6),
+              Text("Cedente", 60),     Text("LocalPag", 60),    Text("Especie", 3)};
   t.indexes = {Primary({"NumDoc"}),
                // Slip search orders; CNPJ and CPF both search the one Cnpj field.
                Index("NUMDOC", {"NumDoc"}),

@@ -68,8 +68,8 @@ const Fields kDriver1 = {
     {"MARCA", "HONDA"}, {"MODELO", "CG 160"}, {"ANO", "2020/2021"}, {"PLACA", "ABC-1234"},
     {"DTNASC", "05/05/1990"}, {"OBSERVACAO", "NOTURNO"}, {"VALOR", "12,5"}, {"SALARIO", "1500"},
     {"SITUACAO", "ATIVO"}, {"DATA", "05/01/2026"}};
-// An observation of 40 characters in its column of 30: the situation moves
-// past column 160 and is cut there.
+// An observation of 40 characters in its column of 30: the rest of its line
+// moves right; the situation stands on the line below.
 const Fields kDriver2 = {{"COD", "000002"}, {"NOME", "BRUNO"},
                          {"OBSERVACAO", "ENTREGAS SOMENTE NA ZONA SUL DA CIDADE 1"}, {"SITUACAO", "BLOQUEADO"}};
 const Fields kExpense1 = {{"COD", "000001"}, {"DESPESA", "GASOLINA"}, {"DATA", "02/01/2026"}};
@@ -218,6 +218,25 @@ TEST(ListingText, EveryLineStaysWithin160Columns) {
     }
     EXPECT_GT(lines, 10) << code;
   }
+}
+
+// The driver window takes an observation of 50 characters: the driver's
+// situation (ATIVO, BLOQUEADO) still prints whole, within the 160 columns.
+TEST(ListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
+  WriterFixture f;
+  tq::ui::MessageBoxRecorder boxes;
+  Ends ends;
+  const std::string observation(50, 'O');
+  auto rows = Source(kDriverFields, {{{"COD", "000003"}, {"NOME", "CARLOS"}, {"OBSERVACAO", observation},
+                                      {"VALOR", "1234,56"}, {"SALARIO", "12345,67"}, {"SITUACAO", "BLOQUEADO"},
+                                      {"DATA", "07/01/2026"}}});
+  WriteListingText(Member("12_0"), ends.Choice(2, (f.root() / "l").string()), rows, FullCompany());
+  const std::string bytes = ReadBytes(f.root() / "l.txt");
+  EXPECT_NE(bytes.find(observation), std::string::npos);
+  EXPECT_NE(bytes.find("Situacao do cliente : BLOQUEADO"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Data da ultima alteracao: 07/01/2026"), std::string::npos);
+  for (size_t pos = 0, end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+    EXPECT_LE(PrintedColumns(bytes.substr(pos, end - pos)), 160);
 }
 
 TEST(TextFrame, FitLineCountsPrintedColumns) {

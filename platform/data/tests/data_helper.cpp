@@ -4,6 +4,20 @@
 //   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
 //                     Post returned
 //   count           : prints the row count
+//   newkeys <n> <o> : inserts n rows into tbnumerado with PostNewKey (first
+//                     number 1), ORIGEM <o>; prints "done"
+//   fulldisk        : in a mount namespace of its own, puts a small file
+//                     system over the data folder and inserts rows until the
+//                     engine refuses; prints "ERROR <text>" (SKIP when it may
+//                     not mount)
+//   holdfile <file> exclusive|immediate
+//                   : another program: opens the SQLite file itself, takes its
+//                     lock (readers and writers kept out, or writers only),
+//                     prints HELD and keeps it until a line on stdin
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+
 #include <iostream>
 #include <string>
 
@@ -12,10 +26,66 @@
 
 using namespace tq::data;
 
+namespace {
+int HoldFile(const std::string& file, const std::string& mode) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+  std::string begin = mode == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+  if (sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS outro_programa(x)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::cout << "ERROR " << sqlite3_errmsg(db) << std::endl;
+    return 1;
+  }
+  std::cout << "HELD" << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return 0;
+}
+int FillSmallDisk() {
+  std::string folder = ResolveDatabase("Tramelquin2007").string();
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=160k") != 0) {
+    std::cout << "SKIP" << std::endl;
+    return 5;
+  }
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    for (int i = 0; i < 100000; ++i) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(std::to_string(100000 + i));
+      t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+      t.Post();
+    }
+  } catch (const std::exception& e) {
+    std::cout << "ERROR " << e.what() << std::endl;
+    return 0;
+  }
+  std::cout << "NOERROR" << std::endl;
+  return 1;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
+  if (cmd == "fulldisk") return FillSmallDisk();
   try {
+    if (cmd == "newkeys") {
+      Table n("Tramelquin2007", "tbnumerado");
+      n.Open();
+      const int count = std::stoi(argv[2]);
+      for (int i = 0; i < count; ++i) {
+        n.Insert();
+        n.FieldByName("ORIGEM").SetAsString(argv[3]);
+        n.PostNewKey("NUM", 1);
+      }
+      std::cout << "done" << std::endl;
+      return 0;
+    }
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit") {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/data/table.h"
@@ -81,6 +82,170 @@ TEST_F(LockTest, ThisProcessEditingBlocksTheOther) {
   again.WriteLine("exit");
 }
 
+TEST_F(LockTest, TransactionKeepsItsDeletesTogetherOrNone) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000003");
+  t.Post();
+  auto count = [] {
+    Table c("Tramelquin2007", "tbteste.db");
+    c.Open();
+    return c.RecordCount();
+  };
+  auto deleteAll = [&t](const std::vector<std::string>& keys) {
+    t.RunInTransaction([&] {
+      for (const auto& k : keys) {
+        ASSERT_TRUE(t.FindKey({k}));
+        t.Delete();
+        t.SaveAndFlush();  // commits nothing inside
+        EXPECT_TRUE(t.InTransaction());
+      }
+    });
+  };
+  {
+    // A row another process edits stops the work: the rows deleted before it come back.
+    ChildProcess other(DATA_TEST_HELPER, {"edit", "000002"});
+    ASSERT_EQ(other.ReadLine(), "LOCKED");
+    try {
+      deleteAll({"000001", "000002", "000003"});
+      ADD_FAILURE() << "the lock must stop the deletion";
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::Code::RecordLocked);
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(count(), 3);
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    EXPECT_THROW(t.RunInTransaction([&] { t.Close(); }), EngineError) << "the file stays open to the end";
+    EXPECT_TRUE(t.Active());
+    other.WriteLine("exit");
+  }
+  // A refused step caught inside is undone alone; the rest is kept.
+  t.RunInTransaction([&] {
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Delete();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("000002");
+    EXPECT_THROW(t.Post(), EngineError);
+    t.Cancel();
+  });
+  EXPECT_EQ(count(), 2);
+  deleteAll({"000002", "000003"});
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(LockTest, TwoTableObjectsOfOneProgramAreTwoHolders) {
+  Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
+  a.Open();
+  b.Open();
+  ASSERT_TRUE(TryEdit(a));
+  a.FieldByName("NOME").SetAsString("PELA JANELA A");
+  EXPECT_FALSE(TryEdit(b)) << "the second object is refused as another station is";
+  ASSERT_TRUE(b.FindKey({"000001"}));
+  try {
+    b.Delete();
+    ADD_FAILURE() << "a row another object edits is not deleted";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Registro bloqueado"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(b.State(), DatasetState::Browse);
+  a.Post();
+  ASSERT_TRUE(TryEdit(b)) << "free once the first one posted";
+  EXPECT_EQ(b.FieldByName("NOME").AsString(), "PELA JANELA A");
+  EXPECT_FALSE(TryEdit(a));
+  b.Cancel();
+  // A table object that is gone holds nothing.
+  {
+    Table c("Tramelquin2007", "tbteste.db");
+    c.Open();
+    ASSERT_TRUE(TryEdit(c));
+    EXPECT_FALSE(TryEdit(a));
+  }
+  ASSERT_TRUE(TryEdit(a));
+  a.Cancel();
+}
+
+// Writes through SQL and emptying a table, beside a row locked by another
+// live holder: refused with the lock message, nothing changed.
+TEST_F(LockTest, SqlWritesAndEmptyingRefuseLockedRows) {
+  auto names = [] {
+    std::vector<std::string> out;
+    Query q("Tramelquin2007", "SELECT COD, NOME FROM tbteste ORDER BY COD");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+      out.push_back(q.FieldByName("COD").AsString() + "=" + q.FieldByName("NOME").AsString());
+    return out;
+  };
+  const std::vector<std::string> untouched{"000001=ORIGINAL", "000002=ORIGINAL"};
+  struct Write { const char* what; std::function<void()> run; };
+  const std::vector<Write> writes{
+      {"update of every row", [] { Query("Tramelquin2007", "UPDATE tbteste SET NOME = 'POR SQL'").ExecSQL(); }},
+      {"update of the row",
+       [] {
+         Query u("Tramelquin2007", "UPDATE tbteste SET NOME = :n WHERE COD = :c");
+         u.ParamByName("n").SetAsString("POR SQL");
+         u.ParamByName("c").SetAsString("000001");
+         u.ExecSQL();
+       }},
+      {"delete of the row", [] { Query("Tramelquin2007", "DELETE FROM tbteste WHERE COD = '000001'").ExecSQL(); }},
+      {"delete of every row", [] { Query("Tramelquin2007", "DELETE FROM \"tbteste.DB\"").ExecSQL(); }},
+      {"replace of the row",
+       [] { Query("Tramelquin2007", "INSERT OR REPLACE INTO tbteste(COD, NOME) VALUES('000001', 'NOVO')").ExecSQL(); }},
+      {"emptying the table",
+       [] {
+         Table t("Tramelquin2007", "tbteste.db");
+         t.Open();
+         t.EmptyTable();
+       }},
+  };
+  auto expectRefused = [&](const Write& w, const std::string& holder) {
+    try {
+      w.run();
+      ADD_FAILURE() << w.what << " went through beside " << holder;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << w.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("Registro bloqueado por outro usuário"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(names(), untouched) << w.what << " beside " << holder;
+  };
+
+  ChildProcess other(DATA_TEST_HELPER, {"edit", "000001"});
+  ASSERT_EQ(other.ReadLine(), "LOCKED");
+  for (const Write& w : writes) expectRefused(w, "another process");
+  // Rows nobody holds are written as before.
+  Query free("Tramelquin2007", "UPDATE tbteste SET CIDADE = 'SANTOS' WHERE COD = '000002'");
+  free.ExecSQL();
+  EXPECT_EQ(free.RowsAffected(), 1);
+  // The holder's own change is what lands.
+  other.WriteLine("post");
+  ASSERT_EQ(other.ReadLine(), "DONE");
+  {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "PELO OUTRO");
+    // A table object of this program holds its row the same way.
+    ASSERT_TRUE(TryEdit(t));
+    Query u("Tramelquin2007", "UPDATE tbteste SET NOME = 'POR SQL' WHERE COD = '000001'");
+    EXPECT_THROW(u.ExecSQL(), EngineError);
+    t.Cancel();
+  }
+  // A lock whose process died holds nothing.
+  ChildProcess gone(DATA_TEST_HELPER, {"edit", "000002"});
+  ASSERT_EQ(gone.ReadLine(), "LOCKED");
+  gone.Kill(SIGKILL);
+  gone.Wait();
+  Query all("Tramelquin2007", "UPDATE tbteste SET NOME = 'POR SQL'");
+  all.ExecSQL();
+  EXPECT_EQ(all.RowsAffected(), 2);
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.EmptyTable();
+  EXPECT_EQ(t.RecordCount(), 0);
+}
+
 // Start time of a process as /proc/<pid>/stat gives it (field 22).
 std::string StartOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -108,6 +273,7 @@ TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
       {host, 1, "reused", true},                   // its pid now belongs to another process
       {host, 1, StartOf(1), false},                // the owner runs
       {"outra-maquina", dead, "1", false},         // another machine's owner cannot be checked
+      {host, ::getpid(), StartOf(::getpid()), true},  // a table object of this program that is gone
   };
   for (const Case& c : cases) {
     Table t("Tramelquin2007", "tbteste.db");
@@ -129,6 +295,52 @@ TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
     sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A whole-number key numbered at the insert: the first number on an empty
+// table, then the greatest stored number plus one, also over gaps.
+TEST_F(LockTest, NewKeyIsTheGreatestPlusOneOrTheFirst) {
+  Table n("Tramelquin2007", "tbnumerado");
+  n.Open();
+  n.Insert();
+  EXPECT_EQ(n.PostNewKey("NUM", 20261), 20261);
+  n.Insert();
+  n.FieldByName("NUM").SetAsString("20270");  // typed past a gap
+  n.Post();
+  n.Insert();
+  EXPECT_EQ(n.PostNewKey("NUM", 20261), 20271);
+  EXPECT_EQ(n.FieldByName("NUM").AsString(), "20271");
+  EXPECT_THROW(n.PostNewKey("NUM", 1), EngineError);  // not inserting
+  n.Insert();
+  EXPECT_THROW(n.PostNewKey("ORIGEM", 1), EngineError);  // not a whole number
+  n.Cancel();
+  EXPECT_EQ(n.RecordCount(), 3);
+}
+
+// Two processes numbering rows at the same time never get one number twice.
+TEST_F(LockTest, TwoProcessesNumberingAtOnceGetDistinctNumbers) {
+  {
+    ChildProcess a(DATA_TEST_HELPER, {"newkeys", "150", "A"});
+    ChildProcess b(DATA_TEST_HELPER, {"newkeys", "150", "B"});
+    EXPECT_EQ(a.ReadLine(std::chrono::seconds(60)), "done");
+    EXPECT_EQ(b.ReadLine(std::chrono::seconds(60)), "done");
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+  }
+  Table n("Tramelquin2007", "tbnumerado");
+  n.Open();
+  EXPECT_EQ(n.RecordCount(), 300);
+  long long expected = 1;
+  int fromA = 0;
+  for (n.First(); !n.Eof(); n.Next(), ++expected) {
+    EXPECT_EQ(n.FieldByName("NUM").AsInteger(), expected);
+    fromA += n.FieldByName("ORIGEM").AsString() == "A";
+  }
+  EXPECT_EQ(fromA, 150);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/data/table.h"
@@ -213,6 +214,44 @@ TEST_F(TableTest, FieldTextRoundTrips) {
   t.Cancel();
 }
 
+TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  t.FieldByName("QTD").SetAsString("7");
+  for (double bad : {1e30, -1e30, 2.5, -0.5, 9223372036854775808.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_THROW(t.FieldByName("QTD").SetAsFloat(bad), ConversionError) << bad;
+    EXPECT_EQ(t.FieldByName("QTD").AsString(), "7") << "unchanged after " << bad;
+  }
+  for (const char* bad : {"99999999999999999999", "-9223372036854775809", "2,5", "1.5", "1.234,5"})
+    EXPECT_THROW(t.FieldByName("QTD").SetAsString(bad), ConversionError) << bad;
+  t.FieldByName("QTD").SetAsString("1.234");  // a full stop is a thousands mark
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "1234");
+  struct Case { double value; const char* text; };
+  for (Case c : {Case{42.0, "42"}, Case{-3.0, "-3"}, Case{-9223372036854775808.0, "-9223372036854775808"},
+                 Case{1e15, "1000000000000000"}}) {
+    t.FieldByName("QTD").SetAsFloat(c.value);
+    EXPECT_EQ(t.FieldByName("QTD").AsString(), c.text);
+  }
+  t.FieldByName("QTD").SetAsString("9223372036854775807");
+  t.Post();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "9223372036854775807") << "all 64 bits kept";
+
+  // A fraction an SQL write left in the field stays as it is when the row is
+  // posted for another field.
+  Query u("Tramelquin2007", "UPDATE tbteste SET QTD = 2.5 WHERE COD = '000002'");
+  u.ExecSQL();
+  ASSERT_TRUE(t.FindKey({"000002"}));
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("BRUNA");
+  t.Post();
+  Query q("Tramelquin2007", "SELECT QTD FROM tbteste WHERE COD = '000002'");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.FieldByName("QTD").AsFloat(), 2.5);
+}
+
 TEST_F(TableTest, FileNamesMatchWithoutRegardToCase) {
   namespace fs = std::filesystem;
   // The file on disk in upper case is found through any spelling.
@@ -396,6 +435,103 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
     ASSERT_TRUE(b.FindKey({c.newCod})) << "the new row is untouched";
     EXPECT_EQ(b.FieldByName("NOME").AsString(), "NOVO");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A table reopened after its Close (the file kept open for reuse meanwhile)
+// sees the file as it is now: replaced by another file, or declared again
+// with a further field.
+TEST_F(TableTest, ReopenSeesTheFileAndTheDeclarationAsTheyAreNow) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  const std::filesystem::path file = t.FilePath();
+  t.Close();
+  // Another file put in its place (a copy restored over it).
+  std::filesystem::path other = file;
+  other.replace_filename("copia.db");
+  {
+    Table fresh("Tramelquin2007", "tbteste.db");
+    fresh.Open();
+    fresh.EmptyTable();
+    fresh.Insert();
+    fresh.FieldByName("COD").SetAsString("000009");
+    fresh.Post();
+    fresh.Close();
+    std::filesystem::copy_file(file, other);
+    fresh.Open();
+    fresh.Insert();
+    fresh.FieldByName("COD").SetAsString("000010");
+    fresh.Post();
+    fresh.Close();
+  }
+  std::filesystem::rename(other, file);
+  t.Open();
+  EXPECT_EQ(Walk(t), std::vector<std::string>{"000009"});
+  t.Close();
+
+  TableDef wider = *FindTable("tbteste");
+  wider.fields.push_back({"EXTRA", FieldKind::Text, 10});
+  RegisterTable(wider);
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000009"}));
+  t.Edit();
+  t.FieldByName("EXTRA").SetAsString("NOVO");
+  t.Post();
+  EXPECT_EQ(t.FieldByName("EXTRA").AsString(), "NOVO");
+  t.Close();
+  testtables::Register();
+}
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testtables::Register(); }
+  static std::vector<std::string> Texts() {
+    Table t("Tramelquin2007", "tbauto");
+    t.SetIndexFieldNames("Cont");
+    t.Open();
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next())
+      out.push_back(t.FieldByName("Cont").AsString() + ":" + t.FieldByName("Texto").AsString());
+    return out;
+  }
+  static void Add(Table& t, const char* text) {
+    t.Insert();
+    t.FieldByName("Texto").SetAsString(text);
+    t.Post();
+  }
+  tq::testing::TempDataFolder folder_;
+};
+
+TEST_F(BatchTest, PostsOfABatchLandTogetherOrNotAtAll) {
+  {
+    Table t("Tramelquin2007", "tbauto");
+    t.Open();
+    t.BeginBatch();
+    Add(t, "A");
+    Add(t, "B");
+    t.CommitBatch();
+    t.BeginBatch();
+    Add(t, "LOST");
+    t.AbandonBatch();
+    t.BeginBatch();
+    Add(t, "CLOSED");
+  }  // closed before the commit: rolled back
+  EXPECT_EQ(Texts(), std::vector<std::string>({"1:A", "2:B"}));
+}
+
+TEST_F(BatchTest, AutoIncrementFollowsTheHighestValue) {
+  Table t("Tramelquin2007", "tbauto");
+  t.Open();
+  t.Insert();
+  t.FieldByName("Cont").SetAsString("40");
+  t.FieldByName("Texto").SetAsString("SET");
+  t.Post();
+  Add(t, "NEXT");
+  t.Close();
+  EXPECT_EQ(Texts(), std::vector<std::string>({"40:SET", "41:NEXT"}));
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ inline void Register() {
   RegisterTable(TableDef{"tbauto",
                          {{"Cont", FieldKind::AutoInc}, {"Texto", FieldKind::Text, 10}},
                          {{"", {"Cont"}, true}}});
+  RegisterTable(TableDef{"tbnumerado",
+                         {{"NUM", FieldKind::Integer}, {"ORIGEM", FieldKind::Text, 10}},
+                         {{"", {"NUM"}, true}}});
 }
 
 }  // namespace tq::data::testtables

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -6,6 +7,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -145,6 +148,89 @@ TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) 
   EXPECT_EQ(valor->text(), "125,90");
   for (char16_t k : {u'0', u'9', u',', char16_t(8)}) EXPECT_TRUE(MoneyKeyAllowed(k));
   for (char16_t k : {u'.', u'-', u'a', u' ', char16_t(13)}) EXPECT_FALSE(MoneyKeyAllowed(k));
+}
+
+// Ctrl+A, copy, paste and undo reach a money edit through its key filter,
+// whatever text the platform gives the key (the X server: a control
+// character; QTest: the letter).
+TEST_F(ControlEventsTest, TheStandardEditKeysWorkInAMoneyEdit) {
+  QLineEdit* valor = edits[2];
+  InstallMoneyKeyFilter(valor);
+  SelectAllOnEnter(valor);
+  Focus(valor);
+  auto ctrl = [&](Qt::Key key, bool xText) {
+    const QString text = xText ? QString(QChar(char16_t(key - Qt::Key_A + 1))) : QString(QChar(char16_t(key - Qt::Key_A + 'a')));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(valor, &press);
+  };
+  for (bool xText : {true, false}) {
+    SCOPED_TRACE(xText ? "control characters" : "letters");
+    valor->setText("0,00");
+    valor->setCursorPosition(4);
+    ctrl(Qt::Key_A, xText);
+    EXPECT_EQ(valor->selectedText(), "0,00");
+    QTest::keyClicks(valor, "12,5");
+    EXPECT_EQ(valor->text(), "12,5") << "typing replaces the selection";
+    ctrl(Qt::Key_A, xText);
+    ctrl(Qt::Key_C, xText);
+    EXPECT_EQ(QApplication::clipboard()->text(), "12,5");
+    valor->setCursorPosition(4);
+    ctrl(Qt::Key_V, xText);
+    EXPECT_EQ(valor->text(), "12,512,5");
+    ctrl(Qt::Key_Z, xText);
+    EXPECT_EQ(valor->text(), "12,5");
+  }
+  for (char16_t k : {char16_t(1), char16_t(3), char16_t(22), char16_t(24), char16_t(26)}) EXPECT_TRUE(MoneyKeyAllowed(k));
+  for (char16_t k : {char16_t(2), char16_t(9), char16_t(27)}) EXPECT_FALSE(MoneyKeyAllowed(k));
+}
+
+// Entering a money edit selects its text: typing replaces the "0,00".
+TEST_F(ControlEventsTest, EnteringAnEditThatSelectsOnEntryByTabClickOrCode) {
+  QLineEdit* valor = edits[2];
+  SelectAllOnEnter(valor);
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    Focus(edits[1]);
+    valor->setText("0,00");
+    valor->setCursorPosition(4);
+    if (way == 0) QTest::keyClick(edits[1], Qt::Key_Tab);
+    if (way == 1) QTest::mouseClick(valor, Qt::LeftButton, Qt::NoModifier, QPoint(valor->width() / 2, valor->height() / 2));
+    if (way == 2) valor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), valor);
+    QTest::keyClicks(valor, "12,5");
+    EXPECT_EQ(valor->text(), "12,5");
+  }
+  // A second click into the focused edit places the cursor as usual.
+  QTest::mouseClick(valor, Qt::LeftButton, Qt::NoModifier, QPoint(valor->width() - 3, valor->height() / 2));
+  EXPECT_FALSE(valor->hasSelectedText());
+}
+
+// An exit handler that ends in an error box keeps the focus on its control:
+// the next keys go there, and the next control was never entered or left.
+TEST_F(ControlEventsTest, AfterAnErrorInAnExitHandlerTheFocusIsBackOnTheControl) {
+  QLineEdit* a = edits[0];
+  QLineEdit* b = edits[1];
+  OnExit(a, [&] {
+    log << "exit a";
+    if (a->text() == ",") throw std::runtime_error("',' não é um valor numérico válido.");
+  });
+  OnEnter(b, [&] { log << "enter b"; });
+  OnExit(b, [&] { log << "exit b"; });
+  Focus(a);
+  a->setText(",");
+  QTest::keyClick(a, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text(), QString::fromUtf8("',' não é um valor numérico válido."));
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  EXPECT_EQ(log, QStringList{"exit a"});
+  QTest::keyClicks(a, "5");
+  EXPECT_EQ(a->text(), ",5");
+  EXPECT_EQ(b->text(), "");
+  // Once mended, leaving works as usual.
+  QTest::keyClick(a, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  EXPECT_EQ(log, (QStringList{"exit a", "exit a", "enter b"}));
 }
 
 // The X server gives Delete the text DEL; it is not a character key.

@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ui/edits.h"
+#include "platform/ui/form.h"
 #include "platform/ui/images.h"
 #include "platform/ui/tests/ui_test_support.h"
 
@@ -111,6 +113,146 @@ TEST_F(EditsTest, CaseConversionInsideTheMaskAndRequiredPlaces) {
   EXPECT_FALSE(plate.isComplete());
   QTest::keyClicks(&plate, "34");
   EXPECT_TRUE(plate.isComplete());
+}
+
+// A window holding a mask edit between two plain edits, active, so that
+// focus moves as the user makes them.
+class MaskEntryTest : public UiTest {
+ protected:
+  MaskEntryTest() : form("TTramelquin0011_0") {
+    auto* layout = new QVBoxLayout(&form);
+    before = new QLineEdit(&form);
+    mask = new MaskEdit("Ed_Cnpj", "", &form);
+    after = new QLineEdit(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(mask), static_cast<QWidget*>(after)})
+      layout->addWidget(w);
+    form.resize(400, 120);
+    form.ShowForm();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+  }
+  ~MaskEntryTest() override { form.Close(); }
+  Form form;
+  QLineEdit* before;
+  MaskEdit* mask;
+  QLineEdit* after;
+};
+
+// Entering a mask edit by Tab, by a click past its text or by code puts the
+// cursor on the first open place still blank: what is typed goes in.
+TEST_F(MaskEntryTest, EnteringPutsTheCursorOnTheFirstBlankOpenPlace) {
+  enum class Way { Tab, ClickAtTheEnd, Code };
+  struct Case {
+    const char* mask;
+    const char* start;  // text already there
+    Way way;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99.999.999/9999-99;1;", "", Way::Code, "11222333000181", "11.222.333/0001-81"},
+      {"!99.999.999/9999-99;1;", "", Way::ClickAtTheEnd, "11222333000181", "11.222.333/0001-81"},
+      {"!99.999.999/9999-99;1;", "", Way::Tab, "11222333000181", "11.222.333/0001-81"},
+      {"!999.999.999-99;1;", "", Way::ClickAtTheEnd, "52998224725", "529.982.247-25"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::ClickAtTheEnd, "2024", "12/05/2024"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::Code, "2024", "12/05/2024"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::Tab, "2024", "12/05/2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " " + c.start + " way " + std::to_string(int(c.way)));
+    before->setFocus();
+    QCoreApplication::processEvents();
+    mask->SetEditMask(c.mask);
+    mask->setText(c.start);
+    mask->setCursorPosition(mask->text().size());  // where a click past the text or setText leaves it
+    switch (c.way) {
+      case Way::Tab:
+        QTest::keyClick(before, Qt::Key_Tab);
+        break;
+      case Way::ClickAtTheEnd:
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(mask->width() - 4, mask->height() / 2));
+        break;
+      case Way::Code:
+        mask->setFocus();
+        break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), mask);
+    QTest::keyClicks(mask, c.typed);
+    EXPECT_EQ(mask->text().toStdString(), c.result);
+  }
+  // A click into a complete text keeps the place clicked (to mend one digit).
+  before->setFocus();
+  mask->SetEditMask("!99/99/9999;1;_");
+  mask->setText("12/05/2024");
+  const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
+  QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+  EXPECT_GE(mask->cursorPosition(), 7);
+}
+
+// Numbers written two ways: the edit takes either, as typed or set by code.
+TEST_F(EditsTest, AnEditWithTwoMasksTakesEitherWayOfWritingTheNumber) {
+  struct Case {
+    QStringList masks;
+    const char* typed;  // typed into the blank edit; "" for none
+    const char* set;    // set by code; nullptr for none
+    const char* shown;  // text once the edit is left
+    bool complete;
+  };
+  const QStringList phone = {"9999-9999;1;_", "99999-9999;1;_"};
+  const QStringList plate = {">LLL-0000;1;_", ">LLL0L00;1;_"};
+  const Case cases[] = {
+      {phone, "32221111", nullptr, "3222-1111", true},
+      {phone, "912345678", nullptr, "91234-5678", true},
+      {phone, "91234-5678", nullptr, "91234-5678", true},
+      {phone, "x3222", nullptr, "3222-    ", true},
+      {phone, "", "91234-5678", "91234-5678", true},
+      {phone, "", "3222-1111", "3222-1111", true},
+      {phone, "", "912345678", "91234-5678", true},
+      {phone, "", "    -    ", "    -    ", true},
+      {plate, "abc1234", nullptr, "ABC-1234", true},
+      {plate, "abc1d23", nullptr, "ABC1D23", true},
+      {plate, "ab", nullptr, "AB -    ", false},
+      {plate, "abc1d", nullptr, "ABC1D  ", false},
+      {plate, "1abc", nullptr, "ABC-    ", false},
+      {plate, "", "ABC1D23", "ABC1D23", true},
+      {plate, "", "ABC-1234", "ABC-1234", true},
+      {plate, "", "abc1234", "ABC-1234", true},
+      {plate, "", "   -", "   -    ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.masks.join(" ").toStdString() + " [" + c.typed + "] [" + (c.set ? c.set : "") + "]");
+    Form form("TTramelquin0012_0");
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new MaskEdit(&form);
+    edit->setObjectName("Ed_Tel1");
+    edit->SetEditMasks(c.masks);
+    auto* next = new QLineEdit(&form);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    form.ShowForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    if (c.set) edit->setText(c.set);
+    QTest::keyClicks(edit, c.typed);
+    next->setFocus();  // leaving the edit
+    EXPECT_EQ(edit->text().toStdString(), c.shown);
+    EXPECT_EQ(edit->isComplete(), c.complete);
+    form.Close();
+  }
+  // Deleting back to eight digits goes back to the eight-digit form on leaving.
+  MaskEdit edit(nullptr);
+  edit.SetEditMasks(phone);
+  edit.setCursorPosition(0);
+  QTest::keyClicks(&edit, "912345678");
+  EXPECT_EQ(edit.text(), "91234-5678");
+  edit.setCursorPosition(1);
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit.text(), " 1234-5678");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(&edit, &out);
+  EXPECT_EQ(edit.text(), "1234-5678");
 }
 
 TEST_F(EditsTest, UpperCaseEditsHoldCapitalsAlsoWhenCodeSetsThem) {

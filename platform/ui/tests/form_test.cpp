@@ -2,10 +2,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <stdexcept>
@@ -258,6 +263,93 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheProgramWhileOtherWindowsAreOpen) {
   EXPECT_FALSE(main.isVisible());
   SetMainForm(nullptr);
   other.Close();
+}
+
+// A window opens over the window it is shown from, inside the screen, not
+// at the screen's corner over the main window's menu.
+TEST_F(FormTest, AWindowOpensOverTheWindowThatShowsItInsideTheScreen) {
+  CountingForm caller("TTramelquin000_0");
+  const QRect screen = caller.screen()->availableGeometry();
+  struct Case {
+    QRect callerGeometry;
+    QSize size;
+    const char* where;
+  };
+  const Case cases[] = {
+      {QRect(screen.left() + 100, screen.top() + 80, 400, 300), QSize(233, 127), "centred"},
+      {QRect(screen.right() - 150, screen.bottom() - 100, 300, 200), QSize(233, 127), "inside"},
+      {QRect(screen.left(), screen.top(), 300, 200), QSize(233, 127), "inside"},
+      {QRect(screen.left() + 50, screen.top() + 50, 300, 200), screen.size() + QSize(200, 200), "corner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    caller.setGeometry(c.callerGeometry);
+    caller.ShowForm();
+    QCoreApplication::processEvents();
+    CountingForm gate("TTramelquin0014_02");
+    gate.resize(c.size);
+    gate.ShowForm();
+    QCoreApplication::processEvents();
+    const QRect g = gate.frameGeometry();
+    if (std::string(c.where) == "corner") {
+      EXPECT_EQ(g.topLeft(), screen.topLeft());
+    } else {
+      EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y();
+    }
+    if (std::string(c.where) == "centred") {
+      EXPECT_LE((g.center() - caller.frameGeometry().center()).manhattanLength(), 2);
+    }
+    // Shown again while open, it stays where the user put it.
+    gate.move(screen.topLeft() + QPoint(5, 5));
+    gate.ShowForm();
+    EXPECT_EQ(gate.pos(), screen.topLeft() + QPoint(5, 5));
+    gate.Close();
+  }
+  caller.Close();
+}
+
+// A tool bar narrower than its buttons would hide the last ones behind its
+// overflow chevron: they narrow to their captions, and the window grows
+// rather than hide one.
+TEST_F(FormTest, EveryToolBarButtonStaysInView) {
+  for (int pointSize : {0, 16}) {
+    SCOPED_TRACE(pointSize);
+    Form gate("TTramelquin0014_02");
+    if (pointSize) {
+      QFont f = gate.font();
+      f.setPointSize(pointSize);
+      gate.setFont(f);
+    }
+    auto* root = new QVBoxLayout(&gate);
+    root->addWidget(new QLineEdit(&gate));
+    auto* bar = new QToolBar(&gate);
+    bar->setMovable(false);
+    QList<QToolButton*> buttons;
+    for (const char* caption : {"&Limpar", "&Confirmar", "&Retornar"}) {
+      auto* b = new QToolButton(bar);
+      b->setText(caption);
+      b->setIcon(gate.style()->standardIcon(QStyle::SP_DialogApplyButton));
+      b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+      bar->addWidget(b);
+      buttons << b;
+    }
+    root->addWidget(bar);
+    gate.resize(233, 127);
+    gate.ShowForm();
+    QCoreApplication::processEvents();
+    if (!pointSize) EXPECT_EQ(gate.width(), 233);
+    for (QToolButton* b : buttons) {
+      SCOPED_TRACE(b->text().toStdString());
+      EXPECT_TRUE(b->isVisible());
+      EXPECT_TRUE(gate.rect().contains(QRect(b->mapTo(&gate, QPoint(0, 0)), b->size())));
+      const QString caption = QString(b->text()).remove('&');
+      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption)) << "the caption is not cut";
+    }
+    auto* chevron = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_FALSE(chevron->isVisible());
+    gate.Close();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <stdexcept>
@@ -74,7 +78,7 @@ TEST_F(MessageBoxTest, InformationSimpleAndErrorBoxes) {
   ShowError("falhou");
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.boxes()[0].kind(), BoxKind::Information);
-  EXPECT_EQ(boxes.boxes()[0].caption(), "Information");
+  EXPECT_EQ(boxes.boxes()[0].caption(), QString::fromUtf8("Informação"));
   EXPECT_EQ(boxes.boxes()[0].icon(), Icon::Information);
   EXPECT_EQ(boxes.boxes()[0].buttons(), Buttons::Ok);
   EXPECT_EQ(boxes.boxes()[1].kind(), BoxKind::Simple);
@@ -142,6 +146,64 @@ TEST_F(MessageBoxTest, GuardedHandlersAndRunGuarded) {
   EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("passo"); }));
   EXPECT_TRUE(RunGuarded([] {}));
   EXPECT_EQ(boxes.texts(), (std::vector<QString>{"valor 7", "passo"}));
+}
+
+}  // namespace
+
+namespace {
+
+QString Plain(const QString& caption) { return QString(caption).remove(QLatin1Char('&')); }
+
+// The box as the user sees it: Qt's own texts in Portuguese, the default
+// button as asked, a date format kept on one line.
+TEST_F(MessageBoxTest, TheBoxShownSpeaksPortugueseAndKeepsWordsWithSlashesWhole) {
+  ASSERT_TRUE(LoadQtTranslations()) << "Qt's pt_BR translations (qt6-translations-l10n) are not installed";
+  struct Case {
+    Buttons buttons;
+    QStringList captions;
+    QString defaultCaption;
+  };
+  const Case cases[] = {
+      {Buttons::YesNo, {"Sim", QString::fromUtf8("Não")}, QString::fromUtf8("Não")},
+      {Buttons::OkCancel, {"OK", "Cancelar"}, "Cancelar"},
+      {Buttons::YesNoCancel, {"Sim", QString::fromUtf8("Não"), "Cancelar"}, QString::fromUtf8("Não")},
+  };
+  for (const Case& c : cases) {
+    auto box = MakeMessageBox(BoxRequest{BoxKind::Message, "Deseja excluir este cliente?",
+                                         QString::fromUtf8(" A T E N Ç Ã O ! ! !"), Icon::Question, c.buttons, 2});
+    QStringList shown;
+    for (QAbstractButton* b : box->buttons()) shown << Plain(b->text());
+    for (const QString& caption : c.captions) EXPECT_TRUE(shown.contains(caption)) << shown.join("|").toStdString();
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(Plain(box->defaultButton()->text()), c.defaultCaption);
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8(" A T E N Ç Ã O ! ! !"));
+  }
+
+  ShowInformation("Hora inválida!!!");
+  EXPECT_EQ(boxes.last().caption(), QString::fromUtf8("Informação"));
+  auto info = MakeMessageBox(boxes.last().request);
+  EXPECT_EQ(info->windowTitle(), QString::fromUtf8("Informação"));
+
+  // However narrow the box, "dd/mm/aaaa" is never cut at a slash.
+  const QString message = QString::fromUtf8(
+      "A formatação da data exigida pelo sistema está incompativel com a configurada no seu sistema "
+      "operacional. Formato exigido da data \"dd/mm/aaaa\".");
+  auto box = MakeMessageBox(BoxRequest{BoxKind::Message, message, "ATENÇÃO !!!", Icon::Exclamation, Buttons::Ok, 2});
+  const QString shown = box->text();
+  EXPECT_EQ(QString(shown).remove(QChar(0x2060)), message) << "only invisible joiners are added";
+  for (int width = 40; width <= 600; width += 7) {
+    QTextLayout layout(shown, QApplication::font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      const QString text = shown.mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
+      EXPECT_FALSE(text.endsWith('/')) << width << ": " << text.toStdString();
+    }
+    layout.endLayout();
+  }
 }
 
 }  // namespace

@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
 #include "platform/system/activation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '[' << texts.join("|").toStdString() << ']'; }
 
 namespace tq::ui::test {
 

@@ -1,0 +1,56 @@
+// The program's own set-up for tests: every table, the real windows of the
+// subsystems and stand-ins for the rest, created as main() creates them, the
+// main window shown, message boxes recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+
+#include "app/composition.h"
+#include "platform/ui/application.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "testing/temp_data.h"
+
+namespace tq::app::test {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tq::ui::EnsureApplication();
+    data = std::make_unique<tq::testing::TempDataFolder>();
+    boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
+    // As main() does: the real windows of the other subsystems, then the rest.
+    tq::shell::CreateProgramForms(&tq::app::RegisterSubsystems);
+    main = tq::shell::Tramelquin000_0;
+    ASSERT_NE(main, nullptr);
+    main->ShowForm();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    tq::shell::DestroyAllForms();
+    boxes.reset();
+    data.reset();
+  }
+
+  void Login(const std::string& user, const std::string& password) {
+    main->DBLCBUsuario->setEditText(QString::fromStdString(user));
+    main->Edsenha->setText(QString::fromStdString(password));
+    main->Btn_Ok->click();
+  }
+
+  std::unique_ptr<tq::testing::TempDataFolder> data;
+  std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
+  tq::shell::TTramelquin000_0* main = nullptr;
+};
+
+}  // namespace tq::app::test

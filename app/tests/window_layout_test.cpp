@@ -1,0 +1,101 @@
+// Every window of the program, as start-up creates it: each button can be
+// seen and clicked at the window's own size, and windows open over the
+// window that called them, inside the screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <string>
+
+#include "app/tests/program_fixture.h"
+#include "core/form_registry.h"
+#include "forms/password_gate.h"
+#include "platform/ui/form.h"
+#include "shell/first_start.h"
+
+namespace {
+
+class ProgramWindowsTest : public tq::app::test::ProgramTest {};
+
+std::string Size(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+// Why a button cannot be used, or "" when it can.
+std::string Unusable(QWidget* window, QAbstractButton* button) {
+  if (!button->isVisible()) return "hidden";
+  const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+  if (!window->rect().contains(inWindow)) return "outside the window";
+  QWidget* hit = window->childAt(inWindow.center());
+  if (hit != button && !button->isAncestorOf(hit)) return "covered";
+  return {};
+}
+
+TEST_F(ProgramWindowsTest, EveryToolBarButtonIsInsideItsWindowAtTheWindowsOwnSize) {
+  int windows = 0, buttons = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* form = dynamic_cast<tq::ui::FormBehaviour*>(window);
+    if (!form) continue;
+    const QString name = window->objectName();
+    const QSize designed = window->size();
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    form->ShowForm();
+    QApplication::processEvents();
+    // A password gate keeps its own small size with every button in it; other
+    // windows may grow to their toolbar where the captions need more room
+    // than the form's width (every button stays in view, checked below).
+    const bool gate = dynamic_cast<tq::forms::ParameterPasswordGate*>(window) != nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+      if (sized && gate)
+        EXPECT_LE(bar->minimumWidth() + window->width() - bar->width(), designed.width())
+            << name.toStdString() << " " << Size(window->size());
+      for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+        if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+          EXPECT_FALSE(b->isVisible()) << name.toStdString() << ": buttons behind the overflow chevron";
+          continue;
+        }
+        ++buttons;
+        EXPECT_EQ(Unusable(window, b), "") << name.toStdString() << " " << b->objectName().toStdString();
+      }
+    }
+    // The other buttons a window shows (its own, named ones; not those it
+    // hides on purpose).
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+      if (qobject_cast<QToolBar*>(b->parentWidget()) || b->isHidden()) continue;
+      if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (!b->isVisibleTo(window)) continue;  // inside a group the window hides
+      EXPECT_EQ(Unusable(window, b), "") << name.toStdString() << " " << b->objectName().toStdString() << " \""
+                                         << b->text().toStdString() << "\"";
+    }
+    if (window != main) form->Close();
+    QApplication::processEvents();
+    ++windows;
+  }
+  EXPECT_GE(windows, 40);
+  EXPECT_GE(buttons, 100);
+}
+
+// A gate opened from the menu covers neither the menu bar nor leaves the
+// screen: it opens over the main window's middle.
+TEST_F(ProgramWindowsTest, AGateOpensOverTheMainWindowClearOfItsMenus) {
+  const QRect screen = main->screen()->availableGeometry();
+  main->move(screen.topLeft());
+  Login(tq::shell::kDefaultFirstUser, tq::shell::kDefaultFirstPassword);
+  QApplication::processEvents();
+  ASSERT_TRUE(main->ClickMenuItem("MnimodeHoras1"));
+  QApplication::processEvents();
+  QWidget* gate = tq::core::FindForm("TTramelquin0014_02");
+  ASSERT_NE(gate, nullptr);
+  ASSERT_TRUE(gate->isVisible());
+  const QRect g = gate->frameGeometry();
+  EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+  const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+  EXPECT_FALSE(g.intersects(menu)) << "the gate covers the menu bar";
+  const QPoint offCentre = g.center() - main->frameGeometry().intersected(screen).center();
+  EXPECT_LE(offCentre.manhattanLength(), 4);
+}
+
+}  // namespace

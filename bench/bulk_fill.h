@@ -1,0 +1,26 @@
+// Setup of the benchmarks: a table file filled directly, many rows in one
+// transaction (not measured).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+inline void Fill(const std::filesystem::path& file, const std::string& sql, int rows,
+                 const std::function<void(sqlite3_stmt*, int)>& bind) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  for (int i = 0; i < rows; ++i) {
+    bind(st, i);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}

@@ -1,0 +1,44 @@
+#include "finance/consolidation.h"
+
+#include "platform/data/table.h"
+
+namespace tq::finance {
+
+void OpenConsolidationQuery(tq::data::Query& q, const std::string& from, const std::string& to) {
+  q.Close();
+  q.SetSQL(
+      "Select * from tblancamento\n"
+      "Where (DtPag >= :de and DtPag <= :ate) and Pago = :pago\n"
+      "Order By DtPag, NumLanc");
+  // A blank date would select every payment date: refused as the window refuses it.
+  for (const std::string* d : {&from, &to})
+    if (tq::data::convert::DateToIso(*d).empty()) throw tq::ConversionError("'" + *d + "' não é uma data válida");
+  q.ParamByName("de").SetAsDate(from);
+  q.ParamByName("ate").SetAsDate(to);
+  q.ParamByName("pago").SetAsString("SIM");
+  q.Open();
+}
+
+Consolidation Consolidate(tq::data::Query& q) {
+  Consolidation c;
+  auto text = [&q](const char* field) { return q.FieldByName(field).AsString(); };
+  for (q.First(); !q.Eof(); q.Next()) {
+    ConsolidationRow r{text("NumLanc"),  text("CodDesp"), text("DescDesp"), text("Descricao"),
+                       text("Entrada"), text("Saida"),   text("DtPag")};
+    c.entradas += q.FieldByName("Entrada").AsFloat();
+    c.saidas += q.FieldByName("Saida").AsFloat();
+    c.rows.push_back(std::move(r));
+  }
+  return c;
+}
+
+Consolidation ConsolidatePeriod(const std::string& from, const std::string& to) {
+  tq::data::Query q;
+  q.DatabaseName = "Tramelquin2007";
+  OpenConsolidationQuery(q, from, to);
+  Consolidation c = Consolidate(q);
+  q.Close();
+  return c;
+}
+
+}  // namespace tq::finance

@@ -1,0 +1,531 @@
+#include "finance/expense_entry_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "finance/window_kit.h"
+#include "forms/code_lookup.h"
+#include "forms/dataset_grid.h"
+#include "forms/field_check_handlers.h"
+#include "forms/next_code.h"
+#include "forms/window_helpers.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
+
+namespace tq::finance {
+
+using namespace tq::forms;
+
+TTramelquin0031_0* Tramelquin0031_0 = nullptr;
+TTramelquin0031_1* Tramelquin0031_1 = nullptr;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+constexpr char kMsgBlankItem[] = "Existem campos do pedido em branco!";
+constexpr char kMsgZeroValue[] = "Valor digitado igual a zero.";
+constexpr char kMsgNoItemToDelete[] = "Não existe nenhum item para excluir.";
+constexpr char kMsgChooseItemToDelete[] = "Selecione o item para a exclusão.";
+constexpr char kMsgChooseItemToChange[] = "Selecione o item para a alteração.";
+constexpr char kMsgConfirmDelete[] = "Confirma exclusão?";
+constexpr char kMsgWrongEntry[] = "Número da entrada está incorreto.";
+constexpr char kMsgCancelItems[] = "Deseja cancelar todos os itens.";
+constexpr char kMsgItemGone[] = "Este item não existe mais: foi excluído por outro usuário. Nada foi alterado.";
+
+bool AskYesNo(const char* text, tq::ui::Icon icon) {
+  return tq::ui::MessageBox(U(text), U(kAttention), icon, tq::ui::Buttons::YesNo, 2) == tq::ui::Answer::Yes;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint) {
+  auto* b = new QPushButton(U(caption), parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  tq::ui::SetHint(b, U(hint));
+  return b;
+}
+
+}  // namespace
+
+RecordEditDescription TTramelquin0031_0::Description() {
+  RecordEditDescription d;
+  d.className = QStringLiteral("TTramelquin0031_0");
+  d.caption = U("Entrada das Despesas do Motorista");
+  d.keyField = "NUMDESP";
+  d.keyOrder = "CONT";
+  d.codeWidth = 10;
+  d.lookupClass = tq::core::kExpenseEntryLookup;
+  d.callerTag = "entrada_despesa";
+  d.launcher = &tq::core::OpenExpenseEntryLookup;
+  return d;
+}
+
+TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
+    : RecordEditForm(Description(), parent),
+      TBEntrDesp("Tramelquin2007", "tbentrdesp.db"),
+      refresh_([this] { FormRefresh(); }) {
+  TBEntrDesp.SetIndexFieldNames("Numdesp");
+  refresh_.WatchPosts(TBEntrDesp);
+  Query1.DatabaseName = "Tramelquin2007";
+  Query1.SetSQL("Select * from TBENTRDESP");
+  resize(700, 520);
+
+  Edentrada = MakeEdit(this, "Edentrada", 10);
+  Edcodmot = MakeEdit(this, "Edcodmot", 6);
+  Edmotoboy = MakeEdit(this, "Edmotoboy", 60);
+  Btn_ConsMot = Button(this, "Btn_ConsMot", "C&onsultar", "Consultar dados");
+  auto* items = new QGroupBox(U("Inclusão das Despesas"), this);
+  items->setObjectName(QStringLiteral("Panel1"));
+  Edcoddesp = MakeEdit(items, "Edcoddesp", 6);
+  Eddespesa = MakeEdit(items, "Eddespesa", 45);
+  Btn_ConsDesp = Button(items, "Btn_ConsDesp", "Co&nsultar", "Consultar dados");
+  Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), items);
+  Edvalor->SetMaxLength(6);
+  Edvalor->setAlignment(Qt::AlignRight);
+  InstallMoneyEdit(Edvalor);
+  Eddata = MakeMaskEdit(items, "Eddata", "!99/99/9999;1;");
+  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  Btn_IncDesp = Button(items, "Btn_IncDesp", "I&ncluir", "Inclusão de despesas");
+  Btn_AltDesp = Button(items, "Btn_AltDesp", "&Alterar", "Alteração de despesas");
+  Btn_ExcDesp = Button(items, "Btn_ExcDesp", "&Excluir", "Exclusão de despesas");
+  Btn_LimpDesp = Button(items, "Btn_LimpDesp", "&Limpar", "Limpar despesas");
+  DBGrid1 = new DatasetGrid("DBGrid1",
+                            {{"Coddesp", U("Código"), 70},
+                             {"Despesa", {}, 260},
+                             {"Valor", {}, 90, Qt::AlignRight | Qt::AlignVCenter},
+                             {"Data", {}, 100}},
+                            this);
+  DBGrid1->OnRowChosen([this](int row) { ShowChosenItem(row); });
+  Edtotentr = MakeEdit(this, "Edtotentr", 0);
+  Edtotentr->setAlignment(Qt::AlignRight);
+  Edentrada->setFixedWidth(110);
+  Edcodmot->setFixedWidth(80);
+  Edcoddesp->setFixedWidth(80);
+  Edvalor->setFixedWidth(90);
+  Eddata->setFixedWidth(100);
+  Edtotentr->setFixedWidth(110);
+
+  auto* head = new QGridLayout;
+  head->addWidget(MakeLabel(this, U("Entrada Nº. :")), 0, 0, Qt::AlignRight);
+  head->addWidget(Edentrada, 0, 1, Qt::AlignLeft);
+  head->addWidget(MakeLabel(this, U("Motorista :")), 1, 0, Qt::AlignRight);
+  auto* driver = new QHBoxLayout;
+  driver->addWidget(Edcodmot);
+  driver->addWidget(Edmotoboy, 1);
+  driver->addWidget(Btn_ConsMot);
+  head->addLayout(driver, 1, 1);
+  auto* ig = new QGridLayout(items);
+  ig->addWidget(MakeLabel(items, U("Despesa :")), 0, 0, Qt::AlignRight);
+  auto* type = new QHBoxLayout;
+  type->addWidget(Edcoddesp);
+  type->addWidget(Eddespesa, 1);
+  type->addWidget(Btn_ConsDesp);
+  ig->addLayout(type, 0, 1, 1, 3);
+  ig->addWidget(MakeLabel(items, U("Valor :")), 1, 0, Qt::AlignRight);
+  ig->addWidget(Edvalor, 1, 1, Qt::AlignLeft);
+  ig->addWidget(MakeLabel(items, U("Data :")), 1, 2, Qt::AlignRight);
+  ig->addWidget(Eddata, 1, 3, Qt::AlignLeft);
+  auto* itemButtons = new QHBoxLayout;
+  for (QPushButton* b : {Btn_IncDesp, Btn_AltDesp, Btn_ExcDesp, Btn_LimpDesp}) itemButtons->addWidget(b);
+  ig->addLayout(itemButtons, 2, 0, 1, 4);
+  auto* total = new QHBoxLayout;
+  total->addStretch(1);
+  total->addWidget(MakeLabel(this, U("Total de despesas :")));
+  total->addWidget(Edtotentr);
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
+  root->addLayout(head);
+  root->addWidget(items);
+  root->addWidget(DBGrid1, 1);
+  root->addLayout(total);
+  QWidget* order[] = {Edcodmot, Btn_ConsMot, Edcoddesp, Btn_ConsDesp, Edvalor, Eddata, Btn_IncDesp};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  auto connectButton = [this](QPushButton* b, void (TTramelquin0031_0::*handler)()) {
+    connect(b, &QPushButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
+  };
+  connectButton(Btn_IncDesp, &TTramelquin0031_0::Btn_IncDespClick);
+  connectButton(Btn_AltDesp, &TTramelquin0031_0::Btn_AltDespClick);
+  connectButton(Btn_ExcDesp, &TTramelquin0031_0::Btn_ExcDespClick);
+  connectButton(Btn_LimpDesp, &TTramelquin0031_0::Btn_LimpDespClick);
+  connect(Btn_ConsMot, &QPushButton::clicked, this, tq::ui::Guarded([](bool) {
+            OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, "entrada_despesa");
+          }));
+  connect(Btn_ConsDesp, &QPushButton::clicked, this, tq::ui::Guarded([](bool) {
+            OpenLookupDialog(tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup, "entrada_despesa");
+          }));
+
+  CodeLookupDescription driverCode;
+  driverCode.table = &tq::core::TDataModule1::TBMotociclista;
+  driverCode.keyOrder = "Cod";
+  driverCode.keyField = "COD";
+  driverCode.notFoundMessage = U("Código do motorista inexistente.");
+  driverCode.blockedMessage = U("Situação do Motorista BLOQUEADO.");
+  driverCode.fills = {{"NOME", "Edmotoboy"}};
+  driverCode.lookupClass = tq::core::kDriverLookup;
+  driverCode.launcher = &tq::core::OpenDriverLookup;
+  driverCode.callerTag = "entrada_despesa";
+  InstallCodeLookup(Edcodmot, std::move(driverCode));
+  CodeLookupDescription typeCode;
+  typeCode.table = &tq::core::TDataModule1::TBDespesa;
+  typeCode.keyOrder = "Cod";
+  typeCode.keyField = "COD";
+  typeCode.notFoundMessage = U("Código da despesa inexistente.");
+  typeCode.fills = {{"DESPESA", "Eddespesa"}};
+  typeCode.lookupClass = tq::core::kExpenseTypeLookup;
+  typeCode.launcher = &tq::core::OpenExpenseTypeLookup;
+  typeCode.callerTag = "entrada_despesa";
+  InstallCodeLookup(Edcoddesp, std::move(typeCode));
+
+  SetBindings({{Edentrada, "NUMDESP", BindKind::Text, kKey | kSystem},
+               {Edcodmot, "CODMOT"},
+               {Edmotoboy, "MOTOBOY", BindKind::Text, kSystem},
+               {Edcoddesp, "CODDESP"},
+               {Eddespesa, "DESPESA", BindKind::Text, kSystem},
+               {Edvalor, "VALOR", BindKind::Money},
+               {Eddata, "DATA", BindKind::Date},
+               {Edtotentr, "", BindKind::Text, kSystem}});
+  ClearInputs();
+  Edtotentr->setText(QStringLiteral("0,00"));
+  SetBrowseState();
+}
+
+TTramelquin0031_0::~TTramelquin0031_0() = default;
+
+tq::data::Table& TTramelquin0031_0::RecordTable() { return Data().TBEntrDesp; }
+
+tq::data::Table* TTramelquin0031_0::FormTable(const std::string& name) {
+  return name == "TBEntrDesp" ? &TBEntrDesp : nullptr;
+}
+
+void TTramelquin0031_0::FormShow() { FormRefresh(); }
+void TTramelquin0031_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBEntrDesp); }
+
+void TTramelquin0031_0::FormActivate() {
+  Lbdata->setText(TodayText());
+  refresh_.InstallAsActivationHandler();
+}
+
+void TTramelquin0031_0::SetItemButtons(bool enabled) {
+  for (QPushButton* b : {Btn_ConsMot, Btn_ConsDesp, Btn_IncDesp, Btn_AltDesp, Btn_ExcDesp, Btn_LimpDesp})
+    b->setEnabled(enabled);
+}
+
+void TTramelquin0031_0::SetBrowseState() {
+  RecordEditForm::SetBrowseState();
+  Btn_Imprimir->setEnabled(false);
+  SetItemButtons(false);
+}
+
+void TTramelquin0031_0::ClearForm() {
+  RecordEditForm::ClearForm();
+  Edtotentr->setText(QStringLiteral("0,00"));
+  Eddata->setText(TodayText());
+  TBEntrDesp.Close();
+  Query1.Close();
+  DBGrid1->Clear();
+  chosenItem.clear();
+  numberTaken_ = false;
+}
+
+void TTramelquin0031_0::ReloadItems() {
+  TBEntrDesp.Close();
+  TBEntrDesp.Open();
+  Query1.SetSQL("Select * from TBENTRDESP\nWhere NUMDESP = :numdesp\nOrder By CONT");
+  Query1.ParamByName("numdesp").SetAsString(Edentrada->text().toStdString());
+  Query1.Open();
+  DBGrid1->Load(Query1);
+  // The total is always the sum of the stored amounts of the entry's items.
+  double total = 0;
+  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsFloat();
+  Edtotentr->setText(QString::fromStdString(tq::values::MoneyText(total)));
+}
+
+void TTramelquin0031_0::LoadEntry(const std::string& number) {
+  Edentrada->setText(QString::fromStdString(number));
+  if (number.empty()) return;
+  ReloadItems();
+  Query1.First();
+  Edcodmot->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("CODMOT").AsString()));
+  Edmotoboy->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("MOTOBOY").AsString()));
+}
+
+void TTramelquin0031_0::ShowChosenItem(int row) {
+  if (!Query1.Active()) return;
+  chosenItem = DBGrid1->Value(row, "CONT");
+  Edcoddesp->setText(QString::fromStdString(DBGrid1->Value(row, "CODDESP")));
+  Eddespesa->setText(QString::fromStdString(DBGrid1->Value(row, "DESPESA")));
+  Edvalor->setText(QString::fromStdString(tq::values::MoneyText(DBGrid1->Value(row, "VALOR"))));
+}
+
+void TTramelquin0031_0::Btn_NovoClick() {
+  ClearForm();
+  SetEditButtons();
+  EnableInputs();
+  SetItemButtons(true);
+  tq::data::Table& shared = Data().TBEntrDesp;
+  shared.Close();
+  shared.SetIndexFieldNames("CONT");
+  shared.Open();
+  Edcodmot->setFocus();
+  TBEntrDesp.Close();
+  TBEntrDesp.SetIndexFieldNames("NUMDESP");
+  TBEntrDesp.Open();
+  TBEntrDesp.Last();
+  const std::string last = TBEntrDesp.IsEmpty() ? std::string() : TBEntrDesp.FieldByName("NUMDESP").AsString();
+  Edentrada->setText(QString::fromStdString(NextCode(last, 10)));
+  SetMode(Mode::Inserting);
+}
+
+bool TTramelquin0031_0::ItemInputsFilled() {
+  for (tq::ui::Edit* e : {Edcodmot, Edmotoboy, Edcoddesp, Eddespesa, Edvalor})
+    if (e->text().isEmpty()) {
+      ShowAttention(U(kMsgBlankItem));
+      Edcoddesp->setFocus();
+      return false;
+    }
+  if (Edvalor->text() == QLatin1String("0") || Edvalor->text() == QLatin1String("0,00")) {
+    ShowAttention(U(kMsgZeroValue));
+    Edvalor->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void TTramelquin0031_0::Btn_IncDespClick() {
+  if (!ItemInputsFilled()) return;
+  tq::data::Table& t = Data().TBEntrDesp;
+  // The first item of a new entry takes its number, unless another station
+  // stored items under it meanwhile: then the next free number is proposed.
+  const bool first = mode() == Mode::Inserting && !numberTaken_;
+  const std::string number = Edentrada->text().toStdString();
+  std::string next;
+  t.Close();
+  t.SetIndexFieldNames(first ? "NUMDESP" : "CONT");
+  t.Open();
+  t.RunInTransaction([&] {
+    if (first && t.FindKey({number})) {
+      t.Last();
+      next = NextCode(t.FieldByName("NUMDESP").AsString(), 10);
+      return;
+    }
+    t.Insert();
+    WriteFields(t);  // NUMDESP .. DATA from the edits
+    t.Post();
+  });
+  t.SaveAndFlush();
+  t.Close();
+  if (!next.empty()) {
+    Edentrada->setText(QString::fromStdString(next));
+    ShowAttention(U(kMsgEntryNumberTaken).arg(QString::fromStdString(number), QString::fromStdString(next)));
+    return;
+  }
+  numberTaken_ = true;
+  Edcoddesp->clear();
+  Eddespesa->clear();
+  Edvalor->setText(QStringLiteral("0,00"));
+  Edcoddesp->setFocus();
+  ReloadItems();
+}
+
+void TTramelquin0031_0::Btn_AltDespClick() {
+  if (!ItemInputsFilled()) return;
+  if (chosenItem.empty()) {
+    ShowAttention(U(kMsgChooseItemToChange));
+    Edcoddesp->setFocus();
+    return;
+  }
+  tq::data::Table& t = Data().TBEntrDesp;
+  t.Close();  // an entry's Alterar lock goes with it
+  t.SetIndexFieldNames("CONT");
+  t.Open();
+  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
+    ReloadItems();
+    return;
+  }
+  SetField(t, "CODDESP", Edcoddesp->text());
+  SetField(t, "DESPESA", Eddespesa->text());
+  SetField(t, "VALOR", Edvalor->text());
+  SetField(t, "DATA", TodayText());
+  t.Post();
+  t.SaveAndFlush();
+  t.Close();
+  Edcoddesp->clear();
+  Eddespesa->clear();
+  Edvalor->clear();
+  Edcoddesp->setFocus();
+  ReloadItems();
+}
+
+void TTramelquin0031_0::Btn_ExcDespClick() {
+  if (Edentrada->text().trimmed().isEmpty()) {
+    ShowAttention(U(kMsgNoItemToDelete));
+    return;
+  }
+  for (tq::ui::Edit* e : {Edcodmot, Edmotoboy, Edcoddesp, Eddespesa, Edvalor})
+    if (e->text().isEmpty() || chosenItem.empty()) {
+      ShowAttention(U(kMsgChooseItemToDelete));
+      Edcoddesp->setFocus();
+      return;
+    }
+  if (!AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) return;
+  tq::data::Table& t = Data().TBEntrDesp;
+  t.Close();
+  t.SetIndexFieldNames("CONT");
+  t.Open();
+  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Delete, kMsgItemGone)) {
+    ReloadItems();
+    return;
+  }
+  t.SaveAndFlush();
+  t.Close();
+  Edcoddesp->clear();
+  Eddespesa->clear();
+  Edvalor->clear();
+  Edcoddesp->setFocus();
+  chosenItem.clear();
+  ReloadItems();
+  // A new entry left without items no longer holds its number.
+  if (mode() == Mode::Inserting && Query1.IsEmpty()) numberTaken_ = false;
+}
+
+bool TTramelquin0031_0::StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(),
+                                  const char* goneMessage) {
+  using Code = tq::data::EngineError::Code;
+  try {
+    if (!found) throw tq::data::EngineError(Code::NotFound, goneMessage);
+    (t.*step)();
+    return true;
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != Code::RecordLocked && e.code() != Code::NotFound) throw;
+    t.Close();
+    ShowAttention(U(e.code() == Code::RecordLocked ? kMsgLocked : goneMessage));
+    return false;
+  }
+}
+
+void TTramelquin0031_0::Btn_LimpDespClick() {
+  Edcoddesp->clear();
+  Eddespesa->clear();
+  Edvalor->setText(QStringLiteral("0,00"));
+  Edcoddesp->setFocus();
+}
+
+void TTramelquin0031_0::DeleteEntryItems() {
+  const std::string number = Edentrada->text().toStdString();
+  tq::data::Table& t = Data().TBEntrDesp;
+  t.Close();
+  t.SetIndexFieldNames("NUMDESP");
+  t.Open();
+  try {
+    t.RunInTransaction([&] {
+      if (!t.FindKey({number})) return;
+      while (!t.Eof() && !t.IsEmpty() && t.FieldByName("NUMDESP").AsString() == number) t.Delete();
+    });
+  } catch (const tq::data::EngineError& e) {
+    t.Close();
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+    ShowAttention(U(kMsgLocked));  // another station holds an item: none was deleted
+    return;
+  }
+  t.Close();
+}
+
+void TTramelquin0031_0::Btn_ExcluirClick() {
+  if (Edentrada->text().trimmed().isEmpty()) {
+    ShowAttention(U(kMsgSelectToDelete));
+    return;
+  }
+  ReloadItems();
+  if (Query1.IsEmpty()) {
+    ShowAttention(U(kMsgWrongEntry));
+  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) {
+    DeleteEntryItems();
+    ClearForm();
+  }
+  if (!Edentrada->text().isEmpty()) ReloadItems();
+}
+
+void TTramelquin0031_0::Btn_CancelClick() {
+  // A new entry has items only once this window stored one: rows under its
+  // proposed number are another station's otherwise.
+  if (mode() != Mode::Inserting || numberTaken_) {
+    ReloadItems();
+    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) DeleteEntryItems();
+  }
+  SetBrowseState();
+  ClearForm();
+}
+
+void TTramelquin0031_0::Btn_AlterarClick() {
+  if (Edentrada->text().isEmpty()) {
+    ShowAttention(U(kMsgSelectToChange));
+    return;
+  }
+  // The lock of the chosen item, or of the entry's first item.
+  tq::data::Table& t = Data().TBEntrDesp;
+  t.Close();
+  bool found;
+  if (!chosenItem.empty()) {
+    t.SetIndexFieldNames("CONT");
+    t.Open();
+    found = t.FindKey({chosenItem});
+  } else {
+    t.SetIndexFieldNames("NUMDESP");
+    t.Open();
+    found = t.FindKey({Edentrada->text().toStdString()});
+  }
+  if (!StepOnRow(t, found, &tq::data::Table::Edit, tq::forms::kMsgRecordGone)) return;
+  SetEditButtons();
+  EnableInputs();
+  SetItemButtons(true);
+  Edcodmot->setEnabled(false);  // a stored entry keeps its driver
+  SetBold(Edcodmot, true);
+  SetMode(Mode::Changing);
+  Edcoddesp->setFocus();
+}
+
+void TTramelquin0031_0::Btn_GravarClick() {
+  SetBrowseState();  // every item is stored already
+  ClearForm();
+}
+
+void TTramelquin0031_0::Btn_LimparClick() { ClearForm(); }
+
+namespace {
+
+LookupDescription EntrySearch() {
+  LookupDescription d;
+  d.className = QStringLiteral("TTramelquin0031_1");
+  d.caption = U("Pesquisa de Entrada de Despesas do Motorista");
+  d.tableObject = "TBEntrDesp";
+  d.tableName = "tbentrdesp.db";
+  d.designOrder = "NUMDESP";
+  d.orders = {{"Rbentrada", U("Nº da Entrada"), "NUMDESP", U("Digite o número da entrada ou sequência :")},
+              {"Rbdespesa", U("Descrição"), "DESPESA", U("Digite a descrição da despesa ou sequência :")},
+              {"Rbmotoboy", U("Motorista"), "MOTOBOY", U("Digite o nome do motorista ou sequência :")}};
+  d.columns = {{"NumDesp", U("Núm. despesa"), 100},
+               {"Despesa", {}, 220},
+               {"Motoboy", U("Motorista"), 220},
+               {"Valor", {}, 80},
+               {"Data", {}, 90}};
+  d.tabOrder = {"Ed_Desc", "DBGrid1", "GroupBox1", "Btn_Cancel", "Btn_Retornar"};
+  return d;
+}
+
+}  // namespace
+
+TTramelquin0031_1::TTramelquin0031_1(QWidget* parent) : LookupDialog(EntrySearch(), parent) {}
+
+}  // namespace tq::finance

@@ -1,0 +1,109 @@
+// Driver expense entries (tbentrdesp): "Entrada das Despesas do Motorista".
+// An entry is the items sharing one 10-digit number; each item is written as
+// soon as it is added, changed or removed, so Gravar only ends the editing.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "core/form_registry.h"
+#include "forms/lookup_dialog.h"
+#include "forms/record_edit_form.h"
+#include "platform/data/refresh_group.h"
+#include "platform/data/table.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}  // namespace tq::ui
+
+namespace tq::forms {
+class DatasetGrid;
+}
+
+namespace tq::finance {
+
+class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::FormTables {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0031_0(QWidget* parent = nullptr);
+  ~TTramelquin0031_0() override;
+  static tq::forms::RecordEditDescription Description();
+
+  void FormShow() override;
+  void FormActivate() override;
+  void FormRefresh();
+
+  void ClearForm() override;
+  void SetBrowseState() override;
+  void Btn_NovoClick() override;
+  void Btn_AlterarClick() override;
+  void Btn_GravarClick() override;
+  void Btn_CancelClick() override;
+  void Btn_ExcluirClick() override;
+  void Btn_LimparClick() override;
+  void Btn_ImprimirClick() override {}  // the window prints nothing
+  void Btn_IncDespClick();
+  void Btn_AltDespClick();
+  void Btn_ExcDespClick();
+  void Btn_LimpDespClick();
+  void ShowChosenItem(int row);
+
+  // The carry of an entry (record picker, tag "entrada_despesa").
+  void LoadEntry(const std::string& number);
+  // Reads the entry's items into Query1 and the grid and shows their total.
+  void ReloadItems();
+
+  tq::data::Table* FormTable(const std::string& name) override;
+
+  QLabel* Lbdata = nullptr;
+  tq::ui::Edit *Edentrada = nullptr, *Edcodmot = nullptr, *Edmotoboy = nullptr, *Edcoddesp = nullptr,
+               *Eddespesa = nullptr, *Edvalor = nullptr, *Edtotentr = nullptr;
+  tq::ui::MaskEdit* Eddata = nullptr;
+  QPushButton *Btn_ConsMot = nullptr, *Btn_ConsDesp = nullptr, *Btn_IncDesp = nullptr, *Btn_AltDesp = nullptr,
+              *Btn_ExcDesp = nullptr, *Btn_LimpDesp = nullptr;
+  tq::forms::DatasetGrid* DBGrid1 = nullptr;
+  tq::data::Table TBEntrDesp;
+  tq::data::Query Query1;
+
+  // The CONT of the item last chosen in the grid (empty when none).
+  std::string chosenItem;
+
+ protected:
+  tq::data::Table& RecordTable() override;
+
+ private:
+  void SetItemButtons(bool enabled);
+  bool ItemInputsFilled();
+  // Deletes every item of the entry on view, in one transaction.
+  void DeleteEntryItems();
+  // Runs `step` (Edit or Delete) on the row a seek `found`; false, with the
+  // message shown and the table closed, when the row is gone or another
+  // station holds it.
+  bool StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(), const char* goneMessage);
+
+  tq::data::RefreshGroup refresh_;
+  // A new entry's number is this window's once it stored an item under it.
+  bool numberTaken_ = false;
+};
+
+// Incluir of a new entry's first item found its proposed number stored by
+// another station meanwhile (%1 that number, %2 the new proposal).
+inline constexpr char kMsgEntryNumberTaken[] =
+    "A entrada %1 já foi usada por outro usuário. Foi proposta a entrada %2: inclua o item novamente.";
+
+// "Pesquisa de Entrada de Despesas do Motorista".
+class TTramelquin0031_1 : public tq::forms::LookupDialog {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0031_1(QWidget* parent = nullptr);
+};
+
+extern TTramelquin0031_0* Tramelquin0031_0;
+extern TTramelquin0031_1* Tramelquin0031_1;
+
+}  // namespace tq::finance

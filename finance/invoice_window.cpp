@@ -1,0 +1,508 @@
+#include "finance/invoice_window.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "finance/invoice_lookups.h"
+#include "finance/invoice_store.h"
+#include "finance/window_kit.h"
+#include "forms/amount_in_words.h"
+#include "forms/code_lookup.h"
+#include "forms/field_checks.h"
+#include "forms/window_helpers.h"
+#include "output/preview/preview_filler.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
+
+namespace tq::finance {
+
+using namespace tq::forms;
+
+TTramelquin0051_0* Tramelquin0051_0 = nullptr;
+
+namespace {
+
+constexpr char kMsgBlankFields[] = "Impossível gravar este registro, pois existem campos em branco.";
+constexpr char kMsgNoClientForSchedule[] = "Selecione o cliente para gerar os vencimentos.";
+constexpr char kMsgNothingToPrint[] = "Não existe nenhuma duplicata/fatura para ser impressa.";
+constexpr char kMsgClientMissing[] = "Código do cliente inexistente.";
+constexpr char kMsgClientBlocked[] = "Situação do Cliente BLOQUEADO.";
+
+// The client's fields in the order of the address edits (block 1, block 2).
+constexpr const char* kBlock1[] = {"ENDERECO1", "BAIRRO1", "CIDADE1", "UF1", "CEP1", "TELEFONE1_1", "TELEFONE1_2"};
+constexpr const char* kBlock2[] = {"ENDERECO2", "BAIRRO2", "CIDADE2", "UF2", "CEP2", "TELEFONE2_1", "TELEFONE2_2"};
+
+TTramelquin0051_1* InvoiceLookup() {
+  return dynamic_cast<TTramelquin0051_1*>(tq::core::FindForm(tq::core::kInvoiceLookup));
+}
+
+}  // namespace
+
+RecordEditDescription TTramelquin0051_0::Description() {
+  RecordEditDescription d;
+  d.className = QStringLiteral("TTramelquin0051_0");
+  d.caption = QString::fromUtf8("Emissão de Duplicatas e Faturas");
+  d.keyField = "Duplicata";
+  d.keyOrder = "CodCli;Duplicata";
+  d.requiredMessage = QString::fromUtf8(kMsgBlankFields);
+  d.novoHint = QString::fromUtf8("Inclusão de dados");
+  d.cancelHint = QString::fromUtf8("Cancelar operação");
+  d.lookupClass = tq::core::kInvoiceLookup;
+  d.callerTag = "duplicata_fatura";
+  d.launcher = &tq::core::OpenInvoiceLookup;
+  d.proposesCode = false;
+  return d;
+}
+
+QGroupBox* TTramelquin0051_0::AddressGroup(const QString& title, int n) {
+  auto* box = new QGroupBox(title, this);
+  const bool first = n == 1;
+  auto edit = [&](const char* name, int max) { return MakeEdit(box, name, max); };
+  tq::ui::Edit*& end = first ? Edend1 : Edend2;
+  tq::ui::Edit*& bai = first ? Edbai1 : Edbai2;
+  tq::ui::Edit*& cid = first ? Edcid1 : Edcid2;
+  tq::ui::Edit*& uf = first ? Eduf1 : Eduf2;
+  tq::ui::MaskEdit*& cep = first ? Edcep1 : Edcep2;
+  tq::ui::Edit*& fa = first ? Edfone1 : Edfone3;
+  tq::ui::Edit*& fb = first ? Edfone2 : Edfone4;
+  end = edit(first ? "Edend1" : "Edend2", 60);
+  bai = edit(first ? "Edbai1" : "Edbai2", 30);
+  cid = edit(first ? "Edcid1" : "Edcid2", 30);
+  uf = edit(first ? "Eduf1" : "Eduf2", 2);
+  cep = MakeMaskEdit(box, first ? "Edcep1" : "Edcep2", "!99999-999;1;_");
+  fa = edit(first ? "Edfone1" : "Edfone3", 15);
+  fb = edit(first ? "Edfone2" : "Edfone4", 15);
+  uf->setFixedWidth(40);
+  cep->setFixedWidth(90);
+  fa->setFixedWidth(100);
+  fb->setFixedWidth(100);
+  auto* g = new QGridLayout(box);
+  g->addWidget(MakeLabel(box, QString::fromUtf8("Endereço :")), 0, 0, Qt::AlignRight);
+  g->addWidget(end, 0, 1, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("Bairro :")), 0, 4, Qt::AlignRight);
+  g->addWidget(bai, 0, 5, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("Cidade :")), 1, 0, Qt::AlignRight);
+  g->addWidget(cid, 1, 1);
+  g->addWidget(MakeLabel(box, QStringLiteral("UF :")), 1, 2, Qt::AlignRight);
+  g->addWidget(uf, 1, 3);
+  g->addWidget(MakeLabel(box, QStringLiteral("CEP :")), 1, 4, Qt::AlignRight);
+  g->addWidget(cep, 1, 5);
+  g->addWidget(MakeLabel(box, QStringLiteral("Telefone(s) :")), 1, 6, Qt::AlignRight);
+  auto* phones = new QHBoxLayout;
+  phones->addWidget(fa);
+  phones->addWidget(MakeLabel(box, QStringLiteral("/")));
+  phones->addWidget(fb);
+  g->addLayout(phones, 1, 7);
+  g->setColumnStretch(1, 2);
+  g->setColumnStretch(5, 1);
+  return box;
+}
+
+TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
+    : RecordEditForm(Description(), parent),
+      TBDupFat("Tramelquin2007", "tbdupfat.db"),
+      refresh_([this] { FormRefresh(); }) {
+  resize(801, 601);
+  TBDupFat.SetIndexFieldNames("Duplicata");
+  refresh_.WatchPosts(TBDupFat);
+
+
+  auto* client = new QGroupBox(QStringLiteral("Dados do Cliente :"), this);
+  Edcod = MakeEdit(client, "Edcod", 6);
+  Edcod->setFixedWidth(80);
+  Btn_Conscli = new QPushButton(QStringLiteral("&Consultar"), client);
+  Btn_Conscli->setObjectName(QStringLiteral("Btn_Conscli"));
+  tq::ui::SetHint(Btn_Conscli, QStringLiteral("Consultar dados"));
+  Btn_Conscli->setAutoDefault(false);
+  Ednome = MakeEdit(client, "Ednome", 70);
+  Edcnpj = MakeEdit(client, "Edcnpj", 20);
+  Edinscest = MakeEdit(client, "Edinscest", 15);
+  Edemis = new QDateEdit(client);
+  Edemis->setObjectName(QStringLiteral("Edemis"));
+  auto* cg = new QGridLayout(client);
+  cg->addWidget(MakeLabel(client, QStringLiteral("Cliente :")), 0, 0, Qt::AlignRight);
+  auto* row0 = new QHBoxLayout;
+  row0->addWidget(Edcod);
+  row0->addWidget(Btn_Conscli);
+  row0->addWidget(Ednome, 1);
+  cg->addLayout(row0, 0, 1, 1, 5);
+  cg->addWidget(MakeLabel(client, QStringLiteral("C.N.P.J. / C.P.F. :")), 1, 0, Qt::AlignRight);
+  cg->addWidget(Edcnpj, 1, 1);
+  cg->addWidget(MakeLabel(client, QString::fromUtf8("Inscrição Estadual / RG :")), 1, 2, Qt::AlignRight);
+  cg->addWidget(Edinscest, 1, 3);
+  cg->addWidget(MakeLabel(client, QString::fromUtf8("Data de emissão :")), 1, 4, Qt::AlignRight);
+  cg->addWidget(Edemis, 1, 5);
+
+  QGroupBox* billing = AddressGroup(QString::fromUtf8("Endereço para Faturamento :    "), 1);
+  QGroupBox* collection = AddressGroup(QString::fromUtf8("Endereço para Cobrança :    "), 2);
+
+  auto* invoice = new QGroupBox(QStringLiteral("Dados da Duplicata/Fatura :"), this);
+  Edmat = MakeEdit(invoice, "Edmat", 10);
+  Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), invoice);
+  Edvalor->SetMaxLength(8);
+  Edvalor->setAlignment(Qt::AlignRight);
+  InstallMoneyEdit(Edvalor);
+  Edqtd = new tq::ui::Edit(QStringLiteral("Edqtd"), invoice);
+  Edqtd->SetMaxLength(2);
+  InstallMoneyKeys(Edqtd);
+  tq::ui::OnExit(Edqtd, [this] { EdqtdExit(); });
+  Edvenc = new QDateEdit(invoice);
+  Edvenc->setObjectName(QStringLiteral("Edvenc"));
+  for (QDateEdit* d : {Edemis, Edvenc}) {
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    tq::ui::InstallEnterAsTab(d);
+  }
+  Btn_Gerar = new QPushButton(QStringLiteral("&Gerar Vencimentos"), invoice);
+  Btn_Gerar->setObjectName(QStringLiteral("Btn_Gerar"));
+  Btn_Gerar->setAutoDefault(false);
+  auto* ig = new QGridLayout(invoice);
+  ig->addWidget(MakeLabel(invoice, QString::fromUtf8("Nº Duplicata/Fatura :")), 0, 0, Qt::AlignRight);
+  ig->addWidget(Edmat, 0, 1);
+  ig->addWidget(MakeLabel(invoice, QStringLiteral("Valor :")), 0, 2, Qt::AlignRight);
+  ig->addWidget(Edvalor, 0, 3);
+  ig->addWidget(MakeLabel(invoice, QStringLiteral("Quantidade :")), 0, 4, Qt::AlignRight);
+  ig->addWidget(Edqtd, 0, 5);
+  ig->addWidget(MakeLabel(invoice, QString::fromUtf8("Data  do 1º Vencimento :")), 1, 0, Qt::AlignRight);
+  ig->addWidget(Edvenc, 1, 1);
+  ig->addWidget(Btn_Gerar, 1, 3, 1, 3);
+
+  StringGrid1 = new QTableWidget(1, 4, this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+  for (int c = 0; c < 4; ++c) StringGrid1->setColumnWidth(c, 120);
+
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
+  root->addWidget(client);
+  root->addWidget(billing);
+  root->addWidget(collection);
+  root->addWidget(invoice);
+  root->addWidget(StringGrid1, 1);
+
+  QWidget* order[] = {Edcod, Btn_Conscli, Edemis, Edmat, Edvalor, Edqtd, Edvenc, Btn_Gerar, StringGrid1};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(Btn_Conscli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConscliClick(); }));
+  connect(Btn_Gerar, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_GerarClick(); }));
+
+  CodeLookupDescription code;
+  code.table = &tq::core::TDataModule1::TBClientes;
+  code.keyOrder = "Codcli";
+  code.keyField = "CODCLI";
+  code.notFoundMessage = QString::fromUtf8(kMsgClientMissing);
+  code.blockedMessage = QString::fromUtf8(kMsgClientBlocked);
+  code.fills = {{"RAZAOSOCIAL", "Ednome"}};
+  // A typed code fills the groups as the look-up does: block 1 first.
+  code.further = [this](QWidget*, tq::data::Table& row) { FillClient(&row); };
+  code.lookupClass = tq::core::kClientLookup;
+  code.launcher = &tq::core::OpenClientLookup;
+  code.callerTag = "duplicata";
+  InstallCodeLookup(Edcod, std::move(code));
+
+  std::vector<FieldBinding> bindings = {{Edcod, "CODCLI"},
+                                        {Edmat, "DUPLICATA"},
+                                        {Edvalor, "VALOR", BindKind::Money},
+                                        {Edqtd, ""},
+                                        {Edemis, "DTEMISSAO"},
+                                        {Edvenc, ""},
+                                        {StringGrid1, ""}};
+  for (QWidget* w : std::initializer_list<QWidget*>{Ednome, Edcnpj, Edinscest, Edend1, Edbai1, Edcid1, Eduf1, Edcep1,
+                                                    Edfone1, Edfone2, Edend2, Edbai2, Edcid2, Eduf2, Edcep2, Edfone3,
+                                                    Edfone4})
+    bindings.push_back({w, "", BindKind::Text, kSystem});
+  SetBindings(std::move(bindings));
+  ClearDeletedInvoice();
+  SetBrowseState();
+}
+
+TTramelquin0051_0::~TTramelquin0051_0() = default;
+
+tq::data::Table& TTramelquin0051_0::RecordTable() { return Data().TBDupFat; }
+
+tq::data::Table* TTramelquin0051_0::FormTable(const std::string& name) {
+  return name == "TBDupFat" ? &TBDupFat : nullptr;
+}
+
+void TTramelquin0051_0::FormShow() { FormRefresh(); }
+
+void TTramelquin0051_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBDupFat); }
+
+void TTramelquin0051_0::FormActivate() {
+  refresh_.InstallAsActivationHandler();
+  Lbdata->setText(TodayText());
+  StringGrid1->setHorizontalHeaderLabels({QString::fromUtf8("Nº Duplicata/Fatura"), QStringLiteral("Valor"),
+                                          QStringLiteral("Vencimento"), QStringLiteral("Ordem")});
+  // The issue and due dates keep what the window shows: only Novo and the
+  // clearing put today into them.
+  if (TTramelquin0051_1* lookup = InvoiceLookup(); lookup && lookup->InvoicePicked) RefillInstalmentGrid();
+}
+
+void TTramelquin0051_0::SetDate(QDateEdit* edit, const QString& ddmmyyyy) {
+  const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) throw tq::data::ConversionError("'" + ddmmyyyy.toStdString() + "' não é uma data válida");
+  edit->setDate(d);
+}
+
+void TTramelquin0051_0::ShowSchedule() {
+  StringGrid1->setRowCount(std::max<int>(1, static_cast<int>(schedule_.size())));
+  StringGrid1->clearContents();
+  RefillInstalmentGrid();
+}
+
+void TTramelquin0051_0::RefillInstalmentGrid() {
+  for (size_t r = 0; r < schedule_.size() && static_cast<int>(r) < StringGrid1->rowCount(); ++r) {
+    const QString cells[] = {Edmat->text(), Edvalor->text(), QString::fromStdString(schedule_[r].dueDate),
+                             QString::fromStdString(schedule_[r].order)};
+    for (int c = 0; c < 4; ++c) StringGrid1->setItem(static_cast<int>(r), c, new QTableWidgetItem(cells[c]));
+  }
+}
+
+QString TTramelquin0051_0::Cell(int col, int row) const {
+  const QTableWidgetItem* item = row >= 1 ? StringGrid1->item(row - 1, col) : nullptr;
+  return item ? item->text() : QString();
+}
+
+void TTramelquin0051_0::ClearForm() {
+  schedule_.clear();
+  if (TTramelquin0051_1* lookup = InvoiceLookup()) lookup->InvoicePicked = false;
+  RecordEditForm::ClearForm();  // closes the data module's TBDupFat
+  ClearDeletedInvoice();         // after the pattern's clear: the defaults of a new invoice
+}
+
+void TTramelquin0051_0::ClearDeletedInvoice() {
+  StringGrid1->setRowCount(1);
+  StringGrid1->clearContents();
+  TBDupFat.Close();
+  if (tq::core::DataModule1) tq::core::DataModule1->TBDupFat.Close();
+  for (tq::ui::Edit* e : {Edcod, Ednome, Edcnpj, Edinscest, Edmat, Edend1, Edbai1, Edcid1, Eduf1, Edfone1, Edfone2,
+                          Edend2, Edbai2, Edcid2, Eduf2, Edfone3, Edfone4})
+    e->clear();
+  Edcep1->clear();
+  Edcep2->clear();
+  Edvalor->setText(QStringLiteral("0,00"));
+  Edqtd->setText(QStringLiteral("1"));
+  Edemis->setDate(QDate::currentDate());
+  Edvenc->setDate(QDate::currentDate());
+  Btn_Novo->setText(QStringLiteral("&Novo"));
+  tq::ui::SetHint(Btn_Novo, QString::fromUtf8("Inclusão de dados"));
+}
+
+void TTramelquin0051_0::SetBrowseState() {
+  RecordEditForm::SetBrowseState();
+  Btn_Imprimir->setEnabled(false);  // enabled only by a save or a pick
+  Btn_Conscli->setEnabled(false);
+  Btn_Gerar->setEnabled(false);
+}
+
+void TTramelquin0051_0::EnterEditing() {
+  SetEditButtons();
+  EnableInputs();
+  Btn_Conscli->setEnabled(true);
+  Btn_Gerar->setEnabled(true);
+}
+
+void TTramelquin0051_0::Btn_NovoClick() {
+  ClearForm();
+  EnterEditing();
+  tq::data::Table& t = Data().TBDupFat;
+  t.Close();
+  t.SetIndexFieldNames("Cont");
+  t.Open();
+  SetMode(Mode::Inserting);
+  Edcod->setFocus();
+}
+
+void TTramelquin0051_0::Btn_AlterarClick() {
+  if (Edcod->text().isEmpty()) {
+    ShowAttention(QString::fromUtf8(kMsgSelectToChange));
+    return;
+  }
+  const std::string cod = Edcod->text().toStdString(), mat = Edmat->text().toStdString();
+  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, cod, mat)) {
+    if (s.status == "PG") {
+      ShowAttention(QString::fromUtf8(kMsgInvoiceSettledNoChange));
+      return;
+    }
+  }
+  // The invoice's first row is locked while it is changed.
+  tq::data::Table& t = Data().TBDupFat;
+  t.Close();
+  t.SetIndexFieldNames("CodCli;Duplicata");
+  t.Open();
+  if (!t.FindKey({cod, mat})) {
+    t.Close();
+    ShowAttention(QString::fromUtf8(kMsgRecordGone));
+    return;
+  }
+  try {
+    t.Edit();
+  } catch (const tq::data::EngineError& e) {
+    t.Close();
+    if (e.code() == tq::data::EngineError::Code::NotFound) ShowAttention(QString::fromUtf8(kMsgRecordGone));
+    else ShowAttention(QString::fromUtf8(kMsgLocked));
+    return;
+  }
+  changingCod_ = cod;
+  changingMat_ = mat;
+  EnterEditing();
+  SetMode(Mode::Changing);
+  Edcod->setFocus();
+}
+
+void TTramelquin0051_0::Btn_GravarClick() {
+  if (Edcod->text().isEmpty() || Edvalor->text() == QLatin1String("0,00") || Edqtd->text().isEmpty() ||
+      Edmat->text().isEmpty()) {
+    ShowAttention(QString::fromUtf8(kMsgBlankFields));
+    Edcod->setFocus();
+    return;
+  }
+  const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
+                        Edvalor->text().toStdString(), Edemis->text().toStdString()};
+  // Only the invoice on view is replaced: a new one, or one whose client or
+  // number were changed, never takes the place of another stored invoice.
+  const bool replaces = mode() == Mode::Changing && h.codCli == changingCod_ && h.duplicata == changingMat_;
+  switch (SaveInvoice(Data().TBDupFat, h, schedule_, replaces)) {
+    case SaveOutcome::Exists:
+      ShowAttention(QString::fromUtf8(kMsgInvoiceExists));
+      return;
+    case SaveOutcome::NoSchedule:
+      ShowAttention(QString::fromUtf8(kMsgInvoiceNoSchedule));
+      return;
+    case SaveOutcome::HasSettled:
+      ShowAttention(QString::fromUtf8(kMsgInvoiceHasSettled));
+      return;
+    case SaveOutcome::Saved:
+      break;
+  }
+  SetBrowseState();
+  SetMode(Mode::None);
+  Btn_Imprimir->setEnabled(true);
+}
+
+void TTramelquin0051_0::Btn_ExcluirClick() {
+  if (Edcod->text().isEmpty() || Cell(0, 1).isEmpty()) {
+    ShowAttention(QString::fromUtf8(kMsgSelectToDelete));
+    return;
+  }
+  auto* gate = dynamic_cast<TTramelquin0051_3*>(tq::core::FindForm("TTramelquin0051_3"));
+  if (!gate) return;
+  gate->ShowForm();
+  gate->Edsenha->clear();
+  gate->Edsenha->setFocus();
+}
+
+void TTramelquin0051_0::Btn_ConscliClick() {
+  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, "duplicata");
+}
+
+void TTramelquin0051_0::EdqtdExit() {
+  if (Edqtd->text().isEmpty() || Edqtd->text() == QLatin1String("0")) Edqtd->setText(QStringLiteral("1"));
+}
+
+void TTramelquin0051_0::Btn_GerarClick() {
+  if (Edcod->text().isEmpty()) {
+    ShowAttentionQuestion(QString::fromUtf8(kMsgNoClientForSchedule));
+    return;
+  }
+  int n = 0;
+  if (!PlatformStrToInt(Edqtd->text().toStdString(), n))
+    throw tq::data::ConversionError("'" + Edqtd->text().toStdString() + "' não é um número inteiro válido");
+  schedule_ = InstalmentSchedule(Edvenc->text().toStdString(), std::max(n, 0));
+  ShowSchedule();
+}
+
+void TTramelquin0051_0::FillClient(tq::data::Table* client) {
+  tq::ui::Edit* first[] = {Edend1, Edbai1, Edcid1, Eduf1, nullptr, Edfone1, Edfone2};
+  tq::ui::Edit* second[] = {Edend2, Edbai2, Edcid2, Eduf2, nullptr, Edfone3, Edfone4};
+  auto text = [client](const char* field) {
+    return client ? QString::fromStdString(client->FieldByName(field).AsString()) : QString();
+  };
+  for (int i = 0; i < 7; ++i) {
+    if (first[i]) first[i]->setText(text(kBlock1[i]));
+    if (second[i]) second[i]->setText(text(kBlock2[i]));
+  }
+  Edcep1->setText(text("CEP1"));
+  Edcep2->setText(text("CEP2"));
+  Edcnpj->setText(text("CNPJ"));
+  Edinscest->setText(text("INSCREST"));
+}
+
+void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
+  auto field = [&row](const char* name) { return row.IsEmpty() ? std::string() : row.FieldByName(name).AsString(); };
+  Edcod->setText(QString::fromStdString(field("CodCli")));
+  Ednome->setText(QString::fromStdString(field("Cliente")));
+  tq::data::Table& clients = Data().TBClientes;
+  clients.Close();
+  clients.SetIndexFieldNames("Codcli");
+  clients.Open();
+  const bool found = !Edcod->text().isEmpty() && clients.FindKey({Edcod->text().toStdString()});
+  FillClient(found ? &clients : nullptr);
+  clients.Close();
+  if (Edcod->text().isEmpty()) return;
+  Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
+  Edmat->setText(QString::fromStdString(field("Duplicata")));
+  SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
+  SetDate(Edvenc, QString::fromStdString(field("DtVenc")));
+  schedule_.clear();
+  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, field("CodCli"), field("Duplicata")))
+    schedule_.push_back({s.dueDate, s.order, s.data1, s.data2});
+  Edqtd->setText(QString::number(schedule_.size()));
+  ShowSchedule();
+  TBDupFat.Close();
+  TBDupFat.Open();
+  Btn_Imprimir->setEnabled(true);
+}
+
+void TTramelquin0051_0::Btn_ImprimirClick() {
+  if (Cell(0, 1).isEmpty()) {
+    ShowAttentionQuestion(QString::fromUtf8(kMsgNothingToPrint));
+    return;
+  }
+  InvoiceSlipData d;
+  // One page per stored instalment of the invoice on view.
+  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, Edcod->text().toStdString(), Edmat->text().toStdString()))
+    d.dueDates.push_back(s.dueDate);
+  if (d.dueDates.empty()) {
+    ShowAttentionQuestion(QString::fromUtf8(kMsgNothingToPrint));
+    return;
+  }
+  d.amountInWords = AmountInWords(Edvalor->text().toStdString());
+  d.company = ReadSlipCompany(Data().TBEmpresa);
+  d.invoice = Edmat->text().toStdString();
+  d.value = Edvalor->text().toStdString();
+  d.issueDate = Edemis->text().toStdString();
+  d.payer = Ednome->text().toStdString();
+  d.payerCnpj = Edcnpj->text().toStdString();
+  d.payerInscEst = Edinscest->text().toStdString();
+  auto address = [](tq::ui::Edit* e, tq::ui::Edit* b, tq::ui::Edit* c, tq::ui::Edit* u, tq::ui::MaskEdit* cep,
+                    tq::ui::Edit* f1, tq::ui::Edit* f2) {
+    return SlipAddress{e->text().toStdString(),   b->text().toStdString(),  c->text().toStdString(),
+                       u->text().toStdString(),   cep->text().toStdString(), f1->text().toStdString(),
+                       f2->text().toStdString()};
+  };
+  d.billing = address(Edend1, Edbai1, Edcid1, Eduf1, Edcep1, Edfone1, Edfone2);
+  d.collection = address(Edend2, Edbai2, Edcid2, Eduf2, Edcep2, Edfone3, Edfone4);
+  tq::output::preview::LoadLogo(slip_.layout(), {"QRImage1", "QRImage2"});
+  PrintSlipPages(slip_.Pages(d));
+  ClearForm();
+  SetBrowseState();
+}
+
+}  // namespace tq::finance

@@ -1,0 +1,109 @@
+// Invoices (tbdupfat): "Emissão de Duplicatas e Faturas". An invoice of a
+// client is issued as a schedule of monthly instalments, stored, printed as
+// slips (one page per stored instalment), changed and deleted.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "core/form_registry.h"
+#include "finance/invoice_slip.h"
+#include "finance/schedule.h"
+#include "forms/record_edit_form.h"
+#include "platform/data/refresh_group.h"
+#include "platform/data/table.h"
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}  // namespace tq::ui
+
+namespace tq::finance {
+
+class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::FormTables {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0051_0(QWidget* parent = nullptr);
+  ~TTramelquin0051_0() override;
+  static tq::forms::RecordEditDescription Description();
+
+  void FormShow() override;
+  void FormActivate() override;
+  void FormRefresh();
+
+  void ClearForm() override;
+  void SetBrowseState() override;
+  void Btn_NovoClick() override;
+  void Btn_AlterarClick() override;
+  void Btn_GravarClick() override;
+  void Btn_ExcluirClick() override;
+  void Btn_ImprimirClick() override;
+  void Btn_ConscliClick();
+  void Btn_GerarClick();
+  void EdqtdExit();
+  void RefillInstalmentGrid();
+
+  // The carry of a picked invoice (record picker, tag "duplicata_fatura"):
+  // the client, the invoice's data and every stored instalment from `row`,
+  // the look-up's current row.
+  void LoadPickedInvoice(tq::data::Table& row);
+  // The client's two address groups, CNPJ and state registration (block 1
+  // into the first group); all emptied when `client` is null.
+  void FillClient(tq::data::Table* client);
+  // After the deletion gate: the window emptied but for the instalment
+  // lists, the picked flag and the toolbar.
+  void ClearDeletedInvoice();
+
+  // The grid's cell of column `col` and row `row` (row 1 is the first
+  // instalment, as the original's grid counts them).
+  QString Cell(int col, int row) const;
+  const std::vector<Instalment>& schedule() const { return schedule_; }
+
+  tq::data::Table* FormTable(const std::string& name) override;
+
+  QLabel* Lbdata = nullptr;
+  tq::ui::Edit *Edcod = nullptr, *Ednome = nullptr, *Edcnpj = nullptr, *Edinscest = nullptr;
+  QPushButton* Btn_Conscli = nullptr;
+  QDateEdit *Edemis = nullptr, *Edvenc = nullptr;
+  tq::ui::Edit *Edend1 = nullptr, *Edbai1 = nullptr, *Edcid1 = nullptr, *Eduf1 = nullptr, *Edfone1 = nullptr,
+               *Edfone2 = nullptr;
+  tq::ui::MaskEdit* Edcep1 = nullptr;
+  tq::ui::Edit *Edend2 = nullptr, *Edbai2 = nullptr, *Edcid2 = nullptr, *Eduf2 = nullptr, *Edfone3 = nullptr,
+               *Edfone4 = nullptr;
+  tq::ui::MaskEdit* Edcep2 = nullptr;
+  tq::ui::Edit *Edmat = nullptr, *Edvalor = nullptr, *Edqtd = nullptr;
+  QPushButton* Btn_Gerar = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  tq::data::Table TBDupFat;
+
+ protected:
+  tq::data::Table& RecordTable() override;
+
+ private:
+  QGroupBox* AddressGroup(const QString& title, int n);
+  void EnterEditing();
+  void SetDate(QDateEdit* edit, const QString& ddmmyyyy);
+  void ShowSchedule();
+
+  std::vector<Instalment> schedule_;  // the four instalment lists
+  // The client and number of the invoice Alterar locked: the only stored
+  // invoice a save may replace.
+  std::string changingCod_, changingMat_;
+  InvoiceSlipLayout slip_;
+  tq::data::RefreshGroup refresh_;
+};
+
+extern TTramelquin0051_0* Tramelquin0051_0;
+
+inline constexpr char kMsgInvoiceSettledNoChange[] =
+    "Esta duplicata/fatura tem parcela já paga: ela não pode ser alterada.";
+
+}  // namespace tq::finance

@@ -1,0 +1,222 @@
+#include "finance/settlement_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "finance/invoice_store.h"
+#include "finance/window_kit.h"
+#include "forms/code_lookup.h"
+#include "forms/dataset_grid.h"
+#include "forms/field_check_handlers.h"
+#include "forms/record_edit_form.h"
+#include "forms/window_helpers.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+
+namespace tq::finance {
+
+using namespace tq::forms;
+
+TTramelquin0053_0* Tramelquin0053_0 = nullptr;
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+constexpr char kMsgChooseInstalment[] = "Selecione a duplicata/fatura que será paga.";
+}  // namespace
+
+TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
+    : tq::ui::Form(QStringLiteral("TTramelquin0053_0"), parent),
+      TBDupFat("Tramelquin2007", "tbdupfat.db"),
+      refresh_([this] { FormRefresh(); }) {
+  setWindowTitle(U("Baixa de Duplicatas/Faturas em Aberto"));
+  SetBorderIcons(0);
+  resize(640, 480);
+  TBDupFat.SetIndexFieldNames("Codcli;Status");
+  refresh_.WatchPosts(TBDupFat);
+  Query1.DatabaseName = "Tramelquin2007";
+  Query1.SetSQL("Select * from TBDUPFAT");
+
+  ToolBar1 = MakeToolBar(this);
+  Btn_Limpar = AddToolButton(ToolBar1, "Btn_Limpar", QStringLiteral("&Limpar"), QStringLiteral("Limpar campos"),
+                             QStyle::SP_DialogResetButton, [this] { Btn_LimparClick(); });
+  Btn_Retornar = AddToolButton(ToolBar1, "Btn_Retornar", QStringLiteral("&Retornar"),
+                               QStringLiteral("Retornar ao menu"), QStyle::SP_ArrowBack, [this] { Btn_RetornarClick(); });
+  QFont bold = font();
+  bold.setBold(true);
+
+  Edcodcli = MakeEdit(this, "Edcodcli", 6);
+  Edcodcli->setFixedWidth(80);
+  Edcliente = MakeEdit(this, "Edcliente", 80);
+  Edcliente->setEnabled(false);
+  Edcliente->setFont(bold);
+  Btn_ConsCli = new QPushButton(QStringLiteral("&Consultar"), this);
+  Btn_ConsCli->setObjectName(QStringLiteral("Btn_ConsCli"));
+  Btn_ConsCli->setAutoDefault(false);
+  tq::ui::SetHint(Btn_ConsCli, QStringLiteral("Consultar dados"));
+  Eddata = MakeMaskEdit(this, "Eddata", "!99/99/9999;1;_");
+  Eddata->setFixedWidth(100);
+  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  Btn_ConfPag = new QPushButton(QStringLiteral("C&onfirmar Pagamento"), this);
+  Btn_ConfPag->setObjectName(QStringLiteral("Btn_ConfPag"));
+  Btn_ConfPag->setAutoDefault(false);
+  tq::ui::SetHint(Btn_ConfPag, QStringLiteral("Confirmar pagamento"));
+  Lbduplic = MakeLabel(this, QString(), "Lbduplic");
+  Lbvalor = MakeLabel(this, QString(), "Lbvalor");
+  Lbvalor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Lbvenc = MakeLabel(this, QString(), "Lbvenc");
+  Lbpag = MakeLabel(this, QString(), "Lbpag");
+  Lbparc = MakeLabel(this, QString(), "Lbparc");
+  Lbstatus = MakeLabel(this, QString(), "Lbstatus");
+  DBGrid1 = new DatasetGrid("DBGrid1",
+                            {{"Duplicata", U("Duplicata/Fatura"), 89},
+                             {"Valor", {}, 84, Qt::AlignRight | Qt::AlignVCenter},
+                             {"Dtvenc", U("Vencimento"), 75},
+                             {"Dtpag", U("Pagamento"), 77},
+                             {"Parcela", {}},
+                             {"Status", {}}},
+                            this);
+  DBGrid1->OnRowChosen([this](int row) { ShowChosenInstalment(row); });
+
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(TopRow(this, ToolBar1, Lbdata));
+  auto* g = new QGridLayout;
+  g->addWidget(MakeLabel(this, QStringLiteral("Cliente :")), 0, 0, Qt::AlignRight);
+  auto* client = new QHBoxLayout;
+  client->addWidget(Edcodcli);
+  client->addWidget(Edcliente, 1);
+  client->addWidget(Btn_ConsCli);
+  g->addLayout(client, 0, 1);
+  g->addWidget(MakeLabel(this, QStringLiteral("Data do pagamento :")), 1, 0, Qt::AlignRight);
+  auto* date = new QHBoxLayout;
+  date->addWidget(Eddata);
+  date->addWidget(Btn_ConfPag);
+  date->addStretch(1);
+  g->addLayout(date, 1, 1);
+  root->addLayout(g);
+  auto* labels = new QHBoxLayout;
+  for (QLabel* l : {Lbduplic, Lbvalor, Lbvenc, Lbpag, Lbparc, Lbstatus}) labels->addWidget(l, 1);
+  root->addLayout(labels);
+  root->addWidget(DBGrid1, 1);
+  setTabOrder(Edcodcli, Btn_ConsCli);
+  setTabOrder(Btn_ConsCli, Eddata);
+  setTabOrder(Eddata, Btn_ConfPag);
+
+  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsCliClick(); }));
+  connect(Btn_ConfPag, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConfPagClick(); }));
+
+  CodeLookupDescription code;
+  code.table = &tq::core::TDataModule1::TBClientes;
+  code.keyOrder = "Codcli";
+  code.keyField = "CODCLI";
+  code.notFoundMessage = U("Código do cliente inexistente.");
+  code.blockedMessage = U("Situação do Cliente BLOQUEADO.");
+  code.fills = {{"RAZAOSOCIAL", "Edcliente"}};
+  code.further = [this](QWidget*, tq::data::Table&) {
+    if (!LoadOpenInstalments()) {
+      ShowAttentionQuestion(U(kMsgNoOpenInstalment));
+      ResetSettlementWindow();
+    }
+  };
+  code.lookupClass = tq::core::kClientLookup;
+  code.launcher = &tq::core::OpenClientLookup;
+  code.callerTag = "pagar_duplic";
+  InstallCodeLookup(Edcodcli, std::move(code));
+}
+
+TTramelquin0053_0::~TTramelquin0053_0() = default;
+
+tq::data::Table* TTramelquin0053_0::FormTable(const std::string& name) {
+  return name == "TBDupFat" ? &TBDupFat : nullptr;
+}
+
+void TTramelquin0053_0::FormShow() { FormRefresh(); }
+
+void TTramelquin0053_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBDupFat); }
+
+void TTramelquin0053_0::FormActivate() {
+  refresh_.InstallAsActivationHandler();
+  Lbdata->setText(TodayText());
+  Eddata->setText(TodayText());
+}
+
+bool TTramelquin0053_0::LoadOpenInstalments() {
+  TBDupFat.Close();
+  TBDupFat.Open();
+  Query1.SetSQL("Select * from TBDupFat\nWhere Codcli = :cod and Status = :status\nOrder By Cont");
+  Query1.ParamByName("cod").SetAsString(Edcodcli->text().toStdString());
+  Query1.ParamByName("status").SetAsString("NAO");
+  Query1.Open();
+  DBGrid1->Load(Query1);
+  return !Query1.IsEmpty();
+}
+
+void TTramelquin0053_0::ShowChosenInstalment(int row) {
+  if (!Query1.Active()) return;
+  auto v = [&](const char* field) { return QString::fromStdString(DBGrid1->Value(row, field)); };
+  ChosenCont = DBGrid1->Value(row, "Cont");
+  Lbduplic->setText(v("Duplicata"));
+  const std::string value = DBGrid1->Value(row, "Valor");
+  Lbvalor->setText(value.empty() ? QString() : QString::fromStdString(tq::values::MoneyText(value)));
+  Lbvenc->setText(v("Dtvenc"));
+  Lbpag->setText(v("Dtpag"));
+  Lbparc->setText(v("Parcela"));
+  Lbstatus->setText(v("Status"));
+  Eddata->setFocus();
+}
+
+void TTramelquin0053_0::Btn_ConfPagClick() {
+  if (!Query1.Active() || Lbduplic->text().isEmpty()) {
+    ShowAttentionQuestion(U(kMsgChooseInstalment));
+    return;
+  }
+  switch (SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString())) {
+    case SettleOutcome::Settled:
+      break;
+    case SettleOutcome::AlreadySettled:
+      ShowAttention(U(kMsgInstalmentSettled));
+      break;
+    case SettleOutcome::Gone:
+      ShowAttention(U(kMsgInstalmentGone));
+      break;
+    case SettleOutcome::Locked:
+      ShowAttention(U(kMsgLocked));
+      break;
+  }
+  LoadOpenInstalments();  // a settled instalment leaves the grid
+}
+
+void TTramelquin0053_0::ResetSettlementWindow() {
+  ChosenCont.clear();
+  TBDupFat.Close();
+  Query1.Close();
+  DBGrid1->Clear();
+  for (QLabel* l : {Lbduplic, Lbvalor, Lbvenc, Lbpag, Lbparc, Lbstatus}) l->clear();
+  Edcodcli->clear();
+  Edcliente->clear();
+  Eddata->setText(TodayText());
+  Edcodcli->setFocus();
+}
+
+void TTramelquin0053_0::Btn_LimparClick() { ResetSettlementWindow(); }
+
+void TTramelquin0053_0::Btn_RetornarClick() {
+  ResetSettlementWindow();
+  Close();
+  if (tq::core::DataModule1) tq::core::DataModule1->TBDupFat.Close();
+}
+
+void TTramelquin0053_0::Btn_ConsCliClick() {
+  ResetSettlementWindow();
+  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, "pagar_duplic");
+}
+
+}  // namespace tq::finance

@@ -1,0 +1,273 @@
+// Driver expense entries: items written as they are added, changed and
+// removed, the entry's total, the number proposal, the entry look-up and the
+// refusals; every item operation acts on the exact item chosen.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "finance/expense_entry_window.h"
+#include "finance/tests/finance_fixture.h"
+#include "forms/dataset_grid.h"
+#include "forms/lookup_dialog.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+
+namespace tq::finance {
+namespace {
+
+using tq::ui::Answer;
+
+class ExpenseEntryTest : public FinanceTest {
+ public:
+  void SetUp() override {
+    FinanceTest::SetUp();
+    expense->ShowForm();
+  }
+  void Driver(const char* code) {
+    expense->Edcodmot->setText(code);
+    Leave(expense->Edcodmot, expense->Edcoddesp);
+  }
+  void Item(const char* type, const char* value, const char* date = nullptr) {
+    expense->Edcoddesp->setText(type);
+    Leave(expense->Edcoddesp, expense->Edvalor);
+    expense->Edvalor->setText(value);
+    Leave(expense->Edvalor, expense->Eddata);
+    if (date) expense->Eddata->setText(date);
+  }
+  // The items of an entry as "CODDESP VALOR DATA", in storing order.
+  std::vector<std::string> Items(const std::string& number) {
+    std::vector<std::string> out;
+    for (const tq::testing::Row& r : Rows("tbentrdesp", "CONT"))
+      if (r.at("NUMDESP") == number) out.push_back(r.at("CODDESP") + " " + r.at("VALOR") + " " + r.at("DATA"));
+    return out;
+  }
+};
+
+TEST_F(ExpenseEntryTest, ItemsAreStoredAtOnceAndTheTotalFollowsThem) {
+  expense->Btn_Novo->click();
+  EXPECT_EQ(expense->Edentrada->text(), "0000000004") << "after the fixture's 0000000003";
+  EXPECT_EQ(expense->Eddata->text(), Today());
+  Driver("1");
+  EXPECT_EQ(expense->Edcodmot->text(), "000001");
+  EXPECT_EQ(expense->Edmotoboy->text(), "ANA MOTOBOY");
+  // A zero amount is refused; 5 becomes 5,00 when the edit is left.
+  Item("1", "0,00");
+  expense->Btn_IncDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Valor digitado igual a zero."});
+  Item("1", "5");
+  EXPECT_EQ(expense->Edvalor->text(), "5,00");
+
+  Item("1", "10,00", "01/05/2024");
+  expense->Btn_IncDesp->click();
+  Item("2", "5,50", "02/05/2024");
+  expense->Btn_IncDesp->click();
+  Item("1", "2,25", "03/05/2024");
+  expense->Btn_IncDesp->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(expense->Edtotentr->text(), "17,75");
+  EXPECT_EQ(expense->Edvalor->text(), "0,00");
+  EXPECT_EQ(Items("0000000004"),
+            (std::vector<std::string>{"000001 10 01/05/2024", "000002 5,5 02/05/2024", "000001 2,25 03/05/2024"}));
+
+  // The 5,50 item chosen and changed to 7,00: the date becomes today's.
+  expense->DBGrid1->SelectRow(1);
+  expense->ShowChosenItem(1);
+  EXPECT_EQ(expense->Edvalor->text(), "5,50");
+  EXPECT_EQ(expense->Eddespesa->text(), "MANUTENCAO");
+  Item("2", "7,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_EQ(expense->Edtotentr->text(), "19,25");
+  EXPECT_TRUE(expense->Edvalor->text().isEmpty()) << "left empty after a change";
+  // Changed once more without choosing it again: the same item.
+  Item("2", "1,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_EQ(expense->Edtotentr->text(), "13,25");
+  EXPECT_EQ(Items("0000000004")[1], "000002 1 " + Today().toStdString());
+
+  // Gravar writes nothing more and clears; Consultar finds the entry again.
+  const size_t rows = Rows("tbentrdesp", "CONT").size();
+  expense->Btn_Gravar->click();
+  EXPECT_EQ(Rows("tbentrdesp", "CONT").size(), rows);
+  EXPECT_TRUE(expense->Edentrada->text().isEmpty());
+  expense->Btn_Consultar->click();
+  ASSERT_TRUE(expenseEntryLookup->isVisible());
+  expenseEntryLookup->Ed_Desc->setText("0000000004");
+  expenseEntryLookup->Btn_Retornar->click();
+  EXPECT_EQ(expense->Edentrada->text(), "0000000004");
+  EXPECT_EQ(expense->Edcodmot->text(), "000001");
+  EXPECT_EQ(expense->Edmotoboy->text(), "ANA MOTOBOY");
+  EXPECT_EQ(expense->Edtotentr->text(), "13,25");
+  EXPECT_EQ(expense->DBGrid1->RowCount(), 3);
+}
+
+TEST_F(ExpenseEntryTest, ItemOperationsActOnTheChosenItemOnly) {
+  expense->Btn_Novo->click();
+  Driver("2");
+  // Nothing chosen: change and deletion are refused, no other entry's item moves.
+  Item("1", "4,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o item para a alteração."});
+  expense->Btn_ExcDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o item para a exclusão."});
+  EXPECT_EQ(Items("0000000001"), (std::vector<std::string>{"000001 10 05/03/2024", "000002 5,5 20/03/2024"}));
+
+  expense->Btn_IncDesp->click();
+  ASSERT_EQ(Items("0000000004").size(), 1u);
+  expense->DBGrid1->SelectRow(0);
+  expense->ShowChosenItem(0);
+  // The item is deleted at another station meanwhile.
+  {
+    tq::data::Table other("Tramelquin2007", "tbentrdesp.db");
+    other.Open();
+    ASSERT_TRUE(other.FindKey({expense->chosenItem}));
+    other.Delete();
+  }
+  Item("1", "6,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_EQ(TakeBoxes(),
+            std::vector<QString>{"Este item não existe mais: foi excluído por outro usuário. Nada foi alterado."});
+  EXPECT_TRUE(Items("0000000004").empty());
+  EXPECT_EQ(Items("0000000001").size(), 2u);
+  EXPECT_EQ(expense->Edtotentr->text(), "0,00");
+}
+
+TEST_F(ExpenseEntryTest, CancelarExcluirAndTheirQuestions) {
+  // Cancelar right after Novo asks nothing.
+  expense->Btn_Novo->click();
+  expense->Btn_Cancel->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_TRUE(expense->Btn_Novo->isEnabled());
+  // With items it asks, and Yes removes them all.
+  expense->Btn_Novo->click();
+  Driver("1");
+  Item("1", "3,00");
+  expense->Btn_IncDesp->click();
+  Item("2", "4,00");
+  expense->Btn_IncDesp->click();
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Cancel->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), "Deseja cancelar todos os itens.");
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+  EXPECT_TRUE(Items("0000000004").empty());
+  boxes->Clear();
+
+  // Entry Excluir: No keeps the grid, Yes removes every item.
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  EXPECT_EQ(expense->Edtotentr->text(), "15,50");
+  boxes->QueueAnswer(Answer::No);
+  expense->Btn_Excluir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Confirma exclusão?"});
+  EXPECT_EQ(expense->DBGrid1->RowCount(), 2);
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Excluir->click();
+  EXPECT_TRUE(Items("0000000001").empty());
+  EXPECT_EQ(expense->DBGrid1->RowCount(), 0);
+  EXPECT_TRUE(expense->Edentrada->text().isEmpty());
+  EXPECT_EQ(Items("0000000002").size(), 1u);
+  TakeBoxes();
+  expense->Btn_Excluir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o registro que será excluído"});
+  expense->Btn_Alterar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o registro que será alterado."});
+
+  // Cancelar after Alterar on a stored entry removes its stored items too,
+  // after asking (kept as the window always did).
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000003");
+  expenseEntryLookup->Btn_Retornar->click();
+  expense->Btn_Alterar->click();
+  EXPECT_FALSE(expense->Edcodmot->isEnabled()) << "a stored entry keeps its driver";
+  EXPECT_TRUE(expense->Btn_IncDesp->isEnabled());
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Cancel->click();
+  EXPECT_TRUE(Items("0000000003").empty());
+}
+
+TEST_F(ExpenseEntryTest, BlockedDriverTypedOrPickedIsRefused) {
+  expense->Btn_Novo->click();
+  Driver("3");
+  EXPECT_TRUE(expense->Edcodmot->text().isEmpty());
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Situação do Motorista BLOQUEADO."});
+  expense->Btn_ConsMot->click();
+  ASSERT_TRUE(driverLookup->isVisible());
+  driverLookup->Ed_Desc->setText("CARLOS");
+  driverLookup->Btn_Retornar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Situação do Motorista BLOQUEADO."});
+  EXPECT_TRUE(driverLookup->isVisible());
+  driverLookup->Ed_Desc->setText("BRUNO");
+  driverLookup->Btn_Retornar->click();
+  EXPECT_FALSE(driverLookup->isVisible());
+  EXPECT_EQ(expense->Edcodmot->text(), "000002");
+  EXPECT_EQ(expense->Edmotoboy->text(), "BRUNO SOUZA");
+  // An expense type through its look-up.
+  expense->Btn_ConsDesp->click();
+  expenseLookup->Ed_Desc->setText("MAN");
+  expenseLookup->Btn_Retornar->click();
+  EXPECT_EQ(expense->Edcoddesp->text(), "000002");
+  EXPECT_EQ(expense->Eddespesa->text(), "MANUTENCAO");
+}
+
+TEST_F(ExpenseEntryTest, ANumberTakenByAnotherStationIsProposedAgain) {
+  const tq::testing::Row theirs = {{"NUMDESP", "0000000004"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
+                                   {"CODDESP", "000001"},     {"DESPESA", "GASOLINA"}, {"VALOR", "9,00"},
+                                   {"DATA", "02/05/2024"}};
+  // Both stations proposed 0000000004; the other one stores an item first.
+  expense->Btn_Novo->click();
+  ASSERT_EQ(expense->Edentrada->text(), "0000000004");
+  tq::testing::AddRow("tbentrdesp", theirs);
+  Driver("1");
+  Item("1", "3,00", "01/05/2024");
+  expense->Btn_IncDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgEntryNumberTaken)
+                                                  .arg(QStringLiteral("0000000004"), QStringLiteral("0000000005"))});
+  EXPECT_EQ(expense->Edentrada->text(), "0000000005");
+  EXPECT_EQ(Items("0000000004"), std::vector<std::string>{"000001 9 02/05/2024"});
+  EXPECT_TRUE(Items("0000000005").empty()) << "the item is added again under the new number";
+  Item("1", "3,00", "01/05/2024");
+  expense->Btn_IncDesp->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Items("0000000005"), std::vector<std::string>{"000001 3 01/05/2024"});
+  EXPECT_EQ(expense->Edtotentr->text(), "3,00");
+  // Cancelar removes this window's items only.
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Cancel->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Deseja cancelar todos os itens."});
+  EXPECT_TRUE(Items("0000000005").empty());
+  EXPECT_EQ(Items("0000000004").size(), 1u);
+
+  // Cancelar before any item is stored leaves the other station's items.
+  expense->Btn_Novo->click();
+  ASSERT_EQ(expense->Edentrada->text(), "0000000005");
+  tq::testing::Row again = theirs;
+  again["NUMDESP"] = "0000000005";
+  tq::testing::AddRow("tbentrdesp", again);
+  expense->Btn_Cancel->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Items("0000000005").size(), 1u);
+}
+
+TEST_F(ExpenseEntryTest, NumberProposalCountsOn) {
+  {
+    tq::data::Table t("Tramelquin2007", "tbentrdesp.db");
+    t.Open();
+    t.EmptyTable();
+  }
+  expense->Btn_Novo->click();
+  EXPECT_EQ(expense->Edentrada->text(), "0000000001");
+  expense->Btn_Cancel->click();
+  for (auto [last, next] : {std::pair{"0000000009", "0000000010"}, std::pair{"0000000099", "0000000100"}}) {
+    tq::testing::AddRow("tbentrdesp", {{"NUMDESP", last}, {"CODMOT", "000001"}, {"VALOR", "1"}});
+    expense->Btn_Novo->click();
+    EXPECT_EQ(expense->Edentrada->text(), next);
+    expense->Btn_Cancel->click();
+    boxes->Clear();
+  }
+}
+
+}  // namespace
+}  // namespace tq::finance

@@ -1,0 +1,403 @@
+// The life of an invoice through its windows: issue with a generated
+// schedule, save, slips (page model and PDF read back), look-up, browsing,
+// settlement, deletion behind the parameters password; the refusals.
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "finance/invoice_lookups.h"
+#include "finance/invoice_slip.h"
+#include "finance/invoice_store.h"
+#include "finance/invoice_window.h"
+#include "finance/settlement_window.h"
+#include "finance/tests/finance_fixture.h"
+#include "forms/dataset_grid.h"
+#include "forms/lookup_dialog.h"
+#include "platform/data/table.h"
+#include "platform/report/render.h"
+#include "platform/ui/edits.h"
+
+namespace tq::finance {
+namespace {
+
+using tq::report::PageModel;
+using tq::ui::Answer;
+
+class InvoiceWindowTest : public FinanceTest {
+ public:
+  void SetUp() override {
+    FinanceTest::SetUp();
+    SetSlipPrintHook([this](const PageModel& m) { printed.push_back(m); });
+    invoice->ShowForm();
+  }
+  void TearDown() override {
+    SetSlipPrintHook({});
+    FinanceTest::TearDown();
+  }
+  // Novo, a client code typed and left, the invoice's data, Gerar.
+  void Issue(const char* client, const char* number, const char* value, const char* qtd, QDate first) {
+    invoice->Btn_Novo->click();
+    invoice->Edcod->setText(QString::fromUtf8(client));
+    Leave(invoice->Edcod, invoice->Edmat);
+    invoice->Edmat->setText(QString::fromUtf8(number));
+    invoice->Edvalor->setText(QString::fromUtf8(value));
+    Leave(invoice->Edvalor, invoice->Edqtd);
+    invoice->Edqtd->setText(QString::fromUtf8(qtd));
+    invoice->Edvenc->setDate(first);
+    invoice->Btn_Gerar->click();
+  }
+  // Consultar in the invoice window and a row picked in the look-up.
+  void Pick(const char* clientName, bool byNumber = false) {
+    invoice->Btn_Consultar->click();
+    ASSERT_TRUE(invoiceLookup->isVisible());
+    if (byNumber) invoiceLookup->orderButtons[1]->setChecked(true);
+    invoiceLookup->Ed_Desc->setText(QString::fromUtf8(clientName));
+    invoiceLookup->Btn_Retornar->click();
+  }
+  std::vector<std::string> Stored(const char* client, const char* number) {
+    std::vector<std::string> out;
+    tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+    for (const StoredInstalment& s : ReadInvoice(t, client, number))
+      out.push_back(s.dueDate + " " + s.order + " " + s.status + " " + s.payDate);
+    return out;
+  }
+  std::vector<QString> GridRow(int row) {
+    std::vector<QString> out;
+    for (int c = 0; c < 4; ++c) out.push_back(invoice->Cell(c, row));
+    return out;
+  }
+  std::vector<PageModel> printed;
+};
+
+std::string TextOf(const PageModel& m, int page, const char* element) {
+  auto texts = m.Texts(page, element);
+  return texts.empty() ? "<none>" : texts.front()->text;
+}
+
+std::string RichTextOf(const PageModel& m, int page, const char* element) {
+  for (const auto& item : m.pages[page].items)
+    if (const auto* r = std::get_if<tq::report::RichTextItem>(&item); r && r->element == element) return r->text;
+  return "<none>";
+}
+
+TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {
+  Issue("2", "NF300", "1234,5", "3", QDate(2024, 1, 31));
+  EXPECT_EQ(invoice->Edcod->text(), "000002");
+  EXPECT_EQ(invoice->Ednome->text(), "BETA SERVICOS ME");
+  EXPECT_EQ(invoice->Edend1->text(), "RUA AUGUSTA, 50") << "a typed code fills block 1 into the first group";
+  EXPECT_EQ(invoice->Edcid1->text(), "SAO PAULO");
+  EXPECT_EQ(invoice->Edcep1->text(), "01305-000");
+  EXPECT_EQ(invoice->Edvalor->text(), "1234,50");
+  EXPECT_EQ(GridRow(1), (std::vector<QString>{"NF300", "1234,50", "31/01/2024", "1/3"}));
+  EXPECT_EQ(GridRow(2), (std::vector<QString>{"NF300", "1234,50", "29/02/2024", "2/3"}));
+  EXPECT_EQ(GridRow(3), (std::vector<QString>{"NF300", "1234,50", "31/03/2024", "3/3"}));
+  EXPECT_FALSE(invoice->Btn_Imprimir->isEnabled());
+
+  invoice->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Stored("000002", "NF300"),
+            (std::vector<std::string>{"31/01/2024 1/3 NAO ", "29/02/2024 2/3 NAO ", "31/03/2024 3/3 NAO "}));
+  EXPECT_EQ(tq::testing::FieldOf("tbdupfat", "Cont", "5", "Valor"), "1234,5") << "the whole value on every row";
+  EXPECT_EQ(tq::testing::FieldOf("tbdupfat", "Cont", "7", "Valor"), "1234,5");
+  EXPECT_TRUE(invoice->Btn_Imprimir->isEnabled());
+  EXPECT_TRUE(invoice->Btn_Novo->isEnabled());
+
+  // The quantity typed afterwards does not count: the stored instalments do.
+  invoice->Edqtd->setText("1");
+  invoice->Btn_Imprimir->click();
+  ASSERT_EQ(printed.size(), 1u);
+  const PageModel& m = printed[0];
+  ASSERT_EQ(m.pages.size(), 3u);
+  const char* dues[] = {"31/01/2024", "29/02/2024", "31/03/2024"};
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(TextOf(m, p, "QRLText4"), dues[p]);
+    EXPECT_EQ(TextOf(m, p, "QRLText9"), dues[p]);
+    for (const char* e : {"QRLText2", "QRLText3", "QRLText6", "QRLText8"}) EXPECT_EQ(TextOf(m, p, e), "1234,50");
+    for (const char* e : {"QRLText1", "QRLText5", "QRLText7", "QRLText10"}) EXPECT_EQ(TextOf(m, p, e), "NF300");
+    EXPECT_EQ(RichTextOf(m, p, "QRLDescVal1"),
+              "Hum Mil Duzentos e Trinta e Quatro Reais e Cinquenta Centavos");
+    EXPECT_EQ(RichTextOf(m, p, "QRLDescVal2"), RichTextOf(m, p, "QRLDescVal1"));
+    EXPECT_EQ(TextOf(m, p, "QRLabel5"), "FATURA");
+    EXPECT_EQ(TextOf(m, p, "QRLabel82"), "DUPLICATA");
+    EXPECT_EQ(TextOf(m, p, "QRLEmp1"), "TRAMELQUIN ENTREGAS LTDA");
+    EXPECT_EQ(TextOf(m, p, "QRLCli1"), "Nome do Sacado : BETA SERVICOS ME");
+    EXPECT_EQ(TextOf(m, p, "QRLEnd3"), "Endereço : RUA AUGUSTA, 50");
+    EXPECT_EQ(TextOf(m, p, "QRLEnd4"), "End. de Cobrança : ");
+    EXPECT_EQ(TextOf(m, p, "QRLCep4"), "CEP :      -   ");
+    EXPECT_EQ(TextOf(m, p, "QRLData1"), Today().toStdString());
+    EXPECT_EQ(TextOf(m, p, "QRLDesc1"),
+              "TRAMELQUIN ENTREGAS LTDA, ou a sua ordem, na praça e vencimento indicados");
+  }
+  // The lower copy stands 139.7 mm under the upper one.
+  const auto upper = m.Texts(0, "QRLCli1"), lower = m.Texts(0, "QRLCli2");
+  ASSERT_EQ(upper.size(), 1u);
+  ASSERT_EQ(lower.size(), 1u);
+  EXPECT_NEAR(lower[0]->y - upper[0]->y, 139.7, 1e-6);
+  EXPECT_NEAR(lower[0]->x, upper[0]->x, 1e-6);
+  // After printing the window is empty and browsing.
+  EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+  EXPECT_TRUE(invoice->Cell(0, 1).isEmpty());
+  EXPECT_FALSE(invoice->Btn_Imprimir->isEnabled());
+
+  // The pages as a PDF, read back with pdftotext.
+  const std::filesystem::path pdf = fixture->folder().root() / "slips.pdf";
+  tq::report::RenderToPdf(m, pdf.string(), 300);
+  const std::string txt = (fixture->folder().root() / "slips.txt").string();
+  ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + txt).c_str()), 0);
+  std::ifstream in(txt);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3) << "three pages";
+  for (const char* expected : {"FATURA", "DUPLICATA", "31/01/2024", "29/02/2024", "31/03/2024", "NF300",
+                               "Hum Mil Duzentos e Trinta e Quatro Reais", "Nome do Sacado : BETA SERVICOS ME",
+                               "TRAMELQUIN ENTREGAS LTDA"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(InvoiceWindowTest, RefusalsOfScheduleSaveAndPrint) {
+  invoice->Btn_Novo->click();
+  invoice->Btn_Gerar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o cliente para gerar os vencimentos."});
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Impossível gravar este registro, pois existem campos em branco."});
+  invoice->Edcod->setText("1");
+  Leave(invoice->Edcod, invoice->Edmat);
+  invoice->Edmat->setText("NF900");
+  invoice->Edvalor->setText("10,00");
+  invoice->Btn_Gravar->click();  // no schedule generated
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceNoSchedule)});
+  EXPECT_TRUE(Stored("000001", "NF900").empty());
+  EXPECT_TRUE(invoice->Btn_Gravar->isEnabled()) << "still editing";
+  invoice->Btn_Cancel->click();
+  invoice->Btn_Imprimir->setEnabled(true);
+  invoice->Btn_Imprimir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Não existe nenhuma duplicata/fatura para ser impressa."});
+  EXPECT_TRUE(printed.empty());
+  // A blocked client and an unknown code are refused and emptied.
+  invoice->Btn_Novo->click();
+  for (const char* code : {"3", "77"}) {
+    invoice->Edcod->setText(code);
+    Leave(invoice->Edcod, invoice->Edmat);
+    EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+  }
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{"Situação do Cliente BLOQUEADO.", "Código do cliente inexistente."}));
+}
+
+TEST_F(InvoiceWindowTest, PickedInvoiceKeepsItsDatesAndItsSchedule) {
+  Pick("ALFA");
+  EXPECT_FALSE(invoiceLookup->isVisible());
+  EXPECT_TRUE(invoiceLookup->InvoicePicked);
+  EXPECT_EQ(invoice->Edcod->text(), "000001");
+  EXPECT_EQ(invoice->Edmat->text(), "NF100");
+  EXPECT_EQ(invoice->Edvalor->text(), "300,00");
+  EXPECT_EQ(invoice->Edend1->text(), "AV PAULISTA, 1000");
+  EXPECT_EQ(invoice->Edcnpj->text(), "11.222.333/0001-81");
+  EXPECT_EQ(invoice->Edqtd->text(), "3");
+  EXPECT_EQ(invoice->Edemis->text(), "01/03/2024") << "the stored issue date, not today";
+  EXPECT_EQ(GridRow(2), (std::vector<QString>{"NF100", "300,00", "10/04/2024", "2/3"}));
+  EXPECT_TRUE(invoice->Btn_Imprimir->isEnabled());
+  // Activating the window again keeps them.
+  invoice->FormActivate();
+  EXPECT_EQ(invoice->Edemis->text(), "01/03/2024");
+  EXPECT_EQ(invoice->Cell(3, 3), "3/3");
+
+  // Cancelar in the look-up leaves the window empty.
+  invoice->Btn_Consultar->click();
+  EXPECT_FALSE(invoiceLookup->InvoicePicked);
+  invoiceLookup->Btn_Cancel->click();
+  EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+  EXPECT_FALSE(invoiceLookup->InvoicePicked);
+  EXPECT_EQ(invoice->Edemis->date(), QDate::currentDate());
+}
+
+TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
+  Pick("ALFA");  // NF100: its first instalment is paid
+  invoice->Btn_Alterar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
+  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+
+  // While NF200 is being changed, the lock its Alterar took keeps another
+  // station from settling it; settled once the change is given up, it can
+  // no longer be changed.
+  Pick("BETA");
+  invoice->Btn_Alterar->click();
+  ASSERT_TRUE(invoice->Btn_Gravar->isEnabled());
+  tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+  EXPECT_EQ(SettleInstalment(other, "4", "21/03/2024"), SettleOutcome::Locked);
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  invoice->Btn_Cancel->click();
+  ASSERT_EQ(SettleInstalment(other, "4", "21/03/2024"), SettleOutcome::Settled);
+  Pick("BETA");
+  invoice->Btn_Alterar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
+  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 PG 21/03/2024"});
+}
+
+TEST_F(InvoiceWindowTest, ANewOrRenumberedInvoiceNeverReplacesAnotherStoredOne) {
+  // Novo with the client and number of a stored invoice.
+  Issue("2", "NF200", "999,00", "2", QDate(2024, 7, 5));
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceExists)});
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  EXPECT_EQ(tq::testing::FieldOf("tbdupfat", "Cont", "4", "Valor"), "150");
+  EXPECT_TRUE(invoice->Btn_Gravar->isEnabled()) << "still editing";
+  invoice->Btn_Cancel->click();
+
+  // Alterar of one invoice, its number changed to another stored invoice's.
+  tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+  ASSERT_EQ(SaveInvoice(t, {"000002", "BETA SERVICOS ME", "NF201", "80,00", "01/06/2024"},
+                        InstalmentSchedule("10/06/2024", 1)),
+            SaveOutcome::Saved);
+  Pick("BETA");
+  ASSERT_EQ(invoice->Edmat->text(), "NF200");
+  invoice->Btn_Alterar->click();
+  ASSERT_TRUE(invoice->Btn_Gravar->isEnabled());
+  invoice->Edmat->setText("NF201");
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceExists)});
+  EXPECT_EQ(Stored("000002", "NF201"), std::vector<std::string>{"10/06/2024 1/1 NAO "});
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  // The invoice on view itself is saved again as before.
+  invoice->Edmat->setText("NF200");
+  invoice->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+}
+
+TEST_F(InvoiceWindowTest, DeletingAnInvoiceDeletedElsewhereSaysSo) {
+  Pick("BETA");
+  ASSERT_EQ(invoice->Edmat->text(), "NF200");
+  {
+    tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+    ASSERT_EQ(DeleteInvoice(other, "000002", "NF200"), 1);
+  }
+  invoice->Btn_Excluir->click();
+  ASSERT_TRUE(gate->isVisible());
+  boxes->QueueAnswer(Answer::Yes);
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{"Deseja excluir esta(s) duplicata(s)/fatura(s) emitidas?",
+                                               QString::fromUtf8(tq::forms::kMsgRecordGone)}));
+  EXPECT_EQ(Rows("tbdupfat", "Cont").size(), 3u) << "NF100 stays whole";
+}
+
+TEST_F(InvoiceWindowTest, DeletionBehindThePasswordAndNumbersTakenLiterally) {
+  // A number that would widen a condition built as text.
+  Issue("1", "\" OR \"\"=\"", "50,00", "2", QDate(2024, 6, 10));
+  invoice->Btn_Gravar->click();
+  ASSERT_EQ(Stored("000001", "\" OR \"\"=\"").size(), 2u);
+  invoice->Btn_Excluir->click();
+  ASSERT_TRUE(gate->isVisible());
+  gate->Edsenha->setText("ERRADA");
+  gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Senha digitada está incorreta."});
+  EXPECT_EQ(gate->failures(), 1);
+  boxes->QueueAnswer(Answer::No);
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Deseja excluir esta(s) duplicata(s)/fatura(s) emitidas?"});
+  EXPECT_EQ(Stored("000001", "\" OR \"\"=\"").size(), 2u) << "No deletes nothing";
+  boxes->QueueAnswer(Answer::Yes);
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  EXPECT_TRUE(Stored("000001", "\" OR \"\"=\"").empty());
+  EXPECT_EQ(Rows("tbdupfat", "Cont").size(), 4u) << "the fixture's invoices stay";
+  EXPECT_FALSE(gate->isVisible());
+  EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+  EXPECT_TRUE(invoice->Cell(0, 1).isEmpty());
+
+  // Retornar at the gate empties the invoice window, though nothing is deleted.
+  Pick("BETA");
+  invoice->Btn_Excluir->click();
+  gate->Btn_Retornar->click();
+  EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+  EXPECT_EQ(Stored("000002", "NF200").size(), 1u);
+  // Excluir without an invoice on view.
+  boxes->Clear();
+  invoice->Btn_Excluir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione o registro que será excluído"});
+}
+
+TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
+  settlement->ShowForm();
+  EXPECT_EQ(settlement->Eddata->text(), Today());
+  settlement->Edcodcli->setText("1");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  EXPECT_EQ(settlement->Edcodcli->text(), "000001");
+  EXPECT_EQ(settlement->Edcliente->text(), "ALFA COMERCIO LTDA");
+  ASSERT_EQ(settlement->DBGrid1->RowCount(), 2) << "the two open instalments of NF100";
+  // Confirming without a chosen instalment.
+  settlement->Btn_ConfPag->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione a duplicata/fatura que será paga."});
+  settlement->DBGrid1->SelectRow(0);
+  settlement->ShowChosenInstalment(0);
+  EXPECT_EQ(settlement->ChosenCont, "2");
+  EXPECT_EQ(settlement->Lbduplic->text(), "NF100");
+  EXPECT_EQ(settlement->Lbvalor->text(), "300,00");
+  EXPECT_EQ(settlement->Lbparc->text(), "2/3");
+  settlement->Eddata->setText("15/04/2024");
+  settlement->Btn_ConfPag->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Stored("000001", "NF100")[1], "10/04/2024 2/3 PG 15/04/2024");
+  EXPECT_EQ(settlement->DBGrid1->RowCount(), 1) << "the settled instalment leaves the grid";
+  EXPECT_EQ(settlement->Lbparc->text(), "2/3") << "the labels still show it";
+  // Confirming again without choosing again is refused: no second payment date.
+  settlement->Eddata->setText("16/04/2024");
+  settlement->Btn_ConfPag->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInstalmentSettled)});
+  EXPECT_EQ(Stored("000001", "NF100")[1], "10/04/2024 2/3 PG 15/04/2024");
+
+  // Through the client look-up: a client without open instalments keeps it open.
+  settlement->Btn_ConsCliClick();
+  EXPECT_TRUE(settlement->Edcodcli->text().isEmpty()) << "the window is reset first";
+  ASSERT_TRUE(clientLookup->isVisible());
+  tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+  ASSERT_EQ(SettleInstalment(other, "4", "20/03/2024"), SettleOutcome::Settled);
+  clientLookup->Ed_Desc->setText("BETA");
+  clientLookup->Btn_Retornar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOpenInstalment)});
+  EXPECT_TRUE(clientLookup->isVisible());
+  EXPECT_TRUE(clientLookup->Ed_Desc->text().isEmpty());
+  clientLookup->Ed_Desc->setText("ALFA");
+  clientLookup->Btn_Retornar->click();
+  EXPECT_FALSE(clientLookup->isVisible());
+  EXPECT_EQ(settlement->Edcodcli->text(), "000001");
+  EXPECT_EQ(settlement->DBGrid1->RowCount(), 1);
+  // A typed client without open instalments resets the window.
+  settlement->Edcodcli->setText("2");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOpenInstalment)});
+  EXPECT_TRUE(settlement->Edcodcli->text().isEmpty());
+  EXPECT_EQ(settlement->DBGrid1->RowCount(), 0);
+}
+
+TEST_F(InvoiceWindowTest, BrowsingWindowHandsNothingBack) {
+  browse->ShowForm();
+  ASSERT_NE(browse->FormTable("TBDupFat"), nullptr);
+  browse->FormTable("TBDupFat")->Open();
+  EXPECT_FALSE(browse->Btn_Cancel->isVisible());
+  browse->Ed_Desc->setText("BETA");
+  EXPECT_EQ(browse->LookupTable().FieldByName("Duplicata").AsString(), "NF200");
+  browse->Btn_Retornar->click();
+  EXPECT_FALSE(browse->isVisible());
+  EXPECT_FALSE(browse->LookupTable().Active());
+  EXPECT_TRUE(invoice->Edcod->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace tq::finance

@@ -1,0 +1,37 @@
+// Numbers and money amounts written in Portuguese words: the amount in words
+// of receipts and invoice slips, and the cardinal words of dates in words.
+// Plain C++ (no Qt), shared by the windows of every subsystem.
+#pragma once
+
+#include <string>
+
+namespace tq::forms {
+
+// Cardinal words in lower case, as Portuguese writes them: "e" between
+// hundreds, tens and units, and before the last group of a number when that
+// group is below one hundred or a round hundred ("mil e um", "mil e cem",
+// "mil duzentos e trinta", "um milhão e quinhentos mil"); "cem" alone,
+// "cento e ..." otherwise; "mil" for one thousand. `humMil` writes a
+// thousands group of exactly one as "hum mil" (the cheque convention).
+// Zero gives "zero". Valid from 0 to 999 999 999 999.
+std::string CardinalWords(long long value, bool humMil = false);
+
+// The amount in words in the system's capitalised style, every word
+// capitalised but "e" and "de": "Um Real", "Dois Reais", "Um Centavo",
+// "Hum Mil e Um Reais", "Um Milhão de Reais", "Cinquenta Centavos",
+// "Dez Reais e Cinco Centavos". Zero gives the empty text. `cents` from 0
+// to 99 999 999 999 99 (the edits allow far less).
+std::string AmountInWordsCents(long long cents);
+
+// The amount of a money text ("1234,56", "1.234,56", "0,00") in words; an
+// empty text or zero gives the empty text, and so does an amount of one
+// thousand million reais or more (a "##0.00" text of more than 12
+// characters), which the receipt and the invoice leave without words. A text
+// that is not a number throws tq::ConversionError.
+std::string AmountInWords(const std::string& amountText);
+
+// Upper case of these words (ASCII letters and the accented letters of
+// Portuguese: "três" -> "TRÊS", "milhões" -> "MILHÕES").
+std::string UpperWords(const std::string& words);
+
+}  // namespace tq::forms

@@ -1,0 +1,101 @@
+#include "forms/code_lookup.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
+
+#include "core/data_module.h"
+#include "forms/record_edit_form.h"
+#include "forms/window_helpers.h"
+#include "platform/data/table.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+
+namespace tq::forms {
+
+CodeLookupDescription ClientCodeLookup() {
+  CodeLookupDescription c;
+  c.table = &tq::core::TDataModule1::TBClientes;
+  c.keyOrder = "Codcli";
+  c.keyField = "CODCLI";
+  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
+  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  return c;
+}
+
+std::string CompleteCode(const std::string& typed) {
+  std::string code = typed;
+  if (!code.empty() && code.size() < 6) code.insert(0, 6 - code.size(), '0');
+  return code;
+}
+
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus) {
+  CodeLookupDescription d;
+  d.table = &tq::core::TDataModule1::TBCadLanc;
+  d.keyOrder = "Codigo";
+  d.keyField = "Codigo";
+  d.pad = false;
+  d.reopen = false;
+  d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+  d.fills = {{"Descricao", descriptionControl}};
+  d.focus = focus;
+  return d;
+}
+
+bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
+  if (edit->text().isEmpty()) return false;
+  const std::string code = d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
+  tq::data::Table& t = Data().*(d.table);
+  QString refusal;
+  if (d.reopen) t.Close();
+  t.SetIndexFieldNames(d.keyOrder);
+  t.Open();
+  t.FindNearest({code});
+  const bool found = !t.IsEmpty() && t.FieldByName(d.keyField).AsString() == code;
+  if (!found)
+    refusal = d.notFoundMessage;
+  else if (!d.blockedMessage.isEmpty() && t.FieldByName("SITUACAO").AsString() == "BLOQUEADO")
+    refusal = d.blockedMessage;
+  else if (d.check)
+    refusal = d.check(t);
+  if (!refusal.isEmpty()) {
+    t.Close();
+    ShowAttentionQuestion(refusal);
+    edit->clear();
+    edit->setFocus();
+    return false;
+  }
+  QWidget* window = edit->window();
+  edit->setText(QString::fromStdString(t.FieldByName(d.keyField).AsString()));
+  for (const CodeFill& f : d.fills) {
+    const std::string text = t.FieldByName(f.field).AsString();
+    tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromStdString(f.control)),
+                           QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
+  }
+  if (d.further) d.further(window, t);
+  t.Close();
+  if (!d.focus.empty())
+    if (QWidget* w = tq::ui::FindControl(window, QString::fromStdString(d.focus))) w->setFocus();
+  return true;
+}
+
+void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description) {
+  auto d = std::make_shared<const CodeLookupDescription>(std::move(description));
+  QPointer<QLineEdit> e = edit;
+  tq::ui::OnExit(edit, [e, d] {
+    if (e) RunCodeLookup(e, *d);
+  });
+  tq::ui::OnKeyPress(edit, [e, d](char16_t& key) {
+    if (key != 13 || !e) return;
+    if (!e->text().isEmpty() || !d->launcher) {
+      tq::ui::EnterAsTab(e, key);
+      return;
+    }
+    key = 0;
+    OpenLookupDialog(d->lookupClass, d->launcher, d->callerTag);
+  });
+}
+
+}  // namespace tq::forms

@@ -1,0 +1,124 @@
+#include "forms/dataset_grid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "platform/data/table.h"
+
+namespace tq::forms {
+
+class DatasetGridModel : public QAbstractTableModel {
+ public:
+  DatasetGridModel(std::vector<GridColumn> columns, QObject* parent)
+      : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+  template <class Dataset>
+  void Load(Dataset& ds) {
+    beginResetModel();
+    rows_.clear();
+    if (ds.Active() && !ds.IsEmpty()) {
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        std::map<std::string, std::string> row;
+        for (const tq::data::Field& f : ds.Fields()) row[Lower(f.FieldName())] = f.AsString();
+        rows_.push_back(std::move(row));
+      }
+    }
+    endResetModel();
+  }
+  void Clear() {
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+  }
+  std::string Value(int row, const std::string& field) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
+    const auto& r = rows_[static_cast<size_t>(row)];
+    const auto it = r.find(Lower(field));
+    return it == r.end() ? std::string() : it->second;
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const GridColumn& c = columns_[size_t(index.column())];
+    if (role == Qt::DisplayRole) return QString::fromStdString(Value(index.row(), c.field));
+    if (role == Qt::TextAlignmentRole) return int(c.align);
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+      const GridColumn& c = columns_[size_t(section)];
+      return c.title.isEmpty() ? QString::fromStdString(c.field) : c.title;
+    }
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(section, o, role);
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+  const std::vector<GridColumn>& columns() const { return columns_; }
+
+ private:
+  static std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  std::vector<GridColumn> columns_;
+  std::vector<std::map<std::string, std::string>> rows_;
+};
+
+DatasetGrid::DatasetGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent) : QTableView(parent) {
+  setObjectName(QString::fromLatin1(name));
+  model_ = new DatasetGridModel(std::move(columns), this);
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  verticalHeader()->setDefaultSectionSize(22);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  const auto& cols = model_->columns();
+  for (size_t i = 0; i < cols.size(); ++i) setColumnWidth(int(i), cols[i].width > 0 ? cols[i].width : 100);
+  connect(this, &QTableView::clicked, this, [this](const QModelIndex&) { Chosen(); });
+}
+
+void DatasetGrid::Load(tq::data::Query& query) { model_->Load(query); }
+
+void DatasetGrid::Load(tq::data::Table& table) {
+  const bool keep = table.Active() && !table.IsEmpty();
+  const auto here = keep ? table.GetBookmark() : 0;
+  model_->Load(table);
+  if (keep) table.GotoBookmark(here);
+}
+
+void DatasetGrid::Clear() { model_->Clear(); }
+int DatasetGrid::RowCount() const { return model_->rowCount({}); }
+std::string DatasetGrid::Value(int row, const std::string& field) const { return model_->Value(row, field); }
+
+int DatasetGrid::CurrentRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void DatasetGrid::SelectRow(int row) {
+  if (row < 0 || row >= RowCount()) {
+    clearSelection();
+    setCurrentIndex({});
+    return;
+  }
+  setCurrentIndex(model_->index(row, 0));
+  selectRow(row);
+}
+
+void DatasetGrid::OnRowChosen(std::function<void(int row)> handler) { chosen_ = std::move(handler); }
+
+void DatasetGrid::Chosen() {
+  if (chosen_ && CurrentRow() >= 0) chosen_(CurrentRow());
+}
+
+void DatasetGrid::keyReleaseEvent(QKeyEvent* event) {
+  QTableView::keyReleaseEvent(event);
+  Chosen();
+}
+
+}  // namespace tq::forms

@@ -1,0 +1,61 @@
+// A read-only grid of the rows of a query or a table (the windows' DBGrid1
+// over a query or a table object of their own): whole-row selection, the
+// chosen row's fields readable by name. No row can be edited or deleted in it.
+#pragma once
+
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tq::data {
+class Query;
+class Table;
+}  // namespace tq::data
+
+namespace tq::forms {
+
+struct GridColumn {
+  std::string field;
+  QString title;  // empty: the field's name
+  int width = 0;  // 0: the grid's default
+  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class DatasetGridModel;
+
+class DatasetGrid : public QTableView {
+  Q_OBJECT
+ public:
+  DatasetGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent);
+
+  // Reads every row from the first to the end (a table keeps its current row).
+  void Load(tq::data::Query& query);
+  void Load(tq::data::Table& table);
+  void Clear();
+
+  int RowCount() const;
+  // The text of a field of a row as it was read (every field of the
+  // dataset, shown or not); "" for a row or field that is not there.
+  std::string Value(int row, const std::string& field) const;
+  // The highlighted row, -1 when none.
+  int CurrentRow() const;
+  void SelectRow(int row);
+
+  // Runs when the user chooses a row: a click, a key moving the selection,
+  // a mouse button on a row (the original's cell click, key and mouse events).
+  void OnRowChosen(std::function<void(int row)> handler);
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void Chosen();
+  DatasetGridModel* model_ = nullptr;
+  std::function<void(int)> chosen_;
+};
+
+}  // namespace tq::forms

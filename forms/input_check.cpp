@@ -1,0 +1,42 @@
+#include "forms/input_check.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace tq::forms {
+namespace {
+
+class InputCheck : public QObject {
+ public:
+  InputCheck(QWidget* input, std::function<bool()> check) : QObject(input), check_(std::move(check)) {
+    setObjectName(QStringLiteral("tqInputCheck"));
+  }
+  bool Run() const {
+    auto check = check_;
+    return !check || check();
+  }
+  void Set(std::function<bool()> check) { check_ = std::move(check); }
+
+ private:
+  std::function<bool()> check_;
+};
+
+InputCheck* CheckOf(const QWidget* input) {
+  return input->findChild<InputCheck*>(QStringLiteral("tqInputCheck"), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void SetInputCheck(QWidget* input, std::function<bool()> check) {
+  if (InputCheck* c = CheckOf(input))
+    c->Set(std::move(check));
+  else
+    new InputCheck(input, std::move(check));
+}
+
+bool RunInputCheck(QWidget* input) {
+  const InputCheck* c = CheckOf(input);
+  return !c || c->Run();
+}
+
+}  // namespace tq::forms

@@ -1,0 +1,18 @@
+// Checks an input must pass before a record window writes it: the record
+// pattern runs them at Gravar, after its own steps, on every enabled input
+// that has one.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace tq::forms {
+
+// `check` shows its own message and puts the focus back on the input, and
+// gives false to refuse. One check an input; a later one replaces it.
+void SetInputCheck(QWidget* input, std::function<bool()> check);
+// Runs the input's check; true when it has none.
+bool RunInputCheck(QWidget* input);
+
+}  // namespace tq::forms

@@ -1,0 +1,792 @@
+#include "issuing/order_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data_module.h"
+#include "core/record_picker.h"
+#include "forms/code_lookup.h"
+#include "forms/field_check_handlers.h"
+#include "forms/field_checks.h"
+#include "forms/phone_plate.h"
+#include "forms/window_helpers.h"
+#include "platform/data/table.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+
+namespace tq::issuing {
+
+using namespace tq::forms;
+
+TTramelquin0021_0* Tramelquin0021_0 = nullptr;
+
+namespace {
+
+constexpr char kTag[] = "ordem_servico";
+
+QString Text(const QWidget* w) { return tq::ui::ControlText(w); }
+std::string Str(const QWidget* w) { return tq::ui::ControlText(w).toStdString(); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Money(const QString& text) { return Q(tq::values::MoneyText(text.toStdString())); }
+
+// An edit whose keys the window handles itself (no Enter-as-Tab installed).
+tq::ui::Edit* KeyEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* e = new tq::ui::Edit(QString::fromLatin1(name), parent);
+  e->SetCharCase(tq::ui::CharCase::Upper);
+  e->SetMaxLength(maxLength);
+  return e;
+}
+
+tq::ui::Edit* MoneyEdit(QWidget* parent, const char* name) {
+  auto* e = KeyEdit(parent, name, 6);
+  e->setAlignment(Qt::AlignRight);
+  e->setFixedWidth(80);
+  InstallMoneyKeys(e);
+  return e;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name) {
+  auto* b = new QCheckBox(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+QRadioButton* Radio(QWidget* parent, const char* name) {
+  auto* b = new QRadioButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+QLabel* Hidden(QWidget* parent, const char* name) {
+  QLabel* l = MakeLabel(parent, QString(), name);
+  l->hide();
+  return l;
+}
+
+}  // namespace
+
+RecordEditDescription TTramelquin0021_0::Description() {
+  RecordEditDescription d;
+  d.className = QStringLiteral("TTramelquin0021_0");
+  d.caption = QString::fromUtf8("Emissão da Ordem de Serviço (OS)");
+  d.keyField = "COMANDA";
+  d.keyOrder = "COMANDA";
+  d.codeWidth = 10;
+  d.deleteQuestion = QString::fromUtf8("Deseja excluir esta ordem de serviço?");
+  d.lookupClass = tq::core::kServiceOrderLookup;
+  d.callerTag = kTag;
+  d.launcher = &tq::core::OpenServiceOrderLookup;
+  d.listingClass = "TTramelquin0021_5";
+  d.listingModal = false;
+  d.printWithoutCode = QString::fromUtf8(kMsgNoOrder);
+  d.guardClass = "TTramelquin0021_3";
+  d.codeTakenStoredAs = QString::fromUtf8(kMsgOrderRenumbered);
+  return d;
+}
+
+TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Description(), parent) {
+  // Header.
+  Edatend = MakeEdit(this, "Edatend", 10);
+  Edcomanda = KeyEdit(this, "Edcomanda", 10);
+  Rbord = Box(this, "Rbord");
+  Lbdata = MakeLabel(this, QString(), "Lbdata");
+  Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetBold(Lbdata, true);
+
+  // Client.
+  Edcodcli = KeyEdit(this, "Edcodcli", 6);
+  Edcliente = MakeEdit(this, "Edcliente", 0);
+  Btn_ConsCli = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "C&onsultar", this);
+  Btn_ConsCli->setObjectName(QStringLiteral("Btn_ConsCli"));
+  Eddata = MakeMaskEdit(this, "Eddata", "!99/99/9999;1;");
+  Edend = MakeEdit(this, "Edend", 50);
+  Edbairro = MakeEdit(this, "Edbairro", 30);
+  Edcid = MakeEdit(this, "Edcid", 30);
+  Eduf = MakeCombo(this, "Eduf", UfList(), 2);
+  Edcep = MakeMaskEdit(this, "Edcep", "99999-999;1;_");
+  Edddd = MakeEdit(this, "Edddd", 3);
+  Edfone1 = MakeEdit(this, "Edfone1", 10);
+  Edlinha1 = MakeCombo(this, "Edlinha1", PhoneKinds(), 10);
+  Edfone2 = MakeEdit(this, "Edfone2", 10);
+  Edlinha2 = MakeCombo(this, "Edlinha2", PhoneKinds(), 10);
+  Rbtel = Box(this, "Rbtel");
+  Edsolicit = MakeEdit(this, "Edsolicit", 60);
+
+  // Times and the client's money.
+  Edhora1 = MakeMaskEdit(this, "Edhora1", "!99:99;1;_");
+  Rbhora1 = Radio(this, "Rbhora1");
+  Edhora2 = MakeMaskEdit(this, "Edhora2", "!99:99;1;_");
+  Rbhora2 = Radio(this, "Rbhora2");
+  Edhora3 = MakeMaskEdit(this, "Edhora3", "!99:99;1;_");
+  Edhora4 = MakeMaskEdit(this, "Edhora4", "!99:99;1;_");
+  Edvalor = MoneyEdit(this, "Edvalor");
+  Rbvalor = Box(this, "Rbvalor");
+  Edseguro = MoneyEdit(this, "Edseguro");
+  Edtaxap = MoneyEdit(this, "Edtaxap");
+  Edporc = MoneyEdit(this, "Edporc");
+  Edtotval = MoneyEdit(this, "Edtotval");
+
+  // Driver.
+  Edcodmot = KeyEdit(this, "Edcodmot", 6);
+  Edmotoboy = MakeEdit(this, "Edmotoboy", 0);
+  Btn_ConsMot = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), "Co&nsultar", this);
+  Btn_ConsMot->setObjectName(QStringLiteral("Btn_ConsMot"));
+  Edvalmot = MoneyEdit(this, "Edvalmot");
+  Rbvalmot = Box(this, "Rbvalmot");
+  Edsegurom = MoneyEdit(this, "Edsegurom");
+  Edtaxam = MoneyEdit(this, "Edtaxam");
+  Edporcm = MoneyEdit(this, "Edporcm");
+  Edtotvalm = MoneyEdit(this, "Edtotvalm");
+  Edmar = MakeEdit(this, "Edmar", 20);
+  Edmod = MakeEdit(this, "Edmod", 20);
+  Edano = MakeMaskEdit(this, "Edano", "!9999/9999;1;_");
+  Edplac = MakePlateEdit(this, "Edplac");  // ABC-1234 or the Mercosul ABC1D23
+  Edveiculo = MakeEdit(this, "Edveiculo", 40);
+  Edplaca = MakeEdit(this, "Edplaca", 10);
+
+  // Payment and observation.
+  Cbpag = MakeCombo(this, "Cbpag", {QString::fromUtf8("À VISTA"), QStringLiteral("FATURADO")}, 8);
+  Edpag = MakeEdit(this, "Edpag", 10);
+  Edobs = new QTextEdit(this);
+  Edobs->setObjectName(QStringLiteral("Edobs"));
+  Edobs->setAcceptRichText(false);
+  Edobs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Edobs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Edobs->setFixedHeight(96);
+  Lbtotval = Hidden(this, "Lbtotval");
+  Lbtottax = Hidden(this, "Lbtottax");
+  Lbtotvalm = Hidden(this, "Lbtotvalm");
+  Lbtottaxm = Hidden(this, "Lbtottaxm");
+  tq::ui::SetHint(Btn_ConsCli, QStringLiteral("Consultar dados"));
+  tq::ui::SetHint(Btn_ConsMot, QStringLiteral("Consultar dados"));
+  Btn_ConsCli->setEnabled(false);
+  Btn_ConsMot->setEnabled(false);
+  Btn_Imprimir->setEnabled(false);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{Edcomanda, Edatend}) w->setFixedWidth(110);
+  for (QWidget* w : std::initializer_list<QWidget*>{Edcodcli, Edcodmot, Edddd}) w->setFixedWidth(70);
+  for (QWidget* w : std::initializer_list<QWidget*>{Eddata, Edcep, Edano, Edplac, Edfone1, Edfone2, Edlinha1,
+                                                     Edlinha2})
+    w->setFixedWidth(95);
+  for (QWidget* w : std::initializer_list<QWidget*>{Edhora1, Edhora2, Edhora3, Edhora4}) w->setFixedWidth(60);
+  Eduf->setFixedWidth(60);
+  Cbpag->setFixedWidth(110);
+
+  // Layout.
+  auto label = [this](const char* text) { return MakeLabel(this, QString::fromUtf8(text)); };
+  auto row = [](std::initializer_list<QWidget*> ws, bool stretch = true) {
+    auto* h = new QHBoxLayout;
+    for (QWidget* w : ws) h->addWidget(w);
+    if (stretch) h->addStretch(1);
+    return h;
+  };
+  auto* head = row({label("Atendente :"), Edatend, label("   Ordem de Serviço  Nº.  :"), Edcomanda, Rbord});
+  head->addWidget(Lbdata);
+
+  auto* clientBox = new QGroupBox(this);
+  auto* cg = new QGridLayout(clientBox);
+  cg->addWidget(label("Cliente :"), 0, 0, Qt::AlignRight);
+  auto* c0 = row({Edcodcli}, false);
+  c0->addWidget(Edcliente, 1);
+  c0->addWidget(Btn_ConsCli);
+  c0->addWidget(label("   Data :"));
+  c0->addWidget(Eddata);
+  cg->addLayout(c0, 0, 1);
+  cg->addWidget(label("Endereço :"), 1, 0, Qt::AlignRight);
+  cg->addWidget(Edend, 1, 1);
+  cg->addWidget(label("Bairro :"), 2, 0, Qt::AlignRight);
+  auto* c2 = row({}, false);
+  c2->addWidget(Edbairro, 1);
+  c2->addWidget(label("Cidade :"));
+  c2->addWidget(Edcid, 1);
+  c2->addWidget(label("Estado :"));
+  c2->addWidget(Eduf);
+  c2->addWidget(label("CEP :"));
+  c2->addWidget(Edcep);
+  cg->addLayout(c2, 2, 1);
+  cg->addWidget(label("Telefones :  DDD"), 3, 0, Qt::AlignRight);
+  cg->addLayout(row({Edddd, Edfone1, Edlinha1, label("Telefone 2 :"), Edfone2, Edlinha2, Rbtel}), 3, 1);
+  cg->addWidget(label("Solicitante :"), 4, 0, Qt::AlignRight);
+  cg->addWidget(Edsolicit, 4, 1);
+
+  auto* valuesBox = new QGroupBox(this);
+  auto* vg = new QGridLayout(valuesBox);
+  vg->addWidget(label("Hora Saída :"), 0, 0, Qt::AlignRight);
+  vg->addLayout(row({Edhora1, Rbhora1}), 0, 1);
+  vg->addWidget(label("Hora Inicial :"), 0, 2, Qt::AlignRight);
+  vg->addLayout(row({Edhora2, Rbhora2}), 0, 3);
+  vg->addWidget(label("Hora Final :"), 0, 4, Qt::AlignRight);
+  vg->addWidget(Edhora3, 0, 5);
+  vg->addWidget(label("Total de Horas :"), 0, 6, Qt::AlignRight);
+  vg->addWidget(Edhora4, 0, 7);
+  vg->addWidget(label("Valor :"), 1, 0, Qt::AlignRight);
+  vg->addLayout(row({Edvalor, Rbvalor}), 1, 1);
+  vg->addWidget(label("Seguro :"), 1, 2, Qt::AlignRight);
+  vg->addWidget(Edseguro, 1, 3);
+  vg->addWidget(label("Tx. Perim. :"), 1, 4, Qt::AlignRight);
+  vg->addWidget(Edtaxap, 1, 5);
+  vg->addLayout(row({Edporc, label("%")}), 1, 6);
+  vg->addWidget(label("Valor Total :"), 1, 8, Qt::AlignRight);
+  vg->addWidget(Edtotval, 1, 9);
+
+  auto* driverBox = new QGroupBox(this);
+  auto* dg = new QGridLayout(driverBox);
+  dg->addWidget(label("Motorista :"), 0, 0, Qt::AlignRight);
+  auto* d0 = row({Edcodmot}, false);
+  d0->addWidget(Edmotoboy, 1);
+  d0->addWidget(Btn_ConsMot);
+  dg->addLayout(d0, 0, 1, 1, 9);
+  dg->addWidget(label("Valor :"), 1, 0, Qt::AlignRight);
+  dg->addLayout(row({Edvalmot, Rbvalmot}), 1, 1);
+  dg->addWidget(label("Seguro :"), 1, 2, Qt::AlignRight);
+  dg->addWidget(Edsegurom, 1, 3);
+  dg->addWidget(label("Taxa Extra Perimetro :"), 1, 4, Qt::AlignRight);
+  dg->addWidget(Edtaxam, 1, 5);
+  dg->addLayout(row({Edporcm, label("%")}), 1, 6);
+  dg->addWidget(label("Valor Total :"), 1, 8, Qt::AlignRight);
+  dg->addWidget(Edtotvalm, 1, 9);
+  dg->addWidget(label("Marca :"), 2, 0, Qt::AlignRight);
+  dg->addLayout(row({Edmar, label("Modelo :"), Edmod, label("Ano :"), Edano, label("Placa :"), Edplac}), 2, 1, 1, 9);
+
+  auto* jobBox = new QGroupBox(this);
+  auto* jg = new QGridLayout(jobBox);
+  jg->addWidget(label("Veículo :"), 0, 0, Qt::AlignRight);
+  jg->addLayout(row({Edveiculo, label("Placa :"), Edplaca, label("   Forma de Pagamento :"), Cbpag, label("-"), Edpag}),
+                0, 1);
+  jg->addWidget(label("Observação :"), 1, 0, Qt::AlignRight | Qt::AlignTop);
+  jg->addWidget(Edobs, 1, 1);
+
+  auto* root = new QVBoxLayout(this);
+  root->addWidget(ToolBar1);
+  root->addLayout(head);
+  root->addWidget(clientBox);
+  root->addWidget(valuesBox);
+  root->addWidget(driverBox);
+  root->addWidget(jobBox);
+  root->addStretch(1);
+  resize(900, 700);
+
+  QWidget* tabs[] = {Edcodcli, Btn_ConsCli, Eddata, Edend, Edbairro, Edcid, Eduf, Edcep, Edddd, Edfone1,
+                     Edlinha1, Edfone2, Edlinha2, Rbtel, Edsolicit, Edhora1, Rbhora1, Edhora2, Rbhora2, Edhora3,
+                     Edvalor, Rbvalor, Edseguro, Edtaxap, Edporc, Edcodmot, Btn_ConsMot, Edvalmot, Rbvalmot,
+                     Edsegurom, Edtaxam, Edporcm, Edveiculo, Edplaca, Cbpag, Edpag, Edobs};
+  for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
+
+  // Handlers.
+  tq::ui::OnKeyPress(Edcomanda, [this](char16_t& key) {
+    if (key == 13) {
+      tq::ui::EnterAsTab(Edcomanda, key);
+    } else if (key != 8 && !(key >= u'0' && key <= u'9') && key != 0) {
+      key = 0;
+      QApplication::beep();
+    }
+  });
+  tq::ui::OnExit(Edcomanda, [this] { EdcomandaExit(); });
+  tq::ui::OnCheckBoxClick(Rbord, [this] { RbordClick(); });
+  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsCliClick(); }));
+  connect(Btn_ConsMot, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsMotClick(); }));
+  tq::ui::OnExit(Eddata, [this] { EddataExit(); });
+  tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
+  tq::ui::OnExit(Edhora2, [this] { Edhora2Exit(); });
+  tq::ui::OnExit(Edhora3, [this] { Edhora3Exit(); });
+  tq::ui::OnRadioButtonClick(Rbhora1, [this] { TimeBasisClick(); });
+  tq::ui::OnRadioButtonClick(Rbhora2, [this] { TimeBasisClick(); });
+  tq::ui::OnCheckBoxClick(Rbvalor, [this] { RbvalorClick(); });
+  tq::ui::OnCheckBoxClick(Rbvalmot, [this] { RbvalmotClick(); });
+  tq::ui::OnExit(Edvalor, [this] { EdvalorExit(); });
+  tq::ui::OnExit(Edvalmot, [this] { EdvalmotExit(); });
+  for (QWidget* w : {static_cast<QWidget*>(Edseguro), static_cast<QWidget*>(Edtaxap), static_cast<QWidget*>(Edporc)})
+    tq::ui::OnExit(w, [this, w] { ClientTotalExit(w); });
+  for (QWidget* w : {static_cast<QWidget*>(Edsegurom), static_cast<QWidget*>(Edtaxam), static_cast<QWidget*>(Edporcm)})
+    tq::ui::OnExit(w, [this, w] { DriverTotalExit(w); });
+  connect(Cbpag, &QComboBox::currentTextChanged, this, tq::ui::Guarded([this] { CbpagChange(); }));
+  tq::ui::OnExit(Cbpag, [this] { CbpagChange(); });
+  tq::ui::OnKeyPress(Edobs, [this](char16_t& key) { EdobsKeyPress(key); });
+  connect(Edobs, &QTextEdit::textChanged, this, [this] {
+    // The length limit holds for pasted text too.
+    const QString text = Edobs->toPlainText();
+    if (text.size() <= kObservationLength) return;
+    Edobs->setPlainText(text.left(kObservationLength));
+    Edobs->moveCursor(QTextCursor::End);
+  });
+
+  // Client and driver by code.
+  CodeLookupDescription client = ClientCodeLookup();
+  client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
+                  {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
+                  {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
+                  {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}};
+  client.further = [this](QWidget*, tq::data::Table& row) {
+    if (Rbvalor->isChecked()) {
+      SetChecked(Rbhora1, false);
+      SetChecked(Rbhora2, false);
+      SetManual(Edvalor, true);
+      Edvalor->setText(Money(Edvalor->text()));
+    } else {
+      Edvalor->setText(Money(FieldText(row, "VALOR")));
+    }
+  };
+  client.lookupClass = tq::core::kClientLookup;
+  client.launcher = &tq::core::OpenClientLookup;
+  client.callerTag = kTag;
+  InstallCodeLookup(Edcodcli, client);
+
+  CodeLookupDescription driver;
+  driver.table = &tq::core::TDataModule1::TBMotociclista;
+  driver.keyOrder = "Cod";
+  driver.keyField = "COD";
+  driver.notFoundMessage = QString::fromUtf8("Código do motorista inexistente.");
+  driver.blockedMessage = QString::fromUtf8("Situação do Motorista BLOQUEADO.");
+  driver.fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}};
+  driver.further = [this](QWidget*, tq::data::Table& row) {
+    if (Rbvalmot->isChecked()) {
+      SetManual(Edvalmot, true);
+      Edvalmot->setText(Money(Edvalmot->text()));
+    } else {
+      Edvalmot->setText(Money(FieldText(row, "VALOR")));
+    }
+  };
+  driver.lookupClass = tq::core::kDriverLookup;
+  driver.launcher = &tq::core::OpenDriverLookup;
+  driver.callerTag = kTag;
+  InstallCodeLookup(Edcodmot, driver);
+
+  // Fields 11 to 41 of the order (the computed ten are written by WriteFields).
+  // The two package boxes come first, so that loading a row runs their click
+  // handlers before the values are put in.
+  SetBindings({{Edcomanda, "COMANDA", BindKind::Text, kKey | kSystem},
+               {Rbvalor, "PACOTE1", BindKind::Flag},
+               {Rbvalmot, "PACOTE2", BindKind::Flag},
+               {Edcodcli, "CODCLI"},
+               {Edcliente, "CLIENTE", BindKind::Text, kSystem},
+               {Edsolicit, "SOLICITANTE"},
+               {Edhora1, "HORA1", BindKind::Time},
+               {Edhora2, "HORA2", BindKind::Time},
+               {Edhora3, "HORA3", BindKind::Time},
+               {Edhora4, "HORA4", BindKind::Time, kSystem},
+               {Edvalor, "VALOR", BindKind::Money, kManual},
+               {Edseguro, "SEGURO", BindKind::Money},
+               {Edtaxap, "TAXAPERIM", BindKind::Money},
+               {Edporc, "PORCTAXA", BindKind::Percent},
+               {Edtotval, "TOTVAL", BindKind::Money, kSystem},
+               {Edcodmot, "CODMOT"},
+               {Edmotoboy, "MOTOBOY", BindKind::Text, kSystem},
+               {Edsegurom, "SEGUROM", BindKind::Money},
+               {Edtaxam, "TAXAPERIMM", BindKind::Money},
+               {Edporcm, "PORCTAXAM", BindKind::Percent},
+               {Edmar, "MARCA", BindKind::Text, kSystem},
+               {Edmod, "MODELO", BindKind::Text, kSystem},
+               {Edano, "ANO", BindKind::Text, kSystem},
+               {Edplac, "PLACAM", BindKind::Text, kSystem},
+               {Edveiculo, "VEICULO"},
+               {Edplaca, "PLACA"},
+               {Cbpag, "PAGAMENTO", BindKind::Text, 0, "FATURADO"},
+               {Edpag, "DESCPAG"},
+               {Edobs, "OBSERVACAO"},
+               {Edatend, "ATENDENTE", BindKind::User, kSystem},
+               {Eddata, "DATA", BindKind::DateOrToday},
+               // Inputs without a field of their own.
+               {Rbord},
+               {Edend},
+               {Edbairro},
+               {Edcid},
+               {Eduf},
+               {Edcep},
+               {Edddd},
+               {Edfone1},
+               {Edlinha1},
+               {Edfone2},
+               {Edlinha2},
+               {Rbtel},
+               {Rbhora1},
+               {Rbhora2},
+               {Edvalmot, {}, BindKind::Money, kManual},
+               {Edtotvalm, {}, BindKind::Money, kSystem}});
+  ClearInputs();
+  SetBrowseState();
+}
+
+tq::data::Table& TTramelquin0021_0::RecordTable() { return Data().TBOrdem; }
+
+bool TTramelquin0021_0::Editing() const { return Btn_Gravar->isEnabled(); }
+
+void TTramelquin0021_0::SetManual(QWidget* control, bool enabled) {
+  control->setEnabled(enabled);
+  SetBold(control, !enabled);
+}
+
+void TTramelquin0021_0::FormActivate() { Lbdata->setText(Today()); }
+
+// ------------------------------------------------------------ operations
+
+void TTramelquin0021_0::ClearInputs() {
+  RecordEditForm::ClearInputs();
+  // Every clear starts both sides' working values afresh.
+  for (QLabel* l : {Lbtotval, Lbtottax, Lbtotvalm, Lbtottaxm}) l->setText(QStringLiteral("0,00"));
+}
+
+void TTramelquin0021_0::ClearForm() {
+  RecordEditForm::ClearForm();
+  Btn_Imprimir->setEnabled(false);  // no stored order on view any more
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  ProposeIntoCodeEdit(t);
+  t.Close();
+}
+
+void TTramelquin0021_0::SetEditButtons() {
+  RecordEditForm::SetEditButtons();
+  Btn_ConsCli->setEnabled(true);
+  Btn_ConsMot->setEnabled(true);
+}
+
+void TTramelquin0021_0::EnableInputs() {
+  RecordEditForm::EnableInputs();
+  SetManual(Edvalor, Rbvalor->isChecked());
+  SetManual(Edvalmot, Rbvalmot->isChecked());
+  SetManual(Edcomanda, Rbord->isChecked());
+  CbpagChange();
+}
+
+void TTramelquin0021_0::SetBrowseState() {
+  RecordEditForm::SetBrowseState();
+  Btn_Imprimir->setEnabled(false);
+  Btn_ConsCli->setEnabled(false);
+  Btn_ConsMot->setEnabled(false);
+}
+
+void TTramelquin0021_0::AfterNovoOpen() { SetListStyle(Cbpag, true); }
+QWidget* TTramelquin0021_0::NovoFocus() { return Edcodcli; }
+QWidget* TTramelquin0021_0::AlterarFocus() { return Edcodcli; }
+void TTramelquin0021_0::AfterAlterar() { SetListStyle(Cbpag, false); }
+
+void TTramelquin0021_0::AfterGravar() { Btn_Imprimir->setEnabled(true); }
+
+void TTramelquin0021_0::ValidateRecord() {
+  const SaveBilling choice = ChooseSaveBilling(Rbhora1->isChecked(), Rbhora2->isChecked(), Str(Edhora1),
+                                               Str(Edhora2), Str(Edhora3), Rbvalor->isChecked());
+  if (choice.refusal) {
+    ShowAttentionQuestion(QString::fromUtf8(choice.refusal));
+    QWidget* blank = !TimeFilled(Str(Edhora3)) ? Edhora3 : Rbhora1->isChecked() ? Edhora1 : Edhora2;
+    blank->setFocus();
+    SetAccept(false);
+    return;
+  }
+  if (choice.basis != BillingBasis::None)
+    RunBilling(choice.basis == BillingBasis::Departure);
+  else if (mode() != Mode::Changing)
+    results_ = BillingResults{};
+  // A stored order changed without a new billing keeps the one it was stored with.
+  SetAccept(true);
+}
+
+void TTramelquin0021_0::WriteFields(tq::data::Table& t) {
+  const BillingResults& r = results_;
+  SetField(t, "TOTHORN", Q(r.timeNormal));
+  SetField(t, "TOTHOR50", Q(r.time50));
+  SetField(t, "TOTHOR100", Q(r.time100));
+  SetField(t, "VALORN", Q(r.clientValueNormal));
+  SetField(t, "VALOR50", Q(r.clientValue50));
+  SetField(t, "VALOR100", Q(r.clientValue100));
+  StoredTotalsInput in;
+  in.driverPackage = Rbvalmot->isChecked();
+  in.driverValue = Str(Edvalmot);
+  in.clientInsurance = Str(Edseguro);
+  in.clientFee = Str(Edtaxap);
+  in.clientPercent = Str(Edporc);
+  in.clientTotal = Str(Edtotval);
+  in.driverInsurance = Str(Edsegurom);
+  in.driverFee = Str(Edtaxam);
+  in.driverPercent = Str(Edporcm);
+  in.driverTotal = Str(Edtotvalm);
+  const StoredTotals totals = ComputeStoredTotals(r, in);
+  Edporc->setText(Q(totals.clientPercent));
+  Edporcm->setText(Q(totals.driverPercent));
+  SetField(t, "VALMOT", Q(totals.valmot));
+  SetField(t, "TOTVALMOT", Q(totals.totvalmot));
+  SetField(t, "TOTTAXA", Q(totals.tottaxa));
+  SetField(t, "TOTTAXAM", Q(totals.tottaxam));
+  RecordEditForm::WriteFields(t);
+}
+
+void TTramelquin0021_0::CarryRecord(tq::data::Table& row) {
+  LoadOrder(row);
+  Btn_Imprimir->setEnabled(true);
+}
+
+void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
+  LoadRecord(row);
+  // The address comes from the client's current record.
+  tq::data::Table& clients = Data().TBClientes;
+  clients.Close();
+  clients.SetIndexFieldNames("Codcli");
+  clients.Open();
+  clients.FindNearest({Str(Edcodcli)});
+  if (!clients.IsEmpty() && FieldText(clients, "CODCLI") == Text(Edcodcli)) {
+    const std::pair<const char*, QWidget*> address[] = {
+        {"ENDERECO1", Edend}, {"BAIRRO1", Edbairro},     {"CIDADE1", Edcid},     {"UF1", Eduf},
+        {"CEP1", Edcep},      {"DDD1", Edddd},           {"TELEFONE1_1", Edfone1}, {"TIPOTEL1_1", Edlinha1},
+        {"TELEFONE1_2", Edfone2}, {"TIPOTEL1_2", Edlinha2}};
+    for (auto [field, control] : address) {
+      if (auto* c = qobject_cast<QComboBox*>(control)) SetListStyle(c, false);
+      tq::ui::SetControlText(control, FieldText(clients, field));
+    }
+  }
+  clients.Close();
+
+  // The totals the order was saved with.
+  const QString tottaxa = FieldText(row, "TOTTAXA"), tottaxam = FieldText(row, "TOTTAXAM");
+  const double base = tq::values::ParseDecimalOrZero(Str(Edtotval)) -
+                      (tq::values::ParseDecimalOrZero(Str(Edseguro)) + tq::values::ParseDecimalOrZero(tottaxa.toStdString()));
+  Lbtotval->setText(Q(tq::values::NumberAsText(base)));
+  Lbtottax->setText(tottaxa.isEmpty() ? QStringLiteral("0,00") : tottaxa);
+  const QString valmot = FieldText(row, "VALMOT"), totvalmot = FieldText(row, "TOTVALMOT");
+  Edvalmot->setText(Money(valmot));
+  if (!Rbvalmot->isChecked())
+    if (auto rate = DriverRate(Data().TBMotociclista, Str(Edcodmot))) Edvalmot->setText(Money(Q(*rate)));
+  Lbtotvalm->setText(Money(totvalmot));
+  Lbtottaxm->setText(tottaxam.isEmpty() ? QStringLiteral("0,00") : tottaxam);
+  Edtotvalm->setText(Q(StoredDriverTotal(Rbvalmot->isChecked(), valmot.toStdString(), totvalmot.toStdString(),
+                                         FieldText(row, "SEGUROM").toStdString(), tottaxam.toStdString())));
+  // The billing the order was stored with (the driver's band pay as one sum).
+  auto time = [&row](const char* field) {
+    const std::string v = FieldText(row, field).toStdString();
+    return v.empty() || v == "0" ? std::string("000:00") : v;
+  };
+  auto value = [&row](const char* field) {
+    const std::string v = FieldText(row, field).toStdString();
+    return v.empty() ? std::string("0,00") : v;
+  };
+  results_.timeNormal = time("TOTHORN");
+  results_.time50 = time("TOTHOR50");
+  results_.time100 = time("TOTHOR100");
+  results_.clientValueNormal = value("VALORN");
+  results_.clientValue50 = value("VALOR50");
+  results_.clientValue100 = value("VALOR100");
+  results_.driverValueNormal = value("TOTVALMOT");
+  results_.driverValue50 = results_.driverValue100 = "0,00";
+
+  const bool editing = Editing();
+  SetManual(Edvalor, editing && Rbvalor->isChecked());
+  SetManual(Edvalmot, editing && Rbvalmot->isChecked());
+}
+
+// -------------------------------------------------------------- handlers
+
+void TTramelquin0021_0::EdcomandaExit() {
+  if (Edcomanda->text().isEmpty()) return;
+  const std::string number = KeyText();
+  Edcomanda->setText(Q(number));
+  tq::data::Table& t = RecordTable();
+  ReopenInKeyOrder(t);
+  if (!t.FindKey({number})) {
+    // A new number: the rest of the window starts afresh.
+    t.Close();
+    ClearInputs();
+    Edcomanda->setText(Q(number));
+    Btn_Novo->setText(QStringLiteral("&Novo"));
+    tq::ui::SetHint(Btn_Novo, QString::fromUtf8("Inclusão de dados"));
+    PendingOperation.clear();
+    SetMode(Mode::Inserting);
+    return;
+  }
+  ShowAttentionQuestion(QString::fromUtf8(kMsgOrderExists));
+  LoadOrder(t);
+  t.Close();
+  SetMode(Mode::Changing);  // Gravar rewrites this order
+}
+
+void TTramelquin0021_0::RbordClick() { SetManual(Edcomanda, Rbord->isChecked()); }
+
+void TTramelquin0021_0::Btn_ConsCliClick() {
+  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, kTag);
+}
+
+void TTramelquin0021_0::Btn_ConsMotClick() {
+  OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, kTag);
+}
+
+void TTramelquin0021_0::EddataExit() { CheckDateField(Eddata, DateCheckVariant::BlankSkipping); }
+
+void TTramelquin0021_0::Edhora1Exit() { CheckTimeField(Edhora1, TimeCheckVariant::ServiceOrder); }
+void TTramelquin0021_0::Edhora2Exit() { CheckTimeField(Edhora2, TimeCheckVariant::ServiceOrder); }
+
+void TTramelquin0021_0::Edhora3Exit() {
+  CheckTimeField(Edhora3, TimeCheckVariant::ServiceOrder);
+  if (EndBeforeStart(Str(Edhora1), Str(Edhora2), Str(Edhora3))) {
+    ShowAttentionQuestion(QString::fromUtf8(kMsgOpenAnotherOrder));
+    Edhora3->setText(QStringLiteral("24:00"));
+  }
+}
+
+void TTramelquin0021_0::TimeBasisClick() {
+  // With the client package on, the click only turns the package off.
+  SetChecked(Rbvalor, false);
+  if (!Rbhora1->isChecked() && !Rbhora2->isChecked()) return;
+  auto refuse = [this](const char* message) {
+    ShowAttentionQuestion(QString::fromUtf8(message));
+    SetChecked(Rbhora1, false);
+    SetChecked(Rbhora2, false);
+  };
+  if (!TimeFilled(Str(Edhora3))) {
+    refuse(kMsgFillEndFirst);
+  } else if (Rbhora1->isChecked()) {
+    if (TimeFilled(Str(Edhora1))) ComputeBillingFromDeparture();
+    else refuse(kMsgFillDeparture);
+  } else if (Rbhora2->isChecked()) {
+    if (TimeFilled(Str(Edhora2))) ComputeBillingFromStart();
+    else refuse(kMsgFillStart);
+  }
+}
+
+void TTramelquin0021_0::RbvalorClick() {
+  SetChecked(Rbhora1, false);
+  SetChecked(Rbhora2, false);
+  if (Rbvalor->isChecked()) {
+    SetManual(Edvalor, true);
+    Edtotval->setText(Edvalor->text());
+  } else {
+    SetManual(Edvalor, false);
+  }
+}
+
+void TTramelquin0021_0::RbvalmotClick() { SetManual(Edvalmot, Rbvalmot->isChecked()); }
+
+void TTramelquin0021_0::EdvalorExit() {
+  if (Edvalor->text().isEmpty()) {
+    Edvalor->setText(QStringLiteral("0,00"));
+    return;
+  }
+  if (!Rbvalor->isChecked()) return;
+  Edvalor->setText(Money(Edvalor->text()));
+  Lbtotval->setText(Edvalor->text());
+  Edtotval->setText(Q(SideTotal(Str(Edvalor), Str(Edseguro), Str(Edtaxap), Str(Edporc))));
+}
+
+void TTramelquin0021_0::EdvalmotExit() {
+  if (Edvalmot->text().isEmpty()) {
+    Edvalmot->setText(QStringLiteral("0,00"));
+    return;
+  }
+  if (!Rbvalmot->isChecked()) return;
+  Edvalmot->setText(Money(Edvalmot->text()));
+  Lbtotvalm->setText(Edvalmot->text());
+  Edtotvalm->setText(Q(SideTotal(Str(Edvalmot), Str(Edsegurom), Str(Edtaxam), Str(Edporcm))));
+}
+
+void TTramelquin0021_0::ClientTotalExit(QWidget* left) {
+  auto* edit = static_cast<QLineEdit*>(left);
+  const bool emptied = edit->text().isEmpty();
+  if (left == Edporc) {
+    if (emptied) Edporc->setText(QStringLiteral("0"));
+  } else {
+    edit->setText(emptied ? QStringLiteral("0,00") : Money(edit->text()));
+    if (left == Edtaxap && emptied && Rbvalor->isChecked()) Edporc->setText(QStringLiteral("0"));
+  }
+  const QString base = Rbvalor->isChecked() ? Edvalor->text() : Lbtotval->text();
+  Edtotval->setText(Q(SideTotal(base.toStdString(), Str(Edseguro), Str(Edtaxap), Str(Edporc))));
+}
+
+void TTramelquin0021_0::DriverTotalExit(QWidget* left) {
+  auto* edit = static_cast<QLineEdit*>(left);
+  const bool emptied = edit->text().isEmpty();
+  edit->setText(emptied && left == Edporcm ? Money(QStringLiteral("0"))
+                : emptied                ? QStringLiteral("0,00")
+                                         : Money(edit->text()));
+  if (left == Edtaxam && emptied && Rbvalmot->isChecked()) Edporcm->setText(QStringLiteral("0,00"));
+  const QString base = Rbvalmot->isChecked() ? Edvalmot->text() : Lbtotvalm->text();
+  Edtotvalm->setText(Q(SideTotal(base.toStdString(), Str(Edsegurom), Str(Edtaxam), Str(Edporcm))));
+}
+
+void TTramelquin0021_0::CbpagChange() {
+  if (!Editing()) return;
+  SetManual(Edpag, Cbpag->currentText() != QString::fromUtf8("À VISTA"));
+}
+
+QString TTramelquin0021_0::ParameterFlag() {
+  tq::data::Table& t = Data().TBSenha;
+  t.Close();
+  t.SetIndexFieldNames("Ref");
+  t.Open();
+  t.First();
+  const QString flag = FieldText(t, "IMPRESSORA");
+  t.Close();
+  return flag;
+}
+
+int TTramelquin0021_0::ObservationLines() const {
+  QTextDocument* doc = Edobs->document();
+  doc->setTextWidth(Edobs->viewport()->width());
+  doc->documentLayout()->documentSize();  // lays the text out at the box's width
+  int lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+  return lines;
+}
+
+void TTramelquin0021_0::EdobsKeyPress(char16_t& key) {
+  if (key == 0) return;
+  if (ParameterFlag() == QLatin1String("False")) {
+    tq::ui::EnterAsTab(Edobs, key);
+    return;
+  }
+  if (key == 8 || key == 127) return;  // taking text out is always allowed
+  if (ObservationLines() > kObservationLines) {
+    key = 0;
+    ShowAttentionQuestion(QString::fromUtf8(kMsgObservationFull));
+  }
+}
+
+// --------------------------------------------------------------- billing
+
+void TTramelquin0021_0::ComputeBillingFromDeparture() { RunBilling(true); }
+void TTramelquin0021_0::ComputeBillingFromStart() { RunBilling(false); }
+
+void TTramelquin0021_0::RunBilling(bool fromDeparture) {
+  BillingInput in;
+  in.start = Str(fromDeparture ? Edhora1 : Edhora2);
+  in.end = Str(Edhora3);
+  in.clientPackage = Rbvalor->isChecked();
+  in.clientValue = Str(Edvalor);
+  in.clientPercent = Str(Edporc);
+  in.clientFee = Str(Edtaxap);
+  in.clientInsurance = Str(Edseguro);
+  in.driverPackage = Rbvalmot->isChecked();
+  in.driverValue = Str(Edvalmot);
+  if (!in.driverPackage) in.driverRate = DriverRate(Data().TBMotociclista, Str(Edcodmot));
+  in.driverPercent = Str(Edporcm);
+  in.driverFee = Str(Edtaxam);
+  in.driverInsurance = Str(Edsegurom);
+  const BillingOutcome out = ComputeBilling(in, ReadBillingParameters(Data().TBSenha));
+  results_ = out.results;
+  Lbtotval->setText(Q(out.clientBase));
+  Lbtottax->setText(Q(out.clientFees));
+  Edtotval->setText(Q(out.clientTotal));
+  Edporc->setText(Q(out.clientPercent));
+  Edvalor->setText(Q(out.clientValue));
+  Lbtotvalm->setText(Q(out.driverBase));
+  Lbtottaxm->setText(Q(out.driverFees));
+  Edtotvalm->setText(Q(out.driverTotal));
+  Edporcm->setText(Q(out.driverPercent));
+  Edvalmot->setText(Q(out.driverValue));
+  Edhora4->setText(Q(out.totalHours));
+}
+
+}  // namespace tq::issuing

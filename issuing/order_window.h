@@ -1,0 +1,116 @@
+// Service orders (tbordem): "Emissão da Ordem de Serviço (OS)". One order is
+// one courier job: its client, driver, times, the client's charge and the
+// driver's pay by time bands.
+#pragma once
+
+#include "forms/record_edit_form.h"
+#include "issuing/billing.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+namespace tq::ui {
+class Edit;
+class MaskEdit;
+}  // namespace tq::ui
+
+namespace tq::issuing {
+
+inline constexpr char kMsgOrderExists[] = "Número da ordem de serviço já existente.";
+inline constexpr char kMsgObservationFull[] = "Excedido a quantidade maxima de linhas permitido.";
+inline constexpr char kMsgOpenAnotherOrder[] = "Deve ser aberto outra ordem de serviço.";
+inline constexpr char kMsgFillEndFirst[] = "Antes de selecionar, preencha o horário final.";
+inline constexpr char kMsgFillDeparture[] = "Horário de saída e o horário final, devem ser preenchidos.";
+inline constexpr char kMsgFillStart[] = "Horário inicial e o horário final, devem ser preenchidos.";
+inline constexpr char kMsgNoOrder[] = "Ordem de serviço inexistente.";
+inline constexpr char kMsgOrderRenumbered[] =
+    "O número %1 já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número %2.";
+// The observation's limits.
+inline constexpr int kObservationLength = 650;
+inline constexpr int kObservationLines = 7;
+
+class TTramelquin0021_0 : public tq::forms::RecordEditForm {
+  Q_OBJECT
+ public:
+  explicit TTramelquin0021_0(QWidget* parent = nullptr);
+  static tq::forms::RecordEditDescription Description();
+
+  void FormActivate() override;
+
+  // Handlers.
+  void EdcomandaExit();
+  void RbordClick();
+  void Btn_ConsCliClick();
+  void Btn_ConsMotClick();
+  void EddataExit();
+  void Edhora1Exit();
+  void Edhora2Exit();
+  void Edhora3Exit();
+  // Rbhora1Click and Rbhora2Click: one behaviour for both.
+  void TimeBasisClick();
+  void RbvalorClick();
+  void RbvalmotClick();
+  void EdvalorExit();
+  void EdvalmotExit();
+  // EdseguroExit, EdtaxapExit, EdporcExit and the driver's three.
+  void ClientTotalExit(QWidget* left);
+  void DriverTotalExit(QWidget* left);
+  void CbpagChange();
+  void EdobsKeyPress(char16_t& key);
+
+  // The billing (from the departure or the start time), writing the totals
+  // and the working labels; its results are what Gravar stores.
+  void ComputeBillingFromDeparture();
+  void ComputeBillingFromStart();
+  const BillingResults& billingResults() const { return results_; }
+
+  // Lines of the observation as the box shows them (wrapped lines count).
+  int ObservationLines() const;
+
+  tq::ui::Edit *Edatend, *Edcomanda, *Edcodcli, *Edcliente, *Edend, *Edbairro, *Edcid, *Edddd, *Edfone1,
+      *Edfone2, *Edsolicit, *Edvalor, *Edseguro, *Edtaxap, *Edporc, *Edtotval, *Edcodmot, *Edmotoboy,
+      *Edvalmot, *Edsegurom, *Edtaxam, *Edporcm, *Edtotvalm, *Edmar, *Edmod, *Edveiculo, *Edplaca, *Edpag;
+  tq::ui::MaskEdit *Eddata, *Edcep, *Edhora1, *Edhora2, *Edhora3, *Edhora4, *Edano, *Edplac;
+  QComboBox *Eduf, *Edlinha1, *Edlinha2, *Cbpag;
+  QCheckBox *Rbord, *Rbtel, *Rbvalor, *Rbvalmot;
+  QRadioButton *Rbhora1, *Rbhora2;
+  QTextEdit* Edobs;
+  QLabel *Lbdata, *Lbtotval, *Lbtottax, *Lbtotvalm, *Lbtottaxm;
+  QPushButton *Btn_ConsCli, *Btn_ConsMot;
+
+ protected:
+  tq::data::Table& RecordTable() override;
+  void ClearForm() override;
+  void ClearInputs() override;
+  void SetEditButtons() override;
+  void EnableInputs() override;
+  void SetBrowseState() override;
+  void ValidateRecord() override;
+  void WriteFields(tq::data::Table& table) override;
+  void AfterNovoOpen() override;
+  QWidget* NovoFocus() override;
+  QWidget* AlterarFocus() override;
+  void AfterAlterar() override;
+  void AfterGravar() override;
+  void CarryRecord(tq::data::Table& row) override;
+
+ private:
+  void RunBilling(bool fromDeparture);
+  // Fills the window from a stored order, with the totals it was saved with.
+  void LoadOrder(tq::data::Table& row);
+  // Enables a control the window's own handlers govern (regular font), or
+  // disables it (bold).
+  void SetManual(QWidget* control, bool enabled);
+  bool Editing() const;
+  QString ParameterFlag();
+
+  BillingResults results_;
+};
+
+extern TTramelquin0021_0* Tramelquin0021_0;
+
+}  // namespace tq::issuing

@@ -1,0 +1,107 @@
+// A second station for the order tests, on the data folder the environment
+// names. Commands, one a line on stdin, answers on stdout:
+//   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
+//   release          lets it go, answers "released"
+//   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
+//   novo             the order window's Novo, answers "proposed <number>"
+//   gravar <client>  fills client, driver 000001 and 08:00-10:00 and presses Gravar; answers
+//                    "stored <number>" and one "box <text>" line per message
+//   quit
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "issuing/order_window.h"
+#include "platform/data/table.h"
+#include "platform/ui/application.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
+#include "testing/program_tables.h"
+
+namespace {
+
+void Leave(QWidget* from, QWidget* to) {
+  QApplication::setActiveWindow(from->window());
+  from->setFocus(Qt::OtherFocusReason);
+  to->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
+int main() {
+  tq::testing::DeclareProgramTables();
+  tq::ui::EnsureApplication();
+  tq::ui::MessageBoxRecorder boxes;
+  tq::core::CreateDataModule();
+  tq::core::SetCurrentUser("JOAO");
+  std::unique_ptr<tq::issuing::TTramelquin0021_0> window;
+  tq::data::Table held("Tramelquin2007", "tbordem");
+  held.SetIndexFieldNames("COMANDA");
+  std::string command;
+  while (std::cin >> command) {
+    try {
+      if (command == "hold" || command == "try") {
+        std::string key;
+        std::cin >> key;
+        tq::data::Table& t = held;
+        tq::data::Table probe("Tramelquin2007", "tbordem");
+        tq::data::Table& use = command == "hold" ? t : probe;
+        use.SetIndexFieldNames("COMANDA");
+        use.Open();
+        if (!use.FindKey({key})) {
+          std::cout << "missing" << std::endl;
+          continue;
+        }
+        try {
+          use.Edit();
+        } catch (const tq::data::EngineError& e) {
+          if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+          use.Close();
+          std::cout << "busy" << std::endl;
+          continue;
+        }
+        if (command == "try") use.Close();
+        std::cout << (command == "hold" ? "held" : "ok") << std::endl;
+      } else if (command == "release") {
+        held.Close();
+        std::cout << "released" << std::endl;
+      } else if (command == "novo") {
+        if (!window) {
+          window = std::make_unique<tq::issuing::TTramelquin0021_0>();
+          tq::core::SetForm("TTramelquin0021_0", window.get());
+          window->ShowForm();
+        }
+        window->Btn_Novo->click();
+        std::cout << "proposed " << window->Edcomanda->text().toStdString() << std::endl;
+      } else if (command == "gravar") {
+        std::string client;
+        std::cin >> client;
+        window->Edcodcli->setText(QString::fromStdString(client));
+        Leave(window->Edcodcli, window->Eddata);
+        window->Edcodmot->setText("000001");
+        Leave(window->Edcodmot, window->Edsegurom);
+        window->Edhora2->setText("08:00");
+        window->Edhora3->setText("10:00");
+        boxes.Clear();
+        window->Btn_Gravar->click();
+        std::cout << "stored " << window->Edcomanda->text().toStdString() << std::endl;
+        for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
+        std::cout << "end" << std::endl;
+      } else if (command == "quit") {
+        break;
+      }
+    } catch (const std::exception& e) {
+      std::cout << "error " << e.what() << std::endl;
+    }
+  }
+  window.reset();
+  held.Close();
+  tq::core::DestroyDataModule();
+  return 0;
+}

@@ -1,0 +1,698 @@
+// The service-order window: its state machine as a table of (state, action)
+// -> (toolbar, inputs, stored rows, messages), the billing through the
+// window, the stored totals and their reload, typed numbers, times, packages
+// and the observation.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "forms/field_checks.h"
+#include "forms/password_gate.h"
+#include "forms/record_edit_form.h"
+#include "issuing/order_guard.h"
+#include "issuing/order_lookups.h"
+#include "issuing/order_window.h"
+#include "issuing/tests/issuing_fixture.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+
+namespace tq::issuing {
+namespace {
+
+using namespace tq::forms;
+using tq::testing::FieldOf;
+using tq::testing::Rows;
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+void TypeKey(QWidget* w, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &release);
+}
+
+std::string Order(const char* comanda, const char* field) { return FieldOf("tbordem", "COMANDA", comanda, field); }
+
+size_t OrderCount() { return Rows("tbordem", "COMANDA").size(); }
+
+// The toolbar as "1"/"0" for Novo Alterar Gravar Cancelar Excluir Consultar
+// Limpar Imprimir Retornar, then the client's and the driver's Consultar.
+std::string Toolbar(const TTramelquin0021_0& w) {
+  std::string s;
+  for (const QWidget* b : {static_cast<const QWidget*>(w.Btn_Novo), static_cast<const QWidget*>(w.Btn_Alterar),
+                           static_cast<const QWidget*>(w.Btn_Gravar), static_cast<const QWidget*>(w.Btn_Cancel),
+                           static_cast<const QWidget*>(w.Btn_Excluir), static_cast<const QWidget*>(w.Btn_Consultar),
+                           static_cast<const QWidget*>(w.Btn_Limpar), static_cast<const QWidget*>(w.Btn_Imprimir),
+                           static_cast<const QWidget*>(w.Btn_Retornar), static_cast<const QWidget*>(w.Btn_ConsCli),
+                           static_cast<const QWidget*>(w.Btn_ConsMot)})
+    s += b->isEnabled() ? '1' : '0';
+  return s;
+}
+
+constexpr char kBrowse[] = "11001110100";
+constexpr char kBrowsePrint[] = "11001111100";
+constexpr char kEdit[] = "00110000011";
+
+class OrderWindowTest : public IssuingTest {
+ public:
+  void SetUp() override {
+    IssuingTest::SetUp();
+    ShowOrderWindow();
+  }
+  // Fills client, driver and times of the order being edited.
+  void Fill(const char* client, const char* driver, const char* start, const char* end) {
+    order->Edcodcli->setText(client);
+    Leave(order->Edcodcli, order->Eddata);
+    order->Edcodmot->setText(driver);
+    Leave(order->Edcodmot, order->Edsegurom);
+    order->Edhora2->setText(start);
+    order->Edhora3->setText(end);
+  }
+  void SetMoney(QLineEdit* edit, const char* text, QWidget* next) {
+    edit->setText(text);
+    Leave(edit, next);
+  }
+  // Consultar and a pick of an order, then Alterar with the right password.
+  void ChangeOrder(const char* comanda) {
+    PickOrder(comanda);
+    order->Btn_Alterar->click();
+    Confirm(guard, kPassword);
+  }
+};
+
+// ----------------------------------------------------------- state machine
+
+struct Expect {
+  const char* toolbar;
+  bool editing;          // Edcodcli enabled with the normal font; otherwise disabled and bold
+  const char* comanda;   // text of Edcomanda ("" any)
+  size_t orders;         // rows of tbordem
+  std::vector<const char*> boxes;
+  bool guardShown = false;
+};
+
+struct Case {
+  const char* title;
+  std::function<void(OrderWindowTest&)> arrange;
+  std::function<void(OrderWindowTest&)> act;
+  Expect expect;
+  std::function<void(OrderWindowTest&)> check = nullptr;
+};
+
+void Nothing(OrderWindowTest&) {}
+void Novo(OrderWindowTest& t) { t.order->Btn_Novo->click(); }
+void Gravar(OrderWindowTest& t) { t.order->Btn_Gravar->click(); }
+void Limpar(OrderWindowTest& t) { t.order->Btn_Limpar->click(); }
+void Pick2(OrderWindowTest& t) { t.PickOrder("0000000002"); }
+
+const char* kSelectChange = kMsgSelectToChange;
+const char* kSelectDelete = kMsgSelectToDelete;
+
+std::vector<Case> Cases() {
+  return {
+      {"first show: browsing, nothing on view", Nothing, Nothing, {kBrowse, false, "", 5, {}}},
+      {"Novo on an empty table proposes 0000000001",
+       [](OrderWindowTest&) {
+         tq::data::Table t("Tramelquin2007", "tbordem");
+         t.Open();
+         t.EmptyTable();
+       },
+       Novo, {kEdit, true, "0000000001", 0, {}}},
+      {"Novo proposes the highest number plus one", Nothing, Novo, {kEdit, true, "0000000006", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(t.order->Edatend->text(), kUser);
+         EXPECT_EQ(t.order->Eddata->text(), Today());
+         EXPECT_FALSE(t.order->Cbpag->isEditable()) << "a pick-only list while editing a new order";
+         EXPECT_EQ(t.order->focusWidget(), t.order->Edcodcli);
+       }},
+      {"Novo after 0000000009 proposes 0000000010",
+       [](OrderWindowTest&) { tq::testing::AddRow("tbordem", {{"COMANDA", "0000000009"}}); }, Novo,
+       {kEdit, true, "0000000010", 6, {}}},
+      {"Gravar stores the order and keeps it on view with Imprimir",
+       [](OrderWindowTest& t) {
+         Novo(t);
+         t.Fill("000001", "000002", "08:00", "10:00");
+       },
+       Gravar, {kBrowsePrint, false, "0000000006", 6, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(Order("0000000006", "CLIENTE"), "ALFA COMERCIO LTDA");
+         EXPECT_EQ(Order("0000000006", "ATENDENTE"), kUser);
+         EXPECT_EQ(Order("0000000006", "PAGAMENTO"), "FATURADO") << "an empty payment kind";
+         EXPECT_EQ(Order("0000000006", "DATA"), Today().toStdString());
+         EXPECT_EQ(Order("0000000006", "HORA1"), "") << "a blank time stores no text";
+         EXPECT_EQ(t.order->PendingOperation, "");
+       }},
+      {"Gravar of a blank order stores it as the window shows it",
+       [](OrderWindowTest& t) {
+         Novo(t);
+         t.order->Eddata->clear();
+       },
+       Gravar, {kBrowsePrint, false, "0000000006", 6, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(Order("0000000006", "DATA"), Today().toStdString()) << "a blank date becomes today";
+         EXPECT_EQ(t.order->Eddata->text(), Today());
+         EXPECT_EQ(Order("0000000006", "TOTHORN"), "000:00");
+         EXPECT_EQ(Order("0000000006", "VALORN"), "0");
+       }},
+      {"Cancelar after Novo writes nothing and shows the next proposal", Novo,
+       [](OrderWindowTest& t) { t.order->Btn_Cancel->click(); }, {kBrowse, false, "0000000006", 5, {}}},
+      {"Excluir of a proposed, unstored number asks to select and deletes nothing", Limpar,
+       [](OrderWindowTest& t) { t.order->Btn_Excluir->click(); }, {kBrowse, false, "0000000006", 5, {kSelectDelete}}},
+      {"Alterar of a proposed, unstored number asks to select and changes nothing", Limpar,
+       [](OrderWindowTest& t) { t.order->Btn_Alterar->click(); }, {kBrowse, false, "0000000006", 5, {kSelectChange}}},
+      {"Excluir with no number asks to select", Nothing, [](OrderWindowTest& t) { t.order->Btn_Excluir->click(); },
+       {kBrowse, false, "", 5, {kSelectDelete}}},
+      {"Alterar with no number asks to select", Nothing, [](OrderWindowTest& t) { t.order->Btn_Alterar->click(); },
+       {kBrowse, false, "", 5, {kSelectChange}}},
+      {"Imprimir with no number says there is no order",
+       [](OrderWindowTest& t) { t.order->Btn_Imprimir->setEnabled(true); },
+       [](OrderWindowTest& t) { t.order->Btn_Imprimir->click(); }, {kBrowsePrint, false, "", 5, {kMsgNoOrder}},
+       [](OrderWindowTest& t) { EXPECT_FALSE(t.outputDialog->isVisible()); }},
+      {"a picked order is on view with Imprimir", Nothing, Pick2, {kBrowsePrint, false, "0000000002", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_FALSE(t.orderLookup->isVisible());
+         t.order->Btn_Imprimir->click();
+         EXPECT_TRUE(t.outputDialog->isVisible()) << "the output choice dialog by its class name";
+       }},
+      {"Alterar hands the change to the password gate", Pick2,
+       [](OrderWindowTest& t) { t.order->Btn_Alterar->click(); }, {kBrowsePrint, false, "0000000002", 5, {}, true},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(t.order->PendingOperation, kPendingChange);
+         EXPECT_EQ(t.data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the lock is taken";
+       }},
+      {"the right password puts the order into editing, still locked",
+       [](OrderWindowTest& t) {
+         Pick2(t);
+         t.order->Btn_Alterar->click();
+       },
+       [](OrderWindowTest& t) { t.Confirm(t.guard, kPassword); }, {kEdit, true, "0000000002", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(t.data->TBOrdem.State(), tq::data::DatasetState::Edit);
+         EXPECT_TRUE(t.order->Cbpag->isEditable());
+         EXPECT_EQ(t.order->focusWidget(), t.order->Edcodcli);
+       }},
+      {"a wrong password keeps the gate and the window as they were",
+       [](OrderWindowTest& t) {
+         Pick2(t);
+         t.order->Btn_Alterar->click();
+       },
+       [](OrderWindowTest& t) { t.Confirm(t.guard, "ERRADA"); },
+       {kBrowsePrint, false, "0000000002", 5, {kMsgWrongPassword}, true}},
+      {"Gravar after the change rewrites the order with the user saving it",
+       [](OrderWindowTest& t) {
+         t.ChangeOrder("0000000002");
+         t.order->Edsolicit->setText("PEDRO");
+       },
+       Gravar, {kBrowsePrint, false, "0000000002", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(Order("0000000002", "SOLICITANTE"), "PEDRO");
+         EXPECT_EQ(Order("0000000002", "ATENDENTE"), kUser);
+         EXPECT_EQ(Order("0000000002", "TOTVAL"), "160,45") << "the client's total as shown";
+         // No new billing: the billing it was stored with stays.
+         EXPECT_EQ(Order("0000000002", "TOTHOR50"), "004:00");
+         EXPECT_EQ(Order("0000000002", "VALOR50"), "93");
+         EXPECT_EQ(Order("0000000002", "TOTVALMOT"), "90");
+         EXPECT_EQ(Order("0000000002", "TOTTAXA"), "18,95");
+         EXPECT_EQ(Order("0000000002", "TOTTAXAM"), "3");
+         EXPECT_EQ(t.order->PendingOperation, kPendingChange) << "kept until the next clearing";
+       }},
+      {"a second change of the order just saved enters editing again",
+       [](OrderWindowTest& t) {
+         t.ChangeOrder("0000000002");
+         Gravar(t);
+         t.order->Btn_Alterar->click();
+       },
+       [](OrderWindowTest& t) { t.Confirm(t.guard, kPassword); }, {kEdit, true, "0000000002", 5, {}}},
+      {"Cancelar after the change writes nothing and releases the lock",
+       [](OrderWindowTest& t) {
+         t.ChangeOrder("0000000002");
+         t.order->Edsolicit->setText("PEDRO");
+       },
+       [](OrderWindowTest& t) { t.order->Btn_Cancel->click(); }, {kBrowse, false, "0000000006", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(Order("0000000002", "SOLICITANTE"), "JOSE");
+         EXPECT_FALSE(t.data->TBOrdem.Active());
+       }},
+      {"Excluir with the password and Yes deletes the order on view and clears",
+       [](OrderWindowTest& t) {
+         Pick2(t);
+         t.order->Btn_Excluir->click();
+         t.boxes->QueueAnswer(tq::ui::Answer::Yes);
+       },
+       [](OrderWindowTest& t) { t.Confirm(t.guard, kPassword); },
+       {kBrowse, false, "0000000006", 4, {"Deseja excluir esta ordem de serviço?"}},
+       [](OrderWindowTest& t) {
+         EXPECT_EQ(Order("0000000002", "COMANDA"), "<none>");
+         EXPECT_EQ(t.order->PendingOperation, "");
+         EXPECT_FALSE(t.guard->isVisible());
+       }},
+      {"Excluir with the password and No deletes nothing; the gate keeps the password",
+       [](OrderWindowTest& t) {
+         Pick2(t);
+         t.order->Btn_Excluir->click();
+         t.boxes->QueueAnswer(tq::ui::Answer::No);
+       },
+       [](OrderWindowTest& t) { t.Confirm(t.guard, kPassword); },
+       {kBrowsePrint, false, "0000000002", 5, {"Deseja excluir esta ordem de serviço?"}, true},
+       [](OrderWindowTest& t) { EXPECT_EQ(t.guard->Edsenha->text(), kPassword); }},
+      {"Retornar at the gate drops the lock", 
+       [](OrderWindowTest& t) {
+         Pick2(t);
+         t.order->Btn_Alterar->click();
+       },
+       [](OrderWindowTest& t) { t.guard->Btn_Retornar->click(); }, {kBrowsePrint, false, "0000000002", 5, {}},
+       [](OrderWindowTest& t) { EXPECT_FALSE(t.data->TBOrdem.Active()); }},
+      {"Gravar with a checked basis whose time was blanked is refused",
+       [](OrderWindowTest& t) {
+         Novo(t);
+         t.Fill("000001", "000002", "08:00", "10:00");
+         t.order->Edhora1->setText("07:30");
+         t.order->Rbhora1->setChecked(true);
+         t.order->Edhora1->clear();
+       },
+       Gravar, {kEdit, true, "0000000006", 5, {kMsgFillDeparture}}},
+      {"Retornar hides the window and closes the orders", Pick2,
+       [](OrderWindowTest& t) { t.order->Btn_Retornar->click(); }, {kBrowse, false, "", 5, {}},
+       [](OrderWindowTest& t) {
+         EXPECT_FALSE(t.order->isVisible());
+         EXPECT_FALSE(t.data->TBOrdem.Active());
+       }},
+  };
+}
+
+TEST_F(OrderWindowTest, StateMachineAsATable) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    c.arrange(*this);
+    boxes->Clear();
+    c.act(*this);
+    const Expect& e = c.expect;
+    EXPECT_EQ(Toolbar(*order), e.toolbar);
+    EXPECT_EQ(order->Edcodcli->isEnabled(), e.editing);
+    EXPECT_EQ(order->Edcodcli->font().bold(), !e.editing);
+    EXPECT_TRUE(order->Edcliente->font().bold());
+    if (*e.comanda) EXPECT_EQ(order->Edcomanda->text(), e.comanda);
+    EXPECT_EQ(OrderCount(), e.orders);
+    std::vector<QString> expected;
+    for (const char* b : e.boxes) expected.push_back(QString::fromUtf8(b));
+    EXPECT_EQ(TakeBoxes(), expected);
+    EXPECT_EQ(guard->isVisible(), e.guardShown);
+    if (c.check) c.check(*this);
+  }
+}
+
+// ------------------------------------------------------ billing and totals
+
+TEST_F(OrderWindowTest, BillingThroughTheWindow) {
+  // Three bands from the start time: ALFA's rate 20, BRUNO's rate 10.
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "17:00", "23:00");
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Edtotval->text(), "180,00");
+  EXPECT_EQ(order->Edtotvalm->text(), "90,00");
+  EXPECT_EQ(order->Edhora4->text(), "06:00");
+  EXPECT_EQ(order->Lbtotval->text(), "180");
+  order->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  const char* n = "0000000006";
+  EXPECT_EQ(Order(n, "TOTHORN"), "001:00");
+  EXPECT_EQ(Order(n, "TOTHOR50"), "004:00");
+  EXPECT_EQ(Order(n, "TOTHOR100"), "001:00");
+  EXPECT_EQ(Order(n, "VALORN"), "20");
+  EXPECT_EQ(Order(n, "VALOR50"), "120");
+  EXPECT_EQ(Order(n, "VALOR100"), "40");
+  EXPECT_EQ(Order(n, "TOTVAL"), "180");
+  EXPECT_EQ(Order(n, "TOTVALMOT"), "90");
+  EXPECT_EQ(Order(n, "TOTTAXA"), "0");
+  EXPECT_EQ(Order(n, "HORA4"), "06:00");
+
+  // Client package from the departure basis turned off by the package, then
+  // billed at save from the start time.
+  order->Btn_Novo->click();
+  Fill("000002", "000001", "08:00", "09:00");
+  order->Rbvalor->setChecked(true);
+  SetMoney(order->Edvalor, "100", order->Edseguro);
+  SetMoney(order->Edseguro, "2", order->Edtaxap);
+  SetMoney(order->Edtaxap, "5", order->Edporc);
+  SetMoney(order->Edporc, "10", order->Edcodmot);
+  EXPECT_EQ(order->Edtotval->text(), "117,00");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000007", "PACOTE1"), "True");
+  EXPECT_EQ(Order("0000000007", "VALOR"), "100");
+  EXPECT_EQ(Order("0000000007", "VALORN"), "0");
+  EXPECT_EQ(Order("0000000007", "TOTHORN"), "002:00");
+  EXPECT_EQ(Order("0000000007", "TOTVAL"), "117");
+  EXPECT_EQ(Order("0000000007", "TOTTAXA"), "115") << "the package value counts in the client's fees";
+  EXPECT_EQ(Order("0000000007", "PORCTAXA"), "10");
+
+  // Only departure and end, no basis: nothing billed.
+  order->Btn_Novo->click();
+  order->Edcodcli->setText("000001");
+  Leave(order->Edcodcli, order->Eddata);
+  order->Edhora1->setText("08:00");
+  order->Edhora3->setText("12:00");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000008", "TOTHORN"), "000:00");
+  EXPECT_EQ(Order("0000000008", "VALORN"), "0");
+  EXPECT_EQ(Order("0000000008", "HORA1"), "08:00");
+}
+
+TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals) {
+  // BRUNO's band pay 40 (four normal hours at 10) and a fee of 5.
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "12:00");
+  SetMoney(order->Edtaxam, "5", order->Edporcm);
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Lbtottaxm->text(), "5");
+  EXPECT_EQ(order->Edtotvalm->text(), "45,00");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "40") << "the band pay alone on the first save";
+  EXPECT_EQ(Order("0000000006", "TOTTAXAM"), "5");
+
+  // Reloaded: the totals as saved.
+  PickOrder("0000000006");
+  EXPECT_EQ(order->Edtotvalm->text(), "45,00");
+  EXPECT_EQ(order->Edtotval->text(), "80,00");
+  EXPECT_EQ(order->Lbtotvalm->text(), "40,00");
+  EXPECT_EQ(order->Lbtotval->text(), "80");
+
+  // Changed, billed again and saved: the same rule.
+  order->Btn_Alterar->click();
+  Confirm(guard, kPassword);
+  order->Rbhora2->setChecked(true);
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "40");
+  PickOrder("0000000006");
+  EXPECT_EQ(order->Edtotvalm->text(), "45,00");
+
+  // A clear leaves nothing of the driver side for the next order.
+  order->Btn_Limpar->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{order->Edsegurom, order->Edtaxam, order->Edtotvalm,
+                                                     order->Lbtotvalm, order->Lbtottaxm, order->Lbtottax})
+    EXPECT_EQ(tq::ui::ControlText(w), "0,00") << w->objectName().toStdString();
+  EXPECT_EQ(order->Edporcm->text(), "0");
+}
+
+TEST_F(OrderWindowTest, PackageOrdersReloadWithTheirTotals) {
+  // The seeded package order: client 100, driver 50, no fees.
+  PickOrder("0000000003");
+  EXPECT_TRUE(order->Rbvalor->isChecked());
+  EXPECT_TRUE(order->Rbvalmot->isChecked());
+  EXPECT_EQ(order->Edvalor->text(), "100,00");
+  EXPECT_EQ(order->Edtotval->text(), "100,00");
+  EXPECT_EQ(order->Edvalmot->text(), "50,00");
+  EXPECT_EQ(order->Edtotvalm->text(), "50,00");
+  EXPECT_FALSE(order->Edvalor->isEnabled());
+  EXPECT_TRUE(order->Edvalor->font().bold());
+
+  // With fees, the client's total is not the bare package.
+  order->Btn_Limpar->click();
+  order->Btn_Novo->click();
+  Fill("000001", "000001", "08:00", "09:00");
+  order->Rbvalor->setChecked(true);
+  SetMoney(order->Edvalor, "100", order->Edseguro);
+  SetMoney(order->Edseguro, "2", order->Edporc);
+  SetMoney(order->Edporc, "10", order->Edcodmot);
+  order->Rbvalmot->setChecked(true);
+  SetMoney(order->Edvalmot, "30", order->Edsegurom);
+  SetMoney(order->Edsegurom, "1", order->Edtaxam);
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000006", "VALMOT"), "30");
+  EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "0");
+  PickOrder("0000000006");
+  EXPECT_EQ(order->Edtotval->text(), "112,00");
+  EXPECT_EQ(order->Edtotvalm->text(), "31,00");
+}
+
+TEST_F(OrderWindowTest, PickedOrderBringsTheClientsCurrentAddressAndTheDriversRate) {
+  tq::data::Table clients("Tramelquin2007", "tbclientes");
+  clients.SetIndexFieldNames("CODCLI");
+  clients.Open();
+  ASSERT_TRUE(clients.FindKey({"000002"}));
+  clients.Edit();
+  clients.FieldByName("ENDERECO1").SetAsString("RUA NOVA, 9");
+  clients.Post();
+  clients.Close();
+  PickOrder("0000000002");
+  EXPECT_EQ(order->Edend->text(), "RUA NOVA, 9");
+  EXPECT_EQ(order->Edcliente->text(), "BETA SERVICOS ME") << "the name as stored on the order";
+  EXPECT_EQ(order->Edvalmot->text(), "10,00") << "the driver's current rate";
+  EXPECT_EQ(order->Edporc->text(), "10,00");
+  EXPECT_EQ(order->Edtotval->text(), "160,45");
+  EXPECT_EQ(order->Edtotvalm->text(), "93,00");
+  EXPECT_EQ(order->Cbpag->currentText(), "FATURADO");
+  EXPECT_EQ(order->Edatend->text(), "MARIA");
+  EXPECT_EQ(order->Eddata->text(), "01/02/2026");
+
+  // A client deleted since: the address stays as the clearing left it.
+  tq::data::Table c2("Tramelquin2007", "tbclientes");
+  c2.SetIndexFieldNames("CODCLI");
+  c2.Open();
+  ASSERT_TRUE(c2.FindKey({"000002"}));
+  c2.Delete();
+  c2.Close();
+  PickOrder("0000000002");
+  EXPECT_EQ(order->Edend->text(), "");
+  EXPECT_EQ(order->Edcliente->text(), "BETA SERVICOS ME");
+}
+
+TEST_F(OrderWindowTest, TheDriversMercosulPlateIsShownStoredAndReloadedWhole) {
+  tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+  drivers.SetIndexFieldNames("COD");
+  drivers.Open();
+  ASSERT_TRUE(drivers.FindKey({"000002"}));
+  drivers.Edit();
+  drivers.FieldByName("PLACA").SetAsString("ABC1D23");
+  drivers.Post();
+  drivers.Close();
+
+  // By code, and through the driver look-up.
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "10:00");
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+  order->Edcodmot->clear();
+  order->Edplac->clear();
+  order->Btn_ConsMot->click();
+  driverLookup->Ed_Desc->setText("BRUNO");
+  driverLookup->Btn_Retornar->click();
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000006", "PLACAM"), "ABC1D23");
+  PickOrder("0000000006");
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+
+  // A plate of the older format as before.
+  PickOrder("0000000001");
+  order->Btn_Alterar->click();
+  Confirm(guard, kPassword);
+  order->Edcodmot->setText("1");
+  Leave(order->Edcodmot, order->Edsegurom);
+  EXPECT_EQ(order->Edplac->text(), "ABC-1234");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000001", "PLACAM"), "ABC-1234");
+}
+
+// ------------------------------------------------------------ typed numbers
+
+TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesLoad) {
+  order->Btn_Novo->click();
+  order->Edcodcli->setText("000001");
+  Leave(order->Edcodcli, order->Eddata);
+  SetMoney(order->Edsegurom, "7", order->Edtaxam);
+  order->Rbord->setChecked(true);
+  EXPECT_TRUE(order->Edcomanda->isEnabled());
+  order->Edcomanda->setText("5");
+  Leave(order->Edcomanda, order->Edcodcli);
+  EXPECT_EQ(order->Edcomanda->text(), "0000000005");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOrderExists)});
+  EXPECT_EQ(order->Edcliente->text(), "ALFA COMERCIO LTDA") << "order 5 loaded";
+  EXPECT_EQ(order->Eddata->text(), "01/03/2026");
+  EXPECT_EQ(Toolbar(*order), kEdit);
+
+  order->Rbord->setChecked(true);
+  order->Edcomanda->setText("12");
+  Leave(order->Edcomanda, order->Edcodcli);
+  EXPECT_EQ(order->Edcomanda->text(), "0000000012");
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(order->Edcliente->text(), "") << "a new number clears the rest";
+  EXPECT_EQ(order->Edsegurom->text(), "0,00");
+  EXPECT_FALSE(order->Rbord->isChecked());
+  EXPECT_FALSE(order->Edcomanda->isEnabled());
+  order->Edcodcli->setText("2");
+  Leave(order->Edcodcli, order->Eddata);
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000012", "CLIENTE"), "BETA SERVICOS ME");
+  EXPECT_EQ(Order("12", "COMANDA"), "<none>");
+  // The next proposal goes on from the highest number.
+  order->Btn_Novo->click();
+  EXPECT_EQ(order->Edcomanda->text(), "0000000013");
+}
+
+TEST_F(OrderWindowTest, ANumberStoredMeanwhileIsNeverOverwritten) {
+  order->Btn_Novo->click();
+  Fill("000001", "000001", "08:00", "10:00");
+  tq::testing::AddRow("tbordem", {{"COMANDA", "0000000006"}, {"CLIENTE", "OUTRA ESTACAO"}});
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOrderRenumbered)
+                                                  .arg("0000000006", "0000000007")});
+  EXPECT_EQ(Order("0000000006", "CLIENTE"), "OUTRA ESTACAO");
+  EXPECT_EQ(Order("0000000007", "CLIENTE"), "ALFA COMERCIO LTDA");
+  EXPECT_EQ(order->Edcomanda->text(), "0000000007");
+
+  // A typed number taken meanwhile is not changed: the window proposes and stores nothing.
+  order->Btn_Novo->click();
+  order->Rbord->setChecked(true);
+  order->Edcomanda->setText("20");
+  Leave(order->Edcomanda, order->Edcodcli);
+  tq::testing::AddRow("tbordem", {{"COMANDA", "0000000020"}, {"CLIENTE", "OUTRA"}});
+  order->Btn_Gravar->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(Order("0000000020", "CLIENTE"), "OUTRA");
+  EXPECT_EQ(Toolbar(*order), kEdit);
+}
+
+// -------------------------------------------------------- times and money
+
+TEST_F(OrderWindowTest, TimeChecksAndTheEndTimeRule) {
+  order->Btn_Novo->click();
+  struct Case {
+    const char* typed;
+    std::vector<const char*> boxes;
+  };
+  const Case cases[] = {
+      {"24:00", {}}, {"24:59", {}}, {"25:00", {kMsgBadHour}}, {"12:60", {kMsgBadMinute}},
+      {"1 :30", {kMsgBadHour}}, {"  :  ", {}},
+  };
+  for (const Case& c : cases) {
+    order->Edhora1->setText(c.typed);
+    Leave(order->Edhora1, order->Edhora2);
+    std::vector<QString> expected;
+    for (const char* b : c.boxes) expected.push_back(QString::fromUtf8(b));
+    EXPECT_EQ(TakeBoxes(), expected) << c.typed;
+    if (!c.boxes.empty()) EXPECT_EQ(order->Edhora1->text(), c.typed) << "the text stays as typed";
+  }
+  order->Edhora1->setText("08:00");
+  order->Edhora2->setText("08:30");
+  order->Edhora3->setText("07:00");
+  Leave(order->Edhora3, order->Edseguro);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOpenAnotherOrder)});
+  EXPECT_EQ(order->Edhora3->text(), "24:00");
+  order->Edhora1->clear();
+  order->Edhora3->setText("07:00");
+  Leave(order->Edhora3, order->Edseguro);
+  EXPECT_TRUE(TakeBoxes().empty()) << "a blank departure: no comparison";
+}
+
+TEST_F(OrderWindowTest, TimeBasisButtons) {
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "  :  ");
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgFillEndFirst)});
+  EXPECT_FALSE(order->Rbhora1->isChecked());
+  EXPECT_FALSE(order->Rbhora2->isChecked());
+
+  order->Edhora3->setText("10:00");
+  order->Rbhora1->setChecked(true);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgFillDeparture)});
+  EXPECT_FALSE(order->Rbhora1->isChecked());
+
+  // With the client package on, a click only turns the package off.
+  order->Rbvalor->setChecked(true);
+  EXPECT_TRUE(order->Edvalor->isEnabled());
+  order->Rbhora2->setChecked(true);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_FALSE(order->Rbvalor->isChecked());
+  EXPECT_FALSE(order->Edvalor->isEnabled());
+  EXPECT_FALSE(order->Rbhora2->isChecked());
+  EXPECT_EQ(order->Edtotval->text(), "20,00") << "the billing did not run";
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Edtotval->text(), "40,00");
+  EXPECT_EQ(order->Edhora4->text(), "02:00");
+}
+
+TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
+  order->Btn_Novo->click();
+  order->Edvalor->setText("77");
+  order->Rbvalor->setChecked(true);
+  EXPECT_EQ(order->Edtotval->text(), "77") << "checking the package copies the value";
+  SetMoney(order->Edseguro, "10", order->Edtaxap);
+  SetMoney(order->Edtaxap, "5", order->Edporc);
+  SetMoney(order->Edporc, "10", order->Edvalor);
+  SetMoney(order->Edvalor, "100", order->Edseguro);
+  EXPECT_EQ(order->Edtotval->text(), "125,00");
+  EXPECT_EQ(order->Lbtotval->text(), "100,00");
+  // Emptying the fee with the package on resets the percentage.
+  SetMoney(order->Edtaxap, "", order->Edporc);
+  EXPECT_EQ(order->Edtaxap->text(), "0,00");
+  EXPECT_EQ(order->Edporc->text(), "0");
+  EXPECT_EQ(order->Edtotval->text(), "110,00");
+
+  order->Rbvalor->setChecked(false);
+  order->Lbtotval->setText("80");
+  SetMoney(order->Edseguro, "0", order->Edporc);
+  SetMoney(order->Edporc, "10", order->Edtaxap);
+  EXPECT_EQ(order->Edtotval->text(), "88,00");
+  SetMoney(order->Edtaxap, "", order->Edporc);
+  EXPECT_EQ(order->Edporc->text(), "10") << "without the package the percentage stays";
+  SetMoney(order->Edporc, "", order->Edtaxap);
+  EXPECT_EQ(order->Edporc->text(), "0");
+  SetMoney(order->Edporcm, "", order->Edtaxam);
+  EXPECT_EQ(order->Edporcm->text(), "0,00");
+
+  // A second comma cannot be typed.
+  order->Edseguro->setText("1,5");
+  order->Edseguro->setFocus();
+  order->Edseguro->end(false);  // entering selected the text; type after it
+  TypeKey(order->Edseguro, Qt::Key_Comma, ",");
+  EXPECT_EQ(order->Edseguro->text(), "1,5");
+}
+
+TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {
+  order->Btn_Novo->click();
+  order->Edobs->setFocus();
+  order->Edobs->setPlainText("1\n2\n3\n4\n5\n6\n7");
+  order->Edobs->moveCursor(QTextCursor::End);
+  TypeKey(order->Edobs, Qt::Key_Return, "\r");
+  EXPECT_TRUE(TakeBoxes().empty()) << "the eighth line can be started";
+  EXPECT_EQ(order->ObservationLines(), 8);
+  TypeKey(order->Edobs, Qt::Key_A, "a");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgObservationFull)});
+  TypeKey(order->Edobs, Qt::Key_Backspace, "\b");
+  EXPECT_TRUE(TakeBoxes().empty()) << "Backspace still works in a full box";
+  EXPECT_EQ(order->ObservationLines(), 7);
+
+  // With IMPRESSORA "False" Enter moves on and there is no line limit.
+  tq::data::Table senha("Tramelquin2007", "tbsenha");
+  senha.Open();
+  senha.First();
+  senha.Edit();
+  senha.FieldByName("IMPRESSORA").SetAsString("False");
+  senha.Post();
+  senha.Close();
+  const QString before = order->Edobs->toPlainText();
+  TypeKey(order->Edobs, Qt::Key_Return, "\r");
+  EXPECT_EQ(order->Edobs->toPlainText(), before);
+  QApplication::processEvents();
+  EXPECT_NE(order->focusWidget(), order->Edobs);
+
+  order->Edobs->setPlainText(QString(700, QLatin1Char('X')));
+  EXPECT_EQ(order->Edobs->toPlainText().size(), kObservationLength);
+}
+
+}  // namespace
+}  // namespace tq::issuing

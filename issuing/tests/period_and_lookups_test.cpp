@@ -1,0 +1,190 @@
+// Deletion of orders by period (selection, confirmation, password, progress)
+// and the order and receipt look-up dialogs.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "forms/password_gate.h"
+#include "issuing/order_lookups.h"
+#include "issuing/order_window.h"
+#include "issuing/period_deletion.h"
+#include "issuing/tests/issuing_fixture.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+
+namespace tq::issuing {
+namespace {
+
+using tq::testing::Rows;
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+std::vector<std::string> Numbers() {
+  std::vector<std::string> out;
+  for (const auto& r : Rows("tbordem", "COMANDA")) out.push_back(r.at("COMANDA"));
+  return out;
+}
+
+class PeriodTest : public IssuingTest {
+ public:
+  void SetUp() override {
+    IssuingTest::SetUp();
+    period->ShowForm();
+  }
+  void Select(const char* from, const char* to) {
+    period->Eddata1->setText(from);
+    period->Eddata2->setText(to);
+    period->Btn_Excluir->click();
+  }
+};
+
+TEST_F(PeriodTest, OrdersOfThePeriodGoTheOthersStay) {
+  EXPECT_EQ(period->Eddata1->text(), Today());
+  int maximum = -1, advanced = 0;
+  QObject::connect(progress->Ed_Bar, &QProgressBar::valueChanged, [&](int v) {
+    if (v > 0) ++advanced;
+    maximum = progress->Ed_Bar->maximum();
+  });
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgConfirmPeriod)});
+  ASSERT_TRUE(periodGate->isVisible());
+  EXPECT_EQ(Numbers().size(), 5u) << "nothing deleted before the password";
+  Confirm(periodGate, kPassword);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodDeleted)});
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000000001", "0000000005"}));
+  EXPECT_EQ(maximum, 3);
+  EXPECT_EQ(advanced, 3);
+  EXPECT_EQ(progress->Ed_Bar->value(), 0);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_FALSE(periodGate->isVisible());
+  EXPECT_TRUE(period->isVisible());
+  EXPECT_EQ(period->Eddata1->text(), Today());
+  EXPECT_FALSE(period->Query1.Active());
+  EXPECT_FALSE(data->TBOrdem.Active());
+}
+
+TEST_F(PeriodTest, RefusalsAndNo) {
+  struct Case {
+    const char *from, *to;
+    tq::ui::Answer answer;
+    std::vector<QString> boxes;
+    bool gate;
+  };
+  const Case cases[] = {
+      {"  /  /    ", "28/02/2026", tq::ui::Answer::None, {QString::fromUtf8(kMsgNoPeriod)}, false},
+      {"01/02/2026", "  /  /    ", tq::ui::Answer::None, {QString::fromUtf8(kMsgNoPeriod)}, false},
+      {"01/01/2020", "31/12/2020", tq::ui::Answer::None, {QString::fromUtf8(kMsgNoPeriod)}, false},
+      {"01/02/2026", "28/02/2026", tq::ui::Answer::No, {QString::fromUtf8(kMsgConfirmPeriod)}, false},
+  };
+  for (const Case& c : cases) {
+    if (c.answer != tq::ui::Answer::None) boxes->QueueAnswer(c.answer);
+    Select(c.from, c.to);
+    EXPECT_EQ(TakeBoxes(), c.boxes) << c.from << " " << c.to;
+    EXPECT_EQ(periodGate->isVisible(), c.gate);
+    EXPECT_EQ(Numbers().size(), 5u);
+  }
+  // No orders: the window goes back to today.
+  Select("01/01/2020", "31/12/2020");
+  TakeBoxes();
+  EXPECT_EQ(period->Eddata2->text(), Today());
+}
+
+TEST_F(PeriodTest, ThreeWrongPasswordsAtThisGateEndTheProgram) {
+  boxes->QueueAnswers({tq::ui::Answer::Yes});
+  Select("01/02/2026", "28/02/2026");
+  Confirm(periodGate, "X");
+  Confirm(periodGate, "Y");
+  Confirm(guard, "Z");
+  EXPECT_EQ(programEnds, 0) << "two here and one at the order gate";
+  Confirm(periodGate, "W");
+  EXPECT_EQ(programEnds, 1);
+  EXPECT_EQ(Numbers().size(), 5u);
+}
+
+TEST_F(PeriodTest, LimparAtTheGateHidesItAndDeletesNothing) {
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  periodGate->Btn_Limpar->click();
+  EXPECT_FALSE(periodGate->isVisible());
+  EXPECT_EQ(Numbers().size(), 5u);
+}
+
+TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) {
+  ShowOrderWindow();
+  PickOrder("0000000003");
+  order->Btn_Alterar->click();
+  Confirm(guard, kPassword);
+  ASSERT_TRUE(order->Btn_Gravar->isEnabled());
+  ASSERT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit);
+
+  // The period's password window left with Retornar.
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  periodGate->Btn_Retornar->click();
+  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+
+  // The period holds the order being changed: nothing is deleted.
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  boxes->Clear();
+  Confirm(periodGate, kPassword);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodLocked).arg("0000000003")});
+  EXPECT_EQ(Numbers().size(), 5u);
+  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+
+  order->Edsolicit->setText("PEDRO");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(tq::testing::FieldOf("tbordem", "COMANDA", "0000000003", "SOLICITANTE"), "PEDRO");
+}
+
+// ---------------------------------------------------------------- look-ups
+
+TEST_F(IssuingTest, OrderLookUpOpensOnTheNewestOrderInEveryOrder) {
+  ShowOrderWindow();
+  order->Btn_Consultar->click();
+  ASSERT_TRUE(orderLookup->isVisible());
+  EXPECT_EQ(orderLookup->Label1->text(), QString::fromUtf8("Digite o número da comanda ou sequência :"));
+  auto current = [this](const char* field) { return orderLookup->LookupTable().FieldByName(field).AsString(); };
+  EXPECT_EQ(current("COMANDA"), "0000000005");
+  EXPECT_EQ(orderLookup->highlightedRow(), 4);
+  orderLookup->findChild<QRadioButton*>("Rbcliente")->setChecked(true);
+  EXPECT_EQ(current("CLIENTE"), "BETA SERVICOS ME") << "the last client in name order";
+  EXPECT_EQ(orderLookup->Label1->text(), QString::fromUtf8("Digite o nome do cliente ou sequência :"));
+  orderLookup->findChild<QRadioButton*>("Rbmotoboy")->setChecked(true);
+  EXPECT_EQ(current("MOTOBOY"), "BRUNO SOUZA");
+  orderLookup->Ed_Desc->setText("A");
+  EXPECT_EQ(current("MOTOBOY"), "ANA MOTOBOY") << "typing moves to the nearest row";
+  // Enter confirms: the order goes to the window.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(orderLookup->Ed_Desc, &enter);
+  EXPECT_FALSE(orderLookup->isVisible());
+  EXPECT_EQ(order->Edmotoboy->text(), "ANA MOTOBOY");
+  EXPECT_TRUE(order->Btn_Imprimir->isEnabled());
+  // The grid never edits or deletes.
+  EXPECT_EQ(orderLookup->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(IssuingTest, ReceiptLookUpConfirmsOnlyWithRetornar) {
+  tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000001"}, {"CLIENTE", "ALFA"}, {"VALOR", "10"}});
+  tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"CLIENTE", "BETA"}, {"VALOR", "20"}});
+  tq::core::OpenReceiptLookup("recibo");
+  ASSERT_TRUE(receiptLookup->isVisible());
+  EXPECT_EQ(receiptLookup->LookupTable().FieldByName("RECIBO").AsString(), "0000000001") << "stays on the first row";
+  EXPECT_EQ(receiptLookup->Label1->text(), QString::fromUtf8("Digite o número do recibo ou sequência :"));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(receiptLookup->Ed_Desc, &enter);
+  EXPECT_TRUE(receiptLookup->isVisible());
+  receiptLookup->Btn_Cancel->click();
+  EXPECT_FALSE(receiptLookup->isVisible());
+  EXPECT_FALSE(receiptLookup->LookupTable().Active());
+}
+
+}  // namespace
+}  // namespace tq::issuing

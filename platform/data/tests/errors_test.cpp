@@ -1,0 +1,212 @@
+// What the engine says when the table file or its folder is not usable, and
+// SQL text that holds more than one statement.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/data/table.h"
+#include "testing/child_process.h"
+#include "testing/temp_data.h"
+#include "test_tables.h"
+
+using namespace tq::data;
+using tq::testing::ChildProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Root writes anywhere; without these capabilities it obeys the permission
+// bits like any user. Restored at the end of the scope (this thread only).
+class ObeyPermissions {
+ public:
+  ObeyPermissions() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+      reduced[0].effective &= ~(1u << cap);
+    active_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~ObeyPermissions() {
+    if (active_) ::syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool active_ = false;
+};
+
+class EngineErrorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testtables::Register();
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    for (const char* cod : {"000001", "000002", "000003"}) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(cod);
+      t.FieldByName("NOME").SetAsString("ORIGINAL");
+      t.Post();
+    }
+    file_ = t.FilePath();
+  }
+  // The text of the EngineError `run` raises ("" when none).
+  static std::string ErrorOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const EngineError& e) {
+      EXPECT_NE(e.code(), EngineError::Code::KeyViolation) << e.what();
+      EXPECT_NE(e.code(), EngineError::Code::RecordLocked) << e.what();
+      return e.what();
+    }
+    return {};
+  }
+  static void Has(const std::string& text, const std::vector<std::string>& parts) {
+    EXPECT_FALSE(text.empty()) << "an error was expected";
+    for (const auto& p : parts) EXPECT_NE(text.find(p), std::string::npos) << "\"" << p << "\" in: " << text;
+  }
+  static void OpenAndWalk(const char* table = "tbteste.db") {
+    Table t("Tramelquin2007", table);
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) t.FieldByName("NOME").AsString();
+  }
+  tq::testing::TempDataFolder folder_;
+  fs::path file_;
+};
+
+TEST_F(EngineErrorTest, DamagedFileIsNamedWithWhatToDo) {
+  struct Case { const char* what; std::function<void(const fs::path&)> damage; };
+  const Case cases[] = {
+      {"not a table file", [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+       }},
+      {"pages overwritten", [](const fs::path& f) {
+         auto size = fs::file_size(f);
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(4096);
+         io << std::string(size - 4096, '\xA5');
+       }},
+  };
+  const fs::path pristine = file_.string() + ".copia";
+  fs::copy_file(file_, pristine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
+    c.damage(file_);
+    Has(ErrorOf([] { OpenAndWalk(); }), {file_.string(), "danificado", "cópia de segurança"});
+  }
+}
+
+TEST_F(EngineErrorTest, ReadOnlyFolderOrFileIsNamedWithWhatToDo) {
+  const fs::path folder = folder_.dataDir();
+  {
+    ObeyPermissions asUser;
+    ::chmod(folder.c_str(), 0555);
+    // Reading goes on; writing names the folder.
+    Has(ErrorOf([] {
+          Table t("Tramelquin2007", "tbteste.db");
+          t.Open();
+          EXPECT_EQ(t.RecordCount(), 3);
+          ASSERT_TRUE(t.FindKey({"000001"}));
+          t.Edit();
+        }),
+        {file_.string(), "pasta \"" + folder.string() + "\"", "permissão de gravação"});
+    // A missing table file cannot be made there.
+    Has(ErrorOf([] { OpenAndWalk("tbauto.db"); }),
+        {(folder / "tbauto.db").string(), "pasta \"" + folder.string() + "\"", "permissão de gravação"});
+    ::chmod(folder.c_str(), 0755);
+    ::chmod(file_.c_str(), 0444);
+    Has(ErrorOf([] {
+          Table t("Tramelquin2007", "tbteste.db");
+          t.Open();
+          t.Insert();
+          t.FieldByName("COD").SetAsString("000009");
+          t.Post();
+        }),
+        {file_.string(), "somente leitura", "permissão de gravação"});
+    ::chmod(file_.c_str(), 0644);
+  }
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 3) << "nothing was written";
+}
+
+// A file of an older edition, written without the key's index, may hold one
+// key twice: the table cannot be opened and the text says which key.
+TEST_F(EngineErrorTest, DuplicateKeysOfAnOlderFileAreNamed) {
+  fs::remove(file_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE tbteste (COD TEXT NOT NULL DEFAULT '', NOME TEXT NOT NULL DEFAULT '');"
+                         "INSERT INTO tbteste VALUES ('000001','ANA'), ('000002','BIA'), ('000002','BETE');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto before = fs::file_size(file_);
+  Has(ErrorOf([] { OpenAndWalk(); }), {file_.string(), "repetidos", "COD \"000002\"", "suporte"});
+  EXPECT_EQ(fs::file_size(file_), before) << "the file is left as it was";
+}
+
+// Another program keeps the file locked: a prompt answer in Portuguese, not
+// a long freeze and SQLite's English text.
+TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
+  struct Case { const char* mode; std::function<void()> run; };
+  const Case cases[] = {
+      {"exclusive", [] { OpenAndWalk(); }},
+      {"immediate", [] {
+         Table t("Tramelquin2007", "tbteste.db");
+         t.Open();
+         ASSERT_TRUE(t.FindKey({"000002"}));
+         t.Edit();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ChildProcess other(DATA_TEST_HELPER, {"holdfile", file_.string(), c.mode});
+    ASSERT_EQ(other.ReadLine(), "HELD");
+    Has(ErrorOf(c.run), {file_.string(), "bloqueada por outro programa", "tente de novo"});
+    other.WriteLine("");
+    EXPECT_EQ(other.Wait(), 0);
+  }
+  OpenAndWalk();  // usable again
+}
+
+TEST_F(EngineErrorTest, FullDiskIsNamedWithWhatToDo) {
+  ChildProcess writer(DATA_TEST_HELPER, {"fulldisk"});
+  auto line = writer.ReadLine(std::chrono::seconds(120));
+  ASSERT_TRUE(line.has_value());
+  if (*line == "SKIP") GTEST_SKIP() << "no permission to mount a small file system here";
+  ASSERT_EQ(line->rfind("ERROR ", 0), 0u) << *line;
+  Has(*line, {file_.string(), "disco está cheio", "Libere espaço"});
+}
+
+TEST_F(EngineErrorTest, OnlyOneStatementPerQuery) {
+  for (const char* sql : {"SELECT * FROM tbteste; DELETE FROM tbteste",
+                          "SELECT * FROM tbteste;SELECT * FROM tbauto",
+                          "SELECT * FROM tbteste WHERE NOME = ';' ; UPDATE tbteste SET NOME = 'X'"}) {
+    Query q("Tramelquin2007", sql);
+    Has(ErrorOf([&] { q.Open(); }), {"mais de um comando", ";"});
+  }
+  for (const char* sql : {"UPDATE tbteste SET NOME = 'X'; DELETE FROM tbteste",
+                          "DELETE FROM tbteste WHERE COD = '000001'; -- fim\nDELETE FROM tbteste"}) {
+    Query q("Tramelquin2007", sql);
+    Has(ErrorOf([&] { q.ExecSQL(); }), {"mais de um comando"});
+  }
+  Query names("Tramelquin2007", "SELECT COUNT(*) AS N FROM tbteste WHERE NOME = 'ORIGINAL';");
+  names.Open();
+  EXPECT_EQ(names.FieldByName("N").AsString(), "3") << "nothing ran; a closing ';' is fine";
+  Query commented("Tramelquin2007", "UPDATE tbteste SET NOME = 'Y' WHERE COD = '000003' ; -- fim\n;");
+  commented.ExecSQL();
+  EXPECT_EQ(commented.RowsAffected(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "registrations/registration_import.h"
+
+#include <filesystem>
+
+#include "platform/data/table.h"
+#include "platform/system/paths.h"
+#include "registrations/paradox_source.h"
+
+namespace tq::registrations {
+
+namespace fs = std::filesystem;
+using tq::data::EngineError;
+
+const ImportKind& ClientImport() {
+  static const ImportKind kind{
+      "tbclientes.db",
+      "CODCLI",
+      {"CODCLI",      "RAZAOSOCIAL", "CNPJ",        "INSCREST",    "NOMEFAN",     "ENDERECO1",   "BAIRRO1",
+       "CEP1",        "CIDADE1",     "UF1",         "DDD1",        "TELEFONE1_1", "TIPOTEL1_1",  "TELEFONE1_2",
+       "TIPOTEL1_2",  "CONTATO1",    "ENDERECO2",   "BAIRRO2",     "CEP2",        "CIDADE2",     "UF2",
+       "DDD2",        "TELEFONE2_1", "TIPOTEL2_1",  "TELEFONE2_2", "TIPOTEL2_2",  "CONTATO2",    "BANCO",
+       "AGENCIA",     "CONTAC",      "SITUACAO",    "VALOR",       "DATA"},
+      "EMAIL"};
+  return kind;
+}
+
+const ImportKind& DriverImport() {
+  static const ImportKind kind{
+      "tbmotociclista.DB",
+      "COD",
+      {"COD",      "NOME",     "CPF",       "RG",         "CNH",   "CATEGORIA", "ENDERECO", "BAIRRO",  "CIDADE",
+       "UF",       "CEP",      "DDD1",      "TELEFONE1",  "TIPOTEL1", "DDD2",   "TELEFONE2", "TIPOTEL2", "OBSERVACAO",
+       "MARCA",    "MODELO",   "ANO",       "PLACA",      "SITUACAO", "VALOR",  "SALARIO",  "DATA"},
+      "DTNASC"};
+  return kind;
+}
+
+const ImportKind& ExpenseTypeImport() {
+  static const ImportKind kind{"tbdespesa.DB", "COD", {"COD", "DESPESA", "DATA"}, ""};
+  return kind;
+}
+
+bool OlderEditionHasTables(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(tq::sys::ResolvePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() >= 2 && (name[0] == 't' || name[0] == 'T') && (name[1] == 'b' || name[1] == 'B') &&
+        it->is_regular_file(ec))
+      return true;
+  }
+  return false;
+}
+
+TextTable ReadImportSource(const ImportKind& kind, const std::string& folder) {
+  return ReadOlderEditionTable(folder, kind.sourceTable, kind.key, kind.fields);
+}
+
+namespace {
+ImportOutcome& Stop(ImportOutcome& outcome, tq::data::Table& destination, const std::string& code,
+                    const std::exception& error) {
+  destination.Close();  // cancels the row and releases its lock
+  outcome.stopped = true;
+  outcome.stoppedAtCode = code;
+  outcome.error = error.what();
+  return outcome;
+}
+}  // namespace
+
+ImportOutcome ImportRows(const TextTable& source, const ImportKind& kind, tq::data::Table& destination,
+                         const std::function<void()>& rowDone) {
+  std::vector<std::size_t> columns;
+  for (const auto& f : kind.fields) {
+    columns.push_back(source.FieldIndex(f));
+    if (columns.back() == TextTable::npos) throw EngineError("O campo \"" + f + "\" não existe na tabela de origem.");
+  }
+  const std::size_t key = source.FieldIndex(kind.key);
+  if (key == TextTable::npos) throw EngineError("O campo \"" + kind.key + "\" não existe na tabela de origem.");
+
+  ImportOutcome outcome;
+  for (const auto& row : source.rows) {
+    const std::string& code = row[key];
+    if (code.empty()) {
+      ++outcome.skipped;
+    } else {
+      try {
+        destination.Close();
+        destination.SetIndexFieldNames(kind.key);
+        destination.Open();
+        destination.FindNearest({code});
+        const bool exists = !destination.IsEmpty() && destination.FieldByName(kind.key).AsString() == code;
+        if (exists)
+          destination.Edit();
+        else
+          destination.Insert();
+        for (std::size_t i = 0; i < columns.size(); ++i)
+          destination.FieldByName(kind.fields[i]).SetAsString(row[columns[i]]);
+        if (!kind.emptied.empty()) destination.FieldByName(kind.emptied).SetAsString("");
+        destination.Post();
+        destination.SaveAndFlush();
+        destination.Close();
+        ++(exists ? outcome.replaced : outcome.added);
+      } catch (const EngineError& e) {
+        return Stop(outcome, destination, code, e);
+      } catch (const tq::ConversionError& e) {
+        return Stop(outcome, destination, code, e);
+      }
+    }
+    if (rowDone) rowDone();
+  }
+  return outcome;
+}
+
+std::string ImportOutcomeText(const ImportOutcome& o) {
+  const std::string counts =
+      "incluídos: " + std::to_string(o.added) + "; substituídos: " + std::to_string(o.replaced);
+  if (o.stopped)
+    return "Importação interrompida no código " + o.stoppedAtCode + ".\n" + o.error +
+           "\nOs registros anteriores a ele ficaram gravados (" + counts + ").";
+  std::string text = "Importação concluída com sucesso.\nRegistros " + counts + ".";
+  if (o.skipped > 0) text += "\nRegistros sem código, não importados: " + std::to_string(o.skipped) + ".";
+  return text;
+}
+
+}  // namespace tq::registrations

@@ -1,0 +1,62 @@
+// The registration import: clients, drivers and expense types of the older
+// edition copied into the current tables, matched on their code. No Qt.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tq::data {
+class Table;
+}
+
+namespace tq::registrations {
+
+struct TextTable;
+
+// The older edition's folder.
+inline constexpr char kOlderEditionFolder[] = "C:\\TramelquinXP";
+
+// One kind of registration the import copies.
+struct ImportKind {
+  std::string sourceTable;          // file in the older edition's folder
+  std::string key;                  // code field, in both tables
+  std::vector<std::string> fields;  // copied by name, as text, in this order
+  std::string emptied;              // emptied on every imported row ("" = none)
+};
+
+const ImportKind& ClientImport();       // tbclientes.db -> tbclientes
+const ImportKind& DriverImport();       // tbmotociclista.DB -> tbmotociclista
+const ImportKind& ExpenseTypeImport();  // tbdespesa.DB -> tbdespesa
+
+// True when the folder holds at least one file whose name begins with "tb"
+// (any letter case): the older edition has something to import.
+bool OlderEditionHasTables(const std::string& folder = kOlderEditionFolder);
+
+// Reads the kind's source table from the folder, rows in code order
+// (tq::data::EngineError when it is missing or unreadable).
+TextTable ReadImportSource(const ImportKind& kind, const std::string& folder = kOlderEditionFolder);
+
+struct ImportOutcome {
+  int added = 0;     // rows inserted
+  int replaced = 0;  // existing rows overwritten
+  int skipped = 0;   // source rows without a code
+  bool stopped = false;
+  std::string stoppedAtCode;  // the code being written when the engine failed
+  std::string error;          // the engine's text
+};
+
+// Copies every source row with a code into `destination` (its row of the
+// same code, compared exactly, is replaced; otherwise a row is added): one
+// open, seek, post, save-and-flush and close of the destination per row.
+// Rows without a code are skipped. An engine error stops the copy at that
+// row: the rows before it stay written and the outcome tells the code.
+// `rowDone` runs after each source row (also a skipped one).
+ImportOutcome ImportRows(const TextTable& source, const ImportKind& kind, tq::data::Table& destination,
+                         const std::function<void()>& rowDone = {});
+
+// The closing message: "Importação concluída com sucesso." with the counts,
+// or where and why the import stopped.
+std::string ImportOutcomeText(const ImportOutcome& outcome);
+
+}  // namespace tq::registrations

@@ -1,0 +1,433 @@
+// "Importação de Dados": the gate, the import window and its progress window,
+// importing real Paradox files of the older edition into the data folder.
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "forms/parameter_password.h"
+#include "forms/record_edit_form.h"
+#include "platform/data/table.h"
+#include "registrations/import_window.h"
+#include "registrations/register.h"
+#include "registrations/registration_import.h"
+#include "registrations/tests/paradox_writer.h"
+#include "registrations/tests/registrations_fixture.h"
+#include "testing/child_process.h"
+#include "testing/fixture.h"
+
+namespace tq::registrations {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tq::registrations::testing;
+using tq::ui::Answer;
+
+// The older edition's rows. Clients 000001 and 000002, driver 000001 and
+// expense type 000002 have codes of the standard fixture rows.
+const std::vector<PxRow>& OlderClients() {
+  static const std::vector<PxRow> rows{
+      {{"CodCli", "000001"},        {"RAZAOSOCIAL", "ALFA COMÉRCIO E IMPORTAÇÃO LTDA"},
+       {"CNPJ", "11.222.333/0001-81"}, {"INSCREST", "110.042.490.114"},
+       {"NOMEFAN", "ALFA"},          {"EMAIL", "alfa@antigo.com.br"},
+       {"ENDERECO1", "AV. SÃO JOÃO, 439"}, {"BAIRRO1", "REPÚBLICA"},
+       {"CEP1", "01035-000"},        {"CIDADE1", "SÃO PAULO"},
+       {"UF1", "SP"},                {"DDD1", "11"},
+       {"TELEFONE1_1", "3333-0001"}, {"TIPOTEL1_1", "COMERCIAL"},
+       {"TELEFONE1_2", "9999-0001"}, {"TIPOTEL1_2", "CELULAR"},
+       {"CONTATO1", "MÁRCIA"},       {"ENDERECO2", "RUA DA CONSOLAÇÃO, 1"},
+       {"BAIRRO2", "CONSOLAÇÃO"},    {"CEP2", "01301-000"},
+       {"CIDADE2", "SÃO PAULO"},     {"UF2", "SP"},
+       {"DDD2", "11"},               {"TELEFONE2_1", "3333-0002"},
+       {"TIPOTEL2_1", "FAX"},        {"TELEFONE2_2", "3333-0003"},
+       {"TIPOTEL2_2", "RECADO"},     {"CONTATO2", "JOÃO"},
+       {"BANCO", "ITAÚ"},            {"AGENCIA", "0001"},
+       {"CONTAC", "12345-6"},        {"SITUACAO", "ATIVO"},
+       {"VALOR", "25,75"},           {"DATA", "12/05/2004"}},
+      {{"CodCli", "000002"}, {"RAZAOSOCIAL", "JOSÉ DA CONCEIÇÃO TRANSPORTES"}, {"SITUACAO", "ATIVO"},
+       {"VALOR", "18"}, {"DATA", "01/06/2005"}},
+      {{"CodCli", "000010"}, {"RAZAOSOCIAL", "AÇOUGUE SÃO JORGE"}, {"SITUACAO", "BLOQUEADO"}, {"DATA", "03/03/2003"}},
+      // Fewer leading zeros: a code of its own.
+      {{"CodCli", "00003"}, {"RAZAOSOCIAL", "PADARIA PÃO DOURADO"}, {"SITUACAO", "ATIVO"}},
+  };
+  return rows;
+}
+
+const std::vector<PxRow>& OlderDrivers() {
+  static const std::vector<PxRow> rows{
+      {{"Cod", "000001"},       {"NOME", "ANTÔNIO CARLOS GONÇALVES"}, {"CPF", "123.456.789-09"},
+       {"RG", "12.345.678-9"},  {"CNH", "01234567890"},               {"CATEGORIA", "A"},
+       {"DTNASC", "15/08/1975"}, {"ENDERECO", "RUA DOS ANDRADAS, 12"}, {"BAIRRO", "SANTA IFIGÊNIA"},
+       {"CIDADE", "SÃO BERNARDO"}, {"UF", "SP"},                      {"CEP", "09700-000"},
+       {"DDD1", "11"},          {"TELEFONE1", "4444-0001"},           {"TIPOTEL1", "FIXO"},
+       {"DDD2", "11"},          {"TELEFONE2", "98888-0001"},          {"TIPOTEL2", "CELULAR"},
+       {"MARCA", "HONDA"},      {"MODELO", "CG 125 TITAN"},           {"ANO", "2002/2003"},
+       {"PLACA", "CBA-4321"},   {"OBSERVACAO", "MOTO PRÓPRIA, BAÚ DE 90 LITROS"},
+       {"VALOR", "11,5"},       {"SALARIO", "1200"},                  {"SITUACAO", "ATIVO"},
+       {"DATA", "10/10/2003"}},
+      {{"Cod", "000004"}, {"NOME", "JOÃO BATISTA"}, {"DTNASC", "01/01/1980"}, {"VALOR", "9"},
+       {"SITUACAO", "ATIVO"}, {"DATA", "11/11/2004"}},
+  };
+  return rows;
+}
+
+const std::vector<PxRow>& OlderExpenseTypes() {
+  static const std::vector<PxRow> rows{
+      {{"Cod", "000002"}, {"DESPESA", "MANUTENÇÃO DA MOTO"}, {"DATA", "02/02/2002"}},
+      {{"Cod", "000003"}, {"DESPESA", "PEDÁGIO"}, {"DATA", "03/02/2002"}},
+  };
+  return rows;
+}
+
+// A source row's value of a field, the field's name in any letter case.
+std::string SourceValue(const PxRow& row, const std::string& field) {
+  for (const auto& [name, value] : row)
+    if (name.size() == field.size() &&
+        std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+      return value;
+  return {};
+}
+
+struct Kind {
+  const char* table;
+  const ImportKind& import;
+  QPushButton* TTramelquin0014_031::*button;
+  const char* question;
+  const char* progressCaption;
+  const std::vector<PxRow>& rows;
+  int addedFresh, addedFilled, replacedFilled;
+};
+
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds{
+      {"tbclientes", ClientImport(), &TTramelquin0014_031::Btn_Cliente, "Confirma importação dos dados de clientes?",
+       "Importando os dados dos clientes.", OlderClients(), 4, 2, 2},
+      {"tbmotociclista", DriverImport(), &TTramelquin0014_031::Btn_Motorista,
+       "Confirma importação dos dados dos motoristas?", "Importando os dados dos motoristas.", OlderDrivers(), 2, 1, 1},
+      {"tbdespesa", ExpenseTypeImport(), &TTramelquin0014_031::Btn_Despesa,
+       "Confirma importação dos dados das despesas?", "Importando os dados das despesas.", OlderExpenseTypes(), 2, 1,
+       1},
+  };
+  return kinds;
+}
+
+std::string Counts(int added, int replaced) {
+  return "Importação concluída com sucesso.\nRegistros incluídos: " + std::to_string(added) +
+         "; substituídos: " + std::to_string(replaced) + ".";
+}
+
+class ImportTest : public RegistrationsTest {
+ public:
+  void SetUp() override {
+    RegistrationsTest::SetUp();
+    savedEnd = tq::forms::ParameterPasswordGate::EndProgram();
+    tq::forms::ParameterPasswordGate::EndProgram() = [] {};
+    gate = new ImportGate;
+    Tramelquin0014_03 = gate;
+    Keep(gate);
+    window = Keep(Tramelquin0014_031 = new TTramelquin0014_031);
+    progress = Keep(Tramelquin0014_032 = new TTramelquin0014_032);
+    tq::data::Table senha("Tramelquin2007", "tbsenha.db");
+    tq::forms::StoreParameterPassword(senha, "SEGREDO");
+    senha.Close();
+  }
+  void TearDown() override {
+    for (auto& f : owned_) tq::core::SetForm(f->objectName().toStdString(), nullptr);
+    owned_.clear();
+    Tramelquin0014_03 = nullptr;
+    Tramelquin0014_031 = nullptr;
+    Tramelquin0014_032 = nullptr;
+    tq::forms::ParameterPasswordGate::EndProgram() = savedEnd;
+    RegistrationsTest::TearDown();
+  }
+  template <class T>
+  T* Keep(T* form) {
+    tq::core::SetForm(form->objectName().toStdString(), form);
+    owned_.emplace_back(form);
+    return form;
+  }
+
+  fs::path Xp() const { return folder->driveC() / "TramelquinXP"; }
+  void WriteOlderTables() {
+    fs::create_directories(Xp());
+    WriteParadoxTable(Xp() / "tbclientes.db", OlderClientLayout(), OlderClients());
+    WriteParadoxTable(Xp() / "tbmotociclista.DB", OlderDriverLayout(), OlderDrivers());
+    WriteParadoxTable(Xp() / "tbdespesa.DB", OlderExpenseTypeLayout(), OlderExpenseTypes());
+  }
+  // The menu opens the gate; the password is typed and confirmed.
+  void OpenImport() {
+    gate->ShowForm();
+    gate->Edsenha->clear();
+    gate->Edsenha->setText("SEGREDO");
+    gate->Btn_Confirmar->click();
+  }
+  // Clicks an import button answering the confirmation with `answer`.
+  void Run(const Kind& k, Answer answer = Answer::Yes) {
+    boxes->QueueAnswer(answer);
+    (window->*k.button)->click();
+  }
+  void SetField(const std::string& table, const std::string& key, const std::string& code, const std::string& field,
+                const std::string& value) {
+    tq::data::Table t("Tramelquin2007", table);
+    t.SetIndexFieldNames(key);
+    t.Open();
+    ASSERT_TRUE(t.FindKey({code}));
+    t.Edit();
+    t.FieldByName(field).SetAsString(value);
+    t.Post();
+    t.Close();
+  }
+  // Every imported row holds the source's values, its emptied field empty.
+  void ExpectImported(const Kind& k) {
+    for (const PxRow& row : k.rows) {
+      const std::string code = SourceValue(row, k.import.key);
+      SCOPED_TRACE(code);
+      for (const auto& f : k.import.fields) EXPECT_EQ(FieldOf(k.table, k.import.key, code, f), SourceValue(row, f)) << f;
+      if (!k.import.emptied.empty()) EXPECT_EQ(FieldOf(k.table, k.import.key, code, k.import.emptied), "");
+    }
+  }
+
+  ImportGate* gate = nullptr;
+  TTramelquin0014_031* window = nullptr;
+  TTramelquin0014_032* progress = nullptr;
+  std::function<void()> savedEnd;
+
+ private:
+  std::vector<std::unique_ptr<QWidget>> owned_;
+};
+
+TEST_F(ImportTest, TheMenuGateIsTheImportGate) {
+  TTramelquin0014_03* saved = Tramelquin0014_03;
+  RegisterWindows();
+  std::unique_ptr<QWidget> made(tq::core::FindFormFactory("TTramelquin0014_03")(nullptr));
+  EXPECT_NE(dynamic_cast<ImportGate*>(made.get()), nullptr);
+  EXPECT_EQ(made->objectName(), "TTramelquin0014_03");
+  EXPECT_TRUE(tq::core::HasFormFactory("TTramelquin0014_031"));
+  EXPECT_TRUE(tq::core::HasFormFactory("TTramelquin0014_032"));
+  Tramelquin0014_03 = saved;
+}
+
+TEST_F(ImportTest, TheGateOpensTheImportWindowOnlyWhenTheOlderEditionHasTables) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    bool opens;
+  } const cases[] = {
+      {"no folder", [] {}, false},
+      {"a folder without tables",
+       [this] {
+         fs::create_directories(Xp() / "tbantigos");  // a folder is no table
+         std::ofstream(Xp() / "leia-me.txt") << "nada";
+       },
+       false},
+      {"a table in capitals",
+       [this] {
+         fs::create_directories(Xp());
+         WriteParadoxTable(Xp() / "TBDESPESA.DB", OlderExpenseTypeLayout(), {});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Xp());
+    c.prepare();
+    boxes->Clear();
+    OpenImport();
+    EXPECT_TRUE(gate->Edsenha->text().isEmpty());
+    EXPECT_FALSE(gate->TBSenha.Active());
+    EXPECT_EQ(window->isVisible(), c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(boxes->empty());
+      EXPECT_TRUE(gate->isVisible()) << "the gate stays open behind the import window";
+    } else {
+      ASSERT_EQ(boxes->count(), 1u);
+      EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgNothingToImport));
+      EXPECT_EQ(boxes->last().caption(), QString::fromUtf8(tq::forms::kAttention));
+      EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+      EXPECT_EQ(boxes->last().buttons(), tq::ui::Buttons::Ok);
+      EXPECT_FALSE(gate->isVisible());
+    }
+    window->Btn_Retornar->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(gate->isVisible());
+  }
+  EXPECT_EQ(gate->failures(), 0);
+}
+
+TEST_F(ImportTest, EachKindIntoAFreshDataFolder) {
+  WriteOlderTables();
+  OpenImport();
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.table);
+    boxes->Clear();
+    QString captionAtEnd;
+    bool shownAtEnd = false;
+    int barAtEnd = -1, maximumAtEnd = -1;
+    boxes->OnBox([&](const tq::ui::RecordedBox&) {
+      captionAtEnd = progress->windowTitle();
+      shownAtEnd = progress->isVisible();
+      barAtEnd = progress->Ed_Bar->value();
+      maximumAtEnd = progress->Ed_Bar->maximum();
+    });
+    Run(k);
+    boxes->OnBox(nullptr);
+
+    ASSERT_EQ(boxes->count(), 2u);
+    const auto& question = boxes->boxes()[0];
+    EXPECT_EQ(question.text(), QString::fromUtf8(k.question));
+    EXPECT_EQ(question.caption(), QString::fromUtf8(tq::forms::kAttention));
+    EXPECT_EQ(question.icon(), tq::ui::Icon::Question);
+    EXPECT_EQ(question.buttons(), tq::ui::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton(), 2) << "No is preselected";
+    EXPECT_EQ(boxes->last().text().toStdString(), Counts(k.addedFresh, 0));
+    EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+
+    EXPECT_EQ(captionAtEnd, QString::fromUtf8(k.progressCaption));
+    EXPECT_TRUE(shownAtEnd);
+    EXPECT_EQ(barAtEnd, 0) << "the bar is back at 0 when the import is done";
+    EXPECT_EQ(maximumAtEnd, static_cast<int>(k.rows.size()));
+    EXPECT_FALSE(progress->isVisible());
+
+    EXPECT_EQ(Rows(k.table, k.import.key).size(), k.rows.size());
+    ExpectImported(k);
+  }
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000002", "RAZAOSOCIAL"), "JOSÉ DA CONCEIÇÃO TRANSPORTES");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "00003", "RAZAOSOCIAL"), "PADARIA PÃO DOURADO")
+      << "a code with fewer zeros is a code of its own";
+  EXPECT_TRUE(window->isVisible()) << "several imports can follow one another";
+}
+
+TEST_F(ImportTest, EachKindIntoAFilledDataFolderReplacesEqualCodesAndAddsTheRest) {
+  tq::testing::SeedRegistrations();
+  SetField("tbclientes", "CODCLI", "000002", "EMAIL", "beta@atual.com.br");
+  SetField("tbclientes", "CODCLI", "000002", "CNPJ", "22.333.444/0001-05");
+  SetField("tbmotociclista", "COD", "000001", "DTNASC", "20/04/1990");
+  const auto before = [this](const char* table, const char* key) { return Rows(table, key); };
+  const auto clients = before("tbclientes", "CODCLI");
+  const auto drivers = before("tbmotociclista", "COD");
+  const auto expenses = before("tbdespesa", "COD");
+  WriteOlderTables();
+  OpenImport();
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.table);
+    boxes->Clear();
+    Run(k);
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->last().text().toStdString(), Counts(k.addedFilled, k.replacedFilled));
+    ExpectImported(k);
+  }
+  // Replaced rows hold nothing of the current row: CNPJ, EMAIL and DTNASC
+  // come from the older edition, which has none here.
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000002", "CNPJ"), "");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000002", "EMAIL"), "");
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "");
+  // Rows the older edition lacks stay as they were.
+  EXPECT_EQ(Rows("tbclientes", "CODCLI").size(), 5u);
+  EXPECT_EQ(Rows("tbclientes", "CODCLI")[2], clients[2]);  // 000003
+  EXPECT_EQ(Rows("tbmotociclista", "COD")[1], drivers[1]);  // 000002
+  EXPECT_EQ(Rows("tbmotociclista", "COD")[2], drivers[2]);  // 000003
+  EXPECT_EQ(Rows("tbdespesa", "COD")[0], expenses[0]);      // 000001
+}
+
+TEST_F(ImportTest, NoLeavesEveryTableAsItWas) {
+  tq::testing::SeedRegistrations();
+  WriteOlderTables();
+  OpenImport();
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.table);
+    const auto rows = Rows(k.table, k.import.key);
+    boxes->Clear();
+    Run(k, Answer::No);
+    ASSERT_EQ(boxes->count(), 1u) << "only the question";
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(Rows(k.table, k.import.key), rows);
+  }
+}
+
+TEST_F(ImportTest, AnEmptySourceImportsNothingAndSaysSo) {
+  tq::testing::SeedRegistrations();
+  const auto rows = Rows("tbclientes", "CODCLI");
+  fs::create_directories(Xp());
+  WriteParadoxTable(Xp() / "tbclientes.db", OlderClientLayout(), {});
+  OpenImport();
+  Run(Kinds()[0]);
+  ASSERT_EQ(boxes->count(), 2u);
+  EXPECT_EQ(boxes->last().text().toStdString(), Counts(0, 0));
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(Rows("tbclientes", "CODCLI"), rows);
+}
+
+TEST_F(ImportTest, RowsWithoutACodeAreSkippedAndTheRestImported) {
+  fs::create_directories(Xp());
+  WriteParadoxTable(Xp() / "tbdespesa.DB", OlderExpenseTypeLayout(),
+                    {{{"DESPESA", "SEM CÓDIGO"}}, {{"Cod", "000005"}, {"DESPESA", "LAVAGEM"}},
+                     {{"Cod", "000006"}, {"DESPESA", "ESTACIONAMENTO"}}});
+  OpenImport();
+  Run(Kinds()[2]);
+  EXPECT_EQ(boxes->last().text().toStdString(),
+            Counts(2, 0) + "\nRegistros sem código, não importados: 1.");
+  const auto rows = Rows("tbdespesa", "COD");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("DESPESA"), "LAVAGEM");
+  EXPECT_EQ(rows[1].at("DESPESA"), "ESTACIONAMENTO");
+}
+
+TEST_F(ImportTest, AMissingSourceTableShowsTheEngineErrorAndWritesNothing) {
+  tq::testing::SeedRegistrations();
+  const auto rows = Rows("tbmotociclista", "COD");
+  fs::create_directories(Xp());
+  WriteParadoxTable(Xp() / "tbclientes.db", OlderClientLayout(), OlderClients());
+  OpenImport();
+  Run(Kinds()[1]);
+  ASSERT_EQ(boxes->count(), 2u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  EXPECT_TRUE(boxes->last().text().contains("\"tbmotociclista.DB\" não existe")) << boxes->last().text().toStdString();
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(Rows("tbmotociclista", "COD"), rows);
+}
+
+TEST_F(ImportTest, ALockedRowStopsTheImportThereAndKeepsTheRowsBefore) {
+  tq::testing::SeedRegistrations();
+  WriteOlderTables();
+  tq::testing::ChildProcess other(TQ_LOCK_HOLDER, {"tbclientes", "CODCLI", "000002", "hold"});
+  ASSERT_EQ(other.ReadLine(), "held");
+
+  OpenImport();
+  Run(Kinds()[0]);
+  ASSERT_EQ(boxes->count(), 2u);
+  const std::string stop = boxes->last().text().toStdString();
+  EXPECT_EQ(stop.rfind("Importação interrompida no código 000002.\nRegistro bloqueado por outro usuário", 0), 0u)
+      << stop;
+  EXPECT_NE(stop.find("Os registros anteriores a ele ficaram gravados (incluídos: 0; substituídos: 1)."),
+            std::string::npos)
+      << stop;
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "RAZAOSOCIAL"), "ALFA COMÉRCIO E IMPORTAÇÃO LTDA");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000002", "RAZAOSOCIAL"), "BETA SERVICOS ME");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000010", "RAZAOSOCIAL"), "<none>");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "00003", "RAZAOSOCIAL"), "<none>");
+  // The progress window stays where the import stopped until Retornar.
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_EQ(progress->Ed_Bar->value(), 1);
+  window->Btn_Retornar->click();
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(gate->isVisible());
+
+  // Once the other station lets go, the import goes through.
+  other.WriteLine("");
+  EXPECT_EQ(other.Wait(), 0);
+  boxes->Clear();
+  OpenImport();
+  Run(Kinds()[0]);
+  EXPECT_EQ(boxes->last().text().toStdString(), Counts(2, 2));
+  ExpectImported(Kinds()[0]);
+}
+
+}  // namespace
+}  // namespace tq::registrations

@@ -1,0 +1,154 @@
+#include "registrations/tests/paradox_writer.h"
+
+#include <iconv.h>
+extern "C" {  // pxlib's header declares C functions without saying so
+#include <paradox.h>
+}
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace tq::registrations::testing {
+
+namespace {
+
+std::string FromUtf8(const std::string& text, int codePage) {
+  const std::string to = "CP" + std::to_string(codePage);
+  iconv_t cd = iconv_open(to.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no code page " + to);
+  std::string out(text.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char* o = out.data();
+  size_t oLeft = out.size();
+  const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1)) throw std::runtime_error("\"" + text + "\" does not fit " + to);
+  out.resize(out.size() - oLeft);
+  return out;
+}
+
+struct FieldSpec {
+  std::string name;
+  char type;
+  int length;
+};
+
+FieldSpec Parse(const std::string& spec) {
+  const size_t colon = spec.find(':');
+  const std::string name = spec.substr(0, colon);
+  const std::string kind = spec.substr(colon + 1);
+  switch (kind[0]) {
+    case 'A': return {name, pxfAlpha, std::atoi(kind.c_str() + 1)};
+    case 'D': return {name, pxfDate, 4};
+    case '$': return {name, pxfCurrency, 8};
+    case 'N': return {name, pxfNumber, 8};
+    case 'S': return {name, pxfShort, 2};
+    case 'L': return {name, pxfLogical, 1};
+    case 'M': return {name, pxfMemoBLOb, 20};
+  }
+  throw std::invalid_argument("field kind of " + spec);
+}
+
+long DaysOf(const std::string& ddmmyyyy) {
+  const int d = std::atoi(ddmmyyyy.substr(0, 2).c_str());
+  const int m = std::atoi(ddmmyyyy.substr(3, 2).c_str());
+  const int y = std::atoi(ddmmyyyy.substr(6, 4).c_str());
+  return PX_GregorianToSdn(y, m, d) - 1721425;
+}
+
+double NumberOf(std::string text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout, const std::vector<PxRow>& rows,
+                       int codePage, bool keyed) {
+  std::vector<FieldSpec> specs;
+  for (const auto& s : layout) specs.push_back(Parse(s));
+  pxdoc_t* doc = PX_new();
+  // pxlib owns the field list from here on (PX_delete frees it).
+  auto* fields = static_cast<pxfield_t*>(std::malloc(sizeof(pxfield_t) * specs.size()));
+  for (size_t i = 0; i < specs.size(); ++i)
+    fields[i] = {strdup(specs[i].name.c_str()), specs[i].type, specs[i].length, 0};
+  if (PX_create_file(doc, fields, static_cast<int>(specs.size()), file.c_str(),
+                     keyed ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0) {
+    PX_delete(doc);
+    throw std::runtime_error("cannot create " + file.string());
+  }
+  doc->px_head->px_doscodepage = codePage;
+  if (keyed) PX_set_value(doc, "numprimkeys", 1);
+  PX_set_parameter(doc, "tablename", file.stem().c_str());  // writes the header again
+
+  for (const PxRow& row : rows) {
+    std::vector<pxval_t> values(specs.size());
+    std::vector<pxval_t*> pointers;
+    std::vector<std::string> texts(specs.size());
+    for (size_t i = 0; i < specs.size(); ++i) {
+      pxval_t& v = values[i];
+      std::memset(&v, 0, sizeof v);
+      v.type = specs[i].type;
+      pointers.push_back(&v);
+      const auto it = row.find(specs[i].name);
+      if (it == row.end()) {
+        v.isnull = 1;
+        continue;
+      }
+      switch (specs[i].type) {
+        case pxfAlpha:
+          texts[i] = FromUtf8(it->second, codePage);
+          if (texts[i].size() > static_cast<size_t>(specs[i].length))
+            throw std::invalid_argument(specs[i].name + " longer than its field");
+          v.value.str.val = texts[i].data();
+          v.value.str.len = static_cast<int>(texts[i].size());
+          break;
+        case pxfDate: v.value.lval = DaysOf(it->second); break;
+        case pxfCurrency:
+        case pxfNumber: v.value.dval = NumberOf(it->second); break;
+        case pxfShort: v.value.lval = std::atoi(it->second.c_str()); break;
+        case pxfLogical: v.value.lval = it->second == "True" ? 1 : 0; break;
+        default: v.isnull = 1; break;
+      }
+    }
+    if (PX_insert_record(doc, pointers.data()) < 0) {
+      PX_delete(doc);
+      throw std::runtime_error("cannot write a row of " + file.string());
+    }
+  }
+  PX_close(doc);
+  PX_delete(doc);
+}
+
+const PxLayout& OlderClientLayout() {
+  static const PxLayout layout{
+      "CodCli:A6",       "RAZAOSOCIAL:A60", "CNPJ:A20",        "INSCREST:A20",    "NOMEFAN:A60",
+      "EMAIL:A40",       "ENDERECO1:A60",   "BAIRRO1:A30",     "CEP1:A9",         "CIDADE1:A30",
+      "UF1:A2",          "DDD1:A3",         "TELEFONE1_1:A10", "TIPOTEL1_1:A10",  "TELEFONE1_2:A10",
+      "TIPOTEL1_2:A10",  "CONTATO1:A40",    "ENDERECO2:A60",   "BAIRRO2:A30",     "CEP2:A9",
+      "CIDADE2:A30",     "UF2:A2",          "DDD2:A3",         "TELEFONE2_1:A10", "TIPOTEL2_1:A10",
+      "TELEFONE2_2:A10", "TIPOTEL2_2:A10",  "CONTATO2:A40",    "BANCO:A20",       "AGENCIA:A10",
+      "CONTAC:A10",      "SITUACAO:A10",    "VALOR:$",         "DATA:D"};
+  return layout;
+}
+
+const PxLayout& OlderDriverLayout() {
+  static const PxLayout layout{
+      "Cod:A6",       "NOME:A60",     "CPF:A14",      "RG:A20",        "CNH:A15",      "CATEGORIA:A6",
+      "DTNASC:D",     "ENDERECO:A60", "BAIRRO:A30",   "CIDADE:A30",    "UF:A2",        "CEP:A9",
+      "DDD1:A3",      "TELEFONE1:A10", "TIPOTEL1:A10", "DDD2:A3",      "TELEFONE2:A10", "TIPOTEL2:A10",
+      "MARCA:A20",    "MODELO:A20",   "ANO:A9",       "PLACA:A8",      "OBSERVACAO:A50", "VALOR:$",
+      "SALARIO:$",    "SITUACAO:A10", "DATA:D"};
+  return layout;
+}
+
+const PxLayout& OlderExpenseTypeLayout() {
+  static const PxLayout layout{"Cod:A6", "DESPESA:A45", "DATA:D"};
+  return layout;
+}
+
+}  // namespace tq::registrations::testing

@@ -1,0 +1,291 @@
+// The report documents in the print preview: the preview filler's captions
+// for each report layout (reports/report_layouts.h), on the filler's frame
+// (output/preview/preview_filler.h).
+#include "reports/report_preview.h"
+
+#include <tuple>
+
+#include "core/work_tables.h"
+#include "output/preview/preview_filler.h"
+#include "output/window_data.h"
+#include "output/writers.h"
+#include "platform/data/table.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/message_box.h"
+#include "reports/list_documents.h"
+#include "reports/report_data.h"
+#include "reports/report_layouts.h"
+#include "reports/tables.h"
+
+namespace tq::reports {
+namespace {
+
+using tq::output::OutputChoice;
+using tq::report::DatasetSource;
+using tq::report::Layout;
+
+// The layout bound to a data source for one preview.
+struct Bound {
+  Layout& layout;
+  Bound(Layout& l, tq::report::DataSource* rows) : layout(l) { l.data = rows; }
+  ~Bound() { layout.data = nullptr; }
+};
+
+std::string Period(const char* window, const char* until = " até ") {
+  return "Período de : " + ControlText(window, "Eddata1") + until + ControlText(window, "Eddata2");
+}
+
+// Company header, logo, period; the preview; the datasets closed; the
+// dialog closed and the window shown.
+void Preview(Layout& layout, const std::string& code, const OutputChoice& c,
+             const std::function<void()>& deactivate = {}) {
+  tq::output::preview::LayoutCompanyHeader(layout, tq::output::CurrentCompanyRow(), code);
+  tq::output::preview::LoadLogo(layout);
+  tq::output::preview::ShowLayoutPreview(layout);
+  tq::output::preview::FinishPreview(code, c, deactivate);
+}
+
+tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
+
+// A list whose rows the layout reads by itself from the window's Query1.
+void ListPreview(const char* window, const char* layoutClass, const std::string& code, const OutputChoice& c,
+                 const std::string& person = {}, const std::function<void()>& deactivate = {}) {
+  Layout& layout = ReportLayout(layoutClass);
+  tq::data::Query& q = Query1(window);
+  DatasetSource<tq::data::Query> rows(q);
+  Bound bound(layout, &rows);
+  layout.SetCaption("QRLData1", Period(window));
+  if (!person.empty()) layout.SetCaption("QRLCod", person);
+  Preview(layout, code, c, deactivate);
+}
+
+// The detail rows of the header table's current code (read once from the
+// work table, in the order of its index on Codigo).
+class GroupRows : public tq::report::DataSource {
+ public:
+  GroupRows(tq::data::Table& header, const WorkDetailRows& rows) : header_(header), rows_(rows) {}
+  void First() override {
+    const std::string code = header_.Eof() ? std::string() : header_.FieldByName("Codigo").AsString();
+    std::tie(pos_, end_) = rows_.Range(code);
+  }
+  void Next() override { if (pos_ < end_) ++pos_; }
+  bool Eof() const override { return pos_ >= end_; }
+  std::string FieldText(const std::string& field) const override { return rows_.Get(pos_, field); }
+
+ private:
+  tq::data::Table& header_;
+  const WorkDetailRows& rows_;
+  size_t pos_ = 0, end_ = 0;
+};
+
+void CloseDataSets(const char* window, std::initializer_list<const char*> names) {
+  for (const char* n : names) tq::output::CloseWindowDataset(window, n);
+}
+
+// ---------------------------------------------------------------- 41_0, 44_0, 46_0, 47_0
+
+void CashByPeriodPreview(const OutputChoice& c) { ListPreview(kCashByPeriod, "TTramelquin0041_2", "41_0", c); }
+
+void DriverExpensesPreview(const OutputChoice& c) {
+  const char* w = kDriverExpenses;
+  ListPreview(w, "TTramelquin0044_2", "44_0", c,
+              "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+}
+
+void OrderListingPreview(const OutputChoice& c) {
+  const char* w = kOrderListing;
+  tq::data::Query& q = Query1(w);
+  long long hours = 0, minutes = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    std::string t = Field(q, "Hora4");
+    if (t.empty() || t == "  :") t = "00:00";
+    AddTimeParts(t, hours, minutes);
+  }
+  q.First();
+  ReportLayout("TTramelquin0046_2").SetCaption("QRLTotHor", tq::values::HoursMinutesTotal(hours, minutes));
+  ListPreview(w, "TTramelquin0046_2", "46_0", c);
+}
+
+void FixedSalaryPreview(const OutputChoice& c) {
+  const char* w = kFixedSalary;
+  tq::data::Query& q = Query1(w);
+  PrintedTotal spent;
+  for (q.First(); !q.Eof(); q.Next())
+    spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
+  q.First();
+  const std::string code = ControlText(w, "Edcodmot");
+  const std::string salary = tq::values::MoneyText(DriverField(code, "SALARIO"));
+  Layout& layout = ReportLayout("TTramelquin0047_2");
+  layout.SetCaption("QRLSal", salary);
+  layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
+  ListPreview(w, "TTramelquin0047_2", "47_0", c, "Motoboy : " + code + " - " + ControlText(w, "Edmotoboy"));
+}
+
+// ---------------------------------------------------------------- 42_0
+
+void CashByPersonPreview(const OutputChoice& c) {
+  const char* w = kCashByPerson;
+  tq::data::Query& q = Query1(w);
+  long long hours = 0, minutes = 0;
+  for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
+  q.First();
+  const bool client = Checked(w, "Rbcliente");
+  const bool driver = !client && Checked(w, "Rbmotoboy");
+  if (!client && !driver) {
+    tq::output::CloseDialogAndShowWindow("42_0", c);
+    return;
+  }
+  const bool observation = Checked(w, "Rbimp");
+  const char* cls = client ? (observation ? "TTramelquin0042_3" : "TTramelquin0042_2")
+                           : (observation ? "TTramelquin0042_5" : "TTramelquin0042_4");
+  Layout& layout = ReportLayout(cls);
+  DatasetSource<tq::data::Query> rows(q);
+  Bound bound(layout, &rows);
+  layout.SetCaption("QRLData1", Period(w, " Até "));
+  layout.SetCaption("QRLabel1", client ? "FECHAMENTO DO CAIXA POR CLIENTE" : "FECHAMENTO DO CAIXA POR MOTORISTA");
+  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + ControlText(w, "Edcodcli") +
+                                  " - " + ControlText(w, "Edcliente"));
+  if (client)
+    layout.SetCaption("QRLHor", "TOTAL GERAL DE HORAS : " + tq::values::WholeText(hours + minutes / 60) + ":" +
+                                    tq::values::WholeText(minutes % 60));
+  Preview(layout, "42_0", c);
+}
+
+// ---------------------------------------------------------------- 43_0, 45_0
+
+void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
+  for (int b = 0; b < 3; ++b) {
+    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 1), s.bandTime[b]);
+    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 2), s.bandValue[b]);
+  }
+  layout.SetCaption("QRLTotMot", s.fixedTotal);
+  layout.SetCaption("QRLTotTaxa", s.fees);
+  layout.SetCaption("QRLTotSeg", s.insurance);
+  layout.SetCaption("QRLTotDesp", s.expenses);
+  layout.SetCaption("QRLTotRec", s.toReceive);
+}
+
+void DriverClosingPreview(const OutputChoice& c) {
+  const char* w = kDriverClosing;
+  const DriverSettlement s = WindowSettlement(w);
+  CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
+  Layout& layout = ReportLayout("TTramelquin0043_2");
+  layout.SetCaption("QRLData1", Period(w));
+  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  SettlementCaptions(layout, s);
+  Preview(layout, "43_0", c);
+}
+
+void DriverHoursPreview(const OutputChoice& c) {
+  const char* w = kDriverHours;
+  tq::data::Query& q = Query1(w);
+  q.First();
+  if (Field(q, "Comanda").empty()) {
+    tq::ui::MessageBoxFlags(QString::fromUtf8("Intervalos inexistentes."), QString::fromUtf8(" A T E N Ç Ã O ! ! !"),
+                            0x30);
+    tq::output::CloseDialogAndShowWindow("45_0", c);
+    return;
+  }
+  const DriverSettlement s = WindowSettlement(w);
+  Layout& layout = ReportLayout(Checked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
+  DatasetSource<tq::data::Query> rows(q);
+  Bound bound(layout, &rows);
+  layout.SetCaption("QRLData1", Period(w));
+  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLFunc", ControlText(w, "Edmotoboy"));
+  SettlementCaptions(layout, s);
+  layout.SetCaption("QRLValHor", s.rate);
+  Preview(layout, "45_0", c);
+}
+
+// ---------------------------------------------------------------- 48_0
+
+void ServicesTotalsPreview(const OutputChoice& c) {
+  const char* w = kServicesTotals;
+  Layout& layout = ReportLayout("TTramelquin0048_2");
+  if (Checked(w, "Rbcli")) {
+    layout.SetCaption("QRLabel2", "Cliente : ");
+    layout.SetCaption("QRLabel14", "Val. por hora");
+    layout.SetCaption("QRLabel7", "Val. Tot. da OS.");
+    layout.SetCaption("QRLabel22", "SUB-TOTAL POR CLIENTE :");
+    layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Taxa)");
+    layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.Totval) + SUM(TBRelatorio8_2.Taxa)");
+  } else if (Checked(w, "Rbmot")) {
+    const char* sum = "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Valor) + SUM(TBRelatorio8_2.Taxa)";
+    layout.SetCaption("QRLabel2", "Motoboy : ");
+    layout.SetCaption("QRLabel14", "Valor das OS");
+    layout.SetCaption("QRLabel7", "Val. OS Fixas");
+    layout.SetCaption("QRLabel22", "SUB-TOTAL POR MOTOBOY :");
+    layout.SetExpression("QRExpr2", sum);
+    layout.SetExpression("QRExpr1", sum);
+  }
+  layout.SetCaption("QRLData1", Period(w));
+  // The layout's own table objects over this program's work tables.
+  tq::data::Table header(tq::core::WorkTableDatabaseName(), kWorkHeaderTable);
+  tq::data::Table detail(tq::core::WorkTableDatabaseName(), kWorkDetailTable);
+  header.SetIndexFieldNames("Codigo");
+  detail.SetIndexFieldNames("Codigo");
+  header.Open();
+  detail.Open();
+  DatasetSource<tq::data::Table> headerRows(header);
+  const WorkDetailRows rows(detail);
+  GroupRows detailRows(header, rows);
+  tq::report::Band* sub = nullptr;
+  for (auto& b : layout.bands())
+    if (b.kind() == tq::report::BandKind::SubDetail) sub = &b;
+  sub->data = &detailRows;
+  struct Unbind {
+    tq::report::Band* b;
+    ~Unbind() { b->data = nullptr; }
+  } unbind{sub};
+  Bound bound(layout, &headerRows);
+  Preview(layout, "48_0", c, [&] {
+    header.Close();
+    detail.Close();
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- 49_01 ... 4f_02
+
+const std::vector<ListPreviewMember>& ListPreviewMembers() {
+  static const std::vector<ListPreviewMember> members = {
+      {"49_01", "TTramelquin0049_01", "TTramelquin0049_012", "TBDupFat", false},
+      {"49_02", "TTramelquin0049_02", "TTramelquin0049_022", "TBDupFat", true},
+      {"4a_01", "TTramelquin004a_01", "TTramelquin004a_012", "TBDupFat", false},
+      {"4a_02", "TTramelquin004a_02", "TTramelquin004a_022", "TBDupFat", true},
+      {"4b_01", "TTramelquin004b_01", "TTramelquin004b_012", "TBDupFat", false},
+      {"4b_02", "TTramelquin004b_02", "TTramelquin004b_022", "TBDupFat", true},
+      {"4c_0", "TTramelquin004c_0", "TTramelquin004c_2", "TBLancamento", false},
+      {"4d_0", "TTramelquin004d_0", "TTramelquin004d_2", "TBLancamento", false},
+      {"4e_01", "TTramelquin004e_01", "TTramelquin004e_012", "TBBoleto", false},
+      {"4e_02", "TTramelquin004e_02", "TTramelquin004e_022", "TBBoleto", true},
+      {"4f_01", "TTramelquin004f_01", "TTramelquin004f_012", "TBBoleto", false},
+      {"4f_02", "TTramelquin004f_02", "TTramelquin004f_022", "TBBoleto", true},
+  };
+  return members;
+}
+
+void ShowListPreview(const ListPreviewMember& m, const OutputChoice& c) {
+  const std::string person =
+      m.byClient ? "Cliente : " + ControlText(m.window, "Edcodcli") + " - " + ControlText(m.window, "Edcliente") : "";
+  const char* window = m.window;
+  const char* table = m.tableObject;
+  ListPreview(window, m.layout, m.code, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
+}
+
+void RegisterReportPreviewDocuments() {
+  using tq::output::kPreview;
+  using tq::output::RegisterDocument;
+  RegisterDocument(kPreview, "41_0", &CashByPeriodPreview);
+  RegisterDocument(kPreview, "42_0", &CashByPersonPreview);
+  RegisterDocument(kPreview, "43_0", &DriverClosingPreview);
+  RegisterDocument(kPreview, "44_0", &DriverExpensesPreview);
+  RegisterDocument(kPreview, "45_0", &DriverHoursPreview);
+  RegisterDocument(kPreview, "46_0", &OrderListingPreview);
+  RegisterDocument(kPreview, "47_0", &FixedSalaryPreview);
+  RegisterDocument(kPreview, "48_0", &ServicesTotalsPreview);
+}
+
+}  // namespace tq::reports

@@ -1,0 +1,495 @@
+// The report documents as ESC/P text ("41_0" to "48_0"), on the text
+// writer's frame (output/text/text_output.h). Every line stays within the
+// 160 printed columns of the form: a value longer than its column pushes the
+// rest of its line to the right, and the line is cut at the form's edge.
+#include "reports/report_text.h"
+
+#include "output/text/text_output.h"
+#include "output/window_data.h"
+#include "output/writers.h"
+#include "platform/data/table.h"
+#include "platform/system/cp1252.h"
+#include "platform/system/value_formats.h"
+#include "reports/report_data.h"
+
+namespace tq::reports {
+namespace {
+
+using tq::output::OutputChoice;
+using tq::output::text::FitLine;
+using tq::output::text::kDC4;
+using tq::output::text::kEscG;
+using tq::output::text::kEscH;
+using tq::output::text::kSI;
+using tq::output::text::kSO;
+using tq::output::text::LeftColumn;
+using tq::output::text::RightColumn;
+using tq::output::text::RowCounter;
+using tq::output::text::SeparatorLine;
+using tq::output::text::TextOutput;
+using tq::output::text::TitleLine;
+using tq::values::MoneyText;
+
+std::string L(const std::string& v, int w) { return LeftColumn(v, w); }
+std::string R(const std::string& v, int w) { return RightColumn(v, w); }
+std::string Sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+void Line(TextOutput& out, const std::string& text) { out.Line(FitLine(text)); }
+
+// A bold double-width line: SI, ESC G, SO, text, DC4, ESC H.
+std::string Wide(const std::string& text) { return TitleLine(text); }
+
+std::string PeriodLine(const char* window) {
+  return Wide(Sp(27) + "DE: " + ControlText(window, "Eddata1") + "    ATE: " + ControlText(window, "Eddata2"));
+}
+
+// The header block every report starts with: output opened, company header,
+// the title line, an empty line, the period line.
+void HeaderBlock(TextOutput& out, const OutputChoice& c, const char* window, const std::string& title) {
+  out.Open(c);
+  tq::output::text::TextCompanyHeader(out, tq::output::CurrentCompanyRow());
+  Line(out, TitleLine(title));
+  Line(out, kSI);
+  Line(out, PeriodLine(window));
+}
+
+// A wide total line that would pass the form's edge: the label gives up
+// its last characters (blanks or leader dots) so that the amount still prints.
+std::string WideTotal(const std::string& label, const std::string& amount) {
+  std::string l = label;
+  while (tq::output::text::PrintedColumns(Wide(l + amount)) > 160 && !l.empty()) l.pop_back();
+  return Wide(l + amount);
+}
+
+tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
+std::string F(tq::data::Query& q, const char* field) { return Field(q, field); }
+
+// ---------------------------------------------------------------- 41_0
+
+void CashByPeriodText(const OutputChoice& c) {
+  const char* w = kCashByPeriod;
+  tq::data::Query& q = Query1(w);
+  TextOutput out;
+  RowCounter pages(22, 25);
+  bool header = false, columns = false;
+  PrintedTotal total;
+  q.First();
+  do {
+    if (!header) {
+      HeaderBlock(out, c, w, Sp(24) + "FECHAMENTO   DO   CAIXA   POR   PERIODO");
+      Line(out, SeparatorLine());
+      header = true;
+    }
+    if (!columns) {
+      Line(out, std::string(kSI) +
+                    "|   Data   | OS. Num. | Hor said | Hor inic | Hor final | Tot.horas | Val.hora | Hor.Nor | "
+                    "Hor.50% | Hor.100% |  Valor N | Valor 50% | Valor 100% | Val.Tot.OS |");
+      Line(out, std::string(kSI) + "| Forma de Pag. | Cliente" + Sp(134) + "|");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    const std::string totVal = MoneyText(F(q, "TotVal"));
+    Line(out, std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|  " +
+                  R(F(q, "Hora1"), 6) + "  |  " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
+                  "   |  " + R(F(q, "Hora4"), 6) + "   | " + R(MoneyText(F(q, "Valor")), 8) + " |  " +
+                  R(F(q, "TotHorN"), 6) + " |  " + R(F(q, "TotHor50"), 6) + " |  " + R(F(q, "TotHor100"), 6) +
+                  "  |" + R(MoneyText(F(q, "ValorN")), 10) + "|" + R(MoneyText(F(q, "Valor50")), 10) + " | " +
+                  R(MoneyText(F(q, "Valor100")), 10) + " | " + R(totVal, 10) + " |");
+    Line(out, std::string(kSI) + "| " + L(F(q, "Pagamento"), 13) + " | " + L(F(q, "Cliente"), 60) + Sp(81) + "|");
+    if (!q.Eof()) q.Next();
+    total.AddPrinted(totVal);
+    if (c.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!q.Eof());
+  Line(out, SeparatorLine());
+  if (c.IsPort()) pages.ClosingCount(out);
+  Line(out, Wide("TOTAL GERAL DO CAIXA   :" + R(total.Text(), 10)));
+  tq::output::text::FinishTextOutput(out, "41_0", c);
+}
+
+// ---------------------------------------------------------------- 42_0
+
+void CashByPersonText(const OutputChoice& c) {
+  const char* w = kCashByPerson;
+  tq::data::Query& q = Query1(w);
+  const bool client = Checked(w, "Rbcliente");
+  const bool driverTexts = !client && Checked(w, "Rbmotoboy");
+  TextOutput out;
+  RowCounter pages(22, 25);
+  bool header = false, columns = false;
+  PrintedTotal total;
+  long long hours = 0, minutes = 0;
+  q.First();
+  do {
+    if (!header) {
+      out.Open(c);
+      tq::output::text::TextCompanyHeader(out, tq::output::CurrentCompanyRow());
+      if (client) Line(out, TitleLine(Sp(24) + "FECHAMENTO   DO   CAIXA   POR   CLIENTE"));
+      else if (driverTexts) Line(out, TitleLine(Sp(22) + "FECHAMENTO   DO   CAIXA   POR   MOTORISTA"));
+      Line(out, kSI);
+      Line(out, PeriodLine(w));
+      Line(out, kSI);
+      if (client || driverTexts)
+        Line(out, std::string(kSI) + (client ? "Cliente : " : "Motorista : ") + ControlText(w, "Edcodcli") + " - " +
+                      ControlText(w, "Edcliente"));
+      Line(out, kSI);
+      const int item = ItemIndex(w, "Edforma");
+      const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
+      if (item >= 0 && item <= 2)
+        Line(out, std::string(kSI) + "Forma de Pagamento : " + kSO + kinds[item] + kDC4);
+      Line(out, SeparatorLine());
+      header = true;
+    }
+    if (!columns) {
+      if (client)
+        Line(out, std::string(kSI) +
+                      "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%|Vl Normal|"
+                      "Val. 50% |Val. 100%| Seguro |Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|");
+      else
+        Line(out, std::string(kSI) +
+                      "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%| Seguro "
+                      "|Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    const std::string totVal = MoneyText(F(q, client ? "TotVal" : "TotValMot"));
+    std::string line = std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|" +
+                       R(F(q, "Hora1"), 6) + " |" + R(F(q, "Hora2"), 6) + " | " + R(F(q, "Hora3"), 6) + " |" +
+                       R(F(q, "Hora4"), 6) + "|" + R(F(q, "TotHorN"), 6) + " |" + R(F(q, "TotHor50"), 6) + "|" +
+                       R(F(q, "TotHor100"), 6) + " |";
+    if (client)
+      line += R(MoneyText(F(q, "ValorN")), 8) + " |" + R(MoneyText(F(q, "Valor50")), 8) + " |" +
+              R(MoneyText(F(q, "Valor100")), 8) + " |";
+    line += R(MoneyText(F(q, client ? "Seguro" : "SeguroM")), 8) + "|" +
+            R(MoneyText(F(q, client ? "TaxaPerim" : "TaxaPerimM")), 8) + " |   " +
+            R(PercentText(F(q, client ? "PorcTaxa" : "PorcTaxaM")), 5) + "  |" +
+            R(MoneyText(F(q, client ? "Valor" : "ValMot")), 8) + " |" + R(totVal, 10) + " |";
+    Line(out, line);
+    if (client) AddTimeParts(F(q, "Hora4"), hours, minutes);
+    if (!q.Eof()) q.Next();
+    total.AddPrinted(totVal);
+    if (c.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!q.Eof());
+  Line(out, SeparatorLine());
+  if (c.IsPort()) pages.ClosingCount(out);
+  if (client) {
+    const long long h = hours + minutes / 60, m = minutes % 60;
+    Line(out, kSI);
+    Line(out, Wide("TOTAL GERAL DE HORAS   :" + tq::values::WholeText(h) + ":" + tq::values::WholeText(m)));
+    Line(out, kSI);
+  }
+  if (c.IsPort()) pages.ClosingCount(out);
+  Line(out, WideTotal("T O T A L    G E R A L    D O    C A I X A .........................R$  ",
+                      R(total.Text(), 10)));
+  tq::output::text::FinishTextOutput(out, "42_0", c);
+}
+
+// ---------------------------------------------------------------- 43_0
+
+void DriverClosingText(const OutputChoice& c) {
+  const char* w = kDriverClosing;
+  const DriverSettlement s = WindowSettlement(w);
+  auto closeAll = [w] {
+    for (const char* name : {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}) tq::output::CloseWindowDataset(w, name);
+  };
+  closeAll();
+  TextOutput out;
+  HeaderBlock(out, c, w, Sp(21) + "F E C H A M E N T O   D O   M O T O R I S T A");
+  Line(out, kSI);
+  Line(out, std::string(kSI) + "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  Line(out, SeparatorLine());
+  const char* bands[] = {"TOTAL DE HORAS NORMAIS   : ", "TOTAL DE HORAS 50%       : ", "TOTAL DE HORAS 100%      : "};
+  for (int b = 0; b < 3; ++b) Line(out, Wide(bands[b] + R(s.bandTime[b], 6) + " - " + R(s.bandValue[b], 10)));
+  Line(out, Wide("VALOR TOTAL DE OS FIXAS  : " + R(s.fixedTotal, 10)));
+  Line(out, Wide("TOTAL DE DESPESAS        : " + R(s.expenses, 10)));
+  Line(out, Wide("TAXA EXTRA PERIMETRO     : " + R(s.fees, 10)));
+  Line(out, Wide("SEGURO                   : " + R(s.insurance, 10)));
+  Line(out, Wide("TOTAL A RECEBER          : " + R(s.toReceive, 10)));
+  tq::output::text::FinishTextOutput(out, "43_0", c);
+}
+
+// ---------------------------------------------------------------- 44_0, 47_0
+
+void DriverHeading(TextOutput& out, const char* w) {
+  Line(out, kSI);
+  Line(out, std::string(kSI) + "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  Line(out, SeparatorLine());
+}
+
+void DriverExpensesText(const OutputChoice& c) {
+  const char* w = kDriverExpenses;
+  tq::data::Query& q = Query1(w);
+  TextOutput out;
+  RowCounter pages(43, 50);
+  bool header = false, columns = false;
+  PrintedTotal total;
+  q.First();
+  do {
+    if (!header) {
+      HeaderBlock(out, c, w, Sp(23) + "D E S P E S A S    D O    M O T O B O Y");
+      DriverHeading(out, w);
+      header = true;
+    }
+    if (!columns) {
+      Line(out, std::string(kSI) + "|    Data    | Entrada No. | Despesas" + Sp(47) + "|    Valor   |");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    const std::string value = MoneyText(F(q, "Valor"));
+    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |  " + L(F(q, "Numdesp"), 10) + " | " +
+                  L(F(q, "Coddesp"), 6) + " - " + L(F(q, "Despesa"), 45) + " | " + R(value, 10) + " |");
+    total.AddPrinted(value);
+    if (!q.Eof()) q.Next();
+    if (c.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!q.Eof());
+  Line(out, SeparatorLine());
+  if (c.IsPort()) pages.ClosingCount(out);
+  Line(out, Wide("TOTAL DAS DESPESAS     :" + R(total.Text(), 10)));
+  tq::output::text::FinishTextOutput(out, "44_0", c);
+}
+
+void FixedSalaryText(const OutputChoice& c) {
+  const char* w = kFixedSalary;
+  tq::data::Query& q = Query1(w);
+  PrintedTotal spent;
+  q.First();
+  do {
+    spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(F(q, "Valor"))));
+    if (!q.Eof()) q.Next();
+  } while (!q.Eof());
+  TextOutput out;
+  RowCounter pages(43, 50);
+  bool header = false, columns = false;
+  q.First();
+  do {
+    if (!header) {
+      HeaderBlock(out, c, w, Sp(21) + "PAGAMENTO  DO  MOTOBOY  COM  SALARIO  FIXO");
+      DriverHeading(out, w);
+      header = true;
+    }
+    if (!columns) {
+      Line(out, std::string(kSI) + "|    Data    | Despesas" + Sp(47) + "|    Valor   |");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Coddesp"), 6) + " - " +
+                  L(F(q, "Despesa"), 45) + " | " + R(MoneyText(F(q, "Valor")), 10) + " |");
+    if (!q.Eof()) q.Next();
+    if (c.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!q.Eof());
+  auto closing = [&] {
+    if (c.IsPort()) pages.ClosingCount(out);
+  };
+  Line(out, SeparatorLine());
+  closing();
+  const std::string expenses = spent.Text();
+  Line(out, Wide("TOTAL DAS DESPESAS      : " + R(expenses, 10)));
+  Line(out, kSI);
+  closing();
+  const std::string salary = MoneyText(DriverField(ControlText(w, "Edcodmot"), "SALARIO"));
+  Line(out, Wide("SALARIO DO MOTOBOY      : " + R(salary, 10)));
+  Line(out, kSI);
+  closing();
+  const std::string net = MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(expenses));
+  Line(out, Wide("TOTAL LIQUIDO A RECEBER : " + R(net, 10)));
+  Line(out, kSI);
+  tq::output::text::FinishTextOutput(out, "47_0", c);
+}
+
+// ---------------------------------------------------------------- 45_0
+
+void DriverHoursText(const OutputChoice& c) {
+  const char* w = kDriverHours;
+  tq::data::Query& q = Query1(w);
+  q.First();
+  if (F(q, "Comanda").empty()) {
+    tq::output::CloseDialogAndShowWindow("45_0", c);
+    return;
+  }
+  const DriverSettlement s = WindowSettlement(w);
+  const bool withClient = Checked(w, "Ed1");
+  TextOutput out;
+  RowCounter pages(43, 50);
+  bool header = false, columns = false;
+  q.First();
+  do {
+    if (!header) {
+      HeaderBlock(out, c, w, Sp(12) + "L I S T A G E M    D A S   H O R A S   D O   M O T O R I S T A");
+      Line(out, kSI);
+      Line(out, std::string(kSI) + "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+      Line(out, SeparatorLine());
+      header = true;
+    }
+    if (!columns) {
+      if (withClient)
+        Line(out, std::string(kSI) +
+                      "|    Data    | Cliente                    | Ord. Serv. | H.Saida | H.Inicial | H.Final | "
+                      "Tot.Horas | H.Normais | Horas 50% | Horas 100% | Valor OS | OS Fixas |");
+      else
+        Line(out, std::string(kSI) +
+                      "|    Data    | Ord. Serv. No. | Hora saida | Hora inicial | Hora final | Total de horas | "
+                      "Horas normais | Horas 50% | Horas 100% | Valor das OS | Val OS Fixas |");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    const std::string byTime = MoneyText(F(q, "TotValMot")), fixed = MoneyText(F(q, "ValMot"));
+    if (withClient)
+      Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " +
+                    L(tq::sys::Utf8Left(F(q, "Cliente"), 26), 26) + " | " + L(F(q, "Comanda"), 10) +
+                    " |  " + R(F(q, "Hora1"), 6) + " |    " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
+                    " |    " + R(F(q, "Hora4"), 6) + " |    " + R(F(q, "TotHorN"), 6) + " |    " +
+                    R(F(q, "TotHor50"), 6) + " |     " + R(F(q, "TotHor100"), 6) + " | " + R(byTime, 8) + " | " +
+                    R(fixed, 9) + " |");
+    else
+      Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |   " + L(F(q, "Comanda"), 10) + "   |   " +
+                    R(F(q, "Hora1"), 6) + "   |    " + R(F(q, "Hora2"), 6) + "    |   " + R(F(q, "Hora3"), 6) +
+                    "   |     " + R(F(q, "Hora4"), 6) + "     |    " + R(F(q, "TotHorN"), 6) + "     |  " +
+                    R(F(q, "TotHor50"), 6) + "   |   " + R(F(q, "TotHor100"), 6) + "   |   " + R(byTime, 8) +
+                    "   |   " + R(fixed, 9) + "  |");
+    if (!q.Eof()) q.Next();
+    if (pages.CountRow(out)) columns = false;  // counted in a file too
+  } while (!q.Eof());
+  Line(out, SeparatorLine());
+  pages.ClosingCount(out);
+  const std::vector<std::string> block = {
+      Wide("VALOR HORA DO MOTORISTA : " + R(s.rate, 10)),
+      Wide("TOTAL DE HORAS NORMAIS  : " + R(s.bandTime[0], 6) + " - " + R(s.bandValue[0], 10)),
+      Wide("TOTAL DE HORAS 50%      : " + R(s.bandTime[1], 6) + " - " + R(s.bandValue[1], 10)),
+      Wide("TOTAL DE HORAS 100%     : " + R(s.bandTime[2], 6) + " - " + R(s.bandValue[2], 10)),
+      Wide("VALOR TOTAL DE OS FIXAS : " + R(s.fixedTotal, 10)),
+      Wide("TAXA EXTRA PERIMETRO    : " + R(s.fees, 10)),
+      Wide("SEGURO                  : " + R(s.insurance, 10)),
+      Wide("TOTAL DE DESPESAS       : " + R(s.expenses, 10)),
+      Wide("TOTAL A RECEBER         : " + R(s.toReceive, 10)),
+      kSI,
+      kSI,
+      std::string(kSI) + Sp(100) + std::string(60, '_'),
+      std::string(kSI) + "Data : ______/______/______" + Sp(73) + ControlText(w, "Edmotoboy")};
+  for (size_t k = 0; k < block.size(); ++k) {
+    Line(out, block[k]);
+    if (k + 1 < block.size()) pages.ClosingCount(out);
+  }
+  tq::output::text::FinishTextOutput(out, "45_0", c);
+}
+
+// ---------------------------------------------------------------- 46_0
+
+void OrderListingText(const OutputChoice& c) {
+  const char* w = kOrderListing;
+  tq::data::Query& q = Query1(w);
+  long long hours = 0, minutes = 0;
+  q.First();
+  do {
+    std::string t = F(q, "Hora4");
+    if (t.empty() || t == "  :" || t == "  :  ") t = "00:00";
+    AddTimeParts(t, hours, minutes);
+    if (!q.Eof()) q.Next();
+  } while (!q.Eof());
+  const std::string totalTime = tq::values::HoursMinutesTotal(hours, minutes);
+  TextOutput out;
+  RowCounter pages(43, 50);
+  bool header = false, columns = false;
+  q.First();
+  do {
+    if (!header) {
+      HeaderBlock(out, c, w, Sp(23) + "LISTAGEM   DAS   ORDENS   DE   SERVICOS");
+      Line(out, SeparatorLine());
+      header = true;
+    }
+    if (!columns) {
+      Line(out, std::string(kSI) + "|    Data    |  OS. Num.  | Cliente" + Sp(54) + "| Total horas |");
+      Line(out, SeparatorLine());
+      columns = true;
+    }
+    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Comanda"), 10) + " | " +
+                  L(F(q, "Cliente"), 60) + " |    " + R(F(q, "Hora4"), 6) + "   |");
+    if (!q.Eof()) q.Next();
+    if (c.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!q.Eof());
+  Line(out, SeparatorLine());
+  if (c.IsPort()) pages.ClosingCount(out);
+  Line(out, Wide("TOTAL DE HORAS         : " + R(totalTime, 6)));
+  tq::output::text::FinishTextOutput(out, "46_0", c);
+}
+
+// ---------------------------------------------------------------- 48_0
+
+void ServicesTotalsText(const OutputChoice& c) {
+  const char* w = kServicesTotals;
+  const bool client = Checked(w, "Rbcli");
+  TextOutput out;
+  int nextPageRow = 0;
+  auto line = [&](const std::string& text, bool counted = true) {
+    Line(out, text);
+    if (!counted || !c.IsPort()) return;
+    if (++nextPageRow >= 60) {
+      nextPageRow = 1;
+      out.FormFeed();
+    }
+  };
+  HeaderBlock(out, c, w, Sp(19) + "RELATORIO TOTALIZADOR DE SERVICOS POR PERIODO");
+  nextPageRow = 9;
+  tq::data::Table& header = tq::output::WindowTable(w, "TBRelatorio8_1");
+  tq::data::Table& detail = tq::output::WindowTable(w, "TBRelatorio8_2");
+  header.Close();
+  header.SetIndexFieldNames("Codigo");
+  header.Open();
+  detail.Close();
+  detail.SetIndexFieldNames("Codigo");
+  detail.Open();
+  const WorkDetailRows rows(detail);
+  PrintedTotal grand;
+  for (header.First(); !header.Eof(); header.Next()) {
+    const std::string code = header.FieldByName("Codigo").AsString();
+    const std::string name = header.FieldByName("Cliente").AsString();
+    PrintedTotal sub;
+    bool group = false;
+    // The detail rows of the code, in the index's order.
+    const auto [first, last] = rows.Range(code);
+    for (size_t r = first; r < last; ++r) {
+      if (!group) {
+        line(SeparatorLine());
+        line(Wide((client ? " Cliente : " : " Motoboy : ") + code + " - " + name));
+        line(SeparatorLine());
+        line(std::string(kSI) +
+             (client ? "|    Data    | OS Numero  | Forma de Pagamento | Hora saida | Hora inicial | Hora final | "
+                       "Total de horas | Valor por Hora | Valor Total OS |"
+                     : "|    Data    | OS Numero  | Forma de Pagamento | Hora saida | Hora inicial | Hora final | "
+                       "Total de horas |  Valor das OS  | Valor OS Fixas |"));
+        line(SeparatorLine());
+        group = true;
+      }
+      auto d = [&rows, r](const char* f) { return rows.Get(r, f); };
+      const std::string valor = MoneyText(d("Valor")), totVal = MoneyText(d("TotVal"));
+      line(std::string(kSI) + "| " + L(d("Data"), 10) + " | " + L(d("Comanda"), 10) + " | " + L(d("Pagamento"), 13) +
+           "      |   " + L(d("Hora1"), 6) + "   |    " + L(d("Hora2"), 6) + "    |   " + L(d("Hora3"), 6) +
+           "   |     " + L(d("Hora4"), 6) + "     |    " + R(valor, 8) + "    |   " + R(totVal, 10) + "   |");
+      if (!client) sub.AddPrinted(valor);
+      sub.AddPrinted(totVal);
+    }
+    if (group) {
+      line(SeparatorLine());
+      line(Wide(Sp(25) + (client ? "SUB-TOTAL POR CLIENTE    :" : "SUB-TOTAL POR MOTOBOY    :") + R(sub.Text(), 10)));
+      grand.AddPrinted(sub.Text());
+    }
+  }
+  line(SeparatorLine());
+  line(Wide(Sp(25) + "TOTAL GERAL DOS SERVICOS :" + R(grand.Text(), 10)), false);
+  tq::output::text::FinishTextOutput(out, "48_0", c);
+}
+
+}  // namespace
+
+void RegisterReportTextDocuments() {
+  using tq::output::kText;
+  using tq::output::RegisterDocument;
+  RegisterDocument(kText, "41_0", &CashByPeriodText);
+  RegisterDocument(kText, "42_0", &CashByPersonText);
+  RegisterDocument(kText, "43_0", &DriverClosingText);
+  RegisterDocument(kText, "44_0", &DriverExpensesText);
+  RegisterDocument(kText, "45_0", &DriverHoursText);
+  RegisterDocument(kText, "46_0", &OrderListingText);
+  RegisterDocument(kText, "47_0", &FixedSalaryText);
+  RegisterDocument(kText, "48_0", &ServicesTotalsText);
+}
+
+}  // namespace tq::reports

@@ -1,0 +1,553 @@
+#include "reports/report_windows.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+#include "core/form_registry.h"
+#include "core/record_picker.h"
+#include "platform/ui/message_box.h"
+#include "core/work_tables.h"
+#include "forms/window_helpers.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/radio_group.h"
+#include "reports/tables.h"
+
+namespace tq::reports {
+namespace {
+
+using tq::forms::ReportCheck;
+using tq::forms::ReportOrderItem;
+using tq::forms::ReportPayment;
+using tq::forms::ReportPerson;
+using tq::forms::ReportWindowDescription;
+
+constexpr char kOrderNumber[] = "Nº Ordem de Serviço";
+
+std::vector<ReportWindowDescription> Build() {
+  std::vector<ReportWindowDescription> all;
+
+  ReportWindowDescription d41;
+  d41.className = "TTramelquin0041_0";
+  d41.caption = "Fechamento do  Caixa";
+  d41.code = "41_0";
+  d41.left = 236, d41.top = 30, d41.width = 329, d41.height = 179;
+  d41.dateLabel = true;
+  d41.tableIndex = "Pagamento;Data";
+  d41.precheckTable = true;
+  d41.payment = ReportPayment::Pair;
+  d41.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
+  d41.otherOrder = {"", "Data"};
+  d41.refusal = "Intervalos inexistentes ou selecione qual a forma de pagamento.";
+  d41.needsPeriod = d41.needsPayment = true;
+  d41.periodRefusal = d41.refusal;
+  all.push_back(d41);
+
+  ReportWindowDescription d42;
+  d42.className = "TTramelquin0042_0";
+  d42.caption = "Fechamento do Caixa  por Cliente";
+  d42.code = "42_0";
+  d42.left = 112, d42.top = 30, d42.width = 577, d42.height = 211;
+  d42.dateLabel = true;
+  d42.tableIndex = "CodCli;Pagamento;Data";
+  d42.precheckTable = true;
+  d42.codeField = "CodCli";
+  d42.driverCodeField = "CodMot";
+  d42.person = ReportPerson::ClientOrDriver;
+  d42.clientTag = d42.driverTag = "fechamento_cliente";
+  d42.enterOpensPicker = true;
+  d42.payment = ReportPayment::Group;
+  d42.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
+  d42.otherOrder = {"", "Data"};
+  d42.checks = {{"Rbimp",
+                 "Imprimir o Campo de Observação da Ordem de Serviço (OBS: IMPRIME SOMENTE EM JATO DE TINTA)",
+                 true}};
+  d42.refusal = "Selecione o cliente ou selecione qual a forma de pagamento.";
+  d42.needsCode = d42.needsPayment = d42.needsMode = true;
+  d42.refusalFocus = "Edcodcli";
+  d42.firstInput = "";
+  d42.unknownDriver = "Código do Motociclista inexistente.";
+  d42.blockedDriver = "Situação do Motociclista BLOQUEADO.";
+  all.push_back(d42);
+
+  ReportWindowDescription driver;  // 43_0, 44_0, 45_0, 47_0
+  driver.left = 112, driver.top = 30, driver.width = 577, driver.height = 147;
+  driver.dateLabel = true;
+  driver.person = ReportPerson::Driver;
+  driver.codeField = "CodMot";
+  driver.refusal = "Selecione o motoboy.";
+  driver.needsCode = true;
+  driver.refusalFocus = "Edcodmot";
+  driver.firstInput = "Edcodmot";
+
+  ReportWindowDescription d43 = driver;
+  d43.className = "TTramelquin0043_0";
+  d43.caption = "Fechamento do motoboy";
+  d43.code = "43_0";
+  d43.tableIndex = "Codmot";
+  d43.driverTag = "fechamento_motoboy";
+  d43.otherOrder = {"", "Comanda"};  // the key order of the orders table
+  all.push_back(d43);
+
+  ReportWindowDescription d44 = driver;
+  d44.className = "TTramelquin0044_0";
+  d44.caption = "Despesas do Motoboy";
+  d44.code = "44_0";
+  d44.tableObject = "TBEntrDesp";
+  d44.tableName = "tbentrdesp";
+  d44.tableIndex = "CodMot;Data";
+  d44.keyField = "Cont";
+  d44.driverTag = "despesa_motoboy";
+  all.push_back(d44);
+
+  ReportWindowDescription d45 = driver;
+  d45.className = "TTramelquin0045_0";
+  d45.caption = "Listagem das Horas do Motoboy";
+  d45.code = "45_0";
+  d45.tableIndex = "CodMot;Data";
+  d45.driverTag = "listagem_horas";
+  d45.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
+  d45.otherOrder = {"", "Data"};
+  d45.checks = {{"Ed1", "com a Razão Social do Cliente", false}};
+  all.push_back(d45);
+
+  ReportWindowDescription d46;
+  d46.className = "TTramelquin0046_0";
+  d46.caption = "Listagem das OS Emitidas";
+  d46.code = "46_0";
+  d46.left = 260, d46.top = 30, d46.width = 281, d46.height = 115;
+  d46.tableIndex = "Data";
+  d46.precheckTable = true;
+  d46.otherOrder = {"", "Comanda"};  // the key order of the orders table
+  d46.refusal = "Intervalos inexistentes.";
+  d46.needsPeriod = true;
+  all.push_back(d46);
+
+  ReportWindowDescription d47 = d44;
+  d47.className = "TTramelquin0047_0";
+  d47.caption = "Pagamento do Motoboy Autônomo";
+  d47.code = "47_0";
+  d47.driverTag = "mot_fixo";
+  d47.fixedSalaryOnly = true;
+  d47.orderItems = {{"Despesa", "Despesa"}, {"Data", "Data"}};
+  d47.otherOrder = {"", "Data"};
+  all.push_back(d47);
+
+  ReportWindowDescription d48;
+  d48.className = "TTramelquin0048_0";
+  d48.caption = "Relatório Totalizador de Serviços por Período";
+  d48.code = "48_0";
+  d48.left = 196, d48.top = 30, d48.width = 409, d48.height = 219;
+  d48.precheckTable = true;
+  d48.payment = ReportPayment::Group;
+  d48.orderItems = {{"Código", "CodCli", "CodMot"}, {"Cliente ou Motoboy", "Cliente", "Motoboy"}, {"Data", "Data"}};
+  d48.otherOrder = {"", "Data"};
+  d48.refusal = "Intervalos inexistentes, tipo de relatório e qual a forma de pagamento.";
+  d48.needsPeriod = d48.needsPayment = true;
+  d48.keepInputsOnRefusal = true;
+  d48.periodRefusal = d48.refusal;
+  all.push_back(d48);
+
+  ReportWindowDescription invoices;  // 49_01, 49_02, 4a_01
+  invoices.left = 268, invoices.top = 30, invoices.width = 265, invoices.height = 115;
+  invoices.tableObject = "TBDupFat";
+  invoices.tableName = "tbdupfat";
+  invoices.keyField = "Cont";
+
+  ReportWindowDescription d4901 = invoices;
+  d4901.className = "TTramelquin0049_01";
+  d4901.caption = "Duplicatas em Aberto por Período";
+  d4901.code = "49_01";
+  d4901.tableIndex = "Status;Dtvenc";
+  d4901.dateField = "Dtvenc";
+  d4901.conditions = {{"Status", "NAO"}};
+  d4901.otherOrder = {"", "DtVenc"};
+  all.push_back(d4901);
+
+  ReportWindowDescription d4902 = d4901;
+  d4902.className = "TTramelquin0049_02";
+  d4902.caption = "Duplicatas em Aberto por Cliente";
+  d4902.code = "49_02";
+  d4902.left = 112, d4902.width = 577, d4902.height = 147;
+  d4902.dateLabel = true;
+  d4902.tableIndex = "Codcli;Status;Dtvenc";
+  d4902.person = ReportPerson::Client;
+  d4902.codeField = "CodCli";
+  d4902.clientTag = "duplic_aberto";
+  d4902.firstInput = "Edcodcli";
+  all.push_back(d4902);
+
+  ReportWindowDescription d4a01 = invoices;
+  d4a01.className = "TTramelquin004a_01";
+  d4a01.caption = "Duplicatas Pagas por Período";
+  d4a01.code = "4a_01";
+  d4a01.tableIndex = "Dtpag";
+  d4a01.dateField = "Dtpag";
+  d4a01.otherOrder = {"", "DtPag"};
+  all.push_back(d4a01);
+
+  // The invoice, account and slip reports: a period that is no date ends in
+  // the invalid-date error, as does leaving a period edit with such a text.
+  ReportWindowDescription byPeriod;
+  byPeriod.left = 268, byPeriod.top = 30, byPeriod.width = 265, byPeriod.height = 115;
+  byPeriod.periodRaises = byPeriod.basicDateCheck = true;
+  ReportWindowDescription byClient = byPeriod;
+  byClient.left = 112, byClient.width = 577, byClient.height = 147;
+  byClient.dateLabel = true;
+  byClient.person = ReportPerson::Client;
+  byClient.codeField = "CodCli";
+  byClient.firstInput = "Edcodcli";
+  auto member = [&all](ReportWindowDescription d, const char* cls, const char* caption, const char* code,
+                       const char* tag = "") {
+    d.className = cls;
+    d.caption = caption;
+    d.code = code;
+    d.clientTag = tag;
+    all.push_back(d);
+  };
+  auto over = [](ReportWindowDescription d, const char* object, const char* table, const char* key,
+                 const char* dateField, const char* order) {
+    d.tableObject = object;
+    d.tableName = table;
+    d.tableIndex = key;
+    d.keyField = key;
+    d.dateField = dateField;
+    d.otherOrder = {"", order};
+    return d;
+  };
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtpag", "DtPag"), "TTramelquin004a_02",
+         "Duplicatas Pagas por Cliente", "4a_02", "duplic_paga");
+  member(over(byPeriod, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_01",
+         "Duplicatas Emitidas por Período", "4b_01");
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_02",
+         "Duplicatas Emitidas por Cliente", "4b_02", "duplic_emit");
+
+  ReportWindowDescription accounts = over(byPeriod, "TBLancamento", "tblancamento", "NumLanc", "DtVenc", "DtVenc");
+  accounts.left = 112, accounts.width = 577, accounts.height = 179;
+  accounts.dateLabel = true;
+  accounts.person = ReportPerson::EntryType;
+  accounts.codeField = "CodDesp";
+  accounts.scopeChoice = true;
+  accounts.refusal = "Data inválidas ou marcar qual tipo de relatório que deseja imprimir.";
+  accounts.needsPeriod = accounts.needsMode = true;
+  accounts.keepInputsOnRefusal = true;
+  accounts.codeRefusal = "Selecine o tipo de lançamento que deseja imprimir o relatório.";
+  accounts.keepInputsAfterDialog = true;
+  accounts.firstInput = "Edcod";
+  ReportWindowDescription receivables = accounts;
+  receivables.conditions = {{"Status", "RECEBER"}, {"Pago", "NAO"}};
+  receivables.entryTypeTag = "rel_entr";
+  receivables.noRows = "Não tem nenhuma conta à receber neste período.";
+  member(receivables, "TTramelquin004c_0", "Contas à Receber", "4c_0");
+  ReportWindowDescription payables = accounts;
+  payables.conditions = {{"Status", "PAGAR"}, {"Pago", "NAO"}};
+  payables.entryTypeTag = "rel_said";
+  payables.noRows = "Não tem nenhuma conta à pagar neste período.";
+  member(payables, "TTramelquin004d_0", "Contas à Pagar", "4d_0");
+
+  ReportWindowDescription open = over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
+  open.conditions = {{"Status", "NAO"}};
+  member(open, "TTramelquin004e_01", "Boletos em Aberto por Período", "4e_01");
+  ReportWindowDescription openOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
+  openOf.conditions = open.conditions;
+  openOf.enterOpensPicker = true;
+  member(openOf, "TTramelquin004e_02", "Boletos em Aberto por Cliente", "4e_02", "boleto_aberto");
+  member(over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento"), "TTramelquin004f_01",
+         "Boletos Pagos por Período", "4f_01");
+  ReportWindowDescription paidOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento");
+  paidOf.enterOpensPicker = true;
+  member(paidOf, "TTramelquin004f_02", "Boletos Pagos por Cliente", "4f_02", "boleto_pago");
+  return all;
+}
+
+}  // namespace
+
+const std::vector<ReportWindowDescription>& ReportWindowDescriptions() {
+  static const std::vector<ReportWindowDescription> all = Build();
+  return all;
+}
+
+const ReportWindowDescription& ReportWindowDescriptionOf(const std::string& code) {
+  for (const auto& d : ReportWindowDescriptions())
+    if (code == d.code) return d;
+  throw std::invalid_argument("Relatório desconhecido: " + code);
+}
+
+// ---------------------------------------------------------------- 42_0
+
+CashByPersonWindow::CashByPersonWindow(QWidget* parent)
+    : ReportWindow(ReportWindowDescriptionOf("42_0"), parent) {
+  auto* modes = new QHBoxLayout;
+  Rbcliente = new QCheckBox(QStringLiteral("por Cliente"), this);
+  Rbcliente->setObjectName(QStringLiteral("Rbcliente"));
+  Rbmotoboy = new QCheckBox(QStringLiteral("por Motociclista"), this);
+  Rbmotoboy->setObjectName(QStringLiteral("Rbmotoboy"));
+  modes->addStretch(1);
+  modes->addWidget(Rbcliente);
+  modes->addWidget(Rbmotoboy);
+  modes->addStretch(1);
+  Rows()->addLayout(modes);
+  tq::ui::OnCheckBoxClick(Rbcliente, [this] { RbclienteClick(); });
+  tq::ui::OnCheckBoxClick(Rbmotoboy, [this] { RbmotoboyClick(); });
+}
+
+ReportPerson CashByPersonWindow::CurrentPerson() const {
+  if (Rbcliente && Rbcliente->isChecked()) return ReportPerson::Client;
+  if (Rbmotoboy && Rbmotoboy->isChecked()) return ReportPerson::Driver;
+  return ReportPerson::None;
+}
+
+void CashByPersonWindow::ModeChosen(QCheckBox* chosen, QCheckBox* other, ReportPerson person,
+                                    const char* label) {
+  if (!chosen->isChecked()) return;
+  other->setChecked(false);
+  Label3->setText(QString::fromUtf8(label));
+  // A code found for the other mode never stands under this mode's heading.
+  if (codeFor_ != ReportPerson::None && codeFor_ != person) ForgetCode();
+  CodeEdit->setFocus();
+}
+
+void CashByPersonWindow::RbclienteClick() {
+  ModeChosen(Rbcliente, Rbmotoboy, ReportPerson::Client, "Cliente : ");
+}
+
+void CashByPersonWindow::RbmotoboyClick() {
+  ModeChosen(Rbmotoboy, Rbcliente, ReportPerson::Driver, "Motociclista : ");
+}
+
+void CashByPersonWindow::ClearReportWindow() {
+  ReportWindow::ClearReportWindow();
+  Rbcliente->setChecked(false);
+  Rbmotoboy->setChecked(false);
+}
+
+// ---------------------------------------------------------------- 43_0, 45_0
+
+DriverOrdersWindow::DriverOrdersWindow(const std::string& code, QWidget* parent)
+    : ReportWindow(ReportWindowDescriptionOf(code), parent), expenses_("Tramelquin2007", "tbentrdesp") {
+  expenses_.SetIndexFieldNames("CodMot;Data");
+  if (code == "43_0") refresh_.WatchPosts(expenses_);
+  query2_.DatabaseName = "Tramelquin2007";
+}
+
+void DriverOrdersWindow::FormRefresh() {
+  ReportWindow::FormRefresh();
+  tq::data::RefreshGroup::RefreshIfOpen(expenses_);
+}
+
+void DriverOrdersWindow::ClearReportWindow() {
+  ReportWindow::ClearReportWindow();
+  expenses_.Close();
+  query2_.Close();
+}
+
+tq::data::Table* DriverOrdersWindow::FormTable(const std::string& name) {
+  return name == "TBEntrDesp" ? &expenses_ : ReportWindow::FormTable(name);
+}
+
+tq::data::Query* DriverOrdersWindow::FormQuery(const std::string& name) {
+  return name == "Query2" ? &query2_ : ReportWindow::FormQuery(name);
+}
+
+void DriverOrdersWindow::AfterQuery(const Period&) {
+  expenses_.Close();
+  expenses_.Open();
+  expenses_.First();
+  query2_.Close();
+  query2_.SetSQL("SELECT * FROM tbentrdesp WHERE CodMot = :code");
+  query2_.ParamByName("code").SetAsString(CodeEdit->text().toStdString());
+  query2_.Open();
+  query2_.First();
+}
+
+// ---------------------------------------------------------------- 48_0
+
+std::string WorkTableFee(const std::string& fee) {
+  if (fee.empty() || fee < std::string("0") || fee[0] == '-') return "0,00";
+  return fee;
+}
+
+ServicesTotalsWindow::ServicesTotalsWindow(QWidget* parent)
+    : ReportWindow(ReportWindowDescriptionOf("48_0"), parent),
+      header_(tq::core::WorkTableDatabaseName(), kWorkHeaderTable),
+      detail_(tq::core::WorkTableDatabaseName(), kWorkDetailTable) {
+  header_.SetIndexFieldNames("Codigo");
+  detail_.SetIndexFieldNames("Codigo");
+  auto* modes = new QHBoxLayout;
+  Rbcli = new QRadioButton(QStringLiteral("Cliente"), this);
+  Rbcli->setObjectName(QStringLiteral("Rbcli"));
+  Rbmot = new QRadioButton(QStringLiteral("Motoboy"), this);
+  Rbmot->setObjectName(QStringLiteral("Rbmot"));
+  modes->addWidget(Rbcli);
+  modes->addWidget(Rbmot);
+  modes->addStretch(1);
+  Rows()->addLayout(modes);
+  Ed_Bar = new QProgressBar(this);
+  Ed_Bar->setObjectName(QStringLiteral("Ed_Bar"));
+  Ed_Bar->setMinimum(0);
+  Ed_Bar->setMaximum(100);
+  Ed_Bar->setValue(0);
+  layout()->addWidget(Ed_Bar);
+}
+
+bool ServicesTotalsWindow::DriverMode() const { return Rbmot && Rbmot->isChecked(); }
+
+void ServicesTotalsWindow::ClearReportWindow() {
+  ReportWindow::ClearReportWindow();
+  Uncheck(Rbcli);
+  Uncheck(Rbmot);
+  detail_.Close();
+  header_.Close();
+}
+
+tq::data::Table* ServicesTotalsWindow::FormTable(const std::string& name) {
+  if (name == "TBRelatorio8_1") return &header_;
+  if (name == "TBRelatorio8_2") return &detail_;
+  return ReportWindow::FormTable(name);
+}
+
+void ServicesTotalsWindow::BeforeCheck() {
+  // Emptied before anything is checked: a refused request leaves them empty.
+  for (tq::data::Table* t : {&detail_, &header_}) {
+    t->Close();
+    t->Open();
+    t->EmptyTable();
+    t->Close();
+  }
+}
+
+bool ServicesTotalsWindow::CheckSelection() {
+  return ReportWindow::CheckSelection() && (Rbcli->isChecked() || Rbmot->isChecked());
+}
+
+void ServicesTotalsWindow::AfterQuery(const Period&) {
+  const bool driver = DriverMode();
+  tq::data::Query& q = query1_;
+  Ed_Bar->setMaximum(static_cast<int>(q.RecordCount()));
+  Ed_Bar->setValue(0);
+  detail_.Close();
+  detail_.Open();
+  header_.Close();
+  header_.Open();
+  // The rows reach the private work tables in one write each; a failure
+  // leaves them empty (the tables are closed before a commit).
+  detail_.BeginBatch();
+  header_.BeginBatch();
+  // The fields, found once.
+  auto in = [&q](const char* field) { return &q.FieldByName(field); };
+  tq::data::Field *code = in(driver ? "CodMot" : "CodCli"), *name = in(driver ? "Motoboy" : "Cliente"),
+                  *comanda = in("Comanda"), *solicitante = in("Solicitante"), *valor = in(driver ? "TotValMot" : "Valor"),
+                  *taxa = in(driver ? "TotTaxaM" : "TotTaxa"), *totVal = in(driver ? "ValMot" : "TotVal"),
+                  *pagamento = in("Pagamento"), *data = in("Data");
+  tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
+  auto out = [this](const char* field) { return &detail_.FieldByName(field); };
+  tq::data::Field *dCodigo = out("Codigo"), *dCliente = out("Cliente"), *dComanda = out("Comanda"),
+                  *dSolicitante = out("Solicitante"), *dValor = out("Valor"), *dTaxa = out("Taxa"),
+                  *dTotVal = out("TotVal"), *dPagamento = out("Pagamento"), *dData = out("Data");
+  tq::data::Field* dHours[] = {out("Hora1"), out("Hora2"), out("Hora3"), out("Hora4")};
+  int done = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string k = code->AsString();
+    const std::string n = name->AsString();
+    detail_.Insert();
+    dCodigo->SetAsString(k);
+    dCliente->SetAsString(n);
+    dComanda->SetAsString(comanda->AsString());
+    dSolicitante->SetAsString(solicitante->AsString());
+    for (int h = 0; h < 4; ++h) dHours[h]->SetAsString(hours[h]->AsString());
+    dValor->SetAsString(valor->AsString());
+    dTaxa->SetAsString(WorkTableFee(taxa->AsString()));
+    dTotVal->SetAsString(totVal->AsString());
+    dPagamento->SetAsString(pagamento->AsString());
+    dData->SetAsString(data->AsString());
+    detail_.Post();
+    if (!header_.FindKey({k})) {
+      header_.Insert();
+      header_.FieldByName("Codigo").SetAsString(k);
+      header_.FieldByName("Cliente").SetAsString(n);
+      header_.Post();
+    }
+    Ed_Bar->setValue(++done);
+  }
+  detail_.CommitBatch();
+  header_.CommitBatch();
+  detail_.Close();
+  header_.Close();
+  q.Close();
+  Ed_Bar->setValue(0);
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterReportWindows() {
+  for (const ReportWindowDescription& d : ReportWindowDescriptions()) {
+    const std::string code = d.code;
+    tq::forms::ReportWindowFactory make;
+    if (code == "42_0") make = [](QWidget* owner) { return new CashByPersonWindow(owner); };
+    if (code == "43_0" || code == "45_0")
+      make = [code](QWidget* owner) { return new DriverOrdersWindow(code, owner); };
+    if (code == "48_0") make = [](QWidget* owner) { return new ServicesTotalsWindow(owner); };
+    tq::forms::RegisterReportWindow(d, make);
+  }
+}
+
+void RegisterReportCarryBranches() {
+  using tq::core::CarryBranch;
+  using tq::core::RegisterCarryBranch;
+  auto mark = [](ReportPerson person) {
+    return [person](QWidget* target, tq::data::Table&) {
+      if (auto* w = dynamic_cast<tq::forms::ReportWindow*>(target)) w->CodeCarried(person);
+    };
+  };
+  const char* blockedClient = "Situação do Cliente BLOQUEADO.";
+  const char* blockedDriver = "Situação do Motorista BLOQUEADO.";
+  for (const auto& [tag, window] : {std::pair{"duplic_aberto", "TTramelquin0049_02"},
+                                    std::pair{"fechamento_cliente", "TTramelquin0042_0"},
+                                    std::pair{"duplic_paga", "TTramelquin004a_02"},
+                                    std::pair{"duplic_emit", "TTramelquin004b_02"},
+                                    std::pair{"boleto_aberto", "TTramelquin004e_02"},
+                                    std::pair{"boleto_pago", "TTramelquin004f_02"}})
+    RegisterCarryBranch(tq::core::kClientLookup,
+                        CarryBranch{tag, window, blockedClient,
+                                    {{"CODCLI", "Edcodcli"}, {"RAZAOSOCIAL", "Edcliente"}},
+                                    mark(ReportPerson::Client), "Eddata1", {}});
+  RegisterCarryBranch(tq::core::kDriverLookup,
+                      CarryBranch{"fechamento_cliente", "TTramelquin0042_0", blockedDriver,
+                                  {{"COD", "Edcodcli"}, {"NOME", "Edcliente"}},
+                                  mark(ReportPerson::Driver), "Eddata1", {}});
+  for (const auto& [tag, window] : {std::pair{"fechamento_motoboy", "TTramelquin0043_0"},
+                                    std::pair{"despesa_motoboy", "TTramelquin0044_0"},
+                                    std::pair{"listagem_horas", "TTramelquin0045_0"},
+                                    std::pair{"mot_fixo", "TTramelquin0047_0"}}) {
+    CarryBranch b{tag, window, blockedDriver, {{"COD", "Edcodmot"}, {"NOME", "Edmotoboy"}},
+                  mark(ReportPerson::Driver), "Eddata1", {}};
+    if (std::string(tag) == "mot_fixo")
+      b.refuse = [](tq::data::Table& row) {
+        if (tq::forms::HasFixedSalary(row.FieldByName("SALARIO").AsString())) return false;
+        tq::ui::MessageBoxFlags(QString::fromUtf8("Este motorista não tem salário fixo."),
+                                QString::fromUtf8(tq::core::kAttentionCaption), 0x120);
+        return true;
+      };
+    RegisterCarryBranch(tq::core::kDriverLookup, b);
+  }
+  // An entry type carried into the receivables and payables reports: its
+  // code edit stays disabled until the window is cleared.
+  for (const auto& [tag, window] : {std::pair{"rel_entr", "TTramelquin004c_0"}, std::pair{"rel_said", "TTramelquin004d_0"}})
+    RegisterCarryBranch(tq::core::kEntryTypeLookup,
+                        CarryBranch{tag, window, "", {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}},
+                                    [](QWidget* target, tq::data::Table&) {
+                                      if (auto* w = dynamic_cast<tq::forms::ReportWindow*>(target)) {
+                                        w->CodeCarried(ReportPerson::EntryType);
+                                        w->CodeEdit->setEnabled(false);
+                                      }
+                                    },
+                                    "Eddata1", {}});
+}
+
+}  // namespace tq::reports

@@ -1,0 +1,393 @@
+// The report documents on each of their outputs, over the shared fixture:
+// text files byte for byte against hand-derived golden files, HTML parsed
+// with xmllint and read field by field, the print preview's page model and
+// its PDF read back with pdftotext; the driver settlement the same on the
+// three outputs.
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_module.h"
+#include "platform/report/render.h"
+#include "platform/ui/edits.h"
+#include "reports/tests/reports_fixture.h"
+
+namespace tq::reports::testing {
+namespace {
+
+using tq::report::PageModel;
+using tq::report::TextItem;
+
+class ReportDocumentsTest : public ReportsTest {
+ public:
+  using Setup = std::function<void(QWidget*)>;
+
+  // Prints `code` after `setup` to the dialog's item `item` (3: text file,
+  // 2: HTML file, 0: preview); returns the file written (without reading it).
+  std::filesystem::path Produce(const std::string& code, const Setup& setup, int item) {
+    tq::forms::ReportWindow* w = Window(code);
+    w->ClearReportWindow();
+    setup(w);
+    Set(w, "Eddata1", "01/03/2026");
+    Set(w, "Eddata2", "31/03/2026");
+    const auto base = folder->folder().root() / ("doc_" + code);
+    const bool shown = Print(code, [&](tq::forms::OutputChoiceDialog& d) {
+      Output(d, item, QString::fromStdString(base.string()));
+    });
+    EXPECT_TRUE(shown) << code;
+    TakeBoxes();
+    return base.string() + (item == 3 ? ".txt" : item == 2 ? ".html" : "");
+  }
+};
+
+const std::vector<std::tuple<const char*, const char*, ReportDocumentsTest::Setup>>& TextCases() {
+  using T = ReportsTest;
+  static const std::vector<std::tuple<const char*, const char*, ReportDocumentsTest::Setup>> cases = {
+      {"41_0", "cash_by_period.txt", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }},
+      {"42_0", "cash_by_client.txt",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }},
+      {"42_0", "cash_by_driver.txt",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1); T::Choose(w, "Ed_Ord", 0); }},
+      {"43_0", "driver_closing.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }},
+      {"44_0", "driver_expenses.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }},
+      {"45_0", "driver_hours.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); }},
+      {"46_0", "order_listing.txt", [](QWidget*) {}},
+      {"47_0", "fixed_salary.txt", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); }},
+      {"48_0", "services_totals.txt",
+       [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }},
+  };
+  return cases;
+}
+
+TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
+  for (const auto& [code, golden, setup] : TextCases()) {
+    SCOPED_TRACE(golden);
+    const auto file = Produce(code, setup, 3);
+    EXPECT_EQ(ReadBytes(file), Golden(golden));
+    // Every line within the 160 printed columns of the form.
+    EXPECT_LE(WidestLine(ReadBytes(file)), 160);
+  }
+}
+
+TEST_F(ReportDocumentsTest, TextToThePrinterPortPagesTheRows) {
+  // 44_0 on the port: 43 items on page 1, the form feed after the 43rd.
+  const auto port = folder->folder().root() / "lpt1.prn";
+  folder->folder().SetSetting("ports", "LPT1", port.string());
+  for (int k = 0; k < 43; ++k)
+    tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "00000001" + std::to_string(10 + k)}, {"CODMOT", "000002"},
+                                       {"CODDESP", "000001"}, {"DESPESA", "GASOLINA"}, {"VALOR", "1"},
+                                       {"DATA", "02/03/2026"}});
+  Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 1);
+  const std::string text = ReadBytes(port);
+  const size_t firstFeed = text.find('\x0c');
+  ASSERT_NE(firstFeed, std::string::npos);
+  const std::string page1 = text.substr(0, firstFeed);
+  size_t rows = 0;
+  for (const char* d : {"GASOLINA", "MANUTENCAO"})
+    for (size_t p = page1.find(d); p != std::string::npos; p = page1.find(d, p + 1)) ++rows;
+  EXPECT_EQ(rows, 43u);  // 44 items: the 44th on page 2
+  EXPECT_NE(text.find("TOTAL DAS DESPESAS     :     48,00"), std::string::npos);
+}
+
+TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
+  using T = ReportsTest;
+  {
+    const auto f = Produce("41_0", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }, 2);
+    EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR PERIODO");
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[2]"), "0000000002");
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[3]"), "ALFA COMERCIO L");  // first 15
+    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "48,00");
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "4");
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 112,67</div><br>"), std::string::npos);
+  }
+  {
+    const auto f = Produce("42_0", [](QWidget* w) {
+      T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
+      T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0);
+    }, 2);
+    EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR CLIENTE");
+    EXPECT_EQ(XPath(f, "//div[starts-with(., \"Observacao\")]"), "Observacao : ENTREGAR NA PORTARIA");
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 5:30</div><br>"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("Forma de Pagamento : COMPLETO"), std::string::npos);
+  }
+  {
+    const auto f = Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 2);
+    EXPECT_EQ(XPath(f, "//table//tr[2]/td[4]"), "MANUTENCAO");
+    EXPECT_EQ(XPath(f, "//table//tr[3]/td[5]"), "7,00");
+    EXPECT_NE(ReadBytes(f).find("TOTAL DAS DESPESAS : 19,50"), std::string::npos);
+  }
+  {
+    const auto f = Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); }, 2);
+    const std::string html = ReadBytes(f);
+    EXPECT_NE(html.find("SALARIO DO MOTOBOY : 1500,00"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL LIQUIDO \xc0 RECEBER : 1480,50"), std::string::npos);  // Windows-1252
+  }
+  {
+    const auto f = Produce("46_0", [](QWidget*) {}, 2);
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "6");
+    EXPECT_EQ(XPath(f, "//table//tr[6]/td[3]"), "GAMA BLOQUEADA SA");
+    EXPECT_NE(ReadBytes(f).find("Total de Horas : 012:35"), std::string::npos);
+  }
+  {
+    const auto f = Produce("48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); }, 2);
+    const std::string html = ReadBytes(f);
+    // Driver mode: each order's value by time plus its fixed value.
+    EXPECT_NE(html.find("Motoboy : 000002 - BRUNO SOUZA"), std::string::npos);
+    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 62,50"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 120,50 </div><br>"), std::string::npos);
+  }
+}
+
+TEST_F(ReportDocumentsTest, HtmlEscapesDataTexts) {
+  tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "0000000099"}, {"CODMOT", "000002"}, {"CODDESP", "000001"},
+                                     {"DESPESA", "A&B <C> \"D\""}, {"VALOR", "1"}, {"DATA", "02/03/2026"}});
+  const auto f = Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 2);
+  EXPECT_NE(ReadBytes(f).find("A&amp;B &lt;C&gt; &quot;D&quot;"), std::string::npos);
+  EXPECT_EQ(XPath(f, "//table//tr[3]/td[4]"), "A&B <C> \"D\"");
+}
+
+TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
+  using T = ReportsTest;
+  Produce("41_0", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); }, 0);
+  ASSERT_EQ(previews.size(), 1u);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_NEAR(m.paperWidth, 297.0, 0.01);  // A4 landscape
+    EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 até 31/03/2026");
+    EXPECT_EQ(TextOf(m, "QRLFan"), "TRAMELQUIN");
+    const auto totals = ItemsOf(m, "TotVal");
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[0]->text, "48,00");
+    EXPECT_NEAR(totals[0]->x, 10 + 262.7, 0.01);  // right edge of the column
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 112,67");
+    EXPECT_EQ(TextOf(m, "Cliente"), "ALFA COMERCIO LTDA");
+    const auto pdf = folder->folder().root() / "cash.pdf";
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("FECHAMENTO DO CAIXA POR PERÍODO"), std::string::npos);
+    EXPECT_NE(text.find("R$ 112,67"), std::string::npos);
+    EXPECT_NE(text.find("GAMA BLOQUEADA SA"), std::string::npos);
+  }
+  Produce("48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLabel2"), "Cliente : ");
+    const auto subs = ItemsOf(m, "QRExpr2");
+    ASSERT_EQ(subs.size(), 3u);
+    // Client mode: TotVal + Taxa per client (fees 5,00 + 0,00; 0 + 5,00; 5,00).
+    EXPECT_EQ(subs[0]->text, "153,00");
+    EXPECT_EQ(subs[1]->text, "85,61");
+    EXPECT_EQ(subs[2]->text, "53,00");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "291,61");
+    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 5u);
+    const auto pdf = folder->folder().root() / "totals.pdf";
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Relatório Totalizador de Serviços"), std::string::npos);
+    EXPECT_NE(text.find("BETA SERVICOS ME"), std::string::npos);
+  }
+  Produce("42_0", [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 2); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLabel1"), "FECHAMENTO DO CAIXA POR MOTORISTA");
+    EXPECT_EQ(TextOf(m, "QRLCod"), "Motorista : 000002 - BRUNO SOUZA");
+    EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 Até 31/03/2026");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 77,50");  // ValMot 25 + TotValMot 37,50 + SeguroM 9 + TotTaxaM 6
+  }
+  Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(TextOf(m, "QRLCod"), "Motoboy : 000001 - ANA MOTOBOY");
+    EXPECT_EQ(TextOf(m, "QRLSal"), "1500,00");
+    EXPECT_EQ(TextOf(m, "QRLRec"), "1480,50");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
+  }
+  Produce("46_0", [](QWidget*) {}, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "012:35");
+  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 5u);
+  Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
+  EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
+  EXPECT_EQ(ItemsOf(previews.back(), "Despesa").size(), 2u);
+  Produce("49_01", [](QWidget*) {}, 0);
+  {
+    const PageModel& m = previews.back();
+    EXPECT_EQ(ItemsOf(m, "Duplicata").size(), 3u);
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 430,50");
+    EXPECT_FALSE(Window("49_01")->query1().Active());
+  }
+}
+
+// The print preview of every other report: where the page model puts a
+// caption and a value (the layouts' positions plus the page margins: 10 mm,
+// 9 mm in "42_0", 8 mm at the sides in "45_0"), and the PDF read back.
+TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
+  using T = ReportsTest;
+  struct Placed {
+    const char* element;
+    double x, y;  // mm on the page: left edge, right edge or centre as the element aligns
+    const char* text;
+  };
+  struct Case {
+    const char* code;
+    Setup setup;
+    std::vector<Placed> placed;
+    std::vector<const char*> pdf;  // texts pdftotext finds
+  };
+  const Case cases[] = {
+      {"42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
+                        T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0); },
+       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "48,00"}},
+       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 148,00"}},
+      {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"QRLTotHor1", 74.0, 50.0, "002:50"}, {"QRLTotRec", 77.7, 94.9, "27,50"}},
+       {"FECHAMENTO DO MOTORISTA", "27,50"}},
+      {"44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"QRLCod", 10.0, 43.9, "Motoboy : 000001 - ANA MOTOBOY"}, {"Valor", 179.3, 54.5, "12,50"}},
+       {"DESPESAS DO MOTOBOY", "MANUTENCAO", "R$ 19,50"}},
+      {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Click(w, "Ed1"); T::Choose(w, "Ed_Ord", 0); },
+       {{"Cliente", 23.9, 52.9, "BETA SERVICOS ME"}, {"QRLValHor", 78.6, 64.4, "10,00"},
+        {"QRLTotRec", 77.9, 115.7, "60,25"}},
+       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "60,25"}},
+      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 74.7, "012:35"}}, {"GAMA BLOQUEADA SA", "012:35"}},
+      {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
+       {{"QRLSal", 82.0, 72.4, "1500,00"}, {"QRLRec", 82.0, 78.8, "1480,50"}},
+       {"PAGAMENTO DO MOTOBOY", "1480,50"}},
+      {"48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); },
+       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "42,00"}},
+       {"Val. OS Fixas", "SUB-TOTAL POR MOTOBOY", "CARLOS BLOQUEADO"}},
+      {"49_01", [](QWidget*) {}, {{"QRExpr1", 179.9, 66.5, "R$ 430,50"}},
+       {"DUPLICATAS EM ABERTO POR", "GAMA BLOQUEADA SA", "R$ 430,50"}},
+      {"49_02", [](QWidget* w) { T::Set(w, "Edcodcli", "000001"); },
+       {{"QRLCod", 10.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"QRExpr1", 203.1, 60.8, "R$ 100,00"}},
+       {"DUPLICATAS EM ABERTO POR CLIENTE", "R$ 100,00"}},
+      {"4a_01", [](QWidget*) {},
+       {{"Dtpag", 10.0, 49.2, "02/03/2026"}, {"QRExpr1", 179.9, 60.6, "R$ 350,50"}},
+       {"DUPLICATAS PAGAS POR", "BETA SERVICOS ME", "R$ 350,50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    previews.clear();
+    Produce(c.code, c.setup, 0);
+    ASSERT_EQ(previews.size(), 1u);
+    const PageModel& m = previews.back();
+    for (const Placed& p : c.placed) {
+      SCOPED_TRACE(p.element);
+      const auto items = ItemsOf(m, p.element);
+      ASSERT_FALSE(items.empty());
+      EXPECT_EQ(items.front()->text, p.text);
+      EXPECT_NEAR(items.front()->x, p.x, 0.05);
+      EXPECT_NEAR(items.front()->y, p.y, 0.05);
+    }
+    const auto pdf = folder->folder().root() / (std::string("preview_") + c.code + ".pdf");
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    for (const char* t : c.pdf) EXPECT_NE(text.find(t), std::string::npos) << t;
+  }
+}
+
+// The HTML documents not read above, parsed with xmllint and read field by field.
+TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
+  using T = ReportsTest;
+  struct Case {
+    const char* code;
+    Setup setup;
+    std::vector<std::pair<const char*, const char*>> fields;  // XPath -> text (spaces normalised)
+  };
+  const Case cases[] = {
+      {"42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1);
+                        T::Choose(w, "Ed_Ord", 0); },
+       {{"//h1", "FECHAMENTO DO CAIXA POR MOTORISTA"},
+        {"//div[starts-with(., \"Motorista\")]", "Motorista : 000002 - BRUNO SOUZA"},
+        {"//div[starts-with(., \"Forma\")]", "Forma de Pagamento : FATURADO"},
+        {"count(//table//tr[1]/td)", "15"},
+        {"//table//tr[2]/td[12]", "4,00"},
+        {"//table//tr[2]/td[13]", "15,00"},
+        {"//table//tr[3]/td[14]", "25,00"},
+        {"//table//tr[2]/td[15]", "37,50"},
+        {"count(//div[contains(., \"HORAS\")])", "0"},
+        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 37,50"}}},
+      {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"//h1", "FECHAMENTO DO MOTOBOY"},
+        {"//div[starts-with(., \"Motoboy\")]", "Motoboy : 000001 - ANA MOTOBOY"},
+        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:50 - 34,00"},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 8,00"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 5,00"},
+        {"//div[starts-with(., \"Total de Despesas\")]", "Total de Despesas : 19,50"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 27,50"}}},
+      {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); },
+       {{"//h1", "LISTAGEM DAS HORAS DO MOTOBOY"},
+        {"count(//table//tr)", "3"},
+        {"//table//tr[2]/td[2]", "0000000003"},
+        {"//table//tr[2]/td[8]", "000:45"},
+        {"//table//tr[2]/td[10]", "37,50"},
+        {"//table//tr[3]/td[11]", "25,00"},
+        {"//div[starts-with(., \"Valor Hora\")]", "Valor Hora do Motoboy : 10,00"},
+        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 001:00 - 20,00"},
+        {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 25,00"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 60,25"}}},
+      {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
+       {{"//h1", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO"},
+        {"count(//table//tr[1]/td)", "4"},
+        {"//table//tr[2]/td[2]", "000002"},
+        {"//table//tr[3]/td[4]", "7,00"},
+        {"//div[starts-with(., \"TOTAL DAS DESPESAS\")]", "TOTAL DAS DESPESAS : 19,50"},
+        {"//div[starts-with(., \"SALARIO\")]", "SALARIO DO MOTOBOY : 1500,00"},
+        {"//div[contains(., \"LIQUIDO\")]", "TOTAL LIQUIDO \xc3\x80 RECEBER : 1480,50"}}},
+      {"48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 2); },
+       {{"//h1", "RELATORIO TOTALIZADOR DE SERVI\xc3\x87OS"},
+        {"count(//table)", "3"},
+        {"(//div[starts-with(., \"Cliente\")])[2]", "Cliente : 000002 - BETA SERVICOS ME"},
+        {"(//table)[2]//tr[1]/td[8]", "Valor por Hora"},
+        {"(//table)[2]//tr[2]/td[2]", "0000000003"},
+        {"(//table)[2]//tr[2]/td[8]", "15,50"},
+        {"(//table)[2]//tr[3]/td[9]", "16,67"},
+        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 80,61"},
+        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 276,61"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto f = Produce(c.code, c.setup, 2);
+    for (const auto& [xpath, expected] : c.fields) EXPECT_EQ(XPath(f, xpath), expected) << xpath;
+  }
+}
+
+// The settlement of a driver on the three outputs of "43_0" and "45_0".
+TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
+  struct Expected {
+    const char* code;
+    const char* driver;
+    const char* normal;  // time and value
+    const char* normalValue;
+    const char* full;    // the 100 % band's value
+    const char* toReceive;
+  };
+  const Expected cases[] = {{"43_0", "000001", "002:50", "34,00", "0,00", "27,50"},
+                            {"45_0", "000002", "001:00", "10,00", "20,00", "60,25"}};
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(e.code);
+    auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };
+    const std::string text = ReadBytes(Produce(e.code, setup, 3));
+    const std::string html = ReadBytes(Produce(e.code, setup, 2));
+    Produce(e.code, setup, 0);
+    const PageModel& m = previews.back();
+    const std::string value = std::string(e.normal) + " - " + std::string(10 - std::string(e.normalValue).size(), ' ') +
+                              e.normalValue;
+    EXPECT_NE(text.find(value), std::string::npos);
+    EXPECT_NE(html.find(std::string(e.normal) + " - " + e.normalValue + "</div>"), std::string::npos);
+    EXPECT_EQ(TextOf(m, "QRLTotHor1"), e.normal);
+    EXPECT_EQ(TextOf(m, "QRLTotHor2"), e.normalValue);
+    EXPECT_EQ(TextOf(m, "QRLTotHor6"), e.full);
+    EXPECT_NE(html.find(std::string("Total \xe0 Receber         : ") + e.toReceive), std::string::npos);
+    EXPECT_NE(text.find(std::string(10 - std::string(e.toReceive).size(), ' ') + e.toReceive), std::string::npos);
+    EXPECT_EQ(TextOf(m, "QRLTotRec"), e.toReceive);
+  }
+}
+
+}  // namespace
+}  // namespace tq::reports::testing

@@ -1,0 +1,217 @@
+// Settlement of slips by hand, and the slip search that feeds it.
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "forms/field_checks.h"
+#include "forms/record_edit_form.h"
+#include "platform/data/table.h"
+#include "platform/system/value_formats.h"
+#include "platform/ui/edits.h"
+#include "slips/ui/settlement_window.h"
+#include "slips/ui/slip_lookup.h"
+#include "slips/ui/tests/slips_fixture.h"
+
+namespace tq::slips_ui {
+namespace {
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+std::string Money(const std::string& text) { return tq::values::MoneyText(text); }
+
+class SettlementTest : public SlipsTest {
+ public:
+  void SetUp() override {
+    SlipsTest::SetUp();
+    w = station->settle;
+    w->ShowForm();
+  }
+  void Consult(const std::string& numDoc) {
+    w->Btn_Consultar->click();
+    PickSlip(*station->search, numDoc);
+  }
+  TTramelquin0072_0* w = nullptr;
+};
+
+// The slip picked in the search, Baixar, the payment typed, Gravar: the five
+// settlement fields are written and nothing else of the slip.
+TEST_F(SettlementTest, SettleByHand) {
+  EXPECT_EQ(w->Btn_Novo->text(), "&Baixar");
+  for (QToolButton* b : {w->Btn_Alterar, w->Btn_Excluir, w->Btn_Imprimir}) EXPECT_FALSE(b->isEnabled());
+  const auto before = Slip("20261");
+  Consult("20261");
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_FALSE(station->search->isVisible());
+  EXPECT_EQ(w->Ed_NumD->text(), "20261");
+  EXPECT_EQ(w->Ed_NumN->text(), "20261-7");
+  EXPECT_EQ(w->Ed_Val->text(), "150,00");
+  EXPECT_EQ(w->Ed_Venc->text(), "15/03/2026");
+  EXPECT_EQ(w->Ed_Cli->text(), "OMEGA LOGISTICA LTDA");
+  EXPECT_EQ(w->Ed_Pag->text(), Today());
+  EXPECT_FALSE(w->Btn_Gravar->isEnabled()) << "still browsing";
+
+  w->Btn_Novo->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  ASSERT_TRUE(w->Btn_Gravar->isEnabled());
+  for (QWidget* typed : std::initializer_list<QWidget*>{w->Ed_NumD, w->Ed_Pag, w->Ed_Desc, w->Ed_Mult, w->Ed_ValC})
+    EXPECT_TRUE(typed->isEnabled()) << typed->objectName().toStdString();
+  EXPECT_FALSE(w->Ed_Val->isEnabled());
+  EXPECT_FALSE(w->Btn_Retornar->isEnabled());
+  Leave(w->Ed_NumD, w->Ed_Pag);  // leaving the number loads the slip again
+  EXPECT_TRUE(TakeBoxes().empty());
+  w->Ed_Pag->setText("20/03/2026");
+  w->Ed_Desc->setText("5");
+  Leave(w->Ed_Desc, w->Ed_Mult);
+  EXPECT_EQ(w->Ed_Desc->text(), "5,00");
+  w->Ed_Mult->setText("2,5");
+  Leave(w->Ed_Mult, w->Ed_ValC);
+  w->Ed_ValC->setText("147,50");
+  Leave(w->Ed_ValC, w->Ed_NumD);
+  w->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+
+  auto after = Slip("20261");
+  EXPECT_EQ(after.at("Pagamento"), "20/03/2026");
+  EXPECT_EQ(Money(after.at("Desconto2")), "5,00");
+  EXPECT_EQ(Money(after.at("Mora")), "2,50");
+  EXPECT_EQ(Money(after.at("ValorCob")), "147,50");
+  EXPECT_EQ(after.at("Status"), "SIM");
+  for (const char* written : {"Pagamento", "Desconto2", "Mora", "ValorCob", "Status"}) {
+    after.erase(written);
+  }
+  auto unchanged = before;
+  for (const char* written : {"Pagamento", "Desconto2", "Mora", "ValorCob", "Status"}) unchanged.erase(written);
+  EXPECT_EQ(after, unchanged);
+  EXPECT_TRUE(w->Ed_NumD->text().isEmpty());
+  EXPECT_TRUE(w->Btn_Novo->isEnabled());
+}
+
+// A slip is settled once: the search refuses it and stays on it, leaving the
+// document number refuses it, and Gravar reads it again under its lock.
+TEST_F(SettlementTest, SecondSettlementIsRefused) {
+  Consult("20263");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaDadoBaixa)});
+  EXPECT_EQ(boxes->count(), 0u);
+  EXPECT_TRUE(station->search->isVisible());
+  EXPECT_TRUE(w->Ed_NumD->text().isEmpty());
+  station->search->Btn_Cancel->click();
+
+  Consult("20261");
+  w->Btn_Novo->click();
+  w->Ed_NumD->setText("20263");
+  Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaDadoBaixa)});
+  w->Ed_NumD->setText("20299");
+  Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgDocumentoInexistente)});
+  w->Ed_NumD->setText("20261");
+  Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_TRUE(TakeBoxes().empty());
+
+  // Settled at another station after the load (leaving the number dropped the lock).
+  {
+    tq::data::Table t("Tramelquin2007", "tbboleto");
+    t.SetIndexFieldNames("NumDoc");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"20261"}));
+    t.Edit();
+    t.FieldByName("Pagamento").SetAsString("18/03/2026");
+    t.FieldByName("ValorCob").SetAsString("150,00");
+    t.FieldByName("Status").SetAsString("SIM");
+    t.Post();
+  }
+  w->Ed_ValC->setText("1,00");
+  w->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaDadoBaixa)});
+  const auto row = Slip("20261");
+  EXPECT_EQ(row.at("Pagamento"), "18/03/2026");
+  EXPECT_EQ(Money(row.at("ValorCob")), "150,00");
+}
+
+// The amounts as the search and the document number show them: the search
+// writes all eight with two decimals; leaving the number writes the slip's
+// value and the settlement's three amounts so, and the four instruction
+// amounts as the table gives them.
+TEST_F(SettlementTest, AmountsAsLoaded) {
+  {
+    tq::data::Table t("Tramelquin2007", "tbboleto");
+    t.SetIndexFieldNames("NumDoc");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"20261"}));
+    t.Edit();
+    t.FieldByName("Despesas").SetAsString("3,5");
+    t.FieldByName("Abatimento").SetAsString("10");
+    t.Post();
+  }
+  Consult("20261");
+  EXPECT_EQ(w->Ed_Desp->text(), "3,50");
+  EXPECT_EQ(w->Ed_ValA->text(), "10,00");
+  EXPECT_EQ(w->Ed_ValD->text(), "0,00");
+  w->Btn_Novo->click();
+  Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(w->Ed_Val->text(), "150,00");
+  EXPECT_EQ(w->Ed_Desc->text(), "0,00");
+  EXPECT_EQ(w->Ed_ValC->text(), "0,00");
+  EXPECT_EQ(w->Ed_Desp->text(), "3,5");
+  EXPECT_EQ(w->Ed_ValA->text(), "10");
+  EXPECT_EQ(w->Ed_ValD->text(), "0");
+  EXPECT_EQ(w->Ed_ValJ->text(), "0");
+}
+
+// Refusals before anything is written.
+TEST_F(SettlementTest, NothingToSettle) {
+  w->Btn_Novo->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgSelectToChange)});
+  EXPECT_FALSE(w->Btn_Gravar->isEnabled());
+
+  Consult("20261");
+  w->Btn_Novo->click();
+  w->Ed_NumD->clear();
+  w->Ed_Pag->clear();
+  w->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgBaixaVazia)});
+
+  // A number without a payment date writes nothing.
+  w->Ed_NumD->setText("20261");
+  w->Btn_Gravar->click();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  boxes->Clear();
+  EXPECT_EQ(Slip("20261").at("Status"), "NAO");
+  EXPECT_EQ(Slip("20261").at("Pagamento"), "");
+
+  // The payment date's checks.
+  w->Ed_Pag->setText("29/02/2027");
+  Leave(w->Ed_Pag, w->Ed_Desc);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8(tq::forms::kMsgNoDay29to31));
+  boxes->Clear();
+  w->Ed_Pag->setText("29/02/2028");
+  Leave(w->Ed_Pag, w->Ed_Desc);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The search: six orders with their prompts, the text kept on a change of
+// order, the grid on the last row of the new order.
+TEST_F(SettlementTest, SearchOrders) {
+  TTramelquin0071_1* s = station->search;
+  w->Btn_Consultar->click();
+  ASSERT_TRUE(s->isVisible());
+  EXPECT_EQ(s->windowTitle(), QString::fromUtf8("Pesquisa de Boletos Emitidos"));
+  EXPECT_EQ(s->Label1->text(), QString::fromUtf8("Digite o número do documento ou sequência :"));
+  EXPECT_EQ(s->highlightedRow(), 2) << "the last slip";
+  s->Ed_Desc->setText("OMEGA");
+  s->orderButtons[2]->setChecked(true);  // Cliente
+  EXPECT_EQ(s->Label1->text(), QString::fromUtf8("Digite a razão social do cliente ou sequência :"));
+  EXPECT_EQ(s->Ed_Desc->text(), "OMEGA");
+  s->orderButtons[1]->setChecked(true);  // Nosso Número
+  s->Ed_Desc->setText("20262");
+  s->Btn_Retornar->click();
+  EXPECT_EQ(w->Ed_NumD->text(), "20262");
+}
+
+}  // namespace
+}  // namespace tq::slips_ui

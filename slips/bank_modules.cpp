@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -803,8 +802,6 @@ struct Registry {
 
   void Add(std::unique_ptr<BankModule> module) {
     byNumber[static_cast<size_t>(Numero(module->CodigoView()))] = module.get();
-    if (modules.size() + 1 >= std::size(internal::modulosPorLugar)) throw std::logic_error("bank modules");
-    internal::modulosPorLugar[modules.size() + 1] = module.get();
     codes.push_back(module->Codigo());
     modules.push_back(std::move(module));
   }
@@ -820,16 +817,6 @@ const Registry& TheRegistry() {
 const BankModule* internal::ModuloDoCodigo(std::string_view codigo) {
   const int n = Numero(codigo);
   return n < 0 ? nullptr : TheRegistry().byNumber[static_cast<size_t>(n)];
-}
-
-const BankModule* internal::modulosPorLugar[32] = {};
-
-std::uint8_t internal::LugarDoModulo(const BankModule* modulo) {
-  if (!modulo) return 0;
-  const auto& modules = TheRegistry().modules;
-  for (std::size_t i = 0; i < modules.size(); ++i)
-    if (modules[i].get() == modulo) return static_cast<std::uint8_t>(i + 1);
-  return 0;
 }
 
 const BankModule* FindBankModule(std::string_view codigoBanco) {

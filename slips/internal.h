@@ -56,9 +56,6 @@ void EscreverLinhaDigitavel(const char* codigo, char* linha);
 
 // The module registered under a three-character code, or nullptr.
 const BankModule* ModuloDoCodigo(std::string_view codigo);
-// A module's place in the registry plus one (0 for nullptr; see
-// modulosPorLugar).
-std::uint8_t LugarDoModulo(const BankModule* modulo);
 
 // ---------------------------------------------------------------------------
 // Eight characters at a time (the digit sums below read the bytes of a word

@@ -222,17 +222,19 @@ void TqbBanco::SetCodigo(std::string_view value) {
   internal::FormatarTextoEm(value, 3, false, '0', code);
   if (std::string_view(code, 3) == "000") {
     codigo_ = {};
-    modulo_ = 0;
+    temCodigo_ = false;
+    modulo_ = nullptr;
     return;
   }
   std::memcpy(codigo_.data(), code, 3);
+  temCodigo_ = true;
   // The module is found by the stored code formatted once more, as every
   // look-up by a bank code does.
-  modulo_ = internal::LugarDoModulo(FindBankModule(CodigoView()));
+  modulo_ = FindBankModule(CodigoView());
 }
 
 std::string TqbBanco::Digito() const {
-  return codigo_[0] == '\0' ? std::string() : Modulo11(CodigoView(), 9, false);
+  return temCodigo_ ? Modulo11(CodigoView(), 9, false) : std::string();
 }
 
 std::string TqbBanco::Nome() const {
@@ -436,10 +438,7 @@ void TqbTituloList::Delete(int index) {
 }
 
 void TqbTituloList::Clear() {
-  {
-    const internal::ReleaseBatch batch;
-    for (TqbTitulo* t : items_) t->~TqbTitulo();
-  }
+  for (TqbTitulo* t : items_) t->~TqbTitulo();
   items_.clear();
   livres_.clear();
   lotes_.clear();

@@ -247,23 +247,17 @@ private:
 
 class BankModule;
 
-namespace internal {
-// The bank modules by their place in the registry plus one (place 0: none);
-// filled when the registry is made, before any bank can name a module.
-extern const BankModule* modulosPorLugar[32];
-}  // namespace internal
-
 // The bank of an account: a three-character code or empty.
 class TqbBanco {
 public:
   std::string Codigo() const { return std::string(CodigoView()); }
-  std::string_view CodigoView() const { return std::string_view(codigo_.data(), codigo_[0] == '\0' ? 0 : 3); }
+  std::string_view CodigoView() const { return std::string_view(codigo_.data(), temCodigo_ ? 3 : 0); }
   // Formatted to 3 characters, right-aligned, zero-filled; "000" clears it.
   // The bank module of the code is found here, once.
   void SetCodigo(std::string_view value);
   // The bank module of the code, nullptr when the system knows no such bank
   // (and while the code is empty).
-  const BankModule* Modulo() const { return internal::modulosPorLugar[modulo_]; }
+  const BankModule* Modulo() const { return modulo_; }
   // Modulo 11 check digit of the code (empty while the code is empty).
   std::string Digito() const;
   // The bank's name from its bank module; throws SlipError
@@ -273,8 +267,9 @@ public:
   void CopiarDados(const TqbBanco& source);
 
 private:
-  std::array<char, 3> codigo_{};  // all NUL while empty
-  std::uint8_t modulo_ = 0;       // the module's place in the registry plus one; 0: none
+  const BankModule* modulo_ = nullptr;
+  std::array<char, 3> codigo_{};
+  bool temCodigo_ = false;
 };
 
 class TqbContaBancaria {
@@ -284,7 +279,9 @@ public:
   CompactText NumeroConta;
   CompactText DigitoConta;
   CompactText NomeCliente;
-  TqbBanco Banco;
+  // The room the bank leaves after its code may take the inscription kind
+  // of the party that holds the account.
+  [[no_unique_address]] TqbBanco Banco;
 
   void CopiarDados(const TqbContaBancaria& source);
 };
@@ -330,7 +327,7 @@ struct TqbTextosBoleto {
 inline constexpr std::string_view kLocalPagamentoPadrao = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
 
 // One bank slip. Every text is a CompactText (one word; the default place of
-// payment is the library's constant), the instructions a TextLines.
+// payment is the library's constant).
 class TqbTitulo {
 public:
   CompactText Name;
@@ -372,7 +369,7 @@ public:
   Currency ValorIOF;
   Currency ValorOutrasDespesas;
   Currency ValorOutrosCreditos;
-  TextLines Instrucoes;
+  std::vector<std::string> Instrucoes;
 
   // Copies every datum of the source except Name and Tag.
   void CopiarDados(const TqbTitulo& source);

@@ -24,14 +24,15 @@ namespace {
 constexpr std::size_t kLongestSlice = 4096;
 
 // What the slices of a run have in common: the count of the texts that point
-// into it.
+// into it (and of the thread still cutting from it). Every change of the
+// count is atomic: a text may be copied or given back on any thread.
 struct Run {
   std::atomic<std::int64_t> refs;
 };
 constexpr std::size_t kRunHeader = (sizeof(Run) + 7) & ~std::size_t{7};
 
-void Drop(Run* run, std::int64_t refs) noexcept {
-  if (run->refs.fetch_sub(refs, std::memory_order_acq_rel) == refs) {
+void Drop(Run* run) noexcept {
+  if (run->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     run->~Run();
     std::free(run);
   }
@@ -57,10 +58,9 @@ char* Cut(std::size_t size) {
 #else
 
 // Slices are cut from runs of kRun bytes aligned to their size, so that a
-// slice finds its run; a thread cuts from one run at a time. While it does,
-// the run's count holds kInUse besides the texts already given back.
+// slice finds its run. Each thread cuts from a run of its own (only that
+// thread moves its `next`); the run counts one more while it does.
 constexpr std::size_t kRun = 2u << 20;
-constexpr std::int64_t kInUse = std::int64_t{1} << 40;
 
 Run* RunOf(const char* slice) {
   return reinterpret_cast<Run*>(reinterpret_cast<std::uintptr_t>(slice) & ~std::uintptr_t{kRun - 1});
@@ -72,31 +72,11 @@ struct ThreadRun {
   Run* run;
   char* next;
   char* end;
-  // The texts into the run that this thread counts without touching the
-  // run's count: one for each slice cut and each copy made here, less each
-  // one given back here.
-  std::int64_t cut;
 };
 constinit thread_local ThreadRun threadRun{};
 
-// Texts given back while a whole list goes, counted here until the run
-// changes (the texts of a list lie mostly in a few runs, one after the
-// other).
-struct Pending {
-  Run* run;
-  std::int64_t refs;
-  int depth;  // open ReleaseBatch scopes
-};
-constinit thread_local Pending pending{};
-
-void FlushPending() noexcept {
-  if (pending.run) Drop(pending.run, pending.refs);
-  pending.run = nullptr;
-  pending.refs = 0;
-}
-
 void Leave(ThreadRun& r) noexcept {
-  if (r.run) Drop(r.run, kInUse - r.cut);
+  if (r.run) Drop(r.run);
   r = ThreadRun{};
 }
 
@@ -118,10 +98,9 @@ thread_local ThreadRunExit threadRunExit;
   static_cast<void>(&threadRunExit);  // the thread gives its run back at its end
   internal::PedirPaginasGrandes(memory, kRun);
   Leave(r);
-  r.run = ::new (memory) Run{kInUse};
+  r.run = ::new (memory) Run{1};
   r.next = static_cast<char*>(memory) + kRunHeader;
   r.end = static_cast<char*>(memory) + kRun;
-  r.cut = 0;
 }
 
 char* Cut(std::size_t size) {
@@ -129,7 +108,7 @@ char* Cut(std::size_t size) {
   if (static_cast<std::size_t>(r.end - r.next) < size) NewRun(r);
   char* p = r.next;
   r.next += size;
-  ++r.cut;
+  r.run->refs.fetch_add(1, std::memory_order_relaxed);
   return p;
 }
 
@@ -149,50 +128,11 @@ void internal::PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept {
 #endif
 }
 
-#ifdef TQ_TEXT_SLICES_ALONE
-
 void internal::RetainTextSlice(const char* slice) noexcept {
   RunOf(slice)->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-void internal::ReleaseTextSlice(const char* slice) noexcept { Drop(RunOf(slice), 1); }
-
-internal::ReleaseBatch::ReleaseBatch() noexcept = default;
-internal::ReleaseBatch::~ReleaseBatch() = default;
-
-#else
-
-void internal::RetainTextSlice(const char* slice) noexcept {
-  Run* run = RunOf(slice);
-  if (run == threadRun.run) {
-    ++threadRun.cut;
-  } else {
-    run->refs.fetch_add(1, std::memory_order_relaxed);
-  }
-}
-
-void internal::ReleaseTextSlice(const char* slice) noexcept {
-  Run* run = RunOf(slice);
-  if (run == threadRun.run) {
-    --threadRun.cut;
-  } else if (pending.depth > 0) {
-    if (run != pending.run) {
-      FlushPending();
-      pending.run = run;
-    }
-    ++pending.refs;
-  } else {
-    Drop(run, 1);
-  }
-}
-
-internal::ReleaseBatch::ReleaseBatch() noexcept { ++pending.depth; }
-
-internal::ReleaseBatch::~ReleaseBatch() {
-  if (--pending.depth == 0) FlushPending();
-}
-
-#endif
+void internal::ReleaseTextSlice(const char* slice) noexcept { Drop(RunOf(slice)); }
 
 char* internal::NewTextSlice(std::size_t size) { return Cut(size); }
 
@@ -220,16 +160,6 @@ void CompactText::InitLong(const char* text, std::size_t n) {
     if (!Fits(own.get(), 0)) throw std::bad_alloc();
     word_ = Pack(own.release(), 0, kString);
   }
-}
-
-std::string& CompactText::String() {
-  if (!IsString()) {
-    auto own = std::make_unique<std::string>(view());
-    if (!Fits(own.get(), 0)) throw std::bad_alloc();
-    if (!Inline()) Release();
-    word_ = Pack(own.release(), 0, kString);
-  }
-  return *reinterpret_cast<std::string*>(Pointer(word_));
 }
 
 }  // namespace tq::slips

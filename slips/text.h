@@ -1,20 +1,16 @@
-// The texts of a slip in one machine word each, and the slip's list of
-// instruction lines behind one pointer. Plain C++, no Qt.
+// The texts of a slip in one machine word each. Plain C++, no Qt.
 #pragma once
 
 #include <bit>
 #include <compare>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace tq::slips {
 
@@ -22,22 +18,12 @@ static_assert(std::endian::native == std::endian::little, "a short text lies in 
 
 namespace internal {
 
-// Long texts are slices of runs of memory that threads fill one after the
-// other; a run counts the texts that point into it and goes when the last
-// one does.
+// Long texts are slices of runs of memory, each thread cutting from a run of
+// its own; a run counts (atomically) the texts that point into it and goes
+// when the last one does.
 char* NewTextSlice(std::size_t size);
 void RetainTextSlice(const char* slice) noexcept;
 void ReleaseTextSlice(const char* slice) noexcept;
-
-// While one lives, the texts given back by this thread are counted first
-// and handed to their runs together (when many texts go at once).
-class ReleaseBatch {
-public:
-  ReleaseBatch() noexcept;
-  ~ReleaseBatch();
-  ReleaseBatch(const ReleaseBatch&) = delete;
-  ReleaseBatch& operator=(const ReleaseBatch&) = delete;
-};
 
 // Asks the system to back the whole 2 MB pages within a block of memory with
 // large pages, which it then fills with far fewer faults.
@@ -47,10 +33,10 @@ void PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept;
 
 // A text held in one word: up to seven bytes in the word itself; a longer
 // text in a slice of memory that its copies share (a copy costs no
-// allocation); a constant text of the program (CompactText::Fixed) only
-// pointed to. Reads as a std::string_view or a std::string and assigns like a
-// std::string. Binding a std::string& to it, or taking its address as a
-// std::string*, gives a std::string that stays the text's own from then on.
+// allocation, copies and releases may happen on any thread); a constant text
+// of the program (CompactText::Fixed) only pointed to; a text of more than
+// 4 KB a std::string of its own. Reads as a std::string_view or a
+// std::string and assigns like a std::string.
 class CompactText {
 public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -60,7 +46,7 @@ public:
   explicit CompactText(const char* text) : CompactText(std::string_view(text)) {}
   explicit CompactText(const std::string& text) : CompactText(std::string_view(text)) {}
   CompactText(const CompactText& other) : word_(other.word_) {
-    if (!Inline()) CopyPointed(other);
+    if (!Inline()) CopyPointed();
   }
   CompactText(CompactText&& other) noexcept : word_(other.word_) { other.word_ = 0; }
   ~CompactText() {
@@ -80,24 +66,13 @@ public:
   }
 
   CompactText& operator=(const CompactText& other) {
-    if (word_ == 0 && other.Inline()) {  // the usual case of a text being filled in
-      word_ = other.word_;
-    } else {
-      CopyAssign(other);
-    }
+    CompactText copy(other);
+    Swap(copy);
     return *this;
   }
-  CompactText& operator=(CompactText&& other) {
-    if (word_ == 0) {  // the usual case of a text being filled in: nothing to keep or give back
-      word_ = other.word_;
-      other.word_ = 0;
-    } else if (this != std::addressof(other)) {
-      if (IsString()) {
-        String().assign(other.view());  // a std::string handed out before stays this text's own
-      } else {
-        Swap(other);
-      }
-    }
+  CompactText& operator=(CompactText&& other) noexcept {
+    CompactText moved(std::move(other));
+    Swap(moved);
     return *this;
   }
   CompactText& operator=(std::string_view text) {
@@ -116,16 +91,6 @@ public:
   }
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return std::string(view()); }
-  operator std::string() { return std::string(view()); }
-  // Only a non-const std::string& takes this path (a const one binds to a
-  // copy): the text becomes a std::string of its own, which later
-  // assignments keep.
-  template <typename T>
-    requires std::same_as<T, std::string>
-  operator T&() {
-    return String();
-  }
-  std::string* operator&() { return &String(); }
 
   std::string str() const { return std::string(view()); }
   const char* data() const noexcept { return view().data(); }
@@ -158,25 +123,11 @@ public:
 
   // Changing.
   void clear() noexcept {
-    if (IsString()) {
-      String().clear();
-    } else {
-      CompactText none;
-      Swap(none);
-    }
+    CompactText none;
+    Swap(none);
   }
   CompactText& assign(std::string_view text) { return *this = text; }
-  CompactText& append(std::string_view text) {
-    if (IsString()) {
-      String().append(text);
-    } else {
-      std::string joined;
-      joined.reserve(size() + text.size());
-      joined.append(view()).append(text);
-      *this = joined;
-    }
-    return *this;
-  }
+  CompactText& append(std::string_view text) { return *this = Join(view(), text); }
   CompactText& operator+=(std::string_view text) { return append(text); }
   CompactText& operator+=(char c) { return append(std::string_view(&c, 1)); }
   void push_back(char c) { append(std::string_view(&c, 1)); }
@@ -233,7 +184,6 @@ private:
 
   // Inline also for the empty text: nothing to copy or give back.
   bool Inline() const noexcept { return word_ == 0 || (word_ & kInlineBit) != 0; }
-  bool IsString() const noexcept { return !Inline() && (word_ & kKindMask) == kString; }
 
   // Up to seven bytes as the low bytes of a word.
   static std::uint64_t Bytes7(const char* p, std::size_t n) noexcept {
@@ -263,35 +213,20 @@ private:
   }
   void InitLong(const char* text, std::size_t n);
   void Assign(const char* text, std::size_t n) {
-    if (IsString()) {
-      String().assign(text, n);
-    } else {
-      CompactText fresh;  // before the old text goes: `text` may be part of it
-      fresh.Init(text, n);
-      Swap(fresh);
-    }
+    CompactText fresh;  // before the old text goes: `text` may be part of it
+    fresh.Init(text, n);
+    Swap(fresh);
   }
-  void CopyPointed(const CompactText& other) {
+  // A copy of the word of a text that is not inline: one more text in its
+  // slice, or a std::string of its own.
+  void CopyPointed() {
     switch (word_ & kKindMask) {
       case kSlice: internal::RetainTextSlice(reinterpret_cast<const char*>(Pointer(word_))); break;
       case kFixed: break;
       default: {
+        const std::string& other = *reinterpret_cast<const std::string*>(Pointer(word_));
         word_ = 0;
-        const std::string_view v = other.view();
-        Init(v.data(), v.size());
-      }
-    }
-  }
-  [[gnu::noinline]] void CopyAssign(const CompactText& other) {
-    if (word_ == 0) {  // nothing to keep or give back
-      word_ = other.word_;
-      if (!Inline()) CopyPointed(other);
-    } else if (this != std::addressof(other)) {
-      if (IsString()) {
-        String().assign(other.view());
-      } else {
-        CompactText copy(other);
-        Swap(copy);
+        InitLong(other.data(), other.size());
       }
     }
   }
@@ -302,8 +237,6 @@ private:
       default: delete reinterpret_cast<std::string*>(Pointer(word_));
     }
   }
-  std::string& String();
-
   static std::string Join(std::string_view a, std::string_view b) {
     std::string s;
     s.reserve(a.size() + b.size());
@@ -315,107 +248,5 @@ private:
 };
 
 static_assert(sizeof(CompactText) == 8);
-
-// A list of text lines behind one pointer, allocated only when it holds a
-// line; used like the std::vector<std::string> it keeps.
-class TextLines {
-public:
-  using Lines = std::vector<std::string>;
-  using value_type = std::string;
-  using size_type = std::size_t;
-  using reference = std::string&;
-  using const_reference = const std::string&;
-  using iterator = Lines::iterator;
-  using const_iterator = Lines::const_iterator;
-
-  TextLines() noexcept = default;
-  TextLines(std::initializer_list<std::string> lines) { *this = lines; }
-  TextLines(const Lines& lines) { *this = lines; }
-  TextLines(const TextLines& other) : lines_(other.empty() ? nullptr : std::make_unique<Lines>(*other.lines_)) {}
-  TextLines(TextLines&&) noexcept = default;
-  TextLines& operator=(const TextLines& other) {
-    if (this != &other) *this = other.vector();  // const: no allocation for an empty list
-    return *this;
-  }
-  TextLines& operator=(TextLines&&) noexcept = default;
-  TextLines& operator=(const Lines& lines) {
-    if (lines.empty()) {
-      clear();
-    } else {
-      Own() = lines;
-    }
-    return *this;
-  }
-  TextLines& operator=(Lines&& lines) {
-    if (lines.empty()) {
-      clear();
-    } else {
-      Own() = std::move(lines);
-    }
-    return *this;
-  }
-  TextLines& operator=(std::initializer_list<std::string> lines) { return *this = Lines(lines); }
-
-  const Lines& vector() const noexcept { return lines_ ? *lines_ : Empty(); }
-  Lines& vector() { return Own(); }
-  operator const Lines&() const noexcept { return vector(); }
-
-  bool empty() const noexcept { return !lines_ || lines_->empty(); }
-  std::size_t size() const noexcept { return lines_ ? lines_->size() : 0; }
-  const_iterator begin() const noexcept { return vector().begin(); }
-  const_iterator end() const noexcept { return vector().end(); }
-  const_iterator cbegin() const noexcept { return begin(); }
-  const_iterator cend() const noexcept { return end(); }
-  iterator begin() { return lines_ ? lines_->begin() : NoLines().begin(); }
-  iterator end() { return lines_ ? lines_->end() : NoLines().end(); }
-  const std::string& operator[](std::size_t i) const { return vector()[i]; }
-  std::string& operator[](std::size_t i) { return Own()[i]; }
-  const std::string& at(std::size_t i) const { return vector().at(i); }
-  std::string& at(std::size_t i) { return Own().at(i); }
-  const std::string& front() const { return vector().front(); }
-  const std::string& back() const { return vector().back(); }
-  std::string& front() { return Own().front(); }
-  std::string& back() { return Own().back(); }
-
-  void push_back(const std::string& line) { Own().push_back(line); }
-  void push_back(std::string&& line) { Own().push_back(std::move(line)); }
-  template <typename... Args>
-  std::string& emplace_back(Args&&... args) {
-    return Own().emplace_back(std::forward<Args>(args)...);
-  }
-  template <typename... Args>
-  iterator insert(const_iterator pos, Args&&... args) {
-    const auto index = lines_ ? pos - lines_->cbegin() : 0;
-    Lines& lines = Own();
-    return lines.insert(lines.cbegin() + index, std::forward<Args>(args)...);
-  }
-  iterator erase(const_iterator pos) { return Own().erase(pos); }
-  iterator erase(const_iterator first, const_iterator last) { return Own().erase(first, last); }
-  void pop_back() { Own().pop_back(); }
-  void reserve(std::size_t n) { Own().reserve(n); }
-  void resize(std::size_t n) { Own().resize(n); }
-  void clear() noexcept { lines_.reset(); }
-
-  friend bool operator==(const TextLines& a, const TextLines& b) { return a.vector() == b.vector(); }
-  friend bool operator==(const TextLines& a, const Lines& b) { return a.vector() == b; }
-
-private:
-  static const Lines& Empty() noexcept {
-    static const Lines none;
-    return none;
-  }
-  // Iterators of no line for a list without lines (nothing can be written
-  // through them).
-  static Lines& NoLines() noexcept {
-    static Lines none;
-    return none;
-  }
-  Lines& Own() {
-    if (!lines_) lines_ = std::make_unique<Lines>();
-    return *lines_;
-  }
-
-  std::unique_ptr<Lines> lines_;
-};
 
 }  // namespace tq::slips

@@ -1,6 +1,7 @@
-// The slip's one-word texts, its instruction lines and the list's storage.
+// The slip's one-word texts and the list's storage.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,29 +64,6 @@ TEST(CompactText, CopiesAndAssignmentsAreEachTextsOwn) {
   }
 }
 
-// A std::string reached through a reference or a pointer is the text itself
-// from then on, through later assignments and copies of the slip.
-TEST(CompactText, AStringReferenceStaysTheTexts) {
-  TqbTitulo t;
-  t.NossoNumero = "123";
-  std::string& r = t.NossoNumero;
-  r += "45678901234";
-  EXPECT_EQ(t.NossoNumero, "12345678901234");
-  t.NossoNumero = "9";
-  EXPECT_EQ(r, "9");
-  t.NossoNumero = CompactText(std::string(30, 'n'));
-  EXPECT_EQ(r, std::string(30, 'n'));
-  std::string* p = &t.Sacado.Nome;
-  *p = "Cliente";
-  EXPECT_EQ(t.Sacado.Nome, "Cliente");
-  const TqbTitulo copia = t;
-  r = "mudou";
-  EXPECT_EQ(copia.NossoNumero, std::string(30, 'n'));
-  EXPECT_EQ(copia.Sacado.Nome, "Cliente");
-  t.NossoNumero.clear();
-  EXPECT_TRUE(r.empty());
-}
-
 TEST(CompactText, ConstantTextsAreReadInPlace) {
   static constexpr std::string_view kLonga = "uma constante de mais de sete caracteres";
   const CompactText a = CompactText::Fixed(kLonga);
@@ -121,26 +99,57 @@ TEST(CompactText, TextsCrossThreadsAndRuns) {
   feitos.clear();
 }
 
-TEST(TextLines, UsedAsAVectorOfLines) {
-  TqbTitulo t;
-  EXPECT_TRUE(t.Instrucoes.empty());
-  EXPECT_EQ(t.Instrucoes.begin(), t.Instrucoes.end());
-  t.Instrucoes.push_back("linha 1");
-  t.Instrucoes.emplace_back("linha 2");
-  EXPECT_EQ(t.Instrucoes, (std::vector<std::string>{"linha 1", "linha 2"}));
-  const TqbTitulo copia = t;
-  t.Instrucoes[0] = "mudou";
-  t.Instrucoes.insert(t.Instrucoes.begin(), "antes");
-  EXPECT_EQ(copia.Instrucoes.size(), 2u);
-  EXPECT_EQ(copia.Instrucoes[0], "linha 1");
-  EXPECT_EQ(t.Instrucoes, (std::vector<std::string>{"antes", "mudou", "linha 2"}));
-  std::vector<std::string> juntas(copia.Instrucoes.begin(), copia.Instrucoes.end());
-  EXPECT_EQ(juntas.size(), 2u);
-  t.Instrucoes = {};
-  EXPECT_TRUE(t.Instrucoes.empty());
-  TextLines vazia;
-  vazia.insert(vazia.end(), "única");
-  EXPECT_EQ(vazia, (std::vector<std::string>{"única"}));
+// Several threads copy and give back the same texts at once while the thread
+// that made them goes on cutting new texts from the same run: the counts of
+// the run stay right and every text whole (the thread sanitizer build shows
+// a count kept without atomics here).
+TEST(CompactText, CopiesAndReleasesOnSeveralThreadsAtOnce) {
+  constexpr int kTextos = 20000;
+  const auto texto = [](int i) { return "compartilhado " + std::to_string(i) + " ...."; };
+  std::vector<CompactText> feitos(kTextos);
+  for (int i = 0; i < kTextos; ++i) feitos[static_cast<std::size_t>(i)] = texto(i);
+  std::atomic<bool> comecar{false};
+  std::atomic<int> erradas{0};
+  std::vector<std::thread> linhas;
+  for (int k = 0; k < 4; ++k) {
+    linhas.emplace_back([&] {
+      while (!comecar.load()) std::this_thread::yield();
+      for (int volta = 0; volta < 5; ++volta) {
+        const std::vector<CompactText> copias(feitos.begin(), feitos.end());
+        for (int i = 0; i < kTextos; ++i)
+          if (copias[static_cast<std::size_t>(i)] != texto(i)) erradas.fetch_add(1);
+      }
+    });
+  }
+  comecar.store(true);
+  std::vector<CompactText> novos;
+  for (int volta = 0; volta < 5; ++volta) {
+    novos.clear();
+    for (int i = 0; i < kTextos; ++i) novos.emplace_back(texto(-i));
+    const std::vector<CompactText> copias(feitos.begin(), feitos.end());
+  }
+  for (std::thread& t : linhas) t.join();
+  EXPECT_EQ(erradas.load(), 0);
+  for (int i = 0; i < kTextos; ++i) {
+    ASSERT_EQ(feitos[static_cast<std::size_t>(i)], texto(i));
+    ASSERT_EQ(novos[static_cast<std::size_t>(i)], texto(-i));
+  }
+}
+
+// A text of more than 4 KB is a std::string of its own: its copies are
+// separate texts.
+TEST(CompactText, LongTextsAreCopiedWhole) {
+  const std::string longo(5000, 'L');
+  CompactText a(longo);
+  CompactText b = a;
+  EXPECT_NE(a.data(), b.data());
+  a += "+";
+  EXPECT_EQ(b, longo);
+  EXPECT_EQ(a, longo + "+");
+  b = a;
+  a.clear();
+  EXPECT_EQ(b, longo + "+");
+  EXPECT_TRUE(a.empty());
 }
 
 // A slip keeps its place while the list grows past what was reserved and

@@ -389,7 +389,9 @@ void TqbTituloList::NovosLotes(std::size_t capacidade) {
 
 template <typename Make>
 TqbTitulo& TqbTituloList::Inserir(Make&& make) {
-  items_.reserve(items_.size() + 1);  // may throw before anything is built
+  // Room for one more pointer, doubling the list's room when it is full (may
+  // throw before anything is built).
+  if (items_.size() == items_.capacity()) items_.reserve(std::max<std::size_t>(16, 2 * items_.size()));
   void* lugar = Lugar();
   TqbTitulo* t;
   try {

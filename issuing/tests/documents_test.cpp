@@ -542,6 +542,9 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_DOUBLE_EQ(pages[1].paperHeight, 140.0);
   EXPECT_EQ(Item0(pages[1], "QRLEndC1")->text, "Endereço : ");
+  EXPECT_EQ(Item0(pages[1], "QRLBaiC1")->text, "Bairro : ");
+  EXPECT_EQ(Item0(pages[1], "QRLCidC1")->text, "Cidade : ");
+  EXPECT_EQ(Item0(pages[1], "QRLUfC1")->text, "UF : ");
   EXPECT_EQ(Item0(pages[1], "QRLFoneC1")->text, "Telefone : ");
   EXPECT_NEAR(Item0(pages[1], "QRLCliente")->x, 8, 1e-9);
   EXPECT_EQ(Item0(pages[1], "QRLValor")->text,

@@ -554,6 +554,27 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   EXPECT_NE(one.find("SESSENTA E SETE CENTAVOS"), std::string::npos) << one;
 }
 
+// The amount and its words print whole, in smaller type when they are
+// longer than their label: four digits can already be (QUATROCENTOS ...).
+TEST_F(DocumentsTest, ReceiptPrintsTheWholeAmountInWords) {
+  ShowReceipt("0000000001");
+  receipt->Btn_Alterar->click();
+  const std::pair<const char*, const char*> amounts[] = {
+      {"4444,44", "QUATRO MIL QUATROCENTOS E QUARENTA E QUATRO REAIS E QUARENTA E QUATRO CENTAVOS"},
+      {"9999999,99",
+       "NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"}};
+  for (const auto& [amount, words] : amounts) {
+    receipt->Edvalor->setText(amount);
+    receipt->EdvalorExit();
+    ASSERT_EQ(receipt->Edextenso->text(), QString::fromUtf8(words));
+    pages.clear();
+    PrintReceipt(kPreview, 2);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = PdfText(pages[0], "recibo-extenso");
+    EXPECT_EQ(Count(text, std::string("A quantia de R$ ") + amount + " - " + words), 2u) << text;
+  }
+}
+
 TEST_F(DocumentsTest, ReceiptAsHtml) {
   ShowReceipt("0000000001");
   PrintReceipt(kHtml, 2);

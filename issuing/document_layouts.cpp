@@ -136,7 +136,9 @@ void AddReceiptCopy(Band& b, int copy, double dy, double closingRule) {
   b.AddLabel(n.ufC, 171.4, at(55.0), "", data);
   b.AddLabel(n.cnpj, 0, at(60.6), "", data);
   b.AddLabel(n.inscest, 85.2, at(60.6), "", data);
-  b.AddLabel(n.valor, 0, at(66.4), "", data, Align::Left, 174.6);
+  // The amount in words runs past the label from four digits on
+  // ("QUATRO MIL QUATROCENTOS ..."): printed whole, in smaller type.
+  b.AddLabel(n.valor, 0, at(66.4), "", data, Align::Left, 174.6).shrinkToFit = true;
   b.AddLabel(n.ref, 0, at(72.0), "", data);
   b.AddLabel(n.local, 0, at(77.5), "", data);
   b.AddLabel(n.data, 188.4, at(77.5), "", data, Align::Right);

@@ -175,7 +175,10 @@ std::unique_ptr<Layout> MakeLabelSheet() {
     const bool left = i % 2 == 1;
     const double x = left ? 2.12 : 109.80;
     const double y = 6.09 + ((i - 1) / 2) * 25.4;
-    detail.AddLabel(n.nome, x, y, "nome", name);
+    // A long name keeps to its own label (the right one to the page's edge):
+    // smaller type rather than running off the paper or over its neighbour.
+    detail.AddLabel(n.nome, x, y, "nome", name, Align::Left, left ? 109.80 - 2.12 : 200.0 - 109.80).shrinkToFit =
+        true;
     detail.AddLabel(n.end, x, y + (i == 1 ? 5.29 : 4.76), "endereco", text);
     detail.AddLabel(n.bairro, x, y + 9.53, "bairro", text);
     detail.AddLabel(n.cid, x, y + 14.55, "cidade", text);

@@ -1,12 +1,16 @@
 #include "shell/first_start.h"
 
+#include <QCoreApplication>
+
 #include <cctype>
 #include <filesystem>
+#include <future>
 
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
+#include "platform/ui/application.h"
 #include "shell/menu_table.h"
 #include "core/passwords.h"
 
@@ -51,7 +55,64 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings) {
   return false;
 }
 
-bool PrepareFirstStart() {
+namespace {
+
+// What a start left to other threads: the files of the shared tables and,
+// on a first start, the first user's password hash.
+struct PendingWork {
+  std::string firstUser;            // "" when the users table had a row
+  std::future<std::string> result;  // the first user's hash
+  unsigned generation = 0;
+};
+
+PendingWork& Pending() {
+  static PendingWork pending;
+  return pending;
+}
+
+void FinishPending(unsigned generation) {
+  if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
+}
+
+// Opening a table creates its file, empty, from its declaration.
+void PrepareSharedTables() {
+  for (const char* name : {"tbclientes.db", "tbmotociclista.db", "tbordem.db", "tbrecibo.db",
+                           "tbempresa.db", "tbdespesa.db", "tbentrdesp.db", "tbsenha.db",
+                           "tbimpressora.db", "tbdupfat.db", "tblancamento.db", "tbcadlanc.db",
+                           "tbboleto.db", "tbrelatorio8_1.db", "tbrelatorio8_2.db"}) {
+    if (!tq::data::FindTable(name)) continue;
+    tq::data::Table t("Tramelquin2007", name);
+    t.Open();
+    t.Close();
+  }
+}
+
+void WriteFirstUser(const std::string& name, const std::string& hash) {
+  tq::data::Table users("Tramelquin2007", "tbusuario.db");
+  users.Open();
+  // Another station may have added its first user meanwhile.
+  if (users.IsEmpty()) {
+    users.Insert();
+    users.FieldByName("Usuario").SetAsString(name);
+    users.FieldByName("Login1").SetAsString(hash);
+    users.FieldByName("Login2").SetAsString(hash);
+    for (const PermissionDef& p : Permissions()) users.FieldByName(p.field).SetAsString("True");
+    users.Post();
+    users.SaveAndFlush();
+  }
+  users.Close();
+}
+
+bool UsersTableEmpty() {
+  tq::data::Table users("Tramelquin2007", "tbusuario.db");
+  users.Open();
+  return users.IsEmpty();
+}
+
+}  // namespace
+
+bool PrepareFirstStart(StartWork work) {
+  FinishFirstStart();  // what an earlier start left
   bool registered = false;
   if (!DefaultAliasRegistered(tq::sys::Settings::Load())) {
 #ifdef TQ_HAVE_ALIAS_INSTALLER
@@ -65,33 +126,57 @@ bool PrepareFirstStart() {
 #endif
     registered = true;
   }
-  const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
-  fs::create_directories(folder);
-  // Opening a table creates its file, empty, from its declaration.
-  for (const char* name : {"tbclientes.db", "tbmotociclista.db", "tbordem.db", "tbrecibo.db",
-                           "tbempresa.db", "tbdespesa.db", "tbentrdesp.db", "tbsenha.db",
-                           "tbimpressora.db", "tbdupfat.db", "tblancamento.db", "tbcadlanc.db",
-                           "tbboleto.db", "tbrelatorio8_1.db", "tbrelatorio8_2.db"}) {
-    if (!tq::data::FindTable(name)) continue;
-    tq::data::Table t("Tramelquin2007", name);
-    t.Open();
-    t.Close();
+  fs::create_directories(tq::data::ResolveDatabase("Tramelquin2007"));
+  if (work == StartWork::Now) {
+    PrepareSharedTables();
+    if (UsersTableEmpty()) {
+      const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
+      WriteFirstUser(first.name, HashPassword(first.password));
+    }
+    return registered;
   }
-  tq::data::Table users("Tramelquin2007", "tbusuario.db");
-  users.Open();
-  if (users.IsEmpty()) {
+  // The users table at once: the login lists its users.
+  PendingWork& pending = Pending();
+  std::string password;
+  pending.firstUser.clear();
+  if (UsersTableEmpty()) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
-    const std::string hash = HashPassword(first.password);
-    users.Insert();
-    users.FieldByName("Usuario").SetAsString(first.name);
-    users.FieldByName("Login1").SetAsString(hash);
-    users.FieldByName("Login2").SetAsString(hash);
-    for (const PermissionDef& p : Permissions()) users.FieldByName(p.field).SetAsString("True");
-    users.Post();
-    users.SaveAndFlush();
+    pending.firstUser = first.name;
+    password = first.password;
   }
-  users.Close();
+  const unsigned generation = ++pending.generation;
+  pending.result = std::async(std::launch::async, [password = std::move(password), generation] {
+    // Done or failed, the event loop finishes the start.
+    struct Notify {
+      unsigned generation;
+      ~Notify() {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [g = generation] { FinishPending(g); }, Qt::QueuedConnection);
+      }
+    } notify{generation};
+    if (password.empty()) {
+      PrepareSharedTables();
+      return std::string();
+    }
+    // The hash keeps a core busy; the tables mostly wait for the disk.
+    auto tables = std::async(std::launch::async, PrepareSharedTables);
+    std::string hash = HashPassword(password);
+    tables.get();
+    return hash;
+  });
   return registered;
+}
+
+std::string PendingFirstUser() { return Pending().result.valid() ? Pending().firstUser : std::string(); }
+
+void FinishFirstStart() {
+  PendingWork& pending = Pending();
+  if (!pending.result.valid()) return;
+  // get() leaves the future empty: an error is shown once, and the program
+  // goes on without the first user, as when the work is done at once.
+  const std::string hash = pending.result.get();
+  if (!pending.firstUser.empty()) WriteFirstUser(pending.firstUser, hash);
+  pending.firstUser.clear();
 }
 
 }  // namespace tq::shell

@@ -1,6 +1,9 @@
 // The period reports over a month of a 100,000-order table: the cash
 // closing by period ("41_0") and the services totals ("48_0"), from Imprimir
 // of the report window to the text file and to the page model of the preview.
+// The open-invoices report ("49_01") over a year of 100,000 open instalments
+// and the paid-slips report ("4f_01") over a year of 100,000 paid slips, the
+// same way: every row of the table is printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bulk_fill.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "forms/output_choice_dialog.h"
@@ -29,6 +33,8 @@
 namespace {
 
 constexpr int kOrders = 100000;
+constexpr int kInstalments = 100000;
+constexpr int kSlips = 100000;
 
 std::string Num(int i, int width) {
   char buf[24];
@@ -43,6 +49,8 @@ struct World {
   std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
   tq::forms::ReportWindow* cash = nullptr;
   tq::forms::ReportWindow* totals = nullptr;
+  tq::forms::ReportWindow* openInvoices = nullptr;
+  tq::forms::ReportWindow* paidSlips = nullptr;
   int item = 3;
   std::string path;
 
@@ -89,13 +97,55 @@ struct World {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
+    // 100,000 open instalments and 100,000 paid slips over 2026.
+    auto day = [](int i, int n) {
+      const int d = i * 365 / n;
+      char date[16];
+      std::snprintf(date, sizeof date, "2026-%02d-%02d", d * 12 / 365 + 1, d % 28 + 1);
+      return std::string(date);
+    };
+    auto fileOf = [](const char* table) {
+      tq::data::Table t("Tramelquin2007", table);
+      t.Open();
+      return t.FilePath();
+    };
+    Fill(fileOf("tbdupfat"),
+         "INSERT INTO tbdupfat(Cont, Duplicata, CodCli, Cliente, Valor, DtEmissao, DtVenc, Parcela, Status, DtPag)"
+         " VALUES(?,?,?,?,150.5,'2025-12-01',?,?,'NAO','')",
+         kInstalments, [&](sqlite3_stmt* st, int i) {
+           const std::string number = Num(i / 4 + 1, 10), cli = Num(i % 50 + 1, 6), due = day(i, kInstalments);
+           const std::string cliente = "CLIENTE " + cli, parcela = std::to_string(i % 4 + 1) + "/4";
+           sqlite3_bind_int(st, 1, i + 1);
+           sqlite3_bind_text(st, 2, number.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 3, cli.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 4, cliente.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 5, due.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 6, parcela.c_str(), -1, SQLITE_TRANSIENT);
+         });
+    Fill(fileOf("tbboleto"),
+         "INSERT INTO tbboleto(NumDoc, NossNum, CodCli, Cliente, Vencimento, Protestar, ValorDoc, Pagamento, Status)"
+         " VALUES(?,?,?,?,?,'',80.25,?,'SIM')",
+         kSlips, [&](sqlite3_stmt* st, int i) {
+           const std::string cli = Num(i % 50 + 1, 6), cliente = "CLIENTE " + cli, paid = day(i, kSlips);
+           const std::string nossNum = std::to_string(20260001 + i) + "-" + std::to_string(i % 10);
+           sqlite3_bind_int(st, 1, 20260001 + i);
+           sqlite3_bind_text(st, 2, nossNum.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 3, cli.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 4, cliente.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 5, paid.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_text(st, 6, paid.c_str(), -1, SQLITE_TRANSIENT);
+         });
+
     data = std::make_unique<tq::core::TDataModule1>();
     tq::core::DataModule1 = data.get();
     tq::reports::RegisterWindows();
-    for (const char* cls : {"TTramelquin0041_0", "TTramelquin0041_1", "TTramelquin0048_0", "TTramelquin0048_1"})
+    for (const char* cls : {"TTramelquin0041_0", "TTramelquin0041_1", "TTramelquin0048_0", "TTramelquin0048_1",
+                            "TTramelquin0049_01", "TTramelquin0049_011", "TTramelquin004f_01", "TTramelquin004f_011"})
       tq::core::SetForm(cls, tq::core::FindFormFactory(cls)(nullptr));
     cash = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0041_0"));
     totals = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0048_0"));
+    openInvoices = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0049_01"));
+    paidSlips = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin004f_01"));
     boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
     boxes->OnModalForm([this](QWidget& form) {
       auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(&form);
@@ -142,6 +192,28 @@ void ServicesTotals(benchmark::State& state, int item) {
   state.counters["orders"] = kOrders / 12.0;
 }
 
+// A whole year: every row of the table.
+void WholeList(benchmark::State& state, tq::forms::ReportWindow* World::*window, int rows, int item) {
+  World& world = TheWorld();
+  world.item = item;
+  for (auto _ : state) {
+    tq::ui::SetControlText(tq::ui::FindControl(world.*window, "Eddata1"), "01/01/2026");
+    tq::ui::SetControlText(tq::ui::FindControl(world.*window, "Eddata2"), "31/12/2026");
+    (world.*window)->Btn_ImprimirClick();
+    if (!world.boxes->empty() && world.boxes->last().text() != QString::fromUtf8("Arquivo gerado com sucesso.")) {
+      state.SkipWithError("the report found nothing");
+      break;
+    }
+    world.boxes->Clear();
+  }
+  state.counters["rows"] = rows;
+}
+
+void BM_OpenInvoices_Text(benchmark::State& s) { WholeList(s, &World::openInvoices, kInstalments, 3); }
+void BM_OpenInvoices_PageModel(benchmark::State& s) { WholeList(s, &World::openInvoices, kInstalments, 0); }
+void BM_PaidSlips_Text(benchmark::State& s) { WholeList(s, &World::paidSlips, kSlips, 3); }
+void BM_PaidSlips_PageModel(benchmark::State& s) { WholeList(s, &World::paidSlips, kSlips, 0); }
+
 void BM_CashClosing_Text(benchmark::State& s) { CashClosing(s, 3); }
 void BM_CashClosing_PageModel(benchmark::State& s) { CashClosing(s, 0); }
 void BM_ServicesTotals_Text(benchmark::State& s) { ServicesTotals(s, 3); }
@@ -153,6 +225,10 @@ BENCHMARK(BM_CashClosing_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Re
 BENCHMARK(BM_CashClosing_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotals_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotals_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_OpenInvoices_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_OpenInvoices_PageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_PaidSlips_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_PaidSlips_PageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
 
 }  // namespace
 

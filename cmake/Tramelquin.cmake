@@ -13,10 +13,17 @@ macro(tq_add_subdirs)
   endforeach()
 endmacro()
 
-# tq_qt_library(name SOURCES ...): a static library of Qt code with the shared PCH.
+# The Qt precompiled header, built once (tq_qt_pch_host) and reused by every
+# Qt target: one header of a few hundred megabytes instead of one per target.
 function(tq_use_qt_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtWidgets/QtWidgets> <QtCore/QString> <string> <vector> <memory>)
+  if(NOT TARGET tq_qt_pch_host)
+    file(WRITE ${PROJECT_BINARY_DIR}/tq_qt_pch_host.cpp "// Host of the shared Qt precompiled header.\n")
+    add_library(tq_qt_pch_host STATIC ${PROJECT_BINARY_DIR}/tq_qt_pch_host.cpp)
+    target_link_libraries(tq_qt_pch_host PUBLIC Qt6::Widgets)
+    target_precompile_headers(tq_qt_pch_host PRIVATE
+      <QtWidgets/QtWidgets> <QtCore/QString> <string> <vector> <memory>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tq_qt_pch_host)
 endfunction()
 
 # tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s])

@@ -47,15 +47,7 @@ QPushButton* Button(QWidget* parent, const char* name) {
 
 // The code field look-up of a cash-entry type: taken as typed, no padding.
 CodeLookupDescription EntryTypeCode(const char* callerTag) {
-  CodeLookupDescription d;
-  d.table = &tq::core::TDataModule1::TBCadLanc;
-  d.keyOrder = "Codigo";
-  d.keyField = "Codigo";
-  d.pad = false;
-  d.reopen = false;
-  d.notFoundMessage = U("Código do lançamento inexistente.");
-  d.fills = {{"Descricao", "Eddesc"}};
-  d.focus = "Edval";
+  CodeLookupDescription d = tq::forms::EntryTypeCodeLookup("Eddesc", "Edval");
   d.lookupClass = tq::core::kEntryTypeLookup;
   d.launcher = &tq::core::OpenEntryTypeLookup;
   d.callerTag = callerTag;

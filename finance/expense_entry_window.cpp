@@ -236,6 +236,7 @@ void TTramelquin0031_0::ClearForm() {
   Query1.Close();
   DBGrid1->Clear();
   chosenItem.clear();
+  numberTaken_ = false;
 }
 
 void TTramelquin0031_0::ReloadItems() {
@@ -305,14 +306,32 @@ bool TTramelquin0031_0::ItemInputsFilled() {
 void TTramelquin0031_0::Btn_IncDespClick() {
   if (!ItemInputsFilled()) return;
   tq::data::Table& t = Data().TBEntrDesp;
+  // The first item of a new entry takes its number, unless another station
+  // stored items under it meanwhile: then the next free number is proposed.
+  const bool first = mode() == Mode::Inserting && !numberTaken_;
+  const std::string number = Edentrada->text().toStdString();
+  std::string next;
   t.Close();
-  t.SetIndexFieldNames("CONT");
+  t.SetIndexFieldNames(first ? "NUMDESP" : "CONT");
   t.Open();
-  t.Insert();
-  WriteFields(t);  // NUMDESP .. DATA from the edits
-  t.Post();
+  t.RunInTransaction([&] {
+    if (first && t.FindKey({number})) {
+      t.Last();
+      next = NextCode(t.FieldByName("NUMDESP").AsString(), 10);
+      return;
+    }
+    t.Insert();
+    WriteFields(t);  // NUMDESP .. DATA from the edits
+    t.Post();
+  });
   t.SaveAndFlush();
   t.Close();
+  if (!next.empty()) {
+    Edentrada->setText(QString::fromStdString(next));
+    ShowAttention(U(kMsgEntryNumberTaken).arg(QString::fromStdString(number), QString::fromStdString(next)));
+    return;
+  }
+  numberTaken_ = true;
   Edcoddesp->clear();
   Eddespesa->clear();
   Edvalor->setText(QStringLiteral("0,00"));
@@ -377,6 +396,8 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
   Edcoddesp->setFocus();
   chosenItem.clear();
   ReloadItems();
+  // A new entry left without items no longer holds its number.
+  if (mode() == Mode::Inserting && Query1.IsEmpty()) numberTaken_ = false;
 }
 
 bool TTramelquin0031_0::StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(),
@@ -437,8 +458,12 @@ void TTramelquin0031_0::Btn_ExcluirClick() {
 }
 
 void TTramelquin0031_0::Btn_CancelClick() {
-  ReloadItems();
-  if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) DeleteEntryItems();
+  // A new entry has items only once this window stored one: rows under its
+  // proposed number are another station's otherwise.
+  if (mode() != Mode::Inserting || numberTaken_) {
+    ReloadItems();
+    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) DeleteEntryItems();
+  }
   SetBrowseState();
   ClearForm();
 }

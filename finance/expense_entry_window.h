@@ -87,7 +87,14 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   bool StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(), const char* goneMessage);
 
   tq::data::RefreshGroup refresh_;
+  // A new entry's number is this window's once it stored an item under it.
+  bool numberTaken_ = false;
 };
+
+// Incluir of a new entry's first item found its proposed number stored by
+// another station meanwhile (%1 that number, %2 the new proposal).
+inline constexpr char kMsgEntryNumberTaken[] =
+    "A entrada %1 já foi usada por outro usuário. Foi proposta a entrada %2: inclua o item novamente.";
 
 // "Pesquisa de Entrada de Despesas do Motorista".
 class TTramelquin0031_1 : public tq::forms::LookupDialog {

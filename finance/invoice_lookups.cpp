@@ -109,13 +109,15 @@ void TTramelquin0051_3::SuccessAction() {
   if (answer != tq::ui::Answer::Yes) return;
   TTramelquin0051_0* w = InvoiceWindow();
   if (!w) return;
+  int deleted = 0;
   try {
-    DeleteInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString());
+    deleted = DeleteInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString());
   } catch (const tq::data::EngineError& e) {
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(U(kMsgLocked));  // another station holds an instalment: nothing was deleted
     return;
   }
+  if (deleted == 0) ShowAttention(U(kMsgRecordGone));  // deleted at another station meanwhile
   w->ClearDeletedInvoice();
   CloseFurtherTables();
   Close();

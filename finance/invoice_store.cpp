@@ -57,7 +57,8 @@ std::vector<StoredInstalment> ReadInvoice(tq::data::Table& t, const std::string&
   return out;
 }
 
-SaveOutcome SaveInvoice(tq::data::Table& t, const InvoiceHeader& h, const std::vector<Instalment>& schedule) {
+SaveOutcome SaveInvoice(tq::data::Table& t, const InvoiceHeader& h, const std::vector<Instalment>& schedule,
+                        bool replaces) {
   if (schedule.empty()) return SaveOutcome::NoSchedule;
   // Every value is checked before anything is deleted.
   for (const Instalment& i : schedule) tq::data::convert::DateToIso(i.dueDate);
@@ -66,6 +67,10 @@ SaveOutcome SaveInvoice(tq::data::Table& t, const InvoiceHeader& h, const std::v
   const OpenedFor opened(t, kByInvoice);
   t.RunInTransaction([&] {
     if (SeekInvoice(t, h.codCli, h.duplicata)) {
+      if (!replaces) {
+        outcome = SaveOutcome::Exists;
+        return;
+      }
       for (; OnInvoice(t, h.codCli, h.duplicata); t.Next()) {
         if (Text(t, "Status") == "PG") {
           outcome = SaveOutcome::HasSettled;

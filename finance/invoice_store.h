@@ -33,15 +33,17 @@ enum class SaveOutcome {
   Saved,       // the invoice's rows are exactly the schedule's
   NoSchedule,  // nothing to store: nothing was changed
   HasSettled,  // an instalment of the stored invoice is settled: nothing was changed
+  Exists,      // a new invoice whose client and number are stored already: nothing was changed
 };
 
 // Replaces the stored rows of the client and number by the schedule's, in
 // one transaction: the old rows deleted and the new ones inserted (Status
 // "NAO", no payment date), or nothing at all when it fails. A settled ("PG")
-// row is never deleted nor rewritten: such an invoice is refused. The table
-// ends closed.
+// row is never deleted nor rewritten: such an invoice is refused. With
+// `replaces` false (a new invoice) stored rows of the client and number are
+// not replaced but refused. The table ends closed.
 SaveOutcome SaveInvoice(tq::data::Table& tbdupfat, const InvoiceHeader& header,
-                        const std::vector<Instalment>& schedule);
+                        const std::vector<Instalment>& schedule, bool replaces = true);
 
 // The rows of a client and number (compared exactly, as bound values), in
 // storing order. The table ends closed.
@@ -72,6 +74,8 @@ inline constexpr char kMsgInvoiceHasSettled[] =
     "Esta duplicata/fatura tem parcela já paga: ela não pode ser alterada. Nada foi gravado.";
 inline constexpr char kMsgInvoiceNoSchedule[] =
     "Gere os vencimentos antes de gravar a duplicata/fatura. Nada foi gravado.";
+inline constexpr char kMsgInvoiceExists[] =
+    "Esta duplicata/fatura já existe para este cliente: consulte-a para alterá-la. Nada foi gravado.";
 inline constexpr char kMsgInstalmentSettled[] = "Esta parcela já foi paga: nada foi alterado.";
 inline constexpr char kMsgInstalmentGone[] =
     "Esta parcela não existe mais: foi excluída por outro usuário. Nada foi alterado.";

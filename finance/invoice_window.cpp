@@ -359,6 +359,8 @@ void TTramelquin0051_0::Btn_AlterarClick() {
     else ShowAttention(QString::fromUtf8(kMsgLocked));
     return;
   }
+  changingCod_ = cod;
+  changingMat_ = mat;
   EnterEditing();
   SetMode(Mode::Changing);
   Edcod->setFocus();
@@ -373,7 +375,13 @@ void TTramelquin0051_0::Btn_GravarClick() {
   }
   const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
                         Edvalor->text().toStdString(), Edemis->text().toStdString()};
-  switch (SaveInvoice(Data().TBDupFat, h, schedule_)) {
+  // Only the invoice on view is replaced: a new one, or one whose client or
+  // number were changed, never takes the place of another stored invoice.
+  const bool replaces = mode() == Mode::Changing && h.codCli == changingCod_ && h.duplicata == changingMat_;
+  switch (SaveInvoice(Data().TBDupFat, h, schedule_, replaces)) {
+    case SaveOutcome::Exists:
+      ShowAttention(QString::fromUtf8(kMsgInvoiceExists));
+      return;
     case SaveOutcome::NoSchedule:
       ShowAttention(QString::fromUtf8(kMsgInvoiceNoSchedule));
       return;

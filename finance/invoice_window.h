@@ -94,6 +94,9 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void ShowSchedule();
 
   std::vector<Instalment> schedule_;  // the four instalment lists
+  // The client and number of the invoice Alterar locked: the only stored
+  // invoice a save may replace.
+  std::string changingCod_, changingMat_;
   InvoiceSlipLayout slip_;
   tq::data::RefreshGroup refresh_;
 };

@@ -6,32 +6,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/ui/application.h"
+#include "forms/window_helpers.h"
 
 namespace tq::finance {
 
 QString TodayText() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-QToolBar* MakeToolBar(QWidget* owner) {
-  auto* bar = new QToolBar(owner);
-  bar->setObjectName(QStringLiteral("ToolBar1"));
-  bar->setMovable(false);
-  bar->setIconSize(QSize(24, 24));
-  return bar;
-}
+QToolBar* MakeToolBar(QWidget* owner) { return tq::forms::MakeToolBar(owner); }
 
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
                            QStyle::StandardPixmap icon, std::function<void()> handler) {
-  auto* b = new QToolButton(bar);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(caption);
-  b->setIcon(bar->style()->standardIcon(icon));
-  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  b->setMinimumWidth(64);
-  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
-  bar->addWidget(b);
-  QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
-  return b;
+  return tq::forms::AddToolButton(bar, name, caption, hint, icon, std::move(handler));
 }
 
 QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date) {

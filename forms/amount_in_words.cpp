@@ -118,11 +118,21 @@ std::string AmountInWordsCents(long long cents) {
   return Capitalised(out);
 }
 
+namespace {
+
+// One thousand million reais, in centavos: "1000000000,00" is the first
+// amount text of 13 characters.
+constexpr long long kNoWordsFrom = 100'000'000'000LL;
+
+}  // namespace
+
 std::string AmountInWords(const std::string& amountText) {
   const std::optional<double> value = tq::values::ParseDecimal(amountText);
   if (!value) return {};
   if (*value < 0) throw tq::ConversionError("Valor negativo não tem extenso: " + amountText);
-  return AmountInWordsCents(std::llround(*value * 100.0));
+  const long long cents = std::llround(*value * 100.0);
+  if (cents >= kNoWordsFrom) return {};
+  return AmountInWordsCents(cents);
 }
 
 std::string UpperWords(const std::string& words) {

@@ -24,8 +24,10 @@ std::string CardinalWords(long long value, bool humMil = false);
 std::string AmountInWordsCents(long long cents);
 
 // The amount of a money text ("1234,56", "1.234,56", "0,00") in words; an
-// empty text or zero gives the empty text. A text that is not a number
-// throws tq::ConversionError.
+// empty text or zero gives the empty text, and so does an amount of one
+// thousand million reais or more (a "##0.00" text of more than 12
+// characters), which the receipt and the invoice leave without words. A text
+// that is not a number throws tq::ConversionError.
 std::string AmountInWords(const std::string& amountText);
 
 // Upper case of these words (ASCII letters and the accented letters of

@@ -15,10 +15,33 @@
 
 namespace tq::forms {
 
+CodeLookupDescription ClientCodeLookup() {
+  CodeLookupDescription c;
+  c.table = &tq::core::TDataModule1::TBClientes;
+  c.keyOrder = "Codcli";
+  c.keyField = "CODCLI";
+  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
+  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  return c;
+}
+
 std::string CompleteCode(const std::string& typed) {
   std::string code = typed;
   if (!code.empty() && code.size() < 6) code.insert(0, 6 - code.size(), '0');
   return code;
+}
+
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus) {
+  CodeLookupDescription d;
+  d.table = &tq::core::TDataModule1::TBCadLanc;
+  d.keyOrder = "Codigo";
+  d.keyField = "Codigo";
+  d.pad = false;
+  d.reopen = false;
+  d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+  d.fills = {{"Descricao", descriptionControl}};
+  d.focus = focus;
+  return d;
 }
 
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {

@@ -56,6 +56,16 @@ struct CodeLookupDescription {
   std::string callerTag;
 };
 
+// The look-up of a cash-entry type's code: the code taken as typed (no zeros
+// added), no blocked state, "Código do lançamento inexistente."; the type's
+// description into `descriptionControl`, then the focus on `focus`.
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus);
+
+// The client member of the description: the data module's clients by
+// "Codcli", refused with "Código do cliente inexistente." and "Situação do
+// Cliente BLOQUEADO."; the window adds its fills, focus and look-up.
+CodeLookupDescription ClientCodeLookup();
+
 // "7" -> "000007"; six characters or more are kept; letters are not refused.
 std::string CompleteCode(const std::string& typed);
 

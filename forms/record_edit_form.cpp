@@ -208,6 +208,7 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
 }
 
 void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
+  ShowingStoredRecord();
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
     QString text = FieldText(row, b.field.c_str());
@@ -390,6 +391,10 @@ void RecordEditForm::Btn_NovoClick() {
 bool RecordEditForm::LockRecordOnView() {
   tq::data::Table& t = RecordTable();
   const std::string code = KeyText();
+  if (ProposalOnView(code)) {
+    Warn(QString::fromUtf8(kMsgSelectToChange));
+    return false;
+  }
   try {
     ReopenInKeyOrder(t);
     if (!t.FindKey({code})) {
@@ -512,6 +517,7 @@ void RecordEditForm::Btn_GravarClick() {
       return;
     }
     mode_ = Mode::None;
+    ShowingStoredRecord();
     SetBrowseState();
     AfterGravar();
     return;
@@ -586,6 +592,7 @@ void RecordEditForm::Btn_GravarClick() {
   if (code != takenCode)
     Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
   mode_ = Mode::None;
+  ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
   AfterGravar();
 }
@@ -650,7 +657,7 @@ void RecordEditForm::Btn_LimparClick() {
 void RecordEditForm::Btn_ExcluirClick() {
   if (!desc_.hasExcluir) return;
   const std::string code = KeyText();
-  if (code.empty()) {
+  if (code.empty() || ProposalOnView(code)) {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }

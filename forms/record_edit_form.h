@@ -164,6 +164,11 @@ class RecordEditForm : public tq::ui::Form {
   // What the window's own carry branch does with the confirmed row: by
   // default LoadRecord without the kNoCarry bindings, then AfterOwnCarry.
   virtual void CarryRecord(tq::data::Table& row);
+  // A stored record is now on view (loaded by LoadRecord, or carried into the
+  // controls by a branch of the record picker): Alterar and Excluir act on
+  // it. Until then a code Novo or a clearing proposed is no record of the
+  // window's, even when another station stores that code meanwhile.
+  void ShowingStoredRecord() { proposedCode_.clear(); }
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window):
@@ -314,6 +319,8 @@ class RecordEditForm : public tq::ui::Form {
   // The message for a code that is not stored: never stored (a proposal) or
   // deleted meanwhile.
   void WarnNotStored(const std::string& code, const char* selectMessage);
+  // The code on view is the window's own proposal, not a stored record.
+  bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
   std::string proposedCode_;
   bool guardGranted_ = false;
 

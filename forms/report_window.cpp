@@ -15,6 +15,7 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
+#include "forms/code_lookup.h"
 #include "forms/field_check_handlers.h"
 #include "forms/output_choice_dialog.h"
 #include "forms/record_edit_form.h"
@@ -116,22 +117,30 @@ void ReportWindow::BuildControls() {
 
   // The person: code, name and the look-up button.
   if (desc_.person != ReportPerson::None) {
-    const bool driver = desc_.person == ReportPerson::Driver;
+    struct Names {
+      const char *label, *code, *name, *button, *caption;
+      int nameLength;
+    };
+    const Names names = desc_.person == ReportPerson::Driver
+                            ? Names{"Motoboy :", "Edcodmot", "Edmotoboy", "Btn_ConsMot", "C&onsultar", 0}
+                        : desc_.person == ReportPerson::EntryType
+                            ? Names{"Lançamento :", "Edcod", "Eddesc", "Btn_ConsLanc", "&Consultar", 40}
+                            : Names{"Cliente :", "Edcodcli", "Edcliente", "Btn_ConsCli", "C&onsultar", 0};
     auto* line = new QHBoxLayout;
-    Label3 = MakeLabel(this, driver ? QStringLiteral("Motoboy :") : QStringLiteral("Cliente :"), "Label3");
-    CodeEdit = new tq::ui::Edit(QString::fromLatin1(driver ? "Edcodmot" : "Edcodcli"), this);
+    Label3 = MakeLabel(this, U(names.label), "Label3");
+    CodeEdit = new tq::ui::Edit(QString::fromLatin1(names.code), this);
     CodeEdit->SetCharCase(tq::ui::CharCase::Upper);
     CodeEdit->SetMaxLength(6);
     CodeEdit->setFixedWidth(60);
     tq::ui::OnKeyPress(CodeEdit, [this](char16_t& key) { CodeKeyPress(key); });
     tq::ui::OnExit(CodeEdit, [this] { CodeExit(); });
-    NameEdit = MakeEdit(this, driver ? "Edmotoboy" : "Edcliente", 0);
+    NameEdit = MakeEdit(this, names.name, names.nameLength);
     NameEdit->setEnabled(false);
     SetBold(NameEdit, true);
     NameEdit->setMinimumWidth(340);
     Btn_Consultar = new QToolButton(this);
-    Btn_Consultar->setObjectName(QString::fromLatin1(driver ? "Btn_ConsMot" : "Btn_ConsCli"));
-    Btn_Consultar->setText(QStringLiteral("C&onsultar"));
+    Btn_Consultar->setObjectName(QString::fromLatin1(names.button));
+    Btn_Consultar->setText(U(names.caption));
     Btn_Consultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Btn_Consultar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tq::ui::SetHint(Btn_Consultar, QStringLiteral("Consultar dados"));
@@ -151,6 +160,11 @@ void ReportWindow::BuildControls() {
   Eddata2 = MakeMaskEdit(this, "Eddata2", "!99/99/9999;1;_");
   for (auto* e : {Eddata1, Eddata2}) {
     e->setFixedWidth(90);
+    if (desc_.basicDateCheck) {
+      // A text the check cannot convert ends in the invalid-date error.
+      tq::ui::OnExit(e, [e] { CheckDateField(e, DateCheckVariant::Basic); });
+      continue;
+    }
     tq::ui::OnExit(e, [e] {
       // The date check shows its messages; a text it cannot convert is left
       // for Imprimir, which refuses it with the window's own message.
@@ -176,6 +190,22 @@ void ReportWindow::BuildControls() {
     tq::ui::InstallEnterAsTab(Ed_Ord);
   }
   root->addLayout(period);
+
+  if (desc_.scopeChoice) {
+    // One group of their own: checking one unchecks the other.
+    auto* scope = new QWidget(this);
+    scope->setObjectName(QStringLiteral("Scope"));
+    auto* row = new QHBoxLayout(scope);
+    row->setContentsMargins(0, 0, 0, 0);
+    Edcomp = new QRadioButton(QStringLiteral("Completo"), scope);
+    Edcomp->setObjectName(QStringLiteral("Edcomp"));
+    Edlanc = new QRadioButton(QString::fromUtf8("por Lançamento"), scope);
+    Edlanc->setObjectName(QStringLiteral("Edlanc"));
+    row->addWidget(Edcomp);
+    row->addWidget(Edlanc);
+    row->addStretch(1);
+    root->addWidget(scope);
+  }
 
   if (desc_.payment == ReportPayment::Pair) {
     GroupBox1 = new QGroupBox(QStringLiteral("Forma de Pagamento :"), this);
@@ -234,7 +264,12 @@ void ReportWindow::ClearReportWindow() {
   if (CodeEdit) {
     CodeEdit->clear();
     NameEdit->clear();
+    CodeEdit->setEnabled(true);  // the entry-type carry disables it
     codeFor_ = ReportPerson::None;
+  }
+  if (Edcomp) {
+    Uncheck(Edcomp);
+    Uncheck(Edlanc);
   }
   if (Rbavista) {
     Uncheck(Rbavista);
@@ -302,8 +337,13 @@ void ReportWindow::CodeKeyPress(char16_t& key) {
 void ReportWindow::CodeExit() {
   const QString typed = CodeEdit->text();
   if (typed.isEmpty()) return;
-  const QString code = PadCode(typed);
   const ReportPerson person = CurrentPerson();
+  if (person == ReportPerson::EntryType) {
+    const CodeLookupDescription d = EntryTypeCodeLookup(NameEdit->objectName().toStdString(), "Eddata1");
+    codeFor_ = RunCodeLookup(CodeEdit, d) ? person : ReportPerson::None;
+    return;
+  }
+  const QString code = PadCode(typed);
   if (person == ReportPerson::None) {  // no mode: only padded
     CodeEdit->setText(code);
     return;
@@ -341,18 +381,29 @@ void ReportWindow::CodeExit() {
 }
 
 void ReportWindow::Btn_ConsultarClick() {
-  const ReportPerson person = CurrentPerson();
-  if (person == ReportPerson::None) return;
-  const bool client = person == ReportPerson::Client;
-  const char* lookupClass = client ? tq::core::kClientLookup : tq::core::kDriverLookup;
+  const char* lookupClass = nullptr;
+  void (*launch)(const std::string&) = nullptr;
+  const char* tag = "";
+  switch (CurrentPerson()) {
+    case ReportPerson::None:
+    case ReportPerson::ClientOrDriver: return;
+    case ReportPerson::Client:
+      lookupClass = tq::core::kClientLookup, launch = &tq::core::OpenClientLookup, tag = desc_.clientTag;
+      break;
+    case ReportPerson::Driver:
+      lookupClass = tq::core::kDriverLookup, launch = &tq::core::OpenDriverLookup, tag = desc_.driverTag;
+      break;
+    case ReportPerson::EntryType:
+      lookupClass = tq::core::kEntryTypeLookup, launch = &tq::core::OpenEntryTypeLookup, tag = desc_.entryTypeTag;
+      break;
+  }
   if (tq::core::LookupSource* lookup = tq::core::FindLookup(lookupClass)) {
     tq::data::Table& t = lookup->LookupTable();
     t.Close();
     t.Open();
     t.SaveAndFlush();
   }
-  if (client) tq::core::OpenClientLookup(desc_.clientTag);
-  else tq::core::OpenDriverLookup(desc_.driverTag);
+  launch(tag);
   if (tq::core::LookupSource* lookup = tq::core::FindLookup(lookupClass))
     if (QLineEdit* search = lookup->SearchEdit()) search->setFocus();
 }
@@ -389,22 +440,29 @@ std::string ReportWindow::OrderField() const {
   return fieldOf(desc_.otherOrder);
 }
 
+std::string ReportWindow::CodeField() const {
+  if (desc_.scopeChoice && !Edlanc->isChecked()) return {};
+  return DriverMode() && *desc_.driverCodeField ? desc_.driverCodeField : desc_.codeField;
+}
+
 bool ReportWindow::CheckSelection() {
   if (!*desc_.refusal) return true;
   const bool periodGiven = !Eddata1->isBlank() && !Eddata2->isBlank();
   const bool codeGiven = !CodeEdit || !CodeEdit->text().isEmpty();
-  const bool modeGiven = desc_.person != ReportPerson::ClientOrDriver || CurrentPerson() != ReportPerson::None;
+  const bool modeGiven = (desc_.person != ReportPerson::ClientOrDriver || CurrentPerson() != ReportPerson::None) &&
+                         (!desc_.scopeChoice || Edcomp->isChecked() || Edlanc->isChecked());
   return (!desc_.needsPeriod || periodGiven) && (!desc_.needsCode || codeGiven) &&
          (!desc_.needsPayment || PaymentChosen()) && (!desc_.needsMode || modeGiven);
 }
 
 void ReportWindow::BuildQuery(tq::data::Query& q, const Period& period) {
   std::string sql = std::string("SELECT * FROM ") + desc_.tableName + " WHERE ";
-  const std::string codeField = DriverMode() && *desc_.driverCodeField ? desc_.driverCodeField : desc_.codeField;
+  const std::string codeField = CodeField();
   if (!codeField.empty()) sql += codeField + " = :code AND ";
   const std::string kind = PaymentKind();
   if (desc_.payment != ReportPayment::None && !kind.empty()) sql += std::string(desc_.paymentField) + " = :kind AND ";
-  if (*desc_.statusOpen) sql += std::string(desc_.statusOpen) + " = :status AND ";
+  for (size_t k = 0; k < desc_.conditions.size(); ++k)
+    sql += std::string(desc_.conditions[k].field) + " = :c" + std::to_string(k) + " AND ";
   sql += std::string("(") + desc_.dateField + " >= :d1 AND " + desc_.dateField + " <= :d2)";
   const std::string order = OrderField();
   // Without an order the rows come in the table's stored order.
@@ -413,14 +471,15 @@ void ReportWindow::BuildQuery(tq::data::Query& q, const Period& period) {
   q.SetSQL(sql);
   if (!codeField.empty()) q.ParamByName("code").SetAsString(CodeEdit->text().toStdString());
   if (desc_.payment != ReportPayment::None && !kind.empty()) q.ParamByName("kind").SetAsString(kind);
-  if (*desc_.statusOpen) q.ParamByName("status").SetAsString("NAO");
+  for (size_t k = 0; k < desc_.conditions.size(); ++k)
+    q.ParamByName("c" + std::to_string(k)).SetAsString(desc_.conditions[k].value);
   q.ParamByName("d1").SetAsDate(period.from);
   q.ParamByName("d2").SetAsDate(period.to);
 }
 
-void ReportWindow::Refuse(const char* message, const char* focus) {
+void ReportWindow::Refuse(const char* message, const QString& focus) {
   Warn(message);
-  Focus(focus);
+  if (QWidget* w = tq::ui::FindControl(this, focus)) w->setFocus();
   if (!desc_.keepInputsOnRefusal) ClearReportWindow();
 }
 
@@ -432,7 +491,11 @@ void ReportWindow::Btn_ImprimirClick() {
       codeFor_ != CurrentPerson())
     CodeExit();
   if (!CheckSelection()) {
-    Refuse(desc_.refusal, desc_.refusalFocus);
+    Refuse(desc_.refusal, U(desc_.refusalFocus));
+    return;
+  }
+  if (*desc_.codeRefusal && !CodeField().empty() && CodeEdit->text().isEmpty()) {
+    Refuse(desc_.codeRefusal, CodeEdit->objectName());
     return;
   }
   RunPrint();
@@ -441,11 +504,10 @@ void ReportWindow::Btn_ImprimirClick() {
 void ReportWindow::RunPrint() {
   const auto from = PeriodDate(Eddata1->text());
   const auto to = PeriodDate(Eddata2->text());
-  if (!from || !to) {
-    Refuse(desc_.periodRefusal, "Eddata1");
+  if ((!from || !to) && !desc_.periodRaises) {
+    Refuse(desc_.periodRefusal, QStringLiteral("Eddata1"));
     return;
   }
-  const Period period{*from, *to};
   table_.Close();
   table_.Open();
   table_.First();
@@ -454,18 +516,25 @@ void ReportWindow::RunPrint() {
     ClearReportWindow();
     return;
   }
+  query1_.Close();
+  if (!from || !to) {
+    // The platform's invalid-date error ends the step: no query, no reset.
+    const QString bad = from ? Eddata2->text() : Eddata1->text();
+    throw tq::ConversionError("'" + bad.toStdString() + "' não é uma data válida.");
+  }
+  const Period period{*from, *to};
   BuildQuery(query1_, period);
   query1_.Open();
   query1_.First();
   if (query1_.FieldByName(desc_.keyField).AsString().empty()) {
-    Warn(kMsgNoRows);
+    Warn(desc_.noRows);
     ClearReportWindow();
     return;
   }
   AfterQuery(period);
   const tq::output::DocumentInfo* doc = tq::output::FindDocument(desc_.code);
   if (doc) ShowOutputChoiceDialog(doc->dialog);
-  ClearReportWindow();
+  if (!desc_.keepInputsAfterDialog) ClearReportWindow();
 }
 
 void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make) {

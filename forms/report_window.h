@@ -43,6 +43,13 @@ enum class ReportPerson {
   Client,          // Edcodcli, Edcliente, Btn_ConsCli
   Driver,          // Edcodmot, Edmotoboy, Btn_ConsMot
   ClientOrDriver,  // Edcodcli, Edcliente, Btn_ConsCli: the member's mode decides
+  EntryType,       // Edcod, Eddesc, Btn_ConsLanc: a cash-entry type, taken as typed
+};
+
+// A condition of Query1 on a fixed value (Status = "NAO").
+struct ReportCondition {
+  const char* field;
+  const char* value;
 };
 
 // How the payment kind is chosen.
@@ -83,7 +90,7 @@ struct ReportWindowDescription {
   // Query1: the rows of tableName whose dateField lies in the period (both
   // bounds included) and, where given, of the code and of the payment kind.
   const char* dateField = "Data";
-  const char* statusOpen = "";  // a field that must read "NAO" ("" none)
+  std::vector<ReportCondition> conditions;  // fixed values the rows must hold
   const char* codeField = "";   // client code field (or the only one)
   const char* driverCodeField = "";
   const char* paymentField = "Pagamento";
@@ -91,10 +98,14 @@ struct ReportWindowDescription {
   ReportPerson person = ReportPerson::None;
   const char* clientTag = "";  // caller tags of the record picker
   const char* driverTag = "";
+  const char* entryTypeTag = "";
   bool fixedSalaryOnly = false;  // drivers without a fixed salary are refused
   bool enterOpensPicker = false; // Enter in the empty code edit opens the picker
 
   ReportPayment payment = ReportPayment::None;
+  // Edcomp "Completo" (every code) and Edlanc "por Lançamento" (the code in
+  // the code edit): the code takes part in Query1 only with Edlanc.
+  bool scopeChoice = false;
 
   std::vector<ReportOrderItem> orderItems;  // Ed_Ord; empty: no order choice
   ReportOrderItem otherOrder{"", ""};       // the order of any other text ("" field: none)
@@ -105,8 +116,21 @@ struct ReportWindowDescription {
   bool needsPeriod = false, needsCode = false, needsPayment = false, needsMode = false;
   const char* refusalFocus = "Eddata1";
   bool keepInputsOnRefusal = false;
+  // The refusal of an empty code where the code takes part in Query1 (focus
+  // on the code edit, inputs kept; "" no such refusal).
+  const char* codeRefusal = "";
   // The refusal of an empty or invalid period: the window's own message.
   const char* periodRefusal = "Intervalos inexistentes.";
+  // A period text that is no date raises the platform's invalid-date error
+  // instead: the print step ends, Query1 stays closed, the inputs are kept.
+  bool periodRaises = false;
+  // The date check on leaving a period edit in its basic form: a blank or
+  // unreadable text ends in the invalid-date error (else it is left to Imprimir).
+  bool basicDateCheck = false;
+  // Query1 found no row.
+  const char* noRows = "Intervalos inexistentes.";
+  // After the output choice dialog the window keeps its inputs.
+  bool keepInputsAfterDialog = false;
 
   const char* firstInput = "Eddata1";  // focused by ClearReportWindow ("" none)
 
@@ -147,8 +171,8 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   void Btn_LimparClick();
   void Btn_RetornarClick();
   void Btn_ImprimirClick();
-  void CodeExit();         // EdcodcliExit / EdcodmotExit
-  void Btn_ConsultarClick();  // Btn_ConsCliClick / Btn_ConsMotClick
+  void CodeExit();            // EdcodcliExit / EdcodmotExit / EdcodExit
+  void Btn_ConsultarClick();  // Btn_ConsCliClick / Btn_ConsMotClick / Btn_ConsLancClick
 
   // The mode of the code edit: Client or Driver (None for a member with a
   // mode and none chosen).
@@ -172,8 +196,10 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   QLabel* Lbdata = nullptr;
   QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label6 = nullptr;
   tq::ui::MaskEdit *Eddata1 = nullptr, *Eddata2 = nullptr;
-  tq::ui::Edit *CodeEdit = nullptr, *NameEdit = nullptr;  // Edcodcli/Edcliente or Edcodmot/Edmotoboy
+  // Edcodcli/Edcliente, Edcodmot/Edmotoboy or Edcod/Eddesc.
+  tq::ui::Edit *CodeEdit = nullptr, *NameEdit = nullptr;
   QToolButton* Btn_Consultar = nullptr;
+  QRadioButton *Edcomp = nullptr, *Edlanc = nullptr;  // scopeChoice
   QGroupBox* GroupBox1 = nullptr;
   QRadioButton *Rbavista = nullptr, *Rboutros = nullptr;
   tq::ui::RadioGroup* Edforma = nullptr;
@@ -201,6 +227,8 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   bool PaymentChosen() const;
   // The field Ed_Ord's text orders by ("" none).
   std::string OrderField() const;
+  // The field Query1 compares with the code edit ("" when the code takes no part).
+  std::string CodeField() const;
   void Warn(const char* text);
   void Focus(const char* control);
   // Clears the code and the name (a change of mode).
@@ -224,7 +252,7 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   void CodeKeyPress(char16_t& key);
   // Refusal: message, focus, and the window cleared unless the member keeps
   // its inputs.
-  void Refuse(const char* message, const char* focus);
+  void Refuse(const char* message, const QString& focus);
   void RunPrint();
 };
 

@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "platform/data/table.h"
+#include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "core/data_module.h"
@@ -105,6 +108,28 @@ tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength) {
   e->setFixedWidth(90);
   InstallMoneyEdit(e);
   return e;
+}
+
+QToolBar* MakeToolBar(QWidget* owner) {
+  auto* bar = new QToolBar(owner);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  return bar;
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           QStyle::StandardPixmap icon, std::function<void()> handler) {
+  auto* b = new QToolButton(bar);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setText(caption);
+  b->setIcon(bar->style()->standardIcon(icon));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setMinimumWidth(64);
+  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
+  bar->addWidget(b);
+  QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
+  return b;
 }
 
 void SetChecked(QAbstractButton* button, bool checked) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 
+#include <functional>
 #include <string>
 
 class QAbstractButton;
@@ -10,6 +12,8 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace tq::data {
@@ -50,6 +54,13 @@ void InstallMoneyKeys(QLineEdit* edit);
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
+
+// The tool bar of a window outside the record-editing pattern ("ToolBar1",
+// fixed) and its buttons, the caption under the icon; the handler runs
+// guarded (an error goes to the default error display).
+QToolBar* MakeToolBar(QWidget* owner);
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
+                           QStyle::StandardPixmap icon, std::function<void()> handler);
 
 // Checks or unchecks a check box or radio button from code (a radio button
 // can be unchecked without checking another one).

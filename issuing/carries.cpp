@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/record_picker.h"
+#include "forms/record_edit_form.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -39,7 +40,10 @@ void OrderDriverRateAndVehicle(QWidget* target, tq::data::Table& row) {
   Set(target, "Edplac", FieldText(row, "PLACA"));
 }
 
-void EnablePrint(QWidget* target, tq::data::Table&) {
+// A stored receipt carried into its window: the record on view for Alterar
+// and Excluir, and its print button enabled.
+void StoredReceiptCarried(QWidget* target, tq::data::Table&) {
+  if (auto* form = dynamic_cast<tq::forms::RecordEditForm*>(target)) form->ShowingStoredRecord();
   if (QWidget* b = tq::ui::FindControl(target, QStringLiteral("Btn_Imprimir"))) b->setEnabled(true);
 }
 
@@ -112,7 +116,7 @@ void RegisterCarryBranches() {
                                    {"REFERENTE", "Edref"},
                                    {"LOCAL", "Edlocal"},
                                    {"DATA", "Eddata"}},
-                                  &EnablePrint,
+                                  &StoredReceiptCarried,
                                   ""});
 }
 

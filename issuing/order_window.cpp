@@ -23,6 +23,7 @@
 #include "forms/code_lookup.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
+#include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
@@ -156,7 +157,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   Edmar = MakeEdit(this, "Edmar", 20);
   Edmod = MakeEdit(this, "Edmod", 20);
   Edano = MakeMaskEdit(this, "Edano", "!9999/9999;1;_");
-  Edplac = MakeMaskEdit(this, "Edplac", "!LLL-9999;1;_");
+  Edplac = MakePlateEdit(this, "Edplac");  // ABC-1234 or the Mercosul ABC1D23
   Edveiculo = MakeEdit(this, "Edveiculo", 40);
   Edplaca = MakeEdit(this, "Edplaca", 10);
 
@@ -327,12 +328,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   });
 
   // Client and driver by code.
-  CodeLookupDescription client;
-  client.table = &tq::core::TDataModule1::TBClientes;
-  client.keyOrder = "Codcli";
-  client.keyField = "CODCLI";
-  client.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  client.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+  CodeLookupDescription client = ClientCodeLookup();
   client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
                   {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
                   {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/data_module.h"
 #include "core/form_registry.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
@@ -191,7 +190,14 @@ bool TTramelquin0022_0::DeleteSelection() {
     progress->Ed_Bar->setValue(0);
     progress->Close();
   };
-  tq::data::Table& t = Data().TBOrdem;
+  // The window's own table object, not the data module's: an order the
+  // order window has under change at this station keeps its lock, and stops
+  // the deletion as another station's would.
+  tq::data::Table& t = TBOrdem;
+  auto close = [&t] {
+    t.Close();
+    t.SetIndexFieldNames("Data");
+  };
   std::string busy;
   try {
     t.Close();
@@ -210,15 +216,15 @@ bool TTramelquin0022_0::DeleteSelection() {
         }
       }
     });
-    t.Close();
+    close();
   } catch (const tq::data::EngineError& e) {
-    t.Close();
+    close();
     hideProgress();
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(QString::fromUtf8(kMsgPeriodLocked).arg(QString::fromStdString(busy)));
     return false;
   } catch (...) {
-    t.Close();
+    close();
     hideProgress();
     throw;
   }
@@ -249,11 +255,8 @@ void TTramelquin0022_1::SuccessAction() {
   const bool deleted = period->DeleteSelection();
   Edsenha->clear();
   Close();
-  Data().TBOrdem.Close();
   period->ShowForm();
   if (deleted) period->Reset();
 }
-
-void TTramelquin0022_1::CloseFurtherTables() { Data().TBOrdem.Close(); }
 
 }  // namespace tq::issuing

@@ -82,7 +82,6 @@ class TTramelquin0022_1 : public tq::forms::ParameterPasswordGate {
 
  protected:
   void SuccessAction() override;
-  void CloseFurtherTables() override;
 };
 
 extern TTramelquin0022_0* Tramelquin0022_0;

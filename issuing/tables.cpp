@@ -66,10 +66,20 @@ TableDef Receipts() {
   return t;
 }
 
+// The mailing selection: one row per client code, read by name or by code.
+TableDef MailingSelection() {
+  TableDef t;
+  t.name = "tbmaladireta";
+  t.fields = {Text("Codigo", 6),  Text("Nome", 80), Text("Endereco", 60), Text("Bairro", 30),
+              Text("Cidade", 30), Text("Uf", 2),    Text("Cep", 9)};
+  t.indexes = {Primary({"Codigo"}), Index("NOME", {"Nome"})};
+  return t;
+}
+
 }  // namespace
 
 void RegisterTables() {
-  for (const TableDef& t : {ServiceOrders(), Receipts()}) tq::data::RegisterTable(t);
+  for (const TableDef& t : {ServiceOrders(), Receipts(), MailingSelection()}) tq::data::RegisterTable(t);
 }
 
 }  // namespace tq::issuing

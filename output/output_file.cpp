@@ -72,13 +72,14 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   temporary_ = true;
 }
 
-void OutputFile::OpenPort(const std::string& port) {
+void OutputFile::OpenPort(const std::string& port) { OpenDevice(tq::sys::ResolvePort(port), "a porta " + port); }
+
+void OutputFile::OpenDevice(const std::filesystem::path& device, const std::string& name) {
   Abandon();
-  const std::filesystem::path device = tq::sys::ResolvePort(port);
   struct stat st{};
   if (stat(device.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     const int fd = open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) Fail("Não foi possível abrir a porta " + port + " em", device, errno);
+    if (fd < 0) Fail("Não foi possível abrir " + name + " em", device, errno);
     fd_ = fd;
     target_ = device;
     temporary_ = false;

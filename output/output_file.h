@@ -39,6 +39,10 @@ class OutputFile {
   // Opens a printer port: its device is written directly; a port mapped to a
   // regular file is written like a file (its folder made when missing).
   void OpenPort(const std::string& port);
+  // Opens a printer's device path: an existing device (not a regular file)
+  // is written directly, anything else as a file is (its folder made when
+  // missing). `name` names it in the errors.
+  void OpenDevice(const std::filesystem::path& device, const std::string& name);
 
   void Write(std::string_view bytes);
   // Flushes, syncs and closes; a file then takes its final name.

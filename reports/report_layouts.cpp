@@ -418,41 +418,172 @@ std::unique_ptr<Layout> ServicesTotals() {
   return l;
 }
 
-// ---------------------------------------------------------------- 49_01, 49_02, 4a_01
+// ---------------------------------------------------------------- 49_01 ... 4f_02
 
-std::unique_ptr<Layout> Invoices(const char* cls, const char* jobTitle, double titleBand, const char* title,
-                                 double titleX, double titleY, double headY, double ruleY, const char* totalLabel,
-                                 double totalX, double exprRight, bool byClient, bool paid) {
-  auto l = NewLayout(cls, jobTitle, false, true);
+// The invoice, account and slip lists: three shapes, one row per layout.
+enum class ListShape { Invoices, Accounts, Slips };
+
+struct ListLayout {
+  const char* cls;
+  const char* jobTitle;
+  ListShape shape;
+  bool byClient;  // QRLCod under the period
+  double titleBand;
+  const char* title;
+  double titleX, titleY, data1X, data1Y;
+  double headY, ruleY;  // the headings and the rule under them (slips: the heading row's two rules)
   std::vector<Col> cols;
-  const char* dateField = paid ? "Dtpag" : "Dtvenc";
-  const char* dateHeading = paid ? "Data Pag." : "Data Venc.";
+  const char* totalLabel;
+  double totalX;
+  Align totalAlign;
+  double exprRight;
+  // Slips: the borders of the boxed columns and the end of the rules.
+  std::vector<double> borders = {};
+  double ruleEnd = 0;
+};
+
+// By client the issued invoices stand further right than the open and paid ones.
+std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, bool byClient, bool issued = false) {
+  if (byClient && issued)
+    return {{dateHeading, 0.0, dateField, "", kL, 0.0},
+            {"Duplicata nº", 27.5, "Duplicata", "", kL, 27.5},
+            {"Valor", 72.5, "Valor", "", kR, 84.9},
+            {"Parcela", 95.8, "Parcela", "", kL, 97.9}};
   if (byClient)
-    cols = {{dateHeading, 0.0, dateField, "", kL, 0.0},
+    return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
             {"Valor", 66.1, "Valor", "", kR, 78.6},
             {"Parcela", 89.4, "Parcela", "", kL, 91.5}};
-  else
-    cols = {{dateHeading, 0.0, dateField, "", kL, 0.0},
-            {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
-            {"Cliente", 44.5, "Cliente", "", kL, 44.5},
-            {"Valor", 155.0, "Valor", "", kR, 169.6},
-            {"Parcela", 180.4, "Parcela", "", kL, 182.6}};
-  Band& t = l->AddBand(BandKind::Title, titleBand);
+  return {{dateHeading, 0.0, dateField, "", kL, 0.0},
+          {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
+          {"Cliente", 44.5, "Cliente", "", kL, 44.5},
+          {"Valor", 155.0, "Valor", "", kR, 169.6},
+          {"Parcela", 180.4, "Parcela", "", kL, 182.6}};
+}
+
+std::vector<Col> AccountCols(bool receivables) {
+  return {{"Nº do Lanc.", 0.0, "NumLanc", "", kC, 8.5},
+          {"Descrição do Lançamento", 20.6, receivables ? "Descricao" : "DescDesp", "", kL, 20.6},
+          receivables ? Col{"Total à Receber", 111.9, "Entrada", "#,##0.00", kR, 134.7}
+                      : Col{"Total à Pagar", 115.1, "Saida", "#,##0.00", kR, 134.7},
+          {"Data Vencimento", 138.9, "DtVenc", "", kC, 151.5},
+          receivables ? Col{"Data Pagamento", 168.5, "DtPag", "", kC, 180.8}
+                      : Col{"Data Pagamento", 168.5, "DtPag", "", kL, 174.9}};
+}
+
+std::vector<Col> SlipCols(bool paid, bool byClient) {
+  const char* second = paid ? "Pagamento" : "Protesto";
+  const char* field = paid ? "Pagamento" : "Protestar";
+  if (byClient)
+    return {{"Nº Documento", 1.3, "NumDoc", "", kL, 1.3},
+            {"Nosso Número", 28.6, "NossNum", "", kL, 22.2},
+            {"Vencimento", 56.4, "Vencimento", "", kL, 56.6},
+            {second, paid ? 73.8 : 75.4, field, "", kL, 73.6},
+            {"Valor", 94.2, "ValorDoc", "#,##0.00", kR, 105.0}};
+  return {{"Nº Documento", 1.3, "NumDoc", "", kL, 1.3},
+          {"Nosso Número", 28.6, "NossNum", "", kL, 22.2},
+          {"S A C A D O", 92.1, "Cliente", "", kL, 56.6, 87.0},
+          {"Vencimento", 145.8, "Vencimento", "", kL, 146.1},
+          {second, paid ? 163.2 : 164.8, field, "", kL, 163.0},
+          {"Valor", 183.6, "ValorDoc", "#,##0.00", kR, 194.5}};
+}
+
+const std::vector<ListLayout>& ListLayouts() {
+  const std::vector<double> wide = {0, 20.9, 55.3, 144.7, 161.7, 178.6, 195.5};
+  const std::vector<double> narrow = {0, 20.9, 55.3, 72.2, 89.2, 106.1};
+  const char* openTotal = "TOTAL DE DUPLICATAS EM ABERTO :";
+  const char* paidTotal = "TOTAL DE DUPLICATAS PAGAS :";
+  const char* issuedTotal = "TOTAL DE DUPLICATAS EMITIDAS :";
+  const auto I = ListShape::Invoices, A = ListShape::Accounts, S = ListShape::Slips;
+  static const std::vector<ListLayout> layouts = {
+      {"TTramelquin0049_012", "Duplicatas em aberto por período", I, false, 39.2, "DUPLICATAS EM ABERTO POR PERÍODO",
+       44.2, 21.2, 69.3, 28.3, 33.9, 38.4, InvoiceCols("Data Venc.", "Dtvenc", false), openTotal, 73.3, kL, 169.9},
+      {"TTramelquin0049_022", "Duplicatas em aberto por  cliente", I, true, 44.7, "DUPLICATAS EM ABERTO POR CLIENTE",
+       44.2, 21.2, 69.3, 28.3, 39.4, 44.2, InvoiceCols("Data Venc.", "Dtvenc", true), openTotal, 96.6, kL, 193.1},
+      {"TTramelquin004a_012", "Duplicatas pagas por período", I, false, 38.9, "DUPLICATAS PAGAS POR PERÍODO", 48.9,
+       21.7, 69.3, 28.3, 33.9, 38.6, InvoiceCols("Data Pag.", "Dtpag", false), paidTotal, 81.8, kL, 169.9},
+      {"TTramelquin004a_022", "Duplicatas pagas por  cliente", I, true, 45.5, "DUPLICATAS PAGAS POR CLIENTE", 49.7,
+       21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Pag.", "Dtpag", true), paidTotal, 105.0, kL, 193.1},
+      {"TTramelquin004b_012", "Duplicatas emitidas por período", I, false, 39.2, "DUPLICATAS EMITIDAS POR PERÍODO",
+       45.2, 21.7, 69.3, 28.3, 33.9, 38.6, InvoiceCols("Data Emis.", "Dtemissao", false), issuedTotal, 77.5, kL,
+       169.9},
+      {"TTramelquin004b_022", "Duplicatas emitidas por  cliente", I, true, 45.5, "DUPLICATAS EMITIDAS POR CLIENTE",
+       45.5, 21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Emissão", "Dtemissao", true, true), issuedTotal, 100.8,
+       kL, 193.1},
+      {"TTramelquin004c_2", "Relatório de Contas à  Receber", A, false, 41.3, "Relatório de Contas à Receber", 55.8,
+       21.7, 69.3, 30.4, 36.5, 41.0, AccountCols(true), "TOTAL GERAL À RECEBER  :", 120.7, kL, 193.4},
+      {"TTramelquin004d_2", "Relatório de Contas à  Pagar", A, false, 41.5, "Relatório de Contas à Pagar", 55.8, 21.7,
+       69.3, 30.4, 36.5, 41.0, AccountCols(false), "TOTAL GERAL À PAGAR      :", 120.7, kL, 193.4},
+      {"TTramelquin004e_012", "Boletos em aberto por período", S, false, 38.6, "BOLETOS EM ABERTO POR PERÍODO", 45.2,
+       21.7, 69.3, 28.3, 33.3, 38.6, SlipCols(false, false), "TOTAL DE BOLETOS EM ABERTO :", 177.5, kR, 194.5, wide,
+       196.1},
+      // The layouts by client keep the title of the layouts by period.
+      {"TTramelquin004e_022", "Boletos em aberto por período", S, true, 42.9, "BOLETOS EM ABERTO POR PERÍODO", 46.8,
+       21.7, 69.3, 28.3, 37.6, 42.9, SlipCols(false, true), "TOTAL DE BOLETOS EM ABERTO :", 29.6, kL, 105.0, narrow,
+       106.4},
+      {"TTramelquin004f_012", "Boletos pagos por período", S, false, 38.6, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
+       67.5, 28.3, 33.3, 38.6, SlipCols(true, false), "TOTAL DE BOLETOS PAGOS :", 177.5, kR, 194.5, wide, 196.1},
+      {"TTramelquin004f_022", "Boletos pagos por período", S, true, 42.9, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
+       69.3, 28.3, 37.6, 42.9, SlipCols(true, true), "TOTAL DE BOLETOS PAGOS :", 29.6, kL, 105.0, narrow, 106.4},
+  };
+  return layouts;
+}
+
+// The vertical rules of a boxed row: at each border, `height` from `y`.
+void Borders(Band& b, const std::vector<double>& xs, double y, double height) {
+  for (double x : xs) b.AddVerticalLine(x, y, y + height);
+}
+
+std::unique_ptr<Layout> BuildListLayout(const ListLayout& m) {
+  const bool accounts = m.shape == ListShape::Accounts;
+  const bool slips = m.shape == ListShape::Slips;
+  auto l = NewLayout(m.cls, m.jobTitle, false, true, accounts ? 9 : 10);
+  // The one total sums the value column, the right-aligned one.
+  std::string summed;
+  for (const Col& c : m.cols)
+    if (c.align == kR) summed = std::string("SUM(Query1.") + c.field + ")";
+  const Font bold = A(10, true);
+
+  Band& t = l->AddBand(BandKind::Title, m.titleBand);
   CompanyBlock(t);
-  TitleLabel(t, titleX, titleY, title);
-  t.AddLabel("QRLData1", 69.3, 28.3, "Período de : 99/99/9999 até 99/99/9999", A(10));
-  if (byClient) t.AddLabel("QRLCod", 0, 33.9, "QRLCod", A(10));
-  Headings(t, cols, headY, 10);
-  Rule(t, ruleY, -0.5, 196.3);
-  Band& d = l->AddBand(BandKind::Detail, 5.6);
-  Values(d, cols, 0.3, 10);
-  for (auto& e : d.elements())
-    if (e.field == "Cliente") e.font = A(8);
-  Rule(d, 5.0, -0.5, 196.3);
-  Band& s = l->AddBand(BandKind::Summary, 5.6);
-  s.AddLabel("", totalX, 0.5, totalLabel, A(10, true));
-  s.AddExpression("QRExpr1", exprRight, 0.5, "SUM(Query1.Valor)", "R$ #,##0.00", A(10, true));
+  if (accounts) t.AddLabel("QRLabel1", m.titleX, m.titleY, m.title, A(18, true));
+  else TitleLabel(t, m.titleX, m.titleY, m.title);
+  t.AddLabel("QRLData1", m.data1X, m.data1Y, "Período de : 99/99/9999 até 99/99/9999", A(10));
+  if (m.byClient) t.AddLabel("QRLCod", 0, slips ? 33.1 : 33.9, "QRLCod", A(10));
+
+  if (slips) {
+    // The heading row, the rows and the total boxed by rules.
+    const std::vector<double> totalBorders = {m.borders.front(), m.borders[m.borders.size() - 2], m.borders.back()};
+    Rule(t, m.headY, 0, m.ruleEnd);
+    Borders(t, m.borders, m.headY + 0.3, 5.0);
+    Headings(t, m.cols, m.headY + 0.8, 8);
+    Rule(t, m.ruleY, 0, m.ruleEnd);
+    Band& d = l->AddBand(BandKind::Detail, 5.3);
+    Rule(d, 0, 0, m.ruleEnd);
+    Borders(d, m.borders, 0.3, 5.0);
+    Values(d, m.cols, 0.8, 8);
+    Rule(d, 5.3, 0, m.ruleEnd);
+    Band& s = l->AddBand(BandKind::Summary, 6.1);
+    Rule(s, 0, 0, m.ruleEnd);
+    Rule(s, 5.6, 0, m.ruleEnd);
+    Borders(s, totalBorders, 0, 5.6);
+    s.AddLabel("", m.totalX, 0.8, m.totalLabel, bold, m.totalAlign);
+    s.AddExpression("QRExpr1", m.exprRight, 0.8, summed, "#,##0.00", bold);
+  } else {
+    const double end = accounts ? 195.3 : 196.3;
+    Headings(t, m.cols, m.headY, accounts ? 9 : 10);
+    Rule(t, m.ruleY, -0.5, end);
+    Band& d = l->AddBand(BandKind::Detail, accounts ? 5.3 : 5.6);
+    Values(d, m.cols, accounts ? 0.5 : 0.3, accounts ? 8 : 10);
+    for (auto& e : d.elements())
+      if (e.field == "Cliente") e.font = A(8);
+    Rule(d, accounts ? 4.2 : 5.0, -0.5, end);
+    Band& s = l->AddBand(BandKind::Summary, accounts ? 6.1 : 5.6);
+    const double y = accounts ? 1.1 : 0.5;
+    s.AddLabel("", m.totalX, y, m.totalLabel, bold, m.totalAlign);
+    // The invoice value prints without a mask; its total through "R$ #,##0.00".
+    s.AddExpression("QRExpr1", m.exprRight, y, summed, accounts ? "#,##0.00" : "R$ #,##0.00", bold);
+  }
   Footer(*l, 4.2, 141.6, 0, 193.7);
   return l;
 }
@@ -460,7 +591,8 @@ std::unique_ptr<Layout> Invoices(const char* cls, const char* jobTitle, double t
 using Builder = std::function<std::unique_ptr<Layout>()>;
 
 const std::vector<std::pair<std::string, Builder>>& Builders() {
-  static const std::vector<std::pair<std::string, Builder>> builders = {
+  static const std::vector<std::pair<std::string, Builder>> builders = [] {
+    std::vector<std::pair<std::string, Builder>> b = {
       {"TTramelquin0041_2", &CashByPeriod},
       {"TTramelquin0042_2", [] { return CashByPerson("TTramelquin0042_2", true, false); }},
       {"TTramelquin0042_3", [] { return CashByPerson("TTramelquin0042_3", true, true); }},
@@ -473,25 +605,10 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
       {"TTramelquin0046_2", &OrderListing},
       {"TTramelquin0047_2", [] { return DriverExpenses(true); }},
       {"TTramelquin0048_2", &ServicesTotals},
-      {"TTramelquin0049_012",
-       [] {
-         return Invoices("TTramelquin0049_012", "Duplicatas em aberto por período", 39.2,
-                         "DUPLICATAS EM ABERTO POR PERÍODO", 44.2, 21.2, 33.9, 38.4,
-                         "TOTAL DE DUPLICATAS EM ABERTO :", 73.3, 169.9, false, false);
-       }},
-      {"TTramelquin0049_022",
-       [] {
-         return Invoices("TTramelquin0049_022", "Duplicatas em aberto por  cliente", 44.7,
-                         "DUPLICATAS EM ABERTO POR CLIENTE", 44.2, 21.2, 39.4, 44.2,
-                         "TOTAL DE DUPLICATAS EM ABERTO :", 96.6, 193.1, true, false);
-       }},
-      {"TTramelquin004a_012",
-       [] {
-         return Invoices("TTramelquin004a_012", "Duplicatas pagas por período", 38.9,
-                         "DUPLICATAS PAGAS POR PERÍODO", 48.9, 21.7, 33.9, 38.6, "TOTAL DE DUPLICATAS PAGAS :",
-                         81.8, 169.9, false, true);
-       }},
-  };
+    };
+    for (const ListLayout& m : ListLayouts()) b.emplace_back(m.cls, [&m] { return BuildListLayout(m); });
+    return b;
+  }();
   return builders;
 }
 

@@ -1,6 +1,6 @@
-// The report layouts of the report windows ("41_0" to "48_0", "49_01",
-// "49_02", "4a_01"): banded layouts in millimetres, made on first use and
-// kept for the life of the program (their captions stay until written again).
+// The report layouts of the twenty report windows ("41_0" to "4f_02"):
+// banded layouts in millimetres, made on first use and kept for the life of
+// the program (their captions stay until written again).
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
+#include "reports/list_documents.h"
 #include "reports/report_data.h"
 #include "reports/report_layouts.h"
 #include "reports/tables.h"
@@ -244,16 +245,35 @@ void ServicesTotalsPreview(const OutputChoice& c) {
   });
 }
 
-// ---------------------------------------------------------------- 49_01, 49_02, 4a_01
+}  // namespace
 
-void InvoicePreview(const char* window, const char* layoutClass, const char* code, const OutputChoice& c,
-                    bool byClient) {
-  const std::string person =
-      byClient ? "Cliente : " + ControlText(window, "Edcodcli") + " - " + ControlText(window, "Edcliente") : "";
-  ListPreview(window, layoutClass, code, c, person, [window] { CloseDataSets(window, {"TBDupFat", "Query1"}); });
+// ---------------------------------------------------------------- 49_01 ... 4f_02
+
+const std::vector<ListPreviewMember>& ListPreviewMembers() {
+  static const std::vector<ListPreviewMember> members = {
+      {"49_01", "TTramelquin0049_01", "TTramelquin0049_012", "TBDupFat", false},
+      {"49_02", "TTramelquin0049_02", "TTramelquin0049_022", "TBDupFat", true},
+      {"4a_01", "TTramelquin004a_01", "TTramelquin004a_012", "TBDupFat", false},
+      {"4a_02", "TTramelquin004a_02", "TTramelquin004a_022", "TBDupFat", true},
+      {"4b_01", "TTramelquin004b_01", "TTramelquin004b_012", "TBDupFat", false},
+      {"4b_02", "TTramelquin004b_02", "TTramelquin004b_022", "TBDupFat", true},
+      {"4c_0", "TTramelquin004c_0", "TTramelquin004c_2", "TBLancamento", false},
+      {"4d_0", "TTramelquin004d_0", "TTramelquin004d_2", "TBLancamento", false},
+      {"4e_01", "TTramelquin004e_01", "TTramelquin004e_012", "TBBoleto", false},
+      {"4e_02", "TTramelquin004e_02", "TTramelquin004e_022", "TBBoleto", true},
+      {"4f_01", "TTramelquin004f_01", "TTramelquin004f_012", "TBBoleto", false},
+      {"4f_02", "TTramelquin004f_02", "TTramelquin004f_022", "TBBoleto", true},
+  };
+  return members;
 }
 
-}  // namespace
+void ShowListPreview(const ListPreviewMember& m, const OutputChoice& c) {
+  const std::string person =
+      m.byClient ? "Cliente : " + ControlText(m.window, "Edcodcli") + " - " + ControlText(m.window, "Edcliente") : "";
+  const char* window = m.window;
+  const char* table = m.tableObject;
+  ListPreview(window, m.layout, m.code, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
+}
 
 void RegisterReportPreviewDocuments() {
   using tq::output::kPreview;
@@ -266,15 +286,6 @@ void RegisterReportPreviewDocuments() {
   RegisterDocument(kPreview, "46_0", &OrderListingPreview);
   RegisterDocument(kPreview, "47_0", &FixedSalaryPreview);
   RegisterDocument(kPreview, "48_0", &ServicesTotalsPreview);
-  RegisterDocument(kPreview, "49_01", [](const OutputChoice& c) {
-    InvoicePreview("TTramelquin0049_01", "TTramelquin0049_012", "49_01", c, false);
-  });
-  RegisterDocument(kPreview, "49_02", [](const OutputChoice& c) {
-    InvoicePreview("TTramelquin0049_02", "TTramelquin0049_022", "49_02", c, true);
-  });
-  RegisterDocument(kPreview, "4a_01", [](const OutputChoice& c) {
-    InvoicePreview("TTramelquin004a_01", "TTramelquin004a_012", "4a_01", c, false);
-  });
 }
 
 }  // namespace tq::reports

@@ -166,7 +166,7 @@ std::vector<ReportWindowDescription> Build() {
   d4901.code = "49_01";
   d4901.tableIndex = "Status;Dtvenc";
   d4901.dateField = "Dtvenc";
-  d4901.statusOpen = "Status";
+  d4901.conditions = {{"Status", "NAO"}};
   d4901.otherOrder = {"", "DtVenc"};
   all.push_back(d4901);
 
@@ -191,6 +191,78 @@ std::vector<ReportWindowDescription> Build() {
   d4a01.dateField = "Dtpag";
   d4a01.otherOrder = {"", "DtPag"};
   all.push_back(d4a01);
+
+  // The invoice, account and slip reports: a period that is no date ends in
+  // the invalid-date error, as does leaving a period edit with such a text.
+  ReportWindowDescription byPeriod;
+  byPeriod.left = 268, byPeriod.top = 30, byPeriod.width = 265, byPeriod.height = 115;
+  byPeriod.periodRaises = byPeriod.basicDateCheck = true;
+  ReportWindowDescription byClient = byPeriod;
+  byClient.left = 112, byClient.width = 577, byClient.height = 147;
+  byClient.dateLabel = true;
+  byClient.person = ReportPerson::Client;
+  byClient.codeField = "CodCli";
+  byClient.firstInput = "Edcodcli";
+  auto member = [&all](ReportWindowDescription d, const char* cls, const char* caption, const char* code,
+                       const char* tag = "") {
+    d.className = cls;
+    d.caption = caption;
+    d.code = code;
+    d.clientTag = tag;
+    all.push_back(d);
+  };
+  auto over = [](ReportWindowDescription d, const char* object, const char* table, const char* key,
+                 const char* dateField, const char* order) {
+    d.tableObject = object;
+    d.tableName = table;
+    d.tableIndex = key;
+    d.keyField = key;
+    d.dateField = dateField;
+    d.otherOrder = {"", order};
+    return d;
+  };
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtpag", "DtPag"), "TTramelquin004a_02",
+         "Duplicatas Pagas por Cliente", "4a_02", "duplic_paga");
+  member(over(byPeriod, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_01",
+         "Duplicatas Emitidas por Período", "4b_01");
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_02",
+         "Duplicatas Emitidas por Cliente", "4b_02", "duplic_emit");
+
+  ReportWindowDescription accounts = over(byPeriod, "TBLancamento", "tblancamento", "NumLanc", "DtVenc", "DtVenc");
+  accounts.left = 112, accounts.width = 577, accounts.height = 179;
+  accounts.dateLabel = true;
+  accounts.person = ReportPerson::EntryType;
+  accounts.codeField = "CodDesp";
+  accounts.scopeChoice = true;
+  accounts.refusal = "Data inválidas ou marcar qual tipo de relatório que deseja imprimir.";
+  accounts.needsPeriod = accounts.needsMode = true;
+  accounts.keepInputsOnRefusal = true;
+  accounts.codeRefusal = "Selecine o tipo de lançamento que deseja imprimir o relatório.";
+  accounts.keepInputsAfterDialog = true;
+  accounts.firstInput = "Edcod";
+  ReportWindowDescription receivables = accounts;
+  receivables.conditions = {{"Status", "RECEBER"}, {"Pago", "NAO"}};
+  receivables.entryTypeTag = "rel_entr";
+  receivables.noRows = "Não tem nenhuma conta à receber neste período.";
+  member(receivables, "TTramelquin004c_0", "Contas à Receber", "4c_0");
+  ReportWindowDescription payables = accounts;
+  payables.conditions = {{"Status", "PAGAR"}, {"Pago", "NAO"}};
+  payables.entryTypeTag = "rel_said";
+  payables.noRows = "Não tem nenhuma conta à pagar neste período.";
+  member(payables, "TTramelquin004d_0", "Contas à Pagar", "4d_0");
+
+  ReportWindowDescription open = over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
+  open.conditions = {{"Status", "NAO"}};
+  member(open, "TTramelquin004e_01", "Boletos em Aberto por Período", "4e_01");
+  ReportWindowDescription openOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
+  openOf.conditions = open.conditions;
+  openOf.enterOpensPicker = true;
+  member(openOf, "TTramelquin004e_02", "Boletos em Aberto por Cliente", "4e_02", "boleto_aberto");
+  member(over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento"), "TTramelquin004f_01",
+         "Boletos Pagos por Período", "4f_01");
+  ReportWindowDescription paidOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento");
+  paidOf.enterOpensPicker = true;
+  member(paidOf, "TTramelquin004f_02", "Boletos Pagos por Cliente", "4f_02", "boleto_pago");
   return all;
 }
 
@@ -436,7 +508,11 @@ void RegisterReportCarryBranches() {
   const char* blockedClient = "Situação do Cliente BLOQUEADO.";
   const char* blockedDriver = "Situação do Motorista BLOQUEADO.";
   for (const auto& [tag, window] : {std::pair{"duplic_aberto", "TTramelquin0049_02"},
-                                    std::pair{"fechamento_cliente", "TTramelquin0042_0"}})
+                                    std::pair{"fechamento_cliente", "TTramelquin0042_0"},
+                                    std::pair{"duplic_paga", "TTramelquin004a_02"},
+                                    std::pair{"duplic_emit", "TTramelquin004b_02"},
+                                    std::pair{"boleto_aberto", "TTramelquin004e_02"},
+                                    std::pair{"boleto_pago", "TTramelquin004f_02"}})
     RegisterCarryBranch(tq::core::kClientLookup,
                         CarryBranch{tag, window, blockedClient,
                                     {{"CODCLI", "Edcodcli"}, {"RAZAOSOCIAL", "Edcliente"}},
@@ -460,6 +536,18 @@ void RegisterReportCarryBranches() {
       };
     RegisterCarryBranch(tq::core::kDriverLookup, b);
   }
+  // An entry type carried into the receivables and payables reports: its
+  // code edit stays disabled until the window is cleared.
+  for (const auto& [tag, window] : {std::pair{"rel_entr", "TTramelquin004c_0"}, std::pair{"rel_said", "TTramelquin004d_0"}})
+    RegisterCarryBranch(tq::core::kEntryTypeLookup,
+                        CarryBranch{tag, window, "", {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}},
+                                    [](QWidget* target, tq::data::Table&) {
+                                      if (auto* w = dynamic_cast<tq::forms::ReportWindow*>(target)) {
+                                        w->CodeCarried(ReportPerson::EntryType);
+                                        w->CodeEdit->setEnabled(false);
+                                      }
+                                    },
+                                    "Eddata1", {}});
 }
 
 }  // namespace tq::reports

@@ -1,7 +1,8 @@
-// The eleven report windows over orders, driver expenses and instalments:
-// member descriptions of the report window pattern (forms/report_window.h),
-// with the irregular steps of "42_0" (client or driver mode), "43_0"/"45_0"
-// (the driver's expense items in Query2) and "48_0" (the work tables).
+// The twenty report windows over orders, driver expenses, instalments, the
+// cash book and slips: member descriptions of the report window pattern
+// (forms/report_window.h), with the irregular steps of "42_0" (client or
+// driver mode), "43_0"/"45_0" (the driver's expense items in Query2) and
+// "48_0" (the work tables).
 #pragma once
 
 #include <string>
@@ -15,7 +16,7 @@ class QRadioButton;
 
 namespace tq::reports {
 
-// The descriptions, in menu order ("41_0" ... "4a_01").
+// The descriptions, in menu order ("41_0" ... "4f_02").
 const std::vector<tq::forms::ReportWindowDescription>& ReportWindowDescriptions();
 const tq::forms::ReportWindowDescription& ReportWindowDescriptionOf(const std::string& code);
 

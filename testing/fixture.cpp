@@ -369,4 +369,96 @@ void SeedReportRows() {
   instalment("0000000012", "000003", "GAMA BLOQUEADA SA", "1/1", "80,00", "01/03/2026", "NAO", "");
 }
 
+void SeedAccountReportRows() {
+  AddRow("tbclientes", {{"CODCLI", "000006"},
+                        {"RAZAOSOCIAL", "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA"},
+                        {"SITUACAO", "ATIVO"}, {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"}, {"VALOR", "0,00"},
+                        {"DATA", "04/01/2026"}});
+  const char* alfa = "ALFA COMERCIO LTDA";
+  const char* beta = "BETA SERVICOS ME";
+  const char* longName = "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA";
+  auto instalment = [](const char* duplicata, const char* codcli, const char* cliente, const char* parcela,
+                       const char* valor, const char* issued, const char* due) {
+    AddRow("tbdupfat", {{"Duplicata", duplicata}, {"CodCli", codcli}, {"Cliente", cliente}, {"Parcela", parcela},
+                        {"Valor", valor}, {"DtEmissao", issued}, {"DtVenc", due}, {"Status", "NAO"}, {"DtPag", ""}});
+  };
+  instalment("0000000020", "000001", alfa, "1/2", "60,00", "03/03/2026", "03/04/2026");
+  instalment("0000000020", "000001", alfa, "2/2", "60,00", "03/03/2026", "03/05/2026");
+  instalment("0000000021", "000002", beta, "1/1", "75,25", "31/03/2026", "30/04/2026");
+  instalment("0000000022", "000006", longName, "10/12", "1200,00", "01/03/2026", "01/12/2026");
+  instalment("0000000023", "000001", alfa, "1/1", "10,00", "01/04/2026", "01/05/2026");
+
+  // Cash book: NumLanc follows SeedFinance's five entries (6 to 14).
+  auto entry = [](const char* status, const char* client, const char* name, const char* type,
+                  const char* typeName, const char* amount, const char* due, const char* paid) {
+    const bool receivable = std::string(status) == "RECEBER";
+    AddRow("tblancamento", {{"Status", status}, {"Codigo", client}, {"Descricao", name}, {"CodDesp", type},
+                            {"DescDesp", typeName}, {"Entrada", receivable ? amount : "0,00"},
+                            {"Saida", receivable ? "0,00" : amount}, {"DtVenc", due}, {"DtPag", paid},
+                            {"Pago", *paid ? "SIM" : "NAO"}});
+  };
+  entry("RECEBER", "000001", alfa, "1", "VENDAS", "120,00", "01/03/2026", "");        // 6
+  entry("RECEBER", "000002", beta, "1", "VENDAS", "45,5", "31/03/2026", "");          // 7
+  entry("RECEBER", "000001", alfa, "2", "ALUGUEL", "80,00", "15/03/2026", "");        // 8
+  entry("RECEBER", "000002", beta, "1", "VENDAS", "99,00", "10/03/2026", "12/03/2026");  // 9 paid
+  entry("RECEBER", "000001", alfa, "1", "VENDAS", "30,00", "01/04/2026", "");         // 10 after
+  entry("PAGAR", "", "", "2", "ALUGUEL", "1500,00", "05/03/2026", "");                // 11
+  entry("PAGAR", "", "", "3", "COMBUSTIVEL", "200,40", "20/03/2026", "");             // 12
+  entry("PAGAR", "", "", "3", "COMBUSTIVEL", "50,00", "25/03/2026", "25/03/2026");    // 13 paid
+  entry("PAGAR", "", "", "2", "ALUGUEL", "700,00", "28/02/2026", "");                 // 14 before
+
+  struct Slip {
+    const char *num, *digit, *client, *name, *due, *protest, *value, *paid;
+  };
+  const Slip slips[] = {
+      {"20271", "1", "000001", alfa, "01/03/2026", "10/03/2026", "150,00", ""},
+      {"20272", "2", "000002", beta, "31/03/2026", "", "80,5", ""},
+      {"20273", "3", "000001", alfa, "28/02/2026", "", "200,00", "05/03/2026"},
+      {"20274", "4", "000006", longName, "15/03/2026", "30/03/2026", "1234,56", ""},
+      {"20275", "5", "000002", beta, "20/03/2026", "", "99,99", "31/03/2026"},
+      {"20276", "6", "000001", alfa, "01/04/2026", "", "10,00", ""},
+      {"20277", "7", "000002", beta, "25/03/2026", "", "20,00", "01/04/2026"},
+      {"20278", "8", "000001", alfa, "15/03/2026", "", "40,00", "01/03/2026"},
+  };
+  for (const Slip& s : slips)
+    AddRow("tbboleto", {{"CodBanco", "237"}, {"Banco", "Banco Bradesco S.A."}, {"NumDoc", s.num},
+                        {"NossNum1", "09"}, {"NossNum2", s.num}, {"NossNum3", s.digit},
+                        {"NossNum", std::string(s.num) + "-" + s.digit}, {"Vencimento", s.due},
+                        {"Documento", "20/02/2026"}, {"Processamento", "20/02/2026"}, {"Protestar", s.protest},
+                        {"ValorDoc", s.value}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
+                        {"ValorCob", *s.paid ? s.value : "0,00"}, {"CodCli", s.client}, {"Cliente", s.name},
+                        {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
+}
+
+void SeedReceipts() {
+  AddRow("tbrecibo", {{"RECIBO", "0000000001"}, {"COD", "000001"}, {"CLIENTE", "ALFA COMERCIO LTDA"},
+                      {"CNPJ", "11.222.333/0001-81"}, {"INSCEST", "110.042.490.114"}, {"VALOR", "150,00"},
+                      {"EXTENSO", "CENTO E CINQUENTA REAIS"}, {"REFERENTE", "ENTREGAS DE JANEIRO"},
+                      {"LOCAL", "SAO PAULO"}, {"DATA", "31/01/2026"}});
+  AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"COD", "000002"}, {"CLIENTE", "BETA SERVICOS ME"},
+                      {"VALOR", "1001,00"}, {"EXTENSO", "HUM MIL E UM REAIS"}, {"REFERENTE", "FRETE"},
+                      {"LOCAL", "SANTOS"}, {"DATA", "15/02/2026"}});
+}
+
+void SeedLabelClients() {
+  for (int n = 101; n <= 121; ++n) {
+    const std::string number = std::to_string(n);
+    const int day = n - 100;
+    std::string name = "CLIENTE ETIQUETA " + number;
+    if (n == 101) name = "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1";
+    if (n == 102) name = "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2";
+    AddRow("tbclientes", {{"CODCLI", "000" + number},
+                          {"RAZAOSOCIAL", name},
+                          {"SITUACAO", "ATIVO"},
+                          {"ENDERECO1", "RUA DAS ETIQUETAS, " + number},
+                          {"BAIRRO1", "JARDIM PAULISTA"},
+                          {"CIDADE1", "CAMPINAS"},
+                          {"UF1", "SP"},
+                          {"CEP1", "13000-" + number},
+                          {"DATA", (day < 10 ? "0" : "") + std::to_string(day) + "/04/2026"}});
+  }
+  AddRow("tbclientes", {{"CODCLI", "000122"}, {"RAZAOSOCIAL", "SEM CIDADE LTDA"}, {"SITUACAO", "ATIVO"},
+                        {"ENDERECO1", "TRAVESSA SEM NOME"}, {"BAIRRO1", "VILA VAZIA"}, {"DATA", "30/04/2026"}});
+}
+
 }  // namespace tq::testing

@@ -116,4 +116,33 @@ inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
 
+// The rows of the invoice, account and slip reports in the same period (on
+// top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,
+// 2 ALUGUEL and 3 COMBUSTIVEL they use; see fixture.cpp for every value):
+//   client 000006, whose name passes 60 characters;
+//   instalments issued on the period's first and last days and after it
+//   (invoices 0000000020 to 0000000023, one of them the tenth of twelve),
+//   none of them due or paid in the period;
+//   cash book receivables and payables open and paid, due inside and outside
+//   the period, of the three entry types;
+//   slips 20271 to 20278, open and paid, due and paid inside and outside the
+//   period, with and without a protest date.
+void SeedAccountReportRows();
+
+// Client receipts (on top of SeedRegistrations):
+//   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E
+//   CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "SAO PAULO", 31/01/2026;
+//   0000000002 of client 000002 "BETA SERVICOS ME", 1001,00 "HUM MIL E UM
+//   REAIS", "FRETE", "SANTOS", 15/02/2026.
+void SeedReceipts();
+
+// Clients for address labels (on top of SeedRegistrations): 000101 to
+// 000121, registered one a day from 01/04/2026 to 21/04/2026, all in bairro
+// "JARDIM PAULISTA" of "CAMPINAS" - SP, at "RUA DAS ETIQUETAS, <n>" with CEP
+// "13000-<n>" (n = 101 ... 121); the names of 000101 and 000102 are 60
+// characters long, the others "CLIENTE ETIQUETA <n>". And 000122 "SEM
+// CIDADE LTDA" in bairro "VILA VAZIA", without city, state or CEP,
+// registered 30/04/2026.
+void SeedLabelClients();
+
 }  // namespace tq::testing

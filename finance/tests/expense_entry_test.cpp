@@ -212,6 +212,45 @@ TEST_F(ExpenseEntryTest, BlockedDriverTypedOrPickedIsRefused) {
   EXPECT_EQ(expense->Eddespesa->text(), "MANUTENCAO");
 }
 
+TEST_F(ExpenseEntryTest, ANumberTakenByAnotherStationIsProposedAgain) {
+  const tq::testing::Row theirs = {{"NUMDESP", "0000000004"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
+                                   {"CODDESP", "000001"},     {"DESPESA", "GASOLINA"}, {"VALOR", "9,00"},
+                                   {"DATA", "02/05/2024"}};
+  // Both stations proposed 0000000004; the other one stores an item first.
+  expense->Btn_Novo->click();
+  ASSERT_EQ(expense->Edentrada->text(), "0000000004");
+  tq::testing::AddRow("tbentrdesp", theirs);
+  Driver("1");
+  Item("1", "3,00", "01/05/2024");
+  expense->Btn_IncDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgEntryNumberTaken)
+                                                  .arg(QStringLiteral("0000000004"), QStringLiteral("0000000005"))});
+  EXPECT_EQ(expense->Edentrada->text(), "0000000005");
+  EXPECT_EQ(Items("0000000004"), std::vector<std::string>{"000001 9 02/05/2024"});
+  EXPECT_TRUE(Items("0000000005").empty()) << "the item is added again under the new number";
+  Item("1", "3,00", "01/05/2024");
+  expense->Btn_IncDesp->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Items("0000000005"), std::vector<std::string>{"000001 3 01/05/2024"});
+  EXPECT_EQ(expense->Edtotentr->text(), "3,00");
+  // Cancelar removes this window's items only.
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Cancel->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Deseja cancelar todos os itens."});
+  EXPECT_TRUE(Items("0000000005").empty());
+  EXPECT_EQ(Items("0000000004").size(), 1u);
+
+  // Cancelar before any item is stored leaves the other station's items.
+  expense->Btn_Novo->click();
+  ASSERT_EQ(expense->Edentrada->text(), "0000000005");
+  tq::testing::Row again = theirs;
+  again["NUMDESP"] = "0000000005";
+  tq::testing::AddRow("tbentrdesp", again);
+  expense->Btn_Cancel->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Items("0000000005").size(), 1u);
+}
+
 TEST_F(ExpenseEntryTest, NumberProposalCountsOn) {
   {
     tq::data::Table t("Tramelquin2007", "tbentrdesp.db");

@@ -247,6 +247,55 @@ TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
   EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 PG 21/03/2024"});
 }
 
+TEST_F(InvoiceWindowTest, ANewOrRenumberedInvoiceNeverReplacesAnotherStoredOne) {
+  // Novo with the client and number of a stored invoice.
+  Issue("2", "NF200", "999,00", "2", QDate(2024, 7, 5));
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceExists)});
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  EXPECT_EQ(tq::testing::FieldOf("tbdupfat", "Cont", "4", "Valor"), "150");
+  EXPECT_TRUE(invoice->Btn_Gravar->isEnabled()) << "still editing";
+  invoice->Btn_Cancel->click();
+
+  // Alterar of one invoice, its number changed to another stored invoice's.
+  tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+  ASSERT_EQ(SaveInvoice(t, {"000002", "BETA SERVICOS ME", "NF201", "80,00", "01/06/2024"},
+                        InstalmentSchedule("10/06/2024", 1)),
+            SaveOutcome::Saved);
+  Pick("BETA");
+  ASSERT_EQ(invoice->Edmat->text(), "NF200");
+  invoice->Btn_Alterar->click();
+  ASSERT_TRUE(invoice->Btn_Gravar->isEnabled());
+  invoice->Edmat->setText("NF201");
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceExists)});
+  EXPECT_EQ(Stored("000002", "NF201"), std::vector<std::string>{"10/06/2024 1/1 NAO "});
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  // The invoice on view itself is saved again as before.
+  invoice->Edmat->setText("NF200");
+  invoice->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 NAO "});
+  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+}
+
+TEST_F(InvoiceWindowTest, DeletingAnInvoiceDeletedElsewhereSaysSo) {
+  Pick("BETA");
+  ASSERT_EQ(invoice->Edmat->text(), "NF200");
+  {
+    tq::data::Table other("Tramelquin2007", "tbdupfat.DB");
+    ASSERT_EQ(DeleteInvoice(other, "000002", "NF200"), 1);
+  }
+  invoice->Btn_Excluir->click();
+  ASSERT_TRUE(gate->isVisible());
+  boxes->QueueAnswer(Answer::Yes);
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{"Deseja excluir esta(s) duplicata(s)/fatura(s) emitidas?",
+                                               QString::fromUtf8(tq::forms::kMsgRecordGone)}));
+  EXPECT_EQ(Rows("tbdupfat", "Cont").size(), 3u) << "NF100 stays whole";
+}
+
 TEST_F(InvoiceWindowTest, DeletionBehindThePasswordAndNumbersTakenLiterally) {
   // A number that would widen a condition built as text.
   Issue("1", "\" OR \"\"=\"", "50,00", "2", QDate(2024, 6, 10));

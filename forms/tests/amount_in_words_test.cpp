@@ -71,6 +71,20 @@ const Case kCases[] = {
     {"99999999,99",
      "Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e Noventa e "
      "Nove Centavos"},
+    // The receipt's own examples, its value edit taking ten characters.
+    {"0,10", "Dez Centavos"},
+    {"12,00", "Doze Reais"},
+    {"1100000,00", "Um Milhão e Cem Mil Reais"},
+    {"3000001,00", "Três Milhões e Um Reais"},
+    {"10000000,00", "Dez Milhões de Reais"},
+    {"110000000,00", "Cento e Dez Milhões de Reais"},
+    {"200000000,00", "Duzentos Milhões de Reais"},
+    {"999999999,99",
+     "Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e "
+     "Noventa e Nove Centavos"},
+    // A text of more than 12 characters (a thousand million or more) has no words.
+    {"1000000000,00", ""},
+    {"9999999999,00", ""},
 };
 
 TEST(AmountInWords, TableOfAmounts) {
@@ -99,7 +113,9 @@ TEST(AmountInWords, RefusesWhatIsNoAmount) {
 // there and "quatorze" here (both accepted spellings), and the oracle never
 // writes "e" after "mil"/"milhão" before a round hundred ("dois mil,
 // trezentos") while Portuguese grammar does ("dois mil e trezentos"); the
-// "e" after the scales is checked by the table above.
+// "e" after the scales is checked by the table above. One slip of the
+// oracle is mended: it writes a round hundred of millions "cento milhões",
+// where Portuguese has "cem milhões" (as it writes "cem mil" itself).
 std::string Normalised(std::string s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -113,6 +129,7 @@ std::string Normalised(std::string s) {
   };
   replaceAll("hum mil", "mil");
   replaceAll("catorze", "quatorze");
+  replaceAll("cento milhões", "cem milhões");
   for (const char* scale : {"mil", "milhão", "milhões"})
     replaceAll(std::string(scale) + " e ", std::string(scale) + " ");
   if (out.rfind("zero reais e ", 0) == 0) out.erase(0, 13);
@@ -121,12 +138,15 @@ std::string Normalised(std::string s) {
 }
 
 TEST(AmountInWords, AgreesWithNum2Words) {
-  // A thousand amounts from 0,01 to 99.999.999,99 (eight typed digits of
-  // the value edits), spread over every number of digits, plus the edges.
-  std::vector<long long> cents = {1, 99, 100, 101, 199, 1000, 10000, 100000, 100100, 110000, 123000, 9999999999LL};
+  // A thousand amounts from 0,01 to 999.999.999,99 (the largest amount with
+  // words: the receipt's ten typed characters reach it, the invoice's eight
+  // stay below), spread over every number of digits, plus the edges.
+  std::vector<long long> cents = {1,      99,     100,         101,          199,          1000,
+                                  10000,  100000, 100100,      110000,       123000,       9999999999LL,
+                                  10000000000LL, 100000000000LL - 1};
   std::mt19937_64 random(20260101);
   while (cents.size() < 1000) {
-    const int digits = 1 + static_cast<int>(random() % 10);
+    const int digits = 1 + static_cast<int>(random() % 11);
     long long limit = 1;
     for (int i = 0; i < digits; ++i) limit *= 10;
     const long long v = static_cast<long long>(random() % static_cast<unsigned long long>(limit));

@@ -13,7 +13,9 @@
 #include "issuing/order_guard.h"
 #include "issuing/order_lookups.h"
 #include "issuing/order_window.h"
+#include "issuing/mailing_window.h"
 #include "issuing/period_deletion.h"
+#include "issuing/receipt_window.h"
 #include "issuing/register.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -66,8 +68,12 @@ void IssuingTest::SetUp() {
   keep(new TTramelquin0022_0, Tramelquin0022_0);
   keep(new TTramelquin0022_1, Tramelquin0022_1);
   keep(new TTramelquin0022_2, Tramelquin0022_2);
+  keep(new TTramelquin0023_0, Tramelquin0023_0);
   keep(new TTramelquin0023_1, Tramelquin0023_1);
+  keep(new TTramelquin0024_0, Tramelquin0024_0);
   order = Tramelquin0021_0;
+  receipt = Tramelquin0023_0;
+  mailing = Tramelquin0024_0;
   orderLookup = Tramelquin0021_1;
   guard = Tramelquin0021_3;
   period = Tramelquin0022_0;
@@ -81,6 +87,7 @@ void IssuingTest::SetUp() {
            Plain(tq::core::kDriverLookup, "TBMotociclista", "tbmotociclista.db", "NOME", "COD", "NOME")),
        driverLookup);
   keep(new tq::ui::Form(QStringLiteral("TTramelquin0021_5")), outputDialog);
+  keep(new tq::ui::Form(QStringLiteral("TTramelquin0023_4")), receiptDialog);
 }
 
 void IssuingTest::TearDown() {
@@ -95,7 +102,9 @@ void IssuingTest::TearDown() {
   Tramelquin0022_0 = nullptr;
   Tramelquin0022_1 = nullptr;
   Tramelquin0022_2 = nullptr;
+  Tramelquin0023_0 = nullptr;
   Tramelquin0023_1 = nullptr;
+  Tramelquin0024_0 = nullptr;
   tq::core::SetCurrentUser("");
   tq::core::DataModule1 = nullptr;
   data.reset();

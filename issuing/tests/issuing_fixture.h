@@ -1,8 +1,8 @@
 // Test fixture of the issuing windows: the shared fixture data folder with
 // the standard registrations and orders, the data module, the issuing
-// windows, plain client and driver look-ups, a stand-in of the order's
-// output choice dialog, the parameters password "SENHA" and a message box
-// recorder. The logged-in user is "MARIA".
+// windows, plain client and driver look-ups, stand-ins of the order's and
+// the receipt's output choice dialogs, the parameters password "SENHA" and a
+// message box recorder. The logged-in user is "MARIA".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,9 @@
 #include "issuing/order_guard.h"
 #include "issuing/order_lookups.h"
 #include "issuing/order_window.h"
+#include "issuing/mailing_window.h"
 #include "issuing/period_deletion.h"
+#include "issuing/receipt_window.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 #include "testing/fixture.h"
@@ -57,10 +59,13 @@ class IssuingTest : public ::testing::Test {
   TTramelquin0022_0* period = nullptr;
   TTramelquin0022_1* periodGate = nullptr;
   TTramelquin0022_2* progress = nullptr;
+  TTramelquin0023_0* receipt = nullptr;
   TTramelquin0023_1* receiptLookup = nullptr;
+  TTramelquin0024_0* mailing = nullptr;
   tq::forms::LookupDialog* clientLookup = nullptr;
   tq::forms::LookupDialog* driverLookup = nullptr;
   tq::ui::Form* outputDialog = nullptr;
+  tq::ui::Form* receiptDialog = nullptr;
   int programEnds = 0;
 
  private:

@@ -471,6 +471,42 @@ TEST_F(OrderWindowTest, PickedOrderBringsTheClientsCurrentAddressAndTheDriversRa
   EXPECT_EQ(order->Edcliente->text(), "BETA SERVICOS ME");
 }
 
+TEST_F(OrderWindowTest, TheDriversMercosulPlateIsShownStoredAndReloadedWhole) {
+  tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+  drivers.SetIndexFieldNames("COD");
+  drivers.Open();
+  ASSERT_TRUE(drivers.FindKey({"000002"}));
+  drivers.Edit();
+  drivers.FieldByName("PLACA").SetAsString("ABC1D23");
+  drivers.Post();
+  drivers.Close();
+
+  // By code, and through the driver look-up.
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "10:00");
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+  order->Edcodmot->clear();
+  order->Edplac->clear();
+  order->Btn_ConsMot->click();
+  driverLookup->Ed_Desc->setText("BRUNO");
+  driverLookup->Btn_Retornar->click();
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000006", "PLACAM"), "ABC1D23");
+  PickOrder("0000000006");
+  EXPECT_EQ(order->Edplac->text(), "ABC1D23");
+
+  // A plate of the older format as before.
+  PickOrder("0000000001");
+  order->Btn_Alterar->click();
+  Confirm(guard, kPassword);
+  order->Edcodmot->setText("1");
+  Leave(order->Edcodmot, order->Edsegurom);
+  EXPECT_EQ(order->Edplac->text(), "ABC-1234");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(Order("0000000001", "PLACAM"), "ABC-1234");
+}
+
 // ------------------------------------------------------------ typed numbers
 
 TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesLoad) {

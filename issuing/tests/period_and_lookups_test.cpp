@@ -116,6 +116,34 @@ TEST_F(PeriodTest, LimparAtTheGateHidesItAndDeletesNothing) {
   EXPECT_EQ(Numbers().size(), 5u);
 }
 
+TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) {
+  ShowOrderWindow();
+  PickOrder("0000000003");
+  order->Btn_Alterar->click();
+  Confirm(guard, kPassword);
+  ASSERT_TRUE(order->Btn_Gravar->isEnabled());
+  ASSERT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit);
+
+  // The period's password window left with Retornar.
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  periodGate->Btn_Retornar->click();
+  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+
+  // The period holds the order being changed: nothing is deleted.
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  Select("01/02/2026", "28/02/2026");
+  boxes->Clear();
+  Confirm(periodGate, kPassword);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodLocked).arg("0000000003")});
+  EXPECT_EQ(Numbers().size(), 5u);
+  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+
+  order->Edsolicit->setText("PEDRO");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(tq::testing::FieldOf("tbordem", "COMANDA", "0000000003", "SOLICITANTE"), "PEDRO");
+}
+
 // ---------------------------------------------------------------- look-ups
 
 TEST_F(IssuingTest, OrderLookUpOpensOnTheNewestOrderInEveryOrder) {

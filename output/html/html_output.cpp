@@ -1,7 +1,7 @@
 #include "output/html/html_output.h"
 
+#include "output/written_text.h"
 #include "platform/system/value_formats.h"
-#include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 
 namespace tq::output::html {
@@ -30,7 +30,7 @@ void HtmlOutput::Open(const OutputChoice& choice, const std::string& titleLine) 
 }
 
 void HtmlOutput::Line(const std::string& markup) {
-  file_.Write(tq::sys::Utf8ToCp1252(markup) + "\r\n");
+  file_.Write(WrittenBytes(markup) + "\r\n");
 }
 
 void HtmlCompanyHeader(HtmlOutput& out, const CompanyRow& c) {

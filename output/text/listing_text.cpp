@@ -90,15 +90,16 @@ std::vector<ListingTextMember> BuildMembers() {
   };
 }
 
-std::string PieceText(const ListingPiece& p, tq::report::DataSource& rows) {
+}  // namespace
+
+std::string ListingPieceText(const ListingPiece& p, tq::report::DataSource& rows) {
   if (p.kind == Kind::Text) return p.text;
   std::string v = rows.Eof() ? std::string() : rows.FieldText(p.text);
   if (p.kind == Kind::Money) v = tq::values::MoneyText(v);
   if (p.cut > 0 && static_cast<int>(tq::sys::Utf8Length(v)) > p.cut) v = tq::sys::Utf8Left(v, p.cut);
-  return p.width > 0 ? LeftColumn(v, p.width) : v;
+  if (p.width <= 0) return v;
+  return p.right ? RightColumn(v, p.width) : LeftColumn(v, p.width);
 }
-
-}  // namespace
 
 const std::vector<ListingTextMember>& ListingTextMembers() {
   static const std::vector<ListingTextMember> members = BuildMembers();
@@ -128,7 +129,7 @@ void WriteListingText(const ListingTextMember& member, const OutputChoice& choic
     }
     for (const auto& pieces : member.lines) {
       std::string line = kSI;
-      for (const ListingPiece& p : pieces) line += PieceText(p, rows);
+      for (const ListingPiece& p : pieces) line += ListingPieceText(p, rows);
       out.Line(FitLine(line));
     }
     out.Line(SeparatorLine());

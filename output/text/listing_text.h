@@ -23,7 +23,12 @@ struct ListingPiece {
   const char* text = "";  // the fixed text (control codes included), or the field's name
   int width = 0;          // padded to this width (PadColumn); 0: no pad
   int cut = 0;            // the value cut to its first `cut` characters; 0: whole
+  bool right = false;     // the pad before the value instead of after it
 };
+
+// The text of a piece for the current row of `rows` (fields empty at its end):
+// a money field in the money format, cut, then padded.
+std::string ListingPieceText(const ListingPiece& piece, tq::report::DataSource& rows);
 
 struct ListingTextMember {
   const char* code;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "output/written_text.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 
@@ -21,7 +22,7 @@ void TextOutput::Open(const OutputChoice& choice) {
 }
 
 void TextOutput::Line(const std::string& text) {
-  file_.Write(tq::sys::Utf8ToCp1252(text) + "\r\n");
+  file_.Write(WrittenBytes(text) + "\r\n");
 }
 
 std::string PadColumn(const std::string& value, int width) {
@@ -102,6 +103,17 @@ std::string FitLine(const std::string& line, int columns) {
     }
   });
   return out;
+}
+
+void ReservedTextBlock(TextOutput& out, const std::string& text, int lines) {
+  int used = 0;
+  if (!text.empty()) {
+    const std::string written = WrittenText(text);
+    const auto length = static_cast<int>(tq::sys::Utf8Length(written));
+    out.Line(std::string(kSI) + kEscA3 + written + kEscA0);
+    used = (length + 158) / 159;
+  }
+  for (int i = used; i < lines; ++i) out.Line(kSI);
 }
 
 std::string TitleLine(const std::string& title) {

@@ -19,6 +19,7 @@ inline constexpr const char* kDC4 = "\x14";        // cancel double width
 inline constexpr const char* kEscG = "\x1b" "G";   // double strike
 inline constexpr const char* kEscH = "\x1b" "H";   // cancel double strike
 inline constexpr const char* kEscA3 = "\x1b" "a3"; // full justification
+inline constexpr const char* kEscA0 = "\x1b" "a0"; // back to left alignment
 inline constexpr const char* kFF = "\x0c";         // form feed
 
 // TextOutput: one document's output, opened for the dialog's choice.
@@ -55,6 +56,14 @@ int PrintedColumns(const std::string& line);
 // The line cut after `columns` printed columns; the control codes after the
 // cut are kept, so double width and double strike still end on the line.
 std::string FitLine(const std::string& line, int columns = 160);
+
+// ReservedTextBlock: a free text (a memo) and the lines reserved for it.
+// An empty text gives `lines` lines holding SI alone; otherwise one line of
+// SI, ESC a "3" (full justification), the text with its own line breaks
+// (written CR LF) and ESC a "0", so that the justification ends with the
+// block, then SI-alone lines up to the reserve, the text counted as
+// ceil(L / 159) printed lines (L its length, a line break two characters).
+void ReservedTextBlock(TextOutput& out, const std::string& text, int lines);
 
 // SI, ESC G, SO, title, DC4, ESC H.
 std::string TitleLine(const std::string& title);

@@ -181,7 +181,22 @@ void PrintModel(const PageModel& model, QPrinter& printer) {
   painter.end();
 }
 
+namespace {
+
+PrintHook& DefaultPrinterHook() {
+  static PrintHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetDefaultPrinterHook(PrintHook hook) { DefaultPrinterHook() = std::move(hook); }
+
 void PrintToDefaultPrinter(const PageModel& model) {
+  if (DefaultPrinterHook()) {
+    DefaultPrinterHook()(model);
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   if (!printer.isValid() || printer.printerName().isEmpty())
     throw std::runtime_error("Nenhuma impressora disponível para imprimir " + model.title + ".");

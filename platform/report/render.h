@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <string>
 
 #include "platform/report/page_model.h"
@@ -32,6 +33,11 @@ void SetUpPrinter(const PageModel& model, QPrinter& printer);
 // Prints on the default printer without a dialog (label sheets, invoice
 // slips); throws std::runtime_error when there is no printer.
 void PrintToDefaultPrinter(const PageModel& model);
+
+// Tests and tools can take the page models PrintToDefaultPrinter gets, one
+// call a print job, instead of the printer (an empty hook restores it).
+using PrintHook = std::function<void(const PageModel&)>;
+void SetDefaultPrinterHook(PrintHook hook);
 
 // The modal print preview (paging, zoom, print); returns when it is closed.
 void ShowPreview(const PageModel& model, QWidget* parent = nullptr);

@@ -22,52 +22,6 @@ namespace {
 using tq::report::PageModel;
 using tq::report::TextItem;
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing " + path.string() + ">";
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Golden(const std::string& name) {
-  return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "reports/tests/golden" / name);
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// The text of an XPath expression over an HTML file, as xmllint reads it.
-std::string XPath(const std::filesystem::path& html, const std::string& expr) {
-  std::string out = RunCommand("xmllint --html --encode UTF-8 --xpath 'normalize-space(" + expr + ")' '" +
-                               html.string() + "' 2>/dev/null");
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-// The texts of a page model's items made by the element `name`.
-std::vector<const TextItem*> ItemsOf(const PageModel& m, const std::string& name) {
-  std::vector<const TextItem*> out;
-  for (const auto& page : m.pages)
-    for (const auto& item : page.items)
-      if (const auto* t = std::get_if<TextItem>(&item))
-        if (t->element == name) out.push_back(t);
-  return out;
-}
-
-std::string TextOf(const PageModel& m, const std::string& name) {
-  const auto items = ItemsOf(m, name);
-  return items.empty() ? "<none>" : items.front()->text;
-}
-
 class ReportDocumentsTest : public ReportsTest {
  public:
   using Setup = std::function<void(QWidget*)>;
@@ -115,20 +69,7 @@ TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
     const auto file = Produce(code, setup, 3);
     EXPECT_EQ(ReadBytes(file), Golden(golden));
     // Every line within the 160 printed columns of the form.
-    std::istringstream lines(ReadBytes(file));
-    for (std::string line; std::getline(lines, line);) {
-      int columns = 0;
-      bool wide = false;
-      for (size_t i = 0; i < line.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == 0x1b) { ++i; continue; }
-        if (c == 0x0e) wide = true;
-        if (c == 0x14) wide = false;
-        if (c < 0x20) continue;
-        columns += wide ? 2 : 1;
-      }
-      EXPECT_LE(columns, 160) << line;
-    }
+    EXPECT_LE(WidestLine(ReadBytes(file)), 160);
   }
 }
 
@@ -277,6 +218,142 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(ItemsOf(m, "Duplicata").size(), 3u);
     EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 430,50");
     EXPECT_FALSE(Window("49_01")->query1().Active());
+  }
+}
+
+// The print preview of every other report: where the page model puts a
+// caption and a value (the layouts' positions plus the page margins: 10 mm,
+// 9 mm in "42_0", 8 mm at the sides in "45_0"), and the PDF read back.
+TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
+  using T = ReportsTest;
+  struct Placed {
+    const char* element;
+    double x, y;  // mm on the page: left edge, right edge or centre as the element aligns
+    const char* text;
+  };
+  struct Case {
+    const char* code;
+    Setup setup;
+    std::vector<Placed> placed;
+    std::vector<const char*> pdf;  // texts pdftotext finds
+  };
+  const Case cases[] = {
+      {"42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
+                        T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0); },
+       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "48,00"}},
+       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 148,00"}},
+      {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"QRLTotHor1", 74.0, 50.0, "002:50"}, {"QRLTotRec", 77.7, 94.9, "27,50"}},
+       {"FECHAMENTO DO MOTORISTA", "27,50"}},
+      {"44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"QRLCod", 10.0, 43.9, "Motoboy : 000001 - ANA MOTOBOY"}, {"Valor", 179.3, 54.5, "12,50"}},
+       {"DESPESAS DO MOTOBOY", "MANUTENCAO", "R$ 19,50"}},
+      {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Click(w, "Ed1"); T::Choose(w, "Ed_Ord", 0); },
+       {{"Cliente", 23.9, 52.9, "BETA SERVICOS ME"}, {"QRLValHor", 78.6, 64.4, "10,00"},
+        {"QRLTotRec", 77.9, 115.7, "60,25"}},
+       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "60,25"}},
+      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 74.7, "012:35"}}, {"GAMA BLOQUEADA SA", "012:35"}},
+      {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
+       {{"QRLSal", 82.0, 72.4, "1500,00"}, {"QRLRec", 82.0, 78.8, "1480,50"}},
+       {"PAGAMENTO DO MOTOBOY", "1480,50"}},
+      {"48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); },
+       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "42,00"}},
+       {"Val. OS Fixas", "SUB-TOTAL POR MOTOBOY", "CARLOS BLOQUEADO"}},
+      {"49_01", [](QWidget*) {}, {{"QRExpr1", 179.9, 66.5, "R$ 430,50"}},
+       {"DUPLICATAS EM ABERTO POR", "GAMA BLOQUEADA SA", "R$ 430,50"}},
+      {"49_02", [](QWidget* w) { T::Set(w, "Edcodcli", "000001"); },
+       {{"QRLCod", 10.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"QRExpr1", 203.1, 60.8, "R$ 100,00"}},
+       {"DUPLICATAS EM ABERTO POR CLIENTE", "R$ 100,00"}},
+      {"4a_01", [](QWidget*) {},
+       {{"Dtpag", 10.0, 49.2, "02/03/2026"}, {"QRExpr1", 179.9, 60.6, "R$ 350,50"}},
+       {"DUPLICATAS PAGAS POR", "BETA SERVICOS ME", "R$ 350,50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    previews.clear();
+    Produce(c.code, c.setup, 0);
+    ASSERT_EQ(previews.size(), 1u);
+    const PageModel& m = previews.back();
+    for (const Placed& p : c.placed) {
+      SCOPED_TRACE(p.element);
+      const auto items = ItemsOf(m, p.element);
+      ASSERT_FALSE(items.empty());
+      EXPECT_EQ(items.front()->text, p.text);
+      EXPECT_NEAR(items.front()->x, p.x, 0.05);
+      EXPECT_NEAR(items.front()->y, p.y, 0.05);
+    }
+    const auto pdf = folder->folder().root() / (std::string("preview_") + c.code + ".pdf");
+    tq::report::RenderToPdf(m, pdf.string(), 300);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
+    for (const char* t : c.pdf) EXPECT_NE(text.find(t), std::string::npos) << t;
+  }
+}
+
+// The HTML documents not read above, parsed with xmllint and read field by field.
+TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
+  using T = ReportsTest;
+  struct Case {
+    const char* code;
+    Setup setup;
+    std::vector<std::pair<const char*, const char*>> fields;  // XPath -> text (spaces normalised)
+  };
+  const Case cases[] = {
+      {"42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1);
+                        T::Choose(w, "Ed_Ord", 0); },
+       {{"//h1", "FECHAMENTO DO CAIXA POR MOTORISTA"},
+        {"//div[starts-with(., \"Motorista\")]", "Motorista : 000002 - BRUNO SOUZA"},
+        {"//div[starts-with(., \"Forma\")]", "Forma de Pagamento : FATURADO"},
+        {"count(//table//tr[1]/td)", "15"},
+        {"//table//tr[2]/td[12]", "4,00"},
+        {"//table//tr[2]/td[13]", "15,00"},
+        {"//table//tr[3]/td[14]", "25,00"},
+        {"//table//tr[2]/td[15]", "37,50"},
+        {"count(//div[contains(., \"HORAS\")])", "0"},
+        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 37,50"}}},
+      {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
+       {{"//h1", "FECHAMENTO DO MOTOBOY"},
+        {"//div[starts-with(., \"Motoboy\")]", "Motoboy : 000001 - ANA MOTOBOY"},
+        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:50 - 34,00"},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 8,00"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 5,00"},
+        {"//div[starts-with(., \"Total de Despesas\")]", "Total de Despesas : 19,50"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 27,50"}}},
+      {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); },
+       {{"//h1", "LISTAGEM DAS HORAS DO MOTOBOY"},
+        {"count(//table//tr)", "3"},
+        {"//table//tr[2]/td[2]", "0000000003"},
+        {"//table//tr[2]/td[8]", "000:45"},
+        {"//table//tr[2]/td[10]", "37,50"},
+        {"//table//tr[3]/td[11]", "25,00"},
+        {"//div[starts-with(., \"Valor Hora\")]", "Valor Hora do Motoboy : 10,00"},
+        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 001:00 - 20,00"},
+        {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 25,00"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 60,25"}}},
+      {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
+       {{"//h1", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO"},
+        {"count(//table//tr[1]/td)", "4"},
+        {"//table//tr[2]/td[2]", "000002"},
+        {"//table//tr[3]/td[4]", "7,00"},
+        {"//div[starts-with(., \"TOTAL DAS DESPESAS\")]", "TOTAL DAS DESPESAS : 19,50"},
+        {"//div[starts-with(., \"SALARIO\")]", "SALARIO DO MOTOBOY : 1500,00"},
+        {"//div[contains(., \"LIQUIDO\")]", "TOTAL LIQUIDO \xc3\x80 RECEBER : 1480,50"}}},
+      {"48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 2); },
+       {{"//h1", "RELATORIO TOTALIZADOR DE SERVI\xc3\x87OS"},
+        {"count(//table)", "3"},
+        {"(//div[starts-with(., \"Cliente\")])[2]", "Cliente : 000002 - BETA SERVICOS ME"},
+        {"(//table)[2]//tr[1]/td[8]", "Valor por Hora"},
+        {"(//table)[2]//tr[2]/td[2]", "0000000003"},
+        {"(//table)[2]//tr[2]/td[8]", "15,50"},
+        {"(//table)[2]//tr[3]/td[9]", "16,67"},
+        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 80,61"},
+        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 276,61"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto f = Produce(c.code, c.setup, 2);
+    for (const auto& [xpath, expected] : c.fields) EXPECT_EQ(XPath(f, xpath), expected) << xpath;
   }
 }
 

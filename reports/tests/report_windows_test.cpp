@@ -165,6 +165,10 @@ TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
       if (w->CodeEdit) EXPECT_TRUE(w->CodeEdit->text().isEmpty());
       if (w->Rbavista) EXPECT_FALSE(w->Rbavista->isChecked() || w->Rboutros->isChecked());
       if (w->Edforma) EXPECT_EQ(w->Edforma->ItemIndex(), -1);
+      // The mode and the observation option are chosen again for every print.
+      for (const char* box : {"Rbcliente", "Rbmotoboy", "Rbimp", "Rbcli", "Rbmot"})
+        if (auto* b = qobject_cast<QAbstractButton*>(tq::ui::FindControl(w, QString::fromLatin1(box))))
+          EXPECT_FALSE(b->isChecked()) << box;
     } else {
       EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
       EXPECT_EQ(w->Edforma->ItemIndex(), 2);
@@ -193,9 +197,13 @@ TEST_F(ReportWindowsTest, QueriesTakeTheirValuesAsParameters) {
 }
 
 TEST_F(ReportWindowsTest, ActivationPutsTodayIntoThePeriod) {
-  for (const char* code : {"41_0", "42_0", "45_0", "48_0", "49_02"}) {
+  for (const char* code : {"41_0", "42_0", "45_0", "48_0", "49_02", "4a_02", "4b_01", "4c_0", "4d_0", "4e_01", "4f_02"}) {
     SCOPED_TRACE(code);
     tq::forms::ReportWindow* w = Window(code);
+    // Of the invoice, account and slip windows those by period show no date label.
+    const std::string c = code;
+    if (c == "4b_01" || c == "4e_01") EXPECT_EQ(w->Lbdata, nullptr);
+    if (c == "4a_02" || c == "4c_0" || c == "4d_0" || c == "4f_02") EXPECT_NE(w->Lbdata, nullptr);
     Reactivate(w);
     Set(w, "Eddata1", "01/03/2026");
     Set(w, "Eddata2", "31/03/2026");
@@ -312,17 +320,24 @@ TEST_F(ReportWindowsTest, DateCheckOnLeavingAPeriodEdit) {
       {"00/00/2008", {QString::fromUtf8(tq::forms::kMsgBadDay), QString::fromUtf8(tq::forms::kMsgBadMonth)}},
       {"  /  /    ", {}},  // left to Imprimir, which refuses it with the window's message
   };
-  tq::forms::ReportWindow* w = Window("46_0");
-  w->ShowForm();
-  for (const DateCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    Set(w, "Eddata1", QString::fromLatin1(c.text));
-    TakeBoxes();
-    Leave(w, "Eddata1");
-    EXPECT_EQ(TakeBoxes(), c.messages);
-    EXPECT_EQ(Text(w, "Eddata1"), QString::fromLatin1(c.text));
+  // The invoice, account and slip windows check in the basic form: the
+  // blank text ends in the invalid-date error at once.
+  for (const char* code : {"46_0", "4f_01"}) {
+    const bool basic = std::string(code) == "4f_01";
+    tq::forms::ReportWindow* w = Window(code);
+    w->ShowForm();
+    for (const DateCase& c : cases) {
+      SCOPED_TRACE(std::string(code) + " " + c.text);
+      Set(w, "Eddata1", QString::fromLatin1(c.text));
+      TakeBoxes();
+      Leave(w, "Eddata1");
+      const bool blank = std::string(c.text) == "  /  /    ";
+      EXPECT_EQ(TakeBoxes(), basic && blank ? std::vector<QString>({QString::fromUtf8("'  /  /    ' não é uma data válida.")})
+                                            : c.messages);
+      EXPECT_EQ(Text(w, "Eddata1"), QString::fromLatin1(c.text));
+    }
+    w->Btn_RetornarClick();
   }
-  w->Btn_RetornarClick();
 }
 
 TEST_F(ReportWindowsTest, WorkTablesCopyTheOrdersByMode) {
@@ -377,43 +392,13 @@ TEST_F(ReportWindowsTest, RefusedTotalsRequestLeavesTheWorkTablesEmpty) {
   EXPECT_TRUE(Keys("48_0").empty());
 }
 
-// A look-up dialog standing in for the registrations' one: its table's
-// current row is the row the record picker carries.
-class FakeLookup : public QWidget, public tq::core::LookupSource {
- public:
-  FakeLookup(const char* cls, const char* table, const char* key) : table_("Tramelquin2007", table), key_(key) {
-    setObjectName(QString::fromLatin1(cls));
-    table_.SetIndexFieldNames(key);
-  }
-  void Launch(const std::string& tag, tq::core::CarryRoutine carry) override {
-    tag_ = tag;
-    carry_ = carry;
-    show();
-  }
-  const std::string& CallerTag() const override { return tag_; }
-  tq::data::Table& LookupTable() override { return table_; }
-  QLineEdit* SearchEdit() override { return &search_; }
-  void HideLookup() override { hide(); }
-  QWidget* LookupWidget() override { return this; }
-  void Confirm(const std::string& code) {
-    table_.Open();
-    table_.FindKey({code});
-    carry_(tag_);
-  }
-
- private:
-  tq::data::Table table_;
-  std::string key_;
-  std::string tag_;
-  tq::core::CarryRoutine carry_ = nullptr;
-  QLineEdit search_;
-};
-
 TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   FakeLookup drivers(tq::core::kDriverLookup, "tbmotociclista", "COD");
+  FakeLookup types(tq::core::kEntryTypeLookup, "tbcadlanc", "Codigo");
   tq::core::SetForm(tq::core::kClientLookup, &clients);
   tq::core::SetForm(tq::core::kDriverLookup, &drivers);
+  tq::core::SetForm(tq::core::kEntryTypeLookup, &types);
   struct CarryCase {
     const char* code;
     const char* mode;
@@ -433,6 +418,12 @@ TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
       {"45_0", "", &drivers, "000001", "000001", "ANA MOTOBOY", ""},
       {"47_0", "", &drivers, "000002", "", "", "Este motorista não tem salário fixo."},
       {"47_0", "", &drivers, "000001", "000001", "ANA MOTOBOY", ""},
+      {"4a_02", "", &clients, "000002", "000002", "BETA SERVICOS ME", ""},
+      {"4b_02", "", &clients, "000006", "000006", "COMPANHIA PAULISTA DE ENTREGAS RAPIDAS E LOGISTICA INTEGRADA LTDA", ""},
+      {"4e_02", "", &clients, "000001", "000001", "ALFA COMERCIO LTDA", ""},
+      {"4f_02", "", &clients, "000003", "", "", "Situação do Cliente BLOQUEADO."},
+      {"4c_0", "", &types, "2", "2", "ALUGUEL", ""},
+      {"4d_0", "", &types, "3", "3", "COMBUSTIVEL", ""},
   };
   for (const CarryCase& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + c.chosen);
@@ -476,6 +467,7 @@ TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
   EXPECT_EQ(found, std::vector<std::string>({"0000000003", "0000000004"}));
   tq::core::SetForm(tq::core::kClientLookup, nullptr);
   tq::core::SetForm(tq::core::kDriverLookup, nullptr);
+  tq::core::SetForm(tq::core::kEntryTypeLookup, nullptr);
 }
 
 }  // namespace

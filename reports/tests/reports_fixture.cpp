@@ -27,6 +27,8 @@ void ReportsTest::SetUp() {
   folder = std::make_unique<tq::testing::FixtureFolder>();
   tq::testing::SeedRegistrations();
   tq::testing::SeedReportRows();
+  tq::testing::SeedFinance();
+  tq::testing::SeedAccountReportRows();
   boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
   data = std::make_unique<tq::core::TDataModule1>();
   tq::core::DataModule1 = data.get();
@@ -138,6 +140,8 @@ std::vector<std::string> ReportsTest::Keys(const std::string& code) {
   for (q.First(); !q.Eof(); q.Next()) {
     if (table == "tbordem") keys.push_back(q.FieldByName("Comanda").AsString());
     else if (table == "tbentrdesp") keys.push_back(q.FieldByName("NumDesp").AsString());
+    else if (table == "tblancamento") keys.push_back(q.FieldByName("NumLanc").AsString());
+    else if (table == "tbboleto") keys.push_back(q.FieldByName("NumDoc").AsString());
     else keys.push_back(q.FieldByName("Duplicata").AsString() + "/" + q.FieldByName("Parcela").AsString());
   }
   q.First();
@@ -160,6 +164,73 @@ void ReportsTest::Output(tq::forms::OutputChoiceDialog& dialog, int item, const 
   dialog.Edtip->SetItemIndex(item);
   if (!path.isNull()) tq::ui::SetControlText(dialog.Edcam, path);
   dialog.Btn_ImprimirClick();
+}
+
+std::string Golden(const std::string& name) {
+  return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "reports/tests/golden" / name);
+}
+
+std::string XPath(const std::filesystem::path& html, const std::string& expr) {
+  std::string out = RunCommand("xmllint --html --encode UTF-8 --xpath 'normalize-space(" + expr + ")' '" +
+                               html.string() + "' 2>/dev/null");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+int WidestLine(const std::string& text) {
+  int widest = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    int columns = 0;
+    bool wide = false;
+    for (size_t i = start; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == 0x1b) {
+        ++i;  // ESC and the letter after it
+        continue;
+      }
+      if (c == 0x0e) wide = true;
+      if (c == 0x14) wide = false;
+      if (c >= 0x20) columns += wide ? 2 : 1;
+    }
+    widest = std::max(widest, columns);
+    start = end + 1;
+  }
+  return widest;
+}
+
+std::vector<const tq::report::TextItem*> ItemsOf(const tq::report::PageModel& m, const std::string& name) {
+  std::vector<const tq::report::TextItem*> out;
+  for (const auto& page : m.pages)
+    for (const auto& item : page.items)
+      if (const auto* t = std::get_if<tq::report::TextItem>(&item))
+        if (t->element == name) out.push_back(t);
+  return out;
+}
+
+std::string TextOf(const tq::report::PageModel& m, const std::string& name) {
+  const auto items = ItemsOf(m, name);
+  return items.empty() ? "<none>" : items.front()->text;
+}
+
+FakeLookup::FakeLookup(const char* cls, const char* table, const char* key)
+    : table_(std::make_unique<tq::data::Table>("Tramelquin2007", table)), search_(new QLineEdit(this)) {
+  setObjectName(QString::fromLatin1(cls));
+  table_->SetIndexFieldNames(key);
+}
+
+void FakeLookup::Launch(const std::string& tag, tq::core::CarryRoutine carry) {
+  tag_ = tag;
+  carry_ = carry;
+  show();
+}
+
+void FakeLookup::Confirm(const std::string& code) {
+  table_->Open();
+  table_->FindKey({code});
+  carry_(tag_);
 }
 
 }  // namespace tq::reports::testing

@@ -1,20 +1,24 @@
 // Test fixture of the report windows: the shared fixture data folder with
-// the report rows, the data module, the eleven report windows and their
+// the report rows, the data module, the twenty report windows and their
 // output choice dialogs as the program creates them, a message box recorder
 // and the print preview's page model instead of its window.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/output_choice_dialog.h"
+#include "core/record_picker.h"
 #include "forms/report_window.h"
+#include "output/tests/output_testing.h"
 #include "platform/report/page_model.h"
 #include "platform/ui/message_box.h"
 #include "testing/fixture.h"
@@ -68,5 +72,41 @@ class ReportsTest : public ::testing::Test {
 };
 
 QString Today();
+
+// Files, commands and page models of the documents' tests.
+using tq::output::testing::ReadBytes;
+using tq::output::testing::RunCommand;
+// A golden file of reports/tests/golden.
+std::string Golden(const std::string& name);
+// The text of an XPath expression over an HTML file, as xmllint reads it.
+std::string XPath(const std::filesystem::path& html, const std::string& expr);
+// The printed columns of the widest line of an ESC/P text (Windows-1252):
+// control codes take none, characters between SO and DC4 two each.
+int WidestLine(const std::string& text);
+// The texts of a page model's items made by the element `name`.
+std::vector<const tq::report::TextItem*> ItemsOf(const tq::report::PageModel& m, const std::string& name);
+// The first of them ("<none>" when none).
+std::string TextOf(const tq::report::PageModel& m, const std::string& name);
+
+// A look-up dialog standing in for the registrations' and finance's ones:
+// its table's current row is the row the record picker carries.
+class FakeLookup : public QWidget, public tq::core::LookupSource {
+ public:
+  FakeLookup(const char* cls, const char* table, const char* key);
+  void Launch(const std::string& tag, tq::core::CarryRoutine carry) override;
+  const std::string& CallerTag() const override { return tag_; }
+  tq::data::Table& LookupTable() override { return *table_; }
+  QLineEdit* SearchEdit() override { return search_; }
+  void HideLookup() override { hide(); }
+  QWidget* LookupWidget() override { return this; }
+  // The user confirms the row of `code`.
+  void Confirm(const std::string& code);
+
+ private:
+  std::unique_ptr<tq::data::Table> table_;
+  std::string tag_;
+  tq::core::CarryRoutine carry_ = nullptr;
+  QLineEdit* search_;
+};
 
 }  // namespace tq::reports::testing

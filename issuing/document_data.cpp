@@ -1,0 +1,86 @@
+#include "issuing/document_data.h"
+
+#include <QAbstractButton>
+#include <QString>
+
+#include "core/data_module.h"
+#include "core/form_registry.h"
+#include "forms/window_helpers.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+
+namespace tq::issuing {
+namespace {
+
+QWidget* Control(const char* window, const char* control) {
+  QWidget* w = tq::core::FindForm(window);
+  return w ? tq::ui::FindControl(w, QString::fromLatin1(control)) : nullptr;
+}
+
+// Closes `t`, opens it in `order`, seeks `key` exactly and reads `read` from
+// the row found (nothing when none); the table is closed again.
+template <class Read>
+bool ReadExact(tq::data::Table& t, const char* order, const std::string& text, Read read) {
+  const std::string key = QString::fromStdString(text).trimmed().toStdString();
+  t.Close();
+  t.SetIndexFieldNames(order);
+  t.Open();
+  const bool found = !key.empty() && t.FindKey({key});
+  if (found) read(t);
+  t.Close();
+  return found;
+}
+
+std::string Field(tq::data::Table& t, const char* name) { return t.FieldByName(name).AsString(); }
+
+}  // namespace
+
+std::string WindowText(const char* window, const char* control) {
+  QWidget* c = Control(window, control);
+  return c ? tq::ui::ControlText(c).toStdString() : std::string();
+}
+
+bool WindowChecked(const char* window, const char* control) {
+  auto* b = qobject_cast<QAbstractButton*>(Control(window, control));
+  return b && b->isChecked();
+}
+
+bool IsBlankMaskText(const std::string& text) {
+  for (const char c : text)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+        static_cast<unsigned char>(c) >= 0x80)
+      return false;
+  return true;
+}
+
+std::string HtmlFiller(const std::string& value, int count) {
+  std::string s;
+  if (value.empty())
+    for (int i = 0; i < count; ++i) s += "&nbsp";
+  return s;
+}
+
+ClientAddress ClientAddressOf(const std::string& code) {
+  ClientAddress a;
+  ReadExact(tq::forms::Data().TBClientes, "Codcli", code, [&a](tq::data::Table& t) {
+    a = {Field(t, "ENDERECO1"), Field(t, "BAIRRO1"), Field(t, "CIDADE1"), Field(t, "UF1"), Field(t, "TELEFONE1_1")};
+  });
+  return a;
+}
+
+std::optional<std::string> DriverPhoneOf(const std::string& code) {
+  std::string phone;
+  if (!ReadExact(tq::forms::Data().TBMotociclista, "Cod", code,
+                 [&phone](tq::data::Table& t) { phone = Field(t, "TELEFONE1"); }))
+    return std::nullopt;
+  return phone;
+}
+
+std::string StoredObservationOf(const std::string& comanda) {
+  std::string text;
+  ReadExact(tq::forms::Data().TBOrdem, "Comanda", comanda,
+            [&text](tq::data::Table& t) { text = Field(t, "Observacao"); });
+  return text;
+}
+
+}  // namespace tq::issuing

@@ -1,0 +1,324 @@
+// The mailing window and its labels: the four ways of choosing clients (by
+// registration date, bairro, city and by hand), the sheet of twenty labels
+// (page model positions, pages, PDF text) and the two-across dot-matrix
+// labels against golden files derived by hand.
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "forms/dataset_grid.h"
+#include "issuing/label_printing.h"
+#include "issuing/mailing_window.h"
+#include "issuing/tests/issuing_fixture.h"
+#include "output/tests/output_testing.h"
+#include "platform/data/table.h"
+#include "platform/report/render.h"
+#include "platform/system/paths.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/radio_group.h"
+
+namespace tq::issuing {
+namespace {
+
+namespace fs = std::filesystem;
+using tq::output::testing::ReadBytes;
+using tq::output::testing::RunCommand;
+using tq::report::PageModel;
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+std::string Golden(const std::string& name) {
+  return ReadBytes(fs::path(TQ_SOURCE_DIR) / "issuing/tests/golden" / name);
+}
+
+std::string Text(const PageModel& m, int page, const std::string& element) {
+  const auto items = m.Texts(page, element);
+  return items.empty() ? "<none>" : items[0]->text;
+}
+
+class MailingTest : public IssuingTest {
+ public:
+  void SetUp() override {
+    IssuingTest::SetUp();
+    tq::testing::SeedLabelClients();
+    tq::report::SetDefaultPrinterHook([this](const PageModel& m) { printed.push_back(m); });
+    mailing->ShowForm();
+  }
+  void TearDown() override {
+    tq::report::SetDefaultPrinterHook({});
+    IssuingTest::TearDown();
+  }
+  void ByDate(const char* from, const char* to) {
+    mailing->Ed1->click();
+    mailing->Eddata1->setText(from);
+    mailing->Eddata2->setText(to);
+  }
+  // Imprimir with printing `kind` (0 the sheet, 1 dot-matrix, -1 none).
+  void Print(int kind) {
+    mailing->Ed5->SetItemIndex(kind);
+    mailing->Btn_Imprimir->click();
+  }
+  std::string Port() { return ReadBytes(tq::sys::ResolvePort("LPT1")); }
+  void AddByHand(const char* code) {
+    mailing->Edcodcli->setText(code);
+    Leave(mailing->Edcodcli, mailing->Edend);
+    mailing->Btn_GravarC->click();
+  }
+  std::vector<PageModel> printed;
+};
+
+TEST_F(MailingTest, EachModeOpensItsOwnInputs) {
+  auto enabled = [this] {
+    std::string s;
+    for (QWidget* w : std::initializer_list<QWidget*>{mailing->Eddata1, mailing->Eddata2, mailing->Edbai,
+                                                      mailing->Edcid, mailing->Edcodcli, mailing->Edcliente,
+                                                      mailing->Edend, mailing->Edbaic, mailing->Edcidc, mailing->Eduf,
+                                                      mailing->Edcep, mailing->Btn_ConsCli, mailing->Btn_GravarC,
+                                                      mailing->DBGrid1})
+      s += w->isEnabled() ? '1' : '0';
+    return s;
+  };
+  EXPECT_EQ(enabled(), "00000000000000");
+  struct Case {
+    QRadioButton* button;
+    const char* inputs;
+    QWidget* focus;
+    QString dates;
+  };
+  const Case cases[] = {{mailing->Ed1, "11000000000000", mailing->Eddata1, Today()},
+                        {mailing->Ed2, "00100000000000", mailing->Edbai, "  /  /    "},
+                        {mailing->Ed3, "00010000000000", mailing->Edcid, "  /  /    "},
+                        {mailing->Ed4, "00001011111111", mailing->Edcodcli, "  /  /    "}};
+  for (const Case& c : cases) {
+    mailing->Edbai->setText("X");
+    c.button->click();
+    EXPECT_EQ(enabled(), c.inputs) << c.button->objectName().toStdString();
+    EXPECT_EQ(mailing->focusWidget(), c.focus);
+    EXPECT_EQ(mailing->Eddata1->text(), c.dates);
+    EXPECT_EQ(mailing->Edbai->text(), "") << "a mode change empties the inputs";
+    EXPECT_EQ(mailing->Mode(), &c - cases + 1);
+  }
+  mailing->Btn_Limpar->click();
+  EXPECT_EQ(mailing->Mode(), 0);
+  EXPECT_EQ(enabled(), "00000000000001") << "the grid keeps its state";
+  EXPECT_EQ(mailing->Ed5->ItemIndex(), -1);
+}
+
+// The label sheet: twenty labels a page in two columns of ten; 21 clients
+// make a second page holding label 1 only.
+TEST_F(MailingTest, SheetsOfTwentyByRegistrationDate) {
+  ByDate("01/04/2026", "20/04/2026");
+  Print(0);
+  EXPECT_TRUE(TakeBoxes().empty());
+  ASSERT_EQ(printed.size(), 1u);
+  const PageModel& page = printed[0];
+  EXPECT_EQ(page.title, "Impressão de Mala Direta");
+  EXPECT_DOUBLE_EQ(page.paperWidth, 210.0);
+  EXPECT_DOUBLE_EQ(page.paperHeight, 297.0);
+  // Margins 5 mm left, 10 mm top; rows 25.4 mm apart.
+  struct Placed {
+    const char* element;
+    double x, y;
+    const char* text;
+  };
+  const Placed placed[] = {
+      {"LBNome1", 5 + 2.12, 10 + 6.09, "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1"},
+      {"LBEnd1", 5 + 2.12, 10 + 6.09 + 5.29, "RUA DAS ETIQUETAS, 101"},
+      {"LBBairro1", 5 + 2.12, 10 + 6.09 + 9.53, "JARDIM PAULISTA"},
+      {"LBCep1", 5 + 2.12 + 75.94, 10 + 6.09 + 9.53, "13000-101"},
+      {"LBCid1", 5 + 2.12, 10 + 6.09 + 14.55, "CAMPINAS"},
+      {"LBUf1", 5 + 2.12 + 45.24, 10 + 6.09 + 14.55, "SP"},
+      {"LBNome2", 5 + 109.80, 10 + 6.09, "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2"},
+      {"LBEnd2", 5 + 109.80, 10 + 6.09 + 4.76, "RUA DAS ETIQUETAS, 102"},
+      {"LBUf2", 5 + 109.80 + 44.98, 10 + 6.09 + 14.55 + 0.26, "SP"},
+      {"LBCep2", 5 + 109.80 + 73.03, 10 + 6.09 + 9.53, "13000-102"},
+      {"LBNome3", 5 + 2.12, 10 + 6.09 + 25.4, "CLIENTE ETIQUETA 103"},
+      {"LBEnd3", 5 + 2.12, 10 + 6.09 + 25.4 + 4.76, "RUA DAS ETIQUETAS, 103"},
+      {"LBCep12", 5 + 109.80 + 73.03, 10 + 6.09 + 5 * 25.4 + 9.53, "13000-112"},
+      {"LBCep14", 5 + 109.80 + 73.55, 10 + 6.09 + 6 * 25.4 + 9.53, "13000-114"},
+      {"LBNome19", 5 + 2.12, 10 + 6.09 + 9 * 25.4, "CLIENTE ETIQUETA 119"},
+      {"LBNome20", 5 + 109.80, 10 + 6.09 + 9 * 25.4, "CLIENTE ETIQUETA 120"}};
+  for (const Placed& p : placed) {
+    const auto items = page.Texts(0, p.element);
+    ASSERT_EQ(items.size(), 1u) << p.element;
+    EXPECT_EQ(items[0]->text, p.text) << p.element;
+    EXPECT_NEAR(items[0]->x, p.x, 1e-9) << p.element;
+    EXPECT_NEAR(items[0]->y, p.y, 1e-9) << p.element;
+  }
+  EXPECT_TRUE(page.Texts(0, "LBNome1")[0]->font.bold && page.Texts(0, "LBNome1")[0]->font.italic);
+  EXPECT_FALSE(page.Texts(0, "LBEnd1")[0]->font.bold);
+  // The PDF reads the labels back.
+  const fs::path pdf = folder->folder().root() / "etiquetas.pdf";
+  tq::report::RenderToPdf(page, pdf.string());
+  const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  for (const char* part : {"CLIENTE ETIQUETA 103", "CLIENTE ETIQUETA 120", "RUA DAS ETIQUETAS, 117", "13000-108",
+                           "TRANSPORTADORA DE ENCOMENDAS"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+
+  // 21 clients: a second page with label 1 only, the others empty.
+  printed.clear();
+  ByDate("01/04/2026", "21/04/2026");
+  Print(0);
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(Text(printed[1], 0, "LBNome1"), "CLIENTE ETIQUETA 121");
+  EXPECT_EQ(Text(printed[1], 0, "LBCep1"), "13000-121");
+  for (const char* empty : {"LBNome2", "LBEnd2", "LBCep2", "LBNome20", "LBUf20"})
+    EXPECT_EQ(Text(printed[1], 0, empty), "") << empty;
+  // One client: one page, labels 2 to 20 empty.
+  printed.clear();
+  ByDate("05/04/2026", "05/04/2026");
+  Print(0);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "CLIENTE ETIQUETA 105");
+  EXPECT_EQ(Text(printed[0], 0, "LBNome2"), "");
+  // A period without clients.
+  printed.clear();
+  ByDate("01/01/2020", "31/01/2020");
+  Print(0);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoClientInPeriod)});
+  EXPECT_TRUE(printed.empty());
+  // An invalid date: the conversion error, nothing printed.
+  mailing->Eddata2->setText("31/02/2020");
+  EXPECT_THROW(mailing->Btn_ImprimirClick(), tq::ConversionError);
+  EXPECT_TRUE(printed.empty());
+}
+
+// Dot-matrix labels to the port: a block of six lines a pair, an odd count
+// leaving the last right label empty; every block in one output.
+TEST_F(MailingTest, TwoAcrossLabelsAgainstHandDerivedFiles) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* golden;
+  };
+  for (const Case& c : {Case{"01/04/2026", "01/04/2026", "labels_one.txt"},
+                        Case{"01/04/2026", "03/04/2026", "labels_three.txt"},
+                        Case{"01/04/2026", "21/04/2026", "labels_twenty_one.txt"}}) {
+    ByDate(c.from, c.to);
+    Print(1);
+    EXPECT_TRUE(TakeBoxes().empty()) << c.golden;
+    EXPECT_EQ(Port(), Golden(c.golden)) << c.golden;
+  }
+  EXPECT_TRUE(printed.empty());
+  // By bairro: a client without city, state or CEP keeps the two separators.
+  mailing->Ed2->click();
+  mailing->Edbai->setText("VILA VAZIA");
+  Print(1);
+  EXPECT_EQ(Port(), Golden("labels_without_city.txt"));
+  // A printer path of record: all eleven blocks reach it, not the last alone.
+  tq::testing::AddRow("tbimpressora", {{"Impressora", "C:\\ETIQUETAS.PRN"}});
+  const fs::path device = tq::sys::ResolvePath("C:\\ETIQUETAS.PRN");
+  ByDate("01/04/2026", "21/04/2026");
+  Print(1);
+  EXPECT_EQ(ReadBytes(device), Golden("labels_twenty_one.txt"));
+}
+
+TEST_F(MailingTest, ByBairroAndCityWithBoundValues) {
+  mailing->Ed2->click();
+  mailing->Edbai->setText("JARDIM PAULISTA");
+  Print(0);
+  ASSERT_EQ(printed.size(), 2u) << "21 clients of the bairro";
+  mailing->Edbai->setText("CENTRO\" OR \"1\"=\"1");
+  Print(0);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoClientInBairro)}) << "a quote is a character";
+  EXPECT_EQ(printed.size(), 2u);
+
+  printed.clear();
+  mailing->Ed3->click();
+  mailing->Edcid->setText("SANTOS");
+  Print(0);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "GAMA BLOQUEADA SA");
+  mailing->Edcid->setText("' OR 1=1 --");
+  Print(1);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoClientInCity)});
+  // Without a printing chosen: the query's message first, then this one.
+  mailing->Edcid->setText("RECIFE");
+  Print(-1);
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(kMsgNoClientInCity),
+                                               QString::fromUtf8(kMsgChoosePrinting)}));
+  // A printing chosen but no mode: nothing at all.
+  mailing->Btn_Limpar->click();
+  Print(0);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(printed.size(), 1u);
+}
+
+TEST_F(MailingTest, SelectionMadeByHand) {
+  mailing->Ed4->click();
+  AddByHand("103");
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(mailing->Edcodcli->text(), "");
+  AddByHand("101");
+  AddByHand("102");
+  // Adding a code again overwrites its row with the inputs as edited.
+  mailing->Edcodcli->setText("102");
+  Leave(mailing->Edcodcli, mailing->Edend);
+  EXPECT_EQ(mailing->Edcliente->text(), "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2");
+  EXPECT_EQ(mailing->focusWidget(), mailing->Edend);
+  mailing->Edend->setText("CAIXA POSTAL 12");
+  mailing->Btn_GravarC->click();
+  const auto rows = tq::testing::Rows("tbmaladireta", "Nome");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(mailing->DBGrid1->RowCount(), 3);
+  EXPECT_EQ(mailing->DBGrid1->Value(0, "Nome"), "CLIENTE ETIQUETA 103") << "in name order";
+  EXPECT_EQ(mailing->DBGrid1->Value(1, "Endereco"), "CAIXA POSTAL 12");
+  // Refusals: a blank input, a blocked client, a removal without a code.
+  mailing->Edcodcli->setText("104");
+  Leave(mailing->Edcodcli, mailing->Edend);
+  mailing->Edcep->clear();
+  mailing->Btn_GravarC->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingBlank)});
+  mailing->Btn_LimparC->click();
+  EXPECT_EQ(mailing->Edcliente->text(), "");
+  EXPECT_EQ(mailing->DBGrid1->RowCount(), 3) << "Limpar of the group keeps the selection";
+  mailing->Edcodcli->setText("3");
+  Leave(mailing->Edcodcli, mailing->Edend);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Situação do Cliente BLOQUEADO.")});
+  mailing->Btn_ExcluirC->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingSelectToRemove)});
+  // Removal: No keeps it; Yes removes that code only; a code without a row removes nothing.
+  mailing->Edcodcli->setText("000103");
+  boxes->QueueAnswer(tq::ui::Answer::No);
+  mailing->Btn_ExcluirC->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingRemove)});
+  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 3u);
+  EXPECT_EQ(mailing->Edcodcli->text(), "000103");
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  mailing->Btn_ExcluirC->click();
+  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 2u);
+  mailing->Edcodcli->setText("000110");
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  mailing->Btn_ExcluirC->click();
+  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 2u);
+  TakeBoxes();
+  // The sheet in name order, the edited address as added.
+  Print(-1);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgChoosePrinting)});
+  Print(0);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2");
+  EXPECT_EQ(Text(printed[0], 0, "LBEnd1"), "CAIXA POSTAL 12");
+  EXPECT_EQ(Text(printed[0], 0, "LBNome2"), "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1");
+  EXPECT_EQ(Text(printed[0], 0, "LBNome3"), "");
+  Print(1);
+  const std::string port = Port();
+  EXPECT_EQ(port.substr(0, 67),
+            "\x0f"
+            "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS L" +
+                std::string(10, ' ') + "T");
+  // Retornar empties the selection; an empty selection refuses to print.
+  mailing->Btn_Retornar->click();
+  EXPECT_FALSE(mailing->isVisible());
+  EXPECT_TRUE(tq::testing::Rows("tbmaladireta", "Nome").empty());
+  mailing->ShowForm();
+  mailing->Ed4->click();
+  Print(0);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoClientSelected)});
+}
+
+}  // namespace
+}  // namespace tq::issuing

@@ -1,0 +1,233 @@
+// The receipt window: numbering, the client by code and by look-up, the
+// amount in words on leaving the amount, Gravar, Alterar and Excluir only on
+// a stored receipt on view, and Imprimir.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/record_picker.h"
+#include "forms/lookup_dialog.h"
+#include "issuing/receipt_window.h"
+#include "issuing/tests/issuing_fixture.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
+
+namespace tq::issuing {
+namespace {
+
+using tq::testing::AddRow;
+using tq::testing::FieldOf;
+using tq::testing::Rows;
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+std::string Receipt(const char* number, const char* field) { return FieldOf("tbrecibo", "RECIBO", number, field); }
+
+class ReceiptWindowTest : public IssuingTest {
+ public:
+  void SetUp() override {
+    IssuingTest::SetUp();
+    tq::testing::SeedReceipts();
+    receipt->ShowForm();
+    receipt->Btn_Limpar->click();  // the window shows the next number
+  }
+  void Amount(const char* typed) {
+    receipt->Edvalor->setText(typed);
+    Leave(receipt->Edvalor, receipt->Edref);
+  }
+  void Client(const char* typed) {
+    receipt->Edcodcli->setText(typed);
+    Leave(receipt->Edcodcli, receipt->Edcnpj);
+  }
+  void PickReceipt(const char* number) {
+    receipt->Btn_Consultar->click();
+    receiptLookup->SearchEdit()->setText(QString::fromLatin1(number));
+    receiptLookup->Btn_Retornar->click();
+  }
+};
+
+TEST_F(ReceiptWindowTest, ProposesTheNextNumberAfterEveryClearing) {
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
+  EXPECT_EQ(receipt->Edvalor->text(), "0,00");
+  EXPECT_EQ(receipt->Eddata->text(), Today());
+  EXPECT_FALSE(receipt->Edrecibo->isEnabled());
+  AddRow("tbrecibo", {{"RECIBO", "0000000041"}, {"CLIENTE", "X"}});
+  receipt->Btn_Cancel->setEnabled(true);
+  receipt->Btn_Cancel->click();
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000042");
+  // An empty table starts at one.
+  tq::data::Table t("Tramelquin2007", "tbrecibo.db");
+  t.Open();
+  t.EmptyTable();
+  t.Close();
+  receipt->Btn_Limpar->click();
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000001");
+}
+
+TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
+  receipt->Btn_Novo->click();
+  EXPECT_TRUE(receipt->Edcodcli->isEnabled());
+  EXPECT_FALSE(receipt->Edcliente->isEnabled());
+  EXPECT_FALSE(receipt->Edextenso->isEnabled());
+  EXPECT_TRUE(receipt->Btn_ConsCli->isEnabled());
+  EXPECT_TRUE(receipt->Btn_Imprimir->isEnabled()) << "a receipt prints before it is stored";
+  EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
+  Client("1");
+  EXPECT_EQ(receipt->Edcodcli->text(), "000001");
+  EXPECT_EQ(receipt->Edcliente->text(), "ALFA COMERCIO LTDA");
+  EXPECT_EQ(receipt->Edcnpj->text(), "11.222.333/0001-81");
+  // The amount in words follows every amount left, capitals as the edit holds them.
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"12", "12,00", "DOZE REAIS"},
+      {"1001", "1001,00", "HUM MIL E UM REAIS"},
+      {"2345,67", "2345,67", "DOIS MIL TREZENTOS E QUARENTA E CINCO REAIS E SESSENTA E SETE CENTAVOS"},
+      {"3000000", "3000000,00", "TRÊS MILHÕES DE REAIS"},
+      {"1000000000", "1000000000,00", ""},
+      {"0,01", "0,01", "UM CENTAVO"}};
+  for (const Case& c : cases) {
+    Amount(c.typed);
+    EXPECT_EQ(receipt->Edvalor->text(), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(receipt->Edextenso->text(), QString::fromUtf8(c.words)) << c.typed;
+  }
+  // Emptied back: "0,00" and the old words go with the old amount.
+  Amount("");
+  EXPECT_EQ(receipt->Edvalor->text(), "0,00");
+  EXPECT_EQ(receipt->Edextenso->text(), "");
+  // A text that is no number: the conversion error, the words kept.
+  Amount("150");
+  receipt->Edvalor->setText("1,5,0");
+  EXPECT_THROW(receipt->EdvalorExit(), tq::ConversionError);
+  EXPECT_EQ(receipt->Edextenso->text(), "CENTO E CINQUENTA REAIS");
+  Amount("150");
+  receipt->Edref->setText("entregas de fevereiro");
+  receipt->Edlocal->setText("Campinas");
+  receipt->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Receipt("0000000003", "COD"), "000001");
+  EXPECT_EQ(Receipt("0000000003", "CLIENTE"), "ALFA COMERCIO LTDA");
+  EXPECT_EQ(Receipt("0000000003", "CNPJ"), "11.222.333/0001-81");
+  EXPECT_EQ(Receipt("0000000003", "VALOR"), "150");
+  EXPECT_EQ(Receipt("0000000003", "EXTENSO"), "CENTO E CINQUENTA REAIS");
+  EXPECT_EQ(Receipt("0000000003", "REFERENTE"), "ENTREGAS DE FEVEREIRO");
+  EXPECT_EQ(Receipt("0000000003", "LOCAL"), "CAMPINAS");
+  EXPECT_EQ(Receipt("0000000003", "DATA"), Today().toStdString());
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000004");
+  EXPECT_FALSE(receipt->Btn_Gravar->isEnabled());
+  EXPECT_FALSE(receipt->Btn_ConsCli->isEnabled());
+  EXPECT_FALSE(data->TBRecibo.Active());
+}
+
+TEST_F(ReceiptWindowTest, RefusalsKeepTheWindowEditing) {
+  receipt->Btn_Novo->click();
+  receipt->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgReceiptRequired)});
+  EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
+  EXPECT_EQ(Rows("tbrecibo", "RECIBO").size(), 2u);
+  Client("3");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Situação do Cliente BLOQUEADO.")});
+  EXPECT_EQ(receipt->Edcodcli->text(), "");
+  EXPECT_EQ(receipt->Edcliente->text(), "");
+  Client("77");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Código do cliente inexistente.")});
+  EXPECT_EQ(receipt->Edcodcli->text(), "");
+  // The client look-up refuses the blocked client too.
+  receipt->Btn_ConsCli->click();
+  clientLookup->SearchEdit()->setText("GAMA");
+  clientLookup->Btn_Retornar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Situação do Cliente BLOQUEADO.")});
+  EXPECT_EQ(receipt->Edcliente->text(), "");
+  clientLookup->SearchEdit()->setText("BETA");
+  clientLookup->Btn_Retornar->click();
+  EXPECT_EQ(receipt->Edcodcli->text(), "000002");
+  EXPECT_EQ(receipt->focusWidget(), receipt->Edvalor);
+}
+
+// Alterar and Excluir act only on a stored receipt on view: never on the
+// number a clearing proposed, even once another station stored it.
+TEST_F(ReceiptWindowTest, AlterarAndExcluirOnlyOnAStoredReceiptOnView) {
+  struct Case {
+    const char* title;
+    bool storedMeanwhile;
+  };
+  for (const Case& c : {Case{"a proposal", false}, Case{"a proposal another station stored", true}}) {
+    receipt->Btn_Limpar->click();
+    const std::string proposal = receipt->Edrecibo->text().toStdString();
+    if (c.storedMeanwhile)
+      AddRow("tbrecibo", {{"RECIBO", proposal}, {"CLIENTE", "OUTRA ESTACAO"}, {"VALOR", "9,00"}});
+    boxes->QueueAnswer(tq::ui::Answer::Yes);
+    receipt->Btn_Excluir->click();
+    receipt->Btn_Alterar->click();
+    EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8("Selecione o registro que será excluído"),
+                                                 QString::fromUtf8("Selecione o registro que será alterado.")}))
+        << c.title;
+    EXPECT_FALSE(receipt->Btn_Gravar->isEnabled()) << c.title;
+    EXPECT_EQ(Receipt(proposal.c_str(), "CLIENTE"), c.storedMeanwhile ? "OUTRA ESTACAO" : "<none>") << c.title;
+    boxes->Clear();
+  }
+  // A picked receipt is changed and deleted.
+  PickReceipt("0000000002");
+  EXPECT_EQ(receipt->Edcliente->text(), "BETA SERVICOS ME");
+  EXPECT_EQ(receipt->Edvalor->text(), "1001,00");
+  EXPECT_EQ(receipt->Edextenso->text(), "HUM MIL E UM REAIS");
+  receipt->Btn_Alterar->click();
+  ASSERT_TRUE(receipt->Btn_Gravar->isEnabled());
+  receipt->Edref->setText("FRETE E SEGURO");
+  receipt->Btn_Gravar->click();
+  EXPECT_EQ(Receipt("0000000002", "REFERENTE"), "FRETE E SEGURO");
+  EXPECT_EQ(Receipt("0000000002", "VALOR"), "1001");
+  PickReceipt("0000000001");
+  boxes->QueueAnswer(tq::ui::Answer::No);
+  receipt->Btn_Excluir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Deseja excluir este recibo?")});
+  EXPECT_EQ(Receipt("0000000001", "CLIENTE"), "ALFA COMERCIO LTDA");
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  receipt->Btn_Excluir->click();
+  EXPECT_EQ(Receipt("0000000001", "CLIENTE"), "<none>");
+  EXPECT_EQ(receipt->Edcliente->text(), "");
+  // A typed number is padded as order numbers are.
+  receipt->Edrecibo->setText("2");
+  receipt->Btn_Alterar->click();
+  EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
+  EXPECT_EQ(receipt->Edrecibo->text(), "2");
+  receipt->Btn_Gravar->click();
+  EXPECT_EQ(Rows("tbrecibo", "RECIBO").size(), 2u);
+  EXPECT_EQ(Receipt("0000000002", "CLIENTE"), "BETA SERVICOS ME");
+}
+
+TEST_F(ReceiptWindowTest, ANumberStoredMeanwhileGoesToTheNextOne) {
+  receipt->Btn_Novo->click();
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
+  AddRow("tbrecibo", {{"RECIBO", "0000000003"}, {"CLIENTE", "OUTRA ESTACAO"}});
+  Client("2");
+  Amount("10");
+  receipt->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgReceiptRenumbered)
+                                                  .arg("0000000003", "0000000004")});
+  EXPECT_EQ(Receipt("0000000003", "CLIENTE"), "OUTRA ESTACAO") << "never overwritten";
+  EXPECT_EQ(Receipt("0000000004", "CLIENTE"), "BETA SERVICOS ME");
+}
+
+TEST_F(ReceiptWindowTest, ImprimirOpensTheReceiptDialog) {
+  receipt->Btn_Novo->click();
+  receipt->Btn_Imprimir->click();
+  EXPECT_TRUE(receiptDialog->isVisible()) << "from the values on the screen, before Gravar";
+  receiptDialog->Close();
+  receipt->Btn_Cancel->click();
+  receipt->Edrecibo->clear();
+  receipt->Btn_Imprimir->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoReceipt)});
+  EXPECT_FALSE(receiptDialog->isVisible());
+  // Retornar hides the window and closes its tables.
+  receipt->Btn_Retornar->click();
+  EXPECT_FALSE(receipt->isVisible());
+  EXPECT_FALSE(data->TBRecibo.Active());
+  EXPECT_FALSE(data->TBClientes.Active());
+}
+
+}  // namespace
+}  // namespace tq::issuing

@@ -1,0 +1,179 @@
+// The invoice, account and slip lists as ESC/P text. Every line stays within
+// the 160 printed columns of the form: the client's name of the rows by
+// period is cut at its 60 columns, the instalment text of the invoice rows by
+// period keeps the closing bar in column 160 (the blanks before the bar give
+// way to an instalment text of more than 3 characters), and any other value
+// that would pass the edge is cut there with the rest of its line.
+#include <string>
+#include <vector>
+
+#include "output/text/text_output.h"
+#include "output/window_data.h"
+#include "platform/data/table.h"
+#include "platform/report/layout.h"
+#include "reports/list_documents.h"
+#include "reports/report_data.h"
+
+namespace tq::reports {
+namespace {
+
+using tq::output::OutputChoice;
+using tq::output::text::ListingPiece;
+using Kind = ListingPiece::Kind;
+
+ListingPiece T(const char* text) { return {Kind::Text, text}; }
+ListingPiece L(const char* field, int width, int cut = 0) { return {Kind::Field, field, width, cut}; }
+ListingPiece R(const char* field, int width) { return {Kind::Field, field, width, 0, true}; }
+ListingPiece M(const char* field, int width) { return {Kind::Money, field, width, 0, true}; }
+
+std::string Sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// The three kinds of invoice lists: title, date column, total label.
+struct InvoiceKind {
+  std::string title;
+  const char* dateHeading;
+  const char* dateField;
+  const char* totalLabel;
+};
+
+ListTextMember Invoices(const char* code, const char* window, const InvoiceKind& k, bool byClient) {
+  ListTextMember m{code, window, "TBDupFat", k.title, byClient, "", {}, "Valor", k.totalLabel, 45, 52};
+  if (byClient) {
+    m.columnHeader = std::string(k.dateHeading) + " Duplicata No. | Valor Parcela | Parcela |";
+    m.row = {T("|    "), L(k.dateField, 10), T("   |   "), R("Duplicata", 10), T("  |   "), M("Valor", 10),
+             T("  |    "), R("Parcela", 2), T("   |")};
+    m.firstPage = 43, m.nextPage = 50;
+  } else {
+    m.columnHeader = std::string(k.dateHeading) + " Duplicata No. | Cliente" + Sp(89) + "| Valor Parcela | Parcela |";
+    m.row = {T("|    "), L(k.dateField, 10), T("   |   "), R("Duplicata", 10), T("  | "), L("CodCli", 6), T(" - "),
+             L("Cliente", 60, 60), T("                           |   "), M("Valor", 10), T("  |    "),
+             L("Parcela", 6), T("|")};
+  }
+  return m;
+}
+
+ListTextMember Accounts(const char* code, const char* window, const std::string& title, const char* headerLead,
+                        const char* headerAmount, const char* description, const char* amount,
+                        const char* totalLabel) {
+  return {code,
+          window,
+          "TBLancamento",
+          title,
+          false,
+          std::string("| Lancamento No. | ") + headerLead + Sp(38) + headerAmount +
+              " | Data Vencimento | Data Pagamento |",
+          {T("|    "), R("NumLanc", 10), T("    | "), L(description, 60), T(" |    "), M(amount, 10), T("   |    "),
+           L("DtVenc", 10), T("   |   "), L("DtPag", 10), T("   |")},
+          amount,
+          totalLabel,
+          45,
+          52};
+}
+
+ListTextMember Slips(const char* code, const char* window, const std::string& title, const char* secondHeading,
+                     const char* secondField, const char* totalLabel, bool byClient) {
+  const std::string lead = "| No. Documento  |" + Sp(7) + "Nosso Numero" + Sp(6) + "|";
+  ListTextMember m{code, window, "TBBoleto", title, byClient, "", {}, "ValorDoc", totalLabel, 45, 52};
+  if (byClient) {
+    m.columnHeader = lead + " Vencimento |" + secondHeading + "|  Valor Boleto |";
+    m.row = {T("|   "), L("NumDoc", 10), T("   |  "), L("NossNum", 22), T(" | "), L("Vencimento", 10), T(" |  "),
+             L(secondField, 10), T("  |    "), M("ValorDoc", 10), T(" |")};
+    m.firstPage = 43, m.nextPage = 50;
+  } else {
+    m.columnHeader = lead + Sp(29) + "S A C A D O" + Sp(31) + "| Vencimento |" + secondHeading + "| Valor Boleto |";
+    m.row = {T("|   "), L("NumDoc", 10), T("   |  "), L("NossNum", 22), T(" | "), L("CodCli", 6), T(" - "),
+             L("Cliente", 60, 60), T(" | "), L("Vencimento", 10), T(" |  "), L(secondField, 10), T("  |   "),
+             M("ValorDoc", 10), T(" |")};
+  }
+  return m;
+}
+
+std::vector<ListTextMember> Build() {
+  const InvoiceKind open{Sp(24) + "D U P I C A T A S    E M    A B E R T O", "| Data Vencimento |", "DtVenc",
+                         "TOTAL DE DUPLICATAS EM ABERTO : "};
+  const InvoiceKind paid{Sp(28) + "D U P I C A T A S     P A G A S", "| Data Pagamento  |", "DtPag",
+                         "TOTAL DE DUPLICATAS PAGAS : "};
+  const InvoiceKind issued{Sp(25) + "D U P I C A T A S     E M I T I D A S", "|   Data Emissao  |", "DtEmissao",
+                           "TOTAL DE DUPLICATAS EMITIDAS : "};
+  const std::string openSlips = Sp(27) + "B O L E T O S   E M   A B E R T O";
+  const std::string openSlipsOf = Sp(25) + "B O L E T O S    E M    A B E R T O S";
+  const std::string paidSlips = Sp(30) + "B O L E T O S     P A G O S";
+  return {
+      Invoices("49_01", "TTramelquin0049_01", open, false),
+      Invoices("49_02", "TTramelquin0049_02", open, true),
+      Invoices("4a_01", "TTramelquin004a_01", paid, false),
+      Invoices("4a_02", "TTramelquin004a_02", paid, true),
+      Invoices("4b_01", "TTramelquin004b_01", issued, false),
+      Invoices("4b_02", "TTramelquin004b_02", issued, true),
+      Accounts("4c_0", "TTramelquin004c_0", Sp(27) + "C O N T A S    A    R E C E B E R",
+               "Razao Social do Cliente", "| Total a Receber", "Descricao", "Entrada", "TOTAL GERAL A RECEBER : "),
+      Accounts("4d_0", "TTramelquin004d_0", Sp(29) + "C O N T A S    A    P A G A R",
+               "Descricao do Lancamento", "| Total à Pagar  ", "DescDesp", "Saida", "TOTAL GERAL A PAGAR : "),
+      Slips("4e_01", "TTramelquin004e_01", openSlips, "   Protestar  ", "Protestar", "TOTAL DE BOLETOS EM ABERTOS  : ",
+            false),
+      Slips("4e_02", "TTramelquin004e_02", openSlipsOf, "   Protestar  ", "Protestar",
+            "TOTAL DE BOLETOS EM ABERTO   : ", true),
+      Slips("4f_01", "TTramelquin004f_01", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : ",
+            false),
+      Slips("4f_02", "TTramelquin004f_02", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : ",
+            true),
+  };
+}
+
+}  // namespace
+
+const std::vector<ListTextMember>& ListTextMembers() {
+  static const std::vector<ListTextMember> members = Build();
+  return members;
+}
+
+void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
+  using namespace tq::output::text;
+  tq::data::Query& q = tq::output::WindowQuery(m.window, "Query1");
+  tq::report::DatasetSource<tq::data::Query> rows(q);
+  TextOutput out;
+  out.Open(choice);
+  auto line = [&out](const std::string& text) { out.Line(FitLine(text)); };
+  RowCounter pages(m.firstPage, m.nextPage);
+  bool header = false, columns = false;
+  PrintedTotal total;
+  // The body runs once even when Query1 holds no row (every value empty).
+  rows.First();
+  do {
+    if (!header) {
+      TextCompanyHeader(out, tq::output::CurrentCompanyRow());
+      line(TitleLine(m.title));
+      line(kSI);
+      line(TitleLine(std::string(23, ' ') + "PERIODO DE: " + ControlText(m.window, "Eddata1") + "    ATE: " +
+                     ControlText(m.window, "Eddata2")));
+      if (m.byClient) {
+        line(kSI);
+        line(std::string(kSI) + "Cliente : " + ControlText(m.window, "Edcodcli") + " - " +
+             ControlText(m.window, "Edcliente"));
+      }
+      line(SeparatorLine());
+      header = true;
+    }
+    if (!columns) {
+      line(std::string(kSI) + m.columnHeader);
+      line(SeparatorLine());
+      columns = true;
+    }
+    std::string row = kSI;
+    for (const ListingPiece& p : m.row) row += ListingPieceText(p, rows);
+    line(row);
+    total.Add(rows.Eof() ? std::string() : rows.FieldText(m.amountField));
+    if (!rows.Eof()) rows.Next();
+    if (choice.IsPort() && pages.CountRow(out)) columns = false;
+  } while (!rows.Eof());
+  line(SeparatorLine());
+  if (choice.IsPort()) pages.ClosingCount(out);
+  line(TitleLine(m.totalLabel + RightColumn(total.Text(), 10)));
+  const std::string window = m.window, table = m.tableObject;
+  FinishTextOutput(out, m.code, choice, [&window, &table] {
+    tq::output::CloseWindowDataset(window, table);
+    tq::output::CloseWindowDataset(window, "Query1");
+  });
+}
+
+}  // namespace tq::reports

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <future>
+#include <utility>
 
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
@@ -57,21 +58,19 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings) {
 
 namespace {
 
-// What a start left to other threads: the files of the shared tables and,
-// on a first start, the first user's password hash.
+// What a start left for later: the files of the shared tables and, on a
+// first start, the first user with the hash of its password.
 struct PendingWork {
-  std::string firstUser;            // "" when the users table had a row
-  std::future<std::string> result;  // the first user's hash
+  bool pending = false;
+  std::string firstUser;  // "" when the users table had a row
+  std::string password;
+  std::future<std::string> result;  // the first user's hash, once started
   unsigned generation = 0;
 };
 
 PendingWork& Pending() {
   static PendingWork pending;
   return pending;
-}
-
-void FinishPending(unsigned generation) {
-  if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
 }
 
 // Opening a table creates its file, empty, from its declaration.
@@ -85,6 +84,12 @@ void PrepareSharedTables() {
     t.Open();
     t.Close();
   }
+}
+
+// The tables, then the first user's hash ("" without a first user).
+std::string PrepareTablesAndHash(const std::string& password) {
+  PrepareSharedTables();
+  return password.empty() ? std::string() : HashPassword(password);
 }
 
 void WriteFirstUser(const std::string& name, const std::string& hash) {
@@ -109,6 +114,10 @@ bool UsersTableEmpty() {
   return users.IsEmpty();
 }
 
+void FinishPending(unsigned generation) {
+  if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
+}
+
 }  // namespace
 
 bool PrepareFirstStart(StartWork work) {
@@ -127,56 +136,51 @@ bool PrepareFirstStart(StartWork work) {
     registered = true;
   }
   fs::create_directories(tq::data::ResolveDatabase("Tramelquin2007"));
-  if (work == StartWork::Now) {
-    PrepareSharedTables();
-    if (UsersTableEmpty()) {
-      const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
-      WriteFirstUser(first.name, HashPassword(first.password));
-    }
-    return registered;
-  }
   // The users table at once: the login lists its users.
   PendingWork& pending = Pending();
-  std::string password;
   pending.firstUser.clear();
+  pending.password.clear();
   if (UsersTableEmpty()) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;
-    password = first.password;
+    pending.password = first.password;
   }
-  const unsigned generation = ++pending.generation;
-  pending.result = std::async(std::launch::async, [password = std::move(password), generation] {
+  pending.pending = true;
+  ++pending.generation;
+  if (work == StartWork::Now) FinishFirstStart();
+  return registered;
+}
+
+void StartFirstStartWork() {
+  PendingWork& pending = Pending();
+  if (!pending.pending || pending.result.valid()) return;
+  const unsigned generation = pending.generation;
+  pending.result = std::async(std::launch::async, [password = pending.password, generation] {
     // Done or failed, the event loop finishes the start.
     struct Notify {
       unsigned generation;
       ~Notify() {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [g = generation] { FinishPending(g); }, Qt::QueuedConnection);
+        if (QCoreApplication* app = QCoreApplication::instance())
+          QMetaObject::invokeMethod(app, [g = generation] { FinishPending(g); }, Qt::QueuedConnection);
       }
     } notify{generation};
-    if (password.empty()) {
-      PrepareSharedTables();
-      return std::string();
-    }
-    // The hash keeps a core busy; the tables mostly wait for the disk.
-    auto tables = std::async(std::launch::async, PrepareSharedTables);
-    std::string hash = HashPassword(password);
-    tables.get();
-    return hash;
+    return PrepareTablesAndHash(password);
   });
-  return registered;
 }
 
-std::string PendingFirstUser() { return Pending().result.valid() ? Pending().firstUser : std::string(); }
+std::string PendingFirstUser() { return Pending().pending ? Pending().firstUser : std::string(); }
 
 void FinishFirstStart() {
   PendingWork& pending = Pending();
-  if (!pending.result.valid()) return;
-  // get() leaves the future empty: an error is shown once, and the program
+  if (!pending.pending) return;
+  // Taken before the work runs: an error is shown once, and the program
   // goes on without the first user, as when the work is done at once.
-  const std::string hash = pending.result.get();
-  if (!pending.firstUser.empty()) WriteFirstUser(pending.firstUser, hash);
-  pending.firstUser.clear();
+  const std::string name = std::exchange(pending.firstUser, {});
+  const std::string password = std::exchange(pending.password, {});
+  std::future<std::string> started = std::move(pending.result);
+  pending.pending = false;
+  const std::string hash = started.valid() ? started.get() : PrepareTablesAndHash(password);
+  if (!name.empty()) WriteFirstUser(name, hash);
 }
 
 }  // namespace tq::shell

@@ -28,23 +28,27 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 
 // When the slow part of PrepareFirstStart is done: the files of the shared
 // tables (each a few writes to disk) and the first user's password hash
-// (Argon2id, a noticeable time). At once, or on other threads while the
-// windows are created.
-enum class StartWork { Now, Background };
+// (Argon2id, a noticeable time). At once, or left for later so that the
+// main window shows first.
+enum class StartWork { Now, Later };
 
 // Registers the default alias when none is, creates the data folder and the
 // shared tables, and adds the first user when tbusuario has no row. Returns
 // true when it registered the alias. Needs the tables declared.
-// With StartWork::Background the users table is opened at once and the rest
-// goes on other threads; the event loop (needs the application object) or an
-// earlier FinishFirstStart ends it, and only then is the first user written.
+// With StartWork::Later only the alias, the folder and the users table are
+// done at once; StartFirstStartWork runs the rest on other threads, and the
+// first user is written only when FinishFirstStart ends it.
 bool PrepareFirstStart(StartWork work = StartWork::Now);
 
-// The first user while the background work goes on, else "".
+// Starts what PrepareFirstStart left on other threads; once done, the event
+// loop (needs the application object) calls FinishFirstStart.
+void StartFirstStartWork();
+// The first user while its row waits for the work left, else "".
 std::string PendingFirstUser();
-// Waits for the background work of PrepareFirstStart and writes the first
-// user (nothing when no work is pending). The login and the end of the
-// program call it. Throws what the work threw (the user is then not written).
+// Ends the work PrepareFirstStart left (waits for it, or does it now when it
+// was not started) and writes the first user; nothing when no work is left.
+// The login and the end of the program call it. Throws what the work threw
+// (the user is then not written).
 void FinishFirstStart();
 
 }  // namespace tq::shell

@@ -126,7 +126,7 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   tq::sys::Settings::Load();
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
-  tq::ui::RunGuarded([] { PrepareFirstStart(StartWork::Background); });
+  tq::ui::RunGuarded([] { PrepareFirstStart(StartWork::Later); });
   CreateAllForms();
 }
 
@@ -178,6 +178,9 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
   QTimer::singleShot(0, Tramelquin000_0, [] {
     Tramelquin000_0->ShowForm();
     ReportShown();
+    // The first start's table files and password hash go on once the window
+    // is drawn, while the user reads it; the login waits for them.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), StartFirstStartWork, Qt::QueuedConnection);
   });
   const int rc = QApplication::exec();
   DestroyAllForms();

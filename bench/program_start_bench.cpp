@@ -100,18 +100,14 @@ double Minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_ProgramStart, FirstStart, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", Minimum);
-BENCHMARK_CAPTURE(BM_ProgramStart, LaterStart, false)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", Minimum);
+// One start per repetition, reported with the median and the minimum.
+void EachStartOnce(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+  b->ComputeStatistics("min", Minimum);
+}
+
+BENCHMARK_CAPTURE(BM_ProgramStart, FirstStart, true)->Apply(EachStartOnce);
+BENCHMARK_CAPTURE(BM_ProgramStart, LaterStart, false)->Apply(EachStartOnce);
 
 int main(int argc, char** argv) {
   std::vector<char*> rest;

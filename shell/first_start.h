@@ -36,11 +36,11 @@ enum class StartWork { Now, Later };
 // shared tables, and adds the first user when tbusuario has no row. Returns
 // true when it registered the alias. Needs the tables declared.
 // With StartWork::Later only the alias, the folder and the users table are
-// done at once; StartFirstStartWork runs the rest on other threads, and the
+// done at once; StartFirstStartWork runs the rest on another thread, and the
 // first user is written only when FinishFirstStart ends it.
 bool PrepareFirstStart(StartWork work = StartWork::Now);
 
-// Starts what PrepareFirstStart left on other threads; once done, the event
+// Starts what PrepareFirstStart left on another thread; once done, the event
 // loop (needs the application object) calls FinishFirstStart.
 void StartFirstStartWork();
 // The first user while its row waits for the work left, else "".

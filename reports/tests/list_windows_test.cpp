@@ -3,10 +3,13 @@
 // and the window's state after Imprimir; their code look-ups and what the
 // record picker's carries do in them (the date check and the carries
 // themselves stand in the tables of report_windows_test.cpp).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <tuple>
 
 #include "core/data_module.h"
 #include "platform/data/table.h"
@@ -151,6 +154,72 @@ TEST_F(ListWindowsTest, PrintFlowOverTheNineWindows) {
         if (w->CodeEdit) EXPECT_EQ(w->CodeEdit->text(), codeTyped);
         EXPECT_EQ(w->query1().Active(), c.after == After::Kept);
         break;
+    }
+  }
+}
+
+TEST_F(ListWindowsTest, CaptionsControlsAndHints) {
+  enum Family { ByPeriod, ByClient, ByEntryType };
+  struct Member {
+    const char* code;
+    const char* caption;
+    Family family;
+    const char* dialog;
+  };
+  const Member members[] = {
+      {"4a_02", "Duplicatas Pagas por Cliente", ByClient, "TTramelquin004a_021"},
+      {"4b_01", "Duplicatas Emitidas por Período", ByPeriod, "TTramelquin004b_011"},
+      {"4b_02", "Duplicatas Emitidas por Cliente", ByClient, "TTramelquin004b_021"},
+      {"4c_0", "Contas à Receber", ByEntryType, "TTramelquin004c_1"},
+      {"4d_0", "Contas à Pagar", ByEntryType, "TTramelquin004d_1"},
+      {"4e_01", "Boletos em Aberto por Período", ByPeriod, "TTramelquin004e_011"},
+      {"4e_02", "Boletos em Aberto por Cliente", ByClient, "TTramelquin004e_021"},
+      {"4f_01", "Boletos Pagos por Período", ByPeriod, "TTramelquin004f_011"},
+      {"4f_02", "Boletos Pagos por Cliente", ByClient, "TTramelquin004f_021"},
+  };
+  auto button = [](QWidget* w, const char* name) { return w->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.code);
+    tq::forms::ReportWindow* w = Window(m.code);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(m.caption));
+    EXPECT_EQ(Dialog(m.code)->objectName(), QString::fromLatin1(m.dialog));
+    for (const auto& [name, caption, hint] :
+         {std::tuple{"Btn_Limpar", "&Limpar", "Limpar campos"}, std::tuple{"Btn_Imprimir", "&Imprimir", "Imprimir relatório"},
+          std::tuple{"Btn_Retornar", "&Retornar", "Retornar ao menu"}}) {
+      QAbstractButton* b = button(w, name);
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_EQ(b->text(), QString::fromUtf8(caption));
+      EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint));
+    }
+    EXPECT_EQ(Text(w, "Label1"), "De :");
+    EXPECT_EQ(Text(w, "Label2"), QString::fromUtf8("Até :"));
+    EXPECT_EQ(w->Lbdata != nullptr, m.family != ByPeriod);
+    if (m.family == ByPeriod) {
+      EXPECT_EQ(w->CodeEdit, nullptr);
+      continue;
+    }
+    const bool client = m.family == ByClient;
+    ASSERT_NE(w->CodeEdit, nullptr);
+    EXPECT_EQ(w->CodeEdit->objectName(), client ? "Edcodcli" : "Edcod");
+    EXPECT_EQ(w->CodeEdit->maxLengthLimit(), 6);
+    EXPECT_EQ(w->NameEdit->objectName(), client ? "Edcliente" : "Eddesc");
+    EXPECT_EQ(w->NameEdit->maxLengthLimit(), client ? 0 : 40);
+    EXPECT_FALSE(w->NameEdit->isEnabled());
+    EXPECT_TRUE(w->NameEdit->font().bold());
+    EXPECT_EQ(Text(w, "Label3"), QString::fromUtf8(client ? "Cliente :" : "Lançamento :"));
+    QAbstractButton* look = button(w, client ? "Btn_ConsCli" : "Btn_ConsLanc");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->text(), client ? "C&onsultar" : "&Consultar");
+    EXPECT_EQ(look->toolTip(), "Consultar dados");
+    EXPECT_EQ(w->Edcomp != nullptr, !client);
+    if (!client) {
+      EXPECT_EQ(w->Edcomp->text(), "Completo");
+      EXPECT_EQ(w->Edlanc->text(), QString::fromUtf8("por Lançamento"));
+      // One group: checking one unchecks the other.
+      Click(w, "Edcomp");
+      Click(w, "Edlanc");
+      EXPECT_FALSE(w->Edcomp->isChecked());
+      w->ClearReportWindow();
     }
   }
 }

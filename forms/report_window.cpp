@@ -239,6 +239,17 @@ void ReportWindow::BuildControls() {
   }
   root->addStretch(1);
 
+  // Tab (and Enter) lead from the code to the period, then to the order or
+  // the scope choice; the look-up button follows them.
+  if (CodeEdit) {
+    QWidget* previous = CodeEdit;
+    for (QWidget* next : std::initializer_list<QWidget*>{Eddata1, Eddata2, Ed_Ord, Edcomp, Edlanc})
+      if (next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+      }
+  }
+
   // The design state.
   for (auto* e : {Eddata1, Eddata2}) e->SetText(e->blankText());
 }

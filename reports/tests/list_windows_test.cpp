@@ -224,6 +224,43 @@ TEST_F(ListWindowsTest, CaptionsControlsAndHints) {
   }
 }
 
+// Tab (and Enter, which moves as Tab does) walks the code, the period and
+// then the rest.
+TEST_F(ListWindowsTest, TabOrderLeadsFromTheCodeToThePeriod) {
+  const std::pair<const char*, std::vector<QString>> cases[] = {
+      {"4b_01", {"Eddata1", "Eddata2"}},  // the tool bar's buttons take no focus
+      {"4f_02", {"Edcodcli", "Eddata1", "Eddata2", "Btn_ConsCli"}},
+      {"4c_0", {"Edcod", "Eddata1", "Eddata2", "Edcomp", "Edlanc", "Btn_ConsLanc"}},
+  };
+  for (const auto& [code, expected] : cases) {
+    SCOPED_TRACE(code);
+    QWidget* w = Window(code);
+    // The focusable controls from the first one named, in the focus chain.
+    QWidget* first = tq::ui::FindControl(w, expected.front());
+    ASSERT_NE(first, nullptr);
+    std::vector<QString> chain = {first->objectName()};
+    for (QWidget* next = first->nextInFocusChain(); next != first && chain.size() <= expected.size();
+         next = next->nextInFocusChain())
+      if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w) && next->window() == w)
+        chain.push_back(next->objectName());
+    EXPECT_EQ(chain, expected);
+  }
+  // A client code typed and Enter: looked up, and the period's first date next.
+  tq::forms::ReportWindow* w = Window("4a_02");
+  w->ShowForm();
+  w->ClearReportWindow();
+  QApplication::processEvents();
+  w->CodeEdit->setFocus();
+  w->CodeEdit->setText("1");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(w->CodeEdit, &enter);
+  QApplication::processEvents();
+  EXPECT_EQ(w->CodeEdit->text(), "000001");
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Eddata1");
+  w->Btn_RetornarClick();
+}
+
 TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
   struct Refusal {
     const char* code;

@@ -134,6 +134,9 @@ void ReportWindow::BuildControls() {
     CodeEdit->setFixedWidth(60);
     tq::ui::OnKeyPress(CodeEdit, [this](char16_t& key) { CodeKeyPress(key); });
     tq::ui::OnExit(CodeEdit, [this] { CodeExit(); });
+    // A code typed over a found one is found again (at the latest by
+    // Imprimir), so the name printed is always the code's.
+    connect(CodeEdit, &QLineEdit::textEdited, this, [this] { codeFor_ = ReportPerson::None; });
     NameEdit = MakeEdit(this, names.name, names.nameLength);
     NameEdit->setEnabled(false);
     SetBold(NameEdit, true);

@@ -293,6 +293,36 @@ TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
   }
 }
 
+// A code typed over the one found, Imprimir pressed without leaving the
+// edit: the rows and the name printed are those of the code typed.
+TEST_F(ListWindowsTest, ACodeTypedOverAFoundOneIsLookedUpAtImprimir) {
+  tq::forms::ReportWindow* w = Window("4a_02");
+  w->ShowForm();
+  w->ClearReportWindow();
+  Set(w, "Edcodcli", "1");
+  Leave(w, "Edcodcli");
+  ASSERT_EQ(Text(w, "Edcliente"), "ALFA COMERCIO LTDA");
+  w->CodeEdit->setFocus();
+  w->CodeEdit->selectAll();
+  QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+  QApplication::sendEvent(w->CodeEdit, &two);
+  ASSERT_EQ(w->CodeEdit->text(), "2");
+  Set(w, "Eddata1", "01/03/2026");
+  Set(w, "Eddata2", "31/03/2026");
+  QString code, name;
+  std::vector<std::string> found;
+  EXPECT_TRUE(Print("4a_02", [&](tq::forms::OutputChoiceDialog& d) {
+    code = Text(w, "Edcodcli");
+    name = Text(w, "Edcliente");
+    found = Keys("4a_02");
+    d.Btn_RetornarClick();
+  }));
+  EXPECT_EQ(code, "000002");
+  EXPECT_EQ(name, "BETA SERVICOS ME");
+  EXPECT_EQ(found, std::vector<std::string>({"0000000011/1/2"}));
+  w->Btn_RetornarClick();
+}
+
 TEST_F(ListWindowsTest, QueriesTakeCodesAndPeriodsAsParameters) {
   tq::forms::ReportWindow* w = Window("4e_02");
   Set(w, "Edcodcli", "000001");

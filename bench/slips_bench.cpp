@@ -5,6 +5,8 @@
 //   BM_BarCodeAndTypeableLine: GerarCodigoBarra() and GetLinhaDigitavel(),
 //     the text forms (two heap strings a slip).
 //   BM_BarCodeAndTypeableLineIntoBuffers: both written into fixed buffers.
+// BM_ListFilledOneByOne: slips added to a list one at a time, without
+// reserving it first (as a remittance is put together), per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -79,6 +81,18 @@ void BM_BarCodeAndTypeableLineIntoBuffers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(slips.size()));
 }
 BENCHMARK(BM_BarCodeAndTypeableLineIntoBuffers)->Arg(1'000'000)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+void BM_ListFilledOneByOne(benchmark::State& state) {
+  const std::vector<TqbTitulo>& slips = Slips(1'000);
+  const auto count = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) {
+    TqbTituloList list;
+    for (std::size_t i = 0; i < count; ++i) list.AdicionarCopia(slips[i % slips.size()]);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_ListFilledOneByOne)->Arg(100'000)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -185,6 +185,8 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->verticalHeader()->hide();
+  // A plain grid: no bold heading over the current cell (it cut "Nº Duplicata/Fatura").
+  StringGrid1->horizontalHeader()->setHighlightSections(false);
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
   for (int c = 0; c < 4; ++c) StringGrid1->setColumnWidth(c, 120);
 

@@ -134,6 +134,9 @@ void ReportWindow::BuildControls() {
     CodeEdit->setFixedWidth(60);
     tq::ui::OnKeyPress(CodeEdit, [this](char16_t& key) { CodeKeyPress(key); });
     tq::ui::OnExit(CodeEdit, [this] { CodeExit(); });
+    // A code typed over a found one is found again (at the latest by
+    // Imprimir), so the name printed is always the code's.
+    connect(CodeEdit, &QLineEdit::textEdited, this, [this] { codeFor_ = ReportPerson::None; });
     NameEdit = MakeEdit(this, names.name, names.nameLength);
     NameEdit->setEnabled(false);
     SetBold(NameEdit, true);
@@ -238,6 +241,17 @@ void ReportWindow::BuildControls() {
     root->addWidget(box);
   }
   root->addStretch(1);
+
+  // Tab (and Enter) lead from the code to the period, then to the order or
+  // the scope choice; the look-up button follows them.
+  if (CodeEdit) {
+    QWidget* previous = CodeEdit;
+    for (QWidget* next : std::initializer_list<QWidget*>{Eddata1, Eddata2, Ed_Ord, Edcomp, Edlanc})
+      if (next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+      }
+  }
 
   // The design state.
   for (auto* e : {Eddata1, Eddata2}) e->SetText(e->blankText());

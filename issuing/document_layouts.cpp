@@ -136,7 +136,9 @@ void AddReceiptCopy(Band& b, int copy, double dy, double closingRule) {
   b.AddLabel(n.ufC, 171.4, at(55.0), "", data);
   b.AddLabel(n.cnpj, 0, at(60.6), "", data);
   b.AddLabel(n.inscest, 85.2, at(60.6), "", data);
-  b.AddLabel(n.valor, 0, at(66.4), "", data, Align::Left, 174.6);
+  // The amount in words runs past the label from four digits on
+  // ("QUATRO MIL QUATROCENTOS ..."): printed whole, in smaller type.
+  b.AddLabel(n.valor, 0, at(66.4), "", data, Align::Left, 174.6).shrinkToFit = true;
   b.AddLabel(n.ref, 0, at(72.0), "", data);
   b.AddLabel(n.local, 0, at(77.5), "", data);
   b.AddLabel(n.data, 188.4, at(77.5), "", data, Align::Right);
@@ -173,7 +175,10 @@ std::unique_ptr<Layout> MakeLabelSheet() {
     const bool left = i % 2 == 1;
     const double x = left ? 2.12 : 109.80;
     const double y = 6.09 + ((i - 1) / 2) * 25.4;
-    detail.AddLabel(n.nome, x, y, "nome", name);
+    // A long name keeps to its own label (the right one to the page's edge):
+    // smaller type rather than running off the paper or over its neighbour.
+    detail.AddLabel(n.nome, x, y, "nome", name, Align::Left, left ? 109.80 - 2.12 : 200.0 - 109.80).shrinkToFit =
+        true;
     detail.AddLabel(n.end, x, y + (i == 1 ? 5.29 : 4.76), "endereco", text);
     detail.AddLabel(n.bairro, x, y + 9.53, "bairro", text);
     detail.AddLabel(n.cid, x, y + 14.55, "cidade", text);

@@ -26,9 +26,29 @@ std::string UpperText(const std::string& utf8);
 // True when the alias "Tramelquin2007" is registered in the settings.
 bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 
+// When the slow part of PrepareFirstStart is done: the files of the shared
+// tables (each a few writes to disk) and the first user's password hash
+// (Argon2id, a noticeable time). At once, or left for later so that the
+// main window shows first.
+enum class StartWork { Now, Later };
+
 // Registers the default alias when none is, creates the data folder and the
 // shared tables, and adds the first user when tbusuario has no row. Returns
 // true when it registered the alias. Needs the tables declared.
-bool PrepareFirstStart();
+// With StartWork::Later only the alias, the folder and the users table are
+// done at once; StartFirstStartWork runs the rest on another thread, and the
+// first user is written only when FinishFirstStart ends it.
+bool PrepareFirstStart(StartWork work = StartWork::Now);
+
+// Starts what PrepareFirstStart left on another thread; once done, the event
+// loop (needs the application object) calls FinishFirstStart.
+void StartFirstStartWork();
+// The first user while its row waits for the work left, else "".
+std::string PendingFirstUser();
+// Ends the work PrepareFirstStart left (waits for it, or does it now when it
+// was not started) and writes the first user; nothing when no work is left.
+// The login and the end of the program call it. Throws what the work threw
+// (the user is then not written).
+void FinishFirstStart();
 
 }  // namespace tq::shell

@@ -379,6 +379,9 @@ void TTramelquin000_0::FillUserList() {
   for (users.First(); !users.Eof(); users.Next()) {
     DBLCBUsuario->addItem(Q(users.FieldByName("Usuario").AsString()));
   }
+  // A first user still waiting for its password hash is listed already.
+  if (const QString pending = Q(PendingFirstUser()); !pending.isEmpty() && DBLCBUsuario->findText(pending) < 0)
+    DBLCBUsuario->addItem(pending);
   DBLCBUsuario->setCurrentIndex(-1);
   DBLCBUsuario->setEditText(typed);
   DBLCBUsuario->blockSignals(false);
@@ -416,6 +419,7 @@ void TTramelquin000_0::FormActivate() {
 
 void TTramelquin000_0::Btn_OkClick() {
   if (!DataModule1) throw std::runtime_error("Os dados do sistema não estão disponíveis.");
+  FinishFirstStart();  // a first start writes its first user once its password hash is made
   tq::data::Table& users = DataModule1->TBUsuario;
   const std::string name = S(DBLCBUsuario->currentText());
   users.Close();

@@ -84,11 +84,15 @@ void CreateAllForms() {
       if (auto* behaviour = dynamic_cast<tq::ui::FormBehaviour*>(form)) tq::ui::RunFormCreate(*behaviour);
     }
   }
+  // Every new widget asks to be polished by the event loop; a hidden window
+  // is polished, whole, when it is first shown.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 int CreatedObjectCount() { return Created(); }
 
 void DestroyAllForms() {
+  tq::ui::RunGuarded(FinishFirstStart);
   for (const std::string& className : CreationOrder()) SetForm(className, nullptr);
   tq::ui::SetHintHandler({});
   tq::ui::DestroyForms();
@@ -122,7 +126,7 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   tq::sys::Settings::Load();
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
-  tq::ui::RunGuarded([] { PrepareFirstStart(); });
+  tq::ui::RunGuarded([] { PrepareFirstStart(StartWork::Later); });
   CreateAllForms();
 }
 
@@ -174,6 +178,9 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
   QTimer::singleShot(0, Tramelquin000_0, [] {
     Tramelquin000_0->ShowForm();
     ReportShown();
+    // The first start's table files and password hash go on once the window
+    // is drawn, while the user reads it; the login waits for them.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), StartFirstStartWork, Qt::QueuedConnection);
   });
   const int rc = QApplication::exec();
   DestroyAllForms();

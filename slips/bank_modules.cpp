@@ -94,11 +94,11 @@ protected:
   // The código do cedente followed by its digit, as one numeric piece.
   char* CedenteComDigito(char* out, const TqbTitulo& t, int width) const {
     static constexpr std::string_view kCampo = "Código do cedente com dígito";
-    const std::string& codigo = t.Cedente.CodigoCedente;
-    const std::string& digito = t.Cedente.DigitoCodigoCedente;
+    const std::string_view codigo = t.Cedente.CodigoCedente;
+    const std::string_view digito = t.Cedente.DigitoCodigoCedente;
     char junto[32];
     const std::size_t n = codigo.size() + digito.size();
-    if (n > sizeof junto) return Num(out, codigo + digito, width, kCampo);
+    if (n > sizeof junto) return Num(out, t.Cedente.CodigoCedente + digito, width, kCampo);
     char* j = std::copy(codigo.begin(), codigo.end(), junto);
     std::copy(digito.begin(), digito.end(), j);
     return Num(out, std::string_view(junto, n), width, kCampo);

@@ -2,6 +2,7 @@
 // Interleaved 2 of 5 pattern, the typeable line and the bar picture.
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -21,17 +22,17 @@ const BankModule& ModuloDoTitulo(const TqbTitulo& t) {
       Fmt("Os boletos para o banco %s não estão disponíveis", {FormatarTexto(banco.Codigo(), 3, false, '0')}));
 }
 
-// Reads the text fields that most free fields take, before the bank's own
-// code runs: a slip that is not in cache then comes from memory in one go,
-// and over a run of slips the processor learns to fetch the next ones ahead.
+// Asks for the memory of the fields that most free fields take, before the
+// bank's own code runs: a slip that is not in cache then comes from memory
+// in one go, and over a run of slips the processor learns to fetch the next
+// ones ahead.
 inline void LerAdiante(const TqbTitulo& t) {
-  const auto& c = t.Cedente.ContaBancaria;
-  const std::size_t sizes = c.CodigoAgencia.size() + c.NumeroConta.size() + t.Cedente.CodigoCedente.size() +
-                            t.Cedente.DigitoCodigoCedente.size() + t.NossoNumero.size() + t.Carteira.size();
 #if defined(__GNUC__)
-  asm volatile("" : : "r"(sizes));  // the reads stay, their sum goes nowhere
+  __builtin_prefetch(std::addressof(t.Cedente.ContaBancaria));
+  __builtin_prefetch(std::addressof(t.Cedente.CodigoCedente));
+  __builtin_prefetch(std::addressof(t.NossoNumero));
 #else
-  static_cast<void>(sizes);
+  static_cast<void>(t);
 #endif
 }
 

@@ -1,6 +1,11 @@
 #include "slips/model.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
 
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -216,24 +221,29 @@ void TqbBanco::SetCodigo(std::string_view value) {
   char code[3];
   internal::FormatarTextoEm(value, 3, false, '0', code);
   if (std::string_view(code, 3) == "000") {
-    codigo_.clear();
+    codigo_ = {};
+    temCodigo_ = false;
     modulo_ = nullptr;
     return;
   }
-  codigo_.assign(code, 3);
+  std::memcpy(codigo_.data(), code, 3);
+  temCodigo_ = true;
   // The module is found by the stored code formatted once more, as every
   // look-up by a bank code does.
-  modulo_ = FindBankModule(codigo_);
+  modulo_ = FindBankModule(CodigoView());
 }
 
-std::string TqbBanco::Digito() const { return codigo_.empty() ? std::string() : Modulo11(codigo_, 9, false); }
+std::string TqbBanco::Digito() const {
+  return temCodigo_ ? Modulo11(CodigoView(), 9, false) : std::string();
+}
 
 std::string TqbBanco::Nome() const {
-  if (!modulo_) throw SlipError(Fmt("O banco %s não está disponível", {FormatarTexto(codigo_, 3, false, '0')}));
-  return modulo_->GetNomeBanco();
+  const BankModule* modulo = Modulo();
+  if (!modulo) throw SlipError(Fmt("O banco %s não está disponível", {FormatarTexto(CodigoView(), 3, false, '0')}));
+  return modulo->GetNomeBanco();
 }
 
-void TqbBanco::CopiarDados(const TqbBanco& s) { SetCodigo(s.codigo_); }
+void TqbBanco::CopiarDados(const TqbBanco& s) { SetCodigo(s.CodigoView()); }
 
 void TqbContaBancaria::CopiarDados(const TqbContaBancaria& s) {
   Banco.CopiarDados(s.Banco);
@@ -296,6 +306,49 @@ void TqbTitulo::CopiarDados(const TqbTitulo& s) {
   EmissaoBoleto = s.EmissaoBoleto;
 }
 
+// ---------------------------------------------------------------------------
+// TqbTituloList: the slips live in runs of memory of the list's own, taken
+// for many slips at a time (all the slips of a file in one go when the list
+// is reserved first); a slip never moves while it is in the list.
+
+namespace {
+
+// The most bytes of one run: the allocator keeps such a block for reuse
+// instead of giving it back to the system at once.
+constexpr std::size_t kMaiorLote = 24u << 20;
+constexpr std::size_t kMaiorCapacidade = kMaiorLote / sizeof(TqbTitulo);
+
+}  // namespace
+
+struct TqbTituloList::Lote {
+  std::unique_ptr<unsigned char[]> memoria;
+  std::size_t capacidade = 0;
+  std::size_t usados = 0;
+};
+
+TqbTituloList::TqbTituloList() = default;
+TqbTituloList::TqbTituloList(TqbTituloList&& other) noexcept
+    : items_(std::move(other.items_)),
+      lotes_(std::move(other.lotes_)),
+      atual_(std::exchange(other.atual_, 0)),
+      livres_(std::move(other.livres_)) {
+  other.Clear();
+}
+
+TqbTituloList& TqbTituloList::operator=(TqbTituloList&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    items_ = std::move(other.items_);
+    lotes_ = std::move(other.lotes_);
+    livres_ = std::move(other.livres_);
+    atual_ = std::exchange(other.atual_, 0);
+    other.Clear();
+  }
+  return *this;
+}
+
+TqbTituloList::~TqbTituloList() { Clear(); }
+
 TqbTitulo& TqbTituloList::GetTitulo(int index) {
   if (index < 0 || index >= Count())
     throw std::out_of_range(Fmt("Índice da lista fora dos limites (%s)", {std::to_string(index)}));
@@ -306,24 +359,92 @@ const TqbTitulo& TqbTituloList::GetTitulo(int index) const {
   return const_cast<TqbTituloList*>(this)->GetTitulo(index);
 }
 
+void* TqbTituloList::Lugar() {
+  if (!livres_.empty()) {
+    void* p = livres_.back();
+    livres_.pop_back();
+    return p;
+  }
+  while (atual_ < lotes_.size() && lotes_[atual_].usados == lotes_[atual_].capacidade) ++atual_;
+  if (atual_ >= lotes_.size()) {
+    atual_ = lotes_.size();
+    NovosLotes(std::max<std::size_t>(16, items_.size() / 2));
+  }
+  Lote& lote = lotes_[atual_];
+  return lote.memoria.get() + sizeof(TqbTitulo) * lote.usados++;
+}
+
+void TqbTituloList::NovosLotes(std::size_t capacidade) {
+  lotes_.reserve(lotes_.size() + (capacidade + kMaiorCapacidade - 1) / kMaiorCapacidade);
+  while (capacidade > 0) {
+    Lote lote;
+    lote.capacidade = std::min(capacidade, kMaiorCapacidade);
+    const std::size_t bytes = sizeof(TqbTitulo) * lote.capacidade;
+    lote.memoria.reset(static_cast<unsigned char*>(::operator new[](bytes)));
+    internal::PedirPaginasGrandes(lote.memoria.get(), bytes);
+    lotes_.push_back(std::move(lote));
+    capacidade -= lotes_.back().capacidade;
+  }
+}
+
+template <typename Make>
+TqbTitulo& TqbTituloList::Inserir(Make&& make) {
+  // Room for one more pointer, doubling the list's room when it is full (may
+  // throw before anything is built).
+  if (items_.size() == items_.capacity()) items_.reserve(std::max<std::size_t>(16, 2 * items_.size()));
+  void* lugar = Lugar();
+  TqbTitulo* t;
+  try {
+    t = make(lugar);
+  } catch (...) {
+    livres_.push_back(lugar);
+    throw;
+  }
+  items_.push_back(t);
+  return *t;
+}
+
 void TqbTituloList::AdicionarCopia(const TqbTitulo& titulo) {
-  auto copy = std::make_unique<TqbTitulo>();
-  copy->CopiarDados(titulo);
-  items_.push_back(std::move(copy));
+  Inserir([&](void* lugar) {
+    auto* copy = ::new (lugar) TqbTitulo;
+    try {
+      copy->CopiarDados(titulo);
+    } catch (...) {
+      copy->~TqbTitulo();
+      throw;
+    }
+    return copy;
+  });
 }
 
 TqbTitulo& TqbTituloList::Adicionar() {
-  items_.push_back(std::make_unique<TqbTitulo>());
-  return *items_.back();
+  return Inserir([](void* lugar) { return ::new (lugar) TqbTitulo; });
 }
 
 void TqbTituloList::Reserve(int count) {
-  if (count > 0) items_.reserve(static_cast<size_t>(count));
+  if (count <= 0) return;
+  const std::size_t wanted = static_cast<std::size_t>(count);
+  if (wanted <= items_.size()) return;
+  items_.reserve(wanted);
+  std::size_t room = livres_.size();
+  for (std::size_t i = atual_; i < lotes_.size(); ++i) room += lotes_[i].capacidade - lotes_[i].usados;
+  const std::size_t missing = wanted - items_.size();
+  if (room < missing) NovosLotes(missing - room);
 }
 
 void TqbTituloList::Delete(int index) {
-  GetTitulo(index);
+  TqbTitulo& t = GetTitulo(index);
   items_.erase(items_.begin() + index);
+  t.~TqbTitulo();
+  livres_.push_back(&t);
+}
+
+void TqbTituloList::Clear() {
+  for (TqbTitulo* t : items_) t->~TqbTitulo();
+  items_.clear();
+  livres_.clear();
+  lotes_.clear();
+  atual_ = 0;
 }
 
 }  // namespace tq::slips

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "slips/text.h"
+
 namespace tq::slips {
 
 // ---------------------------------------------------------------------------
@@ -221,26 +223,26 @@ enum TTipoOcorrencia : std::uint8_t {
 // An address.
 class TqbEndereco {
 public:
-  std::string Rua;
-  std::string Numero;
-  std::string Complemento;
-  std::string Bairro;
-  std::string Cidade;
-  std::string EMail;
+  CompactText Rua;
+  CompactText Numero;
+  CompactText Complemento;
+  CompactText Bairro;
+  CompactText Cidade;
+  CompactText EMail;
 
   // State: at most 2 characters; a longer text keeps its first two.
-  const std::string& Estado() const { return estado_; }
+  const CompactText& Estado() const { return estado_; }
   void SetEstado(std::string_view value);
   // Postal code: at most 8 characters. The separators of a typed CEP
   // ("12345-678", "12.345-678") are dropped first, so the 8 digits stay.
-  const std::string& CEP() const { return cep_; }
+  const CompactText& CEP() const { return cep_; }
   void SetCEP(std::string_view value);
 
   void CopiarDados(const TqbEndereco& source);
 
 private:
-  std::string estado_;
-  std::string cep_;
+  CompactText estado_;
+  CompactText cep_;
 };
 
 class BankModule;
@@ -248,7 +250,8 @@ class BankModule;
 // The bank of an account: a three-character code or empty.
 class TqbBanco {
 public:
-  const std::string& Codigo() const { return codigo_; }
+  std::string Codigo() const { return std::string(CodigoView()); }
+  std::string_view CodigoView() const { return std::string_view(codigo_.data(), temCodigo_ ? 3 : 0); }
   // Formatted to 3 characters, right-aligned, zero-filled; "000" clears it.
   // The bank module of the code is found here, once.
   void SetCodigo(std::string_view value);
@@ -264,18 +267,21 @@ public:
   void CopiarDados(const TqbBanco& source);
 
 private:
-  std::string codigo_;
   const BankModule* modulo_ = nullptr;
+  std::array<char, 3> codigo_{};
+  bool temCodigo_ = false;
 };
 
 class TqbContaBancaria {
 public:
-  TqbBanco Banco;
-  std::string CodigoAgencia;
-  std::string DigitoAgencia;
-  std::string NumeroConta;
-  std::string DigitoConta;
-  std::string NomeCliente;
+  CompactText CodigoAgencia;
+  CompactText DigitoAgencia;
+  CompactText NumeroConta;
+  CompactText DigitoConta;
+  CompactText NomeCliente;
+  // The room the bank leaves after its code may take the inscription kind
+  // of the party that holds the account.
+  [[no_unique_address]] TqbBanco Banco;
 
   void CopiarDados(const TqbContaBancaria& source);
 };
@@ -283,11 +289,12 @@ public:
 // A party of a slip (the payer is one).
 class TqbPessoa {
 public:
-  TTipoInscricao TipoInscricao = tiPessoaFisica;
-  std::string NumeroCPFCGC;
-  std::string Nome;
+  CompactText NumeroCPFCGC;
+  CompactText Nome;
   TqbEndereco Endereco;
-  TqbContaBancaria ContaBancaria;
+  // TipoInscricao may take the room the account leaves after its bank.
+  [[no_unique_address]] TqbContaBancaria ContaBancaria;
+  TTipoInscricao TipoInscricao = tiPessoaFisica;
 
   void CopiarDados(const TqbPessoa& source);
 };
@@ -295,8 +302,8 @@ public:
 // The payee.
 class TqbCedente : public TqbPessoa {
 public:
-  std::string CodigoCedente;
-  std::string DigitoCodigoCedente;
+  CompactText CodigoCedente;
+  CompactText DigitoCodigoCedente;
 
   void CopiarDados(const TqbCedente& source);
 };
@@ -318,87 +325,32 @@ struct TqbTextosBoleto {
 };
 
 inline constexpr std::string_view kLocalPagamentoPadrao = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
-inline constexpr std::string_view kTextoVazio = "";
 
-// A text whose usual value is one constant, shared by every object that holds
-// it: while it has that value it has no copy of its own (no heap). Reads as a
-// const std::string& or a std::string_view; assigned like a std::string.
-template <const std::string_view& Default>
-class SharedDefaultText {
-public:
-  SharedDefaultText() = default;
-  SharedDefaultText(const SharedDefaultText& other) { *this = other; }
-  SharedDefaultText(SharedDefaultText&&) noexcept = default;
-  SharedDefaultText& operator=(const SharedDefaultText& other) {
-    if (this != &other) Set(other.str());
-    return *this;
-  }
-  SharedDefaultText& operator=(SharedDefaultText&&) noexcept = default;
-  SharedDefaultText& operator=(std::string_view value) {
-    Set(value);
-    return *this;
-  }
-  SharedDefaultText& operator=(const char* value) { return *this = std::string_view(value); }
-  SharedDefaultText& operator=(const std::string& value) { return *this = std::string_view(value); }
-
-  const std::string& str() const { return own_ ? *own_ : DefaultString(); }
-  operator const std::string&() const { return str(); }
-  operator std::string_view() const { return str(); }
-  bool empty() const { return str().empty(); }
-  std::size_t size() const { return str().size(); }
-
-  friend bool operator==(const SharedDefaultText& a, const SharedDefaultText& b) { return a.str() == b.str(); }
-  friend bool operator==(const SharedDefaultText& a, std::string_view b) { return std::string_view(a.str()) == b; }
-  template <typename Stream>
-    requires std::is_base_of_v<std::ostream, Stream>
-  friend std::ostream& operator<<(Stream& os, const SharedDefaultText& t) {
-    return os << t.str();
-  }
-
-private:
-  static const std::string& DefaultString() {
-    static const std::string text(Default);
-    return text;
-  }
-  void Set(std::string_view value) {
-    if (value == Default) {
-      own_.reset();
-    } else if (own_) {
-      own_->assign(value);
-    } else {
-      own_ = std::make_unique<std::string>(value);
-    }
-  }
-
-  std::unique_ptr<std::string> own_;  // null: the shared constant
-};
-
-// One bank slip.
+// One bank slip. Every text is a CompactText (one word; the default place of
+// payment is the library's constant).
 class TqbTitulo {
 public:
-  SharedDefaultText<kTextoVazio> Name;
+  CompactText Name;
   std::int64_t Tag = 0;
 
-  TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
-  std::string OcorrenciaOriginal;
-  std::string DescricaoOcorrenciaOriginal;
-  std::string MotivoRejeicaoComando;
-  std::string DescricaoMotivoRejeicaoComando;
-  SharedDefaultText<kLocalPagamentoPadrao> LocalPagamento;
+  CompactText OcorrenciaOriginal;
+  CompactText DescricaoOcorrenciaOriginal;
+  CompactText MotivoRejeicaoComando;
+  CompactText DescricaoMotivoRejeicaoComando;
+  CompactText LocalPagamento = CompactText::Fixed(kLocalPagamentoPadrao);
   // The payer is declared ahead of the payee, so that the fields the bar
   // code reads (the payee's account and code, the slip's numbers, due date
   // and amount) lie together.
   TqbPessoa Sacado;
   TqbCedente Cedente;
-  std::string SeuNumero;
-  std::string NossoNumero;  // without its check digit
-  std::string NumeroDocumento;
-  std::string Carteira;
-  TAceiteDocumento AceiteDocumento = adNao;
-  TEspecieDocumento EspecieDocumento = edRecibo;
+  CompactText SeuNumero;
+  CompactText NossoNumero;  // without its check digit
+  CompactText NumeroDocumento;
+  CompactText Carteira;
+  TDateTime DataVencimento;
+  Currency ValorDocumento;
   TDateTime DataProcessamento;
   TDateTime DataDocumento;
-  TDateTime DataVencimento;
   TDateTime DataOcorrencia;
   TDateTime DataCredito;
   TDateTime DataAbatimento;
@@ -406,7 +358,10 @@ public:
   TDateTime DataMoraJuros;
   TDateTime DataProtesto;
   TDateTime DataBaixa;
-  Currency ValorDocumento;
+  TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
+  TAceiteDocumento AceiteDocumento = adNao;
+  TEspecieDocumento EspecieDocumento = edRecibo;
+  TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
   Currency ValorDespesaCobranca;
   Currency ValorAbatimento;
   Currency ValorDesconto;
@@ -415,7 +370,6 @@ public:
   Currency ValorOutrasDespesas;
   Currency ValorOutrosCreditos;
   std::vector<std::string> Instrucoes;
-  TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
 
   // Copies every datum of the source except Name and Tag.
   void CopiarDados(const TqbTitulo& source);
@@ -438,9 +392,16 @@ public:
   TqbTextosBoleto GetTextosBoleto() const;
 };
 
-// A list of slips that owns them.
+// A list of slips that owns them. A slip keeps its place in memory while it
+// is in the list (a reference to it stays good when others are added or
+// deleted).
 class TqbTituloList {
 public:
+  TqbTituloList();
+  TqbTituloList(TqbTituloList&& other) noexcept;
+  TqbTituloList& operator=(TqbTituloList&& other) noexcept;
+  ~TqbTituloList();
+
   int Count() const { return static_cast<int>(items_.size()); }
   // Throws std::out_of_range with a clear text for an index outside the list.
   TqbTitulo& GetTitulo(int index);
@@ -454,10 +415,19 @@ public:
   // Makes room for `count` slips in all without moving the list again.
   void Reserve(int count);
   void Delete(int index);
-  void Clear() { items_.clear(); }
+  void Clear();
 
 private:
-  std::vector<std::unique_ptr<TqbTitulo>> items_;
+  struct Lote;
+  void* Lugar();
+  void NovosLotes(std::size_t capacidade);
+  template <typename Make>
+  TqbTitulo& Inserir(Make&& make);
+
+  std::vector<TqbTitulo*> items_;
+  std::vector<Lote> lotes_;    // the memory of the slips
+  std::size_t atual_ = 0;      // the run new slips are taken from
+  std::vector<void*> livres_;  // places of deleted slips
 };
 
 // A collection of slips for one remittance or return file.

@@ -542,6 +542,9 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_DOUBLE_EQ(pages[1].paperHeight, 140.0);
   EXPECT_EQ(Item0(pages[1], "QRLEndC1")->text, "Endereço : ");
+  EXPECT_EQ(Item0(pages[1], "QRLBaiC1")->text, "Bairro : ");
+  EXPECT_EQ(Item0(pages[1], "QRLCidC1")->text, "Cidade : ");
+  EXPECT_EQ(Item0(pages[1], "QRLUfC1")->text, "UF : ");
   EXPECT_EQ(Item0(pages[1], "QRLFoneC1")->text, "Telefone : ");
   EXPECT_NEAR(Item0(pages[1], "QRLCliente")->x, 8, 1e-9);
   EXPECT_EQ(Item0(pages[1], "QRLValor")->text,
@@ -549,6 +552,27 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   EXPECT_EQ(pages[1].Texts(0, "QRLRecibo1").size(), 0u);
   const std::string one = PdfText(pages[1], "recibo1");
   EXPECT_NE(one.find("SESSENTA E SETE CENTAVOS"), std::string::npos) << one;
+}
+
+// The amount and its words print whole, in smaller type when they are
+// longer than their label: four digits can already be (QUATROCENTOS ...).
+TEST_F(DocumentsTest, ReceiptPrintsTheWholeAmountInWords) {
+  ShowReceipt("0000000001");
+  receipt->Btn_Alterar->click();
+  const std::pair<const char*, const char*> amounts[] = {
+      {"4444,44", "QUATRO MIL QUATROCENTOS E QUARENTA E QUATRO REAIS E QUARENTA E QUATRO CENTAVOS"},
+      {"9999999,99",
+       "NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"}};
+  for (const auto& [amount, words] : amounts) {
+    receipt->Edvalor->setText(amount);
+    receipt->EdvalorExit();
+    ASSERT_EQ(receipt->Edextenso->text(), QString::fromUtf8(words));
+    pages.clear();
+    PrintReceipt(kPreview, 2);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = PdfText(pages[0], "recibo-extenso");
+    EXPECT_EQ(Count(text, std::string("A quantia de R$ ") + amount + " - " + words), 2u) << text;
+  }
 }
 
 TEST_F(DocumentsTest, ReceiptAsHtml) {

@@ -155,7 +155,8 @@ TEST_F(MailingTest, SheetsOfTwentyByRegistrationDate) {
   tq::report::RenderToPdf(page, pdf.string());
   const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
   for (const char* part : {"CLIENTE ETIQUETA 103", "CLIENTE ETIQUETA 120", "RUA DAS ETIQUETAS, 117", "13000-108",
-                           "TRANSPORTADORA DE ENCOMENDAS"})
+                           "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1",
+                           "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 
   // 21 clients: a second page with label 1 only, the others empty.

@@ -10,6 +10,7 @@
 #include <list>
 #include <mutex>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -212,6 +213,20 @@ namespace {
 // a window.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Waits for another program's lock in steps of one millisecond. SQLite's own
+// wait sleeps up to 100 ms a step, and a station posting row after row takes
+// the file back in the microseconds between its commits, so a waiter that
+// sleeps long steps may never get its turn.
+int WaitForLock(void*, int attempt) {
+  using Clock = std::chrono::steady_clock;
+  thread_local Clock::time_point since;
+  const Clock::time_point now = Clock::now();
+  if (attempt == 0) since = now;
+  if (now - since >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  ::usleep(1000);
+  return 1;
+}
+
 // Reads of a file on a local disk go through a memory map: no copy and no
 // system call per page. Not on network or user-space file systems, where a
 // mapping is not kept coherent between stations and a failed read would end
@@ -281,7 +296,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       throw;
     }
   }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_handler(db_, WaitForLock, nullptr);
   sqlite3_extended_result_codes(db_, 1);
   try {
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");

@@ -286,6 +286,7 @@ class Engine {
         t.height = TextHeight(e);
         t.font = e.font;
         t.align = e.align;
+        t.shrinkToFit = e.shrinkToFit;
         out.emplace_back(std::move(t));
       };
       switch (e.kind) {

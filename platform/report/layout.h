@@ -83,6 +83,9 @@ struct Element {
   Font font;
   Align align = Align::Left;
   bool visible = true;
+  // A text with a width: printed whole, in a smaller font when it is wider
+  // than its box (otherwise it is cut at the box's edges).
+  bool shrinkToFit = false;
 
   std::string caption;      // Label; prefix of SystemData; static text of RichText
   std::string field;        // DataText, RichText bound to a field ("" = static)

@@ -21,13 +21,15 @@ enum class Align { Left, Right, Center, Justify };
 
 // A single-line text. With width 0 the text sizes itself and x is its anchor:
 // the left edge, the right edge or the centre, by alignment. With a width the
-// text stands in that box, aligned inside it and cut at its edges.
+// text stands in that box, aligned inside it and cut at its edges, unless
+// `shrinkToFit` asks for a smaller font where the whole text is wider.
 struct TextItem {
   std::string element;  // name of the layout element that made it ("" for none)
   std::string text;     // UTF-8
   double x = 0, y = 0, width = 0, height = 0;
   Font font;
   Align align = Align::Left;
+  bool shrinkToFit = false;
 };
 
 // A text in a fixed box, wrapped at the box's width and cut at its height.

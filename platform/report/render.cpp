@@ -35,7 +35,16 @@ void DrawText(const TextItem& t, QPainter& p, double k) {
   const double baseline = top + fm.ascent();
   if (t.width > 0) {
     const QRectF box(t.x * k, top, t.width * k, std::max(t.height * k, fm.height()));
-    const double w = fm.horizontalAdvance(text);
+    double w = fm.horizontalAdvance(text);
+    if (t.shrinkToFit && w > box.width()) {
+      // The whole text on the line in a smaller font, on the same baseline.
+      QFont smaller = p.font();
+      for (int i = 0; i < 4 && w > box.width(); ++i) {
+        smaller.setPointSizeF(smaller.pointSizeF() * box.width() / w * 0.995);
+        w = QFontMetricsF(smaller, p.device()).horizontalAdvance(text);
+      }
+      p.setFont(smaller);
+    }
     double x = box.left();
     if (t.align == Align::Right) x = box.right() - w;
     else if (t.align == Align::Center) x = box.center().x() - w / 2;

@@ -7,13 +7,18 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/system/activation.h"
 #include "platform/ui/form.h"
+#include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::ui {
@@ -34,6 +39,8 @@ bool IsOffscreen() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   LoadQtTranslations();
+  // Before any widget exists: changing the style later repolishes every widget.
+  InstallProgramStyle();
   // Under the offscreen platform (tests) the application state follows the
   // windows shown and hidden by each test; tests drive activation themselves
   // through SetApplicationActive / SimulateReturnFromOtherProgram.
@@ -132,28 +139,56 @@ QString CurrentHint() { return g_hint; }
 
 namespace {
 
-// The application's style with the hint pause of the program.
-class HintPauseStyle : public QProxyStyle {
+// The program's style: the default style with the program's hint pause, and
+// standard icons made once, when first drawn. Qt makes a standard icon by
+// decoding every size of its picture; the windows' tool bars ask for the same
+// dozen icons hundreds of times (each tool bar's overflow button too), most
+// of them in windows not shown yet.
+class ProgramStyle : public QProxyStyle {
  public:
-  explicit HintPauseStyle(int pause) : pause_(pause) {}
+  // A negative pause keeps the default style's.
   void SetPause(int pause) { pause_ = pause; }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
-    if (hint == SH_ToolTip_WakeUpDelay) return pause_;
+    if (hint == SH_ToolTip_WakeUpDelay && pause_ >= 0) return pause_;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    // A standard icon depends only on the layout direction (the option's,
+    // else the application's); an option of a kind of its own is passed on.
+    if (option && option->type != QStyleOption::SO_Default)
+      return QProxyStyle::standardIcon(which, option, widget);
+    const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    const std::pair key{which, rightToLeft};
+    auto it = icons_.find(key);
+    if (it == icons_.end()) {
+      std::optional<QStyleOption> kept;
+      if (option) {
+        kept = *option;
+        kept->styleObject = nullptr;  // the widget may be gone when the icon is made
+      }
+      QPointer<QStyle> base = baseStyle();
+      it = icons_.emplace(key, DeferredIcon([base, which, kept] {
+                    return base ? base->standardIcon(which, kept ? &*kept : nullptr) : QIcon();
+                  })).first;
+    }
+    return it->second;
   }
 
  private:
-  int pause_;
+  int pause_ = -1;
+  mutable std::map<std::pair<StandardPixmap, bool>, QIcon> icons_;
 };
 
 }  // namespace
 
+void InstallProgramStyle() {
+  if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
+}
+
 void SetHintPause(int milliseconds) {
-  if (auto* style = dynamic_cast<HintPauseStyle*>(QApplication::style()))
-    style->SetPause(milliseconds);
-  else
-    QApplication::setStyle(new HintPauseStyle(milliseconds));  // wraps the style in force
+  InstallProgramStyle();
+  static_cast<ProgramStyle*>(QApplication::style())->SetPause(milliseconds);
 }
 
 void SetHint(QWidget* control, const QString& hint) {

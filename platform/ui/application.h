@@ -88,6 +88,10 @@ void SetHintHandler(HintHandler handler);
 QString CurrentHint();
 // The pause before a hint (tool tip) shows, in milliseconds, for every window.
 void SetHintPause(int milliseconds);
+// The program's style (the default style with the hint pause and standard
+// icons made once), unless it is in force already. The application object
+// installs it when it is created.
+void InstallProgramStyle();
 // Sets a control's hint: its tool tip and status tip.
 void SetHint(QWidget* control, const QString& hint);
 void SetHint(QAction* action, const QString& hint);

@@ -144,7 +144,14 @@ int FormBehaviour::ShowModalForm() {
   QTimer::singleShot(0, self_, [this] {
     if (!self_->isVisible()) return;
     MessageBoxRecorder* recorder = MessageBoxRecorder::Current();
-    bool handled = recorder && recorder->HandleModalForm(*self_);
+    bool handled = false;
+    try {
+      handled = recorder && recorder->HandleModalForm(*self_);
+    } catch (...) {
+      // A handler that fails leaves no modal loop waiting on a form nobody answers.
+      if (self_->isVisible() && modalLoop_) SetModalResult(mrCancel);
+      throw;
+    }
     if (!handled && QGuiApplication::platformName() != QLatin1String("offscreen")) return;
     if (!handled)
       std::fprintf(stderr, "tq::ui: unanswered modal form %s\n",

@@ -3,10 +3,13 @@
 // and the window's state after Imprimir; their code look-ups and what the
 // record picker's carries do in them (the date check and the carries
 // themselves stand in the tables of report_windows_test.cpp).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <tuple>
 
 #include "core/data_module.h"
 #include "platform/data/table.h"
@@ -155,6 +158,109 @@ TEST_F(ListWindowsTest, PrintFlowOverTheNineWindows) {
   }
 }
 
+TEST_F(ListWindowsTest, CaptionsControlsAndHints) {
+  enum Family { ByPeriod, ByClient, ByEntryType };
+  struct Member {
+    const char* code;
+    const char* caption;
+    Family family;
+    const char* dialog;
+  };
+  const Member members[] = {
+      {"4a_02", "Duplicatas Pagas por Cliente", ByClient, "TTramelquin004a_021"},
+      {"4b_01", "Duplicatas Emitidas por Período", ByPeriod, "TTramelquin004b_011"},
+      {"4b_02", "Duplicatas Emitidas por Cliente", ByClient, "TTramelquin004b_021"},
+      {"4c_0", "Contas à Receber", ByEntryType, "TTramelquin004c_1"},
+      {"4d_0", "Contas à Pagar", ByEntryType, "TTramelquin004d_1"},
+      {"4e_01", "Boletos em Aberto por Período", ByPeriod, "TTramelquin004e_011"},
+      {"4e_02", "Boletos em Aberto por Cliente", ByClient, "TTramelquin004e_021"},
+      {"4f_01", "Boletos Pagos por Período", ByPeriod, "TTramelquin004f_011"},
+      {"4f_02", "Boletos Pagos por Cliente", ByClient, "TTramelquin004f_021"},
+  };
+  auto button = [](QWidget* w, const char* name) { return w->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  for (const Member& m : members) {
+    SCOPED_TRACE(m.code);
+    tq::forms::ReportWindow* w = Window(m.code);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(m.caption));
+    EXPECT_EQ(Dialog(m.code)->objectName(), QString::fromLatin1(m.dialog));
+    for (const auto& [name, caption, hint] :
+         {std::tuple{"Btn_Limpar", "&Limpar", "Limpar campos"}, std::tuple{"Btn_Imprimir", "&Imprimir", "Imprimir relatório"},
+          std::tuple{"Btn_Retornar", "&Retornar", "Retornar ao menu"}}) {
+      QAbstractButton* b = button(w, name);
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_EQ(b->text(), QString::fromUtf8(caption));
+      EXPECT_EQ(b->toolTip(), QString::fromUtf8(hint));
+    }
+    EXPECT_EQ(Text(w, "Label1"), "De :");
+    EXPECT_EQ(Text(w, "Label2"), QString::fromUtf8("Até :"));
+    EXPECT_EQ(w->Lbdata != nullptr, m.family != ByPeriod);
+    if (m.family == ByPeriod) {
+      EXPECT_EQ(w->CodeEdit, nullptr);
+      continue;
+    }
+    const bool client = m.family == ByClient;
+    ASSERT_NE(w->CodeEdit, nullptr);
+    EXPECT_EQ(w->CodeEdit->objectName(), client ? "Edcodcli" : "Edcod");
+    EXPECT_EQ(w->CodeEdit->maxLengthLimit(), 6);
+    EXPECT_EQ(w->NameEdit->objectName(), client ? "Edcliente" : "Eddesc");
+    EXPECT_EQ(w->NameEdit->maxLengthLimit(), client ? 0 : 40);
+    EXPECT_FALSE(w->NameEdit->isEnabled());
+    EXPECT_TRUE(w->NameEdit->font().bold());
+    EXPECT_EQ(Text(w, "Label3"), QString::fromUtf8(client ? "Cliente :" : "Lançamento :"));
+    QAbstractButton* look = button(w, client ? "Btn_ConsCli" : "Btn_ConsLanc");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->text(), client ? "C&onsultar" : "&Consultar");
+    EXPECT_EQ(look->toolTip(), "Consultar dados");
+    EXPECT_EQ(w->Edcomp != nullptr, !client);
+    if (!client) {
+      EXPECT_EQ(w->Edcomp->text(), "Completo");
+      EXPECT_EQ(w->Edlanc->text(), QString::fromUtf8("por Lançamento"));
+      // One group: checking one unchecks the other.
+      Click(w, "Edcomp");
+      Click(w, "Edlanc");
+      EXPECT_FALSE(w->Edcomp->isChecked());
+      w->ClearReportWindow();
+    }
+  }
+}
+
+// Tab (and Enter, which moves as Tab does) walks the code, the period and
+// then the rest.
+TEST_F(ListWindowsTest, TabOrderLeadsFromTheCodeToThePeriod) {
+  const std::pair<const char*, std::vector<QString>> cases[] = {
+      {"4b_01", {"Eddata1", "Eddata2"}},  // the tool bar's buttons take no focus
+      {"4f_02", {"Edcodcli", "Eddata1", "Eddata2", "Btn_ConsCli"}},
+      {"4c_0", {"Edcod", "Eddata1", "Eddata2", "Edcomp", "Edlanc", "Btn_ConsLanc"}},
+  };
+  for (const auto& [code, expected] : cases) {
+    SCOPED_TRACE(code);
+    QWidget* w = Window(code);
+    // The focusable controls from the first one named, in the focus chain.
+    QWidget* first = tq::ui::FindControl(w, expected.front());
+    ASSERT_NE(first, nullptr);
+    std::vector<QString> chain = {first->objectName()};
+    for (QWidget* next = first->nextInFocusChain(); next != first && chain.size() <= expected.size();
+         next = next->nextInFocusChain())
+      if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w) && next->window() == w)
+        chain.push_back(next->objectName());
+    EXPECT_EQ(chain, expected);
+  }
+  // A client code typed and Enter: looked up, and the period's first date next.
+  tq::forms::ReportWindow* w = Window("4a_02");
+  w->ShowForm();
+  w->ClearReportWindow();
+  QApplication::processEvents();
+  w->CodeEdit->setFocus();
+  w->CodeEdit->setText("1");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(w->CodeEdit, &enter);
+  QApplication::processEvents();
+  EXPECT_EQ(w->CodeEdit->text(), "000001");
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "Eddata1");
+  w->Btn_RetornarClick();
+}
+
 TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
   struct Refusal {
     const char* code;
@@ -185,6 +291,36 @@ TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.focus));
     w->Btn_RetornarClick();
   }
+}
+
+// A code typed over the one found, Imprimir pressed without leaving the
+// edit: the rows and the name printed are those of the code typed.
+TEST_F(ListWindowsTest, ACodeTypedOverAFoundOneIsLookedUpAtImprimir) {
+  tq::forms::ReportWindow* w = Window("4a_02");
+  w->ShowForm();
+  w->ClearReportWindow();
+  Set(w, "Edcodcli", "1");
+  Leave(w, "Edcodcli");
+  ASSERT_EQ(Text(w, "Edcliente"), "ALFA COMERCIO LTDA");
+  w->CodeEdit->setFocus();
+  w->CodeEdit->selectAll();
+  QKeyEvent two(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+  QApplication::sendEvent(w->CodeEdit, &two);
+  ASSERT_EQ(w->CodeEdit->text(), "2");
+  Set(w, "Eddata1", "01/03/2026");
+  Set(w, "Eddata2", "31/03/2026");
+  QString code, name;
+  std::vector<std::string> found;
+  EXPECT_TRUE(Print("4a_02", [&](tq::forms::OutputChoiceDialog& d) {
+    code = Text(w, "Edcodcli");
+    name = Text(w, "Edcliente");
+    found = Keys("4a_02");
+    d.Btn_RetornarClick();
+  }));
+  EXPECT_EQ(code, "000002");
+  EXPECT_EQ(name, "BETA SERVICOS ME");
+  EXPECT_EQ(found, std::vector<std::string>({"0000000011/1/2"}));
+  w->Btn_RetornarClick();
 }
 
 TEST_F(ListWindowsTest, QueriesTakeCodesAndPeriodsAsParameters) {

@@ -65,6 +65,46 @@ TEST_F(FirstStartTest, UserFromSettingsInTheEditsCase) {
   EXPECT_TRUE(CheckPassword(users.FieldByName("Login1").AsString(), "SEGREDO123"));
 }
 
+TEST_F(FirstStartTest, WorkLeftForLaterWritesTheFirstUserOnlyWithItsHash) {
+  struct Case {
+    const char* name;
+    bool started;  // on other threads, or done by FinishFirstStart itself
+  };
+  for (const Case& c : {Case{"started", true}, Case{"not started", false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data.dataDir());
+    PrepareFirstStart(StartWork::Later);
+    EXPECT_TRUE(DefaultAliasRegistered(tq::sys::Settings::Load()));
+    EXPECT_EQ(PendingFirstUser(), kDefaultFirstUser);
+    tq::data::Table users("Tramelquin2007", "tbusuario.db");
+    users.Open();
+    EXPECT_TRUE(users.IsEmpty()) << "no row before its password hash";
+    users.Close();
+    if (c.started) StartFirstStartWork();
+    FinishFirstStart();
+    EXPECT_EQ(PendingFirstUser(), "");
+    EXPECT_TRUE(fs::exists(data.dataDir() / "tbclientes.db"));
+    users.Open();
+    ASSERT_EQ(users.RecordCount(), 1);
+    EXPECT_EQ(users.FieldByName("Usuario").AsString(), kDefaultFirstUser);
+    EXPECT_TRUE(CheckPassword(users.FieldByName("Login1").AsString(), kDefaultFirstPassword));
+    EXPECT_EQ(users.FieldByName("Login2").AsString(), users.FieldByName("Login1").AsString());
+    users.Close();
+    FinishFirstStart();  // nothing left
+    users.Open();
+    EXPECT_EQ(users.RecordCount(), 1);
+    users.Close();
+  }
+  // A later start has a user: nothing pending, nothing written.
+  PrepareFirstStart(StartWork::Later);
+  EXPECT_EQ(PendingFirstUser(), "");
+  StartFirstStartWork();
+  FinishFirstStart();
+  tq::data::Table users("Tramelquin2007", "tbusuario.db");
+  users.Open();
+  EXPECT_EQ(users.RecordCount(), 1);
+}
+
 TEST(UpperText, Windows1252Letters) {
   EXPECT_EQ(UpperText("ação é ç ü ÿ œ x1"), "AÇÃO É Ç Ü Ÿ Œ X1");
 }

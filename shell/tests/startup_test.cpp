@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,9 +14,12 @@
 #include <stdexcept>
 
 #include "platform/ui/application.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
+#include "core/passwords.h"
+#include "shell/first_start.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/standin_forms.h"
@@ -98,6 +103,46 @@ TEST_F(StartupTest, SplashHasNoCaptionAndNoBorder) {
   EXPECT_EQ(splash.size(), QSize(313, 121));
   EXPECT_EQ(splash.pos(), QPoint(240, 226));
   EXPECT_EQ(splash.windowTitle(), "");
+}
+
+TEST_F(StartupTest, LoginOnAFirstStartWaitsForTheFirstUsersHash) {
+  struct Case {
+    const char* name;
+    bool started;  // the work left by the first start runs on other threads
+  };
+  for (const Case& c : {Case{"started", true}, Case{"not started", false}}) {
+    SCOPED_TRACE(c.name);
+    data.reset();  // restores the environment before the next folder sets it
+    data = std::make_unique<tq::testing::TempDataFolder>();
+    PrepareFirstStart(StartWork::Later);
+    StartUp();
+    TTramelquin000_0* main = Tramelquin000_0;
+    main->FormActivate();
+    EXPECT_EQ(main->DBLCBUsuario->findText(kDefaultFirstUser), 0) << "listed before its row is written";
+    if (c.started) StartFirstStartWork();
+    main->DBLCBUsuario->setEditText(kDefaultFirstUser);
+    main->Edsenha->setText("ERRADA");
+    main->Btn_Ok->click();
+    ASSERT_EQ(boxes->count(), 1u) << testing::BoxTexts(*boxes);
+    EXPECT_EQ(boxes->last().text(), "Senha do usuário está incorreto!");
+    EXPECT_EQ(CurrentUser(), "");
+    boxes->Clear();
+    main->Edsenha->setText(kDefaultFirstPassword);
+    main->Btn_Ok->click();
+    EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
+    EXPECT_EQ(CurrentUser(), kDefaultFirstUser);
+    EXPECT_TRUE(IsPasswordHash(StoredPassword(kDefaultFirstUser)));
+    DestroyAllForms();
+  }
+}
+
+TEST_F(StartupTest, TheEndOfTheProgramWritesTheFirstUserLeftForLater) {
+  PrepareFirstStart(StartWork::Later);
+  StartUp();
+  StartFirstStartWork();
+  DestroyAllForms();
+  EXPECT_TRUE(CheckPassword(StoredPassword(kDefaultFirstUser), kDefaultFirstPassword));
+  EXPECT_TRUE(std::filesystem::exists(data->dataDir() / "tbclientes.db"));
 }
 
 class RealWindow : public tq::ui::Form {

@@ -406,7 +406,7 @@ bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 
 bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
@@ -421,7 +421,9 @@ bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     }
   }
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  TextosPorCampo ocorrencias(&TqbBanco001::VerificaOcorrenciaOriginal);
+  TextosPorCampo motivos(&TqbBanco001::VerificaMotivoRejeicaoComando);
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -430,21 +432,21 @@ bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.Cedente.ContaBancaria.DigitoConta = Text(d, 22, 22);
     t.SeuNumero = Text(d, 38, 62);
     t.NossoNumero = Text(d, 63, 73);
-    t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(Sub(d, 81, 82));
+    t.MotivoRejeicaoComando = motivos(Sub(d, 81, 82));
     t.Carteira = Text(d, 107, 108);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
     t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(Sub(d, 109, 110)));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
     t.DataCredito = t.DataOcorrencia;
     t.NumeroDocumento = Text(d, 117, 126);
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 189, 201));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorDespesaCobranca = ToAmount(d, 189, 201);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     t.Sacado.Nome = Text(d, 347, 376);
   });
   return true;

@@ -176,12 +176,12 @@ bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.Nome = cedente;
     t.Cedente.ContaBancaria.Banco = banco;
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
@@ -191,14 +191,14 @@ bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
     t.SeuNumero = Text(d, 38, 62);
     t.NossoNumero = Text(d, 63, 70);
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
-    t.ValorOutrasDespesas = ToAmount(Sub(d, 189, 201));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
+    t.ValorOutrasDespesas = ToAmount(d, 189, 201);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
   });
   return true;
 }

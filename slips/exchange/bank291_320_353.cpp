@@ -255,12 +255,22 @@ struct Variante {
 
 void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Variante& v) {
   const std::string& h = AbrirRetorno400(cobranca, retorno, v.codigo, v.nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, v.numeroDe, v.numeroAte)));
+  TextosPorCampo ocorrencias([&v](std::string_view ocorrencia) {
+    switch (v.banco) {
+      case Banco::b291: return TqbBanco291::VerificaOcorrenciaOriginal(ocorrencia);
+      case Banco::b320: return TqbBanco320::VeriOcorrencia(ocorrencia);
+      case Banco::b353: break;
+    }
+    return TqbBanco353::VerificaOcorrenciaOriginal(ocorrencia);
+  });
+  TextosPorCampo motivos291(&TqbBanco291::VerificaMotivoRejeicaoComando);
+  TextosPorCampo motivos320(&TqbBanco320::VeriRejeicao);
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = banco;
@@ -268,40 +278,32 @@ void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Vari
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     t.NossoNumero = Text(d, v.nossoDe, v.nossoAte);
     t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
     t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
     const std::string_view ocorrencia = Sub(d, 109, 110);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    switch (v.banco) {
-      case Banco::b291:
-        t.DescricaoOcorrenciaOriginal = TqbBanco291::VerificaOcorrenciaOriginal(ocorrencia);
-        break;
-      case Banco::b320: t.DescricaoOcorrenciaOriginal = TqbBanco320::VeriOcorrencia(ocorrencia); break;
-      case Banco::b353:
-        t.DescricaoOcorrenciaOriginal = TqbBanco353::VerificaOcorrenciaOriginal(ocorrencia);
-        break;
-    }
+    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
     t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
     switch (v.banco) {
       case Banco::b291:
         t.MotivoRejeicaoComando = Text(d, 299, 308);
-        t.DescricaoMotivoRejeicaoComando = TqbBanco291::VerificaMotivoRejeicaoComando(Sub(d, 299, 308));
+        t.DescricaoMotivoRejeicaoComando = motivos291(Sub(d, 299, 308));
         break;
       case Banco::b320:
         t.MotivoRejeicaoComando = Text(d, 135, 136);
-        t.DescricaoMotivoRejeicaoComando = TqbBanco320::VeriRejeicao(Sub(d, 135, 136));
+        t.DescricaoMotivoRejeicaoComando = motivos320(Sub(d, 135, 136));
         break;
       case Banco::b353: break;
     }
     t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(Sub(d, v.despesaDe, v.despesaAte));
+    t.ValorDespesaCobranca = ToAmount(d, v.despesaDe, v.despesaAte);
     t.DataCredito = t.DataOcorrencia;
   });
 }

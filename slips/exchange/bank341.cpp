@@ -241,12 +241,14 @@ bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
+  TextosPorCampo ocorrencias(&TqbBanco341::VerificaOcorrenciaOriginal);
+  TextosPorCampo motivos(&TqbBanco341::VerificaMotivoRejeicaoComando);
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = banco;
@@ -260,19 +262,19 @@ bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& re
     t.NossoNumero = Text(d, 63, 70);
     t.Carteira = Text(d, 83, 85);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(Sub(d, 109, 110));
+    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.MotivoRejeicaoComando = Text(d, 378, 385);
-    t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(Sub(d, 378, 385));
+    t.DescricaoMotivoRejeicaoComando = motivos(Sub(d, 378, 385));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
+    t.ValorDocumento = ToAmount(d, 153, 165);
     t.EspecieDocumento = EspecieRetorno(Sub(d, 174, 175));
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
+    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
     t.Sacado.TipoInscricao = tiOutro;
     t.Sacado.Nome = Text(d, 325, 354);

@@ -163,12 +163,12 @@ bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
   const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
   const std::string codigoCedente = Text(h, 30, 37);
-  const std::string cedente = TextTrim(h, 38, 76);
+  const CompactText cedente = TextTrim(h, 38, 76);
   const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 391, 394)));
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = banco;
@@ -177,10 +177,10 @@ bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
     t.SeuNumero = Text(d, 38, 62);
     t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorDesconto = ToAmount(Sub(d, 228, 240));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorDesconto = ToAmount(d, 228, 240);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
     t.NossoNumero = Text(d, 63, 71);
     t.DataCredito = ToDate6(Sub(d, 286, 291));
     t.Sacado.Nome = Text(d, 292, 331);

@@ -267,7 +267,7 @@ std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
 void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
                    std::string_view nome) {
   const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const std::string cedente = TextTrim(h, 47, 76);
+  const CompactText cedente = TextTrim(h, 47, 76);
   const TqbBanco bancoArquivo = BancoDoArquivo(Sub(h, 77, 79));
   cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
   switch (banco) {
@@ -276,8 +276,20 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     case Banco::b422: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 392, 394))); break;
     case Banco::b745: break;
   }
+  TextosPorCampo ocorrencias([banco](std::string_view ocorrencia) {
+    switch (banco) {
+      case Banco::b745: return TqbBanco745::VerificaOcorrenciaOriginal(ocorrencia);
+      case Banco::b394: return TqbBanco394::VerificaOcorrenciaOriginal(ocorrencia);
+      case Banco::b409: return TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia);
+      case Banco::b422: break;
+    }
+    return TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia);
+  });
+  TextosPorCampo motivos745(&TqbBanco745::VerificaMotivoRejeicaoComando);
+  TextosPorCampo motivos409(&TqbBanco409::VerificaMotivoRejeicaoComando);
+  TextosPorCampo motivos422(&TqbBanco422::VerificaMotivoRejeicaoComando);
 
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const std::string& d) {
+  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
     t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
     t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
     t.Cedente.ContaBancaria.Banco = bancoArquivo;
@@ -285,11 +297,11 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     t.SeuNumero = Text(d, 38, 62);
     t.NumeroDocumento = Text(d, 117, 126);
     t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(Sub(d, 153, 165));
-    if (banco != Banco::b409) t.ValorIOF = ToAmount(Sub(d, 215, 227));
-    t.ValorAbatimento = ToAmount(Sub(d, 228, 240));
-    t.ValorDesconto = ToAmount(Sub(d, 241, 253));
-    t.ValorMoraJuros = ToAmount(Sub(d, 267, 279));
+    t.ValorDocumento = ToAmount(d, 153, 165);
+    if (banco != Banco::b409) t.ValorIOF = ToAmount(d, 215, 227);
+    t.ValorAbatimento = ToAmount(d, 228, 240);
+    t.ValorDesconto = ToAmount(d, 241, 253);
+    t.ValorMoraJuros = ToAmount(d, 267, 279);
     switch (banco) {
       case Banco::b745:
         t.NossoNumero = Text(d, 65, 76);
@@ -314,17 +326,12 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
     }
     const std::string_view ocorrencia = Sub(d, 109, 110);
     t.OcorrenciaOriginal = Text(d, 109, 110);
-    switch (banco) {
-      case Banco::b745: t.DescricaoOcorrenciaOriginal = TqbBanco745::VerificaOcorrenciaOriginal(ocorrencia); break;
-      case Banco::b394: t.DescricaoOcorrenciaOriginal = TqbBanco394::VerificaOcorrenciaOriginal(ocorrencia); break;
-      case Banco::b409: t.DescricaoOcorrenciaOriginal = TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia); break;
-      case Banco::b422: t.DescricaoOcorrenciaOriginal = TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia); break;
-    }
+    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
     t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
     switch (banco) {
       case Banco::b745:
         t.MotivoRejeicaoComando = Text(d, 302, 321);
-        t.DescricaoMotivoRejeicaoComando = TqbBanco745::VerificaMotivoRejeicaoComando(Sub(d, 302, 321));
+        t.DescricaoMotivoRejeicaoComando = motivos745(Sub(d, 302, 321));
         break;
       case Banco::b394:
         t.MotivoRejeicaoComando = Text(d, 302, 351);
@@ -332,16 +339,16 @@ void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banc
         break;
       case Banco::b409:
         t.MotivoRejeicaoComando = Text(d, 380, 381);
-        t.DescricaoMotivoRejeicaoComando = TqbBanco409::VerificaMotivoRejeicaoComando(Sub(d, 380, 381));
+        t.DescricaoMotivoRejeicaoComando = motivos409(Sub(d, 380, 381));
         break;
       case Banco::b422:
         t.MotivoRejeicaoComando = Text(d, 105, 107);
-        t.DescricaoMotivoRejeicaoComando = TqbBanco422::VerificaMotivoRejeicaoComando(Sub(d, 105, 107));
+        t.DescricaoMotivoRejeicaoComando = motivos422(Sub(d, 105, 107));
         break;
     }
-    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmount(Trim(Sub(d, 280, 292)));
+    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
     t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(Sub(d, 176, 188));
+    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
     t.DataCredito = t.DataOcorrencia;
   });
 }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/system/cp1252.h"
 #include "slips/check_digits.h"
 
@@ -260,66 +264,61 @@ std::string Record::Take() {
 namespace {
 
 bool IsAscii(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (static_cast<unsigned char>(c) > 0x7F) return false;
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i a = _mm_setzero_si128(), b = _mm_setzero_si128();
+    for (; i + 32 <= n; i += 32) {
+      a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+      b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+    }
+    // The last 16 bytes, which may overlap bytes already seen.
+    a = _mm_or_si128(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+    if (i + 16 <= n) b = _mm_or_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    return _mm_movemask_epi8(_mm_or_si128(a, b)) == 0;
   }
-  return true;
+#endif
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    high |= w;
+  }
+  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
 }  // namespace
 
-std::string Text(std::string_view line, int from, int to) {
+Linha::Linha(std::string_view texto) : texto_(texto), ascii_(IsAscii(texto)) {}
+
+CompactText Text(std::string_view line, int from, int to) {
   const std::string_view bytes = Sub(line, from, to);
   // Bytes up to 0x7F are the same in Windows-1252 and UTF-8.
-  return IsAscii(bytes) ? std::string(bytes) : tq::sys::Cp1252ToUtf8(bytes);
+  return IsAscii(bytes) ? CompactText(bytes) : CompactText(tq::sys::Cp1252ToUtf8(bytes));
 }
 
-std::string Trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
   std::size_t b = 0;
   std::size_t e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
-std::string TextTrim(std::string_view line, int from, int to) { return Trim(Text(line, from, to)); }
-
-namespace {
-
-// The value of a text of 1 to 9 (ToInt) or 1 to 16 digits (ToAmount), the
-// common case of a record's numeric field; -1 when it holds anything else.
-std::int64_t Digits(std::string_view text, std::size_t maxDigits) {
-  if (text.empty() || text.size() > maxDigits) return -1;
-  std::size_t head = text.size();
-  std::uint64_t tail = 0;
-  if (head >= 8) {
-    // The last eight characters at once: all digits when each byte's high
-    // nibble is 3 before and after adding 6; then pairs, quads and the whole
-    // (the first character is the lowest byte).
-    head -= 8;
-    std::uint64_t v;
-    std::memcpy(&v, text.data() + head, 8);
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
-    if ((v & kHigh) != kThrees || ((v + 0x0606060606060606ULL) & kHigh) != kThrees) return -1;
-    v -= kThrees;
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-    tail = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
-  }
-  std::int64_t value = 0;
-  for (std::size_t i = 0; i < head; ++i) {
-    const unsigned d = static_cast<unsigned char>(text[i]) - '0';
-    if (d > 9) return -1;
-    value = value * 10 + d;
-  }
-  return text.size() >= 8 ? value * 100000000 + static_cast<std::int64_t>(tail) : value;
+CompactText TextTrim(std::string_view line, int from, int to) {
+  const std::string_view bytes = Sub(line, from, to);
+  if (IsAscii(bytes)) return CompactText(Trim(bytes));
+  return CompactText(Trim(tq::sys::Cp1252ToUtf8(bytes)));
 }
 
-}  // namespace
+CompactText TextTrim(const Linha& line, int from, int to) {
+  return line.Ascii() ? CompactText(Trim(Sub(line, from, to))) : TextTrim(std::string_view(line), from, to);
+}
 
-int ToInt(std::string_view text) {
-  if (const std::int64_t v = Digits(text, 9); v >= 0) return static_cast<int>(v);
+int detalhe::ToIntGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -343,8 +342,7 @@ int ToInt(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-Currency ToAmount(std::string_view text) {
-  if (const std::int64_t cents = Digits(text, 16); cents >= 0) return Currency::FromCents(cents);
+Currency detalhe::ToAmountGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -382,7 +380,7 @@ TDateTime EncodeDate(int year, int month, int day, std::string_view text) {
 
 }  // namespace
 
-TDateTime ToDate6(std::string_view text) {
+TDateTime detalhe::ToDate6Geral(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
   const int month = ToInt(Sub(text, 3, 4));
   int year = ToInt(Sub(text, 5, 6));
@@ -398,6 +396,13 @@ TDateTime ToDate8(std::string_view text) {
 }
 
 bool AllZeros(std::string_view text) {
+  // A field of digits only, the usual one: zeros or not.
+  const std::size_t n = text.size();
+  if (n >= 1 && n <= 8) {
+    const std::uint64_t w = detalhe::Palavra(text);                          // zeros above the field
+    const std::uint64_t acima = n == 8 ? 0 : detalhe::kZeros8 << (8 * n);  // "0"s above instead
+    if (detalhe::Digitos8(w | acima)) return w == (detalhe::kZeros8 >> (8 * (8 - n)));
+  }
   // FormatarTexto keeps digits as they are and only trims or blanks the
   // rest: any other digit than 0 is kept, and a text of zeros stays zeros.
   if (text.find_first_of("123456789") != std::string_view::npos) return false;
@@ -409,12 +414,6 @@ bool AllZeros(std::string_view text) {
 void RecusarRetorno240(std::string_view nome) {
   throw ExchangeError(
       Format("A leitura de arquivo de retorno para o %s não está disponível para o layout laCNAB240", nome));
-}
-
-std::size_t CountDetails(const TStringList& linhas) {
-  std::size_t n = 0;
-  ForEachDetail(linhas, [&](const std::string&) { ++n; });
-  return n;
 }
 
 TqbBanco BancoDoArquivo(std::string_view codigo) {

@@ -3,9 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "slips/exchange/exchange.h"
 #include "slips/model.h"
@@ -209,18 +214,236 @@ inline std::string_view Sub(std::string_view line, int from, int to) {
   if (start >= line.size()) return {};
   return line.substr(start, static_cast<std::size_t>(to - from + 1));
 }
+// A record of a return file as its readers take it: the line, and whether
+// all its bytes are ASCII (then no field of it needs converting from
+// Windows-1252).
+class Linha {
+public:
+  explicit Linha(std::string_view texto);
+  operator std::string_view() const { return texto_; }
+  const char* data() const { return texto_.data(); }
+  std::size_t size() const { return texto_.size(); }
+  char operator[](std::size_t i) const { return texto_[i]; }
+  bool Ascii() const { return ascii_; }
+
+private:
+  std::string_view texto_;
+  bool ascii_;
+};
+
+// Sub of a record: a field within the line (the usual case) in one check.
+inline std::string_view Sub(const Linha& line, int from, int to) {
+  if (from >= 1 && to >= from && static_cast<std::size_t>(to) <= line.size())
+    return {line.data() + (from - 1), static_cast<std::size_t>(to - from + 1)};
+  return Sub(std::string_view(line), from, to);
+}
+
 // The same characters as UTF-8 text.
-std::string Text(std::string_view line, int from, int to);
-std::string TextTrim(std::string_view line, int from, int to);
-std::string Trim(std::string_view text);
+CompactText Text(std::string_view line, int from, int to);
+inline CompactText Text(const Linha& line, int from, int to) {
+  return line.Ascii() ? CompactText(Sub(line, from, to)) : Text(std::string_view(line), from, to);
+}
+// The same, without the blanks and control characters around it.
+CompactText TextTrim(std::string_view line, int from, int to);
+CompactText TextTrim(const Linha& line, int from, int to);
+std::string_view Trim(std::string_view text);
+
+namespace detalhe {
+
+constexpr std::uint64_t kZeros8 = 0x3030303030303030ULL;
+
+// Whether the eight characters of a word (the first one in its low byte)
+// are all decimal digits: each byte's high nibble is 3 before and after
+// adding 6.
+inline bool Digitos8(std::uint64_t v) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  return (v & kHigh) == kZeros8 && ((v + 0x0606060606060606ULL) & kHigh) == kZeros8;
+}
+
+// The value of the eight digit characters of a word: pairs, quads, then the
+// whole.
+inline std::uint64_t Valor8(std::uint64_t v) {
+  v -= kZeros8;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The value of a field of 1 to 16 decimal digits and nothing else, the
+// common case of a record's numeric field; -1 for any other field.
+inline std::int64_t SoDigitos(std::string_view text) {
+  const std::size_t n = text.size();
+  const char* p = text.data();
+  if (n - 1 >= 16) return -1;
+  if (n < 8) {
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned d = static_cast<unsigned char>(p[i]) - static_cast<unsigned>('0');
+      if (d > 9) return -1;
+      value = value * 10 + d;
+    }
+    return value;
+  }
+  // The last eight characters as one word; those before them (up to eight)
+  // as another, read from the first character and moved to the top of the
+  // word over zeros.
+  std::uint64_t tail;
+  std::memcpy(&tail, p + n - 8, 8);
+  const std::size_t head = n - 8;
+  std::uint64_t top = kZeros8;
+  if (head > 0) {
+    std::memcpy(&top, p, 8);
+    if (head < 8) top = (top << (8 * (8 - head))) | (kZeros8 >> (8 * head));
+  }
+  if (!Digitos8(tail) || !Digitos8(top)) return -1;
+  return static_cast<std::int64_t>(Valor8(top) * 100000000 + Valor8(tail));
+}
+
+// Days since 30/12/1899 of a valid civil date.
+constexpr std::int32_t SerialDe(int year, int month, int day) {
+  const int y = year - (month <= 2);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + 25569;
+}
+static_assert(SerialDe(1899, 12, 30) == 0 && SerialDe(2008, 3, 15) == 39522);
+
+constexpr bool DataValida(int year, int month, int day) {
+  constexpr std::uint8_t kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return day <= kDias[month - 1] + (month == 2 && leap);
+}
+
+// The years of a six-digit date (yy: 00 to 69 are 2000 to 2069, 70 to 99
+// are 1970 to 1999): the serial day of each month's first day and the days
+// of each month.
+struct Ano {
+  std::array<std::int32_t, 12> inicio;
+  std::array<std::uint8_t, 12> dias;
+};
+inline constexpr std::array<Ano, 100> kAnos6 = [] {
+  std::array<Ano, 100> anos{};
+  for (int yy = 0; yy < 100; ++yy) {
+    const int year = yy + (yy > 69 ? 1900 : 2000);
+    for (int m = 1; m <= 12; ++m) {
+      anos[static_cast<std::size_t>(yy)].inicio[static_cast<std::size_t>(m - 1)] = SerialDe(year, m, 1);
+      int dias = 31;
+      while (!DataValida(year, m, dias)) --dias;
+      anos[static_cast<std::size_t>(yy)].dias[static_cast<std::size_t>(m - 1)] = static_cast<std::uint8_t>(dias);
+    }
+  }
+  return anos;
+}();
+
+// Up to eight bytes as the low bytes of a word, zeros above.
+inline std::uint64_t Palavra(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return a | (std::uint64_t{b} << (8 * (n - 4)));
+  }
+  if (n >= 2) {
+    std::uint16_t a, b;
+    std::memcpy(&a, p, 2);
+    std::memcpy(&b, p + n - 2, 2);
+    return a | (std::uint64_t{b} << (8 * (n - 2)));
+  }
+  return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
+}
+
+#if defined(__SSE2__)
+// The value of the n digits (9 to 16) that end at `end`, read with the 16
+// bytes that end there (those before the field count as zeros); -1 when the
+// field holds anything but digits.
+alignas(16) inline constexpr unsigned char kMantidos[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+inline std::int64_t Digitos16(const char* end, std::size_t n) {
+  const __m128i zeros = _mm_set1_epi8('0');
+  const __m128i mantidos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMantidos + n));
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+  v = _mm_or_si128(_mm_and_si128(v, mantidos), _mm_andnot_si128(mantidos, zeros));
+  const __m128i d = _mm_sub_epi8(v, zeros);
+  const __m128i fora = _mm_or_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(9)), _mm_cmplt_epi8(d, _mm_setzero_si128()));
+  if (_mm_movemask_epi8(fora) != 0) return -1;
+  // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then eights.
+  const __m128i dezenas = _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10));
+  const __m128i pares = _mm_add_epi16(dezenas, _mm_srli_epi16(d, 8));
+  const __m128i quatros = _mm_madd_epi16(pares, _mm_set1_epi32(0x00010064));
+  const __m128i oitos = _mm_madd_epi16(_mm_packs_epi32(quatros, quatros), _mm_set1_epi32(0x00012710));
+  const std::uint64_t alto = static_cast<std::uint32_t>(_mm_cvtsi128_si32(oitos));
+  const std::uint64_t baixo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(oitos, 4)));
+  return static_cast<std::int64_t>(alto * 100000000 + baixo);
+}
+#endif
+
+// The value of the field from..to of a record when it is 1 to 16 digits and
+// nothing else; -1 otherwise.
+inline std::int64_t DigitosDoCampo(const Linha& linha, int from, int to) {
+#if defined(__SSE2__)
+  const int n = to - from + 1;
+  if (n >= 9 && n <= 16 && from >= 1 && to >= 16 && static_cast<std::size_t>(to) <= linha.size())
+    return Digitos16(linha.data() + to, static_cast<std::size_t>(n));
+#endif
+  return SoDigitos(Sub(linha, from, to));
+}
+
+int ToIntGeral(std::string_view text);
+Currency ToAmountGeral(std::string_view text);
+TDateTime ToDate6Geral(std::string_view text);
+
+}  // namespace detalhe
 
 // Integer conversion: optional leading blanks, optional sign, digits.
 // Anything else raises ExchangeConversionError.
-int ToInt(std::string_view text);
+inline int ToInt(std::string_view text) {
+  if (text.size() <= 9) {
+    if (const std::int64_t v = detalhe::SoDigitos(text); v >= 0) return static_cast<int>(v);
+  }
+  return detalhe::ToIntGeral(text);
+}
 // An amount field: the number divided by 100.
-Currency ToAmount(std::string_view text);
+inline Currency ToAmount(std::string_view text) {
+  if (const std::int64_t cents = detalhe::SoDigitos(text); cents >= 0) return Currency::FromCents(cents);
+  return detalhe::ToAmountGeral(text);
+}
+// The same of the field from..to of a record: a field of 9 to 16 digits is
+// read as the 16 bytes that end with it, when the record has them.
+inline Currency ToAmount(const Linha& linha, int from, int to) {
+  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
+  return ToAmount(Sub(linha, from, to));
+}
+// ToAmount of the field without the blanks around it.
+inline Currency ToAmountTrim(const Linha& linha, int from, int to) {
+  // A field of digits only is its own trimmed form.
+  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
+  return ToAmount(Trim(Sub(linha, from, to)));
+}
 // Day, month and two-digit year (above 69: 19yy, else 20yy).
-TDateTime ToDate6(std::string_view text);
+inline TDateTime ToDate6(std::string_view text) {
+  if (text.size() == 6) {
+    std::uint16_t dd, mm, yy;
+    std::memcpy(&dd, text.data(), 2);
+    std::memcpy(&mm, text.data() + 2, 2);
+    std::memcpy(&yy, text.data() + 4, 2);
+    const std::uint64_t six = dd | (std::uint64_t{mm} << 16) | (std::uint64_t{yy} << 32) | (0x3030ULL << 48);
+    if (detalhe::Digitos8(six)) {
+      const auto two = [](std::uint16_t v) { return (v & 0x0F) * 10 + ((v >> 8) & 0x0F); };
+      const int day = two(dd), month = two(mm), yy2 = two(yy);
+      if (month >= 1 && month <= 12 && day >= 1) {
+        const detalhe::Ano& ano = detalhe::kAnos6[static_cast<std::size_t>(yy2)];
+        if (day <= ano.dias[month - 1]) return TDateTime::FromSerial(ano.inicio[month - 1] + day - 1);
+      }
+    }
+  }
+  return detalhe::ToDate6Geral(text);
+}
 // Day, month and four-digit year.
 TDateTime ToDate8(std::string_view text);
 // Text read as "right, zeros" of its own width is all zeros.
@@ -273,6 +496,54 @@ bool DespacharRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std:
                           [nome](TqbCobranca&, const TStringList&) { RecusarRetorno240(nome); });
 }
 
+// The texts of a code table (a function of the field) for the fields of one
+// file: each distinct field of up to 24 bytes is looked up once, and its
+// text is then shared by the slips.
+template <typename Tabela>
+class TextosPorCampo {
+public:
+  explicit TextosPorCampo(Tabela tabela) : tabela_(std::move(tabela)) {}
+
+  const CompactText& operator()(std::string_view campo) {
+    const std::size_t n = campo.size();
+    if (n > kMaiorCampo) return Longo(campo);
+    // The field as three words, zeros after its end, and its size.
+    std::array<std::uint64_t, 3> chave{};
+    if (n <= 8) {
+      chave[0] = detalhe::Palavra(campo);
+    } else {
+      std::memcpy(chave.data(), campo.data(), n);
+    }
+    const std::uint64_t hash = (chave[0] ^ (chave[1] * 31) ^ (chave[2] * 961) ^ n) * 0x9E3779B97F4A7C15ull;
+    Entrada& e = entradas_[hash >> 58];
+    if (e.tamanho == n + 1 && e.chave == chave) return e.texto;
+    return Guardar(e, campo, chave);
+  }
+
+private:
+  static constexpr std::size_t kMaiorCampo = 24;
+  struct Entrada {
+    std::array<std::uint64_t, 3> chave{};
+    std::size_t tamanho = 0;  // the field's size plus one; 0: no field yet
+    CompactText texto;
+  };
+  [[gnu::noinline]] const CompactText& Longo(std::string_view campo) {
+    longo_ = CompactText(tabela_(campo));
+    return longo_;
+  }
+  [[gnu::noinline]] const CompactText& Guardar(Entrada& e, std::string_view campo,
+                                               const std::array<std::uint64_t, 3>& chave) {
+    e.texto = CompactText(tabela_(campo));
+    e.chave = chave;
+    e.tamanho = campo.size() + 1;
+    return e.texto;
+  }
+
+  Tabela tabela_;
+  std::array<Entrada, 64> entradas_{};
+  CompactText longo_;
+};
+
 // Whether a line between the first and the last is a detail record of a
 // CNAB400 return (its first character is "1").
 inline bool IsDetail400(const std::string& linha) { return !linha.empty() && linha[0] == '1'; }
@@ -285,9 +556,6 @@ void ForEachDetail(const TStringList& linhas, Fn&& fn) {
     if (IsDetail400(linhas[i])) fn(linhas[i]);
   }
 }
-
-// Number of detail records that ForEachDetail visits.
-std::size_t CountDetails(const TStringList& linhas);
 
 // Appends a new slip to the list and fills it in place with fill(slip); when
 // fill fails, the slip is taken out again, so the list keeps only the slips
@@ -305,13 +573,18 @@ TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
 }
 
 // Adds one slip per detail record (as ForEachDetail finds them):
-// fill(slip, line) sets the fields of a new slip, built in place in the
-// collection, which is reserved for all the details first.
+// fill(slip, line) sets the fields of a new slip from the Linha, built in
+// place in the collection, which is reserved first for as many slips as the
+// file has lines between its first and its last (the room that other
+// records leave is never written).
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
-  titulos.Reserve(titulos.Count() + static_cast<int>(CountDetails(linhas)));
-  ForEachDetail(linhas, [&](const std::string& d) { AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, d); }); });
+  if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
+  ForEachDetail(linhas, [&](const std::string& d) {
+    const Linha linha(d);
+    AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
+  });
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set

@@ -193,6 +193,50 @@ TEST(Render, StretchedImageFillsItsBoxAndRulesAreDrawn) {
   EXPECT_LT(qGray(at(100, 40)), 128);                         // the rule at y 30 of the band
 }
 
+// A text wider than its box: cut at the box by default; whole, in smaller
+// type on the same line, when the element asks for it; a text that fits
+// keeps its size.
+TEST(Render, BoxedTextIsCutOrShrunkToFit) {
+  const std::string longText =
+      "A quantia de R$ 9999999,99 - NOVE MILHOES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE "
+      "REAIS E NOVENTA E NOVE CENTAVOS";
+  Layout l("caixas");
+  l.paper = Paper::Letter();
+  l.margins = {10, 10, 10, 10};
+  Band& head = l.AddBand(BandKind::PageHeader, 60);
+  head.AddLabel("Cortado", 0, 0, longText, Font{"Arial", 10}, Align::Left, 174.6);
+  head.AddLabel("Inteiro", 0, 10, longText, Font{"Arial", 10}, Align::Left, 174.6).shrinkToFit = true;
+  head.AddLabel("Curto", 0, 20, "QUANTIA CURTA", Font{"Arial", 10}, Align::Left, 174.6).shrinkToFit = true;
+  l.AddBand(BandKind::Detail, 0);
+  l.printIfEmpty = true;
+  const PageModel m = l.Run();
+  EXPECT_TRUE(m.Texts(0, "Inteiro").front()->shrinkToFit);
+  EXPECT_FALSE(m.Texts(0, "Cortado").front()->shrinkToFit);
+  TempDir dir;
+  const std::string pdf = (dir.path() / "caixas.pdf").string();
+  RenderToPdf(m, pdf);
+  const auto pages = ReadWords(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  auto line = [&](double top) {
+    std::vector<Word> words;
+    for (const Word& w : pages[0])
+      if (std::abs(w.yMin - top) < 1.5) words.push_back(w);
+    return words;
+  };
+  const std::vector<Word> cut = line(10), whole = line(20), shortLine = line(30);
+  ASSERT_FALSE(cut.empty());
+  ASSERT_FALSE(whole.empty());
+  EXPECT_NE(cut.back().text, "CENTAVOS") << "cut at the box";
+  EXPECT_EQ(whole.back().text, "CENTAVOS");
+  EXPECT_EQ(whole.size(), 25u);
+  EXPECT_LE(whole.back().xMax, 10 + 174.6 + 0.2) << "within the box";
+  EXPECT_NEAR(whole.front().xMin, 10, 0.5);
+  EXPECT_LT(whole.front().yMax - whole.front().yMin, cut.front().yMax - cut.front().yMin) << "smaller type";
+  ASSERT_EQ(shortLine.size(), 2u);
+  EXPECT_NEAR(shortLine.front().yMax - shortLine.front().yMin, cut.front().yMax - cut.front().yMin, 0.05)
+      << "a text that fits keeps its size";
+}
+
 TEST(Render, ModalPreviewOpensAndCloses) {
   Sample s;
   const PageModel m = s.layout.Run();

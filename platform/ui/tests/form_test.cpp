@@ -200,6 +200,13 @@ TEST_F(FormTest, ModalFormReturnsItsResultAndTheFormUnderItIsNotReactivated) {
   boxes.OnModalForm([](QWidget&) {});
   EXPECT_EQ(dialog.ShowModalForm(), mrCancel);
   EXPECT_FALSE(dialog.isVisible());
+  // So does one that fails: its error goes to the error display and the
+  // modal showing ends instead of waiting for an answer.
+  boxes.OnModalForm([](QWidget&) { throw std::runtime_error("escrita falhou"); });
+  EXPECT_EQ(dialog.ShowModalForm(), mrCancel);
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.last().text(), "escrita falhou");
   owner.Close();
 }
 

@@ -94,7 +94,7 @@ const char* const kCampos[] = {"Agencia",         "DigitoAgencia", "Conta",     
                                "CodigoCedente",   "DigitoCodigoCedente", "NossoNumero", "NumeroDocumento",
                                "CpfCedente",      "CpfSacado"};
 
-std::string& Valor(TqbTitulo& t, Campo campo) {
+CompactText& Valor(TqbTitulo& t, Campo campo) {
   auto& conta = t.Cedente.ContaBancaria;
   switch (campo) {
     case Agencia: return conta.CodigoAgencia;

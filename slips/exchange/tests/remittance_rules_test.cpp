@@ -158,7 +158,7 @@ TEST_P(EveryBuilder, AnyTextGivesPrintableRecordsOfTheirLength) {
   const std::string lixo = std::string("\xff\xfe\x01ção\tÉ\r\n\"x\"") + std::string(1, '\0') + "ñ€✓ ";
   for (int i = 0; i < 2; ++i) {
     TqbTitulo& t = c.Titulos().GetTitulo(i);
-    for (std::string* s : {&t.Sacado.Nome, &t.Sacado.Endereco.Rua, &t.Sacado.Endereco.Numero,
+    for (CompactText* s : {&t.Sacado.Nome, &t.Sacado.Endereco.Rua, &t.Sacado.Endereco.Numero,
                            &t.Sacado.Endereco.Complemento, &t.Sacado.Endereco.Bairro, &t.Sacado.Endereco.Cidade,
                            &t.SeuNumero, &t.Cedente.Nome}) {
       *s = lixo + *s + lixo;

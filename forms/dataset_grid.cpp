@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "platform/ui/application.h"
 #include "platform/data/table.h"
 
 namespace tq::forms {
@@ -79,7 +80,7 @@ DatasetGrid::DatasetGrid(const char* name, std::vector<GridColumn> columns, QWid
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   const auto& cols = model_->columns();
   for (size_t i = 0; i < cols.size(); ++i) setColumnWidth(int(i), cols[i].width > 0 ? cols[i].width : 100);
-  connect(this, &QTableView::clicked, this, [this](const QModelIndex&) { Chosen(); });
+  connect(this, &QTableView::clicked, this, tq::ui::Guarded([this](const QModelIndex&) { Chosen(); }));
 }
 
 void DatasetGrid::Load(tq::data::Query& query) { model_->Load(query); }

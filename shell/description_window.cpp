@@ -79,7 +79,7 @@ TTramelquin00Sbr_0::TTramelquin00Sbr_0(QWidget* owner)
   Btn_Retornar->setObjectName("Btn_Retornar");
   Btn_Retornar->setGeometry(690, 540, 95, 30);
   tq::ui::SetHint(Btn_Retornar, QStringLiteral("Retornar ao menu"));
-  connect(Btn_Retornar, &QPushButton::clicked, this, [this] { Btn_RetornarClick(); });
+  connect(Btn_Retornar, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_RetornarClick(); }));
 }
 
 void TTramelquin00Sbr_0::Btn_RetornarClick() { Close(); }

@@ -30,16 +30,16 @@ std::string FromUtf8(const std::string& text, int codePage) {
   return out;
 }
 
-struct FieldSpec {
+struct FieldDecl {
   std::string name;
   char type;
   int length;
 };
 
-FieldSpec Parse(const std::string& spec) {
-  const size_t colon = spec.find(':');
-  const std::string name = spec.substr(0, colon);
-  const std::string kind = spec.substr(colon + 1);
+FieldDecl Parse(const std::string& decl) {
+  const size_t colon = decl.find(':');
+  const std::string name = decl.substr(0, colon);
+  const std::string kind = decl.substr(colon + 1);
   switch (kind[0]) {
     case 'A': return {name, pxfAlpha, std::atoi(kind.c_str() + 1)};
     case 'D': return {name, pxfDate, 4};
@@ -49,7 +49,7 @@ FieldSpec Parse(const std::string& spec) {
     case 'L': return {name, pxfLogical, 1};
     case 'M': return {name, pxfMemoBLOb, 20};
   }
-  throw std::invalid_argument("field kind of " + spec);
+  throw std::invalid_argument("field kind of " + decl);
 }
 
 long DaysOf(const std::string& ddmmyyyy) {
@@ -69,14 +69,14 @@ double NumberOf(std::string text) {
 
 void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout, const std::vector<PxRow>& rows,
                        int codePage, bool keyed) {
-  std::vector<FieldSpec> specs;
-  for (const auto& s : layout) specs.push_back(Parse(s));
+  std::vector<FieldDecl> decls;
+  for (const auto& s : layout) decls.push_back(Parse(s));
   pxdoc_t* doc = PX_new();
   // pxlib owns the field list from here on (PX_delete frees it).
-  auto* fields = static_cast<pxfield_t*>(std::malloc(sizeof(pxfield_t) * specs.size()));
-  for (size_t i = 0; i < specs.size(); ++i)
-    fields[i] = {strdup(specs[i].name.c_str()), specs[i].type, specs[i].length, 0};
-  if (PX_create_file(doc, fields, static_cast<int>(specs.size()), file.c_str(),
+  auto* fields = static_cast<pxfield_t*>(std::malloc(sizeof(pxfield_t) * decls.size()));
+  for (size_t i = 0; i < decls.size(); ++i)
+    fields[i] = {strdup(decls[i].name.c_str()), decls[i].type, decls[i].length, 0};
+  if (PX_create_file(doc, fields, static_cast<int>(decls.size()), file.c_str(),
                      keyed ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0) {
     PX_delete(doc);
     throw std::runtime_error("cannot create " + file.string());
@@ -86,24 +86,24 @@ void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout
   PX_set_parameter(doc, "tablename", file.stem().c_str());  // writes the header again
 
   for (const PxRow& row : rows) {
-    std::vector<pxval_t> values(specs.size());
+    std::vector<pxval_t> values(decls.size());
     std::vector<pxval_t*> pointers;
-    std::vector<std::string> texts(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
+    std::vector<std::string> texts(decls.size());
+    for (size_t i = 0; i < decls.size(); ++i) {
       pxval_t& v = values[i];
       std::memset(&v, 0, sizeof v);
-      v.type = specs[i].type;
+      v.type = decls[i].type;
       pointers.push_back(&v);
-      const auto it = row.find(specs[i].name);
+      const auto it = row.find(decls[i].name);
       if (it == row.end()) {
         v.isnull = 1;
         continue;
       }
-      switch (specs[i].type) {
+      switch (decls[i].type) {
         case pxfAlpha:
           texts[i] = FromUtf8(it->second, codePage);
-          if (texts[i].size() > static_cast<size_t>(specs[i].length))
-            throw std::invalid_argument(specs[i].name + " longer than its field");
+          if (texts[i].size() > static_cast<size_t>(decls[i].length))
+            throw std::invalid_argument(decls[i].name + " longer than its field");
           v.value.str.val = texts[i].data();
           v.value.str.len = static_cast<int>(texts[i].size());
           break;

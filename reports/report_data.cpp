@@ -113,6 +113,17 @@ WorkDetailRows::WorkDetailRows(const tq::data::Table& detail) {
   q.Close();
 }
 
+ServicesTotalsTables OpenServicesTotals(const char* window) {
+  tq::data::Table& header = tq::output::WindowTable(window, "TBRelatorio8_1");
+  tq::data::Table& detail = tq::output::WindowTable(window, "TBRelatorio8_2");
+  for (tq::data::Table* t : {&header, &detail}) {
+    t->Close();
+    t->SetIndexFieldNames("Codigo");
+    t->Open();
+  }
+  return {header, WorkDetailRows(detail)};
+}
+
 std::pair<size_t, size_t> WorkDetailRows::Range(const std::string& code) const {
   auto less = [this](const std::vector<std::string>& r, const std::string& c) { return r[codigo_] < c; };
   auto greater = [this](const std::string& c, const std::vector<std::string>& r) { return c < r[codigo_]; };

@@ -68,6 +68,14 @@ class WorkDetailRows {
   size_t codigo_ = 0;
 };
 
+// The "48_0" window's work-table objects (TBRelatorio8_1, TBRelatorio8_2)
+// reopened in Codigo order, with the detail rows read once.
+struct ServicesTotalsTables {
+  tq::data::Table& header;
+  WorkDetailRows rows;
+};
+ServicesTotalsTables OpenServicesTotals(const char* window);
+
 // The percent format of the cash closings: "0 %" for an empty text, else the
 // number written "##0" and " %".
 std::string PercentText(const std::string& text);

@@ -371,15 +371,7 @@ void ServicesTotalsHtml(const OutputChoice& c) {
       C("Total de Horas", 100, "Hora4", 100),
       C(client ? "Valor por Hora" : "Valor das OS", 100, "Valor", 100, Treat::Money),
       M(client ? "Valor Total OS" : "Valor OS Fixas", 150, "TotVal", 150)};
-  tq::data::Table& header = tq::output::WindowTable(w, "TBRelatorio8_1");
-  tq::data::Table& detail = tq::output::WindowTable(w, "TBRelatorio8_2");
-  header.Close();
-  header.SetIndexFieldNames("Codigo");
-  header.Open();
-  detail.Close();
-  detail.SetIndexFieldNames("Codigo");
-  detail.Open();
-  const WorkDetailRows rows(detail);
+  const auto [header, rows] = OpenServicesTotals(w);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();

@@ -428,15 +428,7 @@ void ServicesTotalsText(const OutputChoice& c) {
   };
   HeaderBlock(out, c, w, Sp(19) + "RELATORIO TOTALIZADOR DE SERVICOS POR PERIODO");
   nextPageRow = 9;
-  tq::data::Table& header = tq::output::WindowTable(w, "TBRelatorio8_1");
-  tq::data::Table& detail = tq::output::WindowTable(w, "TBRelatorio8_2");
-  header.Close();
-  header.SetIndexFieldNames("Codigo");
-  header.Open();
-  detail.Close();
-  detail.SetIndexFieldNames("Codigo");
-  detail.Open();
-  const WorkDetailRows rows(detail);
+  const auto [header, rows] = OpenServicesTotals(w);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();

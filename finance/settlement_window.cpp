@@ -110,8 +110,8 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
   setTabOrder(Btn_ConsCli, Eddata);
   setTabOrder(Eddata, Btn_ConfPag);
 
-  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsCliClick(); }));
-  connect(Btn_ConfPag, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConfPagClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
+  tq::ui::OnClick(Btn_ConfPag, [this] { Btn_ConfPagClick(); });
 
   CodeLookupDescription code;
   code.table = &tq::core::TDataModule1::TBClientes;

@@ -78,27 +78,18 @@ TTramelquin0022_0::TTramelquin0022_0(QWidget* parent)
   Eddata1->setFixedWidth(100);
   Eddata2->setFixedWidth(100);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
+  ToolBar1 = MakeToolBar(this);
   auto add = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                    void (TTramelquin0022_0::*handler)()) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tq::ui::SetHint(b, QString::fromUtf8(hint));
-    ToolBar1->addWidget(b);
-    connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
-    return b;
+                    void (TTramelquin0022_0::*handler)(), TypedInput typed = TypedInput::Commit) {
+    return AddToolButton(ToolBar1, name, QString::fromUtf8(caption), QString::fromUtf8(hint), icon,
+                         [this, handler] { (this->*handler)(); }, typed);
   };
   Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
-                   &TTramelquin0022_0::Btn_LimparClick);
+                   &TTramelquin0022_0::Btn_LimparClick, TypedInput::Discard);
   Btn_Excluir = add("Btn_Excluir", "&Excluir", "Exclusão de dados", QStyle::SP_TrashIcon,
                     &TTramelquin0022_0::Btn_ExcluirClick);
   Btn_Retornar = add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
-                     &TTramelquin0022_0::Btn_RetornarClick);
+                     &TTramelquin0022_0::Btn_RetornarClick, TypedInput::Discard);
 
   auto* dates = new QHBoxLayout;
   dates->addWidget(Label1);

@@ -122,13 +122,13 @@ TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) 
   order->Btn_Alterar->click();
   Confirm(guard, kPassword);
   ASSERT_TRUE(order->Btn_Gravar->isEnabled());
-  ASSERT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit);
+  ASSERT_TRUE(order->HoldsLockOn("0000000003"));
 
   // The period's password window left with Retornar.
   boxes->QueueAnswer(tq::ui::Answer::Yes);
   Select("01/02/2026", "28/02/2026");
   periodGate->Btn_Retornar->click();
-  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+  EXPECT_TRUE(order->HoldsLockOn("0000000003")) << "the change keeps its lock";
 
   // The period holds the order being changed: nothing is deleted.
   boxes->QueueAnswer(tq::ui::Answer::Yes);
@@ -137,7 +137,7 @@ TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) 
   Confirm(periodGate, kPassword);
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodLocked).arg("0000000003")});
   EXPECT_EQ(Numbers().size(), 5u);
-  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+  EXPECT_TRUE(order->HoldsLockOn("0000000003")) << "the change keeps its lock";
 
   order->Edsolicit->setText("PEDRO");
   order->Btn_Gravar->click();

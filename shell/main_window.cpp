@@ -473,8 +473,31 @@ void TTramelquin000_0::LockLoginPanel(bool locked) {
   Btn_Ok->setEnabled(!locked);
 }
 
+bool TTramelquin000_0::CloseUserWindows() {
+  std::vector<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && dynamic_cast<tq::ui::FormBehaviour*>(w)) open.push_back(w);
+  for (QWidget* w : open) {
+    auto* work = dynamic_cast<tq::core::UserWork*>(w);
+    if (!work || !work->ChangeBeingTyped()) continue;
+    const tq::ui::Answer answer = tq::ui::MessageBox(QString::fromUtf8(kMsgDiscardOnSwitch).arg(w->windowTitle()),
+                                                     kAttention, tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+    if (answer != tq::ui::Answer::Yes) {
+      ShowWindow(w);
+      return false;
+    }
+  }
+  // The record windows first: their locks go before their gates close.
+  for (const QPointer<QWidget>& w : open)
+    if (auto* work = dynamic_cast<tq::core::UserWork*>(w.data())) work->EndUserWork();
+  for (const QPointer<QWidget>& w : open)
+    if (w && w->isVisible()) dynamic_cast<tq::ui::FormBehaviour*>(w.data())->Close();
+  return true;
+}
+
 void TTramelquin000_0::TrocardeUsurio1Click() {
-  // Changing user logs the current one out.
+  // Changing user logs the current one out, once the windows are closed.
+  if (!CloseUserWindows()) return;
   SetCurrentUser({});
   SetGovernedItemsEnabled(false);
   if (DataModule1) {

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 #include "platform/data/table.h"
@@ -40,6 +41,8 @@
 #include "shell/first_start.h"
 #include "core/form_registry.h"
 #include "core/passwords.h"
+#include "core/tables.h"
+#include "shell/new_password_window.h"
 #include "shell/news_panel.h"
 #include "shell/resource_images.h"
 #include "shell/work_tables.h"
@@ -434,23 +437,31 @@ void TTramelquin000_0::Btn_OkClick() {
     Exclamation(QStringLiteral("Digite o login do usuário!"));
     return;
   }
-  const std::string typed = S(Edsenha->text());
+  std::string password = S(Edsenha->text());
   bool rehash = false;
-  if (!CheckPassword(users.FieldByName("Login1").AsString(), typed, &rehash)) {
+  if (!CheckPassword(users.FieldByName("Login1").AsString(), password, &rehash)) {
     Exclamation(QStringLiteral("Senha do usuário está incorreto!"));
     Edsenha->clear();
     Edsenha->setFocus();
     return;
   }
-  if (rehash) {
-    // A password still in the old scrambled form is replaced by its hash.
-    const std::string hash = HashPassword(typed);
-    users.Edit();
-    users.FieldByName("Login1").SetAsString(hash);
-    users.FieldByName("Login2").SetAsString(hash);
-    users.Post();
-    users.SaveAndFlush();
+  // The published default password is replaced before anyone logs in with it.
+  if (password == kPublishedDefaultPassword) {
+    users.Close();
+    const std::optional<std::string> chosen = AskNewPassword(name);
+    if (!chosen) {
+      Exclamation(QString::fromUtf8(kMsgDefaultPasswordKept));
+      Edsenha->clear();
+      Edsenha->setFocus();
+      return;
+    }
+    password = *chosen;
+    rehash = true;
+    users.Open();
+    if (!users.FindKey({name})) return;
   }
+  // A password still in the old scrambled form is replaced by its hash too.
+  if (rehash) StoreUserPasswordHash(users, HashPassword(password));
   users.Close();
   users.Open();
   if (!users.FindKey({name})) return;

@@ -50,6 +50,10 @@ class NewsImage : public QLabel {
 inline constexpr char kMsgDiscardOnSwitch[] =
     "A alteração que está sendo digitada em \"%1\" não foi gravada. Deseja descartá-la e trocar de usuário?";
 
+// The login with the published default password ended without a new one.
+inline constexpr char kMsgDefaultPasswordKept[] =
+    "A senha padrão deve ser trocada no primeiro acesso. Nenhum usuário entrou no sistema.";
+
 class TTramelquin000_0 : public tq::ui::MainWindowForm {
   Q_OBJECT
  public:

@@ -55,7 +55,7 @@ TEST_F(ProgramMenuTest, TheUserComboListsTheUsersWhenTheProgramStarts) {
 }
 
 TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
-  Login(tq::shell::kDefaultFirstUser, tq::shell::kDefaultFirstPassword);
+  LoginAsFirstUser();
   ASSERT_EQ(tq::core::CurrentUser(), tq::shell::kDefaultFirstUser) << Boxes(*boxes);
   int shown = 0, real = 0;
   for (const MenuItemDef& item : tq::shell::MenuItems()) {

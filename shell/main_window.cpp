@@ -22,8 +22,9 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"

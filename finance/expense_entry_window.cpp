@@ -423,7 +423,7 @@ void TTramelquin0031_0::Btn_LimpDespClick() {
   Edcoddesp->setFocus();
 }
 
-void TTramelquin0031_0::DeleteEntryItems() {
+bool TTramelquin0031_0::DeleteEntryItems() {
   const std::string number = Edentrada->text().toStdString();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
@@ -438,9 +438,10 @@ void TTramelquin0031_0::DeleteEntryItems() {
     t.Close();
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(U(kMsgLocked));  // another station holds an item: none was deleted
-    return;
+    return false;
   }
   t.Close();
+  return true;
 }
 
 void TTramelquin0031_0::Btn_ExcluirClick() {
@@ -451,9 +452,8 @@ void TTramelquin0031_0::Btn_ExcluirClick() {
   ReloadItems();
   if (Query1.IsEmpty()) {
     ShowAttention(U(kMsgWrongEntry));
-  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) {
-    DeleteEntryItems();
-    ClearForm();
+  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question) && DeleteEntryItems()) {
+    ClearForm();  // a refused deletion leaves the entry on view
   }
   if (!Edentrada->text().isEmpty()) ReloadItems();
 }
@@ -463,7 +463,8 @@ void TTramelquin0031_0::Btn_CancelClick() {
   // proposed number are another station's otherwise.
   if (mode() != Mode::Inserting || numberTaken_) {
     ReloadItems();
-    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) DeleteEntryItems();
+    // A refused deletion leaves the window editing the entry.
+    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteEntryItems()) return;
   }
   SetBrowseState();
   ClearForm();

@@ -287,6 +287,12 @@ void RecordEditForm::SetBrowseState() {
 
 bool RecordEditForm::IsEditing() const { return Btn_Gravar->isEnabled(); }
 
+void RecordEditForm::EndUserWork() {
+  SetBrowseState();
+  ClearForm();  // the typing and the record lock go
+  Btn_RetornarClick();
+}
+
 bool RecordEditForm::IsEmptyInput(QWidget* w) const {
   if (desc_.blankMasksAreEmpty)
     if (auto* m = qobject_cast<tq::ui::MaskEdit*>(w); m && !m->editMask().isEmpty() && m->isBlank()) return true;

@@ -149,7 +149,7 @@ inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro est�
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
 
-class RecordEditForm : public tq::ui::Form {
+class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   Q_OBJECT
  public:
   enum class Mode { None, Inserting, Changing };
@@ -209,6 +209,11 @@ class RecordEditForm : public tq::ui::Form {
   // Gravar or Cancelar), and which one.
   bool HoldsRecordLock() const { return lock_ != nullptr; }
   bool HoldsLockOn(const std::string& code) const;
+
+  // The user logs out: a change being typed, and the end of the window's
+  // work (Cancelar's steps without the member's questions, then Retornar).
+  bool ChangeBeingTyped() const override { return IsEditing(); }
+  void EndUserWork() override;
 
   // The password gate's side (guarded windows). GuardGranted runs the
   // pending operation on the right password: a change puts the window into

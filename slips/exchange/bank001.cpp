@@ -1,6 +1,7 @@
 // Bank 001 (Banco do Brasil): CNAB240 and CNAB400 remittance, CNAB400 return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -375,6 +376,39 @@ const char* const kMotivos001[] = {
     "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio",
 };
 
+// The details of the 7-digit agreements begin with "7" and have a layout of
+// their own, which this reader does not read: refused before any slip, so
+// that such a file never reads as one without payments.
+void RecusarConvenio7(const TStringList& retorno) {
+  for (std::size_t i = 1; i + 1 < retorno.size(); ++i) {
+    if (!retorno[i].empty() && retorno[i][0] == '7') {
+      throw ExchangeError(Format("A leitura de arquivo de retorno para o %s não está disponível para os registros "
+                                 "de detalhe do tipo 7 (convênio de 7 posições)",
+                                 kNome));
+    }
+  }
+}
+
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {101, 107},
+    .detalhe = kDetalhe400.Com({
+        Texto(18, 21, CodigoAgencia),
+        Texto(22, 22, DigitoConta),
+        Texto(63, 73, NossoNumero),
+        TextoMotivo(81, 82, MotivoRejeicaoComando),
+        Texto(107, 108, Carteira),
+        Valor(189, 201, ValorDespesaCobranca),
+        Texto(347, 376, NomeSacado),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco001::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco001::VerificaMotivoRejeicaoComando},
+    .antesDosDetalhes = RecusarConvenio7,
+};
+
 }  // namespace
 
 bool TqbBanco001::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -405,51 +439,7 @@ bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
-  // The details of the 7-digit agreements begin with "7" and have a layout
-  // of their own, which this reader does not read: refused before any slip,
-  // so that such a file never reads as one without payments.
-  for (std::size_t i = 1; i + 1 < retorno.size(); ++i) {
-    if (!retorno[i].empty() && retorno[i][0] == '7') {
-      throw ExchangeError(Format("A leitura de arquivo de retorno para o %s não está disponível para os registros "
-                                 "de detalhe do tipo 7 (convênio de 7 posições)",
-                                 kNome));
-    }
-  }
-
-  TextosPorCampo ocorrencias(&TqbBanco001::VerificaOcorrenciaOriginal);
-  TextosPorCampo motivos(&TqbBanco001::VerificaMotivoRejeicaoComando);
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 22, 22);
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 73);
-    t.MotivoRejeicaoComando = motivos(Sub(d, 81, 82));
-    t.Carteira = Text(d, 107, 108);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.DataCredito = t.DataOcorrencia;
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 189, 201);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.Sacado.Nome = Text(d, 347, 376);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, kCodigo, kNome);
 }
 
 std::string TqbBanco001::VerificaOcorrenciaOriginal(std::string_view codigo) {

@@ -2,6 +2,7 @@
 // CNAB400 return of bank 021.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -168,6 +169,21 @@ std::string Detail033(const TqbTitulo& t, int index) {
   return r.Take();
 }
 
+using enum Alvo;
+
+// Bank 021 reads no occurrence.
+constexpr Leitor400 kLeitor021 = {
+    .numeroArquivo = {101, 107},
+    .detalhe = kDetalhe400
+                   .Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento,
+                         DataCredito})
+                   .Com({
+                       Texto(18, 28, CodigoCedente, NumeroConta),
+                       Texto(63, 70, NossoNumero),
+                       Valor(189, 201, ValorOutrasDespesas),
+                   }),
+};
+
 }  // namespace
 
 bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -175,32 +191,7 @@ bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.CodigoCedente = Text(d, 18, 28);
-    t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 70);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorOutrasDespesas = ToAmount(d, 189, 201);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-  });
-  return true;
+  return LerRetorno400<kLeitor021>(cobranca, retorno, Codigo(), Nome());
 }
 
 bool TqbBanco033::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {

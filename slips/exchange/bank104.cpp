@@ -3,6 +3,7 @@
 #include "slips/check_digits.h"
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -281,24 +282,7 @@ std::string Detail400(const TqbTitulo& t, int index) {
 // ---------------------------------------------------------------------------
 // Return
 
-TTipoInscricao Inscricao240(std::string_view c) {
-  return c == "1" ? tiPessoaFisica : c == "2" ? tiPessoaJuridica : tiOutro;
-}
-
-Currency Valor(std::string_view field) {
-  if (AllZeros(field)) return Currency();
-  return ToAmount(field);
-}
-
-Currency ValorTrim(std::string_view field) {
-  if (AllZeros(field)) return Currency();
-  return ToAmount(Trim(field));
-}
-
-TDateTime Data8(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate8(field); }
-TDateTime Data6(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate6(field); }
-
-TTipoOcorrencia Ocorrencia240(int n) {
+TTipoOcorrencia Tipo240(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3:
@@ -326,7 +310,7 @@ TTipoOcorrencia Ocorrencia240(int n) {
   }
 }
 
-TTipoOcorrencia Ocorrencia400(int n) {
+TTipoOcorrencia Tipo400(int n) {
   switch (n) {
     case 1: return toRetornoRegistroConfirmado;
     case 2: return toRetornoBaixado;
@@ -472,7 +456,71 @@ std::string Rejeicao400(int n) {
   }
 }
 
-bool Rejeicao(TTipoOcorrencia o) { return o == toRetornoRegistroRecusado || o == toRetornoComandoRecusado; }
+using enum Alvo;
+
+// Both readers of bank 104 read a field of zeros or blanks as no date, no
+// amount and file number 0.
+
+// CNAB240: the payee of every slip from the file header; a slip from a
+// segment T and the segment U after it.
+constexpr Leiaute kCedente240 = {
+    Inscricao240(18, TipoInscricao),
+    Texto(19, 32, NumeroCPFCGC),
+    Texto(33, 47, CodigoCedente),
+    Texto(48, 48, DigitoCodigoCedente),
+    Texto(53, 57, CodigoAgencia),
+    Texto(58, 58, DigitoAgencia),
+    Texto(59, 70, NumeroConta),
+    Texto(71, 71, DigitoConta),
+    Aparado(73, 102, NomeCedente),
+};
+
+constexpr Leiaute kSegmentoT = Leiaute{
+    Texto(16, 17, OcorrenciaOriginal),
+    Ocorrencia(16, 17),
+    MotivoRecusa(214, 215),
+    Texto(47, 56, NossoNumero),
+    Texto(59, 69, SeuNumero),
+    Data8(74, 81, DataVencimento),
+    Valor(82, 96, ValorDocumento),
+    Inscricao240(133, TipoInscricaoSacado),
+    Texto(135, 148, NumeroCPFCGCSacado),
+    Aparado(149, 188, NomeSacado),
+    Valor(199, 213, ValorDespesaCobranca),
+}.LerComOcorrencia({MotivoRejeicaoComando});
+
+constexpr Leiaute kSegmentoU = {
+    Valor(18, 32, ValorMoraJuros),
+    Valor(33, 47, ValorDesconto),
+    Valor(48, 62, ValorAbatimento),
+    Valor(63, 77, ValorIOF),
+    ValorAparado(108, 122, ValorOutrasDespesas),
+    ValorAparado(123, 137, ValorOutrosCreditos),
+    Data8(138, 145, DataOcorrencia),
+    Data8(146, 153, DataCredito),
+};
+
+constexpr Tabelas kTabelas240 = {.ocorrencia = Tipo240, .motivoRecusa = Rejeicao240};
+
+constexpr Leitor400 kLeitor400 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .minimoLinhas = 3,
+    .numeroArquivo = {390, 394},
+    .zerosVazios = true,
+    .detalhe = kDetalhe400.Sem({SeuNumero, DescricaoOcorrenciaOriginal})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(22, 32, NumeroConta),
+                       Texto(33, 33, DigitoConta),
+                       Texto(38, 62, NumeroDocumento),
+                       Texto(63, 72, NossoNumero),
+                       MotivoRecusa(80, 82),
+                       Texto(107, 108, Carteira),
+                       Data(294, 299, DataCredito),
+                   })
+                   .LerComOcorrencia({MotivoRejeicaoComando}),
+    .tabelas = {.ocorrencia = Tipo400, .motivoRecusa = Rejeicao400},
+};
 
 }  // namespace
 
@@ -525,22 +573,16 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
     throw ExchangeError("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
   }
 
-  // Payee data of the file header, given to the slip of every segment T.
-  TqbCedente cedente;
-  cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
-  cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
-  cedente.NumeroCPFCGC = Text(h, 19, 32);
-  cedente.CodigoCedente = Text(h, 33, 47);
-  cedente.DigitoCodigoCedente = Text(h, 48, 48);
-  cedente.ContaBancaria.CodigoAgencia = Text(h, 53, 57);
-  cedente.ContaBancaria.DigitoAgencia = Text(h, 58, 58);
-  cedente.ContaBancaria.NumeroConta = Text(h, 59, 70);
-  cedente.ContaBancaria.DigitoConta = Text(h, 71, 71);
-  cedente.Nome = TextTrim(h, 73, 102);
+  LeitorDeCampos<kTabelas240, true> campos;
+  // The payee of the file header, given to the slip of every segment T.
+  TqbTitulo arquivo;
+  campos.Ler<kCedente240>(arquivo, Linha(h));
+  arquivo.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
 
   const std::string& lote = retorno[1];
   if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
-  cobranca.DataArquivo = Data8(Sub(lote, 192, 199));
+  const std::string_view data = Sub(lote, 192, 199);
+  cobranca.DataArquivo = AllZeros(data) ? TDateTime() : ToDate8(data);
   cobranca.NumeroArquivo = AllZeros(Sub(lote, 184, 191)) ? 0 : ToInt(Trim(Sub(lote, 184, 191)));
 
   // Groups of a segment T and the segment U after it. A line of any other
@@ -555,35 +597,12 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
     }
     AdicionarLido(cobranca.Titulos(), [&](TqbTitulo& t) {
       if (segmento == "T") {
-        // The payee data of the file header come with the segment T.
-        t.Cedente = cedente;
-        const std::string& d = retorno[i];
-        t.OcorrenciaOriginal = Text(d, 16, 17);
-        t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));
-        if (Rejeicao(t.TipoOcorrencia)) {
-          const std::string texto = Rejeicao240(ToInt(Sub(d, 214, 215)));
-          t.MotivoRejeicaoComando = texto.empty() ? Text(d, 214, 215) + " - Outros motivos" : texto;
-        }
-        t.NossoNumero = Text(d, 47, 56);
-        t.SeuNumero = Text(d, 59, 69);
-        t.DataVencimento = Data8(Sub(d, 74, 81));
-        t.ValorDocumento = Valor(Sub(d, 82, 96));
-        t.Sacado.TipoInscricao = Inscricao240(Sub(d, 133, 133));
-        t.Sacado.NumeroCPFCGC = Text(d, 135, 148);
-        t.Sacado.Nome = TextTrim(d, 149, 188);
-        t.ValorDespesaCobranca = Valor(Sub(d, 199, 213));
+        t.Cedente = arquivo.Cedente;
+        campos.Ler<kSegmentoT>(t, Linha(retorno[i]));
         ++i;
       }
       if (i < fim && Sub(retorno[i], 14, 14) == "U") {
-        const std::string& d = retorno[i];
-        t.ValorMoraJuros = Valor(Sub(d, 18, 32));
-        t.ValorDesconto = Valor(Sub(d, 33, 47));
-        t.ValorAbatimento = Valor(Sub(d, 48, 62));
-        t.ValorIOF = Valor(Sub(d, 63, 77));
-        t.ValorOutrasDespesas = ValorTrim(Sub(d, 108, 122));
-        t.ValorOutrosCreditos = ValorTrim(Sub(d, 123, 137));
-        t.DataOcorrencia = Data8(Sub(d, 138, 145));
-        t.DataCredito = Data8(Sub(d, 146, 153));
+        campos.Ler<kSegmentoU>(t, Linha(retorno[i]));
         ++i;
       }
     });
@@ -592,40 +611,7 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
 }
 
 bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400, 3);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = Data6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = AllZeros(Sub(h, 390, 394)) ? 0 : ToInt(Trim(Sub(h, 390, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 32);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 33, 33);
-    t.NumeroDocumento = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 72);
-    t.Carteira = Text(d, 107, 108);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.TipoOcorrencia = Ocorrencia400(ToInt(Sub(d, 109, 110)));
-    if (Rejeicao(t.TipoOcorrencia)) {
-      const std::string texto = Rejeicao400(ToInt(Sub(d, 80, 82)));
-      t.MotivoRejeicaoComando = texto.empty() ? Text(d, 80, 82) + " - Outros motivos" : texto;
-    }
-    t.DataOcorrencia = Data6(Sub(d, 111, 116));
-    t.ValorDocumento = Valor(Sub(d, 153, 165));
-    t.ValorDespesaCobranca = Valor(Sub(d, 176, 188));
-    t.ValorIOF = Valor(Sub(d, 215, 227));
-    t.ValorAbatimento = Valor(Sub(d, 228, 240));
-    t.ValorDesconto = Valor(Sub(d, 241, 253));
-    t.ValorMoraJuros = Valor(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ValorTrim(Sub(d, 280, 292));
-    t.DataCredito = Data6(Sub(d, 294, 299));
-  });
-  return true;
+  return LerRetorno400<kLeitor400>(cobranca, retorno, kCodigo, kNome);
 }
 
 }  // namespace tq::slips::exchange

@@ -1,6 +1,7 @@
 // Bank 237 (Banco Bradesco S.A.): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -85,7 +86,7 @@ std::string Detail(const TqbTitulo& t, int index) {
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int code) {
+TTipoOcorrencia Tipo(int code) {
   switch (code) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -144,6 +145,26 @@ std::string MotivoRejeicao(int code) {
   }
 }
 
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {109, 113},
+    .detalhe = kDetalhe400.Sem({SeuNumero}).Com({
+        Texto(22, 24, Carteira),
+        Texto(25, 29, CodigoAgencia),
+        Texto(30, 36, NumeroConta),
+        Texto(37, 37, DigitoConta),
+        Texto(38, 62, NumeroDocumento),
+        Texto(71, 81, NossoNumero),
+        Valor(189, 201, ValorOutrasDespesas),
+        DataOuVazia(296, 301, DataCredito),
+        MotivoRecusa(319, 320),
+    }),
+    .tabelas = {.ocorrencia = Tipo,
+                .textoOcorrencia = &TqbBanco237::VerificaOcorrenciaOriginal,
+                .motivoRecusa = MotivoRejeicao},
+};
+
 }  // namespace
 
 bool TqbBanco237::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -177,43 +198,7 @@ bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::Marca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
-  TextosPorCampo ocorrencias(&TqbBanco237::VerificaOcorrenciaOriginal);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Carteira = Text(d, 22, 24);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 25, 29);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 30, 36);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 37, 37);
-    t.NumeroDocumento = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 71, 81);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorOutrasDespesas = ToAmount(d, 189, 201);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
-    if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
-      const std::string motivo = MotivoRejeicao(ToInt(Sub(d, 319, 320)));
-      t.MotivoRejeicaoComando = motivo.empty() ? Text(d, 319, 320) + " - Outros motivos" : motivo;
-    }
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, kCodigo, kNome);
 }
 
 std::string TqbBanco237::VerificaOcorrenciaOriginal(std::string_view codigo) {

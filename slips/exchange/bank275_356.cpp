@@ -4,6 +4,7 @@
 
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -139,6 +140,23 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) 
   return r.Take();
 }
 
+using enum Alvo;
+
+// Banks 275 and 356 read no occurrence.
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::TamanhoEMarca,
+    .numeroArquivo = {109, 116},
+    .detalhe = kDetalhe400
+                   .Sem({OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento,
+                         ValorDespesaCobranca})
+                   .Com({
+                       Texto(19, 22, CodigoAgencia),
+                       Texto(24, 30, NumeroConta, CodigoCedente),
+                       Texto(45, 59, NossoNumero),
+                       Data(296, 301, DataCredito),
+                   }),
+};
+
 }  // namespace
 
 bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -165,33 +183,7 @@ bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) con
 }
 
 bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::TamanhoEMarca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 116)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 19, 22);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
-    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 45, 59);
-    t.Carteira = Text(d, 108, 108);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.DataCredito = ToDate6(Sub(d, 296, 301));
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

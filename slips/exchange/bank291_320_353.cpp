@@ -5,6 +5,7 @@
 
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -242,72 +243,6 @@ std::string Detail353(const TqbTitulo& t, int index) {
 // ---------------------------------------------------------------------------
 // Return
 
-enum class Banco { b291, b320, b353 };
-
-struct Variante {
-  Banco banco;
-  std::string_view codigo;
-  std::string_view nome;
-  int numeroDe, numeroAte;      // NumeroArquivo in the header
-  int nossoDe, nossoAte;        // NossoNumero
-  int despesaDe, despesaAte;    // ValorDespesaCobranca
-};
-
-void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Variante& v) {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, v.codigo, v.nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, v.numeroDe, v.numeroAte)));
-  TextosPorCampo ocorrencias([&v](std::string_view ocorrencia) {
-    switch (v.banco) {
-      case Banco::b291: return TqbBanco291::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b320: return TqbBanco320::VeriOcorrencia(ocorrencia);
-      case Banco::b353: break;
-    }
-    return TqbBanco353::VerificaOcorrenciaOriginal(ocorrencia);
-  });
-  TextosPorCampo motivos291(&TqbBanco291::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos320(&TqbBanco320::VeriRejeicao);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.NossoNumero = Text(d, v.nossoDe, v.nossoAte);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-    const std::string_view ocorrencia = Sub(d, 109, 110);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
-    switch (v.banco) {
-      case Banco::b291:
-        t.MotivoRejeicaoComando = Text(d, 299, 308);
-        t.DescricaoMotivoRejeicaoComando = motivos291(Sub(d, 299, 308));
-        break;
-      case Banco::b320:
-        t.MotivoRejeicaoComando = Text(d, 135, 136);
-        t.DescricaoMotivoRejeicaoComando = motivos320(Sub(d, 135, 136));
-        break;
-      case Banco::b353: break;
-    }
-    t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(d, v.despesaDe, v.despesaAte);
-    t.DataCredito = t.DataOcorrencia;
-  });
-}
-
 const char* const kMotivos291[] = {
     "01-Código do banco inválido",
     "02-Código do registro detalhe inválido",
@@ -401,6 +336,50 @@ const char* const kMotivos291[] = {
 
 static_assert(std::size(kMotivos291) == 88);
 
+using enum Alvo;
+
+// The return of bank 291, which banks 320 and 353 follow: the collecting
+// agency at 169-173, the occurrence and the rejection read after the
+// amounts.
+constexpr Leiaute kDetalhe291 =
+    kDetalhe400.Com({Texto(169, 172, CodigoAgencia), Texto(173, 173, DigitoConta)})
+        .LerPorUltimo({OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, MotivoRejeicaoComando,
+                       DescricaoMotivoRejeicaoComando, ValorDespesaCobranca});
+
+constexpr Leitor400 kLeitor291 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {389, 394},
+    .detalhe = kDetalhe291.Com({
+        Texto(139, 146, NossoNumero),
+        Valor(202, 214, ValorDespesaCobranca),
+        Texto(299, 308, MotivoRejeicaoComando),
+        TextoMotivo(299, 308),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco291::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco291::VerificaMotivoRejeicaoComando},
+};
+
+constexpr Leitor400 kLeitor320 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {109, 115},
+    .detalhe = kDetalhe291.Com({
+        Texto(63, 70, NossoNumero),
+        Texto(135, 136, MotivoRejeicaoComando),
+        TextoMotivo(135, 136),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco320::VeriOcorrencia,
+                .textoMotivo = &TqbBanco320::VeriRejeicao},
+};
+
+constexpr Leitor400 kLeitor353 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe291.Com({Texto(63, 70, NossoNumero)}),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco353::VerificaOcorrenciaOriginal},
+};
+
 }  // namespace
 
 bool TqbBanco291::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -408,8 +387,7 @@ bool TqbBanco291::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco291::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b291, "291", "Banco BCN S.A.", 389, 394, 139, 146, 202, 214});
-  return true;
+  return LerRetorno400<kLeitor291>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco291::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -459,8 +437,7 @@ bool TqbBanco320::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco320::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b320, "320", "Banco Ind. e Com. S.A.", 109, 115, 63, 70, 176, 188});
-  return true;
+  return LerRetorno400<kLeitor320>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco320::VeriOcorrencia(std::string_view codigo) {
@@ -520,8 +497,7 @@ bool TqbBanco353::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco353::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b353, "353", "Banco Santander", 392, 394, 63, 70, 176, 188});
-  return true;
+  return LerRetorno400<kLeitor353>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco353::VerificaOcorrenciaOriginal(std::string_view codigo) {

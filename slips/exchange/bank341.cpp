@@ -1,6 +1,7 @@
 // Bank 341 (Banco Itaú S.A.): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -24,7 +25,7 @@ std::string Ocorrencia(const TqbTitulo& t) {
   }
 }
 
-std::string Especie(TEspecieDocumento e) {
+std::string EspecieRemessa(TEspecieDocumento e) {
   switch (e) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao: return "01";
@@ -90,7 +91,7 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
       .F(127, 13, Amount(t.ValorDocumento, 13, t))
       .F(140, 3, R0(conta.Banco.Codigo(), 3))
       .F(143, 5, "00000")
-      .F(148, 2, Especie(t.EspecieDocumento))
+      .F(148, 2, EspecieRemessa(t.EspecieDocumento))
       .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
       .F(151, 6, Date6(t.DataDocumento))
       .F(157, 2, "00")
@@ -118,7 +119,7 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int n) {
+TTipoOcorrencia Tipo(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -231,6 +232,32 @@ std::string Motivo(int n) {
   }
 }
 
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::MarcaETamanho,
+    .numeroArquivo = {109, 113},
+    .detalhe = kDetalhe400.Sem({NumeroDocumento})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(24, 28, NumeroConta, CodigoCedente),
+                       Texto(29, 29, DigitoConta, DigitoCodigoCedente),
+                       Texto(63, 70, NossoNumero),
+                       Texto(83, 85, Carteira),
+                       Especie(174, 175),
+                       DataOuVazia(296, 301, DataCredito),
+                       InscricaoOutro(TipoInscricaoSacado),
+                       Texto(325, 354, NomeSacado),
+                       Texto(378, 385, MotivoRejeicaoComando),
+                       TextoMotivo(378, 385),
+                   })
+                   .LerComOcorrencia({MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando}),
+    .tabelas = {.ocorrencia = Tipo,
+                .textoOcorrencia = &TqbBanco341::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco341::VerificaMotivoRejeicaoComando,
+                .especie = EspecieRetorno},
+};
+
 }  // namespace
 
 bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -240,46 +267,7 @@ bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
-  TextosPorCampo ocorrencias(&TqbBanco341::VerificaOcorrenciaOriginal);
-  TextosPorCampo motivos(&TqbBanco341::VerificaMotivoRejeicaoComando);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 28);
-    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 29, 29);
-    t.Cedente.DigitoCodigoCedente = t.Cedente.ContaBancaria.DigitoConta;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 70);
-    t.Carteira = Text(d, 83, 85);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.MotivoRejeicaoComando = Text(d, 378, 385);
-    t.DescricaoMotivoRejeicaoComando = motivos(Sub(d, 378, 385));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.EspecieDocumento = EspecieRetorno(Sub(d, 174, 175));
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
-    t.Sacado.TipoInscricao = tiOutro;
-    t.Sacado.Nome = Text(d, 325, 354);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco341::VerificaOcorrenciaOriginal(std::string_view codigo) {

@@ -1,6 +1,7 @@
 // Bank 389 (Banco Mercantil do Brasil): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -75,6 +76,21 @@ std::string Detail(const TqbTitulo& t, int index) {
   return r.Take();
 }
 
+using enum Alvo;
+
+// Bank 389 reads no occurrence.
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {390, 394},
+    .detalhe = kDetalhe400.Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(24, 30, NumeroConta),
+                       Texto(29, 37, CodigoCedente),
+                       Texto(67, 76, NossoNumero),
+                       Data(296, 301, DataCredito),
+                   }),
+};
+
 }  // namespace
 
 bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -82,33 +98,7 @@ bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 390, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
-    t.Cedente.CodigoCedente = Text(d, 29, 37);
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 67, 76);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.DataCredito = ToDate6(Sub(d, 296, 301));
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

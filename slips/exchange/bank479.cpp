@@ -1,6 +1,7 @@
 // Bank 479 (Bank Boston): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -110,7 +111,7 @@ std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia)
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int n) {
+TTipoOcorrencia Tipo(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -146,6 +147,26 @@ TTipoOcorrencia TipoOcorrencia(int n) {
   }
 }
 
+using enum Alvo;
+
+// Bank 479 reads the kind of the occurrence only, and the payee's code and
+// name from the header.
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {391, 394},
+    .nomeCedente = {38, 76},
+    .codigoCedente = {30, 37},
+    .detalhe = kDetalhe400
+                   .Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, NumeroDocumento,
+                         ValorDespesaCobranca, ValorAbatimento, ValorOutrosCreditos})
+                   .Com({
+                       Texto(63, 71, NossoNumero),
+                       Valor(228, 240, ValorDesconto),
+                       Data(286, 291, DataCredito),
+                       Texto(292, 331, NomeSacado),
+                   }),
+    .tabelas = {.ocorrencia = Tipo},
+};
+
 }  // namespace
 
 bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -161,31 +182,7 @@ bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const std::string codigoCedente = Text(h, 30, 37);
-  const CompactText cedente = TextTrim(h, 38, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 391, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.CodigoCedente = codigoCedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorDesconto = ToAmount(d, 228, 240);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.NossoNumero = Text(d, 63, 71);
-    t.DataCredito = ToDate6(Sub(d, 286, 291));
-    t.Sacado.Nome = Text(d, 292, 331);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

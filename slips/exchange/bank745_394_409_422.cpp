@@ -3,6 +3,7 @@
 // bank 745.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -264,95 +265,6 @@ std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
 // ---------------------------------------------------------------------------
 // Return
 
-void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
-                   std::string_view nome) {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco bancoArquivo = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  switch (banco) {
-    case Banco::b394: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 114))); break;
-    case Banco::b409:
-    case Banco::b422: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 392, 394))); break;
-    case Banco::b745: break;
-  }
-  TextosPorCampo ocorrencias([banco](std::string_view ocorrencia) {
-    switch (banco) {
-      case Banco::b745: return TqbBanco745::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b394: return TqbBanco394::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b409: return TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b422: break;
-    }
-    return TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia);
-  });
-  TextosPorCampo motivos745(&TqbBanco745::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos409(&TqbBanco409::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos422(&TqbBanco422::VerificaMotivoRejeicaoComando);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = bancoArquivo;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    if (banco != Banco::b409) t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    switch (banco) {
-      case Banco::b745:
-        t.NossoNumero = Text(d, 65, 76);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 173);
-        break;
-      case Banco::b394:
-        t.NossoNumero = Text(d, 63, 76);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-        break;
-      case Banco::b409:
-        t.NossoNumero = Text(d, 63, 72);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-        t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 27);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 28, 28);
-        break;
-      case Banco::b422:
-        t.NossoNumero = Text(d, 63, 71);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-        break;
-    }
-    const std::string_view ocorrencia = Sub(d, 109, 110);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
-    switch (banco) {
-      case Banco::b745:
-        t.MotivoRejeicaoComando = Text(d, 302, 321);
-        t.DescricaoMotivoRejeicaoComando = motivos745(Sub(d, 302, 321));
-        break;
-      case Banco::b394:
-        t.MotivoRejeicaoComando = Text(d, 302, 351);
-        t.DescricaoMotivoRejeicaoComando = t.MotivoRejeicaoComando;
-        break;
-      case Banco::b409:
-        t.MotivoRejeicaoComando = Text(d, 380, 381);
-        t.DescricaoMotivoRejeicaoComando = motivos409(Sub(d, 380, 381));
-        break;
-      case Banco::b422:
-        t.MotivoRejeicaoComando = Text(d, 105, 107);
-        t.DescricaoMotivoRejeicaoComando = motivos422(Sub(d, 105, 107));
-        break;
-    }
-    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.DataCredito = t.DataOcorrencia;
-  });
-}
-
 std::string Motivo745(int n) {
   switch (n) {
     case 16: return "16-Id.registro de dados diferente de 1 (pos 1)";
@@ -508,6 +420,74 @@ const char* const kMotivos422[] = {
 
 static_assert(sizeof(kMotivos422) / sizeof(kMotivos422[0]) == 99);
 
+using enum Alvo;
+
+// The return of bank 745, which banks 394, 409 and 422 follow: the
+// occurrence, the rejection, the other credits and the collection expenses
+// read after the other amounts.
+constexpr Leiaute kDetalhe745 = kDetalhe400.LerPorUltimo(
+    {OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, MotivoRejeicaoComando,
+     DescricaoMotivoRejeicaoComando, ValorOutrosCreditos, ValorDespesaCobranca});
+
+constexpr Leitor400 kLeitor745 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .detalhe = kDetalhe745.Sem({ValorOutrosCreditos})
+                   .Com({
+                       Texto(65, 76, NossoNumero),
+                       Texto(169, 173, CodigoAgencia),
+                       Texto(302, 321, MotivoRejeicaoComando),
+                       TextoMotivo(302, 321),
+                   }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco745::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco745::VerificaMotivoRejeicaoComando},
+};
+
+// Bank 394 keeps the raw rejection field as its text.
+constexpr Leitor400 kLeitor394 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {109, 114},
+    .detalhe = kDetalhe745.Com({
+        Texto(63, 76, NossoNumero),
+        Texto(169, 172, CodigoAgencia),
+        Texto(173, 173, DigitoConta),
+        Texto(302, 351, MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco394::VerificaOcorrenciaOriginal},
+};
+
+constexpr Leitor400 kLeitor409 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe745.Sem({ValorIOF, ValorOutrosCreditos})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(22, 27, NumeroConta),
+                       Texto(28, 28, DigitoConta),
+                       Texto(63, 72, NossoNumero),
+                       Texto(380, 381, MotivoRejeicaoComando),
+                       TextoMotivo(380, 381),
+                   }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco409::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco409::VerificaMotivoRejeicaoComando},
+};
+
+constexpr Leitor400 kLeitor422 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe745.Com({
+        Texto(63, 71, NossoNumero),
+        Texto(105, 107, MotivoRejeicaoComando),
+        TextoMotivo(105, 107),
+        Texto(169, 172, CodigoAgencia),
+        Texto(173, 173, DigitoConta),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco422::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco422::VerificaMotivoRejeicaoComando},
+};
+
 }  // namespace
 
 bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -517,8 +497,7 @@ bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco745::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b745, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor745>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco745::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -570,8 +549,7 @@ bool TqbBanco394::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco394::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b394, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor394>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco394::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -648,8 +626,7 @@ bool TqbBanco409::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco409::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b409, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor409>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco409::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -728,8 +705,7 @@ bool TqbBanco422::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco422::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b422, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor422>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco422::VerificaOcorrenciaOriginal(std::string_view codigo) {

@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/system/cp1252.h"
+#include "slips/exchange/digits.h"
 #include "slips/check_digits.h"
 
 namespace tq::slips::exchange::rec {
@@ -314,11 +315,7 @@ CompactText TextTrim(std::string_view line, int from, int to) {
   return CompactText(Trim(tq::sys::Cp1252ToUtf8(bytes)));
 }
 
-CompactText TextTrim(const Linha& line, int from, int to) {
-  return line.Ascii() ? CompactText(Trim(Sub(line, from, to))) : TextTrim(std::string_view(line), from, to);
-}
-
-int detalhe::ToIntGeral(std::string_view text) {
+int digitos::ToIntGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -342,7 +339,7 @@ int detalhe::ToIntGeral(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-Currency detalhe::ToAmountGeral(std::string_view text) {
+Currency digitos::ToAmountGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -380,13 +377,19 @@ TDateTime EncodeDate(int year, int month, int day, std::string_view text) {
 
 }  // namespace
 
-TDateTime detalhe::ToDate6Geral(std::string_view text) {
+TDateTime digitos::ToDate6Geral(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
   const int month = ToInt(Sub(text, 3, 4));
   int year = ToInt(Sub(text, 5, 6));
   year += year > 69 ? 1900 : 2000;
   return EncodeDate(year, month, day, text);
 }
+
+int ToInt(std::string_view text) { return digitos::ToInt(text); }
+Currency ToAmount(std::string_view text) { return digitos::ToAmount(text); }
+Currency ToAmount(const Linha& linha, int from, int to) { return digitos::ToAmount(linha, from, to); }
+Currency ToAmountTrim(const Linha& linha, int from, int to) { return digitos::ToAmountTrim(linha, from, to); }
+TDateTime ToDate6(std::string_view text) { return digitos::ToDate6(text); }
 
 TDateTime ToDate8(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
@@ -400,8 +403,8 @@ bool AllZeros(std::string_view text) {
   const std::size_t n = text.size();
   if (n >= 1 && n <= 8) {
     const std::uint64_t w = detalhe::Palavra(text);                          // zeros above the field
-    const std::uint64_t acima = n == 8 ? 0 : detalhe::kZeros8 << (8 * n);  // "0"s above instead
-    if (detalhe::Digitos8(w | acima)) return w == (detalhe::kZeros8 >> (8 * (8 - n)));
+    const std::uint64_t acima = n == 8 ? 0 : digitos::kZeros8 << (8 * n);  // "0"s above instead
+    if (digitos::Digitos8(w | acima)) return w == (digitos::kZeros8 >> (8 * (8 - n)));
   }
   // FormatarTexto keeps digits as they are and only trims or blanks the
   // rest: any other digit than 0 is kept, and a text of zeros stays zeros.
@@ -455,21 +458,21 @@ void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std
 }
 
 const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
-                                   std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas) {
+                                   std::string_view nome, Abertura400 checks, std::size_t minimoLinhas) {
   cobranca.Titulos().Clear();
   CheckNaoVazio(retorno, minimoLinhas);
   const std::string& h = retorno.front();
   switch (checks) {
-    case Cabecalho400::Marca: CheckCabecalho(cobranca, h, false); break;
-    case Cabecalho400::TamanhoEMarca:
+    case Abertura400::Marca: CheckCabecalho(cobranca, h, false); break;
+    case Abertura400::TamanhoEMarca:
       CheckLength400(cobranca, h);
       CheckCabecalho(cobranca, h, false);
       break;
-    case Cabecalho400::TamanhoEMarcaCNAB400:
+    case Abertura400::TamanhoEMarcaCNAB400:
       CheckLength400(cobranca, h);
       CheckCabecalho(cobranca, h, true);
       break;
-    case Cabecalho400::MarcaETamanho:
+    case Abertura400::MarcaETamanho:
       CheckCabecalho(cobranca, h, false);
       CheckLength400(cobranca, h);
       break;

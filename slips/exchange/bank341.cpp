@@ -45,77 +45,61 @@ std::string EspecieRemessa(TEspecieDocumento e) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 4, conta.CodigoAgencia, kAgencia)
       .F(31, 2, "00")
-      .F(33, 5, id.R0(conta.NumeroConta, 5, kConta))
-      .F(38, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(39, 8, Blanks(8))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L(conta.Banco.Nome(), 15))
-      .F(95, 6, Date6(c.DataArquivo))
-      .F(101, 294, Blanks(294))
+      .R0(33, 5, conta.NumeroConta, kConta)
+      .L(38, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(39, 8)
+      .Empresa400(conta.Banco.Nome(), c.DataArquivo)
+      .Blanks(101, 294)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 4, conta.CodigoAgencia, kAgencia)
       .F(22, 2, "00")
-      .F(24, 5, id.R0(conta.NumeroConta, 5, kConta))
-      .F(29, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(30, 8, Blanks(8))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, id.R0(t.NossoNumero, 8, kNossoNumero))
-      .F(71, 13, Zeros(13))
-      .F(84, 3, R0(t.Carteira, 3))
-      .F(87, 21, Blanks(21))
+      .R0(24, 5, conta.NumeroConta, kConta)
+      .L(29, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(30, 8)
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 8, t.NossoNumero, kNossoNumero)
+      .Zeros(71, 13)
+      .R0(84, 3, t.Carteira)
+      .Blanks(87, 21)
       .F(108, 1, "I")
       .F(109, 2, ocorrencia)
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
+      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo())
       .F(143, 5, "00000")
       .F(148, 2, EspecieRemessa(t.EspecieDocumento))
       .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Date6(151, t.DataDocumento)
       .F(157, 2, "00")
       .F(159, 2, "00")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 30, L(s.Nome, 30))
-      .F(265, 10, Blanks(10))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 30, Blanks(30))
-      .F(382, 4, Blanks(4))
+      .Encargos400()
+      .InscricaoSacado400()
+      .L(235, 30, s.Nome)
+      .Blanks(265, 10)
+      .EnderecoSacado400()
+      .Blanks(352, 30)
+      .Blanks(382, 4)
       .F(386, 6, "000000")
       .F(392, 2, "00")
       .F(394, 1, " ")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 

@@ -187,18 +187,97 @@ bool GerarRemessa240(const TqbCobranca& cobranca, TStringList& remessa, std::str
 }
 
 // Assembles one fixed-length record field by field. Each field states its
-// first position (1-based) and width, so a field out of place is a
-// programming error caught at once.
+// first position (1-based) and its width once, so a field out of place is a
+// programming error caught at once. A record made for a slip (a detail, or a
+// header of the first slip) names it in the refusals of its identifiers and
+// amounts.
 class Record {
 public:
-  explicit Record(int length);
+  explicit Record(int length) : Record(length, nullptr) {}
+  Record(int length, const TqbTitulo& titulo) : Record(length, &titulo) {}
+
+  // A text of exactly `width` characters.
   Record& F(int position, int width, std::string_view text);
+  // The formatters of the same names.
+  Record& L(int position, int width, std::string_view text) { return F(position, width, rec::L(text, width)); }
+  Record& R0(int position, int width, std::string_view text) { return F(position, width, rec::R0(text, width)); }
+  Record& L0(int position, int width, std::string_view text) { return F(position, width, rec::L0(text, width)); }
+  Record& RB(int position, int width, std::string_view text) { return F(position, width, rec::RB(text, width)); }
+  Record& Blanks(int position, int width) { return F(position, width, rec::Blanks(width)); }
+  Record& Zeros(int position, int width) { return F(position, width, rec::Zeros(width)); }
+  Record& Num(int position, int width, std::int64_t value) { return F(position, width, rec::Num(value, width)); }
+  Record& Date6(int position, TDateTime date) { return F(position, 6, rec::Date6(date)); }
+  Record& Date8(int position, TDateTime date) { return F(position, 8, rec::Date8(date)); }
+  Record& Date6Or(int position, TDateTime date, std::string_view whenEmpty) {
+    return F(position, 6, rec::Date6Or(date, whenEmpty));
+  }
+  Record& Date8Or(int position, TDateTime date, std::string_view whenEmpty) {
+    return date.IsEmpty() ? F(position, 8, whenEmpty) : Date8(position, date);
+  }
+  Record& Total(int position, int width, Currency value) { return F(position, width, rec::Total(value, width)); }
+  // An identifier named `campo` of the record's slip (Identificadores):
+  // a value the field would lose a character of is refused.
+  Record& L(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().L(valor, width, campo));
+  }
+  Record& R0(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().R0(valor, width, campo));
+  }
+  Record& L0(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().L0(valor, width, campo));
+  }
+  Record& RB(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().RB(valor, width, campo));
+  }
+  Record& NossoNumero(int position, int width, bool comDigito) {
+    return F(position, width, Id().NossoNumero(width, comDigito));
+  }
+  // Amounts of the record's slip (the functions of the same names).
+  Record& Amount(int position, int width, Currency value) {
+    return F(position, width, rec::Amount(value, width, Titulo()));
+  }
+  Record& AmountHalfEven(int position, int width, Currency value) {
+    return F(position, width, rec::AmountHalfEven(value, width, Titulo()));
+  }
+
+  // Blocks that many banks' records share, of the record's slip.
+  // CNAB400 header 1-26: "01REMESSA01" and "COBRANCA".
+  Record& Remessa400();
+  // CNAB400 header 47-100: the payee's name, the bank's code, the bank's
+  // name as the bank's layout gives it, the file date.
+  Record& Empresa400(std::string_view banco, TDateTime data);
+  // CNAB400 detail 161-218: interest, discount date (`semDesconto` when it
+  // has none), discount, IOF and rebate.
+  Record& Encargos400(std::string_view semDesconto = "000000");
+  // CNAB400 detail 219-351: the payer's inscription (219-234), name
+  // (235-274) and address (275-351, EnderecoSacado400).
+  Record& Sacado400();
+  Record& InscricaoSacado400();
+  // CNAB400 detail 275-351: street, number and complement, district, and
+  // the CEP, city and state (Praca400, 327-351).
+  Record& EnderecoSacado400();
+  Record& Praca400();
+  // CNAB240 segment P 109-240: acceptance, issue date, interest (code "1"
+  // with its date and amount, else `semJuros` and zeros), discount (code "1"
+  // with its amount and date, else `dataSemDesconto`), IOF, rebate, seu
+  // número, protest and write-off days after the due date, currency "09".
+  Record& Encargos240(std::string_view semJuros, std::string_view dataSemDesconto);
+
   std::string Take();
 
 private:
+  Record(int length, const TqbTitulo* titulo);
+  const TqbTitulo& Titulo() const;
+  Identificadores Id() const { return Identificadores(Titulo()); }
+
   int length_;
+  const TqbTitulo* titulo_;
   std::string text_;
 };
+
+// A CNAB240 segment Q (the payer) of the slip at `index` of a lote of one
+// slip's segments P and Q each, for the bank `codigo`.
+std::string SegmentoQ240(std::string_view codigo, const TqbTitulo& t, int index, std::string_view ocorrencia);
 
 // ---------------------------------------------------------------------------
 // Readers
@@ -800,5 +879,7 @@ std::string InscricaoCedente240(TTipoInscricao t);
 std::string InscricaoSacado240(TTipoInscricao t);
 // CNAB240 movement code of a slip's occurrence (banks 001 and 104).
 std::string Ocorrencia240(const TqbTitulo& t);
+// CNAB240 code of who issues the slip (banks 001 and 104).
+std::string Emissao240(TEmissaoBoleto e);
 
 }  // namespace tq::slips::exchange::rec

@@ -215,6 +215,14 @@ void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, s
 
 std::string Trailer400(int quantidade) { return "9" + Blanks(393) + Num(quantidade + 2, 6); }
 
+namespace {
+
+std::string InscricaoSacado240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+}
+
+}  // namespace
+
 std::string SegmentoQ240(std::string_view codigo, const TqbTitulo& t, int index, std::string_view ocorrencia) {
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
@@ -323,13 +331,13 @@ Record& Record::Encargos240(std::string_view semJuros, std::string_view dataSemD
   };
   const std::int64_t diasProtesto = depois(t.DataProtesto);
   const std::int64_t diasBaixa = depois(t.DataBaixa);
-  F(109, 1, t.AceiteDocumento == adSim ? "A" : "N").Date8(110, t.DataDocumento);
-  if (juros) {
-    F(118, 1, "1").Date8Or(119, t.DataMoraJuros, "00000000").Amount(127, 15, t.ValorMoraJuros);
+  F(109, 1, t.AceiteDocumento == adSim ? "A" : "N").Date8(110, t.DataDocumento).F(118, 1, juros ? "1" : semJuros);
+  if (juros && !t.DataMoraJuros.IsEmpty()) {
+    Date8(119, t.DataMoraJuros);
   } else {
-    F(118, 1, semJuros).Zeros(119, 8).Zeros(127, 15);
+    Zeros(119, 8);
   }
-  F(142, 1, desconto ? "1" : "0");
+  Amount(127, 15, juros ? t.ValorMoraJuros : Currency()).F(142, 1, desconto ? "1" : "0");
   if (desconto && !t.DataDesconto.IsEmpty()) {
     Date8(143, t.DataDesconto);
   } else {
@@ -535,6 +543,8 @@ void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas) {
   if (linhas.size() < minimoLinhas) throw ExchangeError("O retorno está vazio. Não há dados para processar");
 }
 
+namespace {
+
 void CheckLength400(TqbCobranca& cobranca, const std::string& primeira) {
   if (primeira.size() != 400) {
     cobranca.LayoutArquivo = laOutro;
@@ -556,6 +566,8 @@ void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std
     throw ExchangeError(Format("Este não é um retorno de cobrança do banco %s - %s", codigo, nome));
   }
 }
+
+}  // namespace
 
 const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
                                    std::string_view nome, Abertura400 checks, std::size_t minimoLinhas) {
@@ -643,10 +655,6 @@ TTipoOcorrencia TipoOcorrenciaRetorno(int code) {
 
 std::string InscricaoCedente240(TTipoInscricao t) {
   return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
-}
-
-std::string InscricaoSacado240(TTipoInscricao t) {
-  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
 }
 
 std::string Emissao240(TEmissaoBoleto e) {

@@ -1,4 +1,6 @@
-// Field helpers shared by the remittance builders and the return readers.
+// The layout vocabulary of the bank files: the fields, blocks and frames of
+// the remittance builders, the field rows and layouts of the return readers
+// (applied by return_reader.h) and the conversions of their fields.
 #pragma once
 
 #include <array>
@@ -211,9 +213,6 @@ public:
   Record& Date6Or(int position, TDateTime date, std::string_view whenEmpty) {
     return F(position, 6, rec::Date6Or(date, whenEmpty));
   }
-  Record& Date8Or(int position, TDateTime date, std::string_view whenEmpty) {
-    return date.IsEmpty() ? F(position, 8, whenEmpty) : Date8(position, date);
-  }
   Record& Total(int position, int width, Currency value) { return F(position, width, rec::Total(value, width)); }
   // An identifier named `campo` of the record's slip (Identificadores):
   // a value the field would lose a character of is refused.
@@ -370,16 +369,12 @@ bool AllZeros(std::string_view text);
 // Inscription kind of CNAB400 returns: "01", "02", anything else tiOutro.
 TTipoInscricao InscricaoRetorno(std::string_view code);
 
-// The header checks of the CNAB400 readers.
 // "O retorno está vazio..." for fewer than `minimoLinhas` lines.
 void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas = 1);
-void CheckLength400(TqbCobranca& cobranca, const std::string& primeira);
-void CheckCabecalho(const TqbCobranca& cobranca, const std::string& primeira, bool comLayout);
-void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std::string_view nome);
 
 // The checks of a CNAB400 return's first line, in the order a reader makes
-// them: the 400-byte length (CheckLength400) and the return mark
-// (CheckCabecalho, whose message may name the CNAB400 layout).
+// them: its length of 400 bytes and the return mark (whose message may name
+// the CNAB400 layout).
 enum class Abertura400 : std::uint8_t {
   Marca,                // the mark only
   TamanhoEMarca,        // the length, then the mark
@@ -399,7 +394,23 @@ const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& ret
 // returns); any other length is refused.
 template <typename Reader400, typename Reader240>
 bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
-                      Reader240&& reader240);
+                      Reader240&& reader240) {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::size_t n = retorno.front().size();
+  if (n == 240) {
+    cobranca.LayoutArquivo = laCNAB240;
+    reader240(cobranca, retorno);
+    return true;
+  }
+  if (n == 400) {
+    cobranca.LayoutArquivo = laCNAB400;
+    reader400(cobranca, retorno);
+    return true;
+  }
+  cobranca.LayoutArquivo = laOutro;
+  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+}
 
 // A CNAB240 return handed to a bank that reads only CNAB400 returns
 // (`nome`: the bank's name as its messages spell it).
@@ -462,19 +473,6 @@ private:
   CompactText longo_;
 };
 
-// Whether a line between the first and the last is a detail record of a
-// CNAB400 return (its first character is "1").
-inline bool IsDetail400(const std::string& linha) { return !linha.empty() && linha[0] == '1'; }
-
-// Calls fn(line) for each line from the second to the next to last whose
-// first character is "1" (the detail records of a CNAB400 return).
-template <typename Fn>
-void ForEachDetail(const TStringList& linhas, Fn&& fn) {
-  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    if (IsDetail400(linhas[i])) fn(linhas[i]);
-  }
-}
-
 // Appends a new slip to the list and fills it in place with fill(slip); when
 // fill fails, the slip is taken out again, so the list keeps only the slips
 // read in full.
@@ -490,19 +488,21 @@ TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
   return t;
 }
 
-// Adds one slip per detail record (as ForEachDetail finds them):
-// fill(slip, line) sets the fields of a new slip from the Linha, built in
-// place in the collection, which is reserved first for as many slips as the
-// file has lines between its first and its last (the room that other
-// records leave is never written).
+// Adds one slip per detail record of a CNAB400 return (a line from the
+// second to the next to last whose first character is "1"): fill(slip,
+// line) sets the fields of a new slip from the Linha, built in place in the
+// collection, which is reserved first for as many slips as the file has
+// lines between its first and its last (the room that other records leave
+// is never written).
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
   if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
-  ForEachDetail(linhas, [&](const std::string& d) {
-    const Linha linha(d);
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    if (linhas[i].empty() || linhas[i][0] != '1') continue;
+    const Linha linha(linhas[i]);
     AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
-  });
+  }
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set
@@ -513,37 +513,17 @@ std::string Format(std::string_view pattern, std::string_view a);
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b);
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c);
 
-// ---------------------------------------------------------------------------
-
-template <typename Reader400, typename Reader240>
-bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
-                      Reader240&& reader240) {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::size_t n = retorno.front().size();
-  if (n == 240) {
-    cobranca.LayoutArquivo = laCNAB240;
-    reader240(cobranca, retorno);
-    return true;
-  }
-  if (n == 400) {
-    cobranca.LayoutArquivo = laCNAB400;
-    reader400(cobranca, retorno);
-    return true;
-  }
-  cobranca.LayoutArquivo = laOutro;
-  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
-}
 
 // ---------------------------------------------------------------------------
 // Return layouts: the fields of a record as rows (where, how it converts,
 // into what), applied by one engine (return_reader.h).
 
-// The slip property a field of a return record is read into.
+// The slip property a field of a return record is read into, grouped by
+// the kind of value.
 enum class Alvo : std::uint8_t {
   Nenhum,
-  // The payee (Cedente) and its account.
-  TipoInscricao,
+  // Texts: the payee's (Cedente) and its account's, the payer's (Sacado),
+  // the slip's.
   NumeroCPFCGC,
   NomeCedente,
   CodigoCedente,
@@ -552,11 +532,8 @@ enum class Alvo : std::uint8_t {
   DigitoAgencia,
   NumeroConta,
   DigitoConta,
-  // The payer (Sacado).
-  TipoInscricaoSacado,
   NumeroCPFCGCSacado,
   NomeSacado,
-  // The slip.
   SeuNumero,
   NossoNumero,
   NumeroDocumento,
@@ -565,6 +542,9 @@ enum class Alvo : std::uint8_t {
   DescricaoOcorrenciaOriginal,
   MotivoRejeicaoComando,
   DescricaoMotivoRejeicaoComando,
+  // Kinds of inscription: the payee's, the payer's.
+  TipoInscricao,
+  TipoInscricaoSacado,
   TipoOcorrencia,
   EspecieDocumento,
   DataVencimento,
@@ -758,25 +738,12 @@ private:
 };
 
 constexpr Leiaute::Tipo Leiaute::TipoDe(Alvo a) {
-  switch (a) {
-    case Alvo::Nenhum: return Tipo::Nenhum;
-    case Alvo::TipoInscricao:
-    case Alvo::TipoInscricaoSacado: return Tipo::Inscricao;
-    case Alvo::TipoOcorrencia: return Tipo::TipoOcorrencia;
-    case Alvo::EspecieDocumento: return Tipo::Especie;
-    case Alvo::DataVencimento:
-    case Alvo::DataOcorrencia:
-    case Alvo::DataCredito: return Tipo::Data;
-    case Alvo::ValorDocumento:
-    case Alvo::ValorDespesaCobranca:
-    case Alvo::ValorOutrasDespesas:
-    case Alvo::ValorIOF:
-    case Alvo::ValorAbatimento:
-    case Alvo::ValorDesconto:
-    case Alvo::ValorMoraJuros:
-    case Alvo::ValorOutrosCreditos: return Tipo::Valor;
-    default: return Tipo::Texto;
-  }
+  if (a == Alvo::Nenhum) return Tipo::Nenhum;
+  if (a <= Alvo::DescricaoMotivoRejeicaoComando) return Tipo::Texto;
+  if (a <= Alvo::TipoInscricaoSacado) return Tipo::Inscricao;
+  if (a == Alvo::TipoOcorrencia) return Tipo::TipoOcorrencia;
+  if (a == Alvo::EspecieDocumento) return Tipo::Especie;
+  return a <= Alvo::DataCredito ? Tipo::Data : Tipo::Valor;
 }
 
 constexpr Leiaute::Tipo Leiaute::TipoDe(Conversao c) {
@@ -874,9 +841,8 @@ struct Leitor400 {
 
 // Return occurrence code -> kind, for banks 001, 291, 320, 353, 745, 394, 409, 422.
 TTipoOcorrencia TipoOcorrenciaRetorno(int code);
-// CNAB240 inscription kinds of payee and payer (banks 001 and 104).
+// CNAB240 inscription kind of the payee (banks 001 and 104).
 std::string InscricaoCedente240(TTipoInscricao t);
-std::string InscricaoSacado240(TTipoInscricao t);
 // CNAB240 movement code of a slip's occurrence (banks 001 and 104).
 std::string Ocorrencia240(const TqbTitulo& t);
 // CNAB240 code of who issues the slip (banks 001 and 104).

@@ -153,7 +153,7 @@ constexpr Leitor400 kLeitor021 = {
 }  // namespace
 
 bool TqbBanco021::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header021(cobranca, primeiro); }, Detail021, Trailer400);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header021, Detail021, Trailer400);
 }
 
 bool TqbBanco021::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -467,7 +467,7 @@ bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco104::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header400(cobranca, primeiro); }, Detail400, Trailer400);
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, Header400, Detail400, Trailer400);
 }
 
 bool TqbBanco104::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -171,7 +171,7 @@ bool TqbBanco237::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco237::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); }, Detail, Trailer400);
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, Header, Detail, Trailer400);
 }
 
 bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

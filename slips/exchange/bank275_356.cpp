@@ -152,7 +152,7 @@ constexpr Leitor400 kLeitor = {
 bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
   CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [this](const TqbTitulo& t, int i) {
         const std::string movimento = Movimento(t.TipoOcorrencia);
         if (movimento.empty()) {

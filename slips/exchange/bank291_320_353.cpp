@@ -351,7 +351,7 @@ constexpr Leitor400 kLeitor353 = {
 }  // namespace
 
 bool TqbBanco291::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header291(cobranca, primeiro); }, Detail291, Trailer400);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header291, Detail291, Trailer400);
 }
 
 bool TqbBanco291::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -451,17 +451,11 @@ std::string TqbBanco320::VeriRejeicao(std::string_view codigo) {
 // the CNAB400 trailers with a count and a total carry them, so the 374 zeros
 // and the sequence number keep their places (21-394, 395-400).
 bool TqbBanco353::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header353(cobranca, primeiro); },
-      Detail353, [](int n, Currency total) {
-        Record r(400);
-        r.F(1, 1, "9")
-            .Num(2, 6, n)
-            .Total(8, 13, total)
-            .Zeros(21, 374)
-            .Num(395, 6, n + 2);
-        return r.Take();
-      });
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header353, Detail353, [](int n, Currency total) {
+    Record r(400);
+    r.F(1, 1, "9").Num(2, 6, n).Total(8, 13, total).Zeros(21, 374).Num(395, 6, n + 2);
+    return r.Take();
+  });
 }
 
 bool TqbBanco353::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {

@@ -246,7 +246,7 @@ constexpr Leitor400 kLeitor = {
 
 bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [](const TqbTitulo& t, int i) { return Detail(t, i, Ocorrencia(t)); }, Trailer400);
 }
 

@@ -66,7 +66,8 @@ using enum Alvo;
 // Bank 389 reads no occurrence.
 constexpr Leitor400 kLeitor = {
     .numeroArquivo = {390, 394},
-    .detalhe = kDetalhe400.Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento})
+    .detalhe = kDetalhe400
+                   .Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento})
                    .Com({
                        Texto(18, 21, CodigoAgencia),
                        Texto(24, 30, NumeroConta),
@@ -79,7 +80,7 @@ constexpr Leitor400 kLeitor = {
 }  // namespace
 
 bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); }, Detail, Trailer400);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header, Detail, Trailer400);
 }
 
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {

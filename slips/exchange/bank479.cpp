@@ -163,7 +163,7 @@ constexpr Leitor400 kLeitor = {
 bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
   CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [this](const TqbTitulo& t, int i) {
         const std::string ocorrencia = Ocorrencia(t.TipoOcorrencia);
         if (ocorrencia.empty()) throw ExchangeError(Format("Ocorrência não disponível para %s", Nome()));

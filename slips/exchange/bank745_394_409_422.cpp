@@ -653,7 +653,7 @@ std::string TqbBanco409::VerificaMotivoRejeicaoComando(std::string_view codigo) 
 
 bool TqbBanco422::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& t) { return Header422(cobranca, t); },
+      cobranca, remessa, Codigo(), Nome(), Header422,
       [&](const TqbTitulo& t, int i) { return Detail745(cobranca, t, i, Banco::b422); },
       [&](int n, Currency total) {
         Record r(400);

@@ -128,9 +128,10 @@ void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, s
 // a file with `quantidade` slips.
 std::string Trailer400(int quantidade);
 
-// Builds a CNAB400 remittance: header(first slip); for each slip the bank
-// check and detail(slip, index); then trailer(count), or trailer(count,
-// total) with the sum of the slips' ValorDocumento. The lines replace
+// Builds a CNAB400 remittance: header(collection, first slip) or
+// header(first slip); for each slip the bank check and detail(slip, index);
+// then trailer(count), or trailer(count, total) with the sum of the slips'
+// ValorDocumento. The lines replace
 // `remessa` only when the whole file is built, so a failure leaves the
 // caller's list as it was.
 template <typename Header, typename Detail, typename Trailer>
@@ -140,7 +141,11 @@ bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::str
   const TqbTituloList& titulos = cobranca.Titulos();
   TStringList out;
   out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(header(PrimeiroTitulo(cobranca)));
+  if constexpr (std::is_invocable_v<Header&, const TqbCobranca&, const TqbTitulo&>) {
+    out.push_back(header(cobranca, PrimeiroTitulo(cobranca)));
+  } else {
+    out.push_back(header(PrimeiroTitulo(cobranca)));
+  }
   [[maybe_unused]] Currency total;
   for (int i = 0; i < titulos.Count(); ++i) {
     const TqbTitulo& t = titulos.GetTitulo(i);
@@ -658,14 +663,14 @@ public:
   // The rows of these targets are read right after the occurrence's kind.
   constexpr Leiaute LerComOcorrencia(std::initializer_list<Alvo> alvos) const {
     Leiaute l = *this;
-    for (Alvo a : alvos) l.comOcorrencia_[l.nComOcorrencia_++] = a;
+    for (Alvo a : alvos) l.comOcorrencia_[Mais(l.nComOcorrencia_)] = a;
     l.Ordenar();
     return l;
   }
   // The rows of these targets are read after all the others, in this order.
   constexpr Leiaute LerPorUltimo(std::initializer_list<Alvo> alvos) const {
     Leiaute l = *this;
-    for (Alvo a : alvos) l.porUltimo_[l.nPorUltimo_++] = a;
+    for (Alvo a : alvos) l.porUltimo_[Mais(l.nPorUltimo_)] = a;
     l.Ordenar();
     return l;
   }
@@ -679,6 +684,7 @@ public:
   constexpr bool Completo() const { return lidos_ == n_; }
 
 private:
+  static constexpr std::size_t kMaximoAlvos = 8;
   enum class Tipo { Texto, Inscricao, Valor, Data, TipoOcorrencia, Especie, Nenhum };
   static constexpr Tipo TipoDe(Alvo a);
   static constexpr Tipo TipoDe(Conversao c);
@@ -704,7 +710,12 @@ private:
     }
     n_ = k;
   }
-  static constexpr bool Contem(const std::array<Alvo, 8>& lista, std::size_t n, Alvo a) {
+  // The place of one more target in a list of targets.
+  static constexpr std::size_t Mais(std::size_t& n) {
+    if (n == kMaximoAlvos) throw std::logic_error("leiaute com alvos demais numa ordem");
+    return n++;
+  }
+  static constexpr bool Contem(const std::array<Alvo, kMaximoAlvos>& lista, std::size_t n, Alvo a) {
     for (std::size_t i = 0; i < n; ++i)
       if (lista[i] == a) return true;
     return false;
@@ -731,9 +742,9 @@ private:
   std::array<Campo, kMaximo> ordem_{};   // as read
   std::size_t n_ = 0;
   std::size_t lidos_ = 0;
-  std::array<Alvo, 8> comOcorrencia_{};
+  std::array<Alvo, kMaximoAlvos> comOcorrencia_{};
   std::size_t nComOcorrencia_ = 0;
-  std::array<Alvo, 8> porUltimo_{};
+  std::array<Alvo, kMaximoAlvos> porUltimo_{};
   std::size_t nPorUltimo_ = 0;
 };
 

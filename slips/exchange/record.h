@@ -629,9 +629,9 @@ constexpr Campo Especie(int de, int ate) { return FazerCampo(Conversao::Especie,
 // The fields of a record in the order a reader reads them: by position,
 // except the targets the layout reads with the occurrence or last. The
 // order decides which of two unreadable fields of a record is reported.
-// Every row is checked when the layout is made, and the whole layout with
-// its tables when a reader is made of it (LeiauteValido): a constant layout
-// that breaks a rule does not compile.
+// Every row is checked when the layout is made, and the whole layout when a
+// reader is made of it (LeiauteValido): a constant layout that breaks a rule
+// does not compile.
 class Leiaute {
 public:
   static constexpr std::size_t kMaximo = 32;
@@ -795,33 +795,30 @@ inline constexpr Leiaute kDetalhe400 = {
     ValorAparado(280, 292, Alvo::ValorOutrosCreditos),
 };
 
+// A code table a bank's reader does not have: a layout row that needs it
+// is a programming error.
+template <typename Resultado, typename Argumento>
+Resultado SemTabela(Argumento) {
+  throw std::logic_error("o leiaute de retorno usa uma tabela que o banco não tem");
+}
+
 // The code tables of a bank's reader.
 struct Tabelas {
-  TTipoOcorrencia (*ocorrencia)(int numero) = nullptr;
-  std::string (*textoOcorrencia)(std::string_view codigo) = nullptr;
-  std::string (*textoMotivo)(std::string_view campo) = nullptr;
-  std::string (*motivoRecusa)(int numero) = nullptr;
-  TEspecieDocumento (*especie)(std::string_view codigo) = nullptr;
+  TTipoOcorrencia (*ocorrencia)(int numero) = SemTabela<TTipoOcorrencia, int>;
+  std::string (*textoOcorrencia)(std::string_view codigo) = SemTabela<std::string, std::string_view>;
+  std::string (*textoMotivo)(std::string_view campo) = SemTabela<std::string, std::string_view>;
+  std::string (*motivoRecusa)(int numero) = SemTabela<std::string, int>;
+  TEspecieDocumento (*especie)(std::string_view codigo) = SemTabela<TEspecieDocumento, std::string_view>;
 };
 
-// Whether a layout can be read with these tables: it uses no table they
-// lack, reads every row and no rejection by occurrence (MotivoRecusa)
-// before the occurrence.
-constexpr bool LeiauteValido(const Leiaute& leiaute, const Tabelas& tabelas) {
+// Whether a reader can read a layout: it reads every row, and no rejection
+// by occurrence (MotivoRecusa) before the occurrence.
+constexpr bool LeiauteValido(const Leiaute& leiaute) {
   if (!leiaute.Completo()) return false;
   bool ocorrencia = false;
   for (const Campo& c : leiaute) {
-    switch (c.conversao) {
-      case Conversao::Ocorrencia:
-        if (!tabelas.ocorrencia) return false;
-        ocorrencia = true;
-        break;
-      case Conversao::TextoOcorrencia: if (!tabelas.textoOcorrencia) return false; break;
-      case Conversao::TextoMotivo: if (!tabelas.textoMotivo) return false; break;
-      case Conversao::MotivoRecusa: if (!tabelas.motivoRecusa || !ocorrencia) return false; break;
-      case Conversao::Especie: if (!tabelas.especie) return false; break;
-      default: break;
-    }
+    if (c.conversao == Conversao::Ocorrencia) ocorrencia = true;
+    if (c.conversao == Conversao::MotivoRecusa && !ocorrencia) return false;
   }
   return true;
 }

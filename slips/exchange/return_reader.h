@@ -87,7 +87,7 @@ public:
   // first field that does not convert raises its conversion error.
   template <const Leiaute& L>
   void Ler(TqbTitulo& t, const Linha& d) {
-    static_assert(LeiauteValido(L, T), "o leiaute usa uma tabela que o banco não tem ou lê fora de ordem");
+    static_assert(LeiauteValido(L), "o leiaute deixa um campo sem ler ou lê a recusa antes da ocorrência");
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (Ler<L[I]>(t, d), ...);
     }(std::make_index_sequence<L.Tamanho()>{});

@@ -131,9 +131,8 @@ std::string Trailer400(int quantidade);
 // Builds a CNAB400 remittance: header(collection, first slip) or
 // header(first slip); for each slip the bank check and detail(slip, index);
 // then trailer(count), or trailer(count, total) with the sum of the slips'
-// ValorDocumento. The lines replace
-// `remessa` only when the whole file is built, so a failure leaves the
-// caller's list as it was.
+// ValorDocumento. The lines replace `remessa` only when the whole file is
+// built, so a failure leaves the caller's list as it was.
 template <typename Header, typename Detail, typename Trailer>
 bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
                      std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer) {

@@ -13,8 +13,6 @@ using namespace rec;
 
 namespace {
 
-std::string Aceite(const TqbTitulo& t) { return t.AceiteDocumento == adSim ? "A" : "N"; }
-
 std::string Ocorrencia291(TTipoOcorrencia o, bool banco320) {
   switch (o) {
     case toRemessaRegistrar: return "01";
@@ -72,24 +70,6 @@ std::string Especie353(TEspecieDocumento e) {
   }
 }
 
-// Positions 109-394 of the details of banks 291 and 320, from the occurrence
-// code to the payer's state and the blanks after it.
-void DetalheComum(Record& r, const TqbTitulo& t, const std::string& ocorrencia, const std::string& especie) {
-  r.F(109, 2, ocorrencia)
-      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
-      .Date6(121, t.DataVencimento)
-      .Amount(127, 13, t.ValorDocumento)
-      .R0(140, 3, t.Cedente.ContaBancaria.Banco.Codigo())
-      .F(143, 5, "00000")
-      .F(148, 2, especie)
-      .F(150, 1, Aceite(t))
-      .Date6(151, t.DataDocumento)
-      .F(157, 2, "00")
-      .F(159, 2, "00")
-      .Encargos400()
-      .Sacado400();
-}
-
 std::string Header291(const TqbCobranca& c, const TqbTitulo& t) {
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(400, t);
@@ -124,9 +104,15 @@ std::string Detail291(const TqbTitulo& t, int index) {
       .Blanks(63, 12)
       .L(75, 8, t.NossoNumero, kNossoNumero)
       .Blanks(83, 25)
-      .L(108, 1, t.Carteira);
-  DetalheComum(r, t, Ocorrencia291(t.TipoOcorrencia, false), Especie291(t.EspecieDocumento));
-  r.Blanks(352, 40).Blanks(392, 3).Num(395, 6, index + 2);
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia291(t.TipoOcorrencia, false), Especie291(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 40)
+      .Blanks(392, 3)
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
@@ -146,7 +132,6 @@ std::string Header320(const TqbTitulo& t) {
 
 std::string Detail320(const TqbTitulo& t, int index) {
   const auto& ced = t.Cedente;
-  const auto& conta = ced.ContaBancaria;
   Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
@@ -156,10 +141,16 @@ std::string Detail320(const TqbTitulo& t, int index) {
       .L(38, 25, t.SeuNumero)
       .NossoNumero(63, 8, false)
       .Blanks(71, 37)
-      .L(108, 1, t.Carteira);
-  (void)conta;
-  DetalheComum(r, t, Ocorrencia291(t.TipoOcorrencia, true), Especie320(t.EspecieDocumento));
-  r.Blanks(352, 40).F(392, 2, "00").F(394, 1, "9").Num(395, 6, index + 2);
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia291(t.TipoOcorrencia, true), Especie320(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 40)
+      .F(392, 2, "00")
+      .F(394, 1, "9")
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
@@ -202,9 +193,17 @@ std::string Detail353(const TqbTitulo& t, int index) {
       .Zeros(85, 13)
       .Blanks(98, 4)
       .F(102, 6, "000000")
-      .L(108, 1, t.Carteira);
-  DetalheComum(r, t, Ocorrencia353(t.TipoOcorrencia), Especie353(t.EspecieDocumento));
-  r.Blanks(352, 30).Blanks(382, 10).F(392, 2, "00").F(394, 1, " ").Num(395, 6, index + 2);
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia353(t.TipoOcorrencia), Especie353(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 30)
+      .Blanks(382, 10)
+      .F(392, 2, "00")
+      .F(394, 1, " ")
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 enum class Banco { b745, b394, b409, b422 };
 
-std::string Aceite(const TqbTitulo& t) { return t.AceiteDocumento == adSim ? "A" : "N"; }
-
 std::string Ocorrencia745(TTipoOcorrencia o) {
   switch (o) {
     case toRemessaRegistrar: return "01";
@@ -130,7 +128,7 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
     r.F(143, 5, "00000");
   }
   r.F(148, 2, Especie745(t.EspecieDocumento))
-      .F(150, 1, Aceite(t))
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
       .Date6(151, t.DataDocumento)
       .F(157, 2, "00")
       .F(159, 2, "00")
@@ -190,15 +188,7 @@ std::string Detail409(const TqbTitulo& t, int index) {
       .RB(74, 30, InstrucoesTexto(t))
       .F(104, 4, "R$14")
       .L(108, 1, t.Carteira)
-      .F(109, 2, Ocorrencia409(t.TipoOcorrencia))
-      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
-      .Date6(121, t.DataVencimento)
-      .Amount(127, 13, t.ValorDocumento)
-      .R0(140, 3, conta.Banco.Codigo())
-      .F(143, 5, "00000")
-      .F(148, 2, Especie409(t.EspecieDocumento))
-      .F(150, 1, Aceite(t))
-      .Date6(151, t.DataDocumento)
+      .Titulo400(Ocorrencia409(t.TipoOcorrencia), Especie409(t.EspecieDocumento))
       .F(157, 2, "01")
       .F(159, 2, "00")
       .Encargos400()

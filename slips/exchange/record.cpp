@@ -300,6 +300,19 @@ Record& Record::Empresa400(std::string_view banco, TDateTime data) {
   return L(47, 30, cedente.Nome).R0(77, 3, cedente.ContaBancaria.Banco.Codigo()).L(80, 15, banco).Date6(95, data);
 }
 
+Record& Record::Titulo400(std::string_view ocorrencia, std::string_view especie) {
+  const TqbTitulo& t = Titulo();
+  return F(109, 2, ocorrencia)
+      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, t.Cedente.ContaBancaria.Banco.Codigo())
+      .F(143, 5, "00000")
+      .F(148, 2, especie)
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .Date6(151, t.DataDocumento);
+}
+
 Record& Record::Encargos400(std::string_view semDesconto) {
   const TqbTitulo& t = Titulo();
   return Amount(161, 13, t.ValorMoraJuros)

@@ -249,6 +249,11 @@ public:
   // CNAB400 header 47-100: the payee's name, the bank's code, the bank's
   // name as the bank's layout gives it, the file date.
   Record& Empresa400(std::string_view banco, TDateTime data);
+  // CNAB400 detail 109-156: the occurrence and the kind of document as the
+  // bank codes them, the document number, due date and amount, the bank's
+  // code and five zeros (no collecting agency), the acceptance and the issue
+  // date.
+  Record& Titulo400(std::string_view ocorrencia, std::string_view especie);
   // CNAB400 detail 161-218: interest, discount date (`semDesconto` when it
   // has none), discount, IOF and rebate.
   Record& Encargos400(std::string_view semDesconto = "000000");

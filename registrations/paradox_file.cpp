@@ -158,9 +158,12 @@ ParadoxLayout CheckParadoxBytes(std::string_view raw) {
            Number(blocksInFile));
   l.records = b.I32(kRecordCount);
   if (l.records < 0) Refuse("o cabeçalho declara " + Number(l.records) + " registros");
+  const long firstBlock = static_cast<long>(b.U16(kFirstBlock));
+  if (fileBlocks == 0 && firstBlock != 0)
+    Refuse("o cabeçalho não declara blocos de dados, mas aponta o bloco " + Number(firstBlock) + " como o primeiro");
   std::vector<bool> visited(static_cast<std::size_t>(blocksInFile) + 1, false);
   long held = 0;
-  for (long block = fileBlocks > 0 ? static_cast<long>(b.U16(kFirstBlock)) : 0; block != 0;) {
+  for (long block = firstBlock; block != 0;) {
     if (block > blocksInFile) Refuse("o bloco de dados " + Number(block) + " fica fora do arquivo");
     if (visited[static_cast<std::size_t>(block)])
       Refuse("a corrente de blocos de dados volta ao bloco " + Number(block));

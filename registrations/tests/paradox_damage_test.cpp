@@ -148,6 +148,12 @@ TEST_F(ParadoxDamageTest, DamagedFilesAreRefusedNamingTheFileAndWhatIsWrong) {
       {"a chain shorter than declared", [&](std::string& b) { Put16(b, blockHead, 0); },
        "tem 1 blocos, mas o cabeçalho declara 4"},
       {"no first block", [](std::string& b) { Put16(b, 0x0E, 0); }, "tem 0 blocos, mas o cabeçalho declara 4"},
+      {"no data blocks, yet a first one",
+       [](std::string& b) {
+         Put16(b, 0x0C, 0);
+         Put32(b, 0x06, 0);
+       },
+       "não declara blocos de dados, mas aponta o bloco 1 como o primeiro"},
       {"a block holding part of a record", [&](std::string& b) { Put16(b, blockHead + 4, Get16(b, blockHead + 4) + 1); },
        "bytes de registros de 56 bytes"},
       {"a block holding more than it can", [&](std::string& b) { Put16(b, blockHead + 4, 0x7000); },

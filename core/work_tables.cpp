@@ -4,22 +4,21 @@
 
 #include <cstdlib>
 
+#include "platform/system/paths.h"
+
 namespace tq::core {
 namespace fs = std::filesystem;
 
 fs::path WorkTableRoot() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  fs::path base = runtime && *runtime
-                      ? fs::path(runtime)
-                      : fs::temp_directory_path() / ("tramelquin-" + std::to_string(::getuid()));
-  return base / "tramelquin-work";
+  const fs::path root = (runtime && *runtime ? fs::path(runtime) : tq::sys::UserTempFolder()) / "tramelquin-work";
+  tq::sys::MakePrivateFolder(root);
+  return root;
 }
 
 fs::path PrivateWorkTableFolder() {
-  fs::path folder = WorkTableRoot() / std::to_string(::getpid());
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  fs::permissions(WorkTableRoot(), fs::perms::owner_all, fs::perm_options::replace, ec);
+  const fs::path folder = WorkTableRoot() / std::to_string(::getpid());
+  tq::sys::MakePrivateFolder(folder);
   return folder;
 }
 

@@ -9,12 +9,16 @@
 namespace tq::core {
 
 // The root under which every running program has its folder:
-// $XDG_RUNTIME_DIR/tramelquin-work (or a per-user folder under the temporary
-// folder when XDG_RUNTIME_DIR is unset).
+// $XDG_RUNTIME_DIR/tramelquin-work, or tramelquin-work in this user's folder
+// under the temporary folder (tq::sys::UserTempFolder) when XDG_RUNTIME_DIR
+// is unset. The user's folder and the root are made when missing and checked
+// to be this user's private folders (tq::sys::MakePrivateFolder: owner and
+// mode); std::runtime_error when they are not.
 std::filesystem::path WorkTableRoot();
 
-// This program's folder, <root>/<pid> (created on first use). Windows open the
-// work tables with WorkTableDatabaseName() as their DatabaseName.
+// This program's folder, <root>/<pid> (made and checked on first use).
+// Windows open the work tables with WorkTableDatabaseName() as their
+// DatabaseName.
 std::filesystem::path PrivateWorkTableFolder();
 std::string WorkTableDatabaseName();
 

@@ -174,12 +174,19 @@ void OutputChoiceDialog::Warn(const char* text) { ShowAttention(QString::fromUtf
 
 QString OutputChoiceDialog::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-QString OutputChoiceDialog::DefaultPath() const {
-  QString path = QString::fromUtf8(doc_.defaultPath);
-  if (*member_.numberControl)
-    if (QWidget* window = tq::core::FindForm(doc_.window))
-      path += tq::ui::ControlText(tq::ui::FindControl(window, QString::fromLatin1(member_.numberControl)));
-  return path;
+QString OutputChoiceDialog::NumberOnView() const {
+  if (!*member_.numberControl) return {};
+  QWidget* window = tq::core::FindForm(doc_.window);
+  return window ? tq::ui::ControlText(tq::ui::FindControl(window, QString::fromLatin1(member_.numberControl)))
+                : QString();
+}
+
+QString OutputChoiceDialog::DefaultPath() const { return QString::fromUtf8(doc_.defaultPath) + NumberOnView(); }
+
+void OutputChoiceDialog::FollowDocumentOnView() {
+  if (!*member_.numberControl || NumberOnView() == pathNumber_) return;
+  Edcam->setText(DefaultPath());
+  pathNumber_ = NumberOnView();
 }
 
 bool OutputChoiceDialog::PathEditedFor(int index) const {
@@ -190,6 +197,7 @@ bool OutputChoiceDialog::PathEditedFor(int index) const {
 void OutputChoiceDialog::SetPathEditable(bool editable) {
   Btn_Caminho->setEnabled(editable);
   Edcam->setText(DefaultPath());
+  pathNumber_ = NumberOnView();
   Edcam->setEnabled(editable);
   QFont f = Edcam->font();
   f.setBold(!editable);  // bold while disabled, normal while it can be typed in
@@ -203,7 +211,12 @@ void OutputChoiceDialog::ClearDialog() {
   if (Ed2) Ed2->setChecked(false);
 }
 
-void OutputChoiceDialog::FormActivate() { Lbdata->setText(Today()); }
+void OutputChoiceDialog::FormShow() { FollowDocumentOnView(); }
+
+void OutputChoiceDialog::FormActivate() {
+  Lbdata->setText(Today());
+  FollowDocumentOnView();
+}
 
 void OutputChoiceDialog::Btn_LimparClick() { ClearDialog(); }
 

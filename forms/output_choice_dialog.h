@@ -71,7 +71,9 @@ class OutputChoiceDialog : public tq::ui::Form {
   // Sends the document to the writer the chosen item names.
   void DispatchDocument();
 
-  // Handlers.
+  // Handlers. Showing and activating the dialog make the path follow the
+  // document on view (FollowDocumentOnView).
+  void FormShow() override;
   void FormActivate() override;
   void Btn_LimparClick();
   void Btn_RetornarClick();
@@ -84,6 +86,11 @@ class OutputChoiceDialog : public tq::ui::Form {
   // The member's default path: the catalogue's, plus the number shown in the
   // window for the order and the receipt.
   QString DefaultPath() const;
+  // For the order and the receipt: when the window shows another document
+  // than the one the path was built for, the path becomes the default path
+  // of the document on view (the choice and the path edit's state stay), so
+  // a file never lands on another document's.
+  void FollowDocumentOnView();
   // True when item `index` lets the user edit the path.
   bool PathEditedFor(int index) const;
   // What the writers read of the dialog.
@@ -109,8 +116,11 @@ class OutputChoiceDialog : public tq::ui::Form {
   void SetPathEditable(bool editable);
   // Refuses a blank path for the items that write a file.
   bool PathGiven();
+  // The number shown in the window (order, receipt); empty for the others.
+  QString NumberOnView() const;
 
   OutputChoiceMember member_;
+  QString pathNumber_;  // the number the path was built with
   tq::output::DocumentInfo doc_;
   QVBoxLayout* criteria_ = nullptr;
 };

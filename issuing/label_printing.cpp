@@ -2,6 +2,7 @@
 
 #include "issuing/document_layouts.h"
 #include "output/output_file.h"
+#include "output/text/text_output.h"
 #include "output/written_text.h"
 #include "platform/report/render.h"
 #include "platform/system/cp1252.h"
@@ -50,7 +51,7 @@ void PrintLabelSheets(const std::vector<LabelRow>& rows) {
 }
 
 std::string MatrixLabelText(const std::vector<LabelRow>& rows) {
-  const std::string si = "\x0f";
+  const std::string si = tq::output::text::kSI;
   const std::string gap(10, ' ');
   std::string text;
   for (size_t i = 0; i < rows.size(); i += 2) {
@@ -75,7 +76,8 @@ void PrintMatrixLabels(const std::vector<LabelRow>& rows, const std::string& des
   if (tq::sys::IsPrinterPort(destination))
     out.OpenPort(destination);
   else
-    out.OpenDevice(tq::sys::ResolvePath(destination), "a impressora " + destination);
+    out.OpenDevice(tq::sys::ResolvePath(destination), "a impressora " + destination,
+                   "Corrija o caminho em Cadastro, Parametros Iniciais, Configuração da Impressora Matricial.");
   out.Write(tq::output::WrittenBytes(MatrixLabelText(rows)));
   out.Commit();
 }

@@ -1,23 +1,79 @@
 #include "output/output_file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "output/writers.h"
+#include "platform/system/error_text.h"
 #include "platform/system/paths.h"
+#include "platform/system/settings.h"
 
 namespace tq::output {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int err) {
-  throw OutputError(what + " " + path.string() + ": " + std::strerror(err) + " (erro de E/S " +
-                        std::to_string(err) + ")",
-                    err);
+  throw OutputError(tq::sys::FileErrorMessage(what, path.string(), err), err);
+}
+
+std::string Sentence(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// A temporary file nobody has touched for this long, and whose lock nobody
+// holds, was left by an interrupted write.
+constexpr std::time_t kStaleSeconds = 60;
+
+// The part of a temporary name that says which document it is for: a digest
+// (FNV-1a) of the target's file name, the same in every process.
+std::string DocumentTag(const std::filesystem::path& target) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : target.filename().string()) h = (h ^ c) * 1099511628211ull;
+  char tag[17];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(h));
+  return tag;
+}
+
+bool Hex(const std::string& s, std::size_t from, std::size_t count) {
+  if (s.size() < from + count) return false;
+  for (std::size_t i = from; i < from + count; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+// ".tq-<tag>-<16 hex>.tmp" of this document, or ".tq-<16 hex>.tmp", the name
+// earlier versions gave every document.
+bool TemporaryOf(const std::string& name, const std::string& tag) {
+  const std::string mine = ".tq-" + tag + "-";
+  if (name.size() == mine.size() + 16 + 4 && name.compare(0, mine.size(), mine) == 0)
+    return Hex(name, mine.size(), 16) && name.compare(mine.size() + 16, 4, ".tmp") == 0;
+  return name.size() == 4 + 16 + 4 && name.compare(0, 4, ".tq-") == 0 && Hex(name, 4, 16) &&
+         name.compare(20, 4, ".tmp") == 0;
+}
+
+// Removes the temporary files an interrupted write of the document left in
+// its folder: regular files, unchanged for a while, whose lock nobody holds.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& tag) {
+  std::error_code ec;
+  const std::time_t now = std::time(nullptr);
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path path = it->path();
+    if (!TemporaryOf(path.filename().string(), tag)) continue;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+  }
 }
 
 }  // namespace
@@ -31,7 +87,7 @@ OutputFile::~OutputFile() { Abandon(); }
 
 void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
-  if (target.filename().empty()) Fail("Nome de arquivo inválido:", target, EINVAL);
+  if (target.filename().empty()) Fail("Não foi possível criar o arquivo", target, EINVAL);
   // A symbolic link is written through: its final target is replaced.
   std::filesystem::path real = target;
   std::error_code ec;
@@ -45,8 +101,14 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   if (folder.empty()) folder = ".";
   if (makeFolder) {
     std::filesystem::create_directories(folder, ec);
-    if (ec) Fail("Não foi possível criar a pasta de", target, ec.value());
+    if (ec) Fail("Não foi possível criar a pasta do arquivo", target, ec.value());
+  } else if (struct stat st{}; stat(folder.c_str(), &st) != 0 && errno == ENOENT) {
+    throw OutputError("Não foi possível criar o arquivo " + target.string() + ": a pasta " + folder.string() +
+                          " não existe. Escolha uma pasta que exista ou crie-a.",
+                      ENOENT);
   }
+  const std::string tag = DocumentTag(real);
+  RemoveStaleTemporaries(folder, tag);
   // A short hidden name beside the target (any valid target name fits),
   // with the permissions of the file it replaces.
   struct stat old{};
@@ -55,11 +117,14 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   std::string tmpl;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, ".tq-%016llx.tmp", static_cast<unsigned long long>(random()));
+    char name[48];
+    std::snprintf(name, sizeof name, ".tq-%s-%016llx.tmp", tag.c_str(), static_cast<unsigned long long>(random()));
     tmpl = (folder / name).string();
     fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Não foi possível criar o arquivo", target, errno);
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks: the age alone keeps the file from being taken for stale.
   }
   if (replaces) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -72,9 +137,21 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   temporary_ = true;
 }
 
-void OutputFile::OpenPort(const std::string& port) { OpenDevice(tq::sys::ResolvePort(port), "a porta " + port); }
+void OutputFile::OpenPort(const std::string& port) {
+  const tq::sys::Settings settings = tq::sys::Settings::Load();
+  const std::filesystem::path device = tq::sys::ResolvePort(port, settings);
+  std::error_code ec;
+  if (device.parent_path() == tq::sys::DefaultPortFolder())
+    std::filesystem::create_directories(device.parent_path(), ec);  // the program's own folder
+  std::string key = port;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!key.empty() && key.back() == ':') key.pop_back();
+  OpenDevice(device, "a porta " + port,
+             "Corrija a linha " + key + " da seção [ports] de " + settings.path().string() + ".");
+}
 
-void OutputFile::OpenDevice(const std::filesystem::path& device, const std::string& name) {
+void OutputFile::OpenDevice(const std::filesystem::path& device, const std::string& name,
+                            const std::string& correction) {
   Abandon();
   struct stat st{};
   if (stat(device.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -85,8 +162,12 @@ void OutputFile::OpenDevice(const std::filesystem::path& device, const std::stri
     temporary_ = false;
     return;
   }
+  const std::filesystem::path folder = device.parent_path();
   std::error_code ec;
-  if (!device.parent_path().empty()) std::filesystem::create_directories(device.parent_path(), ec);
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    throw OutputError(Sentence(name) + " não foi encontrada: o caminho " + device.string() +
+                          " não existe (falta a pasta " + folder.string() + "). " + correction,
+                      ENOENT);
   OpenFile(device);
 }
 
@@ -96,7 +177,7 @@ void OutputFile::Write(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail("Falha ao gravar em", target_, errno);
+      Fail("Falha ao gravar o arquivo", target_, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -104,13 +185,13 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
-  if (temporary_ && fsync(fd_) != 0) Fail("Falha ao gravar em", target_, errno);
+  if (temporary_ && fsync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) {
     const int err = errno;
     if (temporary_) unlink(temp_.c_str());
-    Fail("Falha ao fechar", target_, err);
+    Fail("Falha ao fechar o arquivo", target_, err);
   }
   if (temporary_) {
     if (rename(temp_.c_str(), target_.c_str()) != 0) {

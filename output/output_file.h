@@ -2,6 +2,13 @@
 // in its folder and renamed over the target only when the document is
 // complete, so a failure leaves no half file and the old file intact; a
 // device (a printer port mapped to /dev/...) is written directly.
+//
+// Temporary names are hidden and never look like a document:
+// ".tq-<document>-<random>.tmp", where <document> is a digest of the target's
+// name. The writer holds a lock on its temporary file; one that nobody holds
+// and that has not changed for a minute was left by an interrupted write and
+// is removed when its document is next written. Errors are in Portuguese,
+// naming the file and what to do.
 #pragma once
 
 #include <filesystem>
@@ -36,13 +43,17 @@ class OutputFile {
   // Opens a file for writing from its start (created, or replaced at Commit).
   // With `makeFolder` a missing folder of the target is created first.
   void OpenFile(const std::filesystem::path& target, bool makeFolder = false);
-  // Opens a printer port: its device is written directly; a port mapped to a
-  // regular file is written like a file (its folder made when missing).
+  // Opens a printer port ("LPT1"): its device is written directly; a port
+  // mapped to a regular file is written like a file. A port the settings do
+  // not map goes to the program's own file (tq::sys::ResolvePort), whose
+  // folder is made when missing; the folder of a mapped one must exist.
   void OpenPort(const std::string& port);
-  // Opens a printer's device path: an existing device (not a regular file)
-  // is written directly, anything else as a file is (its folder made when
-  // missing). `name` names it in the errors.
-  void OpenDevice(const std::filesystem::path& device, const std::string& name);
+  // Opens a printer's path (the printer record): an existing device (not a
+  // regular file) is written directly, anything else as a file in a folder
+  // that must exist: a missing folder is an error saying that the printer's
+  // path does not exist, with `correction` (where to correct it). `name`
+  // names the printer in the errors ("a impressora \\SERVIDOR\EPSON").
+  void OpenDevice(const std::filesystem::path& device, const std::string& name, const std::string& correction);
 
   void Write(std::string_view bytes);
   // Flushes, syncs and closes; a file then takes its final name.

@@ -18,6 +18,8 @@ std::string WrittenText(std::string_view utf8) {
       out += QStringLiteral("\r\n");
     } else if (c == u'\n' || c == 0x0085 || c == 0x2028 || c == 0x2029) {
       out += QStringLiteral("\r\n");
+    } else if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
+      out += u'?';
     } else {
       out += text.at(i);
     }
@@ -25,6 +27,25 @@ std::string WrittenText(std::string_view utf8) {
   return out.toStdString();
 }
 
-std::string WrittenBytes(std::string_view utf8) { return tq::sys::Utf8ToCp1252(WrittenText(utf8), '?'); }
+std::string WrittenBytes(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  auto text = [&out](std::string_view part) {
+    if (!part.empty()) out += tq::sys::Utf8ToCp1252(WrittenText(part), '?');
+  };
+  std::size_t start = 0;
+  for (std::size_t at = utf8.find(kPrinterCode); at != std::string_view::npos; at = utf8.find(kPrinterCode, start)) {
+    text(utf8.substr(start, at - start));
+    if (at + 1 < utf8.size()) {
+      out += utf8[at + 1];
+      start = at + 2;
+    } else {
+      out += '?';  // a malformed byte at the end
+      start = at + 1;
+    }
+  }
+  text(utf8.substr(start));
+  return out;
+}
 
 }  // namespace tq::output

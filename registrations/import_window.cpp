@@ -127,7 +127,8 @@ void TTramelquin0014_031::Import(const ImportKind& kind, tq::data::Table& destin
   if (tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
                          tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes)
     return;
-  const TextTable source = ReadImportSource(kind);
+  // The window paints while a Paradox file is read on a thread of its own.
+  const TextTable source = ReadImportSource(kind, kOlderEditionFolder, {kImportReadLimit, Paint});
 
   TTramelquin0014_032* progress = Window<TTramelquin0014_032>("TTramelquin0014_032", Tramelquin0014_032);
   QProgressBar* bar = progress ? progress->Ed_Bar : nullptr;
@@ -139,11 +140,17 @@ void TTramelquin0014_031::Import(const ImportKind& kind, tq::data::Table& destin
     progress->ShowForm();
     Paint();
   }
-  const ImportOutcome outcome = ImportRows(source, kind, destination, [bar] {
-    if (!bar) return;
-    bar->setValue(bar->value() + 1);
-    Paint();
-  });
+  ImportOutcome outcome;
+  try {
+    outcome = ImportRows(source, kind, destination, [bar] {
+      if (!bar) return;
+      bar->setValue(bar->value() + 1);
+      Paint();
+    });
+  } catch (...) {  // refused before any row was written
+    if (progress) progress->Close();
+    throw;
+  }
   if (outcome.stopped) {  // the progress window stays where the import stopped
     Notice(ImportOutcomeText(outcome));
     return;

@@ -3,6 +3,8 @@
 // window.
 #pragma once
 
+#include <chrono>
+
 #include "registrations/password_gates.h"
 
 class QProgressBar;
@@ -26,6 +28,9 @@ class ImportGate : public TTramelquin0014_03 {
  protected:
   void SuccessAction() override;
 };
+
+// How long reading one table of the older edition may take.
+inline constexpr std::chrono::milliseconds kImportReadLimit{30000};
 
 inline constexpr char kMsgNothingToImport[] =
     "Importação de dados não pode ser realizada, pois não existe nenhum dados para ser importado.";

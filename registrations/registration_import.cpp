@@ -51,11 +51,38 @@ bool OlderEditionHasTables(const std::string& folder) {
   return false;
 }
 
-TextTable ReadImportSource(const ImportKind& kind, const std::string& folder) {
-  return ReadOlderEditionTable(folder, kind.sourceTable, kind.key, kind.fields);
+TextTable ReadImportSource(const ImportKind& kind, const std::string& folder, const ReadingWait& wait) {
+  return ReadOlderEditionTable(folder, kind.sourceTable, kind.key, kind.fields, wait);
 }
 
 namespace {
+
+// Every value of the rows with a code set, in a row inserted and then
+// cancelled, so that the fields convert them as a post would; nothing is
+// written.
+void TryValues(const TextTable& source, const ImportKind& kind, const std::vector<std::size_t>& columns,
+               std::size_t key, tq::data::Table& destination) {
+  destination.Close();
+  destination.Open();
+  destination.Insert();
+  for (const auto& row : source.rows) {
+    if (row[key].empty()) continue;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string& value = row[columns[i]];
+      try {
+        destination.FieldByName(kind.fields[i]).SetAsString(value);
+      } catch (const tq::ConversionError& e) {
+        destination.Close();
+        const std::string from = source.source.empty() ? kind.sourceTable : source.source;
+        throw EngineError("O valor \"" + value + "\" do campo " + kind.fields[i] + " no código " + row[key] +
+                          " da tabela \"" + from + "\" não pode ser gravado: " + e.what() +
+                          ". Nada foi importado; corrija a tabela de origem e repita a importação.");
+      }
+    }
+  }
+  destination.Close();  // cancels the row
+}
+
 ImportOutcome& Stop(ImportOutcome& outcome, tq::data::Table& destination, const std::string& code,
                     const std::exception& error) {
   destination.Close();  // cancels the row and releases its lock
@@ -75,6 +102,7 @@ ImportOutcome ImportRows(const TextTable& source, const ImportKind& kind, tq::da
   }
   const std::size_t key = source.FieldIndex(kind.key);
   if (key == TextTable::npos) throw EngineError("O campo \"" + kind.key + "\" não existe na tabela de origem.");
+  TryValues(source, kind, columns, key, destination);
 
   ImportOutcome outcome;
   for (const auto& row : source.rows) {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "registrations/paradox_source.h"
+
 namespace tq::data {
 class Table;
 }
 
 namespace tq::registrations {
-
-struct TextTable;
 
 // The older edition's folder.
 inline constexpr char kOlderEditionFolder[] = "C:\\TramelquinXP";
@@ -34,8 +34,10 @@ const ImportKind& ExpenseTypeImport();  // tbdespesa.DB -> tbdespesa
 bool OlderEditionHasTables(const std::string& folder = kOlderEditionFolder);
 
 // Reads the kind's source table from the folder, rows in code order
-// (tq::data::EngineError when it is missing or unreadable).
-TextTable ReadImportSource(const ImportKind& kind, const std::string& folder = kOlderEditionFolder);
+// (tq::data::EngineError when it is missing or unreadable); a Paradox file is
+// read off the calling thread (ReadOlderEditionTable with `wait`).
+TextTable ReadImportSource(const ImportKind& kind, const std::string& folder = kOlderEditionFolder,
+                           const ReadingWait& wait = {});
 
 struct ImportOutcome {
   int added = 0;     // rows inserted
@@ -49,9 +51,14 @@ struct ImportOutcome {
 // Copies every source row with a code into `destination` (its row of the
 // same code, compared exactly, is replaced; otherwise a row is added): one
 // open, seek, post, save-and-flush and close of the destination per row.
-// Rows without a code are skipped. An engine error stops the copy at that
-// row: the rows before it stay written and the outcome tells the code.
-// `rowDone` runs after each source row (also a skipped one).
+// Rows without a code are skipped. Before the first row is written every
+// value is tried in its field of the destination: a value the field refuses
+// (a date, time or number that does not convert) throws
+// tq::data::EngineError naming the source, the code, the field and the value,
+// and nothing is written. An engine error while writing (a row locked by
+// another station) stops the copy at that row: the rows before it stay
+// written and the outcome tells the code. `rowDone` runs after each source
+// row (also a skipped one).
 ImportOutcome ImportRows(const TextTable& source, const ImportKind& kind, tq::data::Table& destination,
                          const std::function<void()>& rowDone = {});
 

@@ -75,7 +75,12 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
 
 void RemovePrivateWorkTables() {
   std::error_code ec;
-  const fs::path root = WorkRoot();
+  fs::path root;
+  try {
+    root = WorkRoot();
+  } catch (const std::exception&) {
+    return;  // not this user's private folder: nothing of it is touched
+  }
   for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     char* endp = nullptr;

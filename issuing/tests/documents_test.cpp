@@ -620,6 +620,42 @@ TEST_F(DocumentsTest, ReceiptAsHtml) {
   EXPECT_EQ(lines[5], "Telefone : " + nb10 + " - C.N.P.J. / C.P.F. : " + nb10 + " - Inscrição Estadual / R.G. :");
 }
 
+// The receipt dialog keeps its choice between receipts, but its path always
+// names the receipt on view: shown again for another receipt, or brought
+// back while still open, it never writes over another receipt's file.
+TEST_F(DocumentsTest, EachReceiptGoesToItsOwnFileWhateverTheDialogKept) {
+  const auto file = [](const char* number) {
+    return tq::sys::ResolvePath(std::string("C:\\Tramelquin2007\\Relatorios\\Recibo") + number + ".html").string();
+  };
+  ShowReceipt("0000000002");
+  PrintReceipt(kHtml, 2);
+  ASSERT_TRUE(fs::exists(file("0000000002")));
+  const std::string second = ReadBytes(file("0000000002"));
+  EXPECT_FALSE(receiptDialogReal->isVisible()) << "the writer closed the dialog";
+
+  ShowReceipt("0000000001");
+  receipt->Btn_Imprimir->click();  // the dialog as it was left: HTML chosen
+  ASSERT_TRUE(receiptDialogReal->isVisible());
+  EXPECT_EQ(receiptDialogReal->Edtip->ItemIndex(), kHtml);
+  EXPECT_EQ(receiptDialogReal->Edcam->text(), QString::fromUtf8("C:\\Tramelquin2007\\Relatorios\\Recibo0000000001"));
+  receiptDialogReal->Ed2->setChecked(true);
+  receiptDialogReal->Btn_Imprimir->click();
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso."),
+                                               QString::fromUtf8("Arquivo gerado com sucesso.")}));
+  ASSERT_TRUE(fs::exists(file("0000000001")));
+  EXPECT_NE(ReadBytes(file("0000000001")).find("Recibo No.: 0000000001"), std::string::npos);
+  EXPECT_EQ(ReadBytes(file("0000000002")), second) << "receipt 2's file is left as it was";
+
+  // Left open while another receipt is brought into the window, the dialog
+  // follows it when its window's Imprimir brings it back.
+  receipt->Btn_Imprimir->click();
+  ASSERT_TRUE(receiptDialogReal->isVisible());
+  ShowReceipt("0000000002");
+  receipt->Btn_Imprimir->click();
+  EXPECT_EQ(receiptDialogReal->Edcam->text(), QString::fromUtf8("C:\\Tramelquin2007\\Relatorios\\Recibo0000000002"));
+  receiptDialogReal->Close();
+}
+
 TEST_F(DocumentsTest, ReceiptAsTextAgainstHandDerivedFiles) {
   ShowReceipt("0000000001");
   PrintReceipt(kPort, 2);

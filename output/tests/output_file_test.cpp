@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <thread>
 
 #include "output/output_file.h"
 #include "output/writers.h"
 #include "output/tests/output_testing.h"
+#include "platform/system/paths.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -69,22 +73,53 @@ TEST(OutputFile, ReplacingKeepsPermissionsLinksAndLongNames) {
   EXPECT_EQ(ReadBytes(f.root() / (longName + ".txt")), "long");
 }
 
+// Failures carry the system's code and say in Portuguese which file, what
+// went wrong and what to do.
 TEST(OutputFile, FailuresCarryTheSystemCode) {
   WriterFixture f;
   OutputFile out;
+  const auto missing = f.root() / "no-such-folder";
   try {
-    out.OpenFile(f.root() / "no-such-folder" / "rel.txt");
+    out.OpenFile(missing / "rel.txt");
     FAIL() << "opened a file in a missing folder";
   } catch (const OutputError& e) {
     EXPECT_EQ(e.code(), ENOENT);
-    EXPECT_NE(std::string(e.what()).find("rel.txt"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()), "Não foi possível criar o arquivo " + (missing / "rel.txt").string() +
+                                         ": a pasta " + missing.string() +
+                                         " não existe. Escolha uma pasta que exista ou crie-a.");
   }
   // A target that is a folder fails at the rename and leaves nothing behind.
   std::filesystem::create_directory(f.root() / "pasta.txt");
   out.OpenFile(f.root() / "pasta.txt");
   out.Write("x");
-  EXPECT_THROW(out.Commit(), OutputError);
+  try {
+    out.Commit();
+    ADD_FAILURE() << "committed over a folder";
+  } catch (const OutputError& e) {
+    EXPECT_EQ(e.code(), EISDIR);
+    EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + (f.root() / "pasta.txt").string() +
+                                         ": o caminho é uma pasta, não um arquivo. Renomeie ou remova essa pasta.");
+  }
   EXPECT_TRUE(std::filesystem::is_directory(f.root() / "pasta.txt"));
+  // A folder the user may not write in (root may write anywhere: the user
+  // is "nobody" then).
+  const auto shut = f.root() / "fechada";
+  std::filesystem::create_directory(shut);
+  ASSERT_EQ(chmod(shut.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(f.root().c_str(), 0755), 0);
+  const int child = tq::testing::RunWithoutRootRights([&] {
+    try {
+      OutputFile o;
+      o.OpenFile(shut / "rel.txt");
+    } catch (const OutputError& e) {
+      return std::string(e.what()) == "Não foi possível criar o arquivo " + (shut / "rel.txt").string() +
+                                          ": permissão negada. Verifique as permissões do arquivo e da sua pasta."
+                 ? 0
+                 : 3;
+    }
+    return 4;
+  });
+  EXPECT_EQ(child, 0) << "3: another message; 4: no error";
   for (const auto& n : FilesIn(f.root())) EXPECT_NE(n.rfind(".tq-", 0), 0u) << "temporary file left: " << n;
   EXPECT_THROW(out.Write("y"), OutputError);
 }
@@ -107,6 +142,138 @@ TEST(OutputFile, MissingFolderIsMadeOnlyWhenAsked) {
   // A folder that cannot be made (a file stands in its way) fails cleanly.
   WriteBytes(f.root() / "arquivo", "");
   EXPECT_THROW(out.OpenFile(f.root() / "arquivo" / "rel.txt", true), OutputError);
+}
+
+// A printer's path whose folder does not exist is an error that says so and
+// where to correct it; no folder is made for a printer or a port. A port no
+// setting maps goes to the program's own folder, made when missing.
+TEST(OutputFile, APrinterOrPortPathWhoseFolderIsMissingIsAnError) {
+  WriterFixture f;
+  const auto server = f.root() / "SERVIDOR";
+  {
+    OutputFile out;
+    try {
+      out.OpenDevice(server / "EPSON", "a impressora \\\\SERVIDOR\\EPSON", "Corrija o caminho da impressora.");
+      ADD_FAILURE() << "opened";
+    } catch (const OutputError& e) {
+      EXPECT_EQ(e.code(), ENOENT);
+      EXPECT_EQ(std::string(e.what()), "A impressora \\\\SERVIDOR\\EPSON não foi encontrada: o caminho " +
+                                           (server / "EPSON").string() + " não existe (falta a pasta " +
+                                           server.string() + "). Corrija o caminho da impressora.");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(server));
+
+  const auto spool = f.root() / "spool";
+  f.data().SetSetting("ports", "LPT2", (spool / "lpt2.prn").string());
+  {
+    OutputFile out;
+    try {
+      out.OpenPort("lpt2:");
+      ADD_FAILURE() << "opened";
+    } catch (const OutputError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.rfind("A porta lpt2: não foi encontrada: o caminho " + (spool / "lpt2.prn").string(), 0), 0u)
+          << text;
+      EXPECT_NE(text.find("Corrija a linha LPT2 da seção [ports] de " + f.data().configPath().string() + "."),
+                std::string::npos)
+          << text;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(spool));
+
+  // A printer's file in a folder that exists is written.
+  {
+    OutputFile out;
+    out.OpenDevice(f.root() / "etiquetas.prn", "a impressora C:\\ETIQUETAS.PRN", "");
+    out.Write("ABC");
+    out.Commit();
+  }
+  EXPECT_EQ(ReadBytes(f.root() / "etiquetas.prn"), "ABC");
+  // LPT3 is mapped nowhere: its file in the program's folder of ports.
+  ASSERT_FALSE(std::filesystem::exists(tq::sys::DefaultPortFolder()));
+  {
+    OutputFile out;
+    out.OpenPort("LPT3");
+    out.Write("DEF");
+    out.Commit();
+  }
+  EXPECT_EQ(ReadBytes(tq::sys::DefaultPortFolder() / "LPT3.prn"), "DEF");
+}
+
+// An interrupted write (the program killed while writing) leaves a hidden
+// temporary file that is never named like the document. When the document
+// is written again, the temporaries of that document that nobody holds and
+// that have not changed for a minute are removed; the one a live writer
+// holds, a fresh one and those of other documents stay.
+TEST(OutputFile, TemporariesOfInterruptedWritesGoWhenTheirDocumentIsNextWritten) {
+  WriterFixture f;
+  const auto target = f.root() / "Recibo0000000005.html";
+  const auto other = f.root() / "Recibo0000000001.html";
+  auto temporaries = [&] {
+    std::set<std::string> names;
+    for (const auto& n : FilesIn(f.root()))
+      if (n.rfind(".tq-", 0) == 0) names.insert(n);
+    return names;
+  };
+  // Starts a writer of `file`; returns the temporary name it made.
+  auto start = [&](tq::testing::ChildProcess& writer) {
+    const auto before = temporaries();
+    EXPECT_EQ(writer.ReadLine(), "open");
+    std::string made;
+    for (const auto& n : temporaries())
+      if (!before.count(n)) made = n;
+    return made;
+  };
+  auto kill = [](tq::testing::ChildProcess& writer) {
+    writer.Kill(9);
+    writer.Wait();
+  };
+  auto age = [&](const std::string& name) {
+    const struct timespec times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (f.root() / name).c_str(), times, 0), 0);
+  };
+  auto write = [&](const char* text) {
+    OutputFile out;
+    out.OpenFile(target);
+    out.Write(text);
+    out.Commit();
+  };
+
+  tq::testing::ChildProcess killed(TQ_OUTPUT_FILE_HOLDER, {target.string()});
+  const std::string stale = start(killed);
+  kill(killed);
+  tq::testing::ChildProcess otherKilled(TQ_OUTPUT_FILE_HOLDER, {other.string()});
+  const std::string otherStale = start(otherKilled);
+  kill(otherKilled);
+  tq::testing::ChildProcess alive(TQ_OUTPUT_FILE_HOLDER, {target.string()});
+  const std::string held = start(alive);
+  const std::string earlier = ".tq-0123456789abcdef.tmp";  // the name earlier versions gave every document
+  WriteBytes(f.root() / earlier, "parte");
+  ASSERT_EQ(temporaries(), (std::set<std::string>{stale, otherStale, held, earlier}));
+  for (const auto& n : temporaries()) {
+    EXPECT_EQ(n.size() - n.rfind(".tmp"), 4u) << n;
+    EXPECT_EQ(n.find("Recibo"), std::string::npos) << n;
+  }
+  for (const auto& n : temporaries()) age(n);
+
+  write("recibo 5");
+  EXPECT_EQ(ReadBytes(target), "recibo 5");
+  EXPECT_EQ(temporaries(), (std::set<std::string>{otherStale, held}));
+
+  // The live writer ends its document; a write killed just now stays until
+  // it has been left for a minute.
+  alive.WriteLine("commit");
+  EXPECT_EQ(alive.Wait(), 0);
+  EXPECT_EQ(ReadBytes(target), "parte do documento\r\n");
+  tq::testing::ChildProcess justKilled(TQ_OUTPUT_FILE_HOLDER, {target.string()});
+  const std::string fresh = start(justKilled);
+  kill(justKilled);
+  write("recibo 5 de novo");
+  EXPECT_EQ(temporaries(), (std::set<std::string>{otherStale, fresh}));
+  age(fresh);
+  write("recibo 5 outra vez");
+  EXPECT_EQ(temporaries(), (std::set<std::string>{otherStale}));
 }
 
 TEST(OutputFile, PortGoesToItsDeviceOrFile) {

@@ -1,5 +1,6 @@
 #include "output/tests/output_testing.h"
 
+#include "output/written_text.h"
 #include "platform/ui/application.h"
 
 #include <QApplication>
@@ -47,6 +48,15 @@ std::string ReadBytes(const std::filesystem::path& path) {
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+std::string PrinterCodesMarked(const std::string& bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') out += tq::output::kPrinterCode;
+    out += c;
+  }
+  return out;
 }
 
 std::string Golden(const std::string& relative) {

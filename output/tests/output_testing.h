@@ -36,6 +36,11 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // A complete company row and an empty one.
 CompanyRow FullCompany();
 
+// A line as written (bytes of a file) in the writer's form again: each
+// control byte but CR and LF behind kPrinterCode, so that PrintedColumns
+// takes it for the printer code it is.
+std::string PrinterCodesMarked(const std::string& bytes);
+
 // Files in a folder (names), to see that nothing else was left behind.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 

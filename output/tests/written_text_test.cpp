@@ -34,11 +34,15 @@ TEST(WrittenText, LineBreaksBecomeCrLfAndCharactersOneByteEach) {
       {"\u03a9 \u4e2d \U0001F600 \u2192", "? ? ? ?"},
       {"\xff", "?"},
       {"\u20ac \u201c\u201d \u2013", "\x80 \x93\x94 \x96"},
-      // Control codes of the printer pass as they are.
-      {"\x0f\x1b" "a3TEXTO\x1b" "a0", "\x0f\x1b" "a3TEXTO\x1b" "a0"},
-      {"\x0c", "\x0c"},
+      // The writer's printer codes pass as they are; control characters of
+      // a text (tab, escape, form feed, DEL, C1) print as '?'.
+      {"\xff\x0f\xff\x1b" "a3TEXTO\xff\x1b" "a0", "\x0f\x1b" "a3TEXTO\x1b" "a0"},
+      {"\xff\x0c", "\x0c"},
+      {"A\tB\x1b" "@C\x0c" "D\x7f" "E\u0090F\x01G", "A?B?@C?D?E?F?G"},
+      {"\xff\x0f" "NOME\x0f" "X", "\x0fNOME?X"},
   };
   for (const Case& c : cases) EXPECT_EQ(WrittenBytes(c.typed), c.bytes) << c.typed;
+  EXPECT_EQ(WrittenText("A\tB\x1b"), "A?B?");
   EXPECT_EQ(WrittenText("E\u0301\n"), "\u00c9\r\n");
 }
 

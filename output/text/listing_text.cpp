@@ -40,11 +40,12 @@ std::vector<ListingTextMember> BuildMembers() {
       {T("Cliente : "), F("CODCLI", 6), T(" - "), F("RAZAOSOCIAL", 68, 68), T(" - CNPJ/CPF : "),
        F("CNPJ", 20), T(" - Insc.Est./RG : "), F("INSCREST")},
       {T("Nome fantasia : "), F("NOMEFAN", 60), T(" - e-mail : "), F("EMAIL")},
-      {T("\x1bG" "Endereco Administrativo : " "\x1bH")}};
+      // Headings in double strike (kEscG ... kEscH).
+      {T("\xFF\x1b" "G" "Endereco Administrativo : " "\xFF\x1b" "H")}};
   for (auto& l : ClientAddress(false)) client.push_back(l);
-  client.push_back({T("\x1bG" "Endereco para Faturamento : " "\x1bH")});
+  client.push_back({T("\xFF\x1b" "G" "Endereco para Faturamento : " "\xFF\x1b" "H")});
   for (auto& l : ClientAddress(true)) client.push_back(l);
-  client.push_back({T("\x1bG" "Informacoes bancarias : " "\x1bH")});
+  client.push_back({T("\xFF\x1b" "G" "Informacoes bancarias : " "\xFF\x1b" "H")});
   client.push_back({T("Banco : "), F("BANCO", 20), T(" - Agencia : "), F("AGENCIA", 10),
                     T(" - Conta Corrente : "), F("CONTAC")});
   client.push_back({T("Valor da hora : "), M("VALOR", 10), T(" - Situacao do cliente : "),

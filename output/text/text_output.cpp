@@ -47,11 +47,12 @@ void TextCompanyHeader(TextOutput& out, const CompanyRow& c) {
 
 namespace {
 
-// Length of the control code at `i` (0 when the byte prints).
+// Length of the control code (or line break) at `i`; 0 when the byte prints.
 size_t ControlLength(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c == 0x1b) return i + 1 < s.size() && s[i + 1] == 'a' ? 3 : 2;
-  return c < 0x20 ? 1 : 0;
+  if (s[i] == '\r' || s[i] == '\n') return 1;
+  if (s[i] != kPrinterCode) return 0;
+  if (i + 1 < s.size() && s[i + 1] == '\x1b') return i + 2 < s.size() && s[i + 2] == 'a' ? 4 : 3;
+  return 2;
 }
 
 size_t LeadLength(unsigned char lead) {
@@ -69,8 +70,9 @@ void Walk(const std::string& line, Visit visit) {
   for (size_t i = 0; i < line.size();) {
     size_t n = ControlLength(line, i);
     if (n) {
-      if (line[i] == kSO[0]) wide = true;
-      if (line[i] == kDC4[0]) wide = false;
+      const std::string_view code = std::string_view(line).substr(i, std::min(n, line.size() - i));
+      if (code == kSO) wide = true;
+      if (code == kDC4) wide = false;
       visit(std::string_view(line).substr(i, std::min(n, line.size() - i)), 0);
     } else {
       n = LeadLength(static_cast<unsigned char>(line[i]));

@@ -11,16 +11,17 @@
 
 namespace tq::output::text {
 
-// Control codes (the only ones the writer uses).
-inline constexpr const char* kEscM = "\x1b" "M";   // 12 characters per inch
-inline constexpr const char* kSI = "\x0f";         // condensed: 160 columns
-inline constexpr const char* kSO = "\x0e";         // double width to the line end
-inline constexpr const char* kDC4 = "\x14";        // cancel double width
-inline constexpr const char* kEscG = "\x1b" "G";   // double strike
-inline constexpr const char* kEscH = "\x1b" "H";   // cancel double strike
-inline constexpr const char* kEscA3 = "\x1b" "a3"; // full justification
-inline constexpr const char* kEscA0 = "\x1b" "a0"; // back to left alignment
-inline constexpr const char* kFF = "\x0c";         // form feed
+// Control codes (the only ones the writer uses), each behind
+// kPrinterCode (written_text.h): in the file the byte after it alone.
+inline constexpr const char* kEscM = "\xFF\x1b" "M";   // 12 characters per inch
+inline constexpr const char* kSI = "\xFF\x0f";         // condensed: 160 columns
+inline constexpr const char* kSO = "\xFF\x0e";         // double width to the line end
+inline constexpr const char* kDC4 = "\xFF\x14";        // cancel double width
+inline constexpr const char* kEscG = "\xFF\x1b" "G";   // double strike
+inline constexpr const char* kEscH = "\xFF\x1b" "H";   // cancel double strike
+inline constexpr const char* kEscA3 = "\xFF\x1b" "a3"; // full justification
+inline constexpr const char* kEscA0 = "\xFF\x1b" "a0"; // back to left alignment
+inline constexpr const char* kFF = "\xFF\x0c";         // form feed
 
 // TextOutput: one document's output, opened for the dialog's choice.
 class TextOutput {
@@ -28,7 +29,8 @@ class TextOutput {
   // Item 1 ("Matricial"): the port "LPT1"; the dialog's file item: the file
   // Edcam + ".txt" exactly as typed (a Windows path goes through the drive map).
   void Open(const OutputChoice& choice);
-  // Writes one line: the text (UTF-8, written as Windows-1252) and CR LF.
+  // Writes one line: the text (UTF-8 with the control codes above, written
+  // by WrittenBytes as Windows-1252) and CR LF.
   void Line(const std::string& text);
   void FormFeed() { Line(kFF); }
   void Close() { file_.Commit(); }
@@ -50,8 +52,9 @@ std::string RightColumn(const std::string& value, int width);  // pad + value
 // The six lines of the company header.
 void TextCompanyHeader(TextOutput& out, const CompanyRow& company);
 
-// Printed columns of a line: control codes take none; characters between SO
-// and DC4 (double width) take two each.
+// Printed columns of a line: the control codes above and line breaks take
+// none; characters between SO and DC4 (double width) take two each; any
+// other control character prints as one '?'.
 int PrintedColumns(const std::string& line);
 // The line cut after `columns` printed columns; the control codes after the
 // cut are kept, so double width and double strike still end on the line.

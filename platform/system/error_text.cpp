@@ -25,6 +25,10 @@ std::string SystemErrorText(int err) {
     case ENOMEM: return "memória insuficiente";
     case EEXIST: return "o arquivo já existe";
     case EXDEV: return "o arquivo temporário ficou em outro disco";
+    case ENXIO:
+    case ENODEV: return "o dispositivo não responde ou não existe";
+    case EAGAIN: return "o dispositivo está ocupado";
+    case EINVAL: return "o nome ou o pedido é inválido";
     default: return "erro do sistema número " + std::to_string(err);
   }
 }
@@ -46,6 +50,10 @@ std::string SystemErrorAdvice(int err) {
     case ENOMEM: return "Feche outros programas e tente de novo.";
     case EBUSY:
     case ETXTBSY: return "Feche o programa que o usa e tente de novo.";
+    case ENXIO:
+    case ENODEV: return "Verifique se a impressora está ligada e conectada.";
+    case EAGAIN: return "Tente de novo em instantes.";
+    case EINVAL: return "Verifique o nome do arquivo.";
     default: return {};
   }
 }

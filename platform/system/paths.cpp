@@ -1,9 +1,16 @@
 #include "platform/system/paths.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "platform/system/error_text.h"
 #include "platform/system/settings.h"
 
 namespace tq::sys {
@@ -95,7 +102,36 @@ fs::path ResolvePort(const std::string& port, const Settings& settings) {
   std::string n = Upper(port);
   if (!n.empty() && n.back() == ':') n.pop_back();
   if (auto v = settings.Find("ports", n); v && !v->empty()) return fs::path(*v);
-  return DataHome() / "ports" / (n + ".prn");
+  return DefaultPortFolder() / (n + ".prn");
+}
+
+fs::path DefaultPortFolder() { return DataHome() / "ports"; }
+
+void MakePrivateFolder(const fs::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw std::runtime_error(FileErrorMessage("Não foi possível criar a pasta", folder.string(), errno));
+  struct stat st{};
+  if (::lstat(folder.c_str(), &st) != 0)
+    throw std::runtime_error(FileErrorMessage("Não foi possível examinar a pasta", folder.string(), errno));
+  const std::string remove = " Apague-a (ou renomeie-a) e inicie o programa de novo.";
+  if (!S_ISDIR(st.st_mode))
+    throw std::runtime_error("O caminho " + folder.string() + " deveria ser uma pasta deste usuário, mas não é." +
+                             remove);
+  if (st.st_uid != ::getuid())
+    throw std::runtime_error("A pasta " + folder.string() + " pertence a outro usuário (" +
+                             std::to_string(st.st_uid) + ")." + remove);
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    throw std::runtime_error("A pasta " + folder.string() + " pode ser usada por outros usuários (permissões " + mode +
+                             "). Restrinja-a a este usuário (chmod 700) ou apague-a e inicie o programa de novo.");
+  }
+}
+
+fs::path UserTempFolder() {
+  const fs::path folder = fs::temp_directory_path() / ("tramelquin-" + std::to_string(::getuid()));
+  MakePrivateFolder(folder);
+  return folder;
 }
 
 fs::path ResolvePort(const std::string& port) { return ResolvePort(port, Settings::Load()); }

@@ -28,9 +28,24 @@ std::filesystem::path FindCaseInsensitive(const std::filesystem::path& folder,
 bool IsPrinterPort(const std::string& name);
 
 // Device or file a printer port maps to: [ports] LPT1=... in the settings,
-// else $XDG_DATA_HOME/tramelquin/ports/LPT1.prn.
+// else a file in DefaultPortFolder() ($XDG_DATA_HOME/tramelquin/ports/LPT1.prn).
 std::filesystem::path ResolvePort(const std::string& port, const Settings& settings);
 std::filesystem::path ResolvePort(const std::string& port);
+
+// The folder of the files of the ports the settings do not map.
+std::filesystem::path DefaultPortFolder();
+
+// Makes `folder` (mode 0700) when missing and checks that it is this user's
+// private folder: a folder (not a link), owned by this user, that no other
+// user may read, enter or write. Throws std::runtime_error naming it and
+// saying what to do when it is not (another user's folder made in advance
+// under a shared parent must never be used).
+void MakePrivateFolder(const std::filesystem::path& folder);
+
+// This user's private folder under the temporary folder, for when
+// $XDG_RUNTIME_DIR is not set: <temp>/tramelquin-<uid>, made and checked by
+// MakePrivateFolder.
+std::filesystem::path UserTempFolder();
 
 // $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin).
 std::filesystem::path DataHome();

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/system/error_text.h"
+#include "platform/system/paths.h"
+
 namespace tq::sys {
 
 namespace {
@@ -28,24 +31,14 @@ std::string FileNameOf(const std::string& name) {
 std::filesystem::path SingleInstance::LockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime) return runtime;
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tramelquin-" + std::to_string(getuid()));
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw std::runtime_error("Não foi possível criar a pasta " + folder.string() + ": " +
-                             std::strerror(errno));
-  // Another user's folder of that name must not be used.
-  struct stat st{};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-    throw std::runtime_error("A pasta " + folder.string() + " não pertence a este usuário.");
-  return folder;
+  return UserTempFolder();  // another user's folder of that name is refused
 }
 
 SingleInstance::SingleInstance(const std::string& name)
     : path_(LockFolder() / FileNameOf(name)) {
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd_ < 0)
-    throw std::runtime_error("Não foi possível abrir o arquivo de trava " + path_.string() + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error(FileErrorMessage("Não foi possível abrir o arquivo de trava", path_.string(), errno));
   for (;;) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
       acquired_ = true;
@@ -56,8 +49,7 @@ SingleInstance::SingleInstance(const std::string& name)
     int err = errno;
     ::close(fd_);
     fd_ = -1;
-    throw std::runtime_error("Não foi possível travar o arquivo " + path_.string() + ": " +
-                             std::strerror(err));
+    throw std::runtime_error(FileErrorMessage("Não foi possível travar o arquivo", path_.string(), err));
   }
   if (acquired_) {
     // The holder's pid, for people looking at the file; the lock is what counts.

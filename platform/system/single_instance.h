@@ -21,7 +21,8 @@ class SingleInstance {
   bool acquired() const { return acquired_; }
   const std::filesystem::path& lockFile() const { return path_; }
 
-  // Folder of the lock files: $XDG_RUNTIME_DIR, else /tmp/tramelquin-<uid>.
+  // Folder of the lock files: $XDG_RUNTIME_DIR, else UserTempFolder()
+  // (/tmp/tramelquin-<uid>, checked to be this user's private folder).
   static std::filesystem::path LockFolder();
 
  private:

@@ -4,8 +4,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "core/data_module.h"
@@ -14,6 +17,7 @@
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
 #include "registrations/import_window.h"
+#include "registrations/paradox_file.h"
 #include "registrations/register.h"
 #include "registrations/registration_import.h"
 #include "registrations/tests/paradox_writer.h"
@@ -427,6 +431,99 @@ TEST_F(ImportTest, ALockedRowStopsTheImportThereAndKeepsTheRowsBefore) {
   Run(Kinds()[0]);
   EXPECT_EQ(boxes->last().text().toStdString(), Counts(2, 2));
   ExpectImported(Kinds()[0]);
+}
+
+// A damaged or hostile table of the older edition is refused whole before
+// anything is written: the stored rows stay as they were (a value that does
+// not decode never becomes an empty one over a stored name), the message
+// names the file and what is wrong, and no success is announced.
+TEST_F(ImportTest, ADamagedSourceIsRefusedWholeAndNothingIsWritten) {
+  tq::testing::SeedRegistrations();
+  const auto before = Rows("tbclientes", "CODCLI");
+  ASSERT_EQ(FieldOf("tbclientes", "CODCLI", "000002", "RAZAOSOCIAL"), "BETA SERVICOS ME");
+  fs::create_directories(Xp());
+  const fs::path file = Xp() / "tbclientes.db";
+  WriteParadoxTable(file, OlderClientLayout(), OlderClients());
+  std::string good;
+  {
+    std::ifstream in(file, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const ParadoxLayout layout = CheckParadoxBytes(good);
+  // Where a field of record r (from 0, all in the first data block) starts.
+  auto at = [&](std::size_t r, const std::string& field) {
+    std::size_t offset = static_cast<std::size_t>(layout.headerSize) + 6 + r * static_cast<std::size_t>(layout.recordSize);
+    for (const auto& f : layout.fields) {
+      if (f.name == field) return offset;
+      offset += static_cast<std::size_t>(f.length);
+    }
+    throw std::logic_error("no field " + field);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    const char* says;
+  } const cases[] = {
+      {"the second client's name starting with a zero byte", [&](std::string& b) { b[at(1, "RAZAOSOCIAL")] = 0; },
+       "o campo \"RAZAOSOCIAL\" do registro 2 tem um texto danificado"},
+      {"a date out of the calendar in the third client",
+       [&](std::string& b) { std::memset(&b[at(2, "DATA")], 0xff, 4); },
+       "o campo \"DATA\" do registro 3 tem uma data impossível"},
+      {"a header that counts one client less", [](std::string& b) { b[0x06] = static_cast<char>(b[0x06] - 1); },
+       "declara 3 registros, mas os blocos de dados guardam 4"},
+      {"a password", [](std::string& b) { b[0x5C] = 1; }, "protegida por senha"},
+  };
+  OpenImport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    c.damage(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    boxes->Clear();
+    Run(Kinds()[0]);
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+    const std::string text = boxes->last().text().toStdString();
+    EXPECT_NE(text.find("\"" + file.string() + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("sucesso"), std::string::npos) << text;
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(Rows("tbclientes", "CODCLI"), before);
+  }
+  // The same file undamaged imports as before.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << good;
+  boxes->Clear();
+  Run(Kinds()[0]);
+  EXPECT_EQ(boxes->last().text().toStdString(), Counts(2, 2));
+  ExpectImported(Kinds()[0]);
+}
+
+// A value the destination field refuses (a date that is no date, kept as a
+// text by the older edition) stops the import before its first row: nothing
+// is written, and the message names the source, the code, the field and
+// the value.
+TEST_F(ImportTest, AValueTheTableRefusesStopsTheImportBeforeAnyRowIsWritten) {
+  tq::testing::SeedRegistrations();
+  const auto before = Rows("tbdespesa", "COD");
+  fs::create_directories(Xp());
+  const fs::path file = Xp() / "tbdespesa.DB";
+  WriteParadoxTable(file, {"Cod:A6", "DESPESA:A45", "DATA:A10"},
+                    {{{"Cod", "000002"}, {"DESPESA", "MANUTENÇÃO"}, {"DATA", "02/02/2002"}},
+                     {{"Cod", "000007"}, {"DESPESA", "LAVAGEM"}, {"DATA", "31/02/2002"}},
+                     {{"Cod", "000008"}, {"DESPESA", "PEDÁGIO"}, {"DATA", "03/02/2002"}}});
+  OpenImport();
+  Run(Kinds()[2]);
+  ASSERT_EQ(boxes->count(), 2u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  const std::string text = boxes->last().text().toStdString();
+  EXPECT_EQ(text.rfind("O valor \"31/02/2002\" do campo DATA no código 000007 da tabela \"" + file.string() +
+                           "\" não pode ser gravado: ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("Nada foi importado"), std::string::npos) << text;
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(Rows("tbdespesa", "COD"), before) << "not even the row before it";
 }
 
 }  // namespace

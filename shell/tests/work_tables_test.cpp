@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/temp_data.h"
 
 namespace tq::shell {
@@ -76,6 +79,82 @@ TEST_F(WorkTablesTest, LaterStartResetsFromPristineAndReportsFailedCopies) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Erro ao copiar " + (tbv() / "tbrelatorio9.db").string() + " para " +
                            (work / "tbrelatorio9.db").string());
+}
+
+// Without a runtime folder the work tables live in this user's folder under
+// the temporary folder, made private; a folder of that name that another
+// user made in advance, or that others may enter, is refused, as the
+// single-instance check refuses it.
+TEST_F(WorkTablesTest, WithoutARuntimeFolderTheWorkTablesLiveInThisUsersCheckedFolder) {
+  struct Environment {
+    std::string runtime = ::getenv("XDG_RUNTIME_DIR") ? ::getenv("XDG_RUNTIME_DIR") : "";
+    std::string tmp = ::getenv("TMPDIR") ? ::getenv("TMPDIR") : "";
+    bool hadTmp = ::getenv("TMPDIR") != nullptr;
+    ~Environment() {
+      ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      if (hadTmp) ::setenv("TMPDIR", tmp.c_str(), 1);
+      else ::unsetenv("TMPDIR");
+    }
+  } restore;
+  const fs::path temp = data.root() / "tmp";
+  fs::create_directories(temp);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  const fs::path user = temp / ("tramelquin-" + std::to_string(::getuid()));
+
+  const fs::path folder = PrivateWorkTableFolder();
+  EXPECT_EQ(folder, user / "tramelquin-work" / std::to_string(::getpid()));
+  for (const fs::path& p : {user, user / "tramelquin-work", folder}) {
+    struct stat st{};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+  }
+  RemovePrivateWorkTables();
+  fs::remove_all(user);
+
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    fs::path refused;
+  };
+  std::vector<Case> cases = {
+      {"the user's folder open to all",
+       [&] {
+         fs::create_directory(user);
+         ::chmod(user.c_str(), 0777);
+       },
+       user},
+      {"the work folder open to the group",
+       [&] {
+         fs::create_directories(user / "tramelquin-work");
+         ::chmod(user.c_str(), 0700);
+         ::chmod((user / "tramelquin-work").c_str(), 0770);
+       },
+       user / "tramelquin-work"},
+  };
+  if (tq::testing::RunningAsRoot()) {
+    cases.push_back({"the user's folder made by another user",
+                     [&] {
+                       fs::create_directory(user);
+                       ::chmod(user.c_str(), 0700);
+                       ASSERT_EQ(::chown(user.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+                     },
+                     user});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user);
+    c.prepare();
+    try {
+      PrivateWorkTableFolder();
+      ADD_FAILURE() << "used";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("A pasta " + c.refused.string() + " "), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(c.refused / std::to_string(::getpid())));
+    RemovePrivateWorkTables();  // touches nothing of a refused folder
+  }
+  fs::remove_all(user);
 }
 
 TEST_F(WorkTablesTest, CleanupRemovesOwnAndDeadProgramsFoldersOnly) {

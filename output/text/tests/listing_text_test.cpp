@@ -129,6 +129,24 @@ TEST(ListingText, GoldenFilesOfTheFourListings) {
   }
 }
 
+// Control characters stored in a text (a form feed, an escape, a tab) print
+// as '?', as a character without a Windows-1252 byte does: they neither
+// eject a page nor reach the printer as codes.
+TEST(ListingText, ControlCharactersOfStoredTextsPrintVisibly) {
+  WriterFixture f;
+  tq::ui::MessageBoxRecorder boxes;
+  Ends ends;
+  Fields client = kClient1;
+  client[1].second = "ALFA\fCOMERCIO\x1b@LTDA\tME";  // RAZAOSOCIAL
+  auto rows = Source(kClientFields, {client});
+  WriteListingText(Member("11_0"), ends.Choice(1), rows, FullCompany());
+  const std::string port = ReadBytes(f.portFile());
+  EXPECT_NE(port.find("ALFA?COMERCIO?@LTDA?ME"), std::string::npos) << port;
+  EXPECT_EQ(std::count(port.begin(), port.end(), '\x0c'), 1) << "the final form feed alone";
+  EXPECT_EQ(port.find("\x1b@"), std::string::npos);
+  EXPECT_EQ(port.find('\t'), std::string::npos);
+}
+
 // Lines between form feeds on the printer port, the empty line each form
 // feed leaves at the top of the next page included.
 std::vector<int> PageLines(const std::string& bytes) {
@@ -212,7 +230,7 @@ TEST(ListingText, EveryLineStaysWithin160Columns) {
     while (pos < bytes.size()) {
       const size_t end = bytes.find("\r\n", pos);
       const std::string line = bytes.substr(pos, end - pos);
-      EXPECT_LE(PrintedColumns(line), 160) << code << ": " << line;
+      EXPECT_LE(PrintedColumns(PrinterCodesMarked(line)), 160) << code << ": " << line;
       ++lines;
       pos = end + 2;
     }
@@ -236,7 +254,7 @@ TEST(ListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
   EXPECT_NE(bytes.find("Situacao do cliente : BLOQUEADO"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("Data da ultima alteracao: 07/01/2026"), std::string::npos);
   for (size_t pos = 0, end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2)
-    EXPECT_LE(PrintedColumns(bytes.substr(pos, end - pos)), 160);
+    EXPECT_LE(PrintedColumns(PrinterCodesMarked(bytes.substr(pos, end - pos))), 160);
 }
 
 TEST(TextFrame, FitLineCountsPrintedColumns) {
@@ -246,16 +264,18 @@ TEST(TextFrame, FitLineCountsPrintedColumns) {
     int printed;
     std::string fitted;
   };
-  const std::string esc = "\x1b";
+  const std::string si = kSI, g = kEscG, h = kEscH, so = kSO, dc4 = kDC4;
   const Case cases[] = {
-      {"\x0f" "abc", 2, 3, "\x0f" "ab"},
-      {"\x0f" + esc + "G" + "abc" + esc + "H", 2, 3, "\x0f" + esc + "G" + "ab" + esc + "H"},
+      {si + "abc", 2, 3, si + "ab"},
+      {si + g + "abc" + h, 2, 3, si + g + "ab" + h},
       // Double width: each character takes two columns; DC4 and ESC H survive the cut.
-      {"\x0f" + esc + "G\x0e" + "ABCD\x14" + esc + "H", 5, 8, "\x0f" + esc + "G\x0e" + "AB\x14" + esc + "H"},
+      {si + g + so + "ABCD" + dc4 + h, 5, 8, si + g + so + "AB" + dc4 + h},
       {"SÃO", 2, 3, "SÃ"},
-      {esc + "a3" + "xy", 9, 2, esc + "a3" + "xy"},
-      {"\x0c", 160, 0, "\x0c"},
+      {kEscA3 + std::string("xy"), 9, 2, kEscA3 + std::string("xy")},
+      {kFF, 160, 0, kFF},
       {std::string(170, '-'), 160, 170, std::string(160, '-')},
+      // A control character of a stored text is no printer code: it prints as one '?'.
+      {si + "A\x0c" "B\x1b" "GC", 4, 6, si + "A\x0c" "B\x1b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PrintedColumns(c.line), c.printed) << c.line;

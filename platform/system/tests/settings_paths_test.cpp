@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "testing/child_process.h"
@@ -254,6 +255,75 @@ TEST(Paths, PrinterPorts) {
   for (const char* p : {"LPT", "C:\\x.txt", "LPTX", ""}) EXPECT_FALSE(IsPrinterPort(p)) << p;
   EXPECT_EQ(ResolvePort("lpt1:", s), tmp.root() / "LPT1.prn");
   EXPECT_EQ(ResolvePort("LPT2", s), DataHome() / "ports" / "LPT2.prn");
+}
+
+// A private folder is used only when it is this user's folder that no one
+// else may enter; a missing one is made so. Another user's folder (or an
+// open one) made in advance under the shared temporary folder is refused
+// with a message naming it and saying what to do.
+TEST(Paths, PrivateFoldersAreThisUsersAlone) {
+  tq::testing::TempDataFolder temp;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> prepare;
+    const char* refusal;  // nullptr: used
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, nullptr},
+      {"this user's, shut", [](const fs::path& p) { ::mkdir(p.c_str(), 0700); }, nullptr},
+      {"open to all",
+       [](const fs::path& p) {
+         ::mkdir(p.c_str(), 0700);
+         ::chmod(p.c_str(), 0777);
+       },
+       "pode ser usada por outros usuários (permissões 0777). Restrinja-a a este usuário (chmod 700)"},
+      {"readable by the group",
+       [](const fs::path& p) {
+         ::mkdir(p.c_str(), 0700);
+         ::chmod(p.c_str(), 0750);
+       },
+       "(permissões 0750)"},
+      {"a link to this user's folder",
+       [&](const fs::path& p) {
+         fs::create_directory(temp.root() / "alvo");
+         ::chmod((temp.root() / "alvo").c_str(), 0700);
+         fs::create_directory_symlink(temp.root() / "alvo", p);
+       },
+       "deveria ser uma pasta deste usuário, mas não é. Apague-a"},
+      {"a file", [](const fs::path& p) { std::ofstream(p) << "x"; }, "deveria ser uma pasta"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = temp.root() / ("privada" + std::to_string(++n));
+    c.prepare(folder);
+    if (!c.refusal) {
+      EXPECT_NO_THROW(MakePrivateFolder(folder));
+      struct stat st{};
+      ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      continue;
+    }
+    try {
+      MakePrivateFolder(folder);
+      ADD_FAILURE() << "used";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+  }
+  if (tq::testing::RunningAsRoot()) {  // a folder of another user
+    const fs::path folder = temp.root() / "alheia";
+    ::mkdir(folder.c_str(), 0700);
+    ASSERT_EQ(::chown(folder.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    try {
+      MakePrivateFolder(folder);
+      ADD_FAILURE() << "used";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "A pasta " + folder.string() + " pertence a outro usuário (65534). " +
+                                           "Apague-a (ou renomeie-a) e inicie o programa de novo.");
+    }
+  }
 }
 
 TEST(Activation, LastInstalledHandlerRuns) {

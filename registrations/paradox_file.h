@@ -1,0 +1,83 @@
+// Paradox table files (.DB) of the older edition. A file is read from its
+// bytes: its header and its chain of data blocks are checked first, so that
+// pxlib only ever sees a table it can read to the end; then every record is
+// read with pxlib and each value turned into text, a value that does not
+// decode refusing the whole file. Plain C++ (pxlib, iconv); no Qt, no tables.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq::registrations {
+
+// A table file that cannot be read; the text says what is wrong with it, in
+// Portuguese, without naming the file.
+class ParadoxError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Rows of one table, every value as text the way the windows exchange
+// values: dates "dd/mm/yyyy", numbers with a decimal comma, logicals
+// "True"/"False", an empty text for an empty (null) value.
+struct TextTable {
+  std::vector<std::string> fields;             // names as stored
+  std::vector<std::vector<std::string>> rows;  // one value per field
+  int codePage = 0;                            // of a Paradox file; 0 otherwise
+  std::string source;                          // the file read, for messages
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  // Position of a field, matched without regard to ASCII case; npos if none.
+  std::size_t FieldIndex(const std::string& name) const;
+};
+
+// What the header and the data blocks of a table file declare.
+struct ParadoxLayout {
+  struct Field {
+    std::string name;  // bytes as stored (the table's code page)
+    int type = 0;      // pxlib's pxf... codes
+    int length = 0;    // bytes in the record
+    int decimals = 0;  // of a BCD field
+  };
+  int fileType = 0;
+  int version = 0;     // the header's version byte (3 to 12)
+  int recordSize = 0;
+  int headerSize = 0;
+  int blockSize = 0;   // bytes
+  int codePage = 0;    // 0 when the file records none
+  long records = 0;
+  std::vector<Field> fields;
+  std::vector<int> blocks;  // data blocks in chain order, numbered from 1
+};
+
+// True for the kinds of field whose values read as text (not memo, graphic,
+// bytes ...).
+bool ParadoxKindHoldsText(int type);
+
+// Files larger than this are refused before they are read.
+inline constexpr std::uintmax_t kMaxParadoxFileBytes = 256u * 1024u * 1024u;
+
+// Checks the bytes of a table file: a data table of a known version and
+// block size, not encrypted, whose fields have known kinds and lengths that
+// add up to the record size and whose field names lie in the header, and
+// whose data blocks form one chain inside the file that visits each block
+// once, holds whole records and as many blocks and records as the header
+// says. Throws ParadoxError with what is wrong.
+ParadoxLayout CheckParadoxBytes(std::string_view bytes);
+
+// Reads every row of a table file's bytes, in file order, with the fields
+// named in `only` (all fields when empty), matched without regard to ASCII
+// case. Throws ParadoxError when the bytes fail CheckParadoxBytes, a field is
+// missing or of a kind that holds no text (memo, graphic ...), or a value
+// does not decode (a date, time or number out of range, a logical other than
+// true or false, a malformed BCD number). When `abandoned` turns true the
+// reading stops between two records (with a ParadoxError).
+TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string>& only = {},
+                           const std::atomic<bool>* abandoned = nullptr);
+
+}  // namespace tq::registrations

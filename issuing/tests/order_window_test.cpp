@@ -386,6 +386,7 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
     std::function<void(T&)> change;  // after Alterar, before Gravar (nullptr: no change)
     std::vector<std::pair<const char*, const char*>> stored;  // field -> text
     std::vector<std::pair<const char*, const char*>> shown;   // control -> text after a reload
+    const char* driverRateSince = nullptr;  // BRUNO's rate changed before the change
   };
   auto departure = [](T& t, const char* time) { t.order->Edhora1->setText(time); };
   const Case cases[] = {
@@ -477,6 +478,9 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
        },
        {{"TOTVAL", "160,45"}, {"TOTTAXA", "18,95"}, {"VALOR50", "93"}, {"TOTVALMOT", "90"}},
        {{"Edtotval", "160,45"}, {"Lbtotval", "139,5"}, {"Edtotvalm", "93,00"}}},
+      {"a driver's rate raised since: a change of the requester keeps the pay the order was stored with", nullptr,
+       [](T& t) { t.order->Edsolicit->setText("PEDRO"); }, {{"TOTVALMOT", "90"}, {"SOLICITANTE", "PEDRO"}},
+       {{"Edtotvalm", "93,00"}, {"Edvalmot", "20,00"}}, "20,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -487,6 +491,16 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
       order->Btn_Novo->click();
       c.create(*this);
       order->Btn_Gravar->click();
+    }
+    if (c.driverRateSince) {
+      tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+      drivers.SetIndexFieldNames("COD");
+      drivers.Open();
+      ASSERT_TRUE(drivers.FindKey({"000002"}));
+      drivers.Edit();
+      drivers.FieldByName("VALOR").SetAsString(c.driverRateSince);
+      drivers.Post();
+      drivers.Close();
     }
     if (c.change) {
       ChangeOrder(n);

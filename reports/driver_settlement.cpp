@@ -59,11 +59,11 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
     const std::string value = MoneyText(o.valMot);
     if (value == "0,00") {
       for (int b = 0; b < 3; ++b) s.bandMinutes[b] += BandTimeMinutes(o.totHor[b]);
-      insurance = Held(insurance + ParseDecimalOrZero(o.seguroM));
-      fees = Held(fees + ParseDecimalOrZero(o.totTaxaM));
     } else {
       fixed = Held(fixed + ReadNumber(value));
     }
+    insurance = Held(insurance + ParseDecimalOrZero(o.seguroM));
+    fees = Held(fees + ParseDecimalOrZero(o.totTaxaM));
   }
   const double perMinute = Held(ParseDecimalOrZero(rate) / 60);
   double bands = 0;

@@ -14,6 +14,7 @@
 #include "core/data_module.h"
 #include "platform/report/render.h"
 #include "platform/ui/edits.h"
+#include "reports/report_data.h"
 #include "reports/tests/reports_fixture.h"
 
 namespace tq::reports::testing {
@@ -100,9 +101,16 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR PERIODO");
     EXPECT_EQ(XPath(f, "//table//tr[2]/td[2]"), "0000000002");
     EXPECT_EQ(XPath(f, "//table//tr[2]/td[3]"), "ALFA COMERCIO L");  // first 15
-    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "48,00");
+    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "8,00");
     EXPECT_EQ(XPath(f, "count(//table//tr)"), "4");
-    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 112,67</div><br>"), std::string::npos);
+    // Every column of a row: the client's figures, never the driver's
+    // (insurance 2,50, fee 4,00, 15 %).
+    const char* columns[] = {"01/03/2026", "0000000002", "ALFA COMERCIO L", "PEDRO", "08:00", "08:30", "10:30",
+                             "02:00", "002:00", "000:00", "000:00", "40,00", "0,00", "0,00", "3,00", "5,00",
+                             "10,00", "20,00", "52,00"};
+    for (size_t k = 0; k < std::size(columns); ++k)
+      EXPECT_EQ(XPath(f, "//table//tr[2]/td[" + std::to_string(k + 1) + "]"), columns[k]) << k + 1;
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 91,00</div><br>"), std::string::npos);
   }
   {
     const auto f = Produce("42_0", [](QWidget* w) {
@@ -111,7 +119,7 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     }, 2);
     EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR CLIENTE");
     EXPECT_EQ(XPath(f, "//div[starts-with(., \"Observacao\")]"), "Observacao : ENTREGAR NA PORTARIA");
-    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 5:30</div><br>"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 7:</div><br>"), std::string::npos);
     EXPECT_NE(ReadBytes(f).find("Forma de Pagamento : COMPLETO"), std::string::npos);
   }
   {
@@ -128,17 +136,17 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
   }
   {
     const auto f = Produce("46_0", [](QWidget*) {}, 2);
-    EXPECT_EQ(XPath(f, "count(//table//tr)"), "6");
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "7");
     EXPECT_EQ(XPath(f, "//table//tr[6]/td[3]"), "GAMA BLOQUEADA SA");
-    EXPECT_NE(ReadBytes(f).find("Total de Horas : 012:35"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("Total de Horas : 015:30"), std::string::npos);
   }
   {
     const auto f = Produce("48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); }, 2);
     const std::string html = ReadBytes(f);
-    // Driver mode: each order's value by time plus its fixed value.
+    // Driver mode: each order's driver total (70,00 and 41,00 for BRUNO).
     EXPECT_NE(html.find("Motoboy : 000002 - BRUNO SOUZA"), std::string::npos);
-    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 62,50"), std::string::npos);
-    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 120,50 </div><br>"), std::string::npos);
+    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 111,00"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 201,30 </div><br>"), std::string::npos);
   }
 }
 
@@ -161,15 +169,15 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLFan"), "TRAMELQUIN");
     const auto totals = ItemsOf(m, "TotVal");
     ASSERT_EQ(totals.size(), 3u);
-    EXPECT_EQ(totals[0]->text, "48,00");
+    EXPECT_EQ(totals[0]->text, "52,00");
     EXPECT_NEAR(totals[0]->x, 10 + 262.7, 0.01);  // right edge of the column
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 112,67");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 91,00");
     EXPECT_EQ(TextOf(m, "Cliente"), "ALFA COMERCIO LTDA");
     const auto pdf = folder->folder().root() / "cash.pdf";
     tq::report::RenderToPdf(m, pdf.string(), 300);
     const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("FECHAMENTO DO CAIXA POR PERÍODO"), std::string::npos);
-    EXPECT_NE(text.find("R$ 112,67"), std::string::npos);
+    EXPECT_NE(text.find("R$ 91,00"), std::string::npos);
     EXPECT_NE(text.find("GAMA BLOQUEADA SA"), std::string::npos);
   }
   Produce("48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); }, 0);
@@ -178,12 +186,12 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLabel2"), "Cliente : ");
     const auto subs = ItemsOf(m, "QRExpr2");
     ASSERT_EQ(subs.size(), 3u);
-    // Client mode: TotVal + Taxa per client (fees 5,00 + 0,00; 0 + 5,00; 5,00).
-    EXPECT_EQ(subs[0]->text, "153,00");
-    EXPECT_EQ(subs[1]->text, "85,61");
-    EXPECT_EQ(subs[2]->text, "53,00");
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "291,61");
-    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 5u);
+    // Client mode: the orders' totals per client, the fee totals already in them.
+    EXPECT_EQ(subs[0]->text, "199,00");
+    EXPECT_EQ(subs[1]->text, "139,50");
+    EXPECT_EQ(subs[2]->text, "8,00");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "346,50");
+    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 6u);
     const auto pdf = folder->folder().root() / "totals.pdf";
     tq::report::RenderToPdf(m, pdf.string(), 300);
     const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
@@ -196,7 +204,10 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLabel1"), "FECHAMENTO DO CAIXA POR MOTORISTA");
     EXPECT_EQ(TextOf(m, "QRLCod"), "Motorista : 000002 - BRUNO SOUZA");
     EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 Até 31/03/2026");
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 77,50");  // ValMot 25 + TotValMot 37,50 + SeguroM 9 + TotTaxaM 6
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 111,00");  // the driver totals 70,00 and 41,00
+    const auto rows = ItemsOf(m, kDriverTotalField);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->text, "41,00") << "package 25, fee 7, insurance 9";
   }
   Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
   {
@@ -207,8 +218,8 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
   }
   Produce("46_0", [](QWidget*) {}, 0);
-  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "012:35");
-  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 5u);
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "015:30");
+  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 6u);
   Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
   EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
   EXPECT_EQ(ItemsOf(previews.back(), "Despesa").size(), 2u);
@@ -241,24 +252,24 @@ TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
       {"42_0",
        [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
                         T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0); },
-       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "48,00"}},
-       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 148,00"}},
+       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "52,00"}},
+       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 199,00"}},
       {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
-       {{"QRLTotHor1", 74.0, 50.0, "002:50"}, {"QRLTotRec", 77.7, 94.9, "27,50"}},
-       {"FECHAMENTO DO MOTORISTA", "27,50"}},
+       {{"QRLTotHor1", 74.0, 50.0, "002:00"}, {"QRLTotRec", 77.7, 94.9, "34,60"}},
+       {"FECHAMENTO DO MOTORISTA", "34,60"}},
       {"44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
        {{"QRLCod", 10.0, 43.9, "Motoboy : 000001 - ANA MOTOBOY"}, {"Valor", 179.3, 54.5, "12,50"}},
        {"DESPESAS DO MOTOBOY", "MANUTENCAO", "R$ 19,50"}},
       {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Click(w, "Ed1"); T::Choose(w, "Ed_Ord", 0); },
        {{"Cliente", 23.9, 52.9, "BETA SERVICOS ME"}, {"QRLValHor", 78.6, 64.4, "10,00"},
-        {"QRLTotRec", 77.9, 115.7, "60,25"}},
-       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "60,25"}},
-      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 74.7, "012:35"}}, {"GAMA BLOQUEADA SA", "012:35"}},
+        {"QRLTotRec", 77.9, 115.7, "106,00"}},
+       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "106,00"}},
+      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 79.7, "015:30"}}, {"GAMA BLOQUEADA SA", "015:30"}},
       {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
        {{"QRLSal", 82.0, 72.4, "1500,00"}, {"QRLRec", 82.0, 78.8, "1480,50"}},
        {"PAGAMENTO DO MOTOBOY", "1480,50"}},
       {"48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); },
-       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "42,00"}},
+       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "54,10"}},
        {"Val. OS Fixas", "SUB-TOTAL POR MOTOBOY", "CARLOS BLOQUEADO"}},
       {"49_01", [](QWidget*) {}, {{"QRExpr1", 179.9, 66.5, "R$ 430,50"}},
        {"DUPLICATAS EM ABERTO POR", "GAMA BLOQUEADA SA", "R$ 430,50"}},
@@ -306,31 +317,35 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
         {"//div[starts-with(., \"Motorista\")]", "Motorista : 000002 - BRUNO SOUZA"},
         {"//div[starts-with(., \"Forma\")]", "Forma de Pagamento : FATURADO"},
         {"count(//table//tr[1]/td)", "15"},
-        {"//table//tr[2]/td[12]", "4,00"},
-        {"//table//tr[2]/td[13]", "15,00"},
+        {"//table//tr[2]/td[12]", "0,00"},
+        {"//table//tr[3]/td[12]", "7,00"},
         {"//table//tr[3]/td[14]", "25,00"},
-        {"//table//tr[2]/td[15]", "37,50"},
+        {"//table//tr[2]/td[15]", "70,00"},
+        {"//table//tr[3]/td[15]", "41,00"},
         {"count(//div[contains(., \"HORAS\")])", "0"},
-        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 37,50"}}},
+        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 111,00"}}},
       {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
        {{"//h1", "FECHAMENTO DO MOTOBOY"},
         {"//div[starts-with(., \"Motoboy\")]", "Motoboy : 000001 - ANA MOTOBOY"},
-        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:50 - 34,00"},
-        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 8,00"},
-        {"//div[starts-with(., \"Seguro\")]", "Seguro : 5,00"},
+        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:00 - 24,00"},
+        {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 20,00"},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 7,60"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 2,50"},
         {"//div[starts-with(., \"Total de Despesas\")]", "Total de Despesas : 19,50"},
-        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 27,50"}}},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 34,60"}}},
       {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); },
        {{"//h1", "LISTAGEM DAS HORAS DO MOTOBOY"},
         {"count(//table//tr)", "3"},
         {"//table//tr[2]/td[2]", "0000000003"},
-        {"//table//tr[2]/td[8]", "000:45"},
-        {"//table//tr[2]/td[10]", "37,50"},
+        {"//table//tr[2]/td[8]", "001:00"},
+        {"//table//tr[2]/td[10]", "70,00"},
         {"//table//tr[3]/td[11]", "25,00"},
         {"//div[starts-with(., \"Valor Hora\")]", "Valor Hora do Motoboy : 10,00"},
-        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 001:00 - 20,00"},
+        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 002:00 - 40,00"},
         {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 25,00"},
-        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 60,25"}}},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 7,00"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 9,00"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 106,00"}}},
       {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
        {{"//h1", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO"},
         {"count(//table//tr[1]/td)", "4"},
@@ -346,9 +361,9 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
         {"(//table)[2]//tr[1]/td[8]", "Valor por Hora"},
         {"(//table)[2]//tr[2]/td[2]", "0000000003"},
         {"(//table)[2]//tr[2]/td[8]", "15,50"},
-        {"(//table)[2]//tr[3]/td[9]", "16,67"},
-        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 80,61"},
-        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 276,61"}}},
+        {"(//table)[2]//tr[3]/td[9]", "31,00"},
+        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 139,50"},
+        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 346,50"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -367,8 +382,8 @@ TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
     const char* full;    // the 100 % band's value
     const char* toReceive;
   };
-  const Expected cases[] = {{"43_0", "000001", "002:50", "34,00", "0,00", "27,50"},
-                            {"45_0", "000002", "001:00", "10,00", "20,00", "60,25"}};
+  const Expected cases[] = {{"43_0", "000001", "002:00", "24,00", "0,00", "34,60"},
+                            {"45_0", "000002", "001:30", "15,00", "40,00", "106,00"}};
   for (const Expected& e : cases) {
     SCOPED_TRACE(e.code);
     auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };

@@ -372,7 +372,7 @@ void SeedReportRows() {
   AddBilledOrder({"0000000003", "15/03/2026", beta, bruno, "FATURADO", midnight});
   // Packages with fees: the client's 100,00 and a fee of 5,00; the driver's
   // 25,00 with a fee of 7,00 and insurance of 9,00.
-  tq::issuing::OrderInputs packages = Job("000001", "100,00", "000002", "09:00", "09:10", "12:10");
+  tq::issuing::OrderInputs packages = Job("000001", "100,00", "000002", "09:00", "09:10", "12:40");
   packages.clientPackage = true;
   packages.clientFee = "5,00";
   packages.driverPackage = true;
@@ -391,7 +391,7 @@ void SeedReportRows() {
   AddBilledOrder({"0000000007", "10/03/2026", "GAMA BLOQUEADA SA", "CARLOS BLOQUEADO", "À VISTA",
                   hourly("000003", "0,00", "000003")});
   // A driver paid by a fixed salary (no hour rate): fee and insurance only.
-  tq::issuing::OrderInputs salaried = Job("000001", "20,00", "000006", "  :  ", "14:00", "16:00");
+  tq::issuing::OrderInputs salaried = Job("000001", "20,00", "000006", "  :  ", "14:00", "16:45");
   salaried.startChecked = true;
   salaried.clientFee = "2,00";
   salaried.driverFee = "6,00";

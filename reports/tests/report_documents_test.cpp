@@ -119,7 +119,7 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     }, 2);
     EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR CLIENTE");
     EXPECT_EQ(XPath(f, "//div[starts-with(., \"Observacao\")]"), "Observacao : ENTREGAR NA PORTARIA");
-    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 7:</div><br>"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 8:15</div><br>"), std::string::npos);
     EXPECT_NE(ReadBytes(f).find("Forma de Pagamento : COMPLETO"), std::string::npos);
   }
   {
@@ -138,7 +138,7 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     const auto f = Produce("46_0", [](QWidget*) {}, 2);
     EXPECT_EQ(XPath(f, "count(//table//tr)"), "7");
     EXPECT_EQ(XPath(f, "//table//tr[6]/td[3]"), "GAMA BLOQUEADA SA");
-    EXPECT_NE(ReadBytes(f).find("Total de Horas : 015:30"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("Total de Horas : 016:45"), std::string::npos);
   }
   {
     const auto f = Produce("48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); }, 2);
@@ -187,10 +187,10 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     const auto subs = ItemsOf(m, "QRExpr2");
     ASSERT_EQ(subs.size(), 3u);
     // Client mode: the orders' totals per client, the fee totals already in them.
-    EXPECT_EQ(subs[0]->text, "199,00");
+    EXPECT_EQ(subs[0]->text, "214,00");
     EXPECT_EQ(subs[1]->text, "139,50");
     EXPECT_EQ(subs[2]->text, "8,00");
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "346,50");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "361,50");
     EXPECT_EQ(ItemsOf(m, "Comanda").size(), 6u);
     const auto pdf = folder->folder().root() / "totals.pdf";
     tq::report::RenderToPdf(m, pdf.string(), 300);
@@ -218,7 +218,7 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
   }
   Produce("46_0", [](QWidget*) {}, 0);
-  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "015:30");
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "016:45");
   EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 6u);
   Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
   EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
@@ -253,7 +253,7 @@ TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
        [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
                         T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0); },
        {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "52,00"}},
-       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 199,00"}},
+       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 214,00"}},
       {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
        {{"QRLTotHor1", 74.0, 50.0, "002:00"}, {"QRLTotRec", 77.7, 94.9, "34,60"}},
        {"FECHAMENTO DO MOTORISTA", "34,60"}},
@@ -264,7 +264,7 @@ TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
        {{"Cliente", 23.9, 52.9, "BETA SERVICOS ME"}, {"QRLValHor", 78.6, 64.4, "10,00"},
         {"QRLTotRec", 77.9, 115.7, "106,00"}},
        {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "106,00"}},
-      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 79.7, "015:30"}}, {"GAMA BLOQUEADA SA", "015:30"}},
+      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 79.7, "016:45"}}, {"GAMA BLOQUEADA SA", "016:45"}},
       {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
        {{"QRLSal", 82.0, 72.4, "1500,00"}, {"QRLRec", 82.0, 78.8, "1480,50"}},
        {"PAGAMENTO DO MOTOBOY", "1480,50"}},
@@ -363,7 +363,7 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
         {"(//table)[2]//tr[2]/td[8]", "15,50"},
         {"(//table)[2]//tr[3]/td[9]", "31,00"},
         {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 139,50"},
-        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 346,50"}}},
+        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 361,50"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

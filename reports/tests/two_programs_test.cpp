@@ -47,7 +47,7 @@ TEST(TwoProgramsTest, EachProgramPrintsItsOwnTotals) {
   }
   EXPECT_EQ(m.find("0000000006"), std::string::npos);
   EXPECT_NE(a.find("0000000006"), std::string::npos);
-  EXPECT_NE(m.find("TOTAL GERAL DOS SERVICOS :    346,50"), std::string::npos);
+  EXPECT_NE(m.find("TOTAL GERAL DOS SERVICOS :    361,50"), std::string::npos);
   EXPECT_NE(a.find("TOTAL GERAL DOS SERVICOS :     42,10"), std::string::npos);
 }
 

@@ -9,10 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "core/data_module.h"
+#include "core/order_totals.h"
 #include "platform/report/render.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "reports/report_data.h"
 #include "reports/tests/reports_fixture.h"
@@ -369,6 +373,144 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
     SCOPED_TRACE(c.code);
     const auto f = Produce(c.code, c.setup, 2);
     for (const auto& [xpath, expected] : c.fields) EXPECT_EQ(XPath(f, xpath), expected) << xpath;
+  }
+}
+
+// Every report that totals orders, in each of its modes and on each of its
+// three outputs: every total printed is the hand sum of its orders' totals
+// as the order window shows them, the client's "Valor Total" or the driver's
+// total, less the driver's expenses of the period in the settlements. The
+// orders are the report fixture's, made by the order window's own billing.
+TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
+  using T = ReportsTest;
+  // The orders of the period, worked out by hand (default parameters):
+  //   2  ALFA/ANA      08:30-10:30 by the hour: client 40 + 10 % + 5 + 3; driver 24 + 15 % + 4 + 2,50
+  //   3  BETA/BRUNO    21:00-01:30 across midnight: 60 min at 50 %, 120 at 100 %, 90 normal;
+  //                    client at 15,50: 23,25 + 62 + 23,25; driver at 10: 15 + 40 + 15
+  //   4  ALFA/BRUNO    packages: client 100 + 5; driver 25 + 7 + 9
+  //   5  BETA/ANA      the two-hour minimum at 15,50; the driver's package of 20 without fee
+  //   7  GAMA/CARLOS   by the hour, the client's rate 0: 5 + 3; driver at 9: 18 + 15 % + 4 + 2,50
+  //   8  ALFA/DIEGO    2 h 45 at 20 + 2; a fixed-salary driver without rate: 6 + 3
+  struct Totals {
+    long long client, driver;  // in cents
+  };
+  const std::map<std::string, Totals> orders = {{"0000000002", {5200, 3410}}, {"0000000003", {10850, 7000}},
+                                                {"0000000004", {10500, 4100}}, {"0000000005", {3100, 2000}},
+                                                {"0000000007", {800, 2720}},   {"0000000008", {5700, 900}}};
+  // Each order as stored reads back to these totals, as the order window shows them.
+  for (const auto& [comanda, t] : orders) {
+    auto field = [&comanda](const char* name) { return tq::testing::FieldOf("tbordem", "COMANDA", comanda, name); };
+    EXPECT_EQ(tq::core::OrderClientTotal(field), tq::values::MoneyText(t.client / 100.0)) << comanda;
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), tq::values::MoneyText(t.driver / 100.0)) << comanda;
+  }
+  enum Side { Client, Driver };
+  struct Group {
+    std::vector<const char*> orders;
+    long long expenses = 0;  // cents, subtracted
+  };
+  struct Case {
+    const char* title;
+    const char* code;
+    Setup setup;
+    Side side;
+    std::vector<Group> groups;  // one total each, then a grand total when the report prints one
+    bool grandTotal = false;
+  };
+  const Case cases[] = {
+      {"cash by period, à vista", "41_0", [](QWidget* w) { T::Click(w, "Rbavista"); }, Client,
+       {{{"0000000002", "0000000005", "0000000007"}}}},
+      {"cash by period, outros", "41_0", [](QWidget* w) { T::Click(w, "Rboutros"); }, Client,
+       {{{"0000000003", "0000000004", "0000000008"}}}},
+      {"cash by client, total", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); },
+       Client, {{{"0000000002", "0000000004", "0000000008"}}}},
+      {"cash by client, outros", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1); },
+       Client, {{{"0000000003"}}}},
+      {"cash by driver, total: by the hour across midnight and a package with fee", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 2); },
+       Driver, {{{"0000000003", "0000000004"}}}},
+      {"cash by driver, à vista: by the hour and a package without fee", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 0); },
+       Driver, {{{"0000000002", "0000000005"}}}},
+      {"cash by driver, the fixed-salary driver", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000006"); T::Choose(w, "Edforma", 2); },
+       Driver, {{{"0000000008"}}}},
+      {"driver closing", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, Driver,
+       {{{"0000000002", "0000000005"}, 1950}}},
+      {"driver closing, packages", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }, Driver,
+       {{{"0000000003", "0000000004"}, 500}}},
+      {"driver closing, fixed salary", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000006"); }, Driver,
+       {{{"0000000008"}}}},
+      {"driver hours", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, Driver,
+       {{{"0000000002", "0000000005"}, 1950}}},
+      {"driver hours, packages", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }, Driver,
+       {{{"0000000003", "0000000004"}, 500}}},
+      {"driver hours, fixed salary", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000006"); }, Driver,
+       {{{"0000000008"}}}},
+      {"services totals by client", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Client,
+       {{{"0000000002", "0000000004", "0000000008"}}, {{"0000000003", "0000000005"}}, {{"0000000007"}}}, true},
+      {"services totals by driver", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Driver,
+       {{{"0000000002", "0000000005"}},
+        {{"0000000003", "0000000004"}},
+        {{"0000000007"}},
+        {{"0000000008"}}},
+       true},
+  };
+  // Where each output prints its totals: the preview's elements, the text's
+  // and the HTML's total lines (the amount is the line's last one).
+  struct Place {
+    std::vector<const char*> elements;
+    std::vector<const char*> lines;
+  };
+  const std::map<std::string, Place> places = {
+      {"41_0", {{"QRExpr1"}, {"TOTAL GERAL DO CAIXA"}}},
+      {"42_0", {{"QRExpr1"}, {"D O    C A I X A", "TOTAL GERAL DO CAIXA"}}},
+      {"43_0", {{"QRLTotRec"}, {"TOTAL A RECEBER", "Total \xe0 Receber"}}},
+      {"45_0", {{"QRLTotRec"}, {"TOTAL A RECEBER", "Total \xe0 Receber"}}},
+      {"48_0", {{"QRExpr2", "QRExpr1"}, {"SUB-TOTAL POR", "TOTAL GERAL DOS SERVICOS"}}}};
+  auto amount = [](long long cents) { return tq::values::MoneyText(static_cast<double>(cents) / 100); };
+  // The amounts of the lines that hold a label, in order.
+  auto printed = [](const std::string& document, const std::vector<const char*>& labels) {
+    static const std::regex money("-?[0-9]+,[0-9][0-9]");
+    std::vector<std::string> found;
+    std::istringstream in(document);
+    for (std::string line; std::getline(in, line);) {
+      bool labelled = false;
+      for (const char* l : labels) labelled = labelled || line.find(l) != std::string::npos;
+      if (!labelled) continue;
+      std::string last;
+      for (std::sregex_iterator m(line.begin(), line.end(), money), end; m != end; ++m) last = m->str();
+      found.push_back(last);
+    }
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> expected;
+    long long grand = 0;
+    for (const Group& g : c.groups) {
+      long long sum = -g.expenses;
+      for (const char* o : g.orders) sum += c.side == Client ? orders.at(o).client : orders.at(o).driver;
+      expected.push_back(amount(sum));
+      grand += sum;
+    }
+    if (c.grandTotal) expected.push_back(amount(grand));
+    const Place& place = places.at(c.code);
+    // Preview.
+    previews.clear();
+    Produce(c.code, c.setup, 0);
+    ASSERT_EQ(previews.size(), 1u);
+    std::vector<std::string> preview;
+    for (const char* e : place.elements)
+      for (const auto* item : ItemsOf(previews.back(), e))
+        preview.push_back(item->text.rfind("R$ ", 0) == 0 ? item->text.substr(3) : item->text);
+    EXPECT_EQ(preview, expected) << "preview";
+    // Text and HTML.
+    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 3)), place.lines), expected) << "text";
+    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 2)), place.lines), expected) << "HTML";
   }
 }
 

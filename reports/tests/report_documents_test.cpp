@@ -15,6 +15,7 @@
 
 #include "core/data_module.h"
 #include "core/order_totals.h"
+#include "issuing/billing.h"
 #include "platform/report/render.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -78,24 +79,54 @@ TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
   }
 }
 
-TEST_F(ReportDocumentsTest, TextToThePrinterPortPagesTheRows) {
-  // 44_0 on the port: 43 items on page 1, the form feed after the 43rd.
+// Long lists break their pages: 43 rows on the first page of "44_0" on the
+// printer port, and of "45_0" on the port and in a text file alike.
+TEST_F(ReportDocumentsTest, TextPagesTheRows) {
   const auto port = folder->folder().root() / "lpt1.prn";
   folder->folder().SetSetting("ports", "LPT1", port.string());
-  for (int k = 0; k < 43; ++k)
+  // 43 more expense items of BRUNO (1,00 each) and 43 more of his orders in
+  // the period (2 h at 10,00 each): 44 and 45 rows; he receives 111,00 +
+  // 43 x 20,00 less 5,00 + 43 x 1,00.
+  for (int k = 0; k < 43; ++k) {
     tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "00000001" + std::to_string(10 + k)}, {"CODMOT", "000002"},
                                        {"CODDESP", "000001"}, {"DESPESA", "GASOLINA"}, {"VALOR", "1"},
                                        {"DATA", "02/03/2026"}});
-  Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 1);
-  const std::string text = ReadBytes(port);
-  const size_t firstFeed = text.find('\x0c');
-  ASSERT_NE(firstFeed, std::string::npos);
-  const std::string page1 = text.substr(0, firstFeed);
-  size_t rows = 0;
-  for (const char* d : {"GASOLINA", "MANUTENCAO"})
-    for (size_t p = page1.find(d); p != std::string::npos; p = page1.find(d, p + 1)) ++rows;
-  EXPECT_EQ(rows, 43u);  // 44 items: the 44th on page 2
-  EXPECT_NE(text.find("TOTAL DAS DESPESAS     :     48,00"), std::string::npos);
+    tq::issuing::OrderInputs in;
+    in.clientCode = "000002";
+    in.clientValue = "15,50";
+    in.driverCode = "000002";
+    in.start = "08:00";
+    in.end = "10:00";
+    in.startChecked = true;
+    tq::testing::AddBilledOrder({"00000001" + std::to_string(10 + k), "02/03/2026", "BETA SERVICOS ME",
+                                 "BRUNO SOUZA", "FATURADO", in});
+  }
+  struct Case {
+    const char* code;
+    int item;  // 1: the printer port, 3: a text file
+    size_t rows;
+    const char* total;  // a line after the rows
+  };
+  const Case cases[] = {{"44_0", 1, 44, "TOTAL DAS DESPESAS     :     48,00"},
+                        {"45_0", 1, 45, "TOTAL A RECEBER         :     923,00"},
+                        {"45_0", 3, 45, "TOTAL A RECEBER         :     923,00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.item == 1 ? " to the port" : " to a file"));
+    std::filesystem::remove(port);
+    const auto file = Produce(c.code, [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, c.item);
+    const std::string text = ReadBytes(c.item == 1 ? port : file);
+    // A row begins with its date: "| dd/mm/yyyy |".
+    auto rows = [](const std::string& t) {
+      size_t n = 0;
+      for (size_t p = t.find("/2026 |"); p != std::string::npos; p = t.find("/2026 |", p + 1)) ++n;
+      return n;
+    };
+    const size_t firstFeed = text.find('\x0c');
+    ASSERT_NE(firstFeed, std::string::npos);
+    EXPECT_EQ(rows(text.substr(0, firstFeed)), 43u);
+    EXPECT_EQ(rows(text), c.rows);
+    EXPECT_NE(text.find(c.total), std::string::npos);
+  }
 }
 
 TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {

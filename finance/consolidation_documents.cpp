@@ -80,8 +80,10 @@ void Html(const OutputChoice& choice) {
   // The body runs once even without rows, every field then empty.
   q.First();
   do {
+    // The entry's type, as the preview and the text show it (a payable has
+    // no client name to show).
     TableRow(out, columns,
-             {field("NumLanc"), field("Descricao"), tq::values::MoneyText(field("Entrada")),
+             {field("NumLanc"), field("CodDesp") + " - " + field("DescDesp"), tq::values::MoneyText(field("Entrada")),
               tq::values::MoneyText(field("Saida")), field("DtPag")});
     entries.Add(field("Entrada"));
     exits.Add(field("Saida"));

@@ -196,11 +196,12 @@ TEST_F(ConsolidationTest, PeriodsAsHtml) {
     EXPECT_EQ(title, "Consolidação do Caixa\n");
     EXPECT_FALSE(dialog->isVisible());
   }
-  // The March file's first row, cell by cell; the receivable's client name
-  // under the description, as the HTML document names its field.
+  // The March file's rows: each entry's type under the description, as the
+  // preview and the text show it, for the payables too.
   const std::string file = (fixture->folder().root() / "consolidacao1.html").string();
   const std::string tds = Shell("xmllint --html --encode UTF-8 --xpath '//td' '" + file + "' 2>/dev/null");
-  EXPECT_NE(tds.find("<!-- @ -->ALFA COMERCIO LTDA</td>"), std::string::npos);
+  for (const char* description : {"1 - VENDAS", "3 - COMBUSTIVEL", "2 - ALUGUEL"})
+    EXPECT_NE(tds.find(std::string("<!-- @ -->") + description + "</td>"), std::string::npos) << description;
   EXPECT_NE(tds.find("<td align=\"right\" width=\"80\"><!-- @ -->1234,50</td>"), std::string::npos);
   const std::string raw = ReadFile(file);
   EXPECT_EQ(raw.substr(0, 8), "<html>\r\n");

@@ -449,17 +449,17 @@ std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, boo
   if (byClient && issued)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 27.5, "Duplicata", "", kL, 27.5},
-            {"Valor", 72.5, "Valor", "", kR, 84.9},
+            {"Valor", 72.5, "Valor", "##0.00", kR, 84.9},
             {"Parcela", 95.8, "Parcela", "", kL, 97.9}};
   if (byClient)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
-            {"Valor", 66.1, "Valor", "", kR, 78.6},
+            {"Valor", 66.1, "Valor", "##0.00", kR, 78.6},
             {"Parcela", 89.4, "Parcela", "", kL, 91.5}};
   return {{dateHeading, 0.0, dateField, "", kL, 0.0},
           {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
           {"Cliente", 44.5, "Cliente", "", kL, 44.5},
-          {"Valor", 155.0, "Valor", "", kR, 169.6},
+          {"Valor", 155.0, "Valor", "##0.00", kR, 169.6},
           {"Parcela", 180.4, "Parcela", "", kL, 182.6}};
 }
 
@@ -583,7 +583,7 @@ std::unique_ptr<Layout> BuildListLayout(const ListLayout& m) {
     Band& s = l->AddBand(BandKind::Summary, accounts ? 6.1 : 5.6);
     const double y = accounts ? 1.1 : 0.5;
     s.AddLabel("", m.totalX, y, m.totalLabel, bold, m.totalAlign);
-    // The invoice value prints without a mask; its total through "R$ #,##0.00".
+    // The invoice value prints with two decimals; its total through "R$ #,##0.00".
     s.AddExpression("QRExpr1", m.exprRight, y, summed, accounts ? "#,##0.00" : "R$ #,##0.00", bold);
   }
   Footer(*l, 4.2, 141.6, 0, 193.7);

@@ -1,7 +1,7 @@
 // Cash-entry types, receivables and payables: keys from the table, dates
 // kept, exact keys on change and deletion, and each kind of entry through
 // its own look-up only; the amount edits (and the driver expense items')
-// store the whole amount typed.
+// store the whole amount typed; the grids' money columns.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +13,9 @@
 #include "core/record_picker.h"
 #include "finance/cash_book_windows.h"
 #include "finance/expense_entry_window.h"
+#include "finance/invoice_lookups.h"
+#include "finance/invoice_window.h"
+#include "finance/settlement_window.h"
 #include "finance/tests/finance_fixture.h"
 #include "forms/dataset_grid.h"
 #include "forms/lookup_dialog.h"
@@ -197,6 +200,48 @@ TEST_F(CashBookTest, AmountEditsStoreTheWholeAmountTyped) {
     EXPECT_EQ(Rows("tbentrdesp", "CONT").back().at("VALOR"), c.stored);
     expense->Btn_Gravar->click();
   }
+}
+
+// Money columns of the grids show two decimals, whatever the stored text
+// ("5,5" shows 5,50): driver expense items, settlement, and the look-ups of
+// invoices, receivables and payables.
+TEST_F(CashBookTest, MoneyColumnsOfTheGridsShowTwoDecimals) {
+  // The texts a grid shows under a heading, row by row.
+  auto shown = [](QAbstractItemView* grid, const QString& heading) {
+    std::vector<std::string> out;
+    QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() != heading) continue;
+      for (int r = 0; r < m->rowCount(); ++r) out.push_back(m->index(r, c).data().toString().toStdString());
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  expense->ShowForm();
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  EXPECT_EQ(shown(expense->DBGrid1, "Valor"), (V{"10,00", "5,50"}));
+  EXPECT_EQ(expense->DBGrid1->Value(1, "VALOR"), "5,5") << "the value read stays as stored";
+
+  settlement->ShowForm();
+  settlement->Edcodcli->setText("1");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  EXPECT_EQ(shown(settlement->DBGrid1, "Valor"), (V{"300,00", "300,00"}));
+
+  invoice->ShowForm();
+  invoice->Btn_Consultar->click();
+  EXPECT_EQ(shown(invoiceLookup->DBGrid1, "Valor"), (V{"300,00", "300,00", "300,00", "150,00"}));
+  invoiceLookup->Btn_Cancel->click();
+
+  receivable->ShowForm();
+  receivable->Btn_Consultar->click();
+  EXPECT_EQ(shown(receivableLookup->DBGrid1, "Valor"), (V{"100,00", "50,00", "20,00"}));
+  receivableLookup->Btn_Cancel->click();
+  payable->ShowForm();
+  payable->Btn_Consultar->click();
+  EXPECT_EQ(shown(payableLookup->DBGrid1, "Valor"), (V{"30,00", "1234,50"}));
+  payableLookup->Btn_Cancel->click();
 }
 
 TEST_F(CashBookTest, EachKindThroughItsOwnLookUp) {

@@ -175,25 +175,6 @@ std::string TotalHours(const std::string& start, const std::string& end, const B
 
 std::string BandTime(int minutes) { return tq::values::HoursMinutesTotal(0, minutes); }
 
-int BandTimeMinutes(const std::string& raw) {
-  std::string text = raw;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  if (text.empty() || text == "0") return 0;
-  const size_t colon = text.find(':');
-  auto digits = [&raw](const std::string& part) {
-    if (part.empty()) throw tq::ConversionError("'" + raw + "' não é um horário válido.");
-    int v = 0;
-    for (char c : part) {
-      if (c < '0' || c > '9') throw tq::ConversionError("'" + raw + "' não é um horário válido.");
-      v = v * 10 + (c - '0');
-    }
-    return v;
-  };
-  if (colon == std::string::npos) throw tq::ConversionError("'" + raw + "' não é um horário válido.");
-  return digits(text.substr(0, colon)) * 60 + digits(text.substr(colon + 1));
-}
-
 BillingOutcome PriceMinutes(const BandMinutes& m, const BillingInput& in) {
   BillingOutcome out;
   BillingResults& r = out.results;

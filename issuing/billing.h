@@ -62,9 +62,6 @@ std::string TotalHours(const std::string& start, const std::string& end, const B
 
 // "hhh:mm": 150 -> "002:30".
 std::string BandTime(int minutes);
-// A stored band time back into minutes: "002:30" -> 150; "", "0" -> 0.
-// Throws tq::ConversionError for a text that does not read so.
-int BandTimeMinutes(const std::string& text);
 
 // What the billing hands to the save.
 struct BillingResults {

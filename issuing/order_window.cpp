@@ -604,8 +604,10 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
                            "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA"})
     stored.emplace_back(name, field(name));
-  const BandMinutes minutes{BandTimeMinutes(field("TOTHORN")), BandTimeMinutes(field("TOTHOR50")),
-                            BandTimeMinutes(field("TOTHOR100"))};
+  auto bandMinutes = [&field](const char* name) {
+    return static_cast<int>(tq::values::TimeTotalMinutes(field(name)));
+  };
+  const BandMinutes minutes{bandMinutes("TOTHORN"), bandMinutes("TOTHOR50"), bandMinutes("TOTHOR100")};
 
   const bool editing = Editing();
   SetManual(Edvalor, editing && Rbvalor->isChecked());

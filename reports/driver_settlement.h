@@ -45,11 +45,6 @@ struct DriverSettlement {
   std::string rate;          // the hour rate, "##0.00"
 };
 
-// A band time text read into minutes: "0" and "" are none; "hh:mm",
-// "hhh:mm" or more hour digits before the colon. Throws tq::ConversionError
-// for a text that does not read so.
-long long BandTimeMinutes(const std::string& text);
-
 // `rate` is the driver's VALOR as text (empty: no rate); `from` and `to` are
 // the period "dd/mm/yyyy"; an expense item without a readable date lies in
 // no period.

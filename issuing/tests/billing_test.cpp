@@ -365,15 +365,10 @@ TEST(BillingTest, StoredMinutesPricedAfresh) {
   EXPECT_EQ(b.outcome.clientTotal, "105,00");
 }
 
-TEST(BillingTest, StoredBasisAndBandTimes) {
+TEST(BillingTest, StoredBasis) {
   for (BillingBasis basis : {BillingBasis::None, BillingBasis::Departure, BillingBasis::Start})
     EXPECT_EQ(BasisFromText(BasisText(basis)), basis);
   EXPECT_EQ(BasisFromText(""), BillingBasis::None) << "an order stored before the basis was kept";
-  EXPECT_EQ(BandTimeMinutes("002:30"), 150);
-  EXPECT_EQ(BandTimeMinutes("1000:05"), 60005);
-  EXPECT_EQ(BandTimeMinutes(""), 0);
-  EXPECT_EQ(BandTimeMinutes("0"), 0);
-  EXPECT_THROW(BandTimeMinutes("2h30"), tq::ConversionError);
 }
 
 }  // namespace

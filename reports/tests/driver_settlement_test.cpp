@@ -70,15 +70,5 @@ TEST(DriverSettlementTest, Table) {
   }
 }
 
-TEST(DriverSettlementTest, BandTimeTexts) {
-  EXPECT_EQ(BandTimeMinutes("0"), 0);
-  EXPECT_EQ(BandTimeMinutes(""), 0);
-  EXPECT_EQ(BandTimeMinutes("05:30"), 330);
-  EXPECT_EQ(BandTimeMinutes("120:15"), 7215);
-  EXPECT_EQ(BandTimeMinutes("1000:05"), 60005);
-  EXPECT_THROW(BandTimeMinutes("ab:cd"), tq::ConversionError);
-  EXPECT_THROW(BandTimeMinutes("  :  "), tq::ConversionError);
-}
-
 }  // namespace
 }  // namespace tq::reports

@@ -1,12 +1,15 @@
 // The period reports over a month of a 100,000-order table: the cash
-// closing by period ("41_0") and the services totals ("48_0"), from Imprimir
-// of the report window to the text file and to the page model of the preview.
+// closing by period ("41_0"), by driver ("42_0", each order's driver total
+// read from its stored totals) and the services totals ("48_0", by client and
+// by driver), from Imprimir of the report window to the text file and to the
+// page model of the preview.
 // The open-invoices report ("49_01") over a year of 100,000 open instalments
 // and the paid-slips report ("4f_01") over a year of 100,000 paid slips, the
 // same way: every row of the table is printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QAbstractButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -48,6 +51,7 @@ struct World {
   std::unique_ptr<tq::core::TDataModule1> data;
   std::unique_ptr<tq::ui::MessageBoxRecorder> boxes;
   tq::forms::ReportWindow* cash = nullptr;
+  tq::forms::ReportWindow* byPerson = nullptr;
   tq::forms::ReportWindow* totals = nullptr;
   tq::forms::ReportWindow* openInvoices = nullptr;
   tq::forms::ReportWindow* paidSlips = nullptr;
@@ -139,10 +143,12 @@ struct World {
     data = std::make_unique<tq::core::TDataModule1>();
     tq::core::DataModule1 = data.get();
     tq::reports::RegisterWindows();
-    for (const char* cls : {"TTramelquin0041_0", "TTramelquin0041_1", "TTramelquin0048_0", "TTramelquin0048_1",
+    for (const char* cls : {"TTramelquin0041_0", "TTramelquin0041_1", "TTramelquin0042_0", "TTramelquin0042_1",
+                            "TTramelquin0048_0", "TTramelquin0048_1",
                             "TTramelquin0049_01", "TTramelquin0049_011", "TTramelquin004f_01", "TTramelquin004f_011"})
       tq::core::SetForm(cls, tq::core::FindFormFactory(cls)(nullptr));
     cash = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0041_0"));
+    byPerson = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0042_0"));
     totals = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0048_0"));
     openInvoices = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin0049_01"));
     paidSlips = dynamic_cast<tq::forms::ReportWindow*>(tq::core::FindForm("TTramelquin004f_01"));
@@ -180,12 +186,26 @@ void CashClosing(benchmark::State& state, int item) {
   state.counters["orders"] = kOrders / 12.0 / 2;
 }
 
-void ServicesTotals(benchmark::State& state, int item) {
+// One driver's orders of the month, every payment kind.
+void CashByDriver(benchmark::State& state, int item) {
+  World& world = TheWorld();
+  world.item = item;
+  for (auto _ : state) {
+    March(world.byPerson);
+    qobject_cast<QAbstractButton*>(tq::ui::FindControl(world.byPerson, "Rbmotoboy"))->setChecked(true);
+    tq::ui::SetControlText(tq::ui::FindControl(world.byPerson, "Edcodcli"), "000001");
+    world.byPerson->Edforma->SetItemIndex(2);
+    world.byPerson->Btn_ImprimirClick();
+  }
+  state.counters["orders"] = kOrders / 12.0 / 20;
+}
+
+void ServicesTotals(benchmark::State& state, int item, const char* mode) {
   World& world = TheWorld();
   world.item = item;
   for (auto _ : state) {
     March(world.totals);
-    qobject_cast<QRadioButton*>(tq::ui::FindControl(world.totals, "Rbcli"))->setChecked(true);
+    qobject_cast<QRadioButton*>(tq::ui::FindControl(world.totals, mode))->setChecked(true);
     world.totals->Edforma->SetItemIndex(2);
     world.totals->Btn_ImprimirClick();
   }
@@ -216,15 +236,23 @@ void BM_PaidSlips_PageModel(benchmark::State& s) { WholeList(s, &World::paidSlip
 
 void BM_CashClosing_Text(benchmark::State& s) { CashClosing(s, 3); }
 void BM_CashClosing_PageModel(benchmark::State& s) { CashClosing(s, 0); }
-void BM_ServicesTotals_Text(benchmark::State& s) { ServicesTotals(s, 3); }
-void BM_ServicesTotals_PageModel(benchmark::State& s) { ServicesTotals(s, 0); }
+void BM_CashByDriver_Text(benchmark::State& s) { CashByDriver(s, 3); }
+void BM_CashByDriver_PageModel(benchmark::State& s) { CashByDriver(s, 0); }
+void BM_ServicesTotals_Text(benchmark::State& s) { ServicesTotals(s, 3, "Rbcli"); }
+void BM_ServicesTotals_PageModel(benchmark::State& s) { ServicesTotals(s, 0, "Rbcli"); }
+void BM_ServicesTotalsByDriver_Text(benchmark::State& s) { ServicesTotals(s, 3, "Rbmot"); }
+void BM_ServicesTotalsByDriver_PageModel(benchmark::State& s) { ServicesTotals(s, 0, "Rbmot"); }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_CashClosing_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_CashClosing_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_CashByDriver_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_CashByDriver_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotals_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotals_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_ServicesTotalsByDriver_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+BENCHMARK(BM_ServicesTotalsByDriver_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_OpenInvoices_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_OpenInvoices_PageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_PaidSlips_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);

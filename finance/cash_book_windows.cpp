@@ -228,7 +228,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   Eddesc = MakeEdit(this, "Eddesc", 40);
   Btn_ConsLanc = Button(this, "Btn_ConsLanc");
   Edval = new tq::ui::Edit(QStringLiteral("Edval"), this);
-  Edval->SetMaxLength(6);
+  Edval->SetMaxLength(kMoneyEditLength);  // the amount stored is the amount typed
   Edval->setAlignment(Qt::AlignRight);
   InstallMoneyEdit(Edval);
   Eddata1 = MakeMaskEdit(this, "Eddata1", "!99/99/9999;1;_");

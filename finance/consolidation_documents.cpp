@@ -80,8 +80,10 @@ void Html(const OutputChoice& choice) {
   // The body runs once even without rows, every field then empty.
   q.First();
   do {
+    // The entry's type, as the preview and the text show it (a payable has
+    // no client name to show).
     TableRow(out, columns,
-             {field("NumLanc"), field("Descricao"), tq::values::MoneyText(field("Entrada")),
+             {field("NumLanc"), field("CodDesp") + " - " + field("DescDesp"), tq::values::MoneyText(field("Entrada")),
               tq::values::MoneyText(field("Saida")), field("DtPag")});
     entries.Add(field("Entrada"));
     exits.Add(field("Saida"));
@@ -102,13 +104,14 @@ void Html(const OutputChoice& choice) {
 }
 
 // The row of the text document, laid out to the bars of its column header
-// (columns 1, 18, 101, 121, 139 and 159), so that it stays within the line.
+// (columns 1, 18, 101, 121, 139 and 159), so that it stays within the line:
+// an amount wider than ten characters takes the blanks before it.
 std::string TextRow(const std::string& numLanc, const std::string& codDesp, const std::string& descDesp,
                     const std::string& entrada, const std::string& saida, const std::string& dtPag) {
   using namespace tq::output::text;
   return std::string(kSI) + "|    " + RightColumn(numLanc, 10) + "  | " + LeftColumn(codDesp, 6) + " - " +
-         LeftColumn(descDesp, 60) + std::string(12, ' ') + "|     " + RightColumn(entrada, 10) + "    |    " +
-         RightColumn(saida, 10) + "   |     " + LeftColumn(dtPag, 10) + "    |";
+         LeftColumn(descDesp, 60) + std::string(12, ' ') + "|" + RightColumn(entrada, 15) + "    |" +
+         RightColumn(saida, 14) + "   |     " + LeftColumn(dtPag, 10) + "    |";
 }
 
 void TextDocument(const OutputChoice& choice) {
@@ -197,22 +200,25 @@ std::unique_ptr<tq::report::Layout> MakeConsolidationLayout() {
   title.AddLabel("QRLabel11", 171.4, 36.5, "Dt. Pagamento", body);
   title.AddLine(0, l.BandWidth(), 41.3).name = "QRShape1";
   // Right-aligned and centred texts are anchored at their right edge or
-  // centre; the amounts are shown with two decimals.
+  // centre; the amounts are shown with two decimals. The largest amount the
+  // edits take (ten digits) fits between the description and the exits.
   tq::report::Band& detail = l.AddBand(BandKind::Detail, 5.82);
   detail.AddDataText("QRDBText2", 9.6, 0.5, "NumLanc", body, Align::Center);
   detail.AddDataText("QRDBText1", 32.2, 0.5, "CodDesp", body, Align::Right);
   detail.AddLabel("QRLabel9", 33.1, 0.5, "-", body);
-  detail.AddDataText("QRDBText5", 35.5, 0.5, "DescDesp", body);
-  detail.AddDataText("QRDBText3", 150.0, 0.5, "Entrada", body, Align::Right, 0, "##0.00");
+  detail.AddDataText("QRDBText5", 35.5, 0.5, "DescDesp", body, Align::Left, 81.5).shrinkToFit = true;
+  detail.AddDataText("QRDBText3", 143.0, 0.5, "Entrada", body, Align::Right, 0, "##0.00");
   detail.AddDataText("QRDBText6", 170.0, 0.5, "Saida", body, Align::Right, 0, "##0.00");
   detail.AddDataText("QRDBText4", 189.0, 0.5, "DtPag", body, Align::Center);
   detail.AddLine(0, l.BandWidth(), 4.8).name = "QRShape3";
+  // The labels end where the widest totals begin, so that a total keeps its
+  // sign and every digit clear of them.
   tq::report::Band& summary = l.AddBand(BandKind::Summary, 18.79);
-  summary.AddLabel("QRLabel8", 120.7, 1.1, "TOTAL DE ENTRADAS         :", bold);
+  summary.AddLabel("QRLabel8", 150.0, 1.1, "TOTAL DE ENTRADAS         :", bold, Align::Right);
   summary.AddExpression("QRExpr1", 190.0, 1.1, "SUM(Query1.Entrada)", kTotalMask, bold, Align::Right);
-  summary.AddLabel("QRLabel12", 120.7, 7.4, "TOTAL DE SAÍDAS              :", bold);
+  summary.AddLabel("QRLabel12", 150.0, 7.4, "TOTAL DE SAÍDAS              :", bold, Align::Right);
   summary.AddExpression("QRExpr2", 190.0, 7.4, "SUM(Query1.Saida)", kTotalMask, bold, Align::Right);
-  summary.AddLabel("QRLabel13", 120.7, 13.8, "CONSOLIDAÇÃO DO CAIXA :", bold);
+  summary.AddLabel("QRLabel13", 150.0, 13.8, "CONSOLIDAÇÃO DO CAIXA :", bold, Align::Right);
   summary.AddExpression("QRExpr3", 190.0, 13.8, "SUM(Query1.Entrada) -  SUM(Query1.Saida)", kTotalMask, bold,
                         Align::Right);
   tq::report::Band& footer = l.AddBand(BandKind::PageFooter, 4.23);

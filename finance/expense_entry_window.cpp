@@ -91,7 +91,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Eddespesa = MakeEdit(items, "Eddespesa", 45);
   Btn_ConsDesp = Button(items, "Btn_ConsDesp", "Co&nsultar", "Consultar dados");
   Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), items);
-  Edvalor->SetMaxLength(6);
+  Edvalor->SetMaxLength(kMoneyEditLength);  // the amount stored is the amount typed
   Edvalor->setAlignment(Qt::AlignRight);
   InstallMoneyEdit(Edvalor);
   Eddata = MakeMaskEdit(items, "Eddata", "!99/99/9999;1;");

@@ -461,10 +461,12 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
-  SetDate(Edvenc, QString::fromStdString(field("DtVenc")));
   schedule_.clear();
   for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, field("CodCli"), field("Duplicata")))
     schedule_.push_back({s.dueDate, s.order, s.data1, s.data2});
+  // Gerar starts from the invoice's first due date, whichever instalment
+  // was picked.
+  SetDate(Edvenc, QString::fromStdString(schedule_.empty() ? field("DtVenc") : schedule_.front().dueDate));
   Edqtd->setText(QString::number(schedule_.size()));
   ShowSchedule();
   TBDupFat.Close();

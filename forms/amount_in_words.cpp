@@ -44,10 +44,11 @@ struct Scale {
   const char* many;   // after the words of any other group
 };
 constexpr Scale kScales[] = {{"", ""}, {"mil", "mil"}, {"um milhão", "milhões"}, {"um bilhão", "bilhões"}};
+constexpr const char* kHumScales[] = {"", "hum mil", "hum milhão", "hum bilhão"};
 
 }  // namespace
 
-std::string CardinalWords(long long value, bool humMil) {
+std::string CardinalWords(long long value, bool hum) {
   if (value < 0 || value > 999'999'999'999LL) throw std::out_of_range("Número fora do alcance: " + std::to_string(value));
   if (value == 0) return "zero";
   int groups[4];
@@ -66,7 +67,7 @@ std::string CardinalWords(long long value, bool humMil) {
     if (s == 0) {
       words = GroupWords(g);
     } else if (g == 1) {
-      words = s == 1 && humMil ? "hum mil" : kScales[s].one;
+      words = hum ? kHumScales[s] : kScales[s].one;
     } else {
       words = GroupWords(g) + " " + kScales[s].many;
     }

@@ -11,14 +11,16 @@ namespace tq::forms {
 // hundreds, tens and units, and before the last group of a number when that
 // group is below one hundred or a round hundred ("mil e um", "mil e cem",
 // "mil duzentos e trinta", "um milhão e quinhentos mil"); "cem" alone,
-// "cento e ..." otherwise; "mil" for one thousand. `humMil` writes a
-// thousands group of exactly one as "hum mil" (the cheque convention).
-// Zero gives "zero". Valid from 0 to 999 999 999 999.
-std::string CardinalWords(long long value, bool humMil = false);
+// "cento e ..." otherwise; "mil" for one thousand. `hum` writes a group of
+// exactly one before its scale word as "hum" ("hum mil", "hum milhão", the
+// cheque convention), every such group of the number alike; a unit stays
+// "um". Zero gives "zero". Valid from 0 to 999 999 999 999.
+std::string CardinalWords(long long value, bool hum = false);
 
 // The amount in words in the system's capitalised style, every word
 // capitalised but "e" and "de": "Um Real", "Dois Reais", "Um Centavo",
-// "Hum Mil e Um Reais", "Um Milhão de Reais", "Cinquenta Centavos",
+// "Hum Mil e Um Reais", "Hum Milhão de Reais", "Hum Milhão e Hum Mil
+// Reais", "Cinquenta Centavos",
 // "Dez Reais e Cinco Centavos". Zero gives the empty text. `cents` from 0
 // to 99 999 999 999 99 (the edits allow far less).
 std::string AmountInWordsCents(long long cents);

@@ -4,8 +4,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <set>
+
 #include "platform/ui/application.h"
 #include "platform/data/table.h"
+#include "platform/system/value_formats.h"
 
 namespace tq::forms {
 
@@ -18,6 +21,11 @@ class DatasetGridModel : public QAbstractTableModel {
   void Load(Dataset& ds) {
     beginResetModel();
     rows_.clear();
+    money_.clear();
+    if (ds.Active()) {
+      for (const tq::data::Field& f : ds.Fields())
+        if (f.Kind() == tq::data::FieldKind::Money) money_.insert(Lower(f.FieldName()));
+    }
     if (ds.Active() && !ds.IsEmpty()) {
       for (ds.First(); !ds.Eof(); ds.Next()) {
         std::map<std::string, std::string> row;
@@ -43,7 +51,11 @@ class DatasetGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const GridColumn& c = columns_[size_t(index.column())];
-    if (role == Qt::DisplayRole) return QString::fromStdString(Value(index.row(), c.field));
+    if (role == Qt::DisplayRole) {
+      // Money shows two decimals ("300,00"), whatever the stored text.
+      const std::string v = Value(index.row(), c.field);
+      return QString::fromStdString(money_.count(Lower(c.field)) ? tq::values::MoneyText(v) : v);
+    }
     if (role == Qt::TextAlignmentRole) return int(c.align);
     return {};
   }
@@ -67,6 +79,7 @@ class DatasetGridModel : public QAbstractTableModel {
   }
   std::vector<GridColumn> columns_;
   std::vector<std::map<std::string, std::string>> rows_;
+  std::set<std::string> money_;  // the money fields, lower case
 };
 
 DatasetGrid::DatasetGrid(const char* name, std::vector<GridColumn> columns, QWidget* parent) : QTableView(parent) {

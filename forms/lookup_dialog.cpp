@@ -15,6 +15,7 @@
 
 #include <unordered_map>
 
+#include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
@@ -45,7 +46,10 @@ class LookupGridModel : public QAbstractTableModel {
       for (t.First(); !t.Eof(); t.Next()) {
         if (filter && filter->AsString() != filterValue_) continue;
         QStringList row;
-        for (auto* f : fields) row << QString::fromStdString(f->AsString());
+        // Money shows two decimals ("300,00"), whatever the stored text.
+        for (auto* f : fields)
+          row << QString::fromStdString(f->Kind() == tq::data::FieldKind::Money ? tq::values::MoneyText(f->AsString())
+                                                                                 : f->AsString());
         rows_.push_back(std::move(row));
         rowOf_[t.GetBookmark()] = int(bookmarks_.size());
         bookmarks_.push_back(t.GetBookmark());

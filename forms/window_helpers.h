@@ -59,6 +59,9 @@ inline constexpr char kMsgMoneyPasteTooLong[] = "O valor \"%1\" não cabe neste 
 // Money edit: the money keys and the money format on exit (a text that is no
 // number raises the conversion error, the focus staying there).
 void InstallMoneyEdit(tq::ui::Edit* edit);
+// The characters of the widest money edits (the receipt's amount): an
+// amount up to 9999999999 or 9999999,99 fits whole.
+inline constexpr int kMoneyEditLength = 10;
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "core/order_totals.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 
@@ -73,6 +74,7 @@ Side BillSide(const BandMinutes& m, bool package, const std::string& packageValu
 
 }  // namespace
 
+
 int MinutesOf(const std::string& hhmm) { return Part(hhmm, 0) * 60 + Part(hhmm, 3); }
 
 bool TimeFilled(const std::string& text) { return !Unset(text); }
@@ -99,7 +101,12 @@ BillingParameters ReadBillingParameters(const tq::data::Table& shared) {
   return p;
 }
 
-BandMinutes SplitBands(int a, int b, const BillingParameters& p) {
+namespace {
+
+constexpr int kDay = 1440;
+
+// The band split within one day: the 100 % band runs to the end, however late.
+BandMinutes SplitDay(int a, int b, const BillingParameters& p) {
   // A 50 % band set to start after the 100 % band is empty: no band is ever negative.
   const int s100 = p.band100, s50 = std::min(p.band50, p.band100);
   BandMinutes m;
@@ -124,16 +131,51 @@ BandMinutes SplitBands(int a, int b, const BillingParameters& p) {
   return m;
 }
 
+BandMinutes Sum(const BandMinutes& x, const BandMinutes& y) {
+  return {x.normal + y.normal, x.band50 + y.band50, x.band100 + y.band100};
+}
+
+}  // namespace
+
+BandMinutes SplitBands(int a, int b, const BillingParameters& p) {
+  while (a >= kDay) {
+    a -= kDay;
+    b -= kDay;
+  }
+  if (b <= kDay) return SplitDay(a, b, p);
+  return Sum(SplitDay(a, kDay, p), SplitBands(0, b - kDay, p));
+}
+
+BandMinutes JobMinutes(const std::string& start, const std::string& end, const BillingParameters& p) {
+  const int a = MinutesOf(start);
+  int b = MinutesOf(end);
+  if (b < a) {
+    // Past midnight: the span on into the next day, each day by its bands.
+    b = std::max(b + kDay, a + p.minimum);
+    return SplitBands(a, b, p);
+  }
+  // The minimum moves the end within the start's day bands.
+  if (b - a < p.minimum) b = a + p.minimum;
+  return SplitDay(a, b, p);
+}
+
+std::string TotalHours(const std::string& start, const std::string& end, const BillingParameters& p) {
+  int d = (Part(end, 0) * 3600 + Part(end, 3) * 60) - (Part(start, 0) * 3600 + Part(start, 3) * 60);
+  if (d < 0) d += kDay * 60;  // the end on the next day
+  int hours = d / 3600, minutes = (d % 3600) / 60;
+  if (hours < p.minimumHours) {
+    hours = p.minimumHours;
+    minutes = 0;
+  }
+  return TwoDigits(hours) + ":" + TwoDigits(minutes);
+}
+
 std::string BandTime(int minutes) { return tq::values::HoursMinutesTotal(0, minutes); }
 
-BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p) {
+BillingOutcome PriceMinutes(const BandMinutes& m, const BillingInput& in) {
   BillingOutcome out;
   BillingResults& r = out.results;
-  const int a = MinutesOf(in.start);
-  int b = MinutesOf(in.end);
-  if (b - a < p.minimum) b = a + p.minimum;
-  out.minutes = SplitBands(a, b, p);
-  const BandMinutes& m = out.minutes;
+  out.minutes = m;
   r.timeNormal = BandTime(m.normal);
   r.time50 = BandTime(m.band50);
   r.time100 = BandTime(m.band100);
@@ -157,16 +199,12 @@ BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p
         std::tie(driver.values[0], driver.values[1], driver.values[2]);
   std::tie(out.driverBase, out.driverFees, out.driverTotal) = std::tie(driver.base, driver.fees, driver.total);
   out.driverValue = MoneyText(in.driverValue);
+  return out;
+}
 
-  // Total hours from the times as typed; only whole hours of the minimum
-  // count, and an end before the start shows the minimum's hours.
-  const int d = (Part(in.end, 0) * 3600 + Part(in.end, 3) * 60) - (Part(in.start, 0) * 3600 + Part(in.start, 3) * 60);
-  int hours = d / 3600, minutes = (d % 3600) / 60;
-  if (d < 0 || hours < p.minimumHours) {
-    hours = p.minimumHours;
-    minutes = 0;
-  }
-  out.totalHours = TwoDigits(hours) + ":" + TwoDigits(minutes);
+BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p) {
+  BillingOutcome out = PriceMinutes(JobMinutes(in.start, in.end, p), in);
+  out.totalHours = TotalHours(in.start, in.end, p);
   return out;
 }
 
@@ -188,10 +226,25 @@ SaveBilling ChooseSaveBilling(bool departureChecked, bool startChecked, const st
     else s.basis = BillingBasis::Start;
   } else if (h1 && h2 && h3 && !clientPackage) {
     s.basis = BillingBasis::Start;
-  } else if (clientPackage && h2 && h3) {
-    s.basis = BillingBasis::Start;
+  } else if (clientPackage && h3 && (h2 || h1)) {
+    s.basis = h2 ? BillingBasis::Start : BillingBasis::Departure;
   }
   return s;
+}
+
+std::string BasisText(BillingBasis basis) {
+  switch (basis) {
+    case BillingBasis::Departure: return "SAIDA";
+    case BillingBasis::Start: return "INICIAL";
+    case BillingBasis::None: break;
+  }
+  return {};
+}
+
+BillingBasis BasisFromText(const std::string& text) {
+  if (text == "SAIDA") return BillingBasis::Departure;
+  if (text == "INICIAL") return BillingBasis::Start;
+  return BillingBasis::None;
 }
 
 bool EndBeforeStart(const std::string& departure, const std::string& start, const std::string& end) {
@@ -199,30 +252,89 @@ bool EndBeforeStart(const std::string& departure, const std::string& start, cons
   return end < departure || end < start;
 }
 
-StoredTotals ComputeStoredTotals(const BillingResults& r, const StoredTotalsInput& in) {
+StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue,
+                                 const std::string& clientPercent, const std::string& driverPercent) {
+  const BillingResults& r = out.results;
   StoredTotals t;
-  const double driverBands = Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100);
-  const double clientBands = Num(r.clientValueNormal) + Num(r.clientValue50) + Num(r.clientValue100);
-  if (in.driverPackage) {
-    t.valmot = in.driverValue;
+  if (driverPackage) {
+    t.valmot = driverValue;
     t.totvalmot = "0,00";
   } else {
     t.valmot = "0,00";
-    t.totvalmot = NumberAsText(driverBands);
+    t.totvalmot = NumberAsText(Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100));
   }
-  t.clientPercent = in.clientPercent == "0,00" ? "0" : in.clientPercent;
-  t.driverPercent = in.driverPercent == "0,00" ? "0" : in.driverPercent;
-  const bool clientNoFees = Num(in.clientInsurance) == 0 && Num(in.clientFee) == 0 && Num(t.clientPercent) == 0;
-  const bool driverNoFees = Num(in.driverInsurance) == 0 && Num(in.driverFee) == 0 && Num(t.driverPercent) == 0;
-  t.tottaxa = clientNoFees ? "0,00" : NumberAsText(Num(in.clientTotal) - (clientBands + Num(in.clientInsurance)));
-  t.tottaxam = driverNoFees ? "0,00" : NumberAsText(Num(in.driverTotal) - (driverBands + Num(in.driverInsurance)));
+  t.clientPercent = clientPercent == "0,00" ? "0" : clientPercent;
+  t.driverPercent = driverPercent == "0,00" ? "0" : driverPercent;
+  // The fee totals: percentage share and extra-perimeter fee, never the
+  // package nor the insurance.
+  t.tottaxa = out.clientFees.empty() ? "0,00" : out.clientFees;
+  t.tottaxam = out.driverFees.empty() ? "0,00" : out.driverFees;
   return t;
 }
 
-std::string StoredDriverTotal(bool driverPackage, const std::string& valmot, const std::string& totvalmot,
-                              const std::string& segurom, const std::string& tottaxam) {
-  if (driverPackage && Num(tottaxam) == 0 && Num(segurom) == 0) return MoneyText(valmot);
-  return MoneyText(Num(totvalmot) + Num(segurom) + Num(tottaxam));
+bool OrderInputs::SameTimes(const OrderInputs& o) const {
+  return departure == o.departure && start == o.start && end == o.end && departureChecked == o.departureChecked &&
+         startChecked == o.startChecked;
+}
+
+namespace {
+
+BillingInput MoneyInput(const OrderInputs& in, const std::optional<std::string>& driverRate) {
+  BillingInput b;
+  b.clientPackage = in.clientPackage;
+  b.clientValue = in.clientValue;
+  b.clientPercent = in.clientPercent;
+  b.clientFee = in.clientFee;
+  b.clientInsurance = in.clientInsurance;
+  b.driverPackage = in.driverPackage;
+  b.driverValue = in.driverValue;
+  if (!in.driverPackage) b.driverRate = driverRate;
+  b.driverPercent = in.driverPercent;
+  b.driverFee = in.driverFee;
+  b.driverInsurance = in.driverInsurance;
+  return b;
+}
+
+OrderBilling Finish(BillingBasis basis, BillingOutcome outcome, const OrderInputs& in) {
+  OrderBilling b;
+  b.basis = basis;
+  b.totals = ComputeStoredTotals(outcome, in.driverPackage, outcome.driverValue, outcome.clientPercent,
+                                 outcome.driverPercent);
+  // The driver's total as every reader reads it back from the stored totals.
+  b.driverTotal = tq::core::OrderDriverTotal(b.totals.valmot, b.totals.totvalmot, in.driverInsurance, b.totals.tottaxam);
+  outcome.driverTotal = b.driverTotal;
+  b.outcome = std::move(outcome);
+  return b;
+}
+
+}  // namespace
+
+OrderBilling BillOrder(BillingBasis basis, const OrderInputs& in, const std::optional<std::string>& driverRate,
+                       const BillingParameters& p) {
+  BillingInput b = MoneyInput(in, driverRate);
+  if (basis == BillingBasis::None) return Finish(basis, PriceMinutes(BandMinutes{}, b), in);
+  b.start = basis == BillingBasis::Departure ? in.departure : in.start;
+  b.end = in.end;
+  return Finish(basis, ComputeBilling(b, p), in);
+}
+
+OrderBilling PriceOrder(const BandMinutes& minutes, BillingBasis basis, const OrderInputs& in,
+                        const std::optional<std::string>& driverRate) {
+  return Finish(basis, PriceMinutes(minutes, MoneyInput(in, driverRate)), in);
+}
+
+std::vector<std::pair<std::string, std::string>> BillingFields(const OrderBilling& b) {
+  const BillingResults& r = b.outcome.results;
+  std::vector<std::pair<std::string, std::string>> f = {
+      {"TOTHORN", r.timeNormal},         {"TOTHOR50", r.time50},
+      {"TOTHOR100", r.time100},          {"VALORN", r.clientValueNormal},
+      {"VALOR50", r.clientValue50},      {"VALOR100", r.clientValue100},
+      {"VALMOT", b.totals.valmot},       {"TOTVALMOT", b.totals.totvalmot},
+      {"TOTTAXA", b.totals.tottaxa},     {"TOTTAXAM", b.totals.tottaxam},
+      {"BASEHORA", BasisText(b.basis)},  {"TOTVAL", b.outcome.clientTotal},
+      {"PORCTAXA", b.totals.clientPercent}, {"PORCTAXAM", b.totals.driverPercent}};
+  if (!b.outcome.totalHours.empty()) f.emplace_back("HORA4", b.outcome.totalHours);
+  return f;
 }
 
 std::optional<std::string> DriverRate(const tq::data::Table& shared, const std::string& code) {

@@ -2,10 +2,14 @@
 // 100 % bands, the client's charge and the driver's pay per band, the two
 // sides' totals, the total hours, and the totals an order stores. Plain
 // functions over texts as the window holds them (decimal comma, "hh:mm").
+// What each stored total means is written beside tbordem's declaration
+// (issuing/tables.cpp).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tq::data {
 class Table;
@@ -36,12 +40,25 @@ bool TimeFilled(const std::string& text);
 
 struct BandMinutes {
   int normal = 0, band50 = 0, band100 = 0;
+  int Total() const { return normal + band50 + band100; }
   bool operator==(const BandMinutes&) const = default;
 };
-// The minutes from `start` to `end` (already moved up to the minimum) cut at
-// the band starts. A 50 % start after the 100 % start leaves the 50 % band
+// The minutes from `start` to `end` cut at the band starts; the 100 % band
+// runs to the end of the day's part of the job. An `end` past midnight (more
+// than 1440) goes on into the next day, whose minutes are cut by the same
+// bands from 00:00. A 50 % start after the 100 % start leaves the 50 % band
 // empty.
 BandMinutes SplitBands(int start, int end, const BillingParameters& p);
+
+// The minutes a job is billed for, by band: from the start to the end, at
+// least the minimum (the end moved up within the bands of the start's day);
+// an end before the start lies on the next day, so the job is billed across
+// midnight (its span, at least the minimum, cut by each day's bands).
+BandMinutes JobMinutes(const std::string& start, const std::string& end, const BillingParameters& p);
+
+// The total hours shown ("hh:mm") from the times as typed: only whole hours
+// of the minimum count; an end before the start lies on the next day.
+std::string TotalHours(const std::string& start, const std::string& end, const BillingParameters& p);
 
 // "hhh:mm": 150 -> "002:30".
 std::string BandTime(int minutes);
@@ -81,6 +98,8 @@ struct BillingOutcome {
 // The billing of one order from its start time. A money text that is not a
 // number raises tq::ConversionError.
 BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p);
+// The same over band minutes already known (no total hours).
+BillingOutcome PriceMinutes(const BandMinutes& m, const BillingInput& in);
 
 // A side's total: base + insurance + fee + percent / 100 x base, "##0.00".
 std::string SideTotal(const std::string& base, const std::string& insurance, const std::string& fee,
@@ -94,8 +113,17 @@ struct SaveBilling {
   // save is refused with this message.
   const char* refusal = nullptr;
 };
+// With a client package no basis can be chosen (a basis button turns the
+// package off), so the save bills the package order from the start time, or
+// from the departure when the start is blank: the driver's pay and the band
+// times follow the times the order has.
 SaveBilling ChooseSaveBilling(bool departureChecked, bool startChecked, const std::string& departure,
                               const std::string& start, const std::string& end, bool clientPackage);
+
+// The basis as stored with the order (BASEHORA): "SAIDA", "INICIAL", or
+// empty for none (and for the orders stored before the field existed).
+std::string BasisText(BillingBasis basis);
+BillingBasis BasisFromText(const std::string& text);
 
 // Departure, start and end all filled and the end before one of them.
 bool EndBeforeStart(const std::string& departure, const std::string& start, const std::string& end);
@@ -104,23 +132,48 @@ bool EndBeforeStart(const std::string& departure, const std::string& start, cons
 struct StoredTotals {
   std::string valmot;     // VALMOT: the driver's package value, "0,00" without a package
   std::string totvalmot;  // TOTVALMOT: the driver's band pay, "0,00" with a package
-  std::string tottaxa;    // TOTTAXA: the client's total less band values and insurance
-  std::string tottaxam;   // TOTTAXAM: the same for the driver
+  std::string tottaxa;    // TOTTAXA: the client's fee total (percentage share + extra-perimeter fee)
+  std::string tottaxam;   // TOTTAXAM: the driver's fee total, the same rule
   std::string clientPercent, driverPercent;  // "0,00" turned into "0"
 };
-struct StoredTotalsInput {
-  bool driverPackage = false;
-  std::string driverValue = "0,00";  // Edvalmot
-  std::string clientInsurance = "0,00", clientFee = "0,00", clientPercent = "0", clientTotal = "0,00";
-  std::string driverInsurance = "0,00", driverFee = "0,00", driverPercent = "0", driverTotal = "0,00";
-};
-StoredTotals ComputeStoredTotals(const BillingResults& r, const StoredTotalsInput& in);
+StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue,
+                                 const std::string& clientPercent, const std::string& driverPercent);
 
-// The driver's total shown for a stored order: the band pay plus insurance
-// and fees; for a package with no insurance, fee or percentage, the package
-// value.
-std::string StoredDriverTotal(bool driverPackage, const std::string& valmot, const std::string& totvalmot,
-                              const std::string& segurom, const std::string& tottaxam);
+// Everything of an order its billing reads, as the window shows it.
+struct OrderInputs {
+  std::string departure = "  :  ", start = "  :  ", end = "  :  ";  // Edhora1..Edhora3
+  bool departureChecked = false, startChecked = false;               // Rbhora1, Rbhora2
+  std::string clientCode, driverCode;                                 // Edcodcli, Edcodmot
+  bool clientPackage = false;                                         // Rbvalor
+  std::string clientValue = "0,00", clientPercent = "0", clientFee = "0,00", clientInsurance = "0,00";
+  bool driverPackage = false;                                         // Rbvalmot
+  std::string driverValue = "0,00", driverPercent = "0", driverFee = "0,00", driverInsurance = "0,00";
+  bool operator==(const OrderInputs&) const = default;
+  // The times and the basis alike (the band minutes follow from them).
+  bool SameTimes(const OrderInputs& o) const;
+};
+
+// An order's billing: what the window shows and the fields it stores.
+struct OrderBilling {
+  BillingBasis basis = BillingBasis::None;
+  BillingOutcome outcome;  // totalHours empty when the times were not billed
+  StoredTotals totals;
+  std::string driverTotal;  // Edtotvalm, as the stored totals read back
+};
+
+// Bills the order from its times by `basis` (None: no band time), with the
+// driver's rate (nullopt: no driver has the order's code).
+OrderBilling BillOrder(BillingBasis basis, const OrderInputs& in, const std::optional<std::string>& driverRate,
+                       const BillingParameters& p);
+// Prices band minutes an order was stored with (a change that left its
+// times and basis alone) with the inputs as they are now.
+OrderBilling PriceOrder(const BandMinutes& minutes, BillingBasis basis, const OrderInputs& in,
+                        const std::optional<std::string>& driverRate);
+
+// The billing fields of tbordem as the save writes them, in its order (the
+// ten computed fields, then BASEHORA, TOTVAL, the two percentages and, when
+// the times were billed, HORA4).
+std::vector<std::pair<std::string, std::string>> BillingFields(const OrderBilling& b);
 
 // The rate of a driver by code: VALOR of the row whose COD is exactly `code`
 // ("0,00" when empty), nullopt when there is none. The table is left closed.

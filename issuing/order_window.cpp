@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
+#include "core/order_totals.h"
 #include "core/parameters.h"
 #include "core/record_picker.h"
 #include "forms/code_lookup.h"
@@ -441,6 +443,7 @@ void TTramelquin0021_0::ClearInputs() {
   RecordEditForm::ClearInputs();
   // Every clear starts both sides' working values afresh.
   for (QLabel* l : {Lbtotval, Lbtottax, Lbtotvalm, Lbtottaxm}) l->setText(QStringLiteral("0,00"));
+  stored_.reset();
 }
 
 void TTramelquin0021_0::ClearForm() {
@@ -483,7 +486,37 @@ void TTramelquin0021_0::AfterAlterar() {
   SetManual(Edcomanda, false);
 }
 
-void TTramelquin0021_0::AfterGravar() { Btn_Imprimir->setEnabled(true); }
+void TTramelquin0021_0::AfterGravar() {
+  Btn_Imprimir->setEnabled(true);
+  RememberStored(Inputs(), written_.minutes, written_.basis, written_.fields);
+}
+
+OrderInputs TTramelquin0021_0::Inputs() const {
+  OrderInputs in;
+  in.departure = Str(Edhora1);
+  in.start = Str(Edhora2);
+  in.end = Str(Edhora3);
+  in.departureChecked = Rbhora1->isChecked();
+  in.startChecked = Rbhora2->isChecked();
+  in.clientCode = Str(Edcodcli);
+  in.driverCode = Str(Edcodmot);
+  in.clientPackage = Rbvalor->isChecked();
+  in.clientValue = Str(Edvalor);
+  in.clientPercent = Str(Edporc);
+  in.clientFee = Str(Edtaxap);
+  in.clientInsurance = Str(Edseguro);
+  in.driverPackage = Rbvalmot->isChecked();
+  in.driverValue = Str(Edvalmot);
+  in.driverPercent = Str(Edporcm);
+  in.driverFee = Str(Edtaxam);
+  in.driverInsurance = Str(Edsegurom);
+  return in;
+}
+
+void TTramelquin0021_0::RememberStored(const OrderInputs& inputs, const BandMinutes& minutes, BillingBasis basis,
+                                       std::vector<std::pair<std::string, std::string>> fields) {
+  stored_ = StoredOrder{inputs, minutes, basis, std::move(fields)};
+}
 
 void TTramelquin0021_0::ValidateRecord() {
   const SaveBilling choice = ChooseSaveBilling(Rbhora1->isChecked(), Rbhora2->isChecked(), Str(Edhora1),
@@ -495,40 +528,32 @@ void TTramelquin0021_0::ValidateRecord() {
     SetAccept(false);
     return;
   }
-  if (choice.basis != BillingBasis::None)
-    RunBilling(choice.basis == BillingBasis::Departure);
-  else if (mode() != Mode::Changing)
-    results_ = BillingResults{};
-  // A stored order changed without a new billing keeps the one it was stored with.
+  // A change is billed against the order as stored: untouched billing inputs
+  // keep the billing it was stored with; untouched times and basis keep its
+  // band minutes, priced with the rates, packages and fees the window shows
+  // now; anything else bills it afresh, as a new order.
+  const OrderInputs now = Inputs();
+  const bool change = mode() == Mode::Changing && stored_;
+  if (change && now == stored_->inputs) {
+    written_ = *stored_;
+  } else if (change && now.SameTimes(stored_->inputs)) {
+    const std::optional<std::string> rate =
+        now.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, now.driverCode);
+    billing_ = PriceOrder(stored_->minutes, stored_->basis, now, rate);
+    ShowBilling(billing_);
+    written_ = StoredOrder{now, stored_->minutes, stored_->basis, BillingFields(billing_)};
+  } else {
+    Bill(choice.basis);
+    written_ = StoredOrder{now, billing_.outcome.minutes, billing_.basis, BillingFields(billing_)};
+  }
   SetAccept(true);
 }
 
 void TTramelquin0021_0::WriteFields(tq::data::Table& t) {
-  const BillingResults& r = results_;
-  SetField(t, "TOTHORN", Q(r.timeNormal));
-  SetField(t, "TOTHOR50", Q(r.time50));
-  SetField(t, "TOTHOR100", Q(r.time100));
-  SetField(t, "VALORN", Q(r.clientValueNormal));
-  SetField(t, "VALOR50", Q(r.clientValue50));
-  SetField(t, "VALOR100", Q(r.clientValue100));
-  StoredTotalsInput in;
-  in.driverPackage = Rbvalmot->isChecked();
-  in.driverValue = Str(Edvalmot);
-  in.clientInsurance = Str(Edseguro);
-  in.clientFee = Str(Edtaxap);
-  in.clientPercent = Str(Edporc);
-  in.clientTotal = Str(Edtotval);
-  in.driverInsurance = Str(Edsegurom);
-  in.driverFee = Str(Edtaxam);
-  in.driverPercent = Str(Edporcm);
-  in.driverTotal = Str(Edtotvalm);
-  const StoredTotals totals = ComputeStoredTotals(r, in);
-  Edporc->setText(Q(totals.clientPercent));
-  Edporcm->setText(Q(totals.driverPercent));
-  SetField(t, "VALMOT", Q(totals.valmot));
-  SetField(t, "TOTVALMOT", Q(totals.totvalmot));
-  SetField(t, "TOTTAXA", Q(totals.tottaxa));
-  SetField(t, "TOTTAXAM", Q(totals.tottaxam));
+  for (const auto& [field, value] : written_.fields) SetField(t, field.c_str(), Q(value));
+  // A percentage shown "0,00" is stored and shown as "0".
+  for (tq::ui::Edit* e : {Edporc, Edporcm})
+    if (e->text() == QLatin1String("0,00")) e->setText(QStringLiteral("0"));
   RecordEditForm::WriteFields(t);
 }
 
@@ -554,41 +579,43 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     }
   }
 
-  // The totals the order was saved with.
-  const QString tottaxa = FieldText(row, "TOTTAXA"), tottaxam = FieldText(row, "TOTTAXAM");
-  const double base = tq::values::ParseDecimalOrZero(Str(Edtotval)) -
-                      (tq::values::ParseDecimalOrZero(Str(Edseguro)) + tq::values::ParseDecimalOrZero(tottaxa.toStdString()));
-  Lbtotval->setText(Q(tq::values::NumberAsText(base)));
-  Lbtottax->setText(tottaxa.isEmpty() ? QStringLiteral("0,00") : tottaxa);
-  const QString valmot = FieldText(row, "VALMOT"), totvalmot = FieldText(row, "TOTVALMOT");
-  Edvalmot->setText(Money(valmot));
+  // The bases and fee totals the order was saved with (their meaning is
+  // written with tbordem's declaration).
+  auto field = [&row](const char* name) { return FieldText(row, name).toStdString(); };
+  auto orZero = [](const std::string& v) { return v.empty() ? QStringLiteral("0,00") : Q(v); };
+  const double bands = tq::values::ParseDecimalOrZero(field("VALORN")) +
+                       tq::values::ParseDecimalOrZero(field("VALOR50")) +
+                       tq::values::ParseDecimalOrZero(field("VALOR100"));
+  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : Q(tq::values::NumberAsText(bands)));
+  Lbtottax->setText(orZero(field("TOTTAXA")));
+  const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");
+  Edvalmot->setText(Money(Q(valmot)));
   if (!Rbvalmot->isChecked())
     if (auto rate = DriverRate(Data().TBMotociclista, Str(Edcodmot))) Edvalmot->setText(Money(Q(*rate)));
-  Lbtotvalm->setText(Money(totvalmot));
-  Lbtottaxm->setText(tottaxam.isEmpty() ? QStringLiteral("0,00") : tottaxam);
-  Edtotvalm->setText(Q(StoredDriverTotal(Rbvalmot->isChecked(), valmot.toStdString(), totvalmot.toStdString(),
-                                         FieldText(row, "SEGUROM").toStdString(), tottaxam.toStdString())));
-  // The billing the order was stored with (the driver's band pay as one sum).
-  auto time = [&row](const char* field) {
-    const std::string v = FieldText(row, field).toStdString();
-    return v.empty() || v == "0" ? std::string("000:00") : v;
+  Lbtotvalm->setText(Money(Q(Rbvalmot->isChecked() ? valmot : totvalmot)));
+  Lbtottaxm->setText(orZero(field("TOTTAXAM")));
+  Edtotvalm->setText(Q(tq::core::OrderDriverTotal(field)));
+  // The time it was billed from.
+  const BillingBasis basis = BasisFromText(field("BASEHORA"));
+  for (auto [button, checked] : {std::pair<QRadioButton*, bool>{Rbhora1, basis == BillingBasis::Departure},
+                                 std::pair<QRadioButton*, bool>{Rbhora2, basis == BillingBasis::Start}}) {
+    const QSignalBlocker quiet(button);
+    SetChecked(button, checked);
+  }
+  // The billing as stored, which a change that touches none of its inputs keeps.
+  std::vector<std::pair<std::string, std::string>> stored;
+  for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
+                           "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA"})
+    stored.emplace_back(name, field(name));
+  auto bandMinutes = [&field](const char* name) {
+    return static_cast<int>(tq::values::TimeTotalMinutes(field(name)));
   };
-  auto value = [&row](const char* field) {
-    const std::string v = FieldText(row, field).toStdString();
-    return v.empty() ? std::string("0,00") : v;
-  };
-  results_.timeNormal = time("TOTHORN");
-  results_.time50 = time("TOTHOR50");
-  results_.time100 = time("TOTHOR100");
-  results_.clientValueNormal = value("VALORN");
-  results_.clientValue50 = value("VALOR50");
-  results_.clientValue100 = value("VALOR100");
-  results_.driverValueNormal = value("TOTVALMOT");
-  results_.driverValue50 = results_.driverValue100 = "0,00";
+  const BandMinutes minutes{bandMinutes("TOTHORN"), bandMinutes("TOTHOR50"), bandMinutes("TOTHOR100")};
 
   const bool editing = Editing();
   SetManual(Edvalor, editing && Rbvalor->isChecked());
   SetManual(Edvalmot, editing && Rbvalmot->isChecked());
+  RememberStored(Inputs(), minutes, basis, std::move(stored));
 }
 
 // -------------------------------------------------------------- handlers
@@ -669,10 +696,25 @@ void TTramelquin0021_0::RbvalorClick() {
     Edtotval->setText(Edvalor->text());
   } else {
     SetManual(Edvalor, false);
+    // The package value is no hour rate: the client's rate comes back.
+    Edvalor->setText(ClientRate());
   }
 }
 
-void TTramelquin0021_0::RbvalmotClick() { SetManual(Edvalmot, Rbvalmot->isChecked()); }
+void TTramelquin0021_0::RbvalmotClick() {
+  SetManual(Edvalmot, Rbvalmot->isChecked());
+  if (!Rbvalmot->isChecked()) {
+    const std::optional<std::string> rate = DriverRate(Data().TBMotociclista, Str(Edcodmot));
+    Edvalmot->setText(Money(Q(rate.value_or("0,00"))));
+  }
+}
+
+QString TTramelquin0021_0::ClientRate() {
+  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
+  const std::string code = Str(Edcodcli);
+  const bool found = !code.empty() && clients->FindKey({code});
+  return Money(found ? FieldText(*clients, "VALOR") : QString());
+}
 
 void TTramelquin0021_0::EdvalorExit() {
   if (Edvalor->text().isEmpty()) {
@@ -758,22 +800,21 @@ void TTramelquin0021_0::ComputeBillingFromDeparture() { RunBilling(true); }
 void TTramelquin0021_0::ComputeBillingFromStart() { RunBilling(false); }
 
 void TTramelquin0021_0::RunBilling(bool fromDeparture) {
-  BillingInput in;
-  in.start = Str(fromDeparture ? Edhora1 : Edhora2);
-  in.end = Str(Edhora3);
-  in.clientPackage = Rbvalor->isChecked();
-  in.clientValue = Str(Edvalor);
-  in.clientPercent = Str(Edporc);
-  in.clientFee = Str(Edtaxap);
-  in.clientInsurance = Str(Edseguro);
-  in.driverPackage = Rbvalmot->isChecked();
-  in.driverValue = Str(Edvalmot);
-  if (!in.driverPackage) in.driverRate = DriverRate(Data().TBMotociclista, Str(Edcodmot));
-  in.driverPercent = Str(Edporcm);
-  in.driverFee = Str(Edtaxam);
-  in.driverInsurance = Str(Edsegurom);
-  const BillingOutcome out = ComputeBilling(in, ReadBillingParameters(Data().TBSenha));
-  results_ = out.results;
+  Bill(fromDeparture ? BillingBasis::Departure : BillingBasis::Start);
+}
+
+void TTramelquin0021_0::Bill(BillingBasis basis) {
+  const OrderInputs in = Inputs();
+  const std::optional<std::string> rate =
+      in.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, in.driverCode);
+  const BillingParameters p =
+      basis == BillingBasis::None ? BillingParameters{} : ReadBillingParameters(Data().TBSenha);
+  billing_ = BillOrder(basis, in, rate, p);
+  ShowBilling(billing_);
+}
+
+void TTramelquin0021_0::ShowBilling(const OrderBilling& b) {
+  const BillingOutcome& out = b.outcome;
   Lbtotval->setText(Q(out.clientBase));
   Lbtottax->setText(Q(out.clientFees));
   Edtotval->setText(Q(out.clientTotal));
@@ -784,7 +825,7 @@ void TTramelquin0021_0::RunBilling(bool fromDeparture) {
   Edtotvalm->setText(Q(out.driverTotal));
   Edporcm->setText(Q(out.driverPercent));
   Edvalmot->setText(Q(out.driverValue));
-  Edhora4->setText(Q(out.totalHours));
+  if (!out.totalHours.empty()) Edhora4->setText(Q(out.totalHours));
 }
 
 }  // namespace tq::issuing

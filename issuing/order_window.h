@@ -4,6 +4,11 @@
 #pragma once
 
 #include "forms/record_edit_form.h"
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "issuing/billing.h"
 
 class QCheckBox;
@@ -66,7 +71,8 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   // and the working labels; its results are what Gravar stores.
   void ComputeBillingFromDeparture();
   void ComputeBillingFromStart();
-  const BillingResults& billingResults() const { return results_; }
+  // The billing inputs as the window shows them.
+  OrderInputs Inputs() const;
 
   // Lines of the observation as the box shows them (wrapped lines count).
   int ObservationLines() const;
@@ -100,15 +106,37 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
 
  private:
   void RunBilling(bool fromDeparture);
+  // Bills by `basis` (None: no band time) and shows the outcome.
+  void Bill(BillingBasis basis);
+  // Shows a billing's totals, working values and, when the times were
+  // billed, the total hours.
+  void ShowBilling(const OrderBilling& b);
   // Fills the window from a stored order, with the totals it was saved with.
   void LoadOrder(tq::data::Table& row);
+  // The rate of the client on view as registered ("0,00" when none).
+  QString ClientRate();
+  // Remembers the order on view as stored, for the next change.
+  void RememberStored(const OrderInputs& inputs, const BandMinutes& minutes, BillingBasis basis,
+                      std::vector<std::pair<std::string, std::string>> fields);
   // Enables a control the window's own handlers govern (regular font), or
   // disables it (bold).
   void SetManual(QWidget* control, bool enabled);
   bool Editing() const;
   QString ParameterFlag();
 
-  BillingResults results_;
+  // The last billing run (a time-basis button or Gravar).
+  OrderBilling billing_;
+  // The order on view as stored: a change is billed against it.
+  struct StoredOrder {
+    OrderInputs inputs;
+    BandMinutes minutes;
+    BillingBasis basis = BillingBasis::None;
+    std::vector<std::pair<std::string, std::string>> fields;  // the billing fields as stored
+  };
+  std::optional<StoredOrder> stored_;
+  // What the save under way writes: the new billing, or the billing the
+  // order was stored with (a change that touched no billing input).
+  StoredOrder written_;
 };
 
 extern TTramelquin0021_0* Tramelquin0021_0;

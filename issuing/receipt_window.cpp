@@ -65,7 +65,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   Edinscest = MakeEdit(this, "Edinscest", 15);
   Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), this);
   Edvalor->SetCharCase(tq::ui::CharCase::Upper);
-  Edvalor->SetMaxLength(10);
+  Edvalor->SetMaxLength(tq::forms::kMoneyEditLength);
   Edvalor->setAlignment(Qt::AlignRight);
   InstallMoneyKeys(Edvalor);
   Edextenso = MakeEdit(this, "Edextenso", 80);

@@ -18,6 +18,44 @@ using namespace tq::data::declare;
 
 // Service orders. The four times are "hh:mm" texts (the end time may be
 // "24:00"); the band totals are "hhh:mm" texts.
+//
+// What each stored total holds (every reader follows this; the two sides'
+// totals are read through core/order_totals.h):
+//
+//   client side
+//     VALORN, VALOR50, VALOR100  the client's value of each band: band
+//                                minutes x the hour rate VALOR (x 1, 1,5, 2);
+//                                0 with a client package
+//     VALOR                      the client's hour rate, or the package value
+//                                when PACOTE1 is "True"
+//     TOTTAXA                    the client's fee total: PORCTAXA % of the
+//                                base plus TAXAPERIM (never the insurance,
+//                                never the package)
+//     TOTVAL                     the client's total, "Valor Total" as the
+//                                order window shows it: base + SEGURO +
+//                                TOTTAXA, where the base is the three band
+//                                values or the package value
+//   driver side
+//     VALMOT                     the driver's package value (PACOTE2 "True");
+//                                0 without a package
+//     TOTVALMOT                  the driver's band pay: band minutes x the
+//                                driver's hour rate (x 1, 1,5, 2); 0 with a
+//                                package
+//     TOTTAXAM                   the driver's fee total: PORCTAXAM % of the
+//                                base plus TAXAPERIMM (never the insurance,
+//                                never the package)
+//     (no field)                 the driver's total as the order window shows
+//                                it: VALMOT + TOTVALMOT + SEGUROM + TOTTAXAM
+//   both
+//     TOTHORN, TOTHOR50,         the minutes billed in each band, "hhh:mm"
+//     TOTHOR100
+//     HORA4                      the total hours shown, "hh:mm"
+//     BASEHORA                   the time the order was billed from: "SAIDA"
+//                                (HORA1), "INICIAL" (HORA2), or empty (none;
+//                                also the orders stored before the field)
+//
+// Computed values are stored unrounded (general number text); only TOTVAL is
+// the rounded "##0.00" total the window shows.
 TableDef ServiceOrders() {
   TableDef t;
   t.name = "tbordem";
@@ -34,7 +72,7 @@ TableDef ServiceOrders() {
               Text("MARCA", 20),     Text("MODELO", 20),     Text("ANO", 9),
               Text("PLACAM", 8),     Text("VEICULO", 40),    Text("PLACA", 10),
               Text("PAGAMENTO", 8),  Text("DESCPAG", 10),    Memo("OBSERVACAO"),
-              Text("ATENDENTE", 60), Date("DATA")};
+              Text("ATENDENTE", 60), Date("DATA"),     Text("BASEHORA", 7)};
   t.indexes = {Primary({"COMANDA"}),
                // Look-up orders.
                Index("COMANDA", {"COMANDA"}),

@@ -19,17 +19,6 @@ double Held(double value) { return ReadNumber(NumberAsText(value)); }
 // Money as printed ("##0.00"), read back.
 double Printed(const std::string& text) { return ReadNumber(MoneyText(text)); }
 
-long long Digits(const std::string& text, const std::string& whole) {
-  if (text.empty()) throw tq::ConversionError("'" + whole + "' não é um horário válido.");
-  long long v = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c)))
-      throw tq::ConversionError("'" + whole + "' não é um horário válido.");
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
-
 // "dd/mm/yyyy" as yyyymmdd; 0 when it does not read as a date.
 long DateKey(const std::string& text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return 0;
@@ -40,16 +29,6 @@ long DateKey(const std::string& text) {
 
 }  // namespace
 
-long long BandTimeMinutes(const std::string& raw) {
-  std::string text = raw;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  if (text.empty() || text == "0") return 0;
-  const size_t colon = text.find(':');
-  if (colon == std::string::npos) throw tq::ConversionError("'" + raw + "' não é um horário válido.");
-  return Digits(text.substr(0, colon), raw) * 60 + Digits(text.substr(colon + 1), raw);
-}
-
 DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
                               const std::vector<SettlementExpense>& expenses, const std::string& rate,
                               const std::string& from, const std::string& to) {
@@ -58,12 +37,12 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
   for (const SettlementOrder& o : orders) {
     const std::string value = MoneyText(o.valMot);
     if (value == "0,00") {
-      for (int b = 0; b < 3; ++b) s.bandMinutes[b] += BandTimeMinutes(o.totHor[b]);
-      insurance = Held(insurance + ParseDecimalOrZero(o.seguroM));
-      fees = Held(fees + ParseDecimalOrZero(o.totTaxaM));
+      for (int b = 0; b < 3; ++b) s.bandMinutes[b] += tq::values::TimeTotalMinutes(o.totHor[b]);
     } else {
       fixed = Held(fixed + ReadNumber(value));
     }
+    insurance = Held(insurance + ParseDecimalOrZero(o.seguroM));
+    fees = Held(fees + ParseDecimalOrZero(o.totTaxaM));
   }
   const double perMinute = Held(ParseDecimalOrZero(rate) / 60);
   double bands = 0;

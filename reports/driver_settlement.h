@@ -5,10 +5,13 @@
 //
 //   orders paid by time (driver value "0,00"): their band times summed per
 //     band (normal, 50 %, 100 %) in minutes, valued at the driver's hour rate
-//     x 1, x 1.5 and x 2; their perimeter fees and insurance summed;
-//   orders at a fixed driver value: that value summed (as printed);
+//     x 1, x 1.5 and x 2;
+//   orders at a fixed driver value (a package): that value summed (as
+//     printed), their band times left out;
+//   every order's fee total and insurance summed, a package order's too;
 //   the expense items dated in the period, both days included;
-//   to receive = band values + fixed total + fees + insurance - expenses.
+//   to receive = band values + fixed total + fees + insurance - expenses:
+//     the orders' driver totals less the expenses.
 #pragma once
 
 #include <string>
@@ -41,11 +44,6 @@ struct DriverSettlement {
   std::string toReceive;     // "##0.00"
   std::string rate;          // the hour rate, "##0.00"
 };
-
-// A band time text read into minutes: "0" and "" are none; "hh:mm",
-// "hhh:mm" or more hour digits before the colon. Throws tq::ConversionError
-// for a text that does not read so.
-long long BandTimeMinutes(const std::string& text);
 
 // `rate` is the driver's VALOR as text (empty: no rate); `from` and `to` are
 // the period "dd/mm/yyyy"; an expense item without a readable date lies in

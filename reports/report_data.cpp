@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "core/form_registry.h"
+#include "core/order_totals.h"
 #include "output/window_data.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
@@ -52,6 +53,10 @@ std::string DriverField(const std::string& code, const char* field) {
 }
 
 std::string Field(tq::data::Query& q, const char* field) { return q.FieldByName(field).AsString(); }
+
+std::string DriverTotal(tq::data::Query& q) {
+  return tq::core::OrderDriverTotal([&q](const char* field) { return Field(q, field); });
+}
 
 std::vector<SettlementOrder> SettlementOrders(tq::data::Query& q) {
   std::vector<SettlementOrder> orders;

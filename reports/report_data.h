@@ -37,6 +37,13 @@ std::string DriverField(const std::string& code, const char* field);
 // A field of the query's current row as text.
 std::string Field(tq::data::Query& q, const char* field);
 
+// The driver's total of the query's current order as the order window shows
+// it (core/order_totals.h), "##0.00": the "Vl. Tot. OS." of a driver's
+// orders. The preview reads it as the field kDriverTotalField, which no
+// table holds.
+std::string DriverTotal(tq::data::Query& q);
+inline constexpr char kDriverTotalField[] = "TotalMotorista";
+
 // The orders of a query (all its rows) and the expense items of a query, as
 // the settlement takes them; the queries are left on their first row.
 std::vector<SettlementOrder> SettlementOrders(tq::data::Query& orders);

@@ -55,10 +55,11 @@ std::vector<HtmlColumn> Html(const std::vector<Column>& cols) {
   return out;
 }
 
-template <class Rows>
-std::vector<std::string> Cells(const std::vector<Column>& cols, Rows& rows) {
+std::vector<std::string> Cells(const std::vector<Column>& cols, tq::data::Query& rows) {
   std::vector<std::string> v;
-  for (const Column& c : cols) v.push_back(Cell(c, rows.FieldByName(c.field).AsString()));
+  for (const Column& c : cols)
+    v.push_back(std::string(c.field) == kDriverTotalField ? DriverTotal(rows)
+                                                           : Cell(c, rows.FieldByName(c.field).AsString()));
   return v;
 }
 
@@ -179,7 +180,7 @@ void CashByPersonHtml(const OutputChoice& c) {
               M("Tx.Perim.", 80, "TaxaPerimM", 90),
               M("%Tx.Perim.", 90, "PorcTaxaM", 80),
               M("Vl.porHr.", 80, "ValMot", 80),
-              M("Vl.Tot.OS.", 80, "TotValMot", 80)};
+              M("Vl.Tot.OS.", 80, kDriverTotalField, 80)};
     }
     const bool observation = Checked(w, "Rbimp");
     Table(out, 1300, cols);
@@ -187,7 +188,7 @@ void CashByPersonHtml(const OutputChoice& c) {
       const std::string extra =
           observation ? "<div align=\"left\">Observacao : " + Escape(Field(q, "Observacao")) + "</div>" : "";
       RowWithExtra(out, cols, Cells(cols, q), extra);
-      total.Add(Field(q, client ? "TotVal" : "TotValMot"));
+      total.Add(client ? Field(q, "TotVal") : DriverTotal(q));
       if (client) AddTimeParts(Field(q, "Hora4"), hours, minutes);
     }
     tq::output::html::TableEnd(out);
@@ -390,8 +391,8 @@ void ServicesTotalsHtml(const OutputChoice& c) {
       std::vector<std::string> values;
       for (const Column& col : cols) values.push_back(Cell(col, rows.Get(r, col.field)));
       tq::output::html::TableRow(out, Html(cols), values);
-      if (!client) sub.Add(rows.Get(r, "Valor"));
-      sub.Add(rows.Get(r, "TotVal"));
+      // The order's total: the client's in client mode, the driver's in driver mode.
+      sub.Add(rows.Get(r, client ? "TotVal" : "Valor"));
     }
     tq::output::html::TableEnd(out);
     out.Line(kBlankLine);

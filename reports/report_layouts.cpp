@@ -1,5 +1,7 @@
 #include "reports/report_layouts.h"
 
+#include "reports/report_data.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,7 +135,7 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
                              {"Tx. Perim.", 158.5, "TaxaPerimM", "##0.00", kR, 171.2},
                              {"% Tx Perim.", 172.2, "PorcTaxaM", "##0", kC, 180.0},
                              {"Vl. por Hr.", 188.6, "ValMot", "##0.00", kR, 201.9},
-                             {"Vl. Tot. OS.", 202.9, "TotValMot", "##0.00", kR, 217.8}});
+                             {"Vl. Tot. OS.", 202.9, kDriverTotalField, "##0.00", kR, 217.8}});
   }
   Band& t = l->AddBand(BandKind::Title, 44.2);
   CompanyBlock(t);
@@ -155,7 +157,7 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
   } else {
     s.AddLabel("", observation ? 189.2 : 146.8, 0.5, "TOTAL GERAL DO CAIXA :", A(10, true));
     s.AddExpression("QRExpr1", observation ? 260.1 : 217.8, 0.5,
-                    "SUM(Query1.ValMot) + SUM(Query1.TotValMot) + SUM(Query1.SeguroM) + SUM(Query1.TotTaxaM)",
+                    std::string("SUM(Query1.") + kDriverTotalField + ")",
                     "R$ #,##0.00", A(10, true));
   }
   Footer(*l, 4.2, 210.6, 0, 260.1);
@@ -402,7 +404,7 @@ std::unique_ptr<Layout> ServicesTotals() {
   Rule(g, 0, 0, width);
   Rule(g, 6.3, 0, width);
   g.AddLabel("QRLabel22", 165.1, 0.8, "SUB-TOTAL POR CLIENTE :", A(10, true), kR);
-  auto& e2 = g.AddExpression("QRExpr2", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Taxa)",
+  auto& e2 = g.AddExpression("QRExpr2", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)",
                              "#,#0.00", A(10));
   e2.master = &sub;
   e2.resetAfterPrint = true;
@@ -411,7 +413,7 @@ std::unique_ptr<Layout> ServicesTotals() {
   Rule(s, 0, 0, width);
   Rule(s, 6.3, 0, width);
   s.AddLabel("", 165.1, 0.5, "TOTAL GERAL DOS SERVIÇOS:", A(10, true), kR);
-  auto& e1 = s.AddExpression("QRExpr1", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Taxa)",
+  auto& e1 = s.AddExpression("QRExpr1", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)",
                              "#,##0.00", A(10, true));
   e1.master = &sub;
   Footer(*l, 4.2, 139.4, 0, 189.9);
@@ -447,17 +449,17 @@ std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, boo
   if (byClient && issued)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 27.5, "Duplicata", "", kL, 27.5},
-            {"Valor", 72.5, "Valor", "", kR, 84.9},
+            {"Valor", 72.5, "Valor", "##0.00", kR, 84.9},
             {"Parcela", 95.8, "Parcela", "", kL, 97.9}};
   if (byClient)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
-            {"Valor", 66.1, "Valor", "", kR, 78.6},
+            {"Valor", 66.1, "Valor", "##0.00", kR, 78.6},
             {"Parcela", 89.4, "Parcela", "", kL, 91.5}};
   return {{dateHeading, 0.0, dateField, "", kL, 0.0},
           {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
           {"Cliente", 44.5, "Cliente", "", kL, 44.5},
-          {"Valor", 155.0, "Valor", "", kR, 169.6},
+          {"Valor", 155.0, "Valor", "##0.00", kR, 169.6},
           {"Parcela", 180.4, "Parcela", "", kL, 182.6}};
 }
 
@@ -581,7 +583,7 @@ std::unique_ptr<Layout> BuildListLayout(const ListLayout& m) {
     Band& s = l->AddBand(BandKind::Summary, accounts ? 6.1 : 5.6);
     const double y = accounts ? 1.1 : 0.5;
     s.AddLabel("", m.totalX, y, m.totalLabel, bold, m.totalAlign);
-    // The invoice value prints without a mask; its total through "R$ #,##0.00".
+    // The invoice value prints with two decimals; its total through "R$ #,##0.00".
     s.AddExpression("QRExpr1", m.exprRight, y, summed, accounts ? "#,##0.00" : "R$ #,##0.00", bold);
   }
   Footer(*l, 4.2, 141.6, 0, 193.7);

@@ -3,6 +3,8 @@
 // (output/preview/preview_filler.h).
 #include "reports/report_preview.h"
 
+#include <algorithm>
+#include <cctype>
 #include <tuple>
 
 #include "core/work_tables.h"
@@ -46,6 +48,24 @@ void Preview(Layout& layout, const std::string& code, const OutputChoice& c,
 }
 
 tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
+
+// A window's orders with each order's driver total as one more field.
+class OrderRows : public DatasetSource<tq::data::Query> {
+ public:
+  explicit OrderRows(tq::data::Query& q) : DatasetSource(q), q_(q) {}
+  std::string FieldText(const std::string& field) const override {
+    const std::string name = kDriverTotalField;
+    const bool total = field.size() == name.size() &&
+                       std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+                         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                       });
+    if (total) return DriverTotal(q_);
+    return DatasetSource::FieldText(field);
+  }
+
+ private:
+  tq::data::Query& q_;
+};
 
 // A list whose rows the layout reads by itself from the window's Query1.
 void ListPreview(const char* window, const char* layoutClass, const std::string& code, const OutputChoice& c,
@@ -139,7 +159,7 @@ void CashByPersonPreview(const OutputChoice& c) {
   const char* cls = client ? (observation ? "TTramelquin0042_3" : "TTramelquin0042_2")
                            : (observation ? "TTramelquin0042_5" : "TTramelquin0042_4");
   Layout& layout = ReportLayout(cls);
-  DatasetSource<tq::data::Query> rows(q);
+  OrderRows rows(q);
   Bound bound(layout, &rows);
   layout.SetCaption("QRLData1", Period(w, " Até "));
   layout.SetCaption("QRLabel1", client ? "FECHAMENTO DO CAIXA POR CLIENTE" : "FECHAMENTO DO CAIXA POR MOTORISTA");
@@ -208,10 +228,14 @@ void ServicesTotalsPreview(const OutputChoice& c) {
     layout.SetCaption("QRLabel14", "Val. por hora");
     layout.SetCaption("QRLabel7", "Val. Tot. da OS.");
     layout.SetCaption("QRLabel22", "SUB-TOTAL POR CLIENTE :");
-    layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Taxa)");
-    layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.Totval) + SUM(TBRelatorio8_2.Taxa)");
+    // The orders' totals: TotVal holds each order's client total, its fee
+    // total (Taxa) already in it.
+    layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal)");
+    layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.TotVal)");
   } else if (Checked(w, "Rbmot")) {
-    const char* sum = "SUM(TBRelatorio8_2.TotVal) + SUM(TBRelatorio8_2.Valor) + SUM(TBRelatorio8_2.Taxa)";
+    // Valor holds each order's driver total (its package, ValMot in TotVal,
+    // and its fee total, Taxa, already in it).
+    const char* sum = "SUM(TBRelatorio8_2.Valor)";
     layout.SetCaption("QRLabel2", "Motoboy : ");
     layout.SetCaption("QRLabel14", "Valor das OS");
     layout.SetCaption("QRLabel7", "Val. OS Fixas");

@@ -151,7 +151,7 @@ void CashByPersonText(const OutputChoice& c) {
       Line(out, SeparatorLine());
       columns = true;
     }
-    const std::string totVal = MoneyText(F(q, client ? "TotVal" : "TotValMot"));
+    const std::string totVal = client ? MoneyText(F(q, "TotVal")) : DriverTotal(q);
     std::string line = std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|" +
                        R(F(q, "Hora1"), 6) + " |" + R(F(q, "Hora2"), 6) + " | " + R(F(q, "Hora3"), 6) + " |" +
                        R(F(q, "Hora4"), 6) + "|" + R(F(q, "TotHorN"), 6) + " |" + R(F(q, "TotHor50"), 6) + "|" +
@@ -455,8 +455,8 @@ void ServicesTotalsText(const OutputChoice& c) {
       line(std::string(kSI) + "| " + L(d("Data"), 10) + " | " + L(d("Comanda"), 10) + " | " + L(d("Pagamento"), 13) +
            "      |   " + L(d("Hora1"), 6) + "   |    " + L(d("Hora2"), 6) + "    |   " + L(d("Hora3"), 6) +
            "   |     " + L(d("Hora4"), 6) + "     |    " + R(valor, 8) + "    |   " + R(totVal, 10) + "   |");
-      if (!client) sub.AddPrinted(valor);
-      sub.AddPrinted(totVal);
+      // The order's total: the client's in client mode, the driver's in driver mode.
+      sub.AddPrinted(client ? totVal : valor);
     }
     if (group) {
       line(SeparatorLine());

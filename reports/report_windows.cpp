@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/form_registry.h"
+#include "core/order_totals.h"
 #include "core/record_picker.h"
 #include "platform/ui/message_box.h"
 #include "core/work_tables.h"
@@ -442,10 +443,12 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   // The fields, found once.
   auto in = [&q](const char* field) { return &q.FieldByName(field); };
   tq::data::Field *code = in(driver ? "CodMot" : "CodCli"), *name = in(driver ? "Motoboy" : "Cliente"),
-                  *comanda = in("Comanda"), *solicitante = in("Solicitante"), *valor = in(driver ? "TotValMot" : "Valor"),
+                  *comanda = in("Comanda"), *solicitante = in("Solicitante"), *valor = in("Valor"),
                   *taxa = in(driver ? "TotTaxaM" : "TotTaxa"), *totVal = in(driver ? "ValMot" : "TotVal"),
                   *pagamento = in("Pagamento"), *data = in("Data");
   tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
+  tq::data::Field *valMot = in("ValMot"), *totValMot = in("TotValMot"), *seguroM = in("SeguroM"),
+                  *totTaxaM = in("TotTaxaM");
   auto out = [this](const char* field) { return &detail_.FieldByName(field); };
   tq::data::Field *dCodigo = out("Codigo"), *dCliente = out("Cliente"), *dComanda = out("Comanda"),
                   *dSolicitante = out("Solicitante"), *dValor = out("Valor"), *dTaxa = out("Taxa"),
@@ -461,7 +464,10 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
     dComanda->SetAsString(comanda->AsString());
     dSolicitante->SetAsString(solicitante->AsString());
     for (int h = 0; h < 4; ++h) dHours[h]->SetAsString(hours[h]->AsString());
-    dValor->SetAsString(valor->AsString());
+    // Driver mode: the order's driver total, as the order window shows it.
+    dValor->SetAsString(driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(),
+                                                            seguroM->AsString(), totTaxaM->AsString())
+                               : valor->AsString());
     dTaxa->SetAsString(WorkTableFee(taxa->AsString()));
     dTotVal->SetAsString(totVal->AsString());
     dPagamento->SetAsString(pagamento->AsString());

@@ -1,7 +1,9 @@
 #include "testing/fixture.h"
 
 #include "core/passwords.h"
+#include "issuing/billing.h"
 #include "platform/data/table.h"
+#include "platform/system/value_formats.h"
 #include "testing/program_tables.h"
 
 namespace tq::testing {
@@ -283,66 +285,118 @@ void SeedFinance() {
   entry("PAGAR", "", "", "3", "COMBUSTIVEL", "0,00", "1234,50", "", "15/03/2024", "15/03/2024");
 }
 
+void AddBilledOrder(const BilledOrder& o) {
+  using namespace tq::issuing;
+  const OrderInputs& in = o.inputs;
+  const SaveBilling choice =
+      ChooseSaveBilling(in.departureChecked, in.startChecked, in.departure, in.start, in.end, in.clientPackage);
+  std::optional<std::string> rate;
+  if (!in.driverPackage) {
+    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    rate = DriverRate(drivers, in.driverCode);
+  }
+  const OrderBilling b = BillOrder(choice.basis, in, rate, BillingParameters{});
+  auto time = [](const std::string& t) { return TimeFilled(t) ? t : std::string(); };
+  Row row = {{"COMANDA", o.comanda},
+             {"DATA", o.data},
+             {"CODCLI", in.clientCode},
+             {"CLIENTE", o.cliente},
+             {"SOLICITANTE", "PEDRO"},
+             {"HORA1", time(in.departure)},
+             {"HORA2", time(in.start)},
+             {"HORA3", time(in.end)},
+             {"VALOR", b.outcome.clientValue},
+             {"SEGURO", tq::values::MoneyText(in.clientInsurance)},
+             {"TAXAPERIM", tq::values::MoneyText(in.clientFee)},
+             {"PACOTE1", in.clientPackage ? "True" : "False"},
+             {"CODMOT", in.driverCode},
+             {"MOTOBOY", o.motoboy},
+             {"SEGUROM", tq::values::MoneyText(in.driverInsurance)},
+             {"TAXAPERIMM", tq::values::MoneyText(in.driverFee)},
+             {"PACOTE2", in.driverPackage ? "True" : "False"},
+             {"PAGAMENTO", o.pagamento},
+             {"OBSERVACAO", o.observacao},
+             {"ATENDENTE", "MARIA"}};
+  for (const auto& [field, value] : BillingFields(b)) row[field] = value;
+  AddRow("tbordem", row);
+}
+
 namespace {
 
-// One service order: its keys and times, then the client's and the driver's
-// figures as the billing stores them.
-void AddOrder(const char* comanda, const char* data, const char* codcli, const char* cliente, const char* codmot,
-              const char* motoboy, const char* pagamento, const Row& figures) {
-  Row row = {{"COMANDA", comanda}, {"DATA", data},       {"CODCLI", codcli},       {"CLIENTE", cliente},
-             {"CODMOT", codmot},   {"MOTOBOY", motoboy}, {"PAGAMENTO", pagamento}, {"SOLICITANTE", "PEDRO"}};
-  for (const auto& [k, v] : figures) row[k] = v;
-  AddRow("tbordem", row);
+// The orders of the report period: each one's inputs as typed into the order
+// window (the client's rate as the window fills it from the client).
+tq::issuing::OrderInputs Job(const char* codcli, const char* clientRate, const char* codmot, const char* departure,
+                             const char* start, const char* end) {
+  tq::issuing::OrderInputs in;
+  in.clientCode = codcli;
+  in.clientValue = clientRate;
+  in.driverCode = codmot;
+  in.departure = departure;
+  in.start = start;
+  in.end = end;
+  return in;
+}
+
+// Percentage, fee and insurance on both sides.
+tq::issuing::OrderInputs WithExtras(tq::issuing::OrderInputs in) {
+  in.clientPercent = "10";
+  in.clientFee = "5,00";
+  in.clientInsurance = "3,00";
+  in.driverPercent = "15";
+  in.driverFee = "4,00";
+  in.driverInsurance = "2,50";
+  return in;
 }
 
 }  // namespace
 
 void SeedReportRows() {
-  // Paid by time: 2 h normal at the client's 20,00 and the driver's 12,00.
-  const Row hourly = {{"HORA1", "08:00"},    {"HORA2", "08:30"},   {"HORA3", "10:30"},   {"HORA4", "02:30"},
-                      {"TOTHORN", "002:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
-                      {"VALORN", "40,00"},   {"VALOR50", "0,00"},  {"VALOR100", "0,00"}, {"VALOR", "20,00"},
-                      {"SEGURO", "3,00"},    {"TAXAPERIM", "5,00"}, {"PORCTAXA", "10"},   {"TOTTAXA", "5,00"},
-                      {"TOTVAL", "48,00"},   {"VALMOT", "0,00"},   {"TOTVALMOT", "24,00"}, {"SEGUROM", "2,50"},
-                      {"TAXAPERIMM", "4,00"}, {"PORCTAXAM", "15"}, {"TOTTAXAM", "4,00"}};
-  AddOrder("0000000001", "28/02/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", hourly);
-  Row first = hourly;
-  first["OBSERVACAO"] = "ENTREGAR NA PORTARIA";
-  AddOrder("0000000002", "01/03/2026", "000001", "ALFA COMERCIO LTDA", "000001", "ANA MOTOBOY", "À VISTA", first);
-  Row evening = hourly;  // 1 h normal, 45 min at 50 %, 1 h at 100 %
-  evening.insert_or_assign("HORA1", "18:00");
-  evening.insert_or_assign("HORA2", "18:15");
-  evening.insert_or_assign("HORA3", "23:00");
-  evening.insert_or_assign("HORA4", "02:45");
-  evening.insert_or_assign("TOTHORN", "001:00");
-  evening.insert_or_assign("TOTHOR50", "000:45");
-  evening.insert_or_assign("TOTHOR100", "001:00");
-  evening.insert_or_assign("VALOR", "15,50");
-  evening.insert_or_assign("VALORN", "15,50");
-  evening.insert_or_assign("VALOR50", "17,44");
-  evening.insert_or_assign("VALOR100", "31,00");
-  evening.insert_or_assign("TOTVAL", "63,94");
-  evening.insert_or_assign("TOTTAXA", "");
-  evening.insert_or_assign("TOTVALMOT", "37,50");
-  evening.insert_or_assign("SEGUROM", "");
-  evening.insert_or_assign("TOTTAXAM", "-1,00");
-  AddOrder("0000000003", "15/03/2026", "000002", "BETA SERVICOS ME", "000002", "BRUNO SOUZA", "FATURADO", evening);
-  // A package: the client's fixed value 100,00, the driver's fixed 25,00.
-  const Row package = {{"HORA1", "09:00"},  {"HORA2", "09:10"},  {"HORA3", "12:10"},    {"HORA4", "03:00"},
-                       {"TOTHORN", "000:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"},
-                       {"VALOR", "100,00"}, {"TOTVAL", "100,00"}, {"TOTTAXA", "0"},     {"PACOTE1", "True"},
-                       {"VALMOT", "25,00"}, {"TOTVALMOT", "0,00"}, {"SEGUROM", "9,00"}, {"TOTTAXAM", "7,00"},
-                       {"PACOTE2", "True"}};
-  AddOrder("0000000004", "20/03/2026", "000001", "ALFA COMERCIO LTDA", "000002", "BRUNO SOUZA", "FATURADO", package);
-  Row last = hourly;
-  last.insert_or_assign("HORA4", "01:50");
-  last.insert_or_assign("TOTHORN", "000:50");
-  last.insert_or_assign("TOTVAL", "16,67");
-  last.insert_or_assign("TOTVALMOT", "10,00");
-  AddOrder("0000000005", "31/03/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "À VISTA", last);
-  AddOrder("0000000006", "01/04/2026", "000002", "BETA SERVICOS ME", "000001", "ANA MOTOBOY", "FATURADO", hourly);
-  AddOrder("0000000007", "10/03/2026", "000003", "GAMA BLOQUEADA SA", "000003", "CARLOS BLOQUEADO", "À VISTA",
-           hourly);
+  AddRow("tbmotociclista", {{"COD", "000006"}, {"NOME", "DIEGO SALARIO FIXO"}, {"SITUACAO", "ATIVO"},
+                            {"VALOR", ""}, {"SALARIO", "1200,00"}, {"DATA", "08/01/2026"}});
+  const char* alfa = "ALFA COMERCIO LTDA";
+  const char* beta = "BETA SERVICOS ME";
+  const char* ana = "ANA MOTOBOY";
+  const char* bruno = "BRUNO SOUZA";
+  // By the hour from the start time (all three times filled), with
+  // percentage, fee and insurance on both sides.
+  const auto hourly = [](const char* codcli, const char* rate, const char* codmot) {
+    return WithExtras(Job(codcli, rate, codmot, "08:00", "08:30", "10:30"));
+  };
+  AddBilledOrder({"0000000001", "28/02/2026", alfa, ana, "À VISTA", hourly("000001", "20,00", "000001")});
+  AddBilledOrder({"0000000002", "01/03/2026", alfa, ana, "À VISTA", hourly("000001", "20,00", "000001"),
+                  "ENTREGAR NA PORTARIA"});
+  // Across midnight from the start, the departure blank: 21:00-22:00 at
+  // 50 %, 22:00-24:00 at 100 %, 00:00-01:30 normal.
+  tq::issuing::OrderInputs midnight = Job("000002", "15,50", "000002", "  :  ", "21:00", "01:30");
+  midnight.startChecked = true;
+  AddBilledOrder({"0000000003", "15/03/2026", beta, bruno, "FATURADO", midnight});
+  // Packages with fees: the client's 100,00 and a fee of 5,00; the driver's
+  // 25,00 with a fee of 7,00 and insurance of 9,00.
+  tq::issuing::OrderInputs packages = Job("000001", "100,00", "000002", "09:00", "09:10", "12:40");
+  packages.clientPackage = true;
+  packages.clientFee = "5,00";
+  packages.driverPackage = true;
+  packages.driverValue = "25,00";
+  packages.driverFee = "7,00";
+  packages.driverInsurance = "9,00";
+  AddBilledOrder({"0000000004", "20/03/2026", alfa, bruno, "FATURADO", packages});
+  // Fifty minutes billed as the two-hour minimum; the driver's package
+  // without a fee.
+  tq::issuing::OrderInputs minimum = Job("000002", "15,50", "000001", "  :  ", "08:30", "09:20");
+  minimum.startChecked = true;
+  minimum.driverPackage = true;
+  minimum.driverValue = "20,00";
+  AddBilledOrder({"0000000005", "31/03/2026", beta, ana, "À VISTA", minimum});
+  AddBilledOrder({"0000000006", "01/04/2026", beta, ana, "FATURADO", hourly("000002", "15,50", "000001")});
+  AddBilledOrder({"0000000007", "10/03/2026", "GAMA BLOQUEADA SA", "CARLOS BLOQUEADO", "À VISTA",
+                  hourly("000003", "0,00", "000003")});
+  // A driver paid by a fixed salary (no hour rate): fee and insurance only.
+  tq::issuing::OrderInputs salaried = Job("000001", "20,00", "000006", "  :  ", "14:00", "16:45");
+  salaried.startChecked = true;
+  salaried.clientFee = "2,00";
+  salaried.driverFee = "6,00";
+  salaried.driverInsurance = "3,00";
+  AddBilledOrder({"0000000008", "25/03/2026", alfa, "DIEGO SALARIO FIXO", "FATURADO", salaried});
 
   auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
                     const char* despesa, const char* valor, const char* data) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "issuing/billing.h"
 #include "testing/temp_data.h"
 
 namespace tq::testing {
@@ -102,13 +103,28 @@ void SeedOrders();
 //   type 3, 1234,50 paid 15/03/2024.
 void SeedFinance();
 
+// An order as the order window stores it: its inputs billed by the window's
+// own billing (the save's choice of basis, the default parameters, the
+// driver's rate as registered).
+struct BilledOrder {
+  std::string comanda, data, cliente, motoboy, pagamento;
+  tq::issuing::OrderInputs inputs;  // codes, times, rates, packages and extras
+  std::string observacao = "";
+};
+void AddBilledOrder(const BilledOrder& order);
+
 // The rows of the period reports (on top of SeedRegistrations), around the
-// period 01/03/2026 - 31/03/2026 (see fixture.cpp for every value):
-//   orders 0000000001 (28/02, before) to 0000000006 (01/04, after): four in
-//   the period, dated on its first and last days, both payment kinds, paid by
-//   time and at a fixed driver value (0000000004), of clients 000001, 000002
-//   and drivers 000001, 000002; one order of blocked client 000003 in the
-//   period (0000000007, driver 000003);
+// period 01/03/2026 - 31/03/2026 (see fixture.cpp for every value), the
+// orders made by the order window's own billing:
+//   orders 0000000001 (28/02, before) to 0000000006 (01/04, after), 0000000007
+//   and 0000000008: six in the period, dated on its first and last days, both
+//   payment kinds, of clients 000001, 000002 and 000003 (blocked, 0000000007)
+//   and drivers 000001, 000002, 000003 (blocked) and 000006 "DIEGO SALARIO
+//   FIXO" (a fixed salary, no hour rate; added here): by the hour with
+//   percentage, fee and insurance on both sides (0000000001, 2, 6, 7), across
+//   midnight through the three bands (0000000003), client and driver
+//   packages with fees (0000000004), the minimum with a driver package
+//   without fee (0000000005), the fixed-salary driver (0000000008);
 //   driver expense items inside and outside the period, for drivers 000001
 //   (with a fixed salary) and 000002 (without);
 //   instalments open and paid, due and paid inside and outside the period.

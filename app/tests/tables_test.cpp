@@ -106,10 +106,11 @@ TEST_F(SharedTablesTest, DeclarationsAreConsistent) {
   }
 }
 
-// Field counts as the writers write them; a lost or extra field shows here.
+// Field counts as the writers write them; a lost or extra field shows here
+// (tbordem: the 41 of the order window and the basis it was billed from).
 TEST_F(SharedTablesTest, FieldCountsMatchTheRecords) {
   const std::vector<std::pair<const char*, size_t>> counts = {
-      {"tbclientes", 34}, {"tbmotociclista", 27}, {"tbordem", 41},    {"tbrecibo", 10},
+      {"tbclientes", 34}, {"tbmotociclista", 27}, {"tbordem", 42},    {"tbrecibo", 10},
       {"tbempresa", 39},  {"tbdespesa", 3},       {"tbentrdesp", 8},  {"tbsenha", 9},
       {"tbimpressora", 1}, {"tbdupfat", 12},      {"tblancamento", 12}, {"tbcadlanc", 3},
       {"tbusuario", 48},  {"tbboleto", 41}};

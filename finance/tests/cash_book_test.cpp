@@ -1,8 +1,10 @@
 // Cash-entry types, receivables and payables: keys from the table, dates
 // kept, exact keys on change and deletion, and each kind of entry through
-// its own look-up only.
+// its own look-up only; the amount edits (and the driver expense items')
+// store the whole amount typed; the grids' money columns.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -10,6 +12,10 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/cash_book_windows.h"
+#include "finance/expense_entry_window.h"
+#include "finance/invoice_lookups.h"
+#include "finance/invoice_window.h"
+#include "finance/settlement_window.h"
 #include "finance/tests/finance_fixture.h"
 #include "forms/dataset_grid.h"
 #include "forms/lookup_dialog.h"
@@ -141,6 +147,101 @@ TEST_F(CashBookTest, ReceivableStoredWithItsKindAndPaymentState) {
   receivable->Btn_Gravar->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Todos os campos devem ser preenchidos."});
   receivable->Btn_Cancel->click();
+}
+
+// The amount edits of receivables, payables and driver expense items take
+// the whole amount typed, as wide as the widest money edits: what is stored
+// is what was typed.
+TEST_F(CashBookTest, AmountEditsStoreTheWholeAmountTyped) {
+  struct Case {
+    const char* typed;
+    const char* shown;   // after the edit is left
+    const char* stored;  // as the table reads it back
+  };
+  const Case cases[] = {{"1234,56", "1234,56", "1234,56"},
+                        {"9999999,99", "9999999,99", "9999999,99"},
+                        {"9999999999", "9999999999,00", "9999999999"}};
+  // Typed key by key, as the user types it.
+  auto type = [](QLineEdit* edit, const char* text) {
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (CashBookWindow* w : {static_cast<CashBookWindow*>(receivable), static_cast<CashBookWindow*>(payable)}) {
+      const bool in = w == static_cast<CashBookWindow*>(receivable);
+      w->ShowForm();
+      w->Btn_Novo->click();
+      if (in) {
+        w->Edcodc->setText("1");
+        Leave(w->Edcodc, w->Edcod);
+      }
+      w->Edcod->setText(in ? "1" : "2");
+      Leave(w->Edcod, w->Edval);
+      type(w->Edval, c.typed);
+      Leave(w->Edval, w->Eddata1);
+      EXPECT_EQ(w->Edval->text(), c.shown);
+      w->Btn_Gravar->click();
+      EXPECT_TRUE(TakeBoxes().empty());
+      EXPECT_EQ(Rows("tblancamento", "NumLanc").back().at(in ? "Entrada" : "Saida"), c.stored);
+    }
+    expense->ShowForm();
+    expense->Btn_Novo->click();
+    expense->Edcodmot->setText("1");
+    Leave(expense->Edcodmot, expense->Edcoddesp);
+    expense->Edcoddesp->setText("1");
+    Leave(expense->Edcoddesp, expense->Edvalor);
+    type(expense->Edvalor, c.typed);
+    Leave(expense->Edvalor, expense->Eddata);
+    EXPECT_EQ(expense->Edvalor->text(), c.shown);
+    expense->Btn_IncDesp->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(Rows("tbentrdesp", "CONT").back().at("VALOR"), c.stored);
+    expense->Btn_Gravar->click();
+  }
+}
+
+// Money columns of the grids show two decimals, whatever the stored text
+// ("5,5" shows 5,50): driver expense items, settlement, and the look-ups of
+// invoices, receivables and payables.
+TEST_F(CashBookTest, MoneyColumnsOfTheGridsShowTwoDecimals) {
+  // The texts a grid shows under a heading, row by row.
+  auto shown = [](QAbstractItemView* grid, const QString& heading) {
+    std::vector<std::string> out;
+    QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() != heading) continue;
+      for (int r = 0; r < m->rowCount(); ++r) out.push_back(m->index(r, c).data().toString().toStdString());
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  expense->ShowForm();
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  EXPECT_EQ(shown(expense->DBGrid1, "Valor"), (V{"10,00", "5,50"}));
+  EXPECT_EQ(expense->DBGrid1->Value(1, "VALOR"), "5,5") << "the value read stays as stored";
+
+  settlement->ShowForm();
+  settlement->Edcodcli->setText("1");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  EXPECT_EQ(shown(settlement->DBGrid1, "Valor"), (V{"300,00", "300,00"}));
+
+  invoice->ShowForm();
+  invoice->Btn_Consultar->click();
+  EXPECT_EQ(shown(invoiceLookup->DBGrid1, "Valor"), (V{"300,00", "300,00", "300,00", "150,00"}));
+  invoiceLookup->Btn_Cancel->click();
+
+  receivable->ShowForm();
+  receivable->Btn_Consultar->click();
+  EXPECT_EQ(shown(receivableLookup->DBGrid1, "Valor"), (V{"100,00", "50,00", "20,00"}));
+  receivableLookup->Btn_Cancel->click();
+  payable->ShowForm();
+  payable->Btn_Consultar->click();
+  EXPECT_EQ(shown(payableLookup->DBGrid1, "Valor"), (V{"30,00", "1234,50"}));
+  payableLookup->Btn_Cancel->click();
 }
 
 TEST_F(CashBookTest, EachKindThroughItsOwnLookUp) {

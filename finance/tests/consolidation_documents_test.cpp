@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "output/preview/preview_filler.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
+#include "platform/report/render.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 #include "platform/ui/edits.h"
@@ -196,11 +198,12 @@ TEST_F(ConsolidationTest, PeriodsAsHtml) {
     EXPECT_EQ(title, "Consolidação do Caixa\n");
     EXPECT_FALSE(dialog->isVisible());
   }
-  // The March file's first row, cell by cell; the receivable's client name
-  // under the description, as the HTML document names its field.
+  // The March file's rows: each entry's type under the description, as the
+  // preview and the text show it, for the payables too.
   const std::string file = (fixture->folder().root() / "consolidacao1.html").string();
   const std::string tds = Shell("xmllint --html --encode UTF-8 --xpath '//td' '" + file + "' 2>/dev/null");
-  EXPECT_NE(tds.find("<!-- @ -->ALFA COMERCIO LTDA</td>"), std::string::npos);
+  for (const char* description : {"1 - VENDAS", "3 - COMBUSTIVEL", "2 - ALUGUEL"})
+    EXPECT_NE(tds.find(std::string("<!-- @ -->") + description + "</td>"), std::string::npos) << description;
   EXPECT_NE(tds.find("<td align=\"right\" width=\"80\"><!-- @ -->1234,50</td>"), std::string::npos);
   const std::string raw = ReadFile(file);
   EXPECT_EQ(raw.substr(0, 8), "<html>\r\n");
@@ -247,6 +250,73 @@ TEST_F(ConsolidationTest, PortPagesAfterFortyThreeRows) {
   const std::string printed = ReadFile(tq::sys::ResolvePort("LPT1"));
   const std::filesystem::path golden = std::filesystem::path(TQ_SOURCE_DIR) / "finance/tests/golden";
   EXPECT_EQ(printed, ReadFile(golden / "consolidation_march_port.txt"));
+}
+
+// The largest amounts the amount edits take (ten digits), paid in June: on
+// the page no text runs into another (pdftotext's word boxes), the sign and
+// every digit of each total printed; the text stays within its line; the
+// three outputs give the same totals.
+TEST_F(ConsolidationTest, LargestAmountsStayWholeAndClearOfTheirLabels) {
+  auto paid = [](const char* status, const char* type, const char* name, const char* in, const char* out,
+                 const char* day) {
+    tq::testing::AddRow("tblancamento", {{"Status", status}, {"CodDesp", type}, {"DescDesp", name}, {"Entrada", in},
+                                         {"Saida", out}, {"DtVenc", day}, {"DtPag", day}, {"Pago", "SIM"}});
+  };
+  paid("RECEBER", "1", "VENDAS", "9999999999", "0,00", "01/06/2024");
+  paid("PAGAR", "2", "ALUGUEL", "0,00", "9999999999", "02/06/2024");
+  paid("PAGAR", "3", "COMBUSTIVEL", "0,00", "9999999999", "03/06/2024");
+  Print("01/06/2024", "30/06/2024", Out::Preview);
+  ASSERT_EQ(pages.size(), 1u);
+  const tq::report::PageModel& m = pages[0];
+  EXPECT_EQ(m.Texts(0, "QRExpr1").at(0)->text, "R$ 9.999.999.999,00");
+  EXPECT_EQ(m.Texts(0, "QRExpr2").at(0)->text, "R$ 19.999.999.998,00");
+  EXPECT_EQ(m.Texts(0, "QRExpr3").at(0)->text, "-R$ 9.999.999.999,00");
+  const auto pdf = fixture->folder().root() / "largest.pdf";
+  tq::report::RenderToPdf(m, pdf.string(), 300);
+  // Words with their boxes, line by line (one line: one top edge).
+  struct Word {
+    double xMin, xMax;
+    std::string text;
+  };
+  std::map<long, std::vector<Word>> lines;
+  const std::string boxes = Shell("pdftotext -bbox '" + pdf.string() + "' -");
+  static const std::regex kWord(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (std::sregex_iterator it(boxes.begin(), boxes.end(), kWord), end; it != end; ++it)
+    lines[std::lround(std::stod((*it)[2]) * 2)].push_back(
+        {std::stod((*it)[1]), std::stod((*it)[3]), (*it)[4]});
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::string> totals;
+  for (auto& [top, words] : lines) {
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+    std::string line;
+    for (size_t k = 0; k < words.size(); ++k) {
+      line += (k ? " " : "") + words[k].text;
+      EXPECT_LE(words[k].xMax, 215.9 / 25.4 * 72) << words[k].text;
+      if (k + 1 < words.size())
+        EXPECT_LT(words[k].xMax, words[k + 1].xMin) << words[k].text << " runs into " << words[k + 1].text;
+    }
+    if (line.find("R$") != std::string::npos) totals.push_back(line);
+  }
+  EXPECT_EQ(totals, (std::vector<std::string>{"TOTAL DE ENTRADAS : R$ 9.999.999.999,00",
+                                              "TOTAL DE SAÍDAS : R$ 19.999.999.998,00",
+                                              "CONSOLIDAÇÃO DO CAIXA : -R$ 9.999.999.999,00"}));
+
+  const std::filesystem::path base = fixture->folder().root() / "largest";
+  Print("01/06/2024", "30/06/2024", Out::TextFile, base.string());
+  const std::string text = ReadFile(base.string() + ".txt");
+  std::istringstream rows(text);
+  for (std::string line; std::getline(rows, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(PrintedColumns(line), 160) << line;
+  }
+  EXPECT_NE(text.find("9999999999,00"), std::string::npos);
+  EXPECT_NE(text.find("TOTAL GERAL DE SAIDAS   : 19999999998,00"), std::string::npos);
+  EXPECT_NE(text.find("CONSOLIDACAO DO CAIXA   : -9999999999,00"), std::string::npos);
+  Print("01/06/2024", "30/06/2024", Out::Html, base.string());
+  const std::string html = tq::sys::Cp1252ToUtf8(ReadFile(base.string() + ".html"));
+  EXPECT_NE(html.find("CONSOLIDAÇÃO DO CAIXA : -9999999999,00"), std::string::npos);
+  EXPECT_NE(html.find("TOTAL DE SAÍDAS       : 19999999998,00"), std::string::npos);
 }
 
 TEST_F(ConsolidationTest, RefusedPeriodsShowNoDialog) {

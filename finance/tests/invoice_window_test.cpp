@@ -225,10 +225,26 @@ TEST_F(InvoiceWindowTest, PickedInvoiceKeepsItsDatesAndItsSchedule) {
 }
 
 TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
-  Pick("ALFA");  // NF100: its first instalment is paid
-  invoice->Btn_Alterar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
-  EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+  // Any settled instalment keeps the invoice from being changed: NF100 has
+  // its first paid; NF301 and NF302 of three get their second and third paid.
+  for (int k : {2, 3}) {
+    const std::string number = "NF30" + std::to_string(k - 1);
+    Issue("000002", number.c_str(), "90", "3", QDate(2024, 5, 10));
+    invoice->Btn_Gravar->click();
+    tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+    const auto stored = ReadInvoice(t, "000002", number);
+    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_EQ(SettleInstalment(t, stored[static_cast<size_t>(k - 1)].cont, "12/05/2024"), SettleOutcome::Settled);
+  }
+  for (const char* number : {"NF100", "NF301", "NF302"}) {
+    SCOPED_TRACE(number);
+    Pick(number, true);
+    ASSERT_EQ(invoice->Edmat->text(), number);
+    invoice->Btn_Alterar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
+    EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
+    EXPECT_FALSE(invoice->Btn_Gerar->isEnabled());
+  }
 
   // While NF200 is being changed, the lock its Alterar took keeps another
   // station from settling it; settled once the change is given up, it can
@@ -246,6 +262,36 @@ TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceSettledNoChange)});
   EXPECT_FALSE(invoice->Btn_Gravar->isEnabled());
   EXPECT_EQ(Stored("000002", "NF200"), std::vector<std::string>{"20/03/2024 1/1 PG 21/03/2024"});
+}
+
+TEST_F(InvoiceWindowTest, RegeneratingStartsFromTheFirstDueDateWhicheverInstalmentWasPicked) {
+  Issue("000002", "NF400", "100", "12", QDate(2024, 1, 15));
+  invoice->Btn_Gravar->click();
+  ASSERT_EQ(Stored("000002", "NF400").size(), 12u);
+  // The fifth instalment picked in the look-up.
+  invoice->Btn_Consultar->click();
+  invoiceLookup->orderButtons[1]->setChecked(true);
+  invoiceLookup->Ed_Desc->setText("NF400");
+  ASSERT_TRUE(invoiceLookup->LookupTable().Locate({"Duplicata", "Parcela"}, {"NF400", "5/12"}));
+  invoiceLookup->Btn_Retornar->click();
+  EXPECT_EQ(invoice->Edvenc->text(), "15/01/2024") << "the first due date, not the fifth";
+  invoice->Btn_Alterar->click();
+  ASSERT_TRUE(invoice->Btn_Gerar->isEnabled());
+  invoice->Btn_Gerar->click();
+  auto dueAndOrder = [this](int row) { return GridRow(row)[2] + " " + GridRow(row)[3]; };
+  EXPECT_EQ(dueAndOrder(1), "15/01/2024 1/12");
+  EXPECT_EQ(dueAndOrder(5), "15/05/2024 5/12");
+  EXPECT_EQ(dueAndOrder(12), "15/12/2024 12/12");
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(Stored("000002", "NF400").front(), "15/01/2024 1/12 NAO ");
+  EXPECT_EQ(Stored("000002", "NF400").size(), 12u);
+  // A date the user types is where it starts.
+  Pick("NF400", true);
+  invoice->Btn_Alterar->click();
+  invoice->Edvenc->setDate(QDate(2024, 3, 10));
+  invoice->Btn_Gerar->click();
+  EXPECT_EQ(dueAndOrder(1), "10/03/2024 1/12");
+  EXPECT_EQ(dueAndOrder(12), "10/02/2025 12/12");
 }
 
 TEST_F(InvoiceWindowTest, ANewOrRenumberedInvoiceNeverReplacesAnotherStoredOne) {

@@ -59,13 +59,14 @@ const Case kCases[] = {
     {"200000,00", "Duzentos Mil Reais"},
     {"999999,99",
      "Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
-    {"1000000,00", "Um Milhão de Reais"},
-    {"1000000,01", "Um Milhão de Reais e Um Centavo"},
-    {"1000001,00", "Um Milhão e Um Reais"},
-    {"1001000,00", "Um Milhão e Hum Mil Reais"},
-    {"1050000,00", "Um Milhão e Cinquenta Mil Reais"},
-    {"1200300,00", "Um Milhão Duzentos Mil e Trezentos Reais"},
-    {"1500000,00", "Um Milhão e Quinhentos Mil Reais"},
+    {"1000000,00", "Hum Milhão de Reais"},
+    {"1000000,01", "Hum Milhão de Reais e Um Centavo"},
+    {"1000001,00", "Hum Milhão e Um Reais"},
+    {"1001000,00", "Hum Milhão e Hum Mil Reais"},
+    {"1001001,00", "Hum Milhão Hum Mil e Um Reais"},
+    {"1050000,00", "Hum Milhão e Cinquenta Mil Reais"},
+    {"1200300,00", "Hum Milhão Duzentos Mil e Trezentos Reais"},
+    {"1500000,00", "Hum Milhão e Quinhentos Mil Reais"},
     {"2000000,00", "Dois Milhões de Reais"},
     {"2500000,50", "Dois Milhões e Quinhentos Mil Reais e Cinquenta Centavos"},
     {"99999999,99",
@@ -74,7 +75,7 @@ const Case kCases[] = {
     // The receipt's own examples, its value edit taking ten characters.
     {"0,10", "Dez Centavos"},
     {"12,00", "Doze Reais"},
-    {"1100000,00", "Um Milhão e Cem Mil Reais"},
+    {"1100000,00", "Hum Milhão e Cem Mil Reais"},
     {"3000001,00", "Três Milhões e Um Reais"},
     {"10000000,00", "Dez Milhões de Reais"},
     {"110000000,00", "Cento e Dez Milhões de Reais"},
@@ -107,10 +108,11 @@ TEST(AmountInWords, RefusesWhatIsNoAmount) {
 }
 
 // The oracle's words and ours brought to one spelling: lower case, no
-// commas, "hum mil" -> "mil", no leading "zero reais e". Two differences of
-// style are set aside as well, so that the oracle checks the numbers, the
-// scales, the plurals and the joins of reais and centavos: 14 is "catorze"
-// there and "quatorze" here (both accepted spellings), and the oracle never
+// commas, "hum milhão" -> "um milhão", "hum mil" -> "mil", no leading
+// "zero reais e". Two differences of style are set aside as well, so that
+// the oracle checks the numbers, the scales, the plurals and the joins of
+// reais and centavos: 14 is "catorze" there and "quatorze" here (both
+// accepted spellings), and the oracle never
 // writes "e" after "mil"/"milhão" before a round hundred ("dois mil,
 // trezentos") while Portuguese grammar does ("dois mil e trezentos"); the
 // "e" after the scales is checked by the table above. One slip of the
@@ -127,6 +129,7 @@ std::string Normalised(std::string s) {
     for (size_t p = out.find(from); p != std::string::npos; p = out.find(from, p + to.size()))
       out.replace(p, from.size(), to);
   };
+  replaceAll("hum milhão", "um milhão");
   replaceAll("hum mil", "mil");
   replaceAll("catorze", "quatorze");
   replaceAll("cento milhões", "cem milhões");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/order_totals.h"
 #include "issuing/billing.h"
 #include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
@@ -69,12 +70,16 @@ const Job kJobs[] = {
      "45,00", "01:00"},
     {"blank parameters are the defaults", "  :", "  :", "", Hourly("08:00", "09:00", "30,00"), {120, 0, 0},
      {"002:00", "000:00", "000:00"}, {"60", "0", "0"}, "60", "0", "60,00", "02:00"},
-    {"end before the start (no departure) is billed as the minimum", "", "", "",
-     Hourly("23:00", "01:00", "30,00"), {0, 0, 120}, {"000:00", "000:00", "002:00"}, {"0", "0", "120"}, "120", "0",
-     "120,00", "02:00"},
-    {"end before the start with a minimum under an hour shows no negative time", "00:30", "", "",
-     Hourly("10:30", "10:00", "30,00"), {30, 0, 0}, {"000:30", "000:00", "000:00"}, {"15", "0", "0"}, "15", "0",
-     "15,00", "00:00"},
+    {"across midnight: 22-24 at the 100 % band, 00-02 normal", "", "", "", Hourly("22:00", "02:00", "30,00"),
+     {120, 0, 120}, {"002:00", "000:00", "002:00"}, {"60", "0", "120"}, "180", "0", "180,00", "04:00"},
+    {"across midnight, an hour of each day", "", "", "", Hourly("23:00", "01:00", "30,00"), {60, 0, 60},
+     {"001:00", "000:00", "001:00"}, {"30", "0", "60"}, "90", "0", "90,00", "02:00"},
+    {"across midnight under the minimum: the end moves on into the next day", "", "", "",
+     Hourly("23:30", "00:30", "30,00"), {90, 0, 30}, {"001:30", "000:00", "000:30"}, {"45", "0", "30"}, "75", "0",
+     "75,00", "02:00"},
+    {"an end before the start is on the next day, through every band of the first", "00:30", "", "",
+     Hourly("10:30", "10:00", "30,00"), {1050, 240, 120}, {"017:30", "004:00", "002:00"}, {"525", "180", "120"},
+     "825", "0", "825,00", "23:30"},
     {"end cut at 24:00", "", "", "", Hourly("22:00", "24:00", "30,00"), {0, 0, 120},
      {"000:00", "000:00", "002:00"}, {"0", "0", "120"}, "120", "0", "120,00", "02:00"},
     {"client package: band times computed, values not", "", "", "",
@@ -140,8 +145,8 @@ TEST(BillingTest, JobsAsOneTable) {
     const BillingParameters p = ParametersFromTexts(j.minimoh, j.start50, j.start100);
     const BillingOutcome out = ComputeBilling(j.in, p);
     EXPECT_EQ(out.minutes, j.minutes);
-    EXPECT_EQ(out.minutes.normal + out.minutes.band50 + out.minutes.band100,
-              std::max(MinutesOf(j.in.end) - MinutesOf(j.in.start), p.minimum));
+    const int span = MinutesOf(j.in.end) - MinutesOf(j.in.start);
+    EXPECT_EQ(out.minutes.Total(), std::max(span < 0 ? span + 1440 : span, p.minimum));
     const BillingResults& r = out.results;
     EXPECT_EQ(r.timeNormal, j.times[0]);
     EXPECT_EQ(r.time50, j.times[1]);
@@ -220,6 +225,11 @@ TEST(BillingTest, SaveChoosesItsBilling) {
       {false, true, "08:00", "08:30", "10:00", false, BillingBasis::Start, nullptr},
       {false, false, "08:00", "08:30", "10:00", false, BillingBasis::Start, nullptr},
       {false, false, kBlank, "08:30", "10:00", true, BillingBasis::Start, nullptr},
+      // A client package leaves no basis to choose: its times still bill the
+      // driver, from the departure when the start is blank (never from 00:00).
+      {false, false, "14:00", kBlank, "15:00", true, BillingBasis::Departure, nullptr},
+      {false, false, kBlank, kBlank, "15:00", true, BillingBasis::None, nullptr},
+      {false, false, "14:00", "14:30", kBlank, true, BillingBasis::None, nullptr},
       {false, false, "08:00", kBlank, "10:00", false, BillingBasis::None, nullptr},
       {false, false, "08:00", "08:30", "10:00", true, BillingBasis::Start, nullptr},
       {false, false, "08:00", "08:30", kBlank, false, BillingBasis::None, nullptr},
@@ -246,51 +256,119 @@ TEST(BillingTest, EndBeforeDepartureOrStart) {
   EXPECT_FALSE(EndBeforeStart("08:00", "08:30", "24:00"));
 }
 
-TEST(BillingTest, StoredTotalsOfAnOrder) {
-  BillingResults bands;
-  bands.clientValueNormal = "30";
-  bands.clientValue50 = "180";
-  bands.clientValue100 = "60";
-  bands.driverValueNormal = "20";
-  bands.driverValue50 = "120";
-  bands.driverValue100 = "40";
-  BillingResults packaged = bands;  // a driver package leaves the driver's band values out
-  packaged.driverValueNormal = packaged.driverValue50 = packaged.driverValue100 = "0,00";
+// What an order stores, one meaning per total: the fee totals hold the
+// percentage share and the extra-perimeter fee only; the driver's total read
+// back from the stored fields is the one the window shows.
+TEST(BillingTest, StoredFieldsOfAnOrderAsOneTable) {
   struct Case {
     const char* title;
-    StoredTotalsInput in;
-    StoredTotals expected;
+    BillingBasis basis;
+    void (*inputs)(OrderInputs&);
+    std::vector<std::pair<const char*, const char*>> fields;  // field -> stored text
+    const char* clientTotal;
+    const char* driverTotal;
   };
+  // Default parameters; 17:00-23:00 from the start: 60, 240 and 60 minutes.
+  // The client's rate 30,00, the driver's 20,00.
   const Case cases[] = {
-      {"driver by the bands: TOTVALMOT is the band pay alone",
-       {false, "12,00", "2,00", "5,00", "10", "304,00", "3,00", "5,00", "10", "206,00"},
-       {"0,00", "180", "32", "23", "10", "10"}},
-      {"no insurance, fee or percentage ('0,00' as the look-up shows it)",
-       {false, "12,00", "0,00", "0,00", "0,00", "270,00", "0,00", "0,00", "0,00", "180,00"},
-       {"0,00", "180", "0,00", "0,00", "0", "0"}},
-      {"driver package: VALMOT the package, TOTVALMOT zero",
-       {true, "50,00", "0,00", "0,00", "0", "270,00", "1,00", "4,00", "10", "60,00"},
-       {"50,00", "0,00", "0,00", "59", "0", "10"}},
+      {"bands on both sides with percentage, fee and insurance", BillingBasis::Start,
+       [](OrderInputs& in) {
+         in.clientPercent = "10", in.clientFee = "5,00", in.clientInsurance = "2,00";
+         in.driverPercent = "10", in.driverFee = "5,00", in.driverInsurance = "3,00";
+       },
+       {{"TOTHORN", "001:00"}, {"TOTHOR50", "004:00"}, {"TOTHOR100", "001:00"}, {"VALORN", "30"},
+        {"VALOR50", "180"}, {"VALOR100", "60"}, {"VALMOT", "0,00"}, {"TOTVALMOT", "180"}, {"TOTTAXA", "32"},
+        {"TOTTAXAM", "23"}, {"BASEHORA", "INICIAL"}, {"TOTVAL", "304,00"}, {"PORCTAXA", "10"},
+        {"PORCTAXAM", "10"}, {"HORA4", "06:00"}},
+       "304,00", "206,00"},
+      {"no insurance, fee or percentage ('0,00' as a reload shows it)", BillingBasis::Start,
+       [](OrderInputs& in) { in.clientPercent = "0,00", in.driverPercent = "0,00"; },
+       {{"TOTTAXA", "0"}, {"TOTTAXAM", "0"}, {"PORCTAXA", "0"}, {"PORCTAXAM", "0"}, {"TOTVALMOT", "180"}},
+       "270,00", "180,00"},
+      {"a percentage alone is a fee total", BillingBasis::Start,
+       [](OrderInputs& in) { in.clientPercent = "10", in.driverPercent = "5"; },
+       {{"TOTTAXA", "27"}, {"TOTTAXAM", "9"}}, "297,00", "189,00"},
+      {"client package with a fee: no band values, the package not in the fee total", BillingBasis::Start,
+       [](OrderInputs& in) {
+         in.clientPackage = true, in.clientValue = "100", in.clientPercent = "10", in.clientFee = "5,00";
+         in.clientInsurance = "2,00";
+       },
+       {{"TOTHORN", "001:00"}, {"VALORN", "0,00"}, {"VALOR50", "0,00"}, {"VALOR100", "0,00"}, {"TOTTAXA", "15"},
+        {"TOTVAL", "117,00"}, {"TOTVALMOT", "180"}},
+       "117,00", "180,00"},
+      {"driver package with fee and insurance: the package in VALMOT alone", BillingBasis::Start,
+       [](OrderInputs& in) {
+         in.driverPackage = true, in.driverValue = "50,00", in.driverPercent = "10", in.driverFee = "4,00";
+         in.driverInsurance = "1,00";
+       },
+       {{"VALMOT", "50,00"}, {"TOTVALMOT", "0,00"}, {"TOTTAXAM", "9"}}, "270,00", "60,00"},
+      {"driver package without fee", BillingBasis::Start,
+       [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "50,00"; },
+       {{"VALMOT", "50,00"}, {"TOTVALMOT", "0,00"}, {"TOTTAXAM", "0"}}, "270,00", "50,00"},
+      {"no basis: no band time, the totals of the extras; the total hours left as shown", BillingBasis::None,
+       [](OrderInputs& in) { in.clientFee = "5,00", in.driverInsurance = "3,00"; },
+       {{"TOTHORN", "000:00"}, {"VALORN", "0"}, {"TOTVALMOT", "0"}, {"TOTTAXA", "5"}, {"BASEHORA", ""},
+        {"TOTVAL", "5,00"}, {"HORA4", "<none>"}},
+       "5,00", "3,00"},
+      {"from the departure", BillingBasis::Departure, [](OrderInputs& in) { in.departure = "16:00"; },
+       {{"TOTHORN", "002:00"}, {"BASEHORA", "SAIDA"}, {"HORA4", "07:00"}, {"TOTVALMOT", "200"}}, "300,00",
+       "200,00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const StoredTotals t = ComputeStoredTotals(c.in.driverPackage ? packaged : bands, c.in);
-    EXPECT_EQ(t.valmot, c.expected.valmot);
-    EXPECT_EQ(t.totvalmot, c.expected.totvalmot);
-    EXPECT_EQ(t.tottaxa, c.expected.tottaxa);
-    EXPECT_EQ(t.tottaxam, c.expected.tottaxam);
-    EXPECT_EQ(t.clientPercent, c.expected.clientPercent);
-    EXPECT_EQ(t.driverPercent, c.expected.driverPercent);
+    OrderInputs in;
+    in.start = "17:00";
+    in.end = "23:00";
+    in.clientValue = "30,00";
+    c.inputs(in);
+    const OrderBilling b = BillOrder(c.basis, in, std::string("20,00"), BillingParameters{});
+    const auto fields = BillingFields(b);
+    auto stored = [&fields](const std::string& name) {
+      for (const auto& [f, v] : fields)
+        if (f == name) return v;
+      return std::string("<none>");
+    };
+    for (const auto& [field, text] : c.fields) EXPECT_EQ(stored(field), text) << field;
+    EXPECT_EQ(b.outcome.clientTotal, c.clientTotal);
+    EXPECT_EQ(b.outcome.driverTotal, c.driverTotal);
+    EXPECT_EQ(b.driverTotal, tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), in.driverInsurance,
+                                                        stored("TOTTAXAM")));
   }
 }
 
-TEST(BillingTest, DriverTotalOfAStoredOrder) {
-  // Band pay 180, insurance 3, fees 23: 206, on the first save and after a change alike.
-  EXPECT_EQ(StoredDriverTotal(false, "0,00", "180", "3,00", "23"), "206,00");
-  EXPECT_EQ(StoredDriverTotal(false, "0,00", "180", "0,00", "0,00"), "180,00");
-  // Package 50 with fees: TOTTAXAM holds the package with them.
-  EXPECT_EQ(StoredDriverTotal(true, "50,00", "0,00", "1,00", "59"), "60,00");
-  EXPECT_EQ(StoredDriverTotal(true, "50,00", "0,00", "0,00", "0,00"), "50,00");
+// A change that leaves the times alone prices the band minutes the order
+// was stored with: switching a package on or off moves the value between the
+// band values and the package, and the fee totals never take it in.
+TEST(BillingTest, StoredMinutesPricedAfresh) {
+  OrderInputs in;
+  in.start = "  :  ";  // a departure-less order: the times are not billed again
+  in.end = "12:00";
+  in.clientValue = "20,00";
+  in.driverFee = "2,00";
+  in.driverPackage = true;
+  in.driverValue = "35,00";
+  const BandMinutes stored{240, 0, 0};
+  OrderBilling b = PriceOrder(stored, BillingBasis::Start, in, std::nullopt);
+  EXPECT_EQ(b.outcome.results.timeNormal, "004:00");
+  EXPECT_EQ(b.outcome.results.clientValueNormal, "80");
+  EXPECT_EQ(b.totals.valmot, "35,00");
+  EXPECT_EQ(b.totals.totvalmot, "0,00");
+  EXPECT_EQ(b.totals.tottaxam, "2");
+  EXPECT_EQ(b.driverTotal, "37,00");
+  EXPECT_TRUE(b.outcome.totalHours.empty()) << "the total hours stay as stored";
+  in.clientPackage = true;
+  in.clientValue = "100,00";
+  in.clientFee = "5,00";
+  b = PriceOrder(stored, BillingBasis::Start, in, std::nullopt);
+  EXPECT_EQ(b.outcome.results.clientValueNormal, "0,00");
+  EXPECT_EQ(b.totals.tottaxa, "5");
+  EXPECT_EQ(b.outcome.clientTotal, "105,00");
+}
+
+TEST(BillingTest, StoredBasis) {
+  for (BillingBasis basis : {BillingBasis::None, BillingBasis::Departure, BillingBasis::Start})
+    EXPECT_EQ(BasisFromText(BasisText(basis)), basis);
+  EXPECT_EQ(BasisFromText(""), BillingBasis::None) << "an order stored before the basis was kept";
 }
 
 }  // namespace

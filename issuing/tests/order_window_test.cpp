@@ -2,6 +2,7 @@
 // -> (toolbar, inputs, stored rows, messages), the billing through the
 // window, the stored totals and their reload, typed numbers, times, packages
 // and the observation.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -357,7 +358,7 @@ TEST_F(OrderWindowTest, BillingThroughTheWindow) {
   EXPECT_EQ(Order("0000000007", "VALORN"), "0");
   EXPECT_EQ(Order("0000000007", "TOTHORN"), "002:00");
   EXPECT_EQ(Order("0000000007", "TOTVAL"), "117");
-  EXPECT_EQ(Order("0000000007", "TOTTAXA"), "115") << "the package value counts in the client's fees";
+  EXPECT_EQ(Order("0000000007", "TOTTAXA"), "15") << "the fee total: percentage share and fee, not the package";
   EXPECT_EQ(Order("0000000007", "PORCTAXA"), "10");
 
   // Only departure and end, no basis: nothing billed.
@@ -370,6 +371,152 @@ TEST_F(OrderWindowTest, BillingThroughTheWindow) {
   EXPECT_EQ(Order("0000000008", "TOTHORN"), "000:00");
   EXPECT_EQ(Order("0000000008", "VALORN"), "0");
   EXPECT_EQ(Order("0000000008", "HORA1"), "08:00");
+}
+
+// An order saved, reloaded and changed: what is stored and what the reload
+// shows. A change that touches no billing input keeps the stored billing; one
+// that leaves the times and the basis alone prices the stored band minutes
+// with what the window shows; any other bills the order afresh. Default
+// parameters; ALFA's rate 20, BETA's 15,50; BRUNO's rate 10.
+TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
+  using T = OrderWindowTest;
+  struct Case {
+    const char* title;
+    std::function<void(T&)> create;  // after Novo, before Gravar (nullptr: the seeded order 0000000002)
+    std::function<void(T&)> change;  // after Alterar, before Gravar (nullptr: no change)
+    std::vector<std::pair<const char*, const char*>> stored;  // field -> text
+    std::vector<std::pair<const char*, const char*>> shown;   // control -> text after a reload
+    const char* driverRateSince = nullptr;  // BRUNO's rate changed before the change
+  };
+  auto departure = [](T& t, const char* time) { t.order->Edhora1->setText(time); };
+  const Case cases[] = {
+      {"a driver package switched on in a change: the package in VALMOT, the fee total without it",
+       [](T& t) {
+         t.Fill("000001", "000002", "08:00", "12:00");
+         t.order->Rbhora2->setChecked(true);
+       },
+       [](T& t) {
+         t.order->Rbvalmot->setChecked(true);
+         t.SetMoney(t.order->Edvalmot, "30", t.order->Edsegurom);
+         t.SetMoney(t.order->Edtaxam, "2", t.order->Edporcm);
+       },
+       {{"VALMOT", "30"}, {"TOTVALMOT", "0"}, {"TOTTAXAM", "2"}, {"VALORN", "80"}, {"TOTVAL", "80"},
+        {"TOTHORN", "004:00"}},
+       {{"Edtotvalm", "32,00"}, {"Lbtotvalm", "30,00"}, {"Edvalmot", "30,00"}, {"Edtotval", "80,00"}}},
+      {"a client package switched on in a change: no band values, the fee total without the package",
+       [](T& t) {
+         t.Fill("000001", "000002", "08:00", "10:00");
+         t.order->Rbhora2->setChecked(true);
+       },
+       [](T& t) {
+         t.order->Rbvalor->setChecked(true);
+         t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+         t.SetMoney(t.order->Edtaxap, "5", t.order->Edporc);
+       },
+       {{"VALORN", "0"}, {"TOTTAXA", "5"}, {"TOTVAL", "105"}, {"PACOTE1", "True"}, {"TOTVALMOT", "20"}},
+       {{"Edtotval", "105,00"}, {"Lbtotval", "100,00"}, {"Lbtottax", "5"}}},
+      {"billed from the departure, changed in its requester: the stored billing and basis stay",
+       [departure](T& t) {
+         t.Fill("000001", "000002", "09:00", "12:00");
+         departure(t, "08:00");
+         t.order->Rbhora1->setChecked(true);
+       },
+       [](T& t) { t.order->Edsolicit->setText("PEDRO"); },
+       {{"TOTVAL", "80"}, {"VALORN", "80"}, {"TOTHORN", "004:00"}, {"HORA4", "04:00"}, {"BASEHORA", "SAIDA"},
+        {"SOLICITANTE", "PEDRO"}},
+       {{"Edtotval", "80,00"}, {"Edhora4", "04:00"}, {"Rbhora1", "1"}, {"Rbhora2", "0"}}},
+      {"billed from the departure, changed in its fee: the stored minutes priced again",
+       [departure](T& t) {
+         t.Fill("000001", "000002", "09:00", "12:00");
+         departure(t, "08:00");
+         t.order->Rbhora1->setChecked(true);
+       },
+       [](T& t) { t.SetMoney(t.order->Edtaxap, "5", t.order->Edporc); },
+       {{"TOTVAL", "85"}, {"VALORN", "80"}, {"TOTTAXA", "5"}, {"TOTVALMOT", "40"}, {"BASEHORA", "SAIDA"}},
+       {{"Edtotval", "85,00"}, {"Lbtotval", "80"}}},
+      {"the client package switched off: the client's rate comes back and bills the hours",
+       [](T& t) {
+         t.Fill("000001", "000002", "08:00", "10:00");
+         t.order->Rbvalor->setChecked(true);
+         t.SetMoney(t.order->Edvalor, "200", t.order->Edseguro);
+         t.order->Rbvalor->setChecked(false);
+         EXPECT_EQ(t.order->Edvalor->text(), "20,00");
+         t.order->Rbhora2->setChecked(true);
+       },
+       nullptr, {{"VALOR", "20"}, {"VALORN", "40"}, {"TOTVAL", "40"}, {"PACOTE1", "False"}},
+       {{"Edvalor", "20,00"}, {"Edtotval", "40,00"}}},
+      {"a client package with departure and end only: the driver billed from the departure, never from 00:00",
+       [departure](T& t) {
+         t.Fill("000001", "000002", "  :  ", "15:00");
+         departure(t, "14:00");
+         t.order->Rbvalor->setChecked(true);
+         t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+       },
+       nullptr,
+       {{"TOTHORN", "002:00"}, {"TOTVALMOT", "20"}, {"BASEHORA", "SAIDA"}, {"TOTVAL", "100"}, {"HORA4", "02:00"}},
+       {{"Edtotvalm", "20,00"}, {"Edtotval", "100,00"}}},
+      {"a job across midnight with the departure blank: each day by its bands",
+       [](T& t) {
+         t.Fill("000001", "000002", "22:00", "02:00");
+         t.order->Rbhora2->setChecked(true);
+       },
+       nullptr,
+       {{"TOTHORN", "002:00"}, {"TOTHOR50", "000:00"}, {"TOTHOR100", "002:00"}, {"VALORN", "40"},
+        {"VALOR100", "80"}, {"TOTVAL", "120"}, {"TOTVALMOT", "60"}, {"HORA4", "04:00"}},
+       {{"Edtotval", "120,00"}, {"Edtotvalm", "60,00"}, {"Edhora4", "04:00"}}},
+      {"a percentage as the only extra is the fee total",
+       [](T& t) {
+         t.Fill("000001", "000002", "08:00", "10:00");
+         t.SetMoney(t.order->Edporc, "10", t.order->Edcodmot);
+         t.order->Rbhora2->setChecked(true);
+       },
+       nullptr, {{"TOTTAXA", "4"}, {"TOTVAL", "44"}, {"PORCTAXA", "10"}}, {{"Lbtottax", "4"}, {"Edtotval", "44,00"}}},
+      {"reloaded and the fee edit left as it was: the client's base has no insurance in it", nullptr,
+       [](T& t) {
+         t.SetMoney(t.order->Edtaxap, "5,00", t.order->Edporc);
+         EXPECT_EQ(t.order->Edtotval->text(), "160,45");
+       },
+       {{"TOTVAL", "160,45"}, {"TOTTAXA", "18,95"}, {"VALOR50", "93"}, {"TOTVALMOT", "90"}},
+       {{"Edtotval", "160,45"}, {"Lbtotval", "139,5"}, {"Edtotvalm", "93,00"}}},
+      {"a driver's rate raised since: a change of the requester keeps the pay the order was stored with", nullptr,
+       [](T& t) { t.order->Edsolicit->setText("PEDRO"); }, {{"TOTVALMOT", "90"}, {"SOLICITANTE", "PEDRO"}},
+       {{"Edtotvalm", "93,00"}, {"Edvalmot", "20,00"}}, "20,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    const char* n = c.create ? "0000000006" : "0000000002";
+    if (c.create) {
+      order->Btn_Novo->click();
+      c.create(*this);
+      order->Btn_Gravar->click();
+    }
+    if (c.driverRateSince) {
+      tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+      drivers.SetIndexFieldNames("COD");
+      drivers.Open();
+      ASSERT_TRUE(drivers.FindKey({"000002"}));
+      drivers.Edit();
+      drivers.FieldByName("VALOR").SetAsString(c.driverRateSince);
+      drivers.Post();
+      drivers.Close();
+    }
+    if (c.change) {
+      ChangeOrder(n);
+      c.change(*this);
+      order->Btn_Gravar->click();
+    }
+    EXPECT_TRUE(TakeBoxes().empty());
+    for (const auto& [field, text] : c.stored) EXPECT_EQ(Order(n, field), text) << field;
+    PickOrder(n);
+    for (const auto& [control, text] : c.shown) {
+      QWidget* w = tq::ui::FindControl(order, QString::fromLatin1(control));
+      ASSERT_NE(w, nullptr) << control;
+      const auto* b = qobject_cast<const QAbstractButton*>(w);
+      EXPECT_EQ(b ? QString(b->isChecked() ? "1" : "0") : tq::ui::ControlText(w), text) << control;
+    }
+  }
 }
 
 TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals) {

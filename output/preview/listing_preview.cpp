@@ -20,6 +20,8 @@ ListingCell C(const char* caption, double x) { return {caption, x}; }
 ListingCell F(const char* field, double x, bool bold = false, const char* name = "") {
   return {field, x, true, bold, name};
 }
+// A money field: two decimals, as every money column shows it.
+ListingCell M(const char* field, double x) { return {field, x, true, false, "", "##0.00"}; }
 
 // The rows of an address block of the client listing (block "1" or "2").
 std::vector<ListingLine> ClientAddressRows(double yPhone, double yContact, bool billing) {
@@ -62,8 +64,8 @@ std::vector<ListingPreviewMember> BuildMembers() {
               C("Tipo tel.:", 125.4), F("Tipotel2", 139.7)}},
       {25.4, {C("Marca :", 0.3), F("Marca", 13.5), C("Modelo :", 59.5), F("Modelo", 74.1), C("Ano :", 120.9),
               F("Ano", 131.2), C("Placa :", 154.8), F("Placa", 167.2)}},
-      {30.2, {C("Observação :", 0.3), F("Observacao", 21.4), C("Valor hora:", 116.7), F("Valor", 135.7),
-              C("Salário:", 159.0), F("Salario", 171.7)}},
+      {30.2, {C("Observação :", 0.3), F("Observacao", 21.4), C("Valor hora:", 116.7), M("Valor", 135.7),
+              C("Salário:", 159.0), M("Salario", 171.7)}},
       {35.2, {C("Situação:", 0.3), F("Situacao", 15.9), C("Data Nascimento :", 51.1), F("DtNasc", 81.5),
               C("Data da última alteração:", 133.1), F("Data", 172.5)}}};
 
@@ -105,7 +107,7 @@ void AddLines(tq::report::Band& band, const std::vector<ListingLine>& lines, dou
       font.pointSize = size;
       font.bold = c.bold;
       if (c.field)
-        band.AddDataText(*c.name ? c.name : c.text, c.x, line.y, c.text, font);
+        band.AddDataText(*c.name ? c.name : c.text, c.x, line.y, c.text, font, Align::Left, 0, c.mask);
       else
         band.AddLabel(c.name, c.x, line.y, c.text, font);
     }

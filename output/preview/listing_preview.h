@@ -18,6 +18,7 @@ struct ListingCell {
   bool field = false;
   bool bold = false;
   const char* name = "";  // element name; a field is named after it when empty
+  const char* mask = "";  // a bound field's number mask ("##0.00" for money)
 };
 
 struct ListingLine {

@@ -256,4 +256,24 @@ std::string HoursMinutesTotal(long long hours, long long minutes) {
   return buf;
 }
 
+long long TimeTotalMinutes(const std::string& raw) {
+  auto refuse = [&raw] { return tq::ConversionError("'" + raw + "' não é um horário válido."); };
+  std::string text = raw;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  if (text.empty() || text == "0") return 0;
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) throw refuse();
+  auto digits = [&refuse](const std::string& part) {
+    if (part.empty()) throw refuse();
+    long long v = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') throw refuse();
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  };
+  return digits(text.substr(0, colon)) * 60 + digits(text.substr(colon + 1));
+}
+
 }  // namespace tq::values

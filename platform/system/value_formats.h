@@ -48,5 +48,9 @@ double ReadNumber(const std::string& text);
 // HoursMinutesTotal(h, m): the hours and minutes summed into "hhh:mm"
 // (at least three hour digits; minutes of 60 or more carried into the hours).
 std::string HoursMinutesTotal(long long hours, long long minutes);
+// A time total read back into minutes: "hh:mm", "hhh:mm" or more hour digits
+// before the colon ("002:30" -> 150); "" and "0" are none. Throws
+// tq::ConversionError for a text that does not read so.
+long long TimeTotalMinutes(const std::string& text);
 
 }  // namespace tq::values

@@ -39,11 +39,11 @@ TEST(DriverSettlementTest, Table) {
        {},
        "10",
        {"001:30", "15,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "15,00"}},
-      {"a fixed value adds nothing of its bands, fee or insurance",
-       {{"25", {"003:00", "001:00", "001:00"}, "9,00", "7,00"}, ByTime("001:00", "0", "0", "", "-1,00")},
+      {"a package adds its value, fee and insurance, never its band times",
+       {{"25", {"003:00", "001:00", "001:00"}, "9,00", "7,00"}, ByTime("001:00", "0", "0", "", "2,00")},
        {},
        "10",
-       {"001:00", "10,00", "000:00", "0,00", "000:00", "0,00", "25,00", "-1,00", "0,00", "0,00", "34,00"}},
+       {"001:00", "10,00", "000:00", "0,00", "000:00", "0,00", "25,00", "9,00", "9,00", "0,00", "53,00"}},
       {"expense items on the bounds count, outside do not",
        {ByTime("001:00", "0", "0")},
        {{"28/02/2026", "100"}, {"01/03/2026", "1,50"}, {"31/03/2026", "2"}, {"01/04/2026", "100"}, {"", "100"}},
@@ -68,16 +68,6 @@ TEST(DriverSettlementTest, Table) {
                                           s.insurance,   s.expenses,     s.toReceive};
     EXPECT_EQ(got, c.expected);
   }
-}
-
-TEST(DriverSettlementTest, BandTimeTexts) {
-  EXPECT_EQ(BandTimeMinutes("0"), 0);
-  EXPECT_EQ(BandTimeMinutes(""), 0);
-  EXPECT_EQ(BandTimeMinutes("05:30"), 330);
-  EXPECT_EQ(BandTimeMinutes("120:15"), 7215);
-  EXPECT_EQ(BandTimeMinutes("1000:05"), 60005);
-  EXPECT_THROW(BandTimeMinutes("ab:cd"), tq::ConversionError);
-  EXPECT_THROW(BandTimeMinutes("  :  "), tq::ConversionError);
 }
 
 }  // namespace

@@ -293,17 +293,17 @@ TEST_F(ListDocumentsTest, PreviewPageModelsAndPdf) {
     std::vector<std::string> pdf;     // read back from the PDF
   };
   const PreviewCase cases[] = {
-      {"49_01", "DUPLICATAS EM ABERTO POR PERÍODO", "", "Valor", {"80", "100", "250,5"}, 10 + 169.6, "R$ 430,50",
+      {"49_01", "DUPLICATAS EM ABERTO POR PERÍODO", "", "Valor", {"80,00", "100,00", "250,50"}, 10 + 169.6, "R$ 430,50",
        10 + 169.9, {"DUPLICATAS EM ABERTO POR PERÍODO", "TOTAL DE DUPLICATAS EM ABERTO :", "R$ 430,50"}},
-      {"49_02", "DUPLICATAS EM ABERTO POR CLIENTE", "Cliente : 000001 - ALFA COMERCIO LTDA", "Valor", {"100"},
+      {"49_02", "DUPLICATAS EM ABERTO POR CLIENTE", "Cliente : 000001 - ALFA COMERCIO LTDA", "Valor", {"100,00"},
        10 + 78.6, "R$ 100,00", 10 + 193.1, {"Cliente : 000001 - ALFA COMERCIO LTDA"}},
-      {"4a_01", "DUPLICATAS PAGAS POR PERÍODO", "", "Valor", {"250,5", "100"}, 10 + 169.6, "R$ 350,50", 10 + 169.9,
+      {"4a_01", "DUPLICATAS PAGAS POR PERÍODO", "", "Valor", {"250,50", "100,00"}, 10 + 169.6, "R$ 350,50", 10 + 169.9,
        {"Data Pag."}},
-      {"4a_02", "DUPLICATAS PAGAS POR CLIENTE", "Cliente : 000002 - BETA SERVICOS ME", "Valor", {"250,5"}, 10 + 78.6,
+      {"4a_02", "DUPLICATAS PAGAS POR CLIENTE", "Cliente : 000002 - BETA SERVICOS ME", "Valor", {"250,50"}, 10 + 78.6,
        "R$ 250,50", 10 + 193.1, {"TOTAL DE DUPLICATAS PAGAS :", "R$ 250,50"}},
-      {"4b_01", "DUPLICATAS EMITIDAS POR PERÍODO", "", "Valor", {"1200", "60", "60", "75,25"}, 10 + 169.6,
+      {"4b_01", "DUPLICATAS EMITIDAS POR PERÍODO", "", "Valor", {"1200,00", "60,00", "60,00", "75,25"}, 10 + 169.6,
        "R$ 1.395,25", 10 + 169.9, {"Data Emis.", "10/12"}},
-      {"4b_02", "DUPLICATAS EMITIDAS POR CLIENTE", "Cliente : 000001 - ALFA COMERCIO LTDA", "Valor", {"60", "60"},
+      {"4b_02", "DUPLICATAS EMITIDAS POR CLIENTE", "Cliente : 000001 - ALFA COMERCIO LTDA", "Valor", {"60,00", "60,00"},
        10 + 84.9, "R$ 120,00", 10 + 193.1, {"Data Emissão", "TOTAL DE DUPLICATAS EMITIDAS :"}},
       {"4c_0", "Relatório de Contas à Receber", "", "Entrada", {"120,00", "80,00", "45,50"}, 9 + 134.7, "245,50",
        9 + 193.4, {"Descrição do Lançamento", "ALFA COMERCIO LTDA", "TOTAL GERAL À RECEBER"}},

@@ -9,11 +9,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "core/data_module.h"
+#include "core/order_totals.h"
+#include "issuing/billing.h"
 #include "platform/report/render.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
+#include "reports/report_data.h"
 #include "reports/tests/reports_fixture.h"
 
 namespace tq::reports::testing {
@@ -73,24 +79,54 @@ TEST_F(ReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
   }
 }
 
-TEST_F(ReportDocumentsTest, TextToThePrinterPortPagesTheRows) {
-  // 44_0 on the port: 43 items on page 1, the form feed after the 43rd.
+// Long lists break their pages: 43 rows on the first page of "44_0" on the
+// printer port, and of "45_0" on the port and in a text file alike.
+TEST_F(ReportDocumentsTest, TextPagesTheRows) {
   const auto port = folder->folder().root() / "lpt1.prn";
   folder->folder().SetSetting("ports", "LPT1", port.string());
-  for (int k = 0; k < 43; ++k)
+  // 43 more expense items of BRUNO (1,00 each) and 43 more of his orders in
+  // the period (2 h at 10,00 each): 44 and 45 rows; he receives 111,00 +
+  // 43 x 20,00 less 5,00 + 43 x 1,00.
+  for (int k = 0; k < 43; ++k) {
     tq::testing::AddRow("tbentrdesp", {{"NUMDESP", "00000001" + std::to_string(10 + k)}, {"CODMOT", "000002"},
                                        {"CODDESP", "000001"}, {"DESPESA", "GASOLINA"}, {"VALOR", "1"},
                                        {"DATA", "02/03/2026"}});
-  Produce("44_0", [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, 1);
-  const std::string text = ReadBytes(port);
-  const size_t firstFeed = text.find('\x0c');
-  ASSERT_NE(firstFeed, std::string::npos);
-  const std::string page1 = text.substr(0, firstFeed);
-  size_t rows = 0;
-  for (const char* d : {"GASOLINA", "MANUTENCAO"})
-    for (size_t p = page1.find(d); p != std::string::npos; p = page1.find(d, p + 1)) ++rows;
-  EXPECT_EQ(rows, 43u);  // 44 items: the 44th on page 2
-  EXPECT_NE(text.find("TOTAL DAS DESPESAS     :     48,00"), std::string::npos);
+    tq::issuing::OrderInputs in;
+    in.clientCode = "000002";
+    in.clientValue = "15,50";
+    in.driverCode = "000002";
+    in.start = "08:00";
+    in.end = "10:00";
+    in.startChecked = true;
+    tq::testing::AddBilledOrder({"00000001" + std::to_string(10 + k), "02/03/2026", "BETA SERVICOS ME",
+                                 "BRUNO SOUZA", "FATURADO", in});
+  }
+  struct Case {
+    const char* code;
+    int item;  // 1: the printer port, 3: a text file
+    size_t rows;
+    const char* total;  // a line after the rows
+  };
+  const Case cases[] = {{"44_0", 1, 44, "TOTAL DAS DESPESAS     :     48,00"},
+                        {"45_0", 1, 45, "TOTAL A RECEBER         :     923,00"},
+                        {"45_0", 3, 45, "TOTAL A RECEBER         :     923,00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.item == 1 ? " to the port" : " to a file"));
+    std::filesystem::remove(port);
+    const auto file = Produce(c.code, [](QWidget* w) { Set(w, "Edcodmot", "000002"); }, c.item);
+    const std::string text = ReadBytes(c.item == 1 ? port : file);
+    // A row begins with its date: "| dd/mm/yyyy |".
+    auto rows = [](const std::string& t) {
+      size_t n = 0;
+      for (size_t p = t.find("/2026 |"); p != std::string::npos; p = t.find("/2026 |", p + 1)) ++n;
+      return n;
+    };
+    const size_t firstFeed = text.find('\x0c');
+    ASSERT_NE(firstFeed, std::string::npos);
+    EXPECT_EQ(rows(text.substr(0, firstFeed)), 43u);
+    EXPECT_EQ(rows(text), c.rows);
+    EXPECT_NE(text.find(c.total), std::string::npos);
+  }
 }
 
 TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
@@ -100,9 +136,16 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR PERIODO");
     EXPECT_EQ(XPath(f, "//table//tr[2]/td[2]"), "0000000002");
     EXPECT_EQ(XPath(f, "//table//tr[2]/td[3]"), "ALFA COMERCIO L");  // first 15
-    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "48,00");
+    EXPECT_EQ(XPath(f, "//table//tr[4]/td[19]"), "8,00");
     EXPECT_EQ(XPath(f, "count(//table//tr)"), "4");
-    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 112,67</div><br>"), std::string::npos);
+    // Every column of a row: the client's figures, never the driver's
+    // (insurance 2,50, fee 4,00, 15 %).
+    const char* columns[] = {"01/03/2026", "0000000002", "ALFA COMERCIO L", "PEDRO", "08:00", "08:30", "10:30",
+                             "02:00", "002:00", "000:00", "000:00", "40,00", "0,00", "0,00", "3,00", "5,00",
+                             "10,00", "20,00", "52,00"};
+    for (size_t k = 0; k < std::size(columns); ++k)
+      EXPECT_EQ(XPath(f, "//table//tr[2]/td[" + std::to_string(k + 1) + "]"), columns[k]) << k + 1;
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DO CAIXA : 91,00</div><br>"), std::string::npos);
   }
   {
     const auto f = Produce("42_0", [](QWidget* w) {
@@ -111,7 +154,7 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
     }, 2);
     EXPECT_EQ(XPath(f, "//h1"), "FECHAMENTO DO CAIXA POR CLIENTE");
     EXPECT_EQ(XPath(f, "//div[starts-with(., \"Observacao\")]"), "Observacao : ENTREGAR NA PORTARIA");
-    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 5:30</div><br>"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("TOTAL GERAL DE HORAS : 8:15</div><br>"), std::string::npos);
     EXPECT_NE(ReadBytes(f).find("Forma de Pagamento : COMPLETO"), std::string::npos);
   }
   {
@@ -128,17 +171,17 @@ TEST_F(ReportDocumentsTest, HtmlFilesReadFieldByField) {
   }
   {
     const auto f = Produce("46_0", [](QWidget*) {}, 2);
-    EXPECT_EQ(XPath(f, "count(//table//tr)"), "6");
+    EXPECT_EQ(XPath(f, "count(//table//tr)"), "7");
     EXPECT_EQ(XPath(f, "//table//tr[6]/td[3]"), "GAMA BLOQUEADA SA");
-    EXPECT_NE(ReadBytes(f).find("Total de Horas : 012:35"), std::string::npos);
+    EXPECT_NE(ReadBytes(f).find("Total de Horas : 016:45"), std::string::npos);
   }
   {
     const auto f = Produce("48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); }, 2);
     const std::string html = ReadBytes(f);
-    // Driver mode: each order's value by time plus its fixed value.
+    // Driver mode: each order's driver total (70,00 and 41,00 for BRUNO).
     EXPECT_NE(html.find("Motoboy : 000002 - BRUNO SOUZA"), std::string::npos);
-    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 62,50"), std::string::npos);
-    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 120,50 </div><br>"), std::string::npos);
+    EXPECT_NE(html.find("SUB-TOTAL POR MOTOBOY : 111,00"), std::string::npos);
+    EXPECT_NE(html.find("TOTAL GERAL DOS SERVICOS : 201,30 </div><br>"), std::string::npos);
   }
 }
 
@@ -161,15 +204,15 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLFan"), "TRAMELQUIN");
     const auto totals = ItemsOf(m, "TotVal");
     ASSERT_EQ(totals.size(), 3u);
-    EXPECT_EQ(totals[0]->text, "48,00");
+    EXPECT_EQ(totals[0]->text, "52,00");
     EXPECT_NEAR(totals[0]->x, 10 + 262.7, 0.01);  // right edge of the column
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 112,67");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 91,00");
     EXPECT_EQ(TextOf(m, "Cliente"), "ALFA COMERCIO LTDA");
     const auto pdf = folder->folder().root() / "cash.pdf";
     tq::report::RenderToPdf(m, pdf.string(), 300);
     const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("FECHAMENTO DO CAIXA POR PERÍODO"), std::string::npos);
-    EXPECT_NE(text.find("R$ 112,67"), std::string::npos);
+    EXPECT_NE(text.find("R$ 91,00"), std::string::npos);
     EXPECT_NE(text.find("GAMA BLOQUEADA SA"), std::string::npos);
   }
   Produce("48_0", [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); }, 0);
@@ -178,12 +221,12 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLabel2"), "Cliente : ");
     const auto subs = ItemsOf(m, "QRExpr2");
     ASSERT_EQ(subs.size(), 3u);
-    // Client mode: TotVal + Taxa per client (fees 5,00 + 0,00; 0 + 5,00; 5,00).
-    EXPECT_EQ(subs[0]->text, "153,00");
-    EXPECT_EQ(subs[1]->text, "85,61");
-    EXPECT_EQ(subs[2]->text, "53,00");
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "291,61");
-    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 5u);
+    // Client mode: the orders' totals per client, the fee totals already in them.
+    EXPECT_EQ(subs[0]->text, "214,00");
+    EXPECT_EQ(subs[1]->text, "139,50");
+    EXPECT_EQ(subs[2]->text, "8,00");
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "361,50");
+    EXPECT_EQ(ItemsOf(m, "Comanda").size(), 6u);
     const auto pdf = folder->folder().root() / "totals.pdf";
     tq::report::RenderToPdf(m, pdf.string(), 300);
     const std::string text = RunCommand("pdftotext -layout '" + pdf.string() + "' -");
@@ -196,7 +239,10 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRLabel1"), "FECHAMENTO DO CAIXA POR MOTORISTA");
     EXPECT_EQ(TextOf(m, "QRLCod"), "Motorista : 000002 - BRUNO SOUZA");
     EXPECT_EQ(TextOf(m, "QRLData1"), "Período de : 01/03/2026 Até 31/03/2026");
-    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 77,50");  // ValMot 25 + TotValMot 37,50 + SeguroM 9 + TotTaxaM 6
+    EXPECT_EQ(TextOf(m, "QRExpr1"), "R$ 111,00");  // the driver totals 70,00 and 41,00
+    const auto rows = ItemsOf(m, kDriverTotalField);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->text, "41,00") << "package 25, fee 7, insurance 9";
   }
   Produce("47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
   {
@@ -207,8 +253,8 @@ TEST_F(ReportDocumentsTest, PreviewPageModelsAndPdf) {
     EXPECT_EQ(TextOf(m, "QRExpr1"), "19,50");
   }
   Produce("46_0", [](QWidget*) {}, 0);
-  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "012:35");
-  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 5u);
+  EXPECT_EQ(TextOf(previews.back(), "QRLTotHor"), "016:45");
+  EXPECT_EQ(ItemsOf(previews.back(), "Comanda").size(), 6u);
   Produce("44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, 0);
   EXPECT_EQ(TextOf(previews.back(), "QRExpr1"), "R$ 19,50");
   EXPECT_EQ(ItemsOf(previews.back(), "Despesa").size(), 2u);
@@ -241,24 +287,24 @@ TEST_F(ReportDocumentsTest, PreviewOfEachReportPlacesItsTextsAndPrints) {
       {"42_0",
        [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2);
                         T::Click(w, "Rbimp"); T::Choose(w, "Ed_Ord", 0); },
-       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "48,00"}},
-       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 148,00"}},
+       {{"QRLCod", 9.0, 43.9, "Cliente : 000001 - ALFA COMERCIO LTDA"}, {"TotVal", 269.1, 54.5, "52,00"}},
+       {"FECHAMENTO DO CAIXA POR CLIENTE", "ENTREGAR NA PORTARIA", "R$ 214,00"}},
       {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
-       {{"QRLTotHor1", 74.0, 50.0, "002:50"}, {"QRLTotRec", 77.7, 94.9, "27,50"}},
-       {"FECHAMENTO DO MOTORISTA", "27,50"}},
+       {{"QRLTotHor1", 74.0, 50.0, "002:00"}, {"QRLTotRec", 77.7, 94.9, "34,60"}},
+       {"FECHAMENTO DO MOTORISTA", "34,60"}},
       {"44_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
        {{"QRLCod", 10.0, 43.9, "Motoboy : 000001 - ANA MOTOBOY"}, {"Valor", 179.3, 54.5, "12,50"}},
        {"DESPESAS DO MOTOBOY", "MANUTENCAO", "R$ 19,50"}},
       {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Click(w, "Ed1"); T::Choose(w, "Ed_Ord", 0); },
        {{"Cliente", 23.9, 52.9, "BETA SERVICOS ME"}, {"QRLValHor", 78.6, 64.4, "10,00"},
-        {"QRLTotRec", 77.9, 115.7, "60,25"}},
-       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "60,25"}},
-      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 74.7, "012:35"}}, {"GAMA BLOQUEADA SA", "012:35"}},
+        {"QRLTotRec", 77.9, 115.7, "106,00"}},
+       {"LISTAGEM DAS HORAS DO MOTORISTA", "BRUNO SOUZA", "106,00"}},
+      {"46_0", [](QWidget*) {}, {{"QRLTotHor", 199.4, 79.7, "016:45"}}, {"GAMA BLOQUEADA SA", "016:45"}},
       {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
        {{"QRLSal", 82.0, 72.4, "1500,00"}, {"QRLRec", 82.0, 78.8, "1480,50"}},
        {"PAGAMENTO DO MOTOBOY", "1480,50"}},
       {"48_0", [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); },
-       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "42,00"}},
+       {{"QRLabel2", 10.3, 45.2, "Motoboy : "}, {"QRExpr2", 200.0, 66.0, "54,10"}},
        {"Val. OS Fixas", "SUB-TOTAL POR MOTOBOY", "CARLOS BLOQUEADO"}},
       {"49_01", [](QWidget*) {}, {{"QRExpr1", 179.9, 66.5, "R$ 430,50"}},
        {"DUPLICATAS EM ABERTO POR", "GAMA BLOQUEADA SA", "R$ 430,50"}},
@@ -306,31 +352,35 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
         {"//div[starts-with(., \"Motorista\")]", "Motorista : 000002 - BRUNO SOUZA"},
         {"//div[starts-with(., \"Forma\")]", "Forma de Pagamento : FATURADO"},
         {"count(//table//tr[1]/td)", "15"},
-        {"//table//tr[2]/td[12]", "4,00"},
-        {"//table//tr[2]/td[13]", "15,00"},
+        {"//table//tr[2]/td[12]", "0,00"},
+        {"//table//tr[3]/td[12]", "7,00"},
         {"//table//tr[3]/td[14]", "25,00"},
-        {"//table//tr[2]/td[15]", "37,50"},
+        {"//table//tr[2]/td[15]", "70,00"},
+        {"//table//tr[3]/td[15]", "41,00"},
         {"count(//div[contains(., \"HORAS\")])", "0"},
-        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 37,50"}}},
+        {"//div[starts-with(., \"TOTAL GERAL DO CAIXA\")]", "TOTAL GERAL DO CAIXA : 111,00"}}},
       {"43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); },
        {{"//h1", "FECHAMENTO DO MOTOBOY"},
         {"//div[starts-with(., \"Motoboy\")]", "Motoboy : 000001 - ANA MOTOBOY"},
-        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:50 - 34,00"},
-        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 8,00"},
-        {"//div[starts-with(., \"Seguro\")]", "Seguro : 5,00"},
+        {"//div[starts-with(., \"Total de Horas Normais\")]", "Total de Horas Normais : 002:00 - 24,00"},
+        {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 20,00"},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 7,60"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 2,50"},
         {"//div[starts-with(., \"Total de Despesas\")]", "Total de Despesas : 19,50"},
-        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 27,50"}}},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 34,60"}}},
       {"45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); T::Choose(w, "Ed_Ord", 0); },
        {{"//h1", "LISTAGEM DAS HORAS DO MOTOBOY"},
         {"count(//table//tr)", "3"},
         {"//table//tr[2]/td[2]", "0000000003"},
-        {"//table//tr[2]/td[8]", "000:45"},
-        {"//table//tr[2]/td[10]", "37,50"},
+        {"//table//tr[2]/td[8]", "001:00"},
+        {"//table//tr[2]/td[10]", "70,00"},
         {"//table//tr[3]/td[11]", "25,00"},
         {"//div[starts-with(., \"Valor Hora\")]", "Valor Hora do Motoboy : 10,00"},
-        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 001:00 - 20,00"},
+        {"//div[starts-with(., \"Total de Horas 100%\")]", "Total de Horas 100% : 002:00 - 40,00"},
         {"//div[starts-with(., \"Valor Total de OS Fixas\")]", "Valor Total de OS Fixas : 25,00"},
-        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 60,25"}}},
+        {"//div[starts-with(., \"Taxa Extra\")]", "Taxa Extra Perimetro : 7,00"},
+        {"//div[starts-with(., \"Seguro\")]", "Seguro : 9,00"},
+        {"//div[contains(., \"Receber\")]", "Total \xc3\xa0 Receber : 106,00"}}},
       {"47_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); },
        {{"//h1", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO"},
         {"count(//table//tr[1]/td)", "4"},
@@ -346,14 +396,152 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
         {"(//table)[2]//tr[1]/td[8]", "Valor por Hora"},
         {"(//table)[2]//tr[2]/td[2]", "0000000003"},
         {"(//table)[2]//tr[2]/td[8]", "15,50"},
-        {"(//table)[2]//tr[3]/td[9]", "16,67"},
-        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 80,61"},
-        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 276,61"}}},
+        {"(//table)[2]//tr[3]/td[9]", "31,00"},
+        {"(//div[starts-with(., \"SUB-TOTAL\")])[2]", "SUB-TOTAL POR CLIENTE : 139,50"},
+        {"//div[starts-with(., \"TOTAL GERAL\")]", "TOTAL GERAL DOS SERVICOS : 361,50"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     const auto f = Produce(c.code, c.setup, 2);
     for (const auto& [xpath, expected] : c.fields) EXPECT_EQ(XPath(f, xpath), expected) << xpath;
+  }
+}
+
+// Every report that totals orders, in each of its modes and on each of its
+// three outputs: every total printed is the hand sum of its orders' totals
+// as the order window shows them, the client's "Valor Total" or the driver's
+// total, less the driver's expenses of the period in the settlements. The
+// orders are the report fixture's, made by the order window's own billing.
+TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
+  using T = ReportsTest;
+  // The orders of the period, worked out by hand (default parameters):
+  //   2  ALFA/ANA      08:30-10:30 by the hour: client 40 + 10 % + 5 + 3; driver 24 + 15 % + 4 + 2,50
+  //   3  BETA/BRUNO    21:00-01:30 across midnight: 60 min at 50 %, 120 at 100 %, 90 normal;
+  //                    client at 15,50: 23,25 + 62 + 23,25; driver at 10: 15 + 40 + 15
+  //   4  ALFA/BRUNO    packages: client 100 + 5; driver 25 + 7 + 9
+  //   5  BETA/ANA      the two-hour minimum at 15,50; the driver's package of 20 without fee
+  //   7  GAMA/CARLOS   by the hour, the client's rate 0: 5 + 3; driver at 9: 18 + 15 % + 4 + 2,50
+  //   8  ALFA/DIEGO    2 h 45 at 20 + 2; a fixed-salary driver without rate: 6 + 3
+  struct Totals {
+    long long client, driver;  // in cents
+  };
+  const std::map<std::string, Totals> orders = {{"0000000002", {5200, 3410}}, {"0000000003", {10850, 7000}},
+                                                {"0000000004", {10500, 4100}}, {"0000000005", {3100, 2000}},
+                                                {"0000000007", {800, 2720}},   {"0000000008", {5700, 900}}};
+  // Each order as stored reads back to these totals, as the order window shows them.
+  for (const auto& [comanda, t] : orders) {
+    auto field = [&comanda](const char* name) { return tq::testing::FieldOf("tbordem", "COMANDA", comanda, name); };
+    EXPECT_EQ(tq::core::OrderClientTotal(field), tq::values::MoneyText(t.client / 100.0)) << comanda;
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), tq::values::MoneyText(t.driver / 100.0)) << comanda;
+  }
+  enum Side { Client, Driver };
+  struct Group {
+    std::vector<const char*> orders;
+    long long expenses = 0;  // cents, subtracted
+  };
+  struct Case {
+    const char* title;
+    const char* code;
+    Setup setup;
+    Side side;
+    std::vector<Group> groups;  // one total each, then a grand total when the report prints one
+    bool grandTotal = false;
+  };
+  const Case cases[] = {
+      {"cash by period, à vista", "41_0", [](QWidget* w) { T::Click(w, "Rbavista"); }, Client,
+       {{{"0000000002", "0000000005", "0000000007"}}}},
+      {"cash by period, outros", "41_0", [](QWidget* w) { T::Click(w, "Rboutros"); }, Client,
+       {{{"0000000003", "0000000004", "0000000008"}}}},
+      {"cash by client, total", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); },
+       Client, {{{"0000000002", "0000000004", "0000000008"}}}},
+      {"cash by client, outros", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1); },
+       Client, {{{"0000000003"}}}},
+      {"cash by driver, total: by the hour across midnight and a package with fee", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 2); },
+       Driver, {{{"0000000003", "0000000004"}}}},
+      {"cash by driver, à vista: by the hour and a package without fee", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 0); },
+       Driver, {{{"0000000002", "0000000005"}}}},
+      {"cash by driver, the fixed-salary driver", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000006"); T::Choose(w, "Edforma", 2); },
+       Driver, {{{"0000000008"}}}},
+      {"driver closing", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, Driver,
+       {{{"0000000002", "0000000005"}, 1950}}},
+      {"driver closing, packages", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }, Driver,
+       {{{"0000000003", "0000000004"}, 500}}},
+      {"driver closing, fixed salary", "43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000006"); }, Driver,
+       {{{"0000000008"}}}},
+      {"driver hours", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, Driver,
+       {{{"0000000002", "0000000005"}, 1950}}},
+      {"driver hours, packages", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }, Driver,
+       {{{"0000000003", "0000000004"}, 500}}},
+      {"driver hours, fixed salary", "45_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000006"); }, Driver,
+       {{{"0000000008"}}}},
+      {"services totals by client", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Client,
+       {{{"0000000002", "0000000004", "0000000008"}}, {{"0000000003", "0000000005"}}, {{"0000000007"}}}, true},
+      {"services totals by driver", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Driver,
+       {{{"0000000002", "0000000005"}},
+        {{"0000000003", "0000000004"}},
+        {{"0000000007"}},
+        {{"0000000008"}}},
+       true},
+  };
+  // Where each output prints its totals: the preview's elements, the text's
+  // and the HTML's total lines (the amount is the line's last one).
+  struct Place {
+    std::vector<const char*> elements;
+    std::vector<const char*> lines;
+  };
+  const std::map<std::string, Place> places = {
+      {"41_0", {{"QRExpr1"}, {"TOTAL GERAL DO CAIXA"}}},
+      {"42_0", {{"QRExpr1"}, {"D O    C A I X A", "TOTAL GERAL DO CAIXA"}}},
+      {"43_0", {{"QRLTotRec"}, {"TOTAL A RECEBER", "Total \xe0 Receber"}}},
+      {"45_0", {{"QRLTotRec"}, {"TOTAL A RECEBER", "Total \xe0 Receber"}}},
+      {"48_0", {{"QRExpr2", "QRExpr1"}, {"SUB-TOTAL POR", "TOTAL GERAL DOS SERVICOS"}}}};
+  auto amount = [](long long cents) { return tq::values::MoneyText(static_cast<double>(cents) / 100); };
+  // The amounts of the lines that hold a label, in order.
+  auto printed = [](const std::string& document, const std::vector<const char*>& labels) {
+    static const std::regex money("-?[0-9]+,[0-9][0-9]");
+    std::vector<std::string> found;
+    std::istringstream in(document);
+    for (std::string line; std::getline(in, line);) {
+      bool labelled = false;
+      for (const char* l : labels) labelled = labelled || line.find(l) != std::string::npos;
+      if (!labelled) continue;
+      std::string last;
+      for (std::sregex_iterator m(line.begin(), line.end(), money), end; m != end; ++m) last = m->str();
+      found.push_back(last);
+    }
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> expected;
+    long long grand = 0;
+    for (const Group& g : c.groups) {
+      long long sum = -g.expenses;
+      for (const char* o : g.orders) sum += c.side == Client ? orders.at(o).client : orders.at(o).driver;
+      expected.push_back(amount(sum));
+      grand += sum;
+    }
+    if (c.grandTotal) expected.push_back(amount(grand));
+    const Place& place = places.at(c.code);
+    // Preview.
+    previews.clear();
+    Produce(c.code, c.setup, 0);
+    ASSERT_EQ(previews.size(), 1u);
+    std::vector<std::string> preview;
+    for (const char* e : place.elements)
+      for (const auto* item : ItemsOf(previews.back(), e))
+        preview.push_back(item->text.rfind("R$ ", 0) == 0 ? item->text.substr(3) : item->text);
+    EXPECT_EQ(preview, expected) << "preview";
+    // Text and HTML.
+    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 3)), place.lines), expected) << "text";
+    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 2)), place.lines), expected) << "HTML";
   }
 }
 
@@ -367,8 +555,8 @@ TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
     const char* full;    // the 100 % band's value
     const char* toReceive;
   };
-  const Expected cases[] = {{"43_0", "000001", "002:50", "34,00", "0,00", "27,50"},
-                            {"45_0", "000002", "001:00", "10,00", "20,00", "60,25"}};
+  const Expected cases[] = {{"43_0", "000001", "002:00", "24,00", "0,00", "34,60"},
+                            {"45_0", "000002", "001:30", "15,00", "40,00", "106,00"}};
   for (const Expected& e : cases) {
     SCOPED_TRACE(e.code);
     auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };

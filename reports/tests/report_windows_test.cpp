@@ -59,7 +59,7 @@ const std::vector<Case>& Cases() {
       {"cash, à vista, no order: by date", "41_0", March([](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", -1); }),
        {"0000000002", "0000000007", "0000000005"}},
       {"cash, outros: only FATURADO", "41_0", March([](QWidget* w) { T::Click(w, "Rboutros"); T::Choose(w, "Ed_Ord", 1); }),
-       {"0000000003", "0000000004"}},
+       {"0000000003", "0000000004", "0000000008"}},
       {"cash, no payment kind", "41_0", March(), {}, {kLongPayment}},
       {"cash, empty date", "41_0", Period("  /  /    ", "31/03/2026", [](QWidget* w) { T::Click(w, "Rbavista"); }), {},
        {kLongPayment}},
@@ -72,7 +72,7 @@ const std::vector<Case>& Cases() {
       // 42_0: one client or one driver.
       {"by client, total, by number", "42_0",
        March([](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }),
-       {"0000000002", "0000000004"}},
+       {"0000000002", "0000000004", "0000000008"}},
       {"by client, à vista", "42_0",
        March([](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 0); }),
        {"0000000002"}},
@@ -109,13 +109,14 @@ const std::vector<Case>& Cases() {
       {"fixed salary, driver without salary", "47_0", March([](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }), {},
        {"Este motociclista não tem salário fixo."}, true},
       // 46_0: every order of the period.
-      {"order listing", "46_0", March(), {"0000000002", "0000000003", "0000000004", "0000000005", "0000000007"}},
+      {"order listing", "46_0", March(),
+       {"0000000002", "0000000003", "0000000004", "0000000005", "0000000007", "0000000008"}},
       {"order listing, empty date", "46_0", Period("01/03/2026", "  /  /    "), {}, {kNone}},
       // 48_0: header and detail rows in the work tables.
       {"services totals by client, total", "48_0",
        March([](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }),
-       {"H000001", "H000002", "H000003", "D000001:0000000002", "D000001:0000000004", "D000002:0000000003",
-        "D000002:0000000005", "D000003:0000000007"}},
+       {"H000001", "H000002", "H000003", "D000001:0000000002", "D000001:0000000004", "D000001:0000000008",
+        "D000002:0000000003", "D000002:0000000005", "D000003:0000000007"}},
       {"services totals by driver, à vista", "48_0",
        March([](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 0); T::Choose(w, "Ed_Ord", 2); }),
        {"H000001", "H000003", "D000001:0000000002", "D000001:0000000005", "D000003:0000000007"}},
@@ -364,18 +365,22 @@ TEST_F(ReportWindowsTest, WorkTablesCopyTheOrdersByMode) {
     barMax = w->Ed_Bar->maximum();
     d.Btn_RetornarClick();
   }));
-  ASSERT_EQ(detail.size(), 2u);
-  EXPECT_EQ(barMax, 2);
+  ASSERT_EQ(detail.size(), 3u);
+  EXPECT_EQ(barMax, 3);
   EXPECT_EQ(w->Ed_Bar->value(), 0);
-  // Driver mode: Valor <- TotValMot, TotVal <- ValMot, Taxa <- TotTaxaM by the fee rule.
+  // Driver mode: Valor <- the order's driver total, TotVal <- ValMot, Taxa <-
+  // TotTaxaM by the fee rule.
   EXPECT_EQ(detail[0].at("Comanda"), "0000000003");
   EXPECT_EQ(detail[0].at("Cliente"), "BRUNO SOUZA");
-  EXPECT_EQ(detail[0].at("Valor"), "37,5");
+  EXPECT_EQ(detail[0].at("Valor"), "70");
   EXPECT_EQ(detail[0].at("TotVal"), "0");
-  EXPECT_EQ(detail[0].at("Taxa"), "0");  // -1,00 gives 0,00
+  EXPECT_EQ(detail[0].at("Taxa"), "0");
   EXPECT_EQ(detail[1].at("Comanda"), "0000000004");
+  EXPECT_EQ(detail[1].at("Valor"), "41") << "package 25, fee 7, insurance 9";
   EXPECT_EQ(detail[1].at("TotVal"), "25");
   EXPECT_EQ(detail[1].at("Taxa"), "7");
+  EXPECT_EQ(detail[2].at("Cliente"), "DIEGO SALARIO FIXO");
+  EXPECT_EQ(detail[2].at("Valor"), "9") << "a fixed-salary driver: fee 6 and insurance 3";
   EXPECT_FALSE(w->Rbmot->isChecked());
 }
 

@@ -41,14 +41,14 @@ TEST(TwoProgramsTest, EachProgramPrintsItsOwnTotals) {
   EXPECT_EQ(april.exitCode(), 0);
   EXPECT_NE(QString::fromUtf8(march.readAllStandardOutput()).indexOf("done"), -1);
   const std::string m = Read(root / "march.txt"), a = Read(root / "april.txt");
-  for (const char* order : {"0000000002", "0000000003", "0000000004", "0000000005", "0000000007"}) {
+  for (const char* order : {"0000000002", "0000000003", "0000000004", "0000000005", "0000000007", "0000000008"}) {
     EXPECT_NE(m.find(order), std::string::npos) << order;
     EXPECT_EQ(a.find(order), std::string::npos) << order;
   }
   EXPECT_EQ(m.find("0000000006"), std::string::npos);
   EXPECT_NE(a.find("0000000006"), std::string::npos);
-  EXPECT_NE(m.find("TOTAL GERAL DOS SERVICOS :    276,61"), std::string::npos);
-  EXPECT_NE(a.find("TOTAL GERAL DOS SERVICOS :     48,00"), std::string::npos);
+  EXPECT_NE(m.find("TOTAL GERAL DOS SERVICOS :    361,50"), std::string::npos);
+  EXPECT_NE(a.find("TOTAL GERAL DOS SERVICOS :     42,10"), std::string::npos);
 }
 
 }  // namespace

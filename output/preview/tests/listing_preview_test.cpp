@@ -159,11 +159,12 @@ TEST(ListingPreview, DriverExpenseAndEntryTypeLayouts) {
         "Telefone1", "Tipotel1", "Ddd2", "Telefone2", "Tipotel2", "Marca", "Modelo", "Ano", "Placa", "Observacao",
         "Valor", "Salario", "Situacao", "DtNasc"},
        {"000007", "ANA", "123.456.789-09", "05/01/2026", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-        "", "", "", "", "", "", "", "", ""},
+        "", "", "", "", "", "12", "1500", "", ""},
        12, {5, 6, 1},
        {{"Listagem dos Motoristas", 61.9, 23.0}},
        {{"Código:", 0.3, 1.3}, {"000007", 13.0, 1.3}, {"Nome :", 25.7, 1.3}, {"ANA", 38.1, 1.3},
         {"CPF :", 151.3, 1.3}, {"123.456.789-09", 161.7, 1.3}, {"Marca :", 0.3, 25.4},
+        {"12,00", 135.7, 30.2}, {"1500,00", 171.7, 30.2},  // the rate and the salary with two decimals
         {"Data da última alteração:", 133.1, 35.2}, {"05/01/2026", 172.5, 35.2}},
        32.5, {{"01/02/2026 10:30:00", 141.6, 0}}, 4.2},
       {"13_0", {"Cod", "Despesa", "Data"}, {"000001", "GASOLINA", "02/01/2026"}, 40, {35, 5},

@@ -109,6 +109,21 @@ TEST(ValueFormats, EveryWriterExample) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
+// Time totals read back into minutes (the stored band times, the driver
+// settlement's sums).
+TEST(ValueFormats, TimeTotalsReadBack) {
+  EXPECT_EQ(TimeTotalMinutes("0"), 0);
+  EXPECT_EQ(TimeTotalMinutes(""), 0);
+  EXPECT_EQ(TimeTotalMinutes("05:30"), 330);
+  EXPECT_EQ(TimeTotalMinutes("002:30"), 150);
+  EXPECT_EQ(TimeTotalMinutes("120:15"), 7215);
+  EXPECT_EQ(TimeTotalMinutes("1000:05"), 60005);
+  EXPECT_EQ(TimeTotalMinutes(HoursMinutesTotal(25, 125)), 25 * 60 + 125);
+  EXPECT_THROW(TimeTotalMinutes("ab:cd"), tq::ConversionError);
+  EXPECT_THROW(TimeTotalMinutes("  :  "), tq::ConversionError);
+  EXPECT_THROW(TimeTotalMinutes("2h30"), tq::ConversionError);
+}
+
 TEST(ValueFormats, NumbersHeldAsTextReadBack) {
   EXPECT_DOUBLE_EQ(ReadNumber("1234,5"), 1234.5);
   EXPECT_DOUBLE_EQ(ReadNumber(NumberAsText(0.0000015)), 0.0000015);

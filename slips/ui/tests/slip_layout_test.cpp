@@ -287,6 +287,14 @@ TEST_F(SlipLayoutTest, InstructionLines) {
       "Cobrar juros de R$ 0,33 por dia de atraso",
       "NÃO RECEBER APÓS 30 DIAS"};
   EXPECT_EQ(LinhasDeInstrucao(t), expected);
+  // With dates of their own, the rebate and the interest lines print them.
+  TqbTitulo dated = t;
+  dated.DataAbatimento = TDateTime::FromYmd(2026, 3, 5);
+  dated.DataMoraJuros = TDateTime::FromYmd(2026, 3, 16);
+  std::vector<std::string> ownDates = expected;
+  ownDates[2] = "Conceder abatimento de R$ 10,00 para pagamento até 05/03/2026";
+  ownDates[4] = "Cobrar juros de R$ 0,33 por dia de atraso para pagamento a partir de 16/03/2026";
+  EXPECT_EQ(LinhasDeInstrucao(dated), ownDates);
   auto layout = MakeSlipLayout();
   PrepararBoleto(t, *layout);
   const PageModel m = layout->Run();

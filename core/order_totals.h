@@ -1,0 +1,31 @@
+// The totals of a stored service order (tbordem), read the one way every
+// reader reads them: the order window on reload, the report documents, the
+// services-totals work table. What each stored total holds is written beside
+// the table's declaration; in short:
+//
+//   client total  TOTVAL                               ("Valor Total")
+//   driver total  VALMOT + TOTVALMOT + SEGUROM + TOTTAXAM
+//
+// VALMOT is the driver's package (0 without one), TOTVALMOT the driver's
+// band pay (0 with a package), SEGUROM the insurance and TOTTAXAM the fee
+// total (percentage share plus extra-perimeter fee, never the package).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tq::core {
+
+// The driver's total of an order from its stored texts (an empty text counts
+// 0), in the money format "##0.00".
+std::string OrderDriverTotal(const std::string& valmot, const std::string& totvalmot, const std::string& segurom,
+                             const std::string& tottaxam);
+
+// The same over a row whose fields are read by name (case as stored:
+// "VALMOT", "TOTVALMOT", "SEGUROM", "TOTTAXAM").
+std::string OrderDriverTotal(const std::function<std::string(const char* field)>& field);
+
+// The client's total of an order: TOTVAL in the money format.
+std::string OrderClientTotal(const std::function<std::string(const char* field)>& field);
+
+}  // namespace tq::core

@@ -392,6 +392,12 @@ Statement& TableFile::Cached(const std::string& sql) {
   return it->second;
 }
 
+long long TableFile::VmSteps() const {
+  long long steps = 0;
+  for (const auto& [sql, st] : cache_) steps += sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_VM_STEP, 0);
+  return steps;
+}
+
 namespace {
 const char* SqlType(FieldKind k) {
   switch (k) {

@@ -67,6 +67,7 @@ struct World {
     // 100,000 orders over the twelve months of 2026, 50 clients, 20 drivers.
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    tq::data::RegisterTextOrder(db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

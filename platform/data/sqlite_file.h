@@ -117,6 +117,8 @@ class TableFile {
  private:
   int batch_ = 0;
   void EnsureSchema();
+  int StoredTextOrder();
+  void RebuildInTextOrder();
   [[noreturn]] void RaiseDuplicateKeys(const IndexDef& primary);
   sqlite3* db_ = nullptr;
   const TableDef& def_;

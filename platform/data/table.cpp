@@ -1,5 +1,6 @@
 #include "platform/data/table.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -518,7 +519,14 @@ void Table::LoadCurrent(long long rowid) {
   ReadRow(st.get());
 }
 
+namespace {
+std::atomic<long long> rowsRead{0};
+}  // namespace
+
+long long detail::RowsRead() { return rowsRead.load(std::memory_order_relaxed); }
+
 void Table::ReadRow(sqlite3_stmt* st) {
+  rowsRead.fetch_add(1, std::memory_order_relaxed);
   rowid_ = sqlite3_column_int64(st, 0);
   for (size_t i = 0; i < row_.size(); ++i) detail::ColumnStoredInto(st, static_cast<int>(i + 1), row_[i]);
 }

@@ -54,6 +54,9 @@ namespace detail {
 // Work SQLite has done for a table object's statements (its virtual machine
 // steps), for tests that check how much a move reads.
 long long VmSteps(const Table& table);
+// Rows read by every table object of the program so far, for tests that
+// check how much of a table a window reads.
+long long RowsRead();
 }  // namespace detail
 
 // Where tables live: an alias name (looked up in the settings' [aliases]) or a

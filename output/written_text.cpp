@@ -6,7 +6,17 @@
 
 namespace tq::output {
 
+namespace {
+// A text of ASCII characters without line breaks is written as it is.
+bool AsItIs(std::string_view utf8) {
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') return false;
+  return true;
+}
+}  // namespace
+
 std::string WrittenText(std::string_view utf8) {
+  if (AsItIs(utf8)) return std::string(utf8);
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
                            .normalized(QString::NormalizationForm_C);
   QString out;
@@ -25,6 +35,9 @@ std::string WrittenText(std::string_view utf8) {
   return out.toStdString();
 }
 
-std::string WrittenBytes(std::string_view utf8) { return tq::sys::Utf8ToCp1252(WrittenText(utf8), '?'); }
+std::string WrittenBytes(std::string_view utf8) {
+  if (AsItIs(utf8)) return std::string(utf8);
+  return tq::sys::Utf8ToCp1252(WrittenText(utf8), '?');
+}
 
 }  // namespace tq::output

@@ -38,12 +38,6 @@ namespace {
 constexpr int kOrders = 100000;
 constexpr int kClients = 10000;
 
-std::string Num(int i, int width) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%0*d", width, i);
-  return buf;
-}
-
 const char* const kWords[] = {"ÁGUIA", "AGUIA", "ALFA", "BETA", "ÇARAMBOLA", "DELTA", "ÉDEN", "ESTRELA",
                               "GAMA", "ÍNDIGO", "JÚPITER", "ÓTICA", "OMEGA", "PAULISTA", "ÚNICA", "ZEBRA"};
 

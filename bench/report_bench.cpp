@@ -36,12 +36,6 @@ constexpr int kOrders = 100000;
 constexpr int kInstalments = 100000;
 constexpr int kSlips = 100000;
 
-std::string Num(int i, int width) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%0*d", width, i);
-  return buf;
-}
-
 // The data folder, the windows and the dialogs, made once.
 struct World {
   std::unique_ptr<tq::testing::FixtureFolder> folder;

@@ -54,6 +54,17 @@ MenuPreparation FindMenuPreparation(const std::string& className);
 std::string CurrentUser();
 void SetCurrentUser(const std::string& user);
 
+// A window whose work belongs to the logged-in user: "Trocar de Usuário"
+// asks whether a change is being typed in it, then ends its work.
+class UserWork {
+ public:
+  virtual ~UserWork() = default;
+  // A change is being typed that ending the work would discard.
+  virtual bool ChangeBeingTyped() const = 0;
+  // Drops what is being typed, lets its record locks go and closes the window.
+  virtual void EndUserWork() = 0;
+};
+
 // A window with table objects and queries of its own (TBDupFat, TBCadLanc,
 // Query1 ...) lets the main menu and the writers reach them by name through
 // this interface.

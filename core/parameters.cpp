@@ -65,11 +65,9 @@ std::string InitialParameters::TransportNotice() const {
   return transport == kNoticeNoCash || transport == kNoticeNoValues ? transport : std::string();
 }
 
-InitialParameters ReadInitialParameters(tq::data::Table& t) {
-  t.Close();
-  t.SetIndexFieldNames("Ref");
-  t.Open();
-  t.First();
+InitialParameters ReadInitialParameters(const tq::data::Table& shared) {
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared, "Ref");
+  tq::data::Table& t = *own;
   InitialParameters p;
   if (!t.IsEmpty()) {
     p.rowExists = true;
@@ -81,7 +79,6 @@ InitialParameters ReadInitialParameters(tq::data::Table& t) {
     p.transport = Field(t, "TRANSPORTE");
     p.impressora = Field(t, "IMPRESSORA");
   }
-  t.Close();
   return p;
 }
 
@@ -90,17 +87,12 @@ InitialParameters CurrentInitialParameters() {
   return ReadInitialParameters(DataModule1->TBSenha);
 }
 
-std::string ReadPrinterPath(tq::data::Table& t) {
-  t.Close();
-  t.SetIndexFieldNames("Impressora");
-  t.Open();
-  t.First();
-  std::string path = t.IsEmpty() ? std::string() : Field(t, "Impressora");
-  t.Close();
-  return path;
+std::string ReadPrinterPath(const tq::data::Table& shared) {
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(shared, "Impressora");
+  return t->IsEmpty() ? std::string() : Field(*t, "Impressora");
 }
 
-std::string LabelPrinterDestination(tq::data::Table& t) {
+std::string LabelPrinterDestination(const tq::data::Table& t) {
   std::string path = ReadPrinterPath(t);
   return path.empty() ? std::string(kLocalPrinterPort) : path;
 }

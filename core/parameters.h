@@ -57,15 +57,15 @@ struct InitialParameters {
 
 // Closes `tbsenha`, opens it in "Ref" order, reads its first row (empty texts
 // when there is none) and closes it again.
-InitialParameters ReadInitialParameters(tq::data::Table& tbsenha);
+InitialParameters ReadInitialParameters(const tq::data::Table& tbsenha);
 // The same through DataModule1's TBSenha.
 InitialParameters CurrentInitialParameters();
 
 // The printer record: Impressora of the first row in "Impressora" order ("" =
 // the local port). The table is closed afterwards.
-std::string ReadPrinterPath(tq::data::Table& tbimpressora);
+std::string ReadPrinterPath(const tq::data::Table& tbimpressora);
 // The file label text goes to: the stored path, else "LPT1".
-std::string LabelPrinterDestination(tq::data::Table& tbimpressora);
+std::string LabelPrinterDestination(const tq::data::Table& tbimpressora);
 
 // The first-row rule of the single-row settings tables: close and open `t` in
 // `order`; put its first row into edit mode when the table has a row, else

@@ -8,6 +8,11 @@
 
 namespace tq::core {
 
+// The first user's password as the README publishes it: a station gives it
+// to the first user it creates unless its settings name another. Whoever
+// logs in with it chooses a new password before the login ends.
+inline constexpr char kPublishedDefaultPassword[] = "TRAMELQUIN";
+
 // The scrambler's constants. Every scrambled password of every data folder
 // was written with these values, so they never change.
 inline constexpr std::uint16_t kScrambleStartKey = 21371;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/data/schema.h"
+#include "platform/data/table.h"
 
 namespace tq::core {
 
@@ -48,5 +49,13 @@ TableDef Users() {
 }  // namespace
 
 void RegisterTables() { tq::data::RegisterTable(Users()); }
+
+void StoreUserPasswordHash(tq::data::Table& users, const std::string& hash) {
+  users.Edit();
+  users.FieldByName("Login1").SetAsString(hash);
+  users.FieldByName("Login2").SetAsString(hash);
+  users.Post();
+  users.SaveAndFlush();
+}
 
 }  // namespace tq::core

@@ -157,8 +157,8 @@ void TTramelquin0061_0::ValidateRecord() {
   Eddesc->setFocus();
 }
 
-void TTramelquin0061_0::WriteRecord() {
-  RecordEditForm::WriteRecord();
+void TTramelquin0061_0::WriteRecord(tq::data::Table& t) {
+  RecordEditForm::WriteRecord(t);
   TBCadLanc.Close();
   TBCadLanc.Open();
   FormRefresh();
@@ -255,7 +255,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
     client->addWidget(Btn_ConsCli);
     g->addWidget(MakeLabel(this, QStringLiteral("Cliente :")), row, 0, Qt::AlignRight);
     g->addLayout(client, row++, 1);
-    connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsCliClick(); }));
+    tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
     CodeLookupDescription client_code;
     client_code.table = &tq::core::TDataModule1::TBClientes;
     client_code.keyOrder = "Codcli";
@@ -298,7 +298,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   if (!in) order.push_back(Ednota);
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(Btn_ConsLanc, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsLancClick(); }));
+  tq::ui::OnClick(Btn_ConsLanc, [this] { Btn_ConsLancClick(); });
   InstallCodeLookup(Edcod, EntryTypeCode(in ? "lanc_entr" : "lanc_said"));
 
   std::vector<FieldBinding> b = {{Ednum, "NumLanc", BindKind::Text, kKey | kSystem | kNoBlankTest}};

@@ -53,7 +53,7 @@ class TTramelquin0061_0 : public tq::forms::RecordEditForm, public tq::core::For
  protected:
   tq::data::Table& RecordTable() override;
   void ClearInputs() override;
-  void WriteRecord() override;
+  void WriteRecord(tq::data::Table& t) override;
   void AfterRetornar() override;
 
  private:

@@ -153,18 +153,19 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   auto connectButton = [this](QPushButton* b, void (TTramelquin0031_0::*handler)()) {
-    connect(b, &QPushButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
+    tq::ui::OnClick(b, [this, handler] { (this->*handler)(); });
   };
   connectButton(Btn_IncDesp, &TTramelquin0031_0::Btn_IncDespClick);
   connectButton(Btn_AltDesp, &TTramelquin0031_0::Btn_AltDespClick);
   connectButton(Btn_ExcDesp, &TTramelquin0031_0::Btn_ExcDespClick);
-  connectButton(Btn_LimpDesp, &TTramelquin0031_0::Btn_LimpDespClick);
-  connect(Btn_ConsMot, &QPushButton::clicked, this, tq::ui::Guarded([](bool) {
-            OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, "entrada_despesa");
-          }));
-  connect(Btn_ConsDesp, &QPushButton::clicked, this, tq::ui::Guarded([](bool) {
-            OpenLookupDialog(tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup, "entrada_despesa");
-          }));
+  // Clearing the item throws its typed values away.
+  connect(Btn_LimpDesp, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_LimpDespClick(); }));
+  tq::ui::OnClick(Btn_ConsMot, [] {
+    OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, "entrada_despesa");
+  });
+  tq::ui::OnClick(Btn_ConsDesp, [] {
+    OpenLookupDialog(tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup, "entrada_despesa");
+  });
 
   CodeLookupDescription driverCode;
   driverCode.table = &tq::core::TDataModule1::TBMotociclista;
@@ -422,7 +423,7 @@ void TTramelquin0031_0::Btn_LimpDespClick() {
   Edcoddesp->setFocus();
 }
 
-void TTramelquin0031_0::DeleteEntryItems() {
+bool TTramelquin0031_0::DeleteEntryItems() {
   const std::string number = Edentrada->text().toStdString();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
@@ -437,9 +438,10 @@ void TTramelquin0031_0::DeleteEntryItems() {
     t.Close();
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(U(kMsgLocked));  // another station holds an item: none was deleted
-    return;
+    return false;
   }
   t.Close();
+  return true;
 }
 
 void TTramelquin0031_0::Btn_ExcluirClick() {
@@ -450,9 +452,8 @@ void TTramelquin0031_0::Btn_ExcluirClick() {
   ReloadItems();
   if (Query1.IsEmpty()) {
     ShowAttention(U(kMsgWrongEntry));
-  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) {
-    DeleteEntryItems();
-    ClearForm();
+  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question) && DeleteEntryItems()) {
+    ClearForm();  // a refused deletion leaves the entry on view
   }
   if (!Edentrada->text().isEmpty()) ReloadItems();
 }
@@ -462,7 +463,8 @@ void TTramelquin0031_0::Btn_CancelClick() {
   // proposed number are another station's otherwise.
   if (mode() != Mode::Inserting || numberTaken_) {
     ReloadItems();
-    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) DeleteEntryItems();
+    // A refused deletion leaves the window editing the entry.
+    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteEntryItems()) return;
   }
   SetBrowseState();
   ClearForm();

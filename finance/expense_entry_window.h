@@ -79,8 +79,9 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
  private:
   void SetItemButtons(bool enabled);
   bool ItemInputsFilled();
-  // Deletes every item of the entry on view, in one transaction.
-  void DeleteEntryItems();
+  // Deletes every item of the entry on view, in one transaction; false (with
+  // the message shown, nothing deleted) when another station holds an item.
+  bool DeleteEntryItems();
   // Runs `step` (Edit or Delete) on the row a seek `found`; false, with the
   // message shown and the table closed, when the row is gone or another
   // station holds it.

@@ -115,17 +115,15 @@ void Both(tq::report::Layout& l, const char* upper, const char* lower, const std
 
 }  // namespace
 
-SlipCompany ReadSlipCompany(tq::data::Table& t) {
-  t.Close();
-  t.Open();
-  t.First();
+SlipCompany ReadSlipCompany(const tq::data::Table& shared) {
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared);
+  tq::data::Table& t = *own;
   SlipCompany c;
   if (!t.Eof() && !t.IsEmpty()) {
     auto f = [&t](const char* name) { return t.FieldByName(name).AsString(); };
     c = {f("RAZAOSOCIAL"), f("CNPJ"), f("INSCREST"), f("ENDERECO1"), f("BAIRRO1"),
          f("CIDADE1"),     f("UF1"),  f("CEP1"),     f("TELEFONE1_1"), f("TELEFONE1_2")};
   }
-  t.Close();
   return c;
 }
 

@@ -40,7 +40,7 @@ struct InvoiceSlipData {
 
 // The first row of the company table (empty texts when it has none); the
 // table is closed and opened afresh and closed again.
-SlipCompany ReadSlipCompany(tq::data::Table& tbempresa);
+SlipCompany ReadSlipCompany(const tq::data::Table& tbempresa);
 
 // The slip's company lines (both copies carry the same).
 struct SlipCompanyLines {

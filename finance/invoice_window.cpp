@@ -201,8 +201,8 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   QWidget* order[] = {Edcod, Btn_Conscli, Edemis, Edmat, Edvalor, Edqtd, Edvenc, Btn_Gerar, StringGrid1};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  connect(Btn_Conscli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConscliClick(); }));
-  connect(Btn_Gerar, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_GerarClick(); }));
+  tq::ui::OnClick(Btn_Conscli, [this] { Btn_ConscliClick(); });
+  tq::ui::OnClick(Btn_Gerar, [this] { Btn_GerarClick(); });
 
   CodeLookupDescription code;
   code.table = &tq::core::TDataModule1::TBClientes;

@@ -110,8 +110,8 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
   setTabOrder(Btn_ConsCli, Eddata);
   setTabOrder(Eddata, Btn_ConfPag);
 
-  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsCliClick(); }));
-  connect(Btn_ConfPag, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConfPagClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
+  tq::ui::OnClick(Btn_ConfPag, [this] { Btn_ConfPagClick(); });
 
   CodeLookupDescription code;
   code.table = &tq::core::TDataModule1::TBClientes;
@@ -156,13 +156,21 @@ bool TTramelquin0053_0::LoadOpenInstalments() {
   Query1.ParamByName("status").SetAsString("NAO");
   Query1.Open();
   DBGrid1->Load(Query1);
+  if (chosenClient_ != Edcodcli->text().toStdString()) ClearChosenInstalment();
   return !Query1.IsEmpty();
+}
+
+void TTramelquin0053_0::ClearChosenInstalment() {
+  ChosenCont.clear();
+  chosenClient_.clear();
+  for (QLabel* l : {Lbduplic, Lbvalor, Lbvenc, Lbpag, Lbparc, Lbstatus}) l->clear();
 }
 
 void TTramelquin0053_0::ShowChosenInstalment(int row) {
   if (!Query1.Active()) return;
   auto v = [&](const char* field) { return QString::fromStdString(DBGrid1->Value(row, field)); };
   ChosenCont = DBGrid1->Value(row, "Cont");
+  chosenClient_ = DBGrid1->Value(row, "CodCli");
   Lbduplic->setText(v("Duplicata"));
   const std::string value = DBGrid1->Value(row, "Valor");
   Lbvalor->setText(value.empty() ? QString() : QString::fromStdString(tq::values::MoneyText(value)));
@@ -175,6 +183,12 @@ void TTramelquin0053_0::ShowChosenInstalment(int row) {
 
 void TTramelquin0053_0::Btn_ConfPagClick() {
   if (!Query1.Active() || Lbduplic->text().isEmpty()) {
+    ShowAttentionQuestion(U(kMsgChooseInstalment));
+    return;
+  }
+  // Only an instalment of the client on view is settled.
+  if (chosenClient_ != Edcodcli->text().toStdString()) {
+    ClearChosenInstalment();
     ShowAttentionQuestion(U(kMsgChooseInstalment));
     return;
   }
@@ -195,11 +209,10 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
 }
 
 void TTramelquin0053_0::ResetSettlementWindow() {
-  ChosenCont.clear();
+  ClearChosenInstalment();
   TBDupFat.Close();
   Query1.Close();
   DBGrid1->Clear();
-  for (QLabel* l : {Lbduplic, Lbvalor, Lbvenc, Lbpag, Lbparc, Lbstatus}) l->clear();
   Edcodcli->clear();
   Edcliente->clear();
   Eddata->setText(TodayText());

@@ -43,8 +43,9 @@ class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables {
   void Btn_ConfPagClick();
   void ShowChosenInstalment(int row);
   void ResetSettlementWindow();
-  // The client's open instalments into Query1 and the grid; false when it
-  // has none.
+  // The open instalments of the client in Edcodcli into Query1 and the grid;
+  // false when it has none. An instalment chosen for another client is no
+  // longer chosen.
   bool LoadOpenInstalments();
 
   tq::data::Table* FormTable(const std::string& name) override;
@@ -65,7 +66,12 @@ class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables {
   std::string ChosenCont;
 
  private:
+  // Empties ChosenCont and the labels that show the instalment.
+  void ClearChosenInstalment();
+
   tq::data::RefreshGroup refresh_;
+  // The client of the chosen instalment.
+  std::string chosenClient_;
 };
 
 extern TTramelquin0053_0* Tramelquin0053_0;

@@ -37,7 +37,6 @@ CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl,
   d.keyOrder = "Codigo";
   d.keyField = "Codigo";
   d.pad = false;
-  d.reopen = false;
   d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
   d.fills = {{"Descricao", descriptionControl}};
   d.focus = focus;
@@ -47,11 +46,10 @@ CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl,
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().isEmpty()) return false;
   const std::string code = d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
-  tq::data::Table& t = Data().*(d.table);
+  // The window's tables (and a lock another window holds) stay as they are.
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().*(d.table), d.keyOrder);
+  tq::data::Table& t = *own;
   QString refusal;
-  if (d.reopen) t.Close();
-  t.SetIndexFieldNames(d.keyOrder);
-  t.Open();
   t.FindNearest({code});
   const bool found = !t.IsEmpty() && t.FieldByName(d.keyField).AsString() == code;
   if (!found)
@@ -61,7 +59,6 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   else if (d.check)
     refusal = d.check(t);
   if (!refusal.isEmpty()) {
-    t.Close();
     ShowAttentionQuestion(refusal);
     edit->clear();
     edit->setFocus();
@@ -75,7 +72,6 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
                            QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
   }
   if (d.further) d.further(window, t);
-  t.Close();
   if (!d.focus.empty())
     if (QWidget* w = tq::ui::FindControl(window, QString::fromStdString(d.focus))) w->setFocus();
   return true;

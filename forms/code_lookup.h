@@ -1,6 +1,7 @@
 // The code field look-up: an edit for the code of a client, driver, expense
 // type or cash-entry type beside a read-only name. Leaving the edit completes
-// the code, seeks it in the data module's table and fills the window, or
+// the code, seeks it in the file of the data module's table (through a table
+// object of its own) and fills the window, or
 // refuses it (message, edit emptied and focused again); Enter in the empty
 // edit opens the matching look-up dialog with the window's caller tag, Enter
 // in a filled one moves on. A window installs one description per code edit.
@@ -39,7 +40,6 @@ struct CodeLookupDescription {
   std::string keyOrder;  // "Codcli"
   std::string keyField;  // "CODCLI"
   bool pad = true;       // a code of 1 to 5 characters gets zeros in front
-  bool reopen = true;    // the table is closed before it is opened for the search
   // Refusals (question icon, OK): no such code; SITUACAO "BLOQUEADO" (an
   // empty text: no blocked test).
   QString notFoundMessage;

@@ -101,29 +101,18 @@ OutputChoiceDialog::OutputChoiceDialog(const std::string& code, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kOutputChoiceCaption));
   SetBorderIcons(tq::ui::biMinimize | tq::ui::biMaximize);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setIconSize(QSize(24, 24));
+  ToolBar1 = MakeToolBar(this);
   auto button = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                       void (OutputChoiceDialog::*handler)()) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(tq::ui::StandardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(64);
-    tq::ui::SetHint(b, QString::fromUtf8(hint));
-    ToolBar1->addWidget(b);
-    connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
-    return b;
+                       void (OutputChoiceDialog::*handler)(), TypedInput typed = TypedInput::Commit) {
+    return AddToolButton(ToolBar1, name, QString::fromUtf8(caption), QString::fromUtf8(hint), icon,
+                         [this, handler] { (this->*handler)(); }, typed);
   };
   Btn_Limpar = button("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
-                      &OutputChoiceDialog::Btn_LimparClick);
+                      &OutputChoiceDialog::Btn_LimparClick, TypedInput::Discard);
   Btn_Imprimir = button("Btn_Imprimir", "&Imprimir", "Imprimir relatório", QStyle::SP_FileDialogListView,
                         &OutputChoiceDialog::Btn_ImprimirClick);
   Btn_Retornar = button("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
-                        &OutputChoiceDialog::Btn_RetornarClick);
+                        &OutputChoiceDialog::Btn_RetornarClick, TypedInput::Discard);
 
   Lbdata = MakeLabel(this, QString(), "Lbdata");
   Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -143,7 +132,7 @@ OutputChoiceDialog::OutputChoiceDialog(const std::string& code, QWidget* parent)
   Btn_Caminho->setIcon(tq::ui::StandardIcon(QStyle::SP_DirOpenIcon));
   Btn_Caminho->setCursor(Qt::PointingHandCursor);
   tq::ui::SetHint(Btn_Caminho, QString::fromUtf8("Localizar Diretório"));
-  connect(Btn_Caminho, &QToolButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_CaminhoClick(); }));
+  tq::ui::OnClick(Btn_Caminho, [this] { Btn_CaminhoClick(); });
 
   auto* top = new QHBoxLayout;
   top->addWidget(ToolBar1);

@@ -15,6 +15,7 @@
 #include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
+#include "forms/window_helpers.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -96,26 +97,17 @@ class ParameterPasswordGate : public tq::ui::Form {
 // Limpar, Confirmar and Retornar, connected to W's handlers of those names.
 template <class W>
 inline void BuildGateToolBar(W* w) {
-  w->ToolBar1 = new QToolBar(w);
-  w->ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  w->ToolBar1->setMovable(false);
+  w->ToolBar1 = MakeToolBar(w);
   auto add = [&](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                 void (W::*handler)()) {
-    auto* b = new QToolButton(w->ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(tq::ui::StandardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tq::ui::SetHint(b, QString::fromUtf8(hint));
-    w->ToolBar1->addWidget(b);
-    QObject::connect(b, &QToolButton::clicked, w, tq::ui::Guarded([w, handler](bool) { (w->*handler)(); }));
-    return b;
+                 void (W::*handler)(), TypedInput typed = TypedInput::Commit) {
+    return AddToolButton(w->ToolBar1, name, QString::fromUtf8(caption), QString::fromUtf8(hint), icon,
+                         [w, handler] { (w->*handler)(); }, typed);
   };
-  w->Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton, &W::Btn_LimparClick);
+  w->Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton, &W::Btn_LimparClick, TypedInput::Discard);
   w->Btn_Confirmar =
       add("Btn_Confirmar", "&Confirmar", "Confirmar senha", QStyle::SP_DialogApplyButton, &W::Btn_ConfirmarClick);
   w->Btn_Retornar =
-      add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack, &W::Btn_RetornarClick);
+      add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack, &W::Btn_RetornarClick, TypedInput::Discard);
 }
 
 // The password window's controls: label, edit and the three-button toolbar.

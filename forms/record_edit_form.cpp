@@ -10,8 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
@@ -53,42 +55,32 @@ RecordEditForm::RecordEditForm(RecordEditDescription description, QWidget* paren
 RecordEditForm::~RecordEditForm() = default;
 
 QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption, const QString& hint,
-                                       int icon, void (RecordEditForm::*handler)()) {
-  auto* b = new QToolButton(ToolBar1);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(caption);
-  b->setIcon(tq::ui::StandardIcon(static_cast<QStyle::StandardPixmap>(icon)));
-  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  b->setMinimumWidth(64);
-  if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
-  ToolBar1->addWidget(b);
-  connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
-  return b;
+                                       int icon, void (RecordEditForm::*handler)(), TypedInput typed) {
+  return AddToolButton(
+      ToolBar1, name, caption, hint, static_cast<QStyle::StandardPixmap>(icon), [this, handler] { (this->*handler)(); },
+      typed);
 }
 
 QToolBar* RecordEditForm::BuildToolBar() {
   if (ToolBar1) return ToolBar1;
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setIconSize(QSize(24, 24));
+  ToolBar1 = MakeToolBar(this);
   Btn_Novo = AddButton("Btn_Novo", desc_.novoCaption, desc_.novoHint, QStyle::SP_FileIcon, &RecordEditForm::Btn_NovoClick);
   Btn_Alterar = AddButton("Btn_Alterar", "&Alterar", {}, QStyle::SP_FileDialogDetailedView,
                           &RecordEditForm::Btn_AlterarClick);
   Btn_Gravar = AddButton("Btn_Gravar", "&Gravar", "Gravar dados digitados", QStyle::SP_DialogSaveButton,
                          &RecordEditForm::Btn_GravarClick);
   Btn_Cancel = AddButton("Btn_Cancel", "&Cancelar", desc_.cancelHint, QStyle::SP_DialogCancelButton,
-                         &RecordEditForm::Btn_CancelClick);
+                         &RecordEditForm::Btn_CancelClick, TypedInput::Discard);
   Btn_Excluir = AddButton("Btn_Excluir", "&Excluir", QString::fromUtf8("Exclusão de dados"), QStyle::SP_TrashIcon,
                           &RecordEditForm::Btn_ExcluirClick);
   Btn_Consultar = AddButton("Btn_Consultar", "&Consultar", "Consultar dados", QStyle::SP_FileDialogContentsView,
-                            &RecordEditForm::Btn_ConsultarClick);
+                            &RecordEditForm::Btn_ConsultarClick, TypedInput::Discard);
   Btn_Limpar = AddButton("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
-                         &RecordEditForm::Btn_LimparClick);
+                         &RecordEditForm::Btn_LimparClick, TypedInput::Discard);
   Btn_Imprimir = AddButton("Btn_Imprimir", "&Imprimir", QString::fromUtf8("Imprimir relatório"),
                            QStyle::SP_FileDialogListView, &RecordEditForm::Btn_ImprimirClick);
   Btn_Retornar = AddButton("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
-                           &RecordEditForm::Btn_RetornarClick);
+                           &RecordEditForm::Btn_RetornarClick, TypedInput::Discard);
   Btn_Gravar->setEnabled(false);
   Btn_Cancel->setEnabled(false);
   Btn_Consultar->setEnabled(desc_.hasConsultar);
@@ -243,6 +235,7 @@ void RecordEditForm::CarryRecord(tq::data::Table& row) {
 
 void RecordEditForm::ClearForm() {
   ClearInputs();
+  ReleaseRecordLock();
   RecordTable().Close();
   mode_ = Mode::None;
   PendingOperation.clear();
@@ -294,6 +287,12 @@ void RecordEditForm::SetBrowseState() {
 
 bool RecordEditForm::IsEditing() const { return Btn_Gravar->isEnabled(); }
 
+void RecordEditForm::EndUserWork() {
+  SetBrowseState();
+  ClearForm();  // the typing and the record lock go
+  Btn_RetornarClick();
+}
+
 bool RecordEditForm::IsEmptyInput(QWidget* w) const {
   if (desc_.blankMasksAreEmpty)
     if (auto* m = qobject_cast<tq::ui::MaskEdit*>(w); m && !m->editMask().isEmpty() && m->isBlank()) return true;
@@ -334,8 +333,7 @@ void RecordEditForm::PostRecord(tq::data::Table& t) {
   mode_ = Mode::Changing;  // stored: a Gravar again changes this record
 }
 
-void RecordEditForm::WriteRecord() {
-  tq::data::Table& t = RecordTable();
+void RecordEditForm::WriteRecord(tq::data::Table& t) {
   WriteFields(t);
   PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
   t.SaveAndFlush();
@@ -389,27 +387,38 @@ void RecordEditForm::Btn_NovoClick() {
 }
 
 bool RecordEditForm::LockRecordOnView() {
-  tq::data::Table& t = RecordTable();
   const std::string code = KeyText();
   if (ProposalOnView(code)) {
     Warn(QString::fromUtf8(kMsgSelectToChange));
     return false;
   }
+  return LockStoredRecord(code, kMsgSelectToChange);
+}
+
+bool RecordEditForm::LockStoredRecord(const std::string& code, const char* selectMessage) {
+  ReleaseRecordLock();
+  std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
+  if (!own->FindKey({code})) {
+    WarnNotStored(code, selectMessage);
+    return false;
+  }
   try {
-    ReopenInKeyOrder(t);
-    if (!t.FindKey({code})) {
-      t.Close();
-      WarnNotStored(code, kMsgSelectToChange);
-      return false;
-    }
-    keyOnView_ = t.FieldByName(desc_.keyField).AsString();
-    t.Edit();  // the record lock against other stations
-  } catch (const tq::data::EngineError&) {
-    t.Close();
+    own->Edit();  // the record lock against other stations
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     Warn(QString::fromUtf8(kMsgLocked));
     return false;
   }
+  keyOnView_ = own->FieldByName(desc_.keyField).AsString();
+  lock_ = std::move(own);
   return true;
+}
+
+void RecordEditForm::ReleaseRecordLock() { lock_.reset(); }
+
+bool RecordEditForm::HoldsLockOn(const std::string& code) const {
+  return lock_ && lock_->State() == tq::data::DatasetState::Edit &&
+         lock_->FieldByName(desc_.keyField).AsString() == code;
 }
 
 void RecordEditForm::EnterChange() {
@@ -442,8 +451,8 @@ void RecordEditForm::ChangeShownRecord() {
     return;
   }
   if (!LockRecordOnView()) return;
-  if (!MayChange(RecordTable())) {
-    RecordTable().Close();
+  if (!MayChange(*lock_)) {
+    ReleaseRecordLock();
     return;
   }
   if (!desc_.guardClass.empty()) {
@@ -457,10 +466,7 @@ void RecordEditForm::ChangeShownRecord() {
 
 bool RecordEditForm::GuardGranted() {
   if (PendingOperation == QLatin1String(kPendingChange)) {
-    tq::data::Table& t = RecordTable();
-    const bool locked = t.Active() && t.State() == tq::data::DatasetState::Edit &&
-                        t.FieldByName(desc_.keyField).AsString() == KeyText();
-    if (locked || LockRecordOnView()) guardGranted_ = true;
+    if (HoldsLockOn(KeyText()) || LockRecordOnView()) guardGranted_ = true;
     return true;
   }
   if (PendingOperation == QLatin1String(kPendingDelete)) {
@@ -485,7 +491,7 @@ void RecordEditForm::GuardDone() {
 
 void RecordEditForm::GuardClosed() {
   if (guardGranted_ && mode_ == Mode::Changing) return;  // the change goes on with its lock
-  RecordTable().Close();
+  ReleaseRecordLock();
 }
 
 void RecordEditForm::Btn_GravarClick() {
@@ -495,33 +501,17 @@ void RecordEditForm::Btn_GravarClick() {
     GravarSingleRow();
     return;
   }
-  tq::data::Table& t = RecordTable();
   std::string code = KeyText();
   if (CodeEdit()->text() != QString::fromStdString(code)) CodeEdit()->setText(QString::fromStdString(code));
-  // The row Alterar locked is still in edit state: it is written as it is,
-  // so no other station can take it in between.
-  if (mode_ == Mode::Changing && t.Active() && t.State() == tq::data::DatasetState::Edit &&
-      t.FieldByName(desc_.keyField).AsString() == code) {
-    if (!MayWrite(t)) {
-      t.Cancel();
-      t.Close();
-      return;
-    }
-    try {
-      WriteRecord();
-    } catch (const tq::data::EngineError& e) {
-      if (e.code() != tq::data::EngineError::Code::NotFound) throw;
-      t.Cancel();
-      t.Close();
-      Warn(QString::fromUtf8(kMsgRecordGone));
-      return;
-    }
-    mode_ = Mode::None;
-    ShowingStoredRecord();
-    SetBrowseState();
-    AfterGravar();
+  if (mode_ == Mode::Changing) {
+    // The row Alterar locked is written as it is, so no other station can
+    // take it in between. A record on view other than the locked one (a
+    // member moved to it) is locked now.
+    if (!HoldsLockOn(code) && !LockStoredRecord(code, kMsgSelectToChange)) return;
+    GravarLockedRecord();
     return;
   }
+  tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
   // A key given at the insert is neither checked nor sought: it is new.
   const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
@@ -560,11 +550,6 @@ void RecordEditForm::Btn_GravarClick() {
     }
     renumbered();
   }
-  if (mode_ == Mode::Changing && !found) {
-    t.Close();
-    Warn(QString::fromUtf8(kMsgRecordGone));
-    return;
-  }
   if (found) {
     if (!LockRow(t, &tq::data::Table::Edit)) return;
     if (!MayWrite(t)) {
@@ -576,7 +561,7 @@ void RecordEditForm::Btn_GravarClick() {
   }
   for (;;) {
     try {
-      WriteRecord();
+      WriteRecord(t);
       break;
     } catch (const tq::data::EngineError& e) {
       if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
@@ -597,6 +582,25 @@ void RecordEditForm::Btn_GravarClick() {
   AfterGravar();
 }
 
+void RecordEditForm::GravarLockedRecord() {
+  tq::data::Table& row = *lock_;
+  if (!MayWrite(row)) return;  // the member said why; the lock stays
+  try {
+    WriteRecord(row);
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::NotFound) throw;  // the record and its lock stay
+    ReleaseRecordLock();
+    Warn(QString::fromUtf8(kMsgRecordGone));
+    return;
+  }
+  ReleaseRecordLock();
+  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  mode_ = Mode::None;
+  ShowingStoredRecord();
+  SetBrowseState();
+  AfterGravar();
+}
+
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
   try {
     (t.*step)();
@@ -611,16 +615,13 @@ bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()
 
 void RecordEditForm::GravarSingleRow() {
   tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);
   if (mode_ == Mode::Changing) {
-    if (!t.FindKey({keyOnView_})) {
-      t.Close();
-      Warn(QString::fromUtf8(kMsgRecordGone));
-      return;
-    }
-    if (!LockRow(t, &tq::data::Table::Edit)) return;
-    WriteRecord();
+    if (!lock_ && !LockStoredRecord(keyOnView_, kMsgSelectToChange)) return;
+    WriteRecord(*lock_);
+    ReleaseRecordLock();
+    tq::data::RefreshGroup::RefreshIfOpen(t);
   } else {
+    ReopenInKeyOrder(t);
     t.First();
     if (!t.IsEmpty() && !t.FieldByName(desc_.keyField).AsString().empty()) {
       t.Close();
@@ -629,7 +630,7 @@ void RecordEditForm::GravarSingleRow() {
     }
     t.Insert();
     try {
-      WriteRecord();
+      WriteRecord(t);
     } catch (const tq::data::EngineError& e) {
       if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
       t.Close();
@@ -716,7 +717,8 @@ void RecordEditForm::Btn_ConsultarClick() {
 
 void RecordEditForm::Btn_ImprimirClick() {
   if (!desc_.hasImprimir) return;
-  if (!desc_.printWithoutCode.isEmpty() && Trimmed(CodeEdit()->text()).empty()) {
+  // Only a stored record prints: not an empty window, nor a code Novo proposed.
+  if (!desc_.printWithoutCode.isEmpty() && (Trimmed(CodeEdit()->text()).empty() || ProposalOnView(KeyText()))) {
     Warn(desc_.printWithoutCode);
     return;
   }

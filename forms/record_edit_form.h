@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/form_registry.h"
 #include "core/record_picker.h"
+#include "forms/window_helpers.h"
 #include "platform/ui/form.h"
 
 class QLineEdit;
@@ -147,7 +149,7 @@ inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro est�
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
 
-class RecordEditForm : public tq::ui::Form {
+class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   Q_OBJECT
  public:
   enum class Mode { None, Inserting, Changing };
@@ -181,7 +183,9 @@ class RecordEditForm : public tq::ui::Form {
   virtual void EnableInputs();
   virtual void SetBrowseState();
   virtual void ValidateRecord();
-  virtual void WriteRecord();
+  // Writes the bound fields into `t`'s current row (in edit or insert state)
+  // and posts it.
+  virtual void WriteRecord(tq::data::Table& t);
 
   // Toolbar handlers; a member whose operations differ from the pattern's
   // (items written as they are typed, a schedule instead of one row)
@@ -201,6 +205,15 @@ class RecordEditForm : public tq::ui::Form {
   std::string KeyText() const;
   // A change is being typed (Gravar is enabled).
   bool IsEditing() const;
+  // The record being changed is locked by this window (from Alterar until
+  // Gravar or Cancelar), and which one.
+  bool HoldsRecordLock() const { return lock_ != nullptr; }
+  bool HoldsLockOn(const std::string& code) const;
+
+  // The user logs out: a change being typed, and the end of the window's
+  // work (Cancelar's steps without the member's questions, then Retornar).
+  bool ChangeBeingTyped() const override { return IsEditing(); }
+  void EndUserWork() override;
 
   // The password gate's side (guarded windows). GuardGranted runs the
   // pending operation on the right password: a change puts the window into
@@ -275,6 +288,11 @@ class RecordEditForm : public tq::ui::Form {
   virtual QWidget* AlterarFocus() { return RequiredInput(); }
   virtual void AfterRetornar() {}
 
+  // Locks the stored record of `code` for the change (releasing any lock
+  // held before); false, with the message shown, when it is not stored or
+  // another station holds it.
+  bool LockStoredRecord(const std::string& code, const char* selectMessage);
+
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
   void SetMode(Mode mode) { mode_ = mode; }
@@ -292,13 +310,22 @@ class RecordEditForm : public tq::ui::Form {
   static QString Today();
 
  private:
+  // Buttons that act on the typed input commit it first; Cancelar,
+  // Consultar (which clears the window), Limpar and Retornar throw it away.
   QToolButton* AddButton(const char* name, const QString& caption, const QString& hint, int icon,
-                         void (RecordEditForm::*handler)());
+                         void (RecordEditForm::*handler)(), TypedInput typed = TypedInput::Commit);
   // Shows a pattern message with the exclamation icon and OK.
   void Warn(const QString& text);
-  // Puts the record on view into edit state (its lock); false, with the
-  // message shown, when it is not stored or another station holds it.
+  // Locks the record on view (the window's lock); false, with the message
+  // shown, when it is not stored or another station holds it.
   bool LockRecordOnView();
+  void ReleaseRecordLock();
+  // Gravar of the locked record.
+  void GravarLockedRecord();
+  // The lock of the stored record being changed: a table object of the
+  // window's own, in edit state on the row, from Alterar (or Baixar) until
+  // Gravar or Cancelar. Nothing else reaches it, so no reader can end it.
+  std::unique_ptr<tq::data::Table> lock_;
   void EnterChange();
   // Runs `step` (Edit or Delete) on the current row; when another station
   // holds the row, closes the table, shows the lock message and gives false.

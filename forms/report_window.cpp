@@ -80,29 +80,18 @@ void ReportWindow::BuildControls() {
   auto* root = new QVBoxLayout(this);
   rows_ = new QVBoxLayout;
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setIconSize(QSize(24, 24));
+  ToolBar1 = MakeToolBar(this);
   auto button = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                       void (ReportWindow::*handler)()) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(U(caption));
-    b->setIcon(style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumWidth(64);
-    tq::ui::SetHint(b, U(hint));
-    ToolBar1->addWidget(b);
-    connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
-    return b;
+                       void (ReportWindow::*handler)(), TypedInput typed = TypedInput::Commit) {
+    return AddToolButton(ToolBar1, name, QString::fromUtf8(caption), QString::fromUtf8(hint), icon,
+                         [this, handler] { (this->*handler)(); }, typed);
   };
   Btn_Limpar = button("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
-                      &ReportWindow::Btn_LimparClick);
+                      &ReportWindow::Btn_LimparClick, TypedInput::Discard);
   Btn_Imprimir = button("Btn_Imprimir", "&Imprimir", "Imprimir relatório", QStyle::SP_FileDialogListView,
                         &ReportWindow::Btn_ImprimirClick);
   Btn_Retornar = button("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
-                        &ReportWindow::Btn_RetornarClick);
+                        &ReportWindow::Btn_RetornarClick, TypedInput::Discard);
   auto* top = new QHBoxLayout;
   top->addWidget(ToolBar1);
   top->addStretch(1);
@@ -134,9 +123,6 @@ void ReportWindow::BuildControls() {
     CodeEdit->setFixedWidth(60);
     tq::ui::OnKeyPress(CodeEdit, [this](char16_t& key) { CodeKeyPress(key); });
     tq::ui::OnExit(CodeEdit, [this] { CodeExit(); });
-    // A code typed over a found one is found again (at the latest by
-    // Imprimir), so the name printed is always the code's.
-    connect(CodeEdit, &QLineEdit::textEdited, this, [this] { codeFor_ = ReportPerson::None; });
     NameEdit = MakeEdit(this, names.name, names.nameLength);
     NameEdit->setEnabled(false);
     SetBold(NameEdit, true);
@@ -147,7 +133,7 @@ void ReportWindow::BuildControls() {
     Btn_Consultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Btn_Consultar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tq::ui::SetHint(Btn_Consultar, QStringLiteral("Consultar dados"));
-    connect(Btn_Consultar, &QToolButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConsultarClick(); }));
+    tq::ui::OnClick(Btn_Consultar, [this] { Btn_ConsultarClick(); });
     line->addWidget(Label3);
     line->addWidget(CodeEdit);
     line->addWidget(NameEdit, 1);
@@ -279,7 +265,6 @@ void ReportWindow::ClearReportWindow() {
     CodeEdit->clear();
     NameEdit->clear();
     CodeEdit->setEnabled(true);  // the entry-type carry disables it
-    codeFor_ = ReportPerson::None;
   }
   if (Edcomp) {
     Uncheck(Edcomp);
@@ -321,7 +306,10 @@ void ReportWindow::ForgetCode() {
   if (!CodeEdit) return;
   CodeEdit->clear();
   NameEdit->clear();
-  codeFor_ = ReportPerson::None;
+}
+
+void ReportWindow::CodeCarried(ReportPerson person) {
+  if (person != CurrentPerson()) ForgetCode();
 }
 
 ReportPerson ReportWindow::CurrentPerson() const {
@@ -354,7 +342,7 @@ void ReportWindow::CodeExit() {
   const ReportPerson person = CurrentPerson();
   if (person == ReportPerson::EntryType) {
     const CodeLookupDescription d = EntryTypeCodeLookup(NameEdit->objectName().toStdString(), "Eddata1");
-    codeFor_ = RunCodeLookup(CodeEdit, d) ? person : ReportPerson::None;
+    RunCodeLookup(CodeEdit, d);
     return;
   }
   const QString code = PadCode(typed);
@@ -363,26 +351,23 @@ void ReportWindow::CodeExit() {
     return;
   }
   const bool client = person == ReportPerson::Client;
-  tq::data::Table& t = client ? Data().TBClientes : Data().TBMotociclista;
+  const std::unique_ptr<tq::data::Table> own =
+      tq::data::OpenOwnTable(client ? Data().TBClientes : Data().TBMotociclista);
+  tq::data::Table& t = *own;
   const char* keyField = client ? "CODCLI" : "COD";
   auto refuse = [&](const char* message) {
     ShowAttentionQuestion(U(message));
     CodeEdit->clear();
-    codeFor_ = ReportPerson::None;
     CodeEdit->setFocus();
   };
-  t.Close();
-  t.Open();
   const bool found = t.Locate({keyField}, {code.toStdString()});
   if (!found) {
-    t.Close();
     refuse(client ? desc_.unknownClient : desc_.unknownDriver);
     return;
   }
   const std::string situation = t.FieldByName("SITUACAO").AsString();
   const std::string name = t.FieldByName(client ? "RAZAOSOCIAL" : "NOME").AsString();
   const std::string salary = client ? std::string() : t.FieldByName("SALARIO").AsString();
-  t.Close();
   if (situation == "BLOQUEADO") {
     refuse(client ? desc_.blockedClient : desc_.blockedDriver);
   } else if (!client && desc_.fixedSalaryOnly && !HasFixedSalary(salary)) {
@@ -390,7 +375,6 @@ void ReportWindow::CodeExit() {
   } else {
     CodeEdit->setText(code);
     NameEdit->setText(QString::fromStdString(name));
-    codeFor_ = person;
   }
 }
 
@@ -499,11 +483,6 @@ void ReportWindow::Refuse(const char* message, const QString& focus) {
 
 void ReportWindow::Btn_ImprimirClick() {
   BeforeCheck();
-  // A code typed under no mode or under the other mode is looked up for the
-  // mode now chosen before it is printed under that mode's heading.
-  if (CodeEdit && !CodeEdit->text().isEmpty() && CurrentPerson() != ReportPerson::None &&
-      codeFor_ != CurrentPerson())
-    CodeExit();
   if (!CheckSelection()) {
     Refuse(desc_.refusal, U(desc_.refusalFocus));
     return;

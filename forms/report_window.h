@@ -180,8 +180,11 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   // Driver mode of a member with a mode (the query's driver fields).
   virtual bool DriverMode() const { return CurrentPerson() == ReportPerson::Driver; }
 
-  // The record picker carried a code of this kind into the code edit.
-  void CodeCarried(ReportPerson person) { codeFor_ = person; }
+  // The record picker carried a code of this kind into the code edit. A
+  // person of another kind than the window's mode now (the mode was switched
+  // while the look-up was open) is not kept: no report prints one person's
+  // rows under another's name.
+  void CodeCarried(ReportPerson person);
 
   // FormTables: the window's table objects and queries by name.
   tq::data::Table* FormTable(const std::string& name) override;
@@ -244,8 +247,6 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   tq::data::Table table_;
   tq::data::Query query1_;
   tq::data::RefreshGroup refresh_;
-  // The mode the code in the code edit was looked up (or picked) for.
-  ReportPerson codeFor_ = ReportPerson::None;
 
  private:
   void BuildControls();

@@ -5,14 +5,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
+#include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "core/data_module.h"
+#include "forms/record_edit_form.h"
 #include "core/record_picker.h"
 #include "platform/system/value_formats.h"
 
@@ -92,6 +95,20 @@ void InstallMoneyKeys(QLineEdit* edit) {
     }
   });
   tq::ui::SelectAllOnEnter(edit);
+  // Pasted or dropped text follows the same rules: digits and one comma.
+  edit->setProperty(kMoneyEditProperty, true);
+  tq::ui::SetTextRule(
+      edit,
+      [](const QString& text) {
+        static const QRegularExpression money(QStringLiteral("^[0-9]*,?[0-9]*$"));
+        return money.match(text).hasMatch();
+      },
+      [edit](const QString& pasted) {
+        const int max = tq::ui::GetMaxLength(edit);
+        ShowAttention(max > 0 && pasted.size() > max
+                          ? QString::fromUtf8(kMsgMoneyPasteTooLong).arg(pasted).arg(max)
+                          : QString::fromUtf8(kMsgMoneyPasteRefused).arg(pasted));
+      });
 }
 
 void InstallMoneyEdit(tq::ui::Edit* edit) {
@@ -119,16 +136,19 @@ QToolBar* MakeToolBar(QWidget* owner) {
 }
 
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
-                           QStyle::StandardPixmap icon, std::function<void()> handler) {
+                           QStyle::StandardPixmap icon, std::function<void()> handler, TypedInput typed) {
   auto* b = new QToolButton(bar);
   b->setObjectName(QString::fromLatin1(name));
   b->setText(caption);
-  b->setIcon(bar->style()->standardIcon(icon));
+  b->setIcon(tq::ui::StandardIcon(icon));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setMinimumWidth(64);
   if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
   bar->addWidget(b);
-  QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
+  if (typed == TypedInput::Commit)
+    tq::ui::OnClick(b, std::move(handler));
+  else
+    QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
   return b;
 }
 

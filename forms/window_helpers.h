@@ -47,20 +47,33 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items
 void SetListStyle(QComboBox* combo, bool list);
 // The money keys of an edit: Enter moves on; digits, Backspace, one comma
 // and the standard edit keys pass; any other key (a second comma too) is
-// dropped with a beep. The text is selected on entry.
+// dropped with a beep. Pasted or dropped text follows the same rules: a paste
+// that breaks them or does not fit is refused whole with a message. The text
+// is selected on entry.
 void InstallMoneyKeys(QLineEdit* edit);
+// The property that marks an edit with the money keys (true).
+inline constexpr char kMoneyEditProperty[] = "tqMoneyEdit";
+inline constexpr char kMsgMoneyPasteRefused[] =
+    "\"%1\" não é um valor que este campo aceite: digite apenas números e uma vírgula.";
+inline constexpr char kMsgMoneyPasteTooLong[] = "O valor \"%1\" não cabe neste campo (até %2 caracteres).";
 // Money edit: the money keys and the money format on exit (a text that is no
 // number raises the conversion error, the focus staying there).
 void InstallMoneyEdit(tq::ui::Edit* edit);
 // A right-aligned money edit of `maxLength` characters, 90 pixels wide.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
 
-// The tool bar of a window outside the record-editing pattern ("ToolBar1",
-// fixed) and its buttons, the caption under the icon; the handler runs
-// guarded (an error goes to the default error display).
+// What a button does with the input the user is typing: an action commits it
+// first (its exit check runs; a refusal stops the action), a button that
+// throws it away (Cancelar, Limpar, Retornar) does not.
+enum class TypedInput { Commit, Discard };
+
+// A window's tool bar ("ToolBar1", fixed) and its buttons, the caption under
+// the icon; the handler runs guarded (an error goes to the default error
+// display), after the commit of the typed input unless it discards it.
 QToolBar* MakeToolBar(QWidget* owner);
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
-                           QStyle::StandardPixmap icon, std::function<void()> handler);
+                           QStyle::StandardPixmap icon, std::function<void()> handler,
+                           TypedInput typed = TypedInput::Commit);
 
 // Checks or unchecks a check box or radio button from code (a radio button
 // can be unchecked without checking another one).

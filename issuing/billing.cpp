@@ -89,16 +89,13 @@ BillingParameters ParametersFromTexts(const std::string& minimoh, const std::str
   return p;
 }
 
-BillingParameters ReadBillingParameters(tq::data::Table& t) {
-  t.Close();
-  t.SetIndexFieldNames("Ref");
-  t.Open();
-  t.First();
+BillingParameters ReadBillingParameters(const tq::data::Table& shared) {
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared, "Ref");
+  tq::data::Table& t = *own;
   BillingParameters p;
   if (!t.IsEmpty())
     p = ParametersFromTexts(t.FieldByName("MINIMOH").AsString(), t.FieldByName("50%1").AsString(),
                             t.FieldByName("100%").AsString());
-  t.Close();
   return p;
 }
 
@@ -228,17 +225,15 @@ std::string StoredDriverTotal(bool driverPackage, const std::string& valmot, con
   return MoneyText(Num(totvalmot) + Num(segurom) + Num(tottaxam));
 }
 
-std::optional<std::string> DriverRate(tq::data::Table& t, const std::string& code) {
-  t.Close();
-  t.SetIndexFieldNames("Cod");
-  t.Open();
+std::optional<std::string> DriverRate(const tq::data::Table& shared, const std::string& code) {
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared, "Cod");
+  tq::data::Table& t = *own;
   std::optional<std::string> rate;
   t.FindNearest({code});
   if (!t.IsEmpty() && t.FieldByName("COD").AsString() == code) {
     const std::string v = t.FieldByName("VALOR").AsString();
     rate = v.empty() ? std::string("0,00") : v;
   }
-  t.Close();
   return rate;
 }
 

@@ -26,7 +26,7 @@ BillingParameters ParametersFromTexts(const std::string& minimoh, const std::str
                                       const std::string& start100);
 // The first row of tbsenha in "Ref" order (defaults when there is none);
 // the table is left closed.
-BillingParameters ReadBillingParameters(tq::data::Table& tbsenha);
+BillingParameters ReadBillingParameters(const tq::data::Table& tbsenha);
 
 // Minutes of the day of an "hh:mm" text: characters 1-2 hours, 4-5 minutes,
 // a part of blanks counting 0.
@@ -124,6 +124,6 @@ std::string StoredDriverTotal(bool driverPackage, const std::string& valmot, con
 
 // The rate of a driver by code: VALOR of the row whose COD is exactly `code`
 // ("0,00" when empty), nullopt when there is none. The table is left closed.
-std::optional<std::string> DriverRate(tq::data::Table& tbmotociclista, const std::string& code);
+std::optional<std::string> DriverRate(const tq::data::Table& tbmotociclista, const std::string& code);
 
 }  // namespace tq::issuing

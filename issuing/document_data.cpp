@@ -20,14 +20,11 @@ QWidget* Control(const char* window, const char* control) {
 // Closes `t`, opens it in `order`, seeks `key` exactly and reads `read` from
 // the row found (nothing when none); the table is closed again.
 template <class Read>
-bool ReadExact(tq::data::Table& t, const char* order, const std::string& text, Read read) {
+bool ReadExact(const tq::data::Table& shared, const char* order, const std::string& text, Read read) {
   const std::string key = QString::fromStdString(text).trimmed().toStdString();
-  t.Close();
-  t.SetIndexFieldNames(order);
-  t.Open();
-  const bool found = !key.empty() && t.FindKey({key});
-  if (found) read(t);
-  t.Close();
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(shared, order);
+  const bool found = !key.empty() && t->FindKey({key});
+  if (found) read(*t);
   return found;
 }
 

@@ -196,9 +196,9 @@ TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
   for (QRadioButton* b : {Ed1, Ed2, Ed3, Ed4}) tq::ui::OnRadioButtonClick(b, [this] { ApplySelectionMode(); });
   tq::ui::OnExit(Eddata1, [this] { Eddata1Exit(); });
   tq::ui::OnExit(Eddata2, [this] { Eddata2Exit(); });
-  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsCliClick(); }));
-  connect(Btn_GravarC, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_GravarCClick(); }));
-  connect(Btn_ExcluirC, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ExcluirCClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
+  tq::ui::OnClick(Btn_GravarC, [this] { Btn_GravarCClick(); });
+  tq::ui::OnClick(Btn_ExcluirC, [this] { Btn_ExcluirCClick(); });
   connect(Btn_LimparC, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_LimparCClick(); }));
 
   // The client by code; Enter in the empty edit opens the client look-up.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
+#include "core/parameters.h"
 #include "core/record_picker.h"
 #include "forms/code_lookup.h"
 #include "forms/field_check_handlers.h"
@@ -300,8 +301,8 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   });
   tq::ui::OnExit(Edcomanda, [this] { EdcomandaExit(); });
   tq::ui::OnCheckBoxClick(Rbord, [this] { RbordClick(); });
-  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsCliClick(); }));
-  connect(Btn_ConsMot, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsMotClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
+  tq::ui::OnClick(Btn_ConsMot, [this] { Btn_ConsMotClick(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
   tq::ui::OnExit(Edhora2, [this] { Edhora2Exit(); });
@@ -475,7 +476,12 @@ void TTramelquin0021_0::SetBrowseState() {
 void TTramelquin0021_0::AfterNovoOpen() { SetListStyle(Cbpag, true); }
 QWidget* TTramelquin0021_0::NovoFocus() { return Edcodcli; }
 QWidget* TTramelquin0021_0::AlterarFocus() { return Edcodcli; }
-void TTramelquin0021_0::AfterAlterar() { SetListStyle(Cbpag, false); }
+void TTramelquin0021_0::AfterAlterar() {
+  SetListStyle(Cbpag, false);
+  // The order being changed keeps its number.
+  Rbord->setEnabled(false);
+  SetManual(Edcomanda, false);
+}
 
 void TTramelquin0021_0::AfterGravar() { Btn_Imprimir->setEnabled(true); }
 
@@ -534,10 +540,8 @@ void TTramelquin0021_0::CarryRecord(tq::data::Table& row) {
 void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   LoadRecord(row);
   // The address comes from the client's current record.
-  tq::data::Table& clients = Data().TBClientes;
-  clients.Close();
-  clients.SetIndexFieldNames("Codcli");
-  clients.Open();
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
+  tq::data::Table& clients = *own;
   clients.FindNearest({Str(Edcodcli)});
   if (!clients.IsEmpty() && FieldText(clients, "CODCLI") == Text(Edcodcli)) {
     const std::pair<const char*, QWidget*> address[] = {
@@ -549,7 +553,6 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
       tq::ui::SetControlText(control, FieldText(clients, field));
     }
   }
-  clients.Close();
 
   // The totals the order was saved with.
   const QString tottaxa = FieldText(row, "TOTTAXA"), tottaxam = FieldText(row, "TOTTAXAM");
@@ -591,14 +594,13 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
 // -------------------------------------------------------------- handlers
 
 void TTramelquin0021_0::EdcomandaExit() {
-  if (Edcomanda->text().isEmpty()) return;
+  // The number is typed for a new order only: an order being changed keeps its number.
+  if (Edcomanda->text().isEmpty() || mode() == Mode::Changing) return;
   const std::string number = KeyText();
   Edcomanda->setText(Q(number));
-  tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({number})) {
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(RecordTable(), description().keyOrder);
+  if (!t->FindKey({number})) {
     // A new number: the rest of the window starts afresh.
-    t.Close();
     ClearInputs();
     Edcomanda->setText(Q(number));
     Btn_Novo->setText(QStringLiteral("&Novo"));
@@ -607,10 +609,13 @@ void TTramelquin0021_0::EdcomandaExit() {
     SetMode(Mode::Inserting);
     return;
   }
+  // An existing number shows that order, for viewing: a change goes through
+  // Alterar (the password and the lock), never through Gravar of a new order.
   ShowAttentionQuestion(QString::fromUtf8(kMsgOrderExists));
-  LoadOrder(t);
-  t.Close();
-  SetMode(Mode::Changing);  // Gravar rewrites this order
+  SetMode(Mode::None);
+  SetBrowseState();
+  LoadOrder(*t);
+  Btn_Imprimir->setEnabled(true);
 }
 
 void TTramelquin0021_0::RbordClick() { SetManual(Edcomanda, Rbord->isChecked()); }
@@ -721,14 +726,7 @@ void TTramelquin0021_0::CbpagChange() {
 }
 
 QString TTramelquin0021_0::ParameterFlag() {
-  tq::data::Table& t = Data().TBSenha;
-  t.Close();
-  t.SetIndexFieldNames("Ref");
-  t.Open();
-  t.First();
-  const QString flag = FieldText(t, "IMPRESSORA");
-  t.Close();
-  return flag;
+  return Q(tq::core::CurrentInitialParameters().impressora);
 }
 
 int TTramelquin0021_0::ObservationLines() const {

@@ -78,27 +78,18 @@ TTramelquin0022_0::TTramelquin0022_0(QWidget* parent)
   Eddata1->setFixedWidth(100);
   Eddata2->setFixedWidth(100);
 
-  ToolBar1 = new QToolBar(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  ToolBar1->setMovable(false);
+  ToolBar1 = MakeToolBar(this);
   auto add = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap icon,
-                    void (TTramelquin0022_0::*handler)()) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setIcon(style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tq::ui::SetHint(b, QString::fromUtf8(hint));
-    ToolBar1->addWidget(b);
-    connect(b, &QToolButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
-    return b;
+                    void (TTramelquin0022_0::*handler)(), TypedInput typed = TypedInput::Commit) {
+    return AddToolButton(ToolBar1, name, QString::fromUtf8(caption), QString::fromUtf8(hint), icon,
+                         [this, handler] { (this->*handler)(); }, typed);
   };
   Btn_Limpar = add("Btn_Limpar", "&Limpar", "Limpar campos", QStyle::SP_DialogResetButton,
-                   &TTramelquin0022_0::Btn_LimparClick);
+                   &TTramelquin0022_0::Btn_LimparClick, TypedInput::Discard);
   Btn_Excluir = add("Btn_Excluir", "&Excluir", "Exclusão de dados", QStyle::SP_TrashIcon,
                     &TTramelquin0022_0::Btn_ExcluirClick);
   Btn_Retornar = add("Btn_Retornar", "&Retornar", "Retornar ao menu", QStyle::SP_ArrowBack,
-                     &TTramelquin0022_0::Btn_RetornarClick);
+                     &TTramelquin0022_0::Btn_RetornarClick, TypedInput::Discard);
 
   auto* dates = new QHBoxLayout;
   dates->addWidget(Label1);
@@ -131,6 +122,8 @@ void TTramelquin0022_0::FormShow() { FormRefresh(); }
 void TTramelquin0022_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBOrdem); }
 
 void TTramelquin0022_0::Reset() {
+  confirmedFrom_.clear();
+  confirmedTo_.clear();
   Eddata1->setText(Today());
   Eddata2->setText(Today());
   TBOrdem.Close();
@@ -171,20 +164,19 @@ void TTramelquin0022_0::Btn_ExcluirClick() {
   const auto answer = tq::ui::MessageBox(QString::fromUtf8(kMsgConfirmPeriod), QString::fromUtf8(kAttention),
                                          tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
   if (answer != tq::ui::Answer::Yes) return;
+  confirmedFrom_ = Eddata1->text();
+  confirmedTo_ = Eddata2->text();
   if (auto* gate = Find("TTramelquin0022_1", Tramelquin0022_1)) gate->ShowForm();
 }
 
-bool TTramelquin0022_0::DeleteSelection() {
-  TTramelquin0022_2* progress = Find("TTramelquin0022_2", Tramelquin0022_2);
-  std::vector<std::string> numbers;
-  if (Query1.Active())
-    for (Query1.First(); !Query1.Eof(); Query1.Next()) numbers.push_back(Query1.FieldByName("Comanda").AsString());
-  if (progress) {
-    progress->ShowForm();
-    progress->setWindowTitle(QString::fromUtf8(kPeriodCaption));
-    progress->Ed_Bar->setMaximum(static_cast<int>(numbers.size()));
-    progress->Ed_Bar->setValue(0);
+bool TTramelquin0022_0::DeletePeriod() {
+  if (confirmedFrom_.isEmpty() || Eddata1->text() != confirmedFrom_ || Eddata2->text() != confirmedTo_) {
+    ShowAttention(QString::fromUtf8(kMsgPeriodNotConfirmed));
+    return false;
   }
+  const std::string from = tq::data::convert::DateToIso(Eddata1->text().toStdString());
+  const std::string to = tq::data::convert::DateToIso(Eddata2->text().toStdString());
+  TTramelquin0022_2* progress = Find("TTramelquin0022_2", Tramelquin0022_2);
   auto hideProgress = [progress] {
     if (!progress) return;
     progress->Ed_Bar->setValue(0);
@@ -198,17 +190,35 @@ bool TTramelquin0022_0::DeleteSelection() {
     t.Close();
     t.SetIndexFieldNames("Data");
   };
+  std::vector<std::string> numbers;
   std::string busy;
+  int deleted = 0;
   try {
     t.Close();
-    t.SetIndexFieldNames("COMANDA");
+    t.SetIndexFieldNames("Data");
     t.Open();
     t.RunInTransaction([&] {
+      // The orders dated within the period now: one re-dated meanwhile by
+      // another station is taken or left by its date as stored.
+      t.FindNearest({Eddata1->text().toStdString()});
+      for (; !t.IsEmpty() && !t.Eof(); t.Next()) {
+        const std::string date = tq::data::convert::DateToIso(t.FieldByName("Data").AsString());
+        if (date < from) continue;  // the nearest row of a period past the last order
+        if (date > to) break;
+        numbers.push_back(t.FieldByName("COMANDA").AsString());
+      }
+      if (progress) {
+        progress->ShowForm();
+        progress->setWindowTitle(QString::fromUtf8(kPeriodCaption));
+        progress->Ed_Bar->setMaximum(static_cast<int>(numbers.size()));
+        progress->Ed_Bar->setValue(0);
+      }
+      t.SetIndexFieldNames("COMANDA");
       for (const std::string& number : numbers) {
-        // Only the order selected: one deleted meanwhile elsewhere is passed by.
-        if (!number.empty() && t.FindKey({number})) {
+        if (t.FindKey({number})) {
           busy = number;
           t.Delete();
+          ++deleted;
         }
         if (progress) {
           progress->Ed_Bar->setValue(progress->Ed_Bar->value() + 1);
@@ -228,7 +238,9 @@ bool TTramelquin0022_0::DeleteSelection() {
     hideProgress();
     throw;
   }
-  ShowAttention(QString::fromUtf8(kMsgPeriodDeleted));
+  ShowAttention(deleted == 0   ? QString::fromUtf8(kMsgPeriodDeletedNone)
+                : deleted == 1 ? QString::fromUtf8(kMsgPeriodDeletedOne)
+                               : QString::fromUtf8(kMsgPeriodDeleted).arg(deleted));
   hideProgress();
   return true;
 }
@@ -252,7 +264,7 @@ TTramelquin0022_1::TTramelquin0022_1(QWidget* parent) : ParameterPasswordGate(Pe
 void TTramelquin0022_1::SuccessAction() {
   TTramelquin0022_0* period = Find("TTramelquin0022_0", Tramelquin0022_0);
   if (!period) return;
-  const bool deleted = period->DeleteSelection();
+  const bool deleted = period->DeletePeriod();
   Edsenha->clear();
   Close();
   period->ShowForm();

@@ -26,7 +26,15 @@ namespace tq::issuing {
 
 inline constexpr char kMsgNoPeriod[] = "Intervalos inexistentes.";
 inline constexpr char kMsgConfirmPeriod[] = "Confirma exclusão das ordens de serviços.";
-inline constexpr char kMsgPeriodDeleted[] = "Ordens de serviços excluídas com sucesso.";
+// The deletion ended: how many orders it deleted (%1 the count, above one).
+inline constexpr char kMsgPeriodDeleted[] = "%1 ordens de serviços excluídas com sucesso.";
+inline constexpr char kMsgPeriodDeletedOne[] = "1 ordem de serviço excluída com sucesso.";
+inline constexpr char kMsgPeriodDeletedNone[] =
+    "Nenhuma ordem de serviço foi excluída: não há mais ordens de serviço no período.";
+// The period on view is not the one confirmed (changed, or reset by Limpar).
+inline constexpr char kMsgPeriodNotConfirmed[] =
+    "O período mostrado não é o que foi confirmado. Nenhuma ordem de serviço foi excluída: use Excluir "
+    "para confirmar o período.";
 // An order of the period is being edited at another station (%1 its number).
 inline constexpr char kMsgPeriodLocked[] =
     "A ordem de serviço %1 está sendo alterada por outro usuário. Nenhuma ordem foi excluída.";
@@ -56,11 +64,14 @@ class TTramelquin0022_0 : public tq::ui::Form {
   void Eddata1Exit();
   void Eddata2Exit();
 
-  // Deletes the orders Query1 selected, in one transaction, advancing the
-  // progress window; false (with the message shown, nothing deleted) when
-  // another station is editing one of them.
-  bool DeleteSelection();
-  // Dates back to today, tables closed, focus on Eddata1.
+  // Deletes, in one transaction, the orders dated within the period on view
+  // when it is the period confirmed, advancing the progress window, and
+  // says how many it deleted. False (with the message shown, nothing
+  // deleted) when the period on view is not the one confirmed or another
+  // station is editing one of its orders.
+  bool DeletePeriod();
+  // Dates back to today, tables closed, the confirmation withdrawn, focus on
+  // Eddata1.
   void Reset();
 
   QLabel *Lbdata = nullptr, *Label1 = nullptr, *Label2 = nullptr;
@@ -72,6 +83,8 @@ class TTramelquin0022_0 : public tq::ui::Form {
 
  private:
   tq::data::RefreshGroup refresh_;
+  // The period of the last confirmation, as the dates showed it.
+  QString confirmedFrom_, confirmedTo_;
 };
 
 // "Senha de Acesso" of the deletion by period.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/amount_in_words.h"
 #include "issuing/document_data.h"
 #include "issuing/document_layouts.h"
 #include "issuing/documents.h"
@@ -26,8 +27,11 @@ struct ReceiptView {
 
 ReceiptView ReadReceiptWindow() {
   auto t = [](const char* control) { return WindowText(kReceiptWindow, control); };
-  return {t("Edrecibo"), t("Edcodcli"), t("Edcliente"), t("Edcnpj"), t("Edinscest"),
-          t("Edvalor"),  t("Edextenso"), t("Edref"),    t("Edlocal"), t("Eddata")};
+  ReceiptView v{t("Edrecibo"), t("Edcodcli"), t("Edcliente"), t("Edcnpj"), t("Edinscest"),
+                t("Edvalor"),  std::string(),  t("Edref"),    t("Edlocal"), t("Eddata")};
+  // The words of the amount printed, never a box's last text.
+  v.extenso = tq::forms::UpperWords(tq::forms::AmountInWords(v.valor));
+  return v;
 }
 
 void Preview(const OutputChoice& c) {

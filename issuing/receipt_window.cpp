@@ -126,7 +126,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   QWidget* tabs[] = {Edcodcli, Btn_ConsCli, Edcnpj, Edinscest, Edvalor, Edref, Edlocal, Eddata};
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
-  connect(Btn_ConsCli, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsCliClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
   tq::ui::OnExit(Edvalor, [this] { EdvalorExit(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
 
@@ -164,8 +164,6 @@ void TTramelquin0023_0::ClearForm() {
 
 void TTramelquin0023_0::SetEditButtons() {
   RecordEditForm::SetEditButtons();
-  // A receipt prints from the values on the screen, stored or not.
-  Btn_Imprimir->setEnabled(true);
   Btn_ConsCli->setEnabled(true);
 }
 
@@ -183,6 +181,14 @@ void TTramelquin0023_0::ValidateRecord() {
   }
   SetAccept(true);
 }
+
+void TTramelquin0023_0::WriteFields(tq::data::Table& t) {
+  // The words stored are those of the amount stored, whatever the box showed.
+  Edextenso->setText(QString::fromStdString(AmountInWords(Edvalor->text().toStdString())));
+  RecordEditForm::WriteFields(t);
+}
+
+void TTramelquin0023_0::AfterGravar() { Btn_Imprimir->setEnabled(true); }
 
 QWidget* TTramelquin0023_0::NovoFocus() { return Edcodcli; }
 QWidget* TTramelquin0023_0::AlterarFocus() { return Edcodcli; }

@@ -45,6 +45,9 @@ class TTramelquin0023_0 : public tq::forms::RecordEditForm {
   void SetEditButtons() override;
   void SetBrowseState() override;
   void ValidateRecord() override;
+  void WriteFields(tq::data::Table& t) override;
+  // A stored receipt stays on view, ready to print.
+  void AfterGravar() override;
   QWidget* NovoFocus() override;
   QWidget* AlterarFocus() override;
   void AfterRetornar() override;

@@ -5,10 +5,9 @@
 
 namespace tq::output {
 
-CompanyRow ReadCompanyRow(tq::data::Table& t) {
-  t.Close();
-  t.Open();
-  t.First();
+CompanyRow ReadCompanyRow(const tq::data::Table& shared) {
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared);
+  tq::data::Table& t = *own;
   CompanyRow r;
   if (!t.Eof()) {
     auto f = [&](const char* name) { return t.FieldByName(name).AsString(); };
@@ -25,7 +24,6 @@ CompanyRow ReadCompanyRow(tq::data::Table& t) {
     r.site = f("SITE");
     r.email = f("EMAIL");
   }
-  t.Close();
   return r;
 }
 

@@ -16,7 +16,7 @@ struct CompanyRow {
 
 // Closes and opens `tbEmpresa` afresh, reads its first row (empty texts when
 // it has none) and closes it again.
-CompanyRow ReadCompanyRow(tq::data::Table& tbEmpresa);
+CompanyRow ReadCompanyRow(const tq::data::Table& tbEmpresa);
 
 // The company row of DataModule1's TBEmpresa.
 CompanyRow CurrentCompanyRow();

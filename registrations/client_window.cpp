@@ -208,13 +208,11 @@ void TTramelquin0011_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin0011_0::Ed_CnpjExit() {
   const QString T = tq::ui::ControlText(Ed_Cnpj);
-  tq::data::Table& t = RecordTable();
   if (IsBlankNumber(Ed_Cnpj)) {
     numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);  // a radio choice left blank
   } else {
-    t.Close();
-    t.SetIndexFieldNames("CNPJ");
-    t.Open();
+    const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), "CNPJ");
+    tq::data::Table& t = *own;
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
@@ -225,10 +223,6 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }
   }
-  t.Close();
-  t.SetIndexFieldNames("CODCLI");
-  t.Open();
-  t.Close();
 }
 
 void TTramelquin0011_0::CopyAddressBlock() { tq::forms::CopyAddressBlock(block1_, block2_); }

@@ -10,12 +10,15 @@
 #include <QVBoxLayout>
 
 #include "core/data_module.h"
+#include "core/form_registry.h"
+#include "forms/input_check.h"
 #include "forms/number_input.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "registrations/bank_table.h"
+#include "registrations/password_gates.h"
 
 namespace tq::registrations {
 
@@ -38,6 +41,7 @@ RecordEditDescription TTramelquin00Emp_0::Description() {
   d.proposesCode = false;
   d.blankMasksAreEmpty = true;
   d.singleRow = true;
+  d.guardClass = "TTramelquin00Emp_1";
   return d;
 }
 
@@ -181,6 +185,7 @@ TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Descrip
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
   tq::ui::OnExit(Ed_CodB, [this] { Ed_CodBExit(); });
+  SetInputCheck(Ed_CodB, [this] { return CheckBankCode(); });
   InstallAddressCopy(block1_, block2_);
 
   // Written in this order; the inputs marked kNoBlankTest are not looked at
@@ -212,6 +217,32 @@ TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Descrip
   SetBindings(std::move(bindings));
   ClearInputs();
   SetBrowseState();
+
+  gate_ = std::make_unique<TTramelquin00Emp_1>();
+  tq::core::SetForm(description().guardClass, gate_.get());
+}
+
+TTramelquin00Emp_0::~TTramelquin00Emp_0() {
+  if (tq::core::FindForm(description().guardClass) == gate_.get()) tq::core::SetForm(description().guardClass, nullptr);
+}
+
+void TTramelquin00Emp_0::Btn_NovoClick() {
+  if (!novoGranted_) {
+    PendingOperation = QString::fromLatin1(kPendingNovo);
+    gate_->ShowForm();
+    gate_->Edsenha->clear();
+    gate_->Edsenha->setFocus();
+    return;
+  }
+  novoGranted_ = false;
+  RecordEditForm::Btn_NovoClick();
+}
+
+void TTramelquin00Emp_0::NovoGranted() {
+  if (PendingOperation != QLatin1String(kPendingNovo)) return;
+  novoGranted_ = true;
+  ShowForm();
+  Btn_NovoClick();
 }
 
 tq::data::Table& TTramelquin00Emp_0::RecordTable() { return Data().TBEmpresa; }
@@ -244,7 +275,9 @@ void TTramelquin00Emp_0::LoadCompany() {
 }
 
 void TTramelquin00Emp_0::FormActivate() {
-  if (IsEditing()) return;
+  // A change keeps its typing and its lock, also while the gate asks for
+  // its password.
+  if (IsEditing() || RecordTable().State() == tq::data::DatasetState::Edit) return;
   RecordTable().Close();
   LoadCompany();
 }
@@ -255,15 +288,18 @@ void TTramelquin00Emp_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin00Emp_0::Ed_CnpjExit() { CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf); }
 
-void TTramelquin00Emp_0::Ed_CodBExit() {
+void TTramelquin00Emp_0::Ed_CodBExit() { CheckBankCode(); }
+
+bool TTramelquin00Emp_0::CheckBankCode() {
   const QString code = tq::ui::ControlText(Ed_CodB);
-  if (code.isEmpty()) return;
+  if (code.isEmpty()) return true;
   if (auto name = CompanyBankName(code.toStdString())) {
     Ed_Banco->setText(QString::fromStdString(*name));
-    return;
+    return true;
   }
   ShowAttentionQuestion(QString::fromUtf8(kMsgUnknownBank));
   Ed_CodB->setFocus();
+  return false;
 }
 
 }  // namespace tq::registrations

@@ -1,6 +1,8 @@
 // The company (the one row of tbempresa): "Dados da Empresa".
 #pragma once
 
+#include <memory>
+
 #include "forms/address_block.h"
 #include "forms/record_edit_form.h"
 
@@ -17,19 +19,36 @@ namespace tq::registrations {
 
 inline constexpr char kMsgUnknownBank[] = "Código do banco inexistente.";
 
+// The operation the company window hands to its gate for Novo.
+inline constexpr char kPendingNovo[] = "Novo";
+
+class TTramelquin00Emp_1;
+
+// Every change of the company (Novo, Alterar, Excluir) passes through the
+// parameters password gate TTramelquin00Emp_1, which the window makes.
 class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
   Q_OBJECT
  public:
   explicit TTramelquin00Emp_0(QWidget* parent = nullptr);
+  ~TTramelquin00Emp_0() override;
   static tq::forms::RecordEditDescription Description();
 
-  // Shows the stored company; while a change is being typed it keeps the
-  // typing and the lock.
+  // Novo asks for the parameters password; the gate's right password starts
+  // the new company (NovoGranted).
+  void Btn_NovoClick() override;
+  void NovoGranted();
+
+  // Shows the stored company; while a change is being typed, or waits for
+  // its password at the gate, it keeps the typing and the lock.
   void FormActivate() override;
   void Rb_CnpjClick();
   void Rb_CpfClick();
   void Ed_CnpjExit();
   void Ed_CodBExit();
+  // The bank code against the bank table: empty, or known (Ed_Banco gets its
+  // name); otherwise the message, the focus back and false. Gravar refuses
+  // a code it refuses.
+  bool CheckBankCode();
   // Loads the stored company, when there is one (Novo off, Alterar on).
   void LoadCompany();
 
@@ -58,6 +77,8 @@ class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
 
  private:
   tq::forms::AddressBlock block1_, block2_;
+  std::unique_ptr<TTramelquin00Emp_1> gate_;
+  bool novoGranted_ = false;
 };
 
 extern TTramelquin00Emp_0* Tramelquin00Emp_0;

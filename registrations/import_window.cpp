@@ -12,6 +12,7 @@
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/message_box.h"
 #include "registrations/paradox_source.h"
 #include "registrations/registration_import.h"
@@ -87,7 +88,7 @@ TTramelquin0014_031::TTramelquin0014_031(QWidget* parent)
   auto button = [this](const char* name, const char* caption, void (TTramelquin0014_031::*handler)()) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, tq::ui::Guarded([this, handler](bool) { (this->*handler)(); }));
+    tq::ui::OnClick(b, [this, handler] { (this->*handler)(); });
     return b;
   };
   Btn_Cliente = button("Btn_Cliente", "Cadastro de Clientes", &TTramelquin0014_031::Btn_ClienteClick);

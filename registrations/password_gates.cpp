@@ -4,6 +4,7 @@
 #include "core/parameters.h"
 #include "forms/parameter_password.h"
 #include "platform/ui/edits.h"
+#include "registrations/company_window.h"
 #include "registrations/parameter_editors.h"
 
 namespace tq::registrations {
@@ -119,6 +120,20 @@ void TTramelquin0014_06::SuccessAction() {
   if (!editor) return;
   editor->ShowStoredPath(QString::fromStdString(tq::core::ReadPrinterPath(editor->TBImpressora)));
   editor->ShowForm();
+}
+
+TTramelquin00Emp_1::TTramelquin00Emp_1(QWidget* parent)
+    : RecordGuardGate(Gate("TTramelquin00Emp_1", "Senha de Acesso", false, ""), "TTramelquin00Emp_0", parent) {}
+
+void TTramelquin00Emp_1::SuccessAction() {
+  auto* company = dynamic_cast<TTramelquin00Emp_0*>(tq::core::FindForm("TTramelquin00Emp_0"));
+  if (!company || company->PendingOperation != QLatin1String(kPendingNovo)) {
+    RecordGuardGate::SuccessAction();  // Alterar and Excluir
+    return;
+  }
+  Edsenha->clear();
+  Close();
+  company->NovoGranted();
 }
 
 TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)

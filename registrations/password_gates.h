@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/password_gate.h"
+#include "forms/record_guard_gate.h"
 
 namespace tq::registrations {
 
@@ -88,6 +89,17 @@ class TTramelquin0014_011 : public tq::ui::Form {
   // Closes both tables, empties both edits.
   void ResetBoth();
   tq::data::RefreshGroup refresh_;
+};
+
+// Gate of "Dados da Empresa": Novo, Alterar and Excluir of the company pass
+// through it. Made and owned by the company window.
+class TTramelquin00Emp_1 : public tq::forms::RecordGuardGate {
+  Q_OBJECT
+ public:
+  explicit TTramelquin00Emp_1(QWidget* parent = nullptr);
+
+ protected:
+  void SuccessAction() override;
 };
 
 extern TTramelquin0014_01* Tramelquin0014_01;

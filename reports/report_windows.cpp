@@ -303,22 +303,22 @@ ReportPerson CashByPersonWindow::CurrentPerson() const {
   return ReportPerson::None;
 }
 
-void CashByPersonWindow::ModeChosen(QCheckBox* chosen, QCheckBox* other, ReportPerson person,
-                                    const char* label) {
+void CashByPersonWindow::ModeChosen(QCheckBox* chosen, QCheckBox* other, const char* label) {
   if (!chosen->isChecked()) return;
   other->setChecked(false);
   Label3->setText(QString::fromUtf8(label));
-  // A code found for the other mode never stands under this mode's heading.
-  if (codeFor_ != ReportPerson::None && codeFor_ != person) ForgetCode();
+  // A code of the other mode (or of none) never stands under this mode's
+  // heading: the person is typed or picked again.
+  ForgetCode();
   CodeEdit->setFocus();
 }
 
 void CashByPersonWindow::RbclienteClick() {
-  ModeChosen(Rbcliente, Rbmotoboy, ReportPerson::Client, "Cliente : ");
+  ModeChosen(Rbcliente, Rbmotoboy, "Cliente : ");
 }
 
 void CashByPersonWindow::RbmotoboyClick() {
-  ModeChosen(Rbmotoboy, Rbcliente, ReportPerson::Driver, "Motociclista : ");
+  ModeChosen(Rbmotoboy, Rbcliente, "Motociclista : ");
 }
 
 void CashByPersonWindow::ClearReportWindow() {

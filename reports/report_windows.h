@@ -33,7 +33,7 @@ class CashByPersonWindow : public tq::forms::ReportWindow {
   QCheckBox *Rbcliente = nullptr, *Rbmotoboy = nullptr;
 
  private:
-  void ModeChosen(QCheckBox* chosen, QCheckBox* other, tq::forms::ReportPerson person, const char* label);
+  void ModeChosen(QCheckBox* chosen, QCheckBox* other, const char* label);
 };
 
 // "43_0" and "45_0": Query2 holds every expense item of the driver.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/passwords.h"
+
 namespace tq::sys {
 class Settings;
 }
@@ -12,7 +14,7 @@ namespace tq::shell {
 
 // Default name and password of the first user ([first_user] name, password).
 inline constexpr const char* kDefaultFirstUser = "TRAMELQUIN ADVANCED";
-inline constexpr const char* kDefaultFirstPassword = "TRAMELQUIN";
+inline constexpr const char* kDefaultFirstPassword = tq::core::kPublishedDefaultPassword;
 
 struct FirstUser {
   std::string name;      // upper case, at most 60 characters

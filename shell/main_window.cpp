@@ -23,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
@@ -40,6 +42,8 @@
 #include "shell/first_start.h"
 #include "core/form_registry.h"
 #include "core/passwords.h"
+#include "core/tables.h"
+#include "shell/new_password_window.h"
 #include "shell/news_panel.h"
 #include "shell/resource_images.h"
 #include "shell/work_tables.h"
@@ -434,23 +438,31 @@ void TTramelquin000_0::Btn_OkClick() {
     Exclamation(QStringLiteral("Digite o login do usuário!"));
     return;
   }
-  const std::string typed = S(Edsenha->text());
+  std::string password = S(Edsenha->text());
   bool rehash = false;
-  if (!CheckPassword(users.FieldByName("Login1").AsString(), typed, &rehash)) {
+  if (!CheckPassword(users.FieldByName("Login1").AsString(), password, &rehash)) {
     Exclamation(QStringLiteral("Senha do usuário está incorreto!"));
     Edsenha->clear();
     Edsenha->setFocus();
     return;
   }
-  if (rehash) {
-    // A password still in the old scrambled form is replaced by its hash.
-    const std::string hash = HashPassword(typed);
-    users.Edit();
-    users.FieldByName("Login1").SetAsString(hash);
-    users.FieldByName("Login2").SetAsString(hash);
-    users.Post();
-    users.SaveAndFlush();
+  // The published default password is replaced before anyone logs in with it.
+  if (password == kPublishedDefaultPassword) {
+    users.Close();
+    const std::optional<std::string> chosen = AskNewPassword(name);
+    if (!chosen) {
+      Exclamation(QString::fromUtf8(kMsgDefaultPasswordKept));
+      Edsenha->clear();
+      Edsenha->setFocus();
+      return;
+    }
+    password = *chosen;
+    rehash = true;
+    users.Open();
+    if (!users.FindKey({name})) return;
   }
+  // A password still in the old scrambled form is replaced by its hash too.
+  if (rehash) StoreUserPasswordHash(users, HashPassword(password));
   users.Close();
   users.Open();
   if (!users.FindKey({name})) return;
@@ -473,8 +485,31 @@ void TTramelquin000_0::LockLoginPanel(bool locked) {
   Btn_Ok->setEnabled(!locked);
 }
 
+bool TTramelquin000_0::CloseUserWindows() {
+  std::vector<QPointer<QWidget>> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && dynamic_cast<tq::ui::FormBehaviour*>(w)) open.push_back(w);
+  for (QWidget* w : open) {
+    auto* work = dynamic_cast<tq::core::UserWork*>(w);
+    if (!work || !work->ChangeBeingTyped()) continue;
+    const tq::ui::Answer answer = tq::ui::MessageBox(QString::fromUtf8(kMsgDiscardOnSwitch).arg(w->windowTitle()),
+                                                     kAttention, tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+    if (answer != tq::ui::Answer::Yes) {
+      ShowWindow(w);
+      return false;
+    }
+  }
+  // The record windows first: their locks go before their gates close.
+  for (const QPointer<QWidget>& w : open)
+    if (auto* work = dynamic_cast<tq::core::UserWork*>(w.data())) work->EndUserWork();
+  for (const QPointer<QWidget>& w : open)
+    if (w && w->isVisible()) dynamic_cast<tq::ui::FormBehaviour*>(w.data())->Close();
+  return true;
+}
+
 void TTramelquin000_0::TrocardeUsurio1Click() {
-  // Changing user logs the current one out.
+  // Changing user logs the current one out, once the windows are closed.
+  if (!CloseUserWindows()) return;
   SetCurrentUser({});
   SetGovernedItemsEnabled(false);
   if (DataModule1) {

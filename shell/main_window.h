@@ -46,6 +46,14 @@ class NewsImage : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
+// "Trocar de Usuário" over a window with a change being typed (%1 its caption).
+inline constexpr char kMsgDiscardOnSwitch[] =
+    "A alteração que está sendo digitada em \"%1\" não foi gravada. Deseja descartá-la e trocar de usuário?";
+
+// The login with the published default password ended without a new one.
+inline constexpr char kMsgDefaultPasswordKept[] =
+    "A senha padrão deve ser trocada no primeiro acesso. Nenhum usuário entrou no sistema.";
+
 class TTramelquin000_0 : public tq::ui::MainWindowForm {
   Q_OBJECT
  public:
@@ -108,6 +116,9 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
   void BuildPanels();
   void RunMenuItem(const MenuItemDef& item);
   void SetGovernedItemsEnabled(bool enabled);
+  // Closes every window of the user logging out; a window where a change is
+  // being typed asks first. False (nothing closed) when an answer is No.
+  bool CloseUserWindows();
   void FillUserList();
   void LockLoginPanel(bool locked);
 

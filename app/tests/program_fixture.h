@@ -17,7 +17,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "shell/first_start.h"
 #include "shell/main_window.h"
+#include "shell/new_password_window.h"
 #include "shell/startup.h"
 #include "testing/temp_data.h"
 
@@ -46,6 +48,20 @@ class ProgramTest : public ::testing::Test {
     main->DBLCBUsuario->setEditText(QString::fromStdString(user));
     main->Edsenha->setText(QString::fromStdString(password));
     main->Btn_Ok->click();
+  }
+
+  // Logs the first user in with the published default password, choosing
+  // `newPassword` when the login asks for a new one.
+  void LoginAsFirstUser(const char* newPassword = "NOVA1") {
+    boxes->OnModalForm([newPassword](QWidget& form) {
+      auto* w = dynamic_cast<tq::shell::TTramelquin000_1*>(&form);
+      if (!w) return;
+      w->Edsenha1->setText(QString::fromUtf8(newPassword));
+      w->Edsenha2->setText(QString::fromUtf8(newPassword));
+      w->Btn_Confirmar->click();
+    });
+    Login(tq::shell::kDefaultFirstUser, tq::shell::kDefaultFirstPassword);
+    boxes->OnModalForm({});
   }
 
   std::unique_ptr<tq::testing::TempDataFolder> data;

@@ -83,7 +83,7 @@ TEST_F(ProgramWindowsTest, EveryToolBarButtonIsInsideItsWindowAtTheWindowsOwnSiz
 TEST_F(ProgramWindowsTest, AGateOpensOverTheMainWindowClearOfItsMenus) {
   const QRect screen = main->screen()->availableGeometry();
   main->move(screen.topLeft());
-  Login(tq::shell::kDefaultFirstUser, tq::shell::kDefaultFirstPassword);
+  LoginAsFirstUser();
   QApplication::processEvents();
   ASSERT_TRUE(main->ClickMenuItem("MnimodeHoras1"));
   QApplication::processEvents();

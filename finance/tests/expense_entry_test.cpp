@@ -13,6 +13,7 @@
 #include "forms/lookup_dialog.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
+#include "testing/child_process.h"
 
 namespace tq::finance {
 namespace {
@@ -186,6 +187,62 @@ TEST_F(ExpenseEntryTest, CancelarExcluirAndTheirQuestions) {
   boxes->QueueAnswer(Answer::Yes);
   expense->Btn_Cancel->click();
   EXPECT_TRUE(Items("0000000003").empty());
+}
+
+// A deletion that another station's lock on one item refuses deletes nothing
+// and leaves the window as it was: Excluir keeps the entry on view, Cancelar
+// of a change keeps the window editing it. The lock is held by a second
+// process.
+TEST_F(ExpenseEntryTest, ARefusedDeletionLeavesTheWindowAsItWas) {
+  std::vector<std::string> conts;
+  for (const tq::testing::Row& r : Rows("tbentrdesp", "CONT"))
+    if (r.at("NUMDESP") == "0000000001") conts.push_back(r.at("CONT"));
+  ASSERT_EQ(conts.size(), 2u);
+  struct Case {
+    const char* name;
+    bool alterar;  // Alterar before the deletion (Cancelar's), else Excluir
+    std::vector<QString> boxes;
+  };
+  const Case cases[] = {
+      {"Excluir", false, {"Confirma exclusão?", QString::fromUtf8(tq::forms::kMsgLocked)}},
+      {"Cancelar after Alterar", true, {"Deseja cancelar todos os itens.", QString::fromUtf8(tq::forms::kMsgLocked)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expense->Btn_Limpar->click();
+    expense->Btn_Consultar->click();
+    expenseEntryLookup->Ed_Desc->setText("0000000001");
+    expenseEntryLookup->Btn_Retornar->click();
+    ASSERT_EQ(expense->Edtotentr->text(), "15,50");
+    if (c.alterar) expense->Btn_Alterar->click();  // locks the entry's first item
+    tq::testing::ChildProcess other(TQ_LOCK_HOLDER, {"tbentrdesp", "CONT", conts[1], "hold"});
+    ASSERT_EQ(other.ReadLine().value_or(""), "held");
+    TakeBoxes();
+    boxes->QueueAnswer(Answer::Yes);
+    (c.alterar ? expense->Btn_Cancel : expense->Btn_Excluir)->click();
+    EXPECT_EQ(TakeBoxes(), c.boxes);
+    EXPECT_EQ(Items("0000000001").size(), 2u) << "nothing deleted";
+    EXPECT_EQ(expense->Edentrada->text(), "0000000001");
+    EXPECT_EQ(expense->Edcodmot->text(), "000001");
+    EXPECT_EQ(expense->Edtotentr->text(), "15,50");
+    EXPECT_EQ(expense->DBGrid1->RowCount(), 2);
+    EXPECT_EQ(expense->IsEditing(), c.alterar);
+    EXPECT_EQ(expense->Btn_IncDesp->isEnabled(), c.alterar);
+    other.WriteLine("");
+    EXPECT_EQ(other.Wait(), 0);
+    if (c.alterar) {
+      expense->Btn_Gravar->click();
+      EXPECT_EQ(Items("0000000001").size(), 2u);
+    }
+  }
+  // Once the other station lets go, the deletion goes through.
+  boxes->QueueAnswer(Answer::Yes);
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  expense->Btn_Excluir->click();
+  EXPECT_TRUE(Items("0000000001").empty());
+  EXPECT_TRUE(expense->Edentrada->text().isEmpty());
 }
 
 TEST_F(ExpenseEntryTest, BlockedDriverTypedOrPickedIsRefused) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -384,6 +385,80 @@ TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOpenInstalment)});
   EXPECT_TRUE(settlement->Edcodcli->text().isEmpty());
   EXPECT_EQ(settlement->DBGrid1->RowCount(), 0);
+}
+
+// Client 000001's instalment NF100 2/3 chosen, then another client comes
+// into the code (typed and left, typed and not left, picked through the
+// look-up, or refused): the chosen
+// instalment is no longer shown, and "Confirmar Pagamento" settles nothing
+// of a client that is not on view.
+TEST_F(InvoiceWindowTest, AnotherClientInTheCodeDropsTheChosenInstalment) {
+  struct Case {
+    const char* name;
+    std::function<void(InvoiceWindowTest&)> other;
+    const char* codeOnView;
+    std::vector<QString> boxes;  // of the other client's arrival
+    const char* shown;           // the instalment the labels show then
+  };
+  // The look-up opened without the window's reset, as the launcher of the
+  // empty code field opens it.
+  auto pickedThroughTheLookUp = [](InvoiceWindowTest& t) {
+    t.settlement->Edcodcli->clear();
+    tq::core::OpenClientLookup("pagar_duplic");
+    ASSERT_TRUE(t.clientLookup->isVisible());
+    t.clientLookup->Ed_Desc->setText("BETA");
+    t.clientLookup->Btn_Retornar->click();
+  };
+  const Case cases[] = {
+      {"typed and left",
+       [](InvoiceWindowTest& t) {
+         t.settlement->Edcodcli->setText("2");
+         Leave(t.settlement->Edcodcli, t.settlement->Eddata);
+       },
+       "000002", {}, ""},
+      {"typed, not left", [](InvoiceWindowTest& t) { t.settlement->Edcodcli->setText("2"); }, "2", {}, "2/3"},
+      {"picked through the look-up", pickedThroughTheLookUp, "000002", {}, ""},
+      {"refused",
+       [](InvoiceWindowTest& t) {
+         t.settlement->Edcodcli->setText("999");
+         Leave(t.settlement->Edcodcli, t.settlement->Eddata);
+       },
+       "", {QString::fromUtf8("Código do cliente inexistente.")}, "2/3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settlement->Btn_Limpar->click();
+    settlement->ShowForm();
+    settlement->Edcodcli->setText("1");
+    Leave(settlement->Edcodcli, settlement->Eddata);
+    ASSERT_EQ(settlement->DBGrid1->RowCount(), 2);
+    settlement->DBGrid1->SelectRow(0);
+    settlement->ShowChosenInstalment(0);
+    ASSERT_EQ(settlement->Lbparc->text(), "2/3");
+    TakeBoxes();
+    c.other(*this);
+    EXPECT_EQ(TakeBoxes(), c.boxes);
+    EXPECT_EQ(settlement->Edcodcli->text(), c.codeOnView);
+    EXPECT_EQ(settlement->Lbparc->text(), c.shown);
+    settlement->Eddata->setText("15/04/2024");
+    settlement->Btn_ConfPag->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Selecione a duplicata/fatura que será paga."});
+    EXPECT_TRUE(settlement->Lbduplic->text().isEmpty());
+    EXPECT_TRUE(settlement->Lbparc->text().isEmpty());
+    EXPECT_EQ(Stored("000001", "NF100")[1], "10/04/2024 2/3 NAO ") << "client 000001's instalment stays open";
+    EXPECT_EQ(Stored("000002", "NF200")[0], "20/03/2024 1/1 NAO ");
+  }
+  // The same client typed again keeps the choice, which is then settled.
+  settlement->Edcodcli->setText("1");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  settlement->ShowChosenInstalment(0);
+  settlement->Edcodcli->setText("000001");
+  Leave(settlement->Edcodcli, settlement->Eddata);
+  EXPECT_EQ(settlement->Lbparc->text(), "2/3");
+  settlement->Eddata->setText("15/04/2024");
+  settlement->Btn_ConfPag->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Stored("000001", "NF100")[1], "10/04/2024 2/3 PG 15/04/2024");
 }
 
 TEST_F(InvoiceWindowTest, BrowsingWindowHandsNothingBack) {

@@ -191,7 +191,7 @@ std::vector<Case> Cases() {
        [](OrderWindowTest& t) { t.order->Btn_Alterar->click(); }, {kBrowsePrint, false, "0000000002", 5, {}, true},
        [](OrderWindowTest& t) {
          EXPECT_EQ(t.order->PendingOperation, kPendingChange);
-         EXPECT_EQ(t.data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the lock is taken";
+         EXPECT_TRUE(t.order->HoldsLockOn("0000000002")) << "the lock is taken";
        }},
       {"the right password puts the order into editing, still locked",
        [](OrderWindowTest& t) {
@@ -200,7 +200,7 @@ std::vector<Case> Cases() {
        },
        [](OrderWindowTest& t) { t.Confirm(t.guard, kPassword); }, {kEdit, true, "0000000002", 5, {}},
        [](OrderWindowTest& t) {
-         EXPECT_EQ(t.data->TBOrdem.State(), tq::data::DatasetState::Edit);
+         EXPECT_TRUE(t.order->HoldsLockOn("0000000002"));
          EXPECT_TRUE(t.order->Cbpag->isEditable());
          EXPECT_EQ(t.order->focusWidget(), t.order->Edcodcli);
        }},
@@ -509,7 +509,7 @@ TEST_F(OrderWindowTest, TheDriversMercosulPlateIsShownStoredAndReloadedWhole) {
 
 // ------------------------------------------------------------ typed numbers
 
-TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesLoad) {
+TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesShowForViewing) {
   order->Btn_Novo->click();
   order->Edcodcli->setText("000001");
   Leave(order->Edcodcli, order->Eddata);
@@ -522,8 +522,15 @@ TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesL
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOrderExists)});
   EXPECT_EQ(order->Edcliente->text(), "ALFA COMERCIO LTDA") << "order 5 loaded";
   EXPECT_EQ(order->Eddata->text(), "01/03/2026");
-  EXPECT_EQ(Toolbar(*order), kEdit);
+  // Shown for viewing: a change goes through Alterar (the password and the
+  // lock), never through the Gravar of a new order.
+  EXPECT_EQ(Toolbar(*order), kBrowsePrint);
+  EXPECT_FALSE(order->HoldsRecordLock());
 
+  order->Btn_Novo->click();
+  order->Edcodcli->setText("000001");
+  Leave(order->Edcodcli, order->Eddata);
+  SetMoney(order->Edsegurom, "7", order->Edtaxam);
   order->Rbord->setChecked(true);
   order->Edcomanda->setText("12");
   Leave(order->Edcomanda, order->Edcodcli);

@@ -1,6 +1,7 @@
 // Deletion of orders by period (selection, confirmation, password, progress)
 // and the order and receipt look-up dialogs.
 #include <QApplication>
+#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+
+#include <functional>
 
 #include "forms/password_gate.h"
 #include "issuing/order_lookups.h"
@@ -57,7 +60,7 @@ TEST_F(PeriodTest, OrdersOfThePeriodGoTheOthersStay) {
   ASSERT_TRUE(periodGate->isVisible());
   EXPECT_EQ(Numbers().size(), 5u) << "nothing deleted before the password";
   Confirm(periodGate, kPassword);
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodDeleted)});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodDeleted).arg(3)});
   EXPECT_EQ(Numbers(), (std::vector<std::string>{"0000000001", "0000000005"}));
   EXPECT_EQ(maximum, 3);
   EXPECT_EQ(advanced, 3);
@@ -96,6 +99,69 @@ TEST_F(PeriodTest, RefusalsAndNo) {
   EXPECT_EQ(period->Eddata2->text(), Today());
 }
 
+// What happens between the confirmation and the right password: the
+// password deletes, at once, the orders dated within the confirmed period at
+// that moment and says how many; a period on view that is no longer the one
+// confirmed (Limpar, other dates, the window activated again) deletes
+// nothing and says so.
+TEST_F(PeriodTest, ThePasswordDeletesTheConfirmedPeriodAsItIsThen) {
+  auto redate = [](const char* number, const char* date) {
+    tq::data::Table t("Tramelquin2007", "tbordem.db");
+    t.SetIndexFieldNames("COMANDA");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({number}));
+    t.Edit();
+    t.FieldByName("DATA").SetAsString(date);
+    t.Post();
+  };
+  auto remove = [](std::vector<const char*> numbers) {
+    tq::data::Table t("Tramelquin2007", "tbordem.db");
+    t.SetIndexFieldNames("COMANDA");
+    t.Open();
+    for (const char* n : numbers)
+      if (t.FindKey({n})) t.Delete();
+  };
+  const QString notConfirmed = QString::fromUtf8(kMsgPeriodNotConfirmed);
+  const std::vector<std::string> all = {"0000000001", "0000000002", "0000000003", "0000000004", "0000000005"};
+  struct Case {
+    const char* name;
+    std::function<void(PeriodTest&)> meanwhile;
+    QString message;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"nothing", [](PeriodTest&) {}, QString::fromUtf8(kMsgPeriodDeleted).arg(3), {"0000000001", "0000000005"}},
+      {"Limpar", [](PeriodTest& t) { t.period->Btn_Limpar->click(); }, notConfirmed, all},
+      {"other dates typed", [](PeriodTest& t) { t.period->Eddata1->setText("01/01/2026"); }, notConfirmed, all},
+      {"the window activated again", [](PeriodTest& t) { t.period->FormActivate(); }, notConfirmed, all},
+      {"order 3 re-dated out of it elsewhere", [&](PeriodTest&) { redate("0000000003", "10/03/2026"); },
+       QString::fromUtf8(kMsgPeriodDeleted).arg(2), {"0000000001", "0000000003", "0000000005"}},
+      {"order 5 re-dated into it elsewhere", [&](PeriodTest&) { redate("0000000005", "20/02/2026"); },
+       QString::fromUtf8(kMsgPeriodDeleted).arg(4), {"0000000001"}},
+      {"two of its orders deleted elsewhere", [&](PeriodTest&) { remove({"0000000002", "0000000004"}); },
+       QString::fromUtf8(kMsgPeriodDeletedOne), {"0000000001", "0000000005"}},
+      {"all of its orders deleted elsewhere",
+       [&](PeriodTest&) { remove({"0000000002", "0000000003", "0000000004"}); },
+       QString::fromUtf8(kMsgPeriodDeletedNone), {"0000000001", "0000000005"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove({"0000000001", "0000000002", "0000000003", "0000000004", "0000000005"});
+    tq::testing::SeedOrders();
+    boxes->QueueAnswer(tq::ui::Answer::Yes);
+    Select("01/02/2026", "28/02/2026");
+    ASSERT_TRUE(periodGate->isVisible());
+    TakeBoxes();
+    c.meanwhile(*this);
+    Confirm(periodGate, kPassword);
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.message});
+    EXPECT_EQ(Numbers(), c.left);
+    EXPECT_FALSE(periodGate->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    if (c.message != notConfirmed) EXPECT_EQ(period->Eddata1->text(), Today()) << "reset after the deletion";
+  }
+}
+
 TEST_F(PeriodTest, ThreeWrongPasswordsAtThisGateEndTheProgram) {
   boxes->QueueAnswers({tq::ui::Answer::Yes});
   Select("01/02/2026", "28/02/2026");
@@ -122,13 +188,13 @@ TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) 
   order->Btn_Alterar->click();
   Confirm(guard, kPassword);
   ASSERT_TRUE(order->Btn_Gravar->isEnabled());
-  ASSERT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit);
+  ASSERT_TRUE(order->HoldsLockOn("0000000003"));
 
   // The period's password window left with Retornar.
   boxes->QueueAnswer(tq::ui::Answer::Yes);
   Select("01/02/2026", "28/02/2026");
   periodGate->Btn_Retornar->click();
-  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+  EXPECT_TRUE(order->HoldsLockOn("0000000003")) << "the change keeps its lock";
 
   // The period holds the order being changed: nothing is deleted.
   boxes->QueueAnswer(tq::ui::Answer::Yes);
@@ -137,7 +203,7 @@ TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) 
   Confirm(periodGate, kPassword);
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgPeriodLocked).arg("0000000003")});
   EXPECT_EQ(Numbers().size(), 5u);
-  EXPECT_EQ(data->TBOrdem.State(), tq::data::DatasetState::Edit) << "the change keeps its lock";
+  EXPECT_TRUE(order->HoldsLockOn("0000000003")) << "the change keeps its lock";
 
   order->Edsolicit->setText("PEDRO");
   order->Btn_Gravar->click();

@@ -70,7 +70,7 @@ TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
   EXPECT_FALSE(receipt->Edcliente->isEnabled());
   EXPECT_FALSE(receipt->Edextenso->isEnabled());
   EXPECT_TRUE(receipt->Btn_ConsCli->isEnabled());
-  EXPECT_TRUE(receipt->Btn_Imprimir->isEnabled()) << "a receipt prints before it is stored";
+  EXPECT_FALSE(receipt->Btn_Imprimir->isEnabled()) << "only a stored receipt prints";
   EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
   Client("1");
   EXPECT_EQ(receipt->Edcodcli->text(), "000001");
@@ -116,7 +116,10 @@ TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
   EXPECT_EQ(Receipt("0000000003", "REFERENTE"), "ENTREGAS DE FEVEREIRO");
   EXPECT_EQ(Receipt("0000000003", "LOCAL"), "CAMPINAS");
   EXPECT_EQ(Receipt("0000000003", "DATA"), Today().toStdString());
-  EXPECT_EQ(receipt->Edrecibo->text(), "0000000004");
+  // The stored receipt stays on view, ready to print.
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
+  EXPECT_EQ(receipt->Edextenso->text(), "CENTO E CINQUENTA REAIS");
+  EXPECT_TRUE(receipt->Btn_Imprimir->isEnabled());
   EXPECT_FALSE(receipt->Btn_Gravar->isEnabled());
   EXPECT_FALSE(receipt->Btn_ConsCli->isEnabled());
   EXPECT_FALSE(data->TBRecibo.Active());
@@ -212,12 +215,18 @@ TEST_F(ReceiptWindowTest, ANumberStoredMeanwhileGoesToTheNextOne) {
   EXPECT_EQ(Receipt("0000000004", "CLIENTE"), "BETA SERVICOS ME");
 }
 
-TEST_F(ReceiptWindowTest, ImprimirOpensTheReceiptDialog) {
-  receipt->Btn_Novo->click();
+TEST_F(ReceiptWindowTest, ImprimirOpensTheReceiptDialogOfAStoredReceiptOnly) {
+  // The number the window proposes is no receipt yet.
   receipt->Btn_Imprimir->click();
-  EXPECT_TRUE(receiptDialog->isVisible()) << "from the values on the screen, before Gravar";
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoReceipt)});
+  EXPECT_FALSE(receiptDialog->isVisible());
+  receipt->Btn_Novo->click();
+  Client("1");
+  Amount("150");
+  receipt->Btn_Gravar->click();
+  receipt->Btn_Imprimir->click();
+  EXPECT_TRUE(receiptDialog->isVisible()) << "the receipt just stored";
   receiptDialog->Close();
-  receipt->Btn_Cancel->click();
   receipt->Edrecibo->clear();
   receipt->Btn_Imprimir->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoReceipt)});

@@ -10,7 +10,7 @@ namespace {
 
 using namespace tq::output;
 
-TEST(CompanyRow, FirstRowOfTheCompanyTableAndClosedAfterwards) {
+TEST(CompanyRow, FirstRowOfTheCompanyTableReadWithoutTouchingTheSharedOne) {
   tq::output::testing::WriterFixture f;
   tq::testing::DeclareProgramTables();
   tq::core::TDataModule1 dm;
@@ -33,14 +33,14 @@ TEST(CompanyRow, FirstRowOfTheCompanyTableAndClosedAfterwards) {
       t.Post();
     }
   }
-  dm.TBEmpresa.Open();  // left open by someone: read afresh and closed
+  dm.TBEmpresa.Open();  // open at a window: read through a table of its own, left as it is
   const CompanyRow c = CurrentCompanyRow();
   EXPECT_EQ(c.razaoSocial, "ALFA MOTOBOY LTDA");  // first in RAZAOSOCIAL order
   EXPECT_EQ(c.nomeFan, "ALFA");
   EXPECT_EQ(c.cidade1, "SÃO PAULO");
   EXPECT_EQ(c.email, "a@x.com.br");
   EXPECT_EQ(c.site, "");
-  EXPECT_FALSE(dm.TBEmpresa.Active());
+  EXPECT_TRUE(dm.TBEmpresa.Active());
   tq::core::DataModule1 = previous;
 }
 

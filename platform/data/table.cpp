@@ -366,6 +366,13 @@ Table::Table(std::string databaseName, std::string tableName) : Table() {
   DatabaseName = std::move(databaseName);
   TableName = std::move(tableName);
 }
+std::unique_ptr<Table> OpenOwnTable(const Table& shared, const std::string& indexFieldNames) {
+  auto own = std::make_unique<Table>(shared.DatabaseName, shared.TableName);
+  own->SetIndexFieldNames(indexFieldNames);
+  own->Open();
+  return own;
+}
+
 Table::~Table() {
   try {
     Close();

@@ -235,6 +235,13 @@ class Table : public Dataset {
   void ReleaseLock();
 };
 
+// A table object of its own over the file of `shared` (same database and
+// table), ordered by `indexFieldNames` (empty: the primary index) and open.
+// Readers (writers, code look-ups, carries, gates) seek and read through one,
+// so they never close, reopen or move a table a window uses, nor end a
+// record lock it holds.
+std::unique_ptr<Table> OpenOwnTable(const Table& shared, const std::string& indexFieldNames = {});
+
 // SQL over one table with bound parameters only. The table named after
 // FROM / UPDATE / DELETE FROM / INSERT INTO ("tbordem", "tbordem.db",
 // "\"tbordem.DB\"") is the table file opened.

@@ -1,5 +1,6 @@
 #include "platform/ui/control_events.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 
 namespace tq::ui {
 
@@ -85,15 +87,34 @@ bool IsControlFocusChange(Qt::FocusReason r) {
          r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
 }
 
+constexpr char kExitFilterName[] = "tqExit";
+
 class FocusFilter : public QObject {
  public:
   FocusFilter(QWidget* target, QEvent::Type type, std::function<void()> handler)
       : QObject(target), type_(type), handler_(std::move(handler)), entered_(target->hasFocus()) {
+    if (type_ == QEvent::FocusOut) setObjectName(QLatin1String(kExitFilterName));
     target->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* control = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusIn) entered_ = true;
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        entered_ = true;
+        typed_ = committed_ = false;
+        break;
+      case QEvent::KeyPress:
+      case QEvent::InputMethod:
+      case QEvent::Drop:
+      case QEvent::MouseButtonPress:
+      case QEvent::ContextMenu:
+        // Typed (or pasted) into since it was entered or its exit last ran.
+        typed_ = true;
+        committed_ = false;
+        break;
+      default:
+        break;
+    }
     if (event->type() != type_) return false;
     if (type_ == QEvent::FocusOut) {
       // A control that never had the focus is not left: an exit handler
@@ -109,25 +130,52 @@ class FocusFilter : public QObject {
       if (type_ == QEvent::FocusOut) entered_ = true;  // still the control's focus (another window, a menu)
       return false;
     }
+    if (type_ == QEvent::FocusOut && committed_) {
+      // Its exit already ran before an action, and nothing was typed since.
+      committed_ = false;
+      return false;
+    }
+    return !Run(control);
+  }
+
+  // The exit handler, run before an action while the control keeps the
+  // focus, when something was typed into the control since it was entered
+  // or last checked. False when it threw (the error shown, the focus on the
+  // control).
+  bool Commit(QWidget* control) {
+    if (!typed_) return true;
+    return Run(control);
+  }
+  // The check passed: leaving the control does not run it again unless
+  // something is typed into it meanwhile.
+  void MarkCommitted() {
+    if (!typed_) return;
+    typed_ = false;
+    committed_ = true;
+  }
+
+ private:
+  // Runs the handler; false when it threw: the focus stays on the control in
+  // error, so the next keys do not land in the next one, then the default
+  // error display.
+  bool Run(QWidget* control) {
     auto h = handler_;
     try {
       h();
     } catch (...) {
-      // The focus stays on the control in error, so the next keys do not
-      // land in the next one; then the default error display. The event
-      // goes no further.
       if (type_ == QEvent::FocusOut && control->isEnabled() && control->isVisible())
         control->setFocus(Qt::OtherFocusReason);
       ShowCurrentException();
-      return true;
+      return false;
     }
-    return false;
+    return true;
   }
 
- private:
   QEvent::Type type_;
   std::function<void()> handler_;
   bool entered_;
+  bool typed_ = false;
+  bool committed_ = false;
 };
 
 }  // namespace
@@ -197,6 +245,38 @@ void OnEnter(QWidget* control, std::function<void()> handler) {
 
 void OnExit(QWidget* control, std::function<void()> handler) {
   new FocusFilter(control, QEvent::FocusOut, std::move(handler));
+}
+
+bool CommitFocusedInput(QWidget* window) {
+  if (!window) return true;
+  QPointer<QWidget> control = window->window()->focusWidget();
+  if (!control || !control->isEnabled() || !control->isVisible()) return true;
+  // Qt runs the filters installed last first: so does a real exit.
+  QList<FocusFilter*> exits =
+      control->findChildren<FocusFilter*>(QLatin1String(kExitFilterName), Qt::FindDirectChildrenOnly);
+  if (exits.isEmpty()) return true;
+  const std::size_t boxes = BoxesShown();
+  for (auto it = exits.crbegin(); it != exits.crend(); ++it) {
+    if (!control) return false;
+    if (!(*it)->Commit(control)) return false;
+  }
+  // A check that refused told the user why (and put the focus back).
+  if (BoxesShown() != boxes || !control) return false;
+  for (FocusFilter* f : exits) f->MarkCommitted();
+  return true;
+}
+
+bool HasExitHandler(const QWidget* control) {
+  return control->findChild<QObject*>(QLatin1String(kExitFilterName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void OnClick(QAbstractButton* button, std::function<void()> handler) {
+  button->setProperty(kCommitsInputProperty, true);
+  QPointer<QAbstractButton> b = button;
+  QObject::connect(button, &QAbstractButton::clicked, button, Guarded([b, handler = std::move(handler)] {
+                     if (!b || !CommitFocusedInput(b->window())) return;
+                     handler();
+                   }));
 }
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 class QCheckBox;
 class QRadioButton;
@@ -55,6 +56,25 @@ void InstallMoneyKeyFilter(QWidget* control);
 // throws, the focus goes back to its control before the error is shown.
 void OnEnter(QWidget* control, std::function<void()> handler);
 void OnExit(QWidget* control, std::function<void()> handler);
+
+// Commits what the user typed before an action acts on it: when something
+// was typed into `window`'s focused control since it was entered (or last
+// checked), its exit handlers run as if the focus left it (a toolbar button
+// takes no focus, so leaving never happened). False when a handler refused:
+// it threw or showed a message (and put the focus back); the action must not
+// run then. The control keeps the focus; leaving it later runs its exit again
+// only when something was typed into it meanwhile.
+bool CommitFocusedInput(QWidget* window);
+
+// Connects a button's click: the focused input of the button's window is
+// committed first (CommitFocusedInput) and `handler` runs only when that
+// passed; an error goes to the default error display. Buttons that throw the
+// typed input away (Cancelar, Limpar, Retornar) connect without it.
+void OnClick(QAbstractButton* button, std::function<void()> handler);
+// Set (true) on the buttons OnClick connects.
+inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";
+// The control has an exit handler (OnExit).
+bool HasExitHandler(const QWidget* control);
 
 // A check box's click handler runs whenever its state changes, also when
 // code sets it.

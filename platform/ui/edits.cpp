@@ -13,6 +13,9 @@
 #include <QTextEdit>
 #include <QValidator>
 
+#include <functional>
+#include <limits>
+
 namespace tq::ui {
 
 namespace {
@@ -29,18 +32,33 @@ class EditRules : public QValidator {
 
   State validate(QString& input, int& /*pos*/) const override {
     input = Cased(input);
-    return Acceptable;
+    return rule_ && !rule_(input) ? Invalid : Acceptable;
   }
 
-  // The length limit applies to what the user types or pastes.
+  // The length limit and the text rule apply to what the user types or pastes.
   bool eventFilter(QObject*, QEvent* event) override {
-    if (maxLength_ <= 0 || event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress || (maxLength_ <= 0 && !rule_)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const int room = maxLength_ - (static_cast<int>(edit_->text().size()) -
-                                   static_cast<int>(edit_->selectedText().size()));
+    const int room = maxLength_ <= 0 ? std::numeric_limits<int>::max()
+                                     : maxLength_ - (static_cast<int>(edit_->text().size()) -
+                                                     static_cast<int>(edit_->selectedText().size()));
     if (key == QKeySequence::Paste) {
-      if (room > 0 && !edit_->isReadOnly())
-        edit_->insert(QApplication::clipboard()->text().left(room));
+      if (edit_->isReadOnly()) return true;
+      const QString pasted = QApplication::clipboard()->text();
+      if (rule_) {
+        // Refused whole: a cut or changed paste would be another value.
+        const int from = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+        QString whole = edit_->text();
+        whole.replace(from, static_cast<int>(edit_->selectedText().size()), Cased(pasted));
+        if (room < static_cast<int>(pasted.size()) || !rule_(whole)) {
+          QApplication::beep();
+          if (refused_) refused_(pasted);
+        } else {
+          edit_->insert(pasted);
+        }
+        return true;
+      }
+      if (room > 0) edit_->insert(pasted.left(room));
       return true;
     }
     const QString text = key->text();
@@ -66,6 +84,10 @@ class EditRules : public QValidator {
   CharCase charCase() const { return charCase_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
   int maxLength() const { return maxLength_; }
+  void SetRule(std::function<bool(const QString&)> rule, std::function<void(const QString&)> refused) {
+    rule_ = std::move(rule);
+    refused_ = std::move(refused);
+  }
 
  private:
   void OnChanged(const QString& text) {
@@ -83,6 +105,8 @@ class EditRules : public QValidator {
   CharCase charCase_ = CharCase::Normal;
   int maxLength_ = 0;
   bool fixing_ = false;
+  std::function<bool(const QString&)> rule_;
+  std::function<void(const QString&)> refused_;
 };
 
 EditRules* RulesOf(const QLineEdit* edit) {
@@ -107,6 +131,11 @@ CharCase GetCharCase(const QLineEdit* edit) {
 }
 
 void SetMaxLength(QLineEdit* edit, int maxLength) { EnsureRules(edit)->SetMaxLength(maxLength); }
+
+void SetTextRule(QLineEdit* edit, std::function<bool(const QString&)> rule,
+                 std::function<void(const QString&)> refused) {
+  EnsureRules(edit)->SetRule(std::move(rule), std::move(refused));
+}
 
 int GetMaxLength(const QLineEdit* edit) {
   const EditRules* r = RulesOf(edit);

@@ -2,6 +2,8 @@
 // maximum length.
 #pragma once
 
+#include <functional>
+
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,14 @@ CharCase GetCharCase(const QLineEdit* edit);
 // beyond `maxLength` characters; text set by code is kept whole. 0 = no limit.
 void SetMaxLength(QLineEdit* edit, int maxLength);
 int GetMaxLength(const QLineEdit* edit);
+
+// A rule on the whole text the user may give an edit (typing, pasting,
+// dropping; text set by code is not checked): a change that breaks it does
+// not happen. A paste that breaks it, or that does not fit the edit's
+// maximum length, is refused whole (never cut) and `refused` is told the
+// pasted text, to say why.
+void SetTextRule(QLineEdit* edit, std::function<bool(const QString& text)> rule,
+                 std::function<void(const QString& pasted)> refused);
 
 // Maximum length of a memo (QPlainTextEdit), as for line edits: the user
 // cannot type (or paste) beyond `maxLength` characters; text set by code is

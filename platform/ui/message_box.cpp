@@ -16,6 +16,7 @@ namespace tq::ui {
 namespace {
 
 MessageBoxRecorder* g_recorder = nullptr;
+std::size_t g_boxesShown = 0;
 
 std::vector<Answer> ButtonList(Buttons buttons) {
   switch (buttons) {
@@ -140,7 +141,10 @@ bool MessageBoxRecorder::HandleModalForm(QWidget& form) {
   return true;
 }
 
+std::size_t BoxesShown() { return g_boxesShown; }
+
 Answer ShowBox(const BoxRequest& request) {
+  ++g_boxesShown;
   if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request);
 
   if (QGuiApplication::platformName() == QLatin1String("offscreen") || !qApp) {

@@ -62,6 +62,9 @@ void ShowError(const QString& text);
 // offscreen platform (a test that forgot one) the box is written to stderr
 // and answered with its default button instead of waiting forever.
 Answer ShowBox(const BoxRequest& request);
+// How many boxes ShowBox has shown (or recorded) since the program started:
+// a step that showed one has told the user something.
+std::size_t BoxesShown();
 
 // The box as ShowBox shows it, not yet shown: caption, icon, the buttons
 // with Qt's own captions (Portuguese once LoadQtTranslations ran), the

@@ -16,6 +16,8 @@
 #include "platform/ui/edits.h"
 #include "registrations/bank_table.h"
 #include "registrations/company_window.h"
+#include "registrations/password_gates.h"
+#include "registrations/tests/gate_test_support.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/other_process.h"
 #include "registrations/tests/registrations_fixture.h"
@@ -28,13 +30,26 @@ using namespace tq::forms;
 
 constexpr char kRequired[] = "Razão social da empresa deve ser preenchido.";
 
-class CompanyTest : public RegistrationsTest {
+constexpr char kParametersPassword[] = "SEGREDO";
+
+class CompanyTest : public GateTestBase {
  public:
   void SetUp() override {
-    RegistrationsTest::SetUp();
+    GateTestBase::SetUp();
+    StorePassword(kParametersPassword);
     w = Keep(new TTramelquin00Emp_0, Tramelquin00Emp_0);
+    gate = dynamic_cast<TTramelquin00Emp_1*>(tq::core::FindForm("TTramelquin00Emp_1"));
+    ASSERT_NE(gate, nullptr);
   }
   void Reactivate() { RegistrationsTest::Reactivate(w); }
+  // Presses a button and, when it shows the gate, types the parameters
+  // password there.
+  void Through(QToolButton* button, const char* password = kParametersPassword) {
+    button->click();
+    if (!gate->isVisible()) return;
+    gate->Edsenha->setText(QString::fromUtf8(password));
+    gate->Btn_Confirmar->click();
+  }
   // Toolbar as a word: each of Novo, Alterar, Gravar, Cancelar, Excluir,
   // Consultar, Limpar, Imprimir, Retornar is its letter when enabled, '-' when not.
   std::string Toolbar() const {
@@ -53,6 +68,7 @@ class CompanyTest : public RegistrationsTest {
   }
 
   TTramelquin00Emp_0* w = nullptr;
+  TTramelquin00Emp_1* gate = nullptr;
 };
 
 constexpr char kBrowseEmpty[] = "N---E-L-R";
@@ -76,7 +92,7 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
        kMsgSelectToChange},
       {"Excluir without a company", [](CompanyTest& t) { t.w->Btn_Excluir->click(); }, kBrowseEmpty, "", {},
        kMsgSelectToDelete},
-      {"Novo", [](CompanyTest& t) { t.w->Btn_Novo->click(); }, kEditing, "", {}, nullptr},
+      {"Novo", [](CompanyTest& t) { t.Through(t.w->Btn_Novo); }, kEditing, "", {}, nullptr},
       {"Gravar with every input empty", [](CompanyTest& t) { t.w->Btn_Gravar->click(); }, kEditing, "", {},
        kMsgAllBlank},
       {"Gravar with only the postal code",
@@ -88,7 +104,7 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
       {"Cancelar", [](CompanyTest& t) { t.w->Btn_Cancel->click(); }, kBrowseEmpty, "", {}, nullptr},
       {"Novo, a name of blanks, Gravar",
        [](CompanyTest& t) {
-         t.w->Btn_Novo->click();
+         t.Through(t.w->Btn_Novo);
          t.w->Ed_Razsoc->setText("   ");
          t.w->Btn_Gravar->click();
        },
@@ -99,7 +115,7 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
          t.w->Btn_Gravar->click();
        },
        kBrowseLoaded, "minha empresa", {"minha empresa"}, nullptr},
-      {"Alterar", [](CompanyTest& t) { t.w->Btn_Alterar->click(); }, kEditing, "minha empresa", {"minha empresa"},
+      {"Alterar", [](CompanyTest& t) { t.Through(t.w->Btn_Alterar); }, kEditing, "minha empresa", {"minha empresa"},
        nullptr},
       {"Cancelar reloads", [](CompanyTest& t) { t.w->Btn_Cancel->click(); }, kBrowseLoaded, "minha empresa",
        {"minha empresa"}, nullptr},
@@ -108,13 +124,13 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
       {"Excluir, answer No",
        [](CompanyTest& t) {
          t.boxes->QueueAnswer(tq::ui::Answer::No);
-         t.w->Btn_Excluir->click();
+         t.Through(t.w->Btn_Excluir);
        },
        kBrowseLoaded, "minha empresa", {"minha empresa"}, "Deseja excluir este item?"},
       {"Excluir, answer Yes",
        [](CompanyTest& t) {
          t.boxes->QueueAnswer(tq::ui::Answer::Yes);
-         t.w->Btn_Excluir->click();
+         t.Through(t.w->Btn_Excluir);
        },
        kBrowseEmpty, "", {}, "Deseja excluir este item?"},
   };
@@ -146,7 +162,7 @@ TEST_F(CompanyTest, NovoPreparesTheInputsWithoutProposingAnything) {
   EXPECT_TRUE(w->Ed_Razsoc->font().bold());
   EXPECT_TRUE(w->Ed_CodB->isEditable()) << "typeable at first show";
 
-  w->Btn_Novo->click();
+  Through(w->Btn_Novo);
   EXPECT_TRUE(w->Ed_Razsoc->text().isEmpty());
   EXPECT_TRUE(w->Ed_Razsoc->isEnabled());
   EXPECT_FALSE(w->Ed_Razsoc->font().bold());
@@ -167,7 +183,7 @@ TEST_F(CompanyTest, NovoPreparesTheInputsWithoutProposingAnything) {
 // "R$" and today's date; every input goes to its field, in the window's order.
 TEST_F(CompanyTest, GravarWritesEveryInputToItsField) {
   w->ShowForm();
-  w->Btn_Novo->click();
+  Through(w->Btn_Novo);
   w->Ed_Razsoc->setText("SO O NOME");
   w->Btn_Gravar->click();
   auto rows = Companies();
@@ -178,7 +194,7 @@ TEST_F(CompanyTest, GravarWritesEveryInputToItsField) {
   EXPECT_EQ(rows[0]["CNPJ"], "  .   .   /    -") << "the blank CNPJ mask, without trailing blanks";
   EXPECT_EQ(rows[0]["DATA"], Today().toStdString());
 
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   struct Input {
     QWidget* control;
     const char* field;
@@ -245,7 +261,7 @@ TEST_F(CompanyTest, ReactivationWhileEditingKeepsTheTypingAndTheLock) {
   StoreCompany("EMPRESA ANTIGA");
   w->ShowForm();
   ASSERT_EQ(w->Ed_Razsoc->text(), "EMPRESA ANTIGA");
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   w->Ed_Razsoc->setText("EMPRESA NOVA");
   w->Ed_Nomefan->setText("NOVA");
 
@@ -283,46 +299,45 @@ TEST_F(CompanyTest, AlterarOfTheCompanyAnotherStationEditsShowsTheLockMessage) {
   w->ShowForm();
   OtherProcess other;
   other.Hold("tbempresa", "RAZAOSOCIAL", "EMPRESA");
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().text(), kMsgLocked);
   EXPECT_EQ(Toolbar(), kBrowseLoaded);
   other.Release();
   boxes->Clear();
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   EXPECT_TRUE(boxes->empty());
   EXPECT_EQ(Toolbar(), kEditing);
 }
 
 // Writes act only on the row on view; an insert never overwrites.
 TEST_F(CompanyTest, GravarNeverTouchesAnotherStationsRow) {
-  // Deleted by another station while this one edits it.
+  // Another station cannot delete the record this one edits, whatever
+  // closes the shared table meanwhile; Gravar stores the typing.
   StoreCompany("EMPRESA");
   w->ShowForm();
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   w->Ed_Nomefan->setText("DIGITADO");
-  data->TBEmpresa.Close();  // the lock dropped, as a crashed session would
-  tq::data::Table t("Tramelquin2007", "tbempresa");
-  t.Open();
-  t.First();
-  t.Delete();
-  t.Close();
-  StoreCompany("OUTRA EMPRESA");
+  data->TBEmpresa.Close();
+  {
+    tq::data::Table t("Tramelquin2007", "tbempresa");
+    t.Open();
+    t.First();
+    EXPECT_THROW(t.Delete(), tq::data::EngineError);
+  }
   w->Btn_Gravar->click();
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().text(), kMsgRecordGone);
-  EXPECT_EQ(Toolbar(), kEditing) << "the typing is kept";
+  EXPECT_TRUE(boxes->empty());
   auto rows = Companies();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0]["RAZAOSOCIAL"], "OUTRA EMPRESA");
-  EXPECT_EQ(rows[0]["NOMEFAN"], "");
+  EXPECT_EQ(rows[0]["RAZAOSOCIAL"], "EMPRESA");
+  EXPECT_EQ(rows[0]["NOMEFAN"], "DIGITADO");
 
   // Stored by another station between Novo and Gravar.
   w->Btn_Cancel->click();
   boxes->QueueAnswer(tq::ui::Answer::Yes);
-  w->Btn_Excluir->click();
+  Through(w->Btn_Excluir);
   ASSERT_TRUE(Companies().empty());
-  w->Btn_Novo->click();
+  Through(w->Btn_Novo);
   w->Ed_Razsoc->setText("MINHA");
   StoreCompany("DA OUTRA ESTACAO");
   boxes->Clear();
@@ -357,7 +372,7 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     w->Btn_Cancel->click();
-    w->Btn_Novo->click();
+    Through(w->Btn_Novo);
     if (c.radio) c.radio(w)->setChecked(true);
     w->Ed_Cnpj->setText(c.typed);
     const QString before = w->Ed_Cnpj->text();
@@ -376,7 +391,7 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
   }
   // An invalid number does not stop Gravar.
   w->Btn_Cancel->click();
-  w->Btn_Novo->click();
+  Through(w->Btn_Novo);
   w->Ed_Razsoc->setText("EMPRESA");
   w->Ed_Cnpj->setText("11222333000182");
   boxes->Clear();
@@ -411,7 +426,7 @@ TEST_F(CompanyTest, BankTableHasTwentyTwoCodesTheComboTwentyOne) {
 TEST_F(CompanyTest, BankCodeExitFillsTheNameOrRefusesTheCode) {
   StoreCompany("EMPRESA");
   w->ShowForm();
-  w->Btn_Alterar->click();
+  Through(w->Btn_Alterar);
   ASSERT_TRUE(w->Ed_CodB->isEditable()) << "a loaded record keeps the combo typeable";
   w->Ed_CodB->setEditText("038");
   w->Ed_CodBExit();
@@ -443,9 +458,123 @@ TEST_F(CompanyTest, BankCodeExitFillsTheNameOrRefusesTheCode) {
   EXPECT_EQ(Companies().at(0)["CODBANCO"], "001");
 }
 
+// Every change of the company goes through the parameters password, also
+// with nobody logged in: Novo, Alterar and Excluir each act only after the
+// right password at the gate; a wrong one, or the gate left with Retornar,
+// changes nothing and lets the lock go.
+TEST_F(CompanyTest, ChangesPassThroughTheParametersPassword) {
+  ASSERT_EQ(tq::core::CurrentUser(), "");
+  enum class AtGate { Right, Wrong, Retornar };
+  struct Case {
+    const char* name;
+    bool stored;  // a company on view
+    QToolButton* TTramelquin00Emp_0::*button;
+    AtGate atGate;
+    const char* toolbar;
+    std::vector<std::string> companies;
+    const char* lock;  // the other process's try on the company, or nullptr
+  };
+  const Case cases[] = {
+      {"Novo, right", false, &TTramelquin00Emp_0::Btn_Novo, AtGate::Right, kEditing, {}, nullptr},
+      {"Novo, wrong", false, &TTramelquin00Emp_0::Btn_Novo, AtGate::Wrong, kBrowseEmpty, {}, nullptr},
+      {"Novo, Retornar", false, &TTramelquin00Emp_0::Btn_Novo, AtGate::Retornar, kBrowseEmpty, {}, nullptr},
+      {"Alterar, right", true, &TTramelquin00Emp_0::Btn_Alterar, AtGate::Right, kEditing, {"EMPRESA"}, "busy"},
+      {"Alterar, wrong", true, &TTramelquin00Emp_0::Btn_Alterar, AtGate::Wrong, kBrowseLoaded, {"EMPRESA"}, "ok"},
+      {"Alterar, Retornar", true, &TTramelquin00Emp_0::Btn_Alterar, AtGate::Retornar, kBrowseLoaded, {"EMPRESA"},
+       "ok"},
+      {"Excluir, right", true, &TTramelquin00Emp_0::Btn_Excluir, AtGate::Right, kBrowseEmpty, {}, nullptr},
+      {"Excluir, wrong", true, &TTramelquin00Emp_0::Btn_Excluir, AtGate::Wrong, kBrowseLoaded, {"EMPRESA"}, "ok"},
+      {"Excluir, Retornar", true, &TTramelquin00Emp_0::Btn_Excluir, AtGate::Retornar, kBrowseLoaded, {"EMPRESA"},
+       "ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (w->IsEditing()) w->Btn_Cancel->click();
+    tq::data::Table t("Tramelquin2007", "tbempresa");
+    t.Open();
+    t.EmptyTable();
+    t.Close();
+    if (c.stored) StoreCompany("EMPRESA");
+    w->Btn_Limpar->click();
+    boxes->Clear();
+    (w->*c.button)->click();
+    ASSERT_TRUE(gate->isVisible());
+    EXPECT_EQ(Toolbar(), c.stored ? kBrowseLoaded : kBrowseEmpty) << "nothing before the password";
+    if (c.atGate == AtGate::Retornar) {
+      gate->Btn_Retornar->click();
+    } else {
+      boxes->QueueAnswer(tq::ui::Answer::Yes);  // Excluir's question
+      gate->Edsenha->setText(c.atGate == AtGate::Right ? kParametersPassword : "ERRADA");
+      gate->Btn_Confirmar->click();
+    }
+    EXPECT_EQ(gate->isVisible(), c.atGate == AtGate::Wrong) << "a wrong password keeps the gate";
+    if (gate->isVisible()) gate->Btn_Retornar->click();
+    EXPECT_EQ(Toolbar(), c.toolbar);
+    std::vector<std::string> names;
+    for (auto& r : Companies()) names.push_back(r["RAZAOSOCIAL"]);
+    EXPECT_EQ(names, c.companies);
+    if (c.lock) EXPECT_EQ(OtherProcess::Try("tbempresa", "RAZAOSOCIAL", "EMPRESA"), c.lock);
+  }
+  EXPECT_EQ(ended, 1) << "the third wrong password at this gate ends the program";
+}
+
+// A bank code that the bank table refuses is not stored, also when Gravar
+// is pressed with the code still in the combo (its exit check not run); a
+// code the table knows stores its own bank name.
+TEST_F(CompanyTest, GravarStoresOnlyABankCodeTheBankTableKnows) {
+  struct Case {
+    const char* name;
+    bool novo;
+    const char* code;
+    const char* box;  // nullptr: stored
+    const char* storedCode;
+    const char* storedBank;
+  };
+  const Case cases[] = {
+      {"Alterar, unknown code", false, "999", kMsgUnknownBank, "237", "Banco Bradesco S.A."},
+      {"Alterar, code only typed", false, "038", nullptr, "038", "Banestado"},
+      {"Alterar, no code", false, "", nullptr, "", "Banco Bradesco S.A."},
+      {"Novo, unknown code", true, "999", kMsgUnknownBank, nullptr, nullptr},
+      {"Novo, code only typed", true, "341", nullptr, "341", "Banco Itáu S.A."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::data::Table t("Tramelquin2007", "tbempresa");
+    t.Open();
+    t.EmptyTable();
+    t.Close();
+    if (!c.novo) StoreCompany("EMPRESA");
+    w->Btn_Limpar->click();
+    Through(c.novo ? w->Btn_Novo : w->Btn_Alterar);
+    ASSERT_TRUE(w->IsEditing());
+    if (c.novo) w->Ed_Razsoc->setText("EMPRESA");
+    w->Ed_CodB->setEditable(true);
+    w->Ed_CodB->setEditText(QString::fromUtf8(c.code));
+    boxes->Clear();
+    w->Btn_Gravar->click();
+    const auto rows = Companies();
+    if (c.box) {
+      ASSERT_EQ(boxes->count(), 1u);
+      EXPECT_EQ(boxes->last().text(), QString::fromUtf8(c.box));
+      EXPECT_TRUE(w->IsEditing()) << "the typing is kept";
+      w->Btn_Cancel->click();
+    } else {
+      EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+      EXPECT_FALSE(w->IsEditing());
+    }
+    if (!c.storedCode) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("CODBANCO"), c.storedCode);
+    EXPECT_EQ(rows[0].at("BANCO"), c.storedBank);
+  }
+}
+
 TEST_F(CompanyTest, EnterInTheFirstContactCopiesTheAdministrativeAddress) {
   w->ShowForm();
-  w->Btn_Novo->click();
+  Through(w->Btn_Novo);
   w->Ed_End1->setText("rua a, 10");
   w->Ed_Bairro1->setText("centro");
   w->Ed_Cid1->setText("santos");

@@ -189,19 +189,19 @@ const Case kCases[] = {
      },
      [](const Ctx& c) { c.form()->Btn_Excluir->click(); },
      {kBrowse, false, "000002", "DOIS", {{"000001", "UM"}, {"000003", "TRES"}}, {"@question", kMsgRecordGone}}},
-    {"Gravar after Alterar of a row deleted meanwhile inserts nothing",
+    {"Closing the shared tables during Alterar leaves its lock: the row cannot be deleted, Gravar stores",
      [](const Ctx& c) {
        c.Seed("000001", "UM");
        c.OnView("000001", "UM");
        c.form()->Btn_Alterar->click();
-       // This window's lock dropped (as when another action closed the table).
+       // What readers of the shared tables once did to this window's lock.
        c.t.data->TBDespesa.Close();
        c.t.data->TBClientes.Close();
        c.t.data->TBMotociclista.Close();
        c.name()->setText("NOVO NOME");
-       c.OtherStationDeletes("000001");
+       EXPECT_THROW(c.OtherStationDeletes("000001"), tq::data::EngineError);
      },
-     Gravar, {kEdit, true, "000001", "NOVO NOME", {}, {kMsgRecordGone}}},
+     Gravar, {kBrowse, false, "", "", {{"000001", "NOVO NOME"}}, {}, "000001"}},
     {"Gravar of a code stored meanwhile by another station re-proposes, never overwrites",
      [](const Ctx& c) {
        Novo(c);

@@ -1,4 +1,4 @@
-// A second process that takes and holds record locks (registrations_lock_holder).
+// A second process that takes and holds record locks (tq_lock_holder).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -60,29 +60,20 @@ TEST_F(RegistrationsTest, AlterarHoldsTheLockUntilCancelar) {
   EXPECT_TRUE(boxes->empty());
 }
 
-TEST_F(RegistrationsTest, GravarOfARowAnotherProcessLockedMeanwhileKeepsTheTyping) {
+TEST_F(RegistrationsTest, ClosingTheSharedTableDuringAlterarLeavesTheLockUntilGravar) {
   AddRow("tbclientes", {{"CODCLI", "000001"}, {"RAZAOSOCIAL", "ALFA"}});
   client->ShowForm();
   client->Ed_Codcli->setText("000001");
   client->Ed_Razsoc->setText("ALFA");
   client->Btn_Alterar->click();
   client->Ed_Razsoc->setText("ALFA NOVA");
-  data->TBClientes.Close();  // this window's lock dropped (as the number check does)
-  OtherProcess other;
-  other.Hold("tbclientes", "CODCLI", "000001");
+  data->TBClientes.Close();  // what a reader of the shared table once did
+  EXPECT_EQ(OtherProcess::Try("tbclientes", "CODCLI", "000001"), "busy");
 
-  client->Btn_Gravar->click();
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().text(), kMsgLocked);
-  EXPECT_TRUE(client->Btn_Gravar->isEnabled()) << "still editing";
-  EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA NOVA");
-  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "RAZAOSOCIAL"), "ALFA");
-
-  other.Release();
-  boxes->Clear();
   client->Btn_Gravar->click();
   EXPECT_TRUE(boxes->empty());
   EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "RAZAOSOCIAL"), "ALFA NOVA");
+  EXPECT_EQ(OtherProcess::Try("tbclientes", "CODCLI", "000001"), "ok");
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "core/data_module.h"
+#include "forms/parameter_password.h"
 #include "forms/phone_plate.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "registrations/client_window.h"
 #include "registrations/company_window.h"
 #include "registrations/driver_window.h"
+#include "registrations/password_gates.h"
 #include "registrations/tests/registrations_fixture.h"
 
 namespace tq::registrations {
@@ -226,7 +228,18 @@ TEST_F(TypingTest, ClientAndCompanyPhonesTakeNineDigits) {
   EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "TELEFONE2_1"), "91234-5678");
 
   auto* company = Keep(new TTramelquin00Emp_0, Tramelquin00Emp_0);
-  Open(company);
+  {
+    tq::data::Table senha("Tramelquin2007", "tbsenha.db");
+    StoreParameterPassword(senha, "SEGREDO");
+  }
+  Open(company);  // Novo asks for the parameters password first
+  auto* gate = dynamic_cast<TTramelquin00Emp_1*>(tq::core::FindForm("TTramelquin00Emp_1"));
+  ASSERT_TRUE(gate && gate->isVisible());
+  gate->Edsenha->setText("SEGREDO");
+  gate->Btn_Confirmar->click();
+  ASSERT_TRUE(company->IsEditing());
+  company->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(company));
   company->Ed_Razsoc->setText("EMPRESA");
   company->Ed_Tel1_1->setFocus();
   Type("91234-5678");

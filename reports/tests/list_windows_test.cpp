@@ -28,6 +28,7 @@ enum class After {
   Cleared,  // today's dates, no code, no mode, Query1 closed
   Kept,     // the inputs as they were typed, Query1 open (the dialog was shown)
   Refused,  // the inputs as they were typed, Query1 closed
+  CodeRefused,  // the code's own check refused it before Imprimir acted: the code emptied, the rest kept
 };
 
 struct Case {
@@ -81,8 +82,8 @@ const std::vector<Case>& Cases() {
       {"issued, client 1", "4b_02", M1, M31, Client("000001"), {"0000000020/1/2", "0000000020/2/2"}, {},
        After::Cleared},
       {"issued, a typed code is padded", "4b_02", M1, M31, Client("2"), {"0000000021/1/1"}, {}, After::Cleared},
-      {"issued, blocked client", "4b_02", M1, M31, Client("3"), {}, {"Situação do Cliente BLOQUEADO.", kNone},
-       After::Cleared},
+      {"issued, blocked client", "4b_02", M1, M31, Client("3"), {}, {"Situação do Cliente BLOQUEADO."},
+       After::CodeRefused},
       // 4c_0, 4d_0: open entries of the kind due in the period, all types or one.
       {"receivables, all types", "4c_0", M1, M31, All(), {"6", "8", "7"}, {}, After::Kept},
       {"receivables, type 1", "4c_0", M1, M31, OfType("1"), {"6", "7"}, {}, After::Kept},
@@ -108,7 +109,7 @@ const std::vector<Case>& Cases() {
       {"paid slips, client 1", "4f_02", M1, M31, Client("000001"), {"20278", "20273"}, {}, After::Cleared},
       {"paid slips, client 2", "4f_02", M1, M31, Client("000002"), {"20275"}, {}, After::Cleared},
       {"paid slips, unknown client", "4f_02", M1, M31, Client("000099"), {},
-       {"Código do cliente inexistente.", kNone}, After::Cleared},
+       {"Código do cliente inexistente."}, After::CodeRefused},
   };
   return cases;
 }
@@ -145,6 +146,11 @@ TEST_F(ListWindowsTest, PrintFlowOverTheNineWindows) {
         if (w->CodeEdit) EXPECT_EQ(w->CodeEdit->text(), "");
         if (w->NameEdit) EXPECT_EQ(w->NameEdit->text(), "");
         if (w->Edcomp) EXPECT_FALSE(w->Edcomp->isChecked() || w->Edlanc->isChecked());
+        EXPECT_FALSE(w->query1().Active());
+        break;
+      case After::CodeRefused:
+        EXPECT_EQ(Text(w, "Eddata1"), QString::fromLatin1(c.from));
+        EXPECT_EQ(w->CodeEdit->text(), "");
         EXPECT_FALSE(w->query1().Active());
         break;
       case After::Kept:

@@ -30,6 +30,8 @@ struct Case {
   Setup setup;
   std::vector<std::string> rows;      // found, in this order (empty: refused)
   std::vector<const char*> messages;  // the boxes shown instead (none: the dialog)
+  // The code's own check refused it before Imprimir acted: the inputs stay.
+  bool refusedAtTheCode = false;
 };
 
 Setup Period(const char* from, const char* to, Setup more = {}) {
@@ -105,7 +107,7 @@ const std::vector<Case>& Cases() {
        {"0000000003", "0000000002"}},
       {"fixed salary, by date", "47_0", March([](QWidget* w) { T::Set(w, "Edcodmot", "000001"); T::Choose(w, "Ed_Ord", 1); }), {"0000000002", "0000000003"}},
       {"fixed salary, driver without salary", "47_0", March([](QWidget* w) { T::Set(w, "Edcodmot", "000002"); }), {},
-       {"Este motociclista não tem salário fixo.", kSelectDriver}},
+       {"Este motociclista não tem salário fixo."}, true},
       // 46_0: every order of the period.
       {"order listing", "46_0", March(), {"0000000002", "0000000003", "0000000004", "0000000005", "0000000007"}},
       {"order listing, empty date", "46_0", Period("01/03/2026", "  /  /    "), {}, {kNone}},
@@ -159,7 +161,10 @@ TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
     // The window after Imprimir: cleared (but 48_0 after its own refusal),
     // the order choice kept, the data closed.
     const bool kept = std::string(c.code) == "48_0" && !c.messages.empty() && c.messages[0] == kTotalsRefusal;
-    if (!kept) {
+    if (c.refusedAtTheCode) {
+      EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
+      EXPECT_EQ(w->CodeEdit->text(), "") << "the refused code emptied";
+    } else if (!kept) {
       EXPECT_EQ(Text(w, "Eddata1"), Today());
       EXPECT_EQ(Text(w, "Eddata2"), Today());
       if (w->CodeEdit) EXPECT_TRUE(w->CodeEdit->text().isEmpty());
@@ -191,9 +196,9 @@ TEST_F(ReportWindowsTest, QueriesTakeTheirValuesAsParameters) {
   // A code with quotes is refused by its look-up and breaks no query.
   tq::forms::ReportWindow* v = Window("49_02");
   March()(v);
-  v->CodeEdit->setText(QString::fromLatin1("1\" OR \"1\"=\"1"));
+  Set(v, "Edcodcli", QString::fromLatin1("1\" OR"));
   EXPECT_FALSE(Print("49_02"));
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Código do cliente inexistente.", kNone}));
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Código do cliente inexistente."}));
 }
 
 TEST_F(ReportWindowsTest, ActivationPutsTodayIntoThePeriod) {
@@ -291,17 +296,18 @@ TEST_F(ReportWindowsTest, SwitchingModeEmptiesTheCodeAndTheName) {
   EXPECT_EQ(w->Label3->text(), QString::fromUtf8("Motociclista : "));
   EXPECT_EQ(w->CodeEdit->text(), "");
   EXPECT_EQ(w->NameEdit->text(), "");
-  // A code typed under no mode is looked up for the mode at Imprimir: the
-  // client 000003 is blocked, so nothing prints under the client heading.
+  // A code typed under no mode is emptied when a mode is chosen: nothing
+  // prints under a heading the code was never looked up for.
   w->ClearReportWindow();
   w->CodeEdit->setText("3");
   w->CodeExit();
   Click(w, "Rbcliente");
+  EXPECT_EQ(w->CodeEdit->text(), "");
   Choose(w, "Edforma", 2);
   March()(w);
   TakeBoxes();
   EXPECT_FALSE(Print("42_0"));
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Situação do Cliente BLOQUEADO.", kSelectPerson}));
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>({kSelectPerson}));
   EXPECT_EQ(w->Label3->text(), "Cliente : ");  // the label keeps the last mode's caption
 }
 

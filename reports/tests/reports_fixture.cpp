@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
@@ -68,7 +70,19 @@ tq::forms::OutputChoiceDialog* ReportsTest::Dialog(const std::string& code) {
 void ReportsTest::Set(QWidget* form, const char* control, const QString& text) {
   QWidget* c = tq::ui::FindControl(form, QString::fromLatin1(control));
   ASSERT_NE(c, nullptr) << control;
-  tq::ui::SetControlText(c, text);
+  auto* edit = qobject_cast<QLineEdit*>(c);
+  if (!edit || qobject_cast<tq::ui::MaskEdit*>(c)) {
+    tq::ui::SetControlText(c, text);
+    return;
+  }
+  // A code is typed as the user types it (the edit keeps the focus).
+  auto* form_ = dynamic_cast<tq::ui::FormBehaviour*>(form);
+  if (form_ && !form->isVisible()) form_->ShowForm();
+  QApplication::setActiveWindow(form);
+  edit->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  edit->clear();
+  QTest::keyClicks(edit, text);
 }
 
 QString ReportsTest::Text(QWidget* form, const char* control) {
@@ -114,7 +128,7 @@ bool ReportsTest::Print(const std::string& code,
     shown = true;
     if (whileShown) whileShown(*dialog);
   });
-  Window(code)->Btn_ImprimirClick();
+  Window(code)->Btn_Imprimir->click();  // as the user presses it: the typed input committed first
   boxes->OnModalForm({});
   return shown;
 }

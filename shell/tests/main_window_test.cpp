@@ -23,6 +23,7 @@
 #include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
+#include "shell/new_password_window.h"
 #include "core/passwords.h"
 #include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
@@ -304,6 +305,82 @@ TEST_F(MainWindowTest, ScrambledPasswordLogsInOnceAndIsReplacedByHash) {
   EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Senha do usuário está incorreto!"));
   EXPECT_EQ(boxes->last().caption(), QString::fromUtf8("ATENÇÃO !!!"));
   EXPECT_EQ(CurrentUser(), "");
+}
+
+// A login with the published default password asks for a new password
+// (typed twice, in capitals as the login edit holds them), stores its hash
+// and only then logs the user in. Without an accepted new password nobody
+// is logged in and the stored password stays as it was.
+TEST_F(MainWindowTest, TheDefaultPasswordIsReplacedAtItsFirstLogin) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    const char *first, *second;  // nullptr: Retornar
+    std::vector<QString> boxes;
+    bool loggedIn;
+  };
+  const QString kept = QString::fromUtf8(kMsgDefaultPasswordKept);
+  const Case cases[] = {
+      {"a new password", HashPassword(kPublishedDefaultPassword), "nova1", "nova1", {}, true},
+      {"the default still scrambled", ScramblePassword(kPublishedDefaultPassword), "NOVA1", "NOVA1", {}, true},
+      {"Retornar", HashPassword(kPublishedDefaultPassword), nullptr, nullptr, {kept}, false},
+      {"no new password", HashPassword(kPublishedDefaultPassword), "", "", {QString::fromUtf8(kMsgNewPasswordEmpty), kept},
+       false},
+      {"the default again", HashPassword(kPublishedDefaultPassword), "TRAMELQUIN", "TRAMELQUIN",
+       {QString::fromUtf8(kMsgNewPasswordIsDefault), kept}, false},
+      {"a confirmation that differs", HashPassword(kPublishedDefaultPassword), "NOVA1", "NOVA2",
+       {QString::fromUtf8(kMsgNewPasswordMismatch), kept}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string user = "PADRAO" + std::to_string(++n);
+    AddUser(user, c.stored);
+    main->FormActivate();
+    int asked = 0;
+    boxes->OnModalForm([&](QWidget& form) {
+      ++asked;
+      auto* w = dynamic_cast<TTramelquin000_1*>(&form);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->Edsenha1->echoMode(), QLineEdit::Password);
+      if (!c.first) {
+        w->Btn_Retornar->click();
+        return;
+      }
+      w->Edsenha1->setText(c.first);
+      w->Edsenha2->setText(c.second);
+      w->Btn_Confirmar->click();
+    });
+    boxes->Clear();
+    Login(user, kPublishedDefaultPassword);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(boxes->texts(), c.boxes);
+    EXPECT_EQ(CurrentUser(), c.loggedIn ? user : "");
+    EXPECT_EQ(Enabled("Clientes1"), c.loggedIn);
+    const std::string stored = StoredPassword(user);
+    boxes->OnModalForm([&](QWidget&) { ++asked; });
+    if (!c.loggedIn) {
+      EXPECT_EQ(stored, c.stored) << "the stored password stays";
+      continue;
+    }
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_TRUE(CheckPassword(stored, "NOVA1"));
+    {
+      tq::data::Table users("Tramelquin2007", "tbusuario.db");
+      users.Open();
+      ASSERT_TRUE(users.FindKey({user}));
+      EXPECT_EQ(users.FieldByName("Login2").AsString(), stored) << "the confirmation too";
+    }
+    EXPECT_FALSE(CheckPassword(stored, kPublishedDefaultPassword));
+    main->ClickMenuItem("TrocardeUsurio1");
+    boxes->Clear();
+    Login(user, kPublishedDefaultPassword);
+    EXPECT_EQ(boxes->texts(), std::vector<QString>{QString::fromUtf8("Senha do usuário está incorreto!")});
+    Login(user, "NOVA1");
+    EXPECT_EQ(CurrentUser(), user);
+    EXPECT_EQ(asked, 1) << "asked only at the login with the default";
+    main->ClickMenuItem("TrocardeUsurio1");
+  }
 }
 
 TEST_F(MainWindowTest, EnterMovesThroughTheLoginPanel) {

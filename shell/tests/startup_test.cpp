@@ -21,6 +21,7 @@
 #include "core/passwords.h"
 #include "shell/first_start.h"
 #include "shell/main_window.h"
+#include "shell/new_password_window.h"
 #include "shell/splash_window.h"
 #include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
@@ -127,11 +128,20 @@ TEST_F(StartupTest, LoginOnAFirstStartWaitsForTheFirstUsersHash) {
     EXPECT_EQ(boxes->last().text(), "Senha do usuário está incorreto!");
     EXPECT_EQ(CurrentUser(), "");
     boxes->Clear();
+    // The published default password asks for a new one first.
+    boxes->OnModalForm([](QWidget& form) {
+      auto* w = dynamic_cast<TTramelquin000_1*>(&form);
+      ASSERT_NE(w, nullptr);
+      w->Edsenha1->setText("NOVA1");
+      w->Edsenha2->setText("NOVA1");
+      w->Btn_Confirmar->click();
+    });
     main->Edsenha->setText(kDefaultFirstPassword);
     main->Btn_Ok->click();
     EXPECT_TRUE(boxes->empty()) << testing::BoxTexts(*boxes);
     EXPECT_EQ(CurrentUser(), kDefaultFirstUser);
     EXPECT_TRUE(IsPasswordHash(StoredPassword(kDefaultFirstUser)));
+    EXPECT_TRUE(CheckPassword(StoredPassword(kDefaultFirstUser), "NOVA1"));
     DestroyAllForms();
   }
 }

@@ -1,6 +1,7 @@
 // Bank 001 (Banco do Brasil): CNAB240 and CNAB400 remittance, CNAB400 return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -41,53 +42,42 @@ std::string Especie240(TEspecieDocumento e) {
   }
 }
 
-std::string Emissao240(TEmissaoBoleto e) {
-  switch (e) {
-    case ebBancoEmite: return "11";
-    case ebClienteEmite: return "22";
-    case ebBancoReemite: return "41";
-    default: return "52";
-  }
-}
-
 std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(240);
+  Record r(240, t);
   r.F(1, 3, "001")
       .F(4, 4, "0000")
       .F(8, 1, "0")
-      .F(9, 9, Blanks(9))
+      .Blanks(9, 9)
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(33, 20, id.R0(ced.CodigoCedente, 20, kCodigoCedente))
-      .F(53, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(58, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(59, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(71, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(19, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(33, 20, ced.CodigoCedente, kCodigoCedente)
+      .R0(53, 5, conta.CodigoAgencia, kAgencia)
+      .R0(58, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(59, 12, conta.NumeroConta, kConta)
+      .R0(71, 1, conta.DigitoConta, kDigitoConta)
       .F(72, 1, " ")
-      .F(73, 30, L(ced.Nome, 30))
-      .F(103, 30, L("BANCO DO BRASIL", 30))
-      .F(133, 10, Blanks(10))
+      .L(73, 30, ced.Nome)
+      .L(103, 30, "BANCO DO BRASIL")
+      .Blanks(133, 10)
       .F(143, 1, "1")
-      .F(144, 8, Date8(c.DataArquivo))
+      .Date8(144, c.DataArquivo)
       .F(152, 6, "000000")
-      .F(158, 6, Num(c.NumeroArquivo, 6))
+      .Num(158, 6, c.NumeroArquivo)
       .F(164, 3, "030")
-      .F(167, 5, Zeros(5))
-      .F(172, 51, Blanks(51))
+      .Zeros(167, 5)
+      .Blanks(172, 51)
       .F(223, 3, "CSP")
       .F(226, 3, "0  ")
-      .F(229, 12, Blanks(12));
+      .Blanks(229, 12);
   return r.Take();
 }
 
 std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(240);
+  Record r(240, t);
   r.F(1, 3, "001")
       .F(4, 4, "0001")
       .F(8, 1, "1")
@@ -97,101 +87,49 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
       .F(14, 3, "020")
       .F(17, 1, " ")
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
-      .F(34, 20, id.R0(ced.CodigoCedente, 20, kCodigoCedente))
-      .F(54, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(59, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(60, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(72, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(19, 15, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(34, 20, ced.CodigoCedente, kCodigoCedente)
+      .R0(54, 5, conta.CodigoAgencia, kAgencia)
+      .R0(59, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(60, 12, conta.NumeroConta, kConta)
+      .R0(72, 1, conta.DigitoConta, kDigitoConta)
       .F(73, 1, " ")
-      .F(74, 30, L(ced.Nome, 30))
-      .F(104, 80, Blanks(80))
-      .F(184, 8, Num(c.NumeroArquivo, 8))
-      .F(192, 8, Date8(c.DataArquivo))
+      .L(74, 30, ced.Nome)
+      .Blanks(104, 80)
+      .Num(184, 8, c.NumeroArquivo)
+      .Date8(192, c.DataArquivo)
       .F(200, 8, "0       ")
-      .F(208, 33, Blanks(33));
+      .Blanks(208, 33);
   return r.Take();
 }
 
-// Whole days from `from` to `to`, when `to` is later; -1 otherwise.
-std::int64_t DiasDepois(TDateTime from, TDateTime to) {
-  return to > from ? static_cast<std::int64_t>(to.Serial()) - from.Serial() : -1;
-}
-
 std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  const bool juros = t.ValorMoraJuros > Currency();
-  const bool desconto = t.ValorDesconto > Currency();
-  const std::int64_t diasProtesto = DiasDepois(t.DataVencimento, t.DataProtesto);
-  const std::int64_t diasBaixa = DiasDepois(t.DataVencimento, t.DataBaixa);
-  Record r(240);
+  Record r(240, t);
   r.F(1, 3, "001")
       .F(4, 4, "0001")
       .F(8, 1, "3")
-      .F(9, 5, Num(2 * i + 1, 5))
+      .Num(9, 5, 2 * i + 1)
       .F(14, 1, "P")
       .F(15, 1, " ")
       .F(16, 2, ocorrencia)
-      .F(18, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(23, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(24, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(36, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(18, 5, conta.CodigoAgencia, kAgencia)
+      .R0(23, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(24, 12, conta.NumeroConta, kConta)
+      .R0(36, 1, conta.DigitoConta, kDigitoConta)
       .F(37, 1, " ")
-      .F(38, 20, id.NossoNumero(20, false))
+      .NossoNumero(38, 20, false)
       .F(58, 1, "1")
       .F(59, 1, "1")
       .F(60, 1, "1")
       .F(61, 2, Emissao240(t.EmissaoBoleto))
-      .F(63, 15, R0(t.SeuNumero, 15))
-      .F(78, 8, Date8(t.DataVencimento))
-      .F(86, 15, Amount(t.ValorDocumento, 15, t))
-      .F(101, 5, Zeros(5))
+      .R0(63, 15, t.SeuNumero)
+      .Date8(78, t.DataVencimento)
+      .Amount(86, 15, t.ValorDocumento)
+      .Zeros(101, 5)
       .F(106, 1, " ")
       .F(107, 2, Especie240(t.EspecieDocumento))
-      .F(109, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(110, 8, Date8(t.DataDocumento))
-      .F(118, 1, juros ? "1" : "0")
-      .F(119, 8, juros && !t.DataMoraJuros.IsEmpty() ? Date8(t.DataMoraJuros) : Zeros(8))
-      .F(127, 15, juros ? Amount(t.ValorMoraJuros, 15, t) : Zeros(15))
-      .F(142, 1, desconto ? "1" : "0")
-      .F(143, 8, desconto && !t.DataDesconto.IsEmpty() ? Date8(t.DataDesconto) : Zeros(8))
-      .F(151, 15, desconto ? Amount(t.ValorDesconto, 15, t) : Zeros(15))
-      .F(166, 15, Amount(t.ValorIOF, 15, t))
-      .F(181, 15, Amount(t.ValorAbatimento, 15, t))
-      .F(196, 25, L(t.SeuNumero, 25))
-      .F(221, 1, diasProtesto >= 0 ? "1" : "3")
-      .F(222, 2, diasProtesto >= 0 ? Num(diasProtesto, 2) : "00")
-      .F(224, 1, diasBaixa >= 0 ? "1" : "2")
-      .F(225, 3, diasBaixa >= 0 ? Num(diasBaixa, 3) : "000")
-      .F(228, 2, "09")
-      .F(230, 11, Blanks(11));
-  return r.Take();
-}
-
-std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& ocorrencia) {
-  const Identificadores id(t);
-  const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(240);
-  r.F(1, 3, "001")
-      .F(4, 4, "0001")
-      .F(8, 1, "3")
-      .F(9, 5, Num(2 * i + 2, 5))
-      .F(14, 1, "Q")
-      .F(15, 1, " ")
-      .F(16, 2, ocorrencia)
-      .F(18, 1, InscricaoSacado240(s.TipoInscricao))
-      .F(19, 15, id.R0(s.NumeroCPFCGC, 15, kCpfSacado))
-      .F(34, 40, L(s.Nome, 40))
-      .F(74, 40, L(Endereco3(e), 40))
-      .F(114, 15, L(e.Bairro, 15))
-      .F(129, 8, id.L0(e.CEP(), 8, kCep))
-      .F(137, 15, L(e.Cidade, 15))
-      .F(152, 2, RB(e.Estado(), 2))
-      .F(154, 1, "0")
-      .F(155, 15, Zeros(15))
-      .F(170, 71, Blanks(71));
+      .Encargos240("0", "00000000");
   return r.Take();
 }
 
@@ -236,74 +174,52 @@ std::string Especie400(TEspecieDocumento e) {
 }
 
 std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 8, "COBRANCA")
-      .F(20, 7, Blanks(7))
-      .F(27, 4, id.RB(conta.CodigoAgencia, 4, kAgencia))
-      .F(31, 1, id.RB(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(32, 15, id.L(t.Cedente.CodigoCedente, 15, kCodigoCedente))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, "BANCO DO BRASIL")
-      .F(95, 6, Date6(t.DataProcessamento))
-      .F(101, 7, Num(c.NumeroArquivo, 7))
-      .F(108, 287, Blanks(287))
+  Record r(400, t);
+  r.Remessa400()
+      .RB(27, 4, conta.CodigoAgencia, kAgencia)
+      .RB(31, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .L(32, 15, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Empresa400("BANCO DO BRASIL", t.DataProcessamento)
+      .Num(101, 7, c.NumeroArquivo)
+      .Blanks(108, 287)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail400(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(22, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(23, 15, id.L(ced.CodigoCedente, 15, kCodigoCedente))
-      .F(38, 25, id.L(ced.DigitoCodigoCedente, 25, kDigitoCodigoCedente))
-      .F(63, 16, id.NossoNumero(16, false))
-      .F(79, 4, Blanks(4))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 4, conta.CodigoAgencia, kAgencia)
+      .R0(22, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .L(23, 15, ced.CodigoCedente, kCodigoCedente)
+      .L(38, 25, ced.DigitoCodigoCedente, kDigitoCodigoCedente)
+      .NossoNumero(63, 16, false)
+      .Blanks(79, 4)
       .F(83, 3, "AI ")
       .F(86, 3, "019")
       .F(89, 1, "0")
       .F(90, 5, "00000")
       .F(95, 1, "0")
       .F(96, 6, "000000")
-      .F(102, 5, Blanks(5))
-      .F(107, 2, L(t.Carteira, 2))
-      .F(109, 2, R0(Ocorrencia400(t.TipoOcorrencia), 2))
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, "00000")
-      .F(148, 2, R0(Especie400(t.EspecieDocumento), 2))
-      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Blanks(102, 5)
+      .L(107, 2, t.Carteira)
+      .Titulo400(R0(Ocorrencia400(t.TipoOcorrencia), 2), R0(Especie400(t.EspecieDocumento), 2))
       .F(157, 4, "0000")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 37, L(s.Nome, 37))
-      .F(272, 3, Blanks(3))
-      .F(275, 37, L(Endereco3(s.Endereco), 37))
-      .F(312, 15, Blanks(15))
-      .F(327, 8, id.L0(s.Endereco.CEP(), 8, kCep))
-      .F(335, 15, L(s.Endereco.Cidade, 15))
-      .F(350, 2, RB(s.Endereco.Estado(), 2))
-      .F(352, 43, Blanks(43))
-      .F(395, 6, Num(index + 2, 6));
+      .Encargos400()
+      .InscricaoSacado400()
+      .L(235, 37, s.Nome)
+      .Blanks(272, 3)
+      .L(275, 37, Endereco3(s.Endereco))
+      .Blanks(312, 15)
+      .Praca400()
+      .Blanks(352, 43)
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
@@ -375,6 +291,39 @@ const char* const kMotivos001[] = {
     "65-Título com ordem de não protestar-não pode ser encaminhado a cartorio",
 };
 
+// The details of the 7-digit agreements begin with "7" and have a layout of
+// their own, which this reader does not read: refused before any slip, so
+// that such a file never reads as one without payments.
+void RecusarConvenio7(const TStringList& retorno) {
+  for (std::size_t i = 1; i + 1 < retorno.size(); ++i) {
+    if (!retorno[i].empty() && retorno[i][0] == '7') {
+      throw ExchangeError(Format("A leitura de arquivo de retorno para o %s não está disponível para os registros "
+                                 "de detalhe do tipo 7 (convênio de 7 posições)",
+                                 kNome));
+    }
+  }
+}
+
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {101, 107},
+    .detalhe = kDetalhe400.Com({
+        Texto(18, 21, CodigoAgencia),
+        Texto(22, 22, DigitoConta),
+        Texto(63, 73, NossoNumero),
+        TextoMotivo(81, 82, MotivoRejeicaoComando),
+        Texto(107, 108, Carteira),
+        Valor(189, 201, ValorDespesaCobranca),
+        Texto(347, 376, NomeSacado),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco001::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco001::VerificaMotivoRejeicaoComando},
+    .antesDosDetalhes = RecusarConvenio7,
+};
+
 }  // namespace
 
 bool TqbBanco001::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -391,12 +340,12 @@ bool TqbBanco001::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remess
       },
       [](const TqbTitulo& t, int i) {
         const std::string ocorrencia = Ocorrencia240(t);
-        return std::array{SegmentoP(t, i, ocorrencia), SegmentoQ(t, i, ocorrencia)};
+        return std::array{SegmentoP(t, i, ocorrencia), SegmentoQ240(kCodigo, t, i, ocorrencia)};
       });
 }
 
 bool TqbBanco001::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header400(cobranca, primeiro); }, Detail400, Trailer400);
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, Header400, Detail400, Trailer400);
 }
 
 bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -405,51 +354,7 @@ bool TqbBanco001::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco001::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 101, 107)));
-  // The details of the 7-digit agreements begin with "7" and have a layout
-  // of their own, which this reader does not read: refused before any slip,
-  // so that such a file never reads as one without payments.
-  for (std::size_t i = 1; i + 1 < retorno.size(); ++i) {
-    if (!retorno[i].empty() && retorno[i][0] == '7') {
-      throw ExchangeError(Format("A leitura de arquivo de retorno para o %s não está disponível para os registros "
-                                 "de detalhe do tipo 7 (convênio de 7 posições)",
-                                 kNome));
-    }
-  }
-
-  TextosPorCampo ocorrencias(&TqbBanco001::VerificaOcorrenciaOriginal);
-  TextosPorCampo motivos(&TqbBanco001::VerificaMotivoRejeicaoComando);
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 22, 22);
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 73);
-    t.MotivoRejeicaoComando = motivos(Sub(d, 81, 82));
-    t.Carteira = Text(d, 107, 108);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.DataCredito = t.DataOcorrencia;
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 189, 201);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.Sacado.Nome = Text(d, 347, 376);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, kCodigo, kNome);
 }
 
 std::string TqbBanco001::VerificaOcorrenciaOriginal(std::string_view codigo) {

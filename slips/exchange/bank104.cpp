@@ -3,6 +3,7 @@
 #include "slips/check_digits.h"
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -41,65 +42,50 @@ std::string Especie(TEspecieDocumento e) {
   }
 }
 
-std::string Emissao(TEmissaoBoleto e) {
-  switch (e) {
-    case ebBancoEmite: return "11";
-    case ebClienteEmite: return "22";
-    case ebBancoReemite: return "41";
-    default: return "52";
-  }
-}
-
 // Modulo 11 (weights up to 9, check-digit form) over the 5-digit branch and
 // the 12-digit account.
 std::string DigitoAgenciaConta(const TqbContaBancaria& conta) {
   return Modulo11(R0(conta.CodigoAgencia, 5) + R0(conta.NumeroConta, 12), 9, false);
 }
 
-std::int64_t DiasDepois(TDateTime from, TDateTime to) {
-  return to > from ? static_cast<std::int64_t>(to.Serial()) - from.Serial() : -1;
-}
-
 std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(240);
+  Record r(240, t);
   r.F(1, 3, "104")
       .F(4, 4, "0000")
       .F(8, 1, "0")
-      .F(9, 9, Blanks(9))
+      .Blanks(9, 9)
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(33, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(37, 11, id.R0(ced.CodigoCedente, 11, kCodigoCedente))
-      .F(48, 1, id.R0(ced.DigitoCodigoCedente, 1, kDigitoCodigoCedente))
-      .F(49, 4, Blanks(4))
-      .F(53, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(58, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(59, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(71, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(19, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(33, 4, conta.CodigoAgencia, kAgencia)
+      .R0(37, 11, ced.CodigoCedente, kCodigoCedente)
+      .R0(48, 1, ced.DigitoCodigoCedente, kDigitoCodigoCedente)
+      .Blanks(49, 4)
+      .R0(53, 5, conta.CodigoAgencia, kAgencia)
+      .R0(58, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(59, 12, conta.NumeroConta, kConta)
+      .R0(71, 1, conta.DigitoConta, kDigitoConta)
       .F(72, 1, dv)
-      .F(73, 30, L(ced.Nome, 30))
-      .F(103, 30, L("CAIXA ECONOMICA FEDERAL", 30))
-      .F(133, 10, Blanks(10))
+      .L(73, 30, ced.Nome)
+      .L(103, 30, "CAIXA ECONOMICA FEDERAL")
+      .Blanks(133, 10)
       .F(143, 1, "1")
-      .F(144, 8, Date8(c.DataArquivo))
+      .Date8(144, c.DataArquivo)
       .F(152, 6, "000000")
-      .F(158, 6, Num(c.NumeroArquivo, 6))
+      .Num(158, 6, c.NumeroArquivo)
       .F(164, 3, "030")
-      .F(167, 5, Zeros(5))
-      .F(172, 20, Blanks(20))
-      .F(192, 20, c.TipoMovimento == tmRemessaTeste ? L("REMESSA-TESTE", 20) : Blanks(20))
-      .F(212, 29, Blanks(29));
+      .Zeros(167, 5)
+      .Blanks(172, 20)
+      .L(192, 20, c.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE" : "")
+      .Blanks(212, 29);
   return r.Take();
 }
 
 std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::string& dv) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(240);
+  Record r(240, t);
   r.F(1, 3, "104")
       .F(4, 4, "0001")
       .F(8, 1, "1")
@@ -109,196 +95,117 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
       .F(14, 3, "020")
       .F(17, 1, " ")
       .F(18, 1, InscricaoCedente240(ced.TipoInscricao))
-      .F(19, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
-      .F(34, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(38, 11, id.R0(ced.CodigoCedente, 11, kCodigoCedente))
-      .F(49, 1, id.R0(ced.DigitoCodigoCedente, 1, kDigitoCodigoCedente))
-      .F(50, 4, Blanks(4))
-      .F(54, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(59, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(60, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(72, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(19, 15, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(34, 4, conta.CodigoAgencia, kAgencia)
+      .R0(38, 11, ced.CodigoCedente, kCodigoCedente)
+      .R0(49, 1, ced.DigitoCodigoCedente, kDigitoCodigoCedente)
+      .Blanks(50, 4)
+      .R0(54, 5, conta.CodigoAgencia, kAgencia)
+      .R0(59, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(60, 12, conta.NumeroConta, kConta)
+      .R0(72, 1, conta.DigitoConta, kDigitoConta)
       .F(73, 1, dv)
-      .F(74, 30, L(ced.Nome, 30))
-      .F(104, 80, Blanks(80))
-      .F(184, 8, Num(c.NumeroArquivo, 8))
-      .F(192, 8, Date8(c.DataArquivo))
-      .F(200, 8, Date8(c.DataArquivo))
-      .F(208, 33, Blanks(33));
+      .L(74, 30, ced.Nome)
+      .Blanks(104, 80)
+      .Num(184, 8, c.NumeroArquivo)
+      .Date8(192, c.DataArquivo)
+      .Date8(200, c.DataArquivo)
+      .Blanks(208, 33);
   return r.Take();
 }
 
 std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  const bool juros = t.ValorMoraJuros > Currency();
-  const bool desconto = t.ValorDesconto > Currency();
-  const std::int64_t diasProtesto = DiasDepois(t.DataVencimento, t.DataProtesto);
-  const std::int64_t diasBaixa = DiasDepois(t.DataVencimento, t.DataBaixa);
-  const std::string emissao = Emissao(t.EmissaoBoleto);
-  Record r(240);
+  const std::string emissao = Emissao240(t.EmissaoBoleto);
+  Record r(240, t);
   r.F(1, 3, "104")
       .F(4, 4, "0001")
       .F(8, 1, "3")
-      .F(9, 5, Num(2 * i + 1, 5))
+      .Num(9, 5, 2 * i + 1)
       .F(14, 1, "P")
       .F(15, 1, " ")
       .F(16, 2, movimento)
-      .F(18, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(23, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(24, 12, id.R0(conta.NumeroConta, 12, kConta))
-      .F(36, 1, id.R0(conta.DigitoConta, 1, kDigitoConta))
+      .R0(18, 5, conta.CodigoAgencia, kAgencia)
+      .R0(23, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(24, 12, conta.NumeroConta, kConta)
+      .R0(36, 1, conta.DigitoConta, kDigitoConta)
       .F(37, 1, DigitoAgenciaConta(conta))
-      .F(38, 9, Blanks(9))
-      .F(47, 11, id.R0(t.NossoNumero, 11, kNossoNumero))
+      .Blanks(38, 9)
+      .R0(47, 11, t.NossoNumero, kNossoNumero)
       .F(58, 1, "1")
       .F(59, 1, "1")
       .F(60, 1, "2")
       .F(61, 1, emissao.substr(0, 1))
       .F(62, 1, emissao.substr(1, 1))
-      .F(63, 11, R0(t.SeuNumero, 11))
-      .F(74, 4, Blanks(4))
-      .F(78, 8, Date8(t.DataVencimento))
-      .F(86, 15, Amount(t.ValorDocumento, 15, t))
+      .R0(63, 11, t.SeuNumero)
+      .Blanks(74, 4)
+      .Date8(78, t.DataVencimento)
+      .Amount(86, 15, t.ValorDocumento)
       .F(101, 5, "00000")
       .F(106, 1, "0")
       .F(107, 2, Especie(t.EspecieDocumento))
-      .F(109, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(110, 8, Date8(t.DataDocumento))
-      .F(118, 1, juros ? "1" : "4")
-      .F(119, 8, juros && !t.DataMoraJuros.IsEmpty() ? Date8(t.DataMoraJuros) : Zeros(8))
-      .F(127, 15, juros ? Amount(t.ValorMoraJuros, 15, t) : Zeros(15))
-      .F(142, 1, desconto ? "1" : "0")
-      .F(143, 8, desconto && !t.DataDesconto.IsEmpty() ? Date8(t.DataDesconto) : Date8(t.DataVencimento))
-      .F(151, 15, desconto ? Amount(t.ValorDesconto, 15, t) : Zeros(15))
-      .F(166, 15, Amount(t.ValorIOF, 15, t))
-      .F(181, 15, Amount(t.ValorAbatimento, 15, t))
-      .F(196, 25, L(t.SeuNumero, 25))
-      .F(221, 1, diasProtesto >= 0 ? "1" : "3")
-      .F(222, 2, diasProtesto >= 0 ? Num(diasProtesto, 2) : "00")
-      .F(224, 1, diasBaixa >= 0 ? "1" : "2")
-      .F(225, 3, diasBaixa >= 0 ? Num(diasBaixa, 3) : "000")
-      .F(228, 2, "09")
-      .F(230, 11, Blanks(11));
-  return r.Take();
-}
-
-std::string SegmentoQ(const TqbTitulo& t, int i, const std::string& movimento) {
-  const Identificadores id(t);
-  const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(240);
-  r.F(1, 3, "104")
-      .F(4, 4, "0001")
-      .F(8, 1, "3")
-      .F(9, 5, Num(2 * i + 2, 5))
-      .F(14, 1, "Q")
-      .F(15, 1, " ")
-      .F(16, 2, movimento)
-      .F(18, 1, InscricaoSacado240(s.TipoInscricao))
-      .F(19, 15, id.R0(s.NumeroCPFCGC, 15, kCpfSacado))
-      .F(34, 40, L(s.Nome, 40))
-      .F(74, 40, L(Endereco3(e), 40))
-      .F(114, 15, L(e.Bairro, 15))
-      .F(129, 8, id.L0(e.CEP(), 8, kCep))
-      .F(137, 15, L(e.Cidade, 15))
-      .F(152, 2, RB(e.Estado(), 2))
-      .F(154, 1, "0")
-      .F(155, 15, Zeros(15))
-      .F(170, 71, Blanks(71));
+      .Encargos240("4", Date8(t.DataVencimento));
   return r.Take();
 }
 
 std::string Header400(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(31, 11, id.R0(conta.NumeroConta, 11, kConta))
-      .F(42, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(43, 4, Blanks(4))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L("C ECON FEDERAL", 15))
-      .F(95, 6, Date6(c.DataArquivo))
-      .F(101, 289, Blanks(289))
-      .F(390, 5, Num(c.NumeroArquivo, 5))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 4, conta.CodigoAgencia, kAgencia)
+      .R0(31, 11, conta.NumeroConta, kConta)
+      .L(42, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(43, 4)
+      .Empresa400("C ECON FEDERAL", c.DataArquivo)
+      .Blanks(101, 289)
+      .Num(390, 5, c.NumeroArquivo)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail400(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(22, 11, id.R0(conta.NumeroConta, 11, kConta))
-      .F(33, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(34, 2, Blanks(2))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 4, conta.CodigoAgencia, kAgencia)
+      .R0(22, 11, conta.NumeroConta, kConta)
+      .L(33, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(34, 2)
       .F(36, 2, "00")
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 10, id.R0(t.NossoNumero, 10, kNossoNumero))
-      .F(73, 1, R0(t.GetDigitoNossoNumero(), 1))
-      .F(74, 3, Blanks(3))
-      .F(77, 30, L(InstrucoesTexto(t), 30))
-      .F(107, 2, R0(t.Carteira, 2))
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 10, t.NossoNumero, kNossoNumero)
+      .R0(73, 1, t.GetDigitoNossoNumero())
+      .Blanks(74, 3)
+      .L(77, 30, InstrucoesTexto(t))
+      .R0(107, 2, t.Carteira)
       .F(109, 2, "01")
-      .F(111, 10, L(t.SeuNumero, 10))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, Zeros(5))
+      .L(111, 10, t.SeuNumero)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo())
+      .Zeros(143, 5)
       .F(148, 2, "09")
       .F(150, 1, "N")
-      .F(151, 6, Date6(t.DataDocumento))
-      .F(157, 4, Blanks(4))
-      .F(161, 58, Zeros(58))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 16, Zeros(16))
-      .F(368, 22, Blanks(22))
+      .Date6(151, t.DataDocumento)
+      .Blanks(157, 4)
+      .Zeros(161, 58)
+      .Sacado400()
+      .Zeros(352, 16)
+      .Blanks(368, 22)
       .F(390, 2, "00")
       .F(392, 2, "00")
       .F(394, 1, "1")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
 // ---------------------------------------------------------------------------
 // Return
 
-TTipoInscricao Inscricao240(std::string_view c) {
-  return c == "1" ? tiPessoaFisica : c == "2" ? tiPessoaJuridica : tiOutro;
-}
-
-Currency Valor(std::string_view field) {
-  if (AllZeros(field)) return Currency();
-  return ToAmount(field);
-}
-
-Currency ValorTrim(std::string_view field) {
-  if (AllZeros(field)) return Currency();
-  return ToAmount(Trim(field));
-}
-
-TDateTime Data8(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate8(field); }
-TDateTime Data6(std::string_view field) { return AllZeros(field) ? TDateTime() : ToDate6(field); }
-
-TTipoOcorrencia Ocorrencia240(int n) {
+TTipoOcorrencia Tipo240(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3:
@@ -326,7 +233,7 @@ TTipoOcorrencia Ocorrencia240(int n) {
   }
 }
 
-TTipoOcorrencia Ocorrencia400(int n) {
+TTipoOcorrencia Tipo400(int n) {
   switch (n) {
     case 1: return toRetornoRegistroConfirmado;
     case 2: return toRetornoBaixado;
@@ -472,7 +379,71 @@ std::string Rejeicao400(int n) {
   }
 }
 
-bool Rejeicao(TTipoOcorrencia o) { return o == toRetornoRegistroRecusado || o == toRetornoComandoRecusado; }
+using enum Alvo;
+
+// Both readers of bank 104 read a field of zeros or blanks as no date, no
+// amount and file number 0.
+
+// CNAB240: the payee of every slip from the file header; a slip from a
+// segment T and the segment U after it.
+constexpr Leiaute kCedente240 = {
+    Inscricao240(18, TipoInscricao),
+    Texto(19, 32, NumeroCPFCGC),
+    Texto(33, 47, CodigoCedente),
+    Texto(48, 48, DigitoCodigoCedente),
+    Texto(53, 57, CodigoAgencia),
+    Texto(58, 58, DigitoAgencia),
+    Texto(59, 70, NumeroConta),
+    Texto(71, 71, DigitoConta),
+    Aparado(73, 102, NomeCedente),
+};
+
+constexpr Leiaute kSegmentoT = Leiaute{
+    Texto(16, 17, OcorrenciaOriginal),
+    Ocorrencia(16, 17),
+    MotivoRecusa(214, 215),
+    Texto(47, 56, NossoNumero),
+    Texto(59, 69, SeuNumero),
+    Data8(74, 81, DataVencimento),
+    Valor(82, 96, ValorDocumento),
+    Inscricao240(133, TipoInscricaoSacado),
+    Texto(135, 148, NumeroCPFCGCSacado),
+    Aparado(149, 188, NomeSacado),
+    Valor(199, 213, ValorDespesaCobranca),
+}.LerComOcorrencia({MotivoRejeicaoComando});
+
+constexpr Leiaute kSegmentoU = {
+    Valor(18, 32, ValorMoraJuros),
+    Valor(33, 47, ValorDesconto),
+    Valor(48, 62, ValorAbatimento),
+    Valor(63, 77, ValorIOF),
+    ValorAparado(108, 122, ValorOutrasDespesas),
+    ValorAparado(123, 137, ValorOutrosCreditos),
+    Data8(138, 145, DataOcorrencia),
+    Data8(146, 153, DataCredito),
+};
+
+constexpr Tabelas kTabelas240 = {.ocorrencia = Tipo240, .motivoRecusa = Rejeicao240};
+
+constexpr Leitor400 kLeitor400 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .minimoLinhas = 3,
+    .numeroArquivo = {390, 394},
+    .zerosVazios = true,
+    .detalhe = kDetalhe400.Sem({SeuNumero, DescricaoOcorrenciaOriginal})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(22, 32, NumeroConta),
+                       Texto(33, 33, DigitoConta),
+                       Texto(38, 62, NumeroDocumento),
+                       Texto(63, 72, NossoNumero),
+                       MotivoRecusa(80, 82),
+                       Texto(107, 108, Carteira),
+                       Data(294, 299, DataCredito),
+                   })
+                   .LerComOcorrencia({MotivoRejeicaoComando}),
+    .tabelas = {.ocorrencia = Tipo400, .motivoRecusa = Rejeicao400},
+};
 
 }  // namespace
 
@@ -491,12 +462,12 @@ bool TqbBanco104::GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remess
       },
       [](const TqbTitulo& t, int i) {
         const std::string movimento = Ocorrencia240(t);
-        return std::array{SegmentoP(t, i, movimento), SegmentoQ(t, i, movimento)};
+        return std::array{SegmentoP(t, i, movimento), SegmentoQ240(kCodigo, t, i, movimento)};
       });
 }
 
 bool TqbBanco104::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header400(cobranca, primeiro); }, Detail400, Trailer400);
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, Header400, Detail400, Trailer400);
 }
 
 bool TqbBanco104::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -525,22 +496,16 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
     throw ExchangeError("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
   }
 
-  // Payee data of the file header, given to the slip of every segment T.
-  TqbCedente cedente;
-  cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
-  cedente.TipoInscricao = Inscricao240(Sub(h, 18, 18));
-  cedente.NumeroCPFCGC = Text(h, 19, 32);
-  cedente.CodigoCedente = Text(h, 33, 47);
-  cedente.DigitoCodigoCedente = Text(h, 48, 48);
-  cedente.ContaBancaria.CodigoAgencia = Text(h, 53, 57);
-  cedente.ContaBancaria.DigitoAgencia = Text(h, 58, 58);
-  cedente.ContaBancaria.NumeroConta = Text(h, 59, 70);
-  cedente.ContaBancaria.DigitoConta = Text(h, 71, 71);
-  cedente.Nome = TextTrim(h, 73, 102);
+  LeitorDeCampos<kTabelas240, true> campos;
+  // The payee of the file header, given to the slip of every segment T.
+  TqbTitulo arquivo;
+  campos.Ler<kCedente240>(arquivo, Linha(h));
+  arquivo.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
 
   const std::string& lote = retorno[1];
   if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
-  cobranca.DataArquivo = Data8(Sub(lote, 192, 199));
+  const std::string_view data = Sub(lote, 192, 199);
+  cobranca.DataArquivo = AllZeros(data) ? TDateTime() : ToDate8(data);
   cobranca.NumeroArquivo = AllZeros(Sub(lote, 184, 191)) ? 0 : ToInt(Trim(Sub(lote, 184, 191)));
 
   // Groups of a segment T and the segment U after it. A line of any other
@@ -555,35 +520,12 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
     }
     AdicionarLido(cobranca.Titulos(), [&](TqbTitulo& t) {
       if (segmento == "T") {
-        // The payee data of the file header come with the segment T.
-        t.Cedente = cedente;
-        const std::string& d = retorno[i];
-        t.OcorrenciaOriginal = Text(d, 16, 17);
-        t.TipoOcorrencia = Ocorrencia240(ToInt(Sub(d, 16, 17)));
-        if (Rejeicao(t.TipoOcorrencia)) {
-          const std::string texto = Rejeicao240(ToInt(Sub(d, 214, 215)));
-          t.MotivoRejeicaoComando = texto.empty() ? Text(d, 214, 215) + " - Outros motivos" : texto;
-        }
-        t.NossoNumero = Text(d, 47, 56);
-        t.SeuNumero = Text(d, 59, 69);
-        t.DataVencimento = Data8(Sub(d, 74, 81));
-        t.ValorDocumento = Valor(Sub(d, 82, 96));
-        t.Sacado.TipoInscricao = Inscricao240(Sub(d, 133, 133));
-        t.Sacado.NumeroCPFCGC = Text(d, 135, 148);
-        t.Sacado.Nome = TextTrim(d, 149, 188);
-        t.ValorDespesaCobranca = Valor(Sub(d, 199, 213));
+        t.Cedente = arquivo.Cedente;
+        campos.Ler<kSegmentoT>(t, Linha(retorno[i]));
         ++i;
       }
       if (i < fim && Sub(retorno[i], 14, 14) == "U") {
-        const std::string& d = retorno[i];
-        t.ValorMoraJuros = Valor(Sub(d, 18, 32));
-        t.ValorDesconto = Valor(Sub(d, 33, 47));
-        t.ValorAbatimento = Valor(Sub(d, 48, 62));
-        t.ValorIOF = Valor(Sub(d, 63, 77));
-        t.ValorOutrasDespesas = ValorTrim(Sub(d, 108, 122));
-        t.ValorOutrosCreditos = ValorTrim(Sub(d, 123, 137));
-        t.DataOcorrencia = Data8(Sub(d, 138, 145));
-        t.DataCredito = Data8(Sub(d, 146, 153));
+        campos.Ler<kSegmentoU>(t, Linha(retorno[i]));
         ++i;
       }
     });
@@ -592,40 +534,7 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
 }
 
 bool TqbBanco104::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::TamanhoEMarcaCNAB400, 3);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = Data6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = AllZeros(Sub(h, 390, 394)) ? 0 : ToInt(Trim(Sub(h, 390, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 32);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 33, 33);
-    t.NumeroDocumento = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 72);
-    t.Carteira = Text(d, 107, 108);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.TipoOcorrencia = Ocorrencia400(ToInt(Sub(d, 109, 110)));
-    if (Rejeicao(t.TipoOcorrencia)) {
-      const std::string texto = Rejeicao400(ToInt(Sub(d, 80, 82)));
-      t.MotivoRejeicaoComando = texto.empty() ? Text(d, 80, 82) + " - Outros motivos" : texto;
-    }
-    t.DataOcorrencia = Data6(Sub(d, 111, 116));
-    t.ValorDocumento = Valor(Sub(d, 153, 165));
-    t.ValorDespesaCobranca = Valor(Sub(d, 176, 188));
-    t.ValorIOF = Valor(Sub(d, 215, 227));
-    t.ValorAbatimento = Valor(Sub(d, 228, 240));
-    t.ValorDesconto = Valor(Sub(d, 241, 253));
-    t.ValorMoraJuros = Valor(Sub(d, 267, 279));
-    t.ValorOutrosCreditos = ValorTrim(Sub(d, 280, 292));
-    t.DataCredito = Data6(Sub(d, 294, 299));
-  });
-  return true;
+  return LerRetorno400<kLeitor400>(cobranca, retorno, kCodigo, kNome);
 }
 
 }  // namespace tq::slips::exchange

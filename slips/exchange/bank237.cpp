@@ -1,6 +1,7 @@
 // Bank 237 (Banco Bradesco S.A.): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -12,24 +13,19 @@ constexpr std::string_view kCodigo = "237";
 constexpr std::string_view kNome = "Banco Bradesco S.A.";
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
+  Record r(400, t);
+  r.Remessa400()
       .F(27, 3, "000")
-      .F(30, 4, R0(t.Carteira, 4))
-      .F(34, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(39, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(46, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L(conta.Banco.Nome(), 15))
-      .F(95, 6, Date6(c.DataArquivo))
-      .F(101, 8, Blanks(8))
+      .R0(30, 4, t.Carteira)
+      .R0(34, 5, conta.CodigoAgencia, kAgencia)
+      .R0(39, 7, conta.NumeroConta, kConta)
+      .L(46, 1, conta.DigitoConta, kDigitoConta)
+      .Empresa400(conta.Banco.Nome(), c.DataArquivo)
+      .Blanks(101, 8)
       .F(109, 2, "MX")
-      .F(111, 7, Num(c.NumeroArquivo, 7))
-      .F(118, 277, Blanks(277))
+      .Num(111, 7, c.NumeroArquivo)
+      .Blanks(118, 277)
       .F(395, 6, "000001");
   return r.Take();
 }
@@ -39,53 +35,51 @@ std::string EnderecoCompleto(const TqbEndereco& e) {
 }
 
 std::string Detail(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
-      .F(2, 19, Zeros(19))
+      .Zeros(2, 19)
       .F(21, 1, "0")
-      .F(22, 3, R0(t.Carteira, 3))
-      .F(25, 5, id.R0(conta.CodigoAgencia, 5, kAgencia))
-      .F(30, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 3, R0(conta.Banco.Codigo(), 3))
+      .R0(22, 3, t.Carteira)
+      .R0(25, 5, conta.CodigoAgencia, kAgencia)
+      .R0(30, 7, conta.NumeroConta, kConta)
+      .L(37, 1, conta.DigitoConta, kDigitoConta)
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 3, conta.Banco.Codigo())
       .F(66, 5, "00000")
-      .F(71, 11, id.R0(t.NossoNumero, 11, kNossoNumero))
-      .F(82, 1, R0(t.GetDigitoNossoNumero(), 1))
-      .F(83, 10, Zeros(10))
+      .R0(71, 11, t.NossoNumero, kNossoNumero)
+      .R0(82, 1, t.GetDigitoNossoNumero())
+      .Zeros(83, 10)
       .F(93, 2, "1N")
-      .F(95, 11, Blanks(11))
+      .Blanks(95, 11)
       .F(106, 1, "2")
-      .F(107, 2, Blanks(2))
+      .Blanks(107, 2)
       .F(109, 2, "01")
-      .F(111, 10, L(t.SeuNumero, 10))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, Zeros(5))
+      .L(111, 10, t.SeuNumero)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo())
+      .Zeros(143, 5)
       .F(148, 2, "05")
       .F(150, 1, "N")
-      .F(151, 6, Date6(t.DataDocumento))
-      .F(157, 4, Blanks(4))
-      .F(161, 13, Zeros(13))
-      .F(174, 6, Blanks(6))
-      .F(180, 13, Zeros(13))
-      .F(193, 13, Zeros(13))
-      .F(206, 13, Zeros(13))
-      .F(219, 2, Inscricao400(t.Sacado.TipoInscricao))
-      .F(221, 14, id.R0(t.Sacado.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(t.Sacado.Nome, 40))
-      .F(275, 40, L(EnderecoCompleto(t.Sacado.Endereco), 40))
-      .F(315, 12, Blanks(12))
-      .F(327, 8, id.L0(t.Sacado.Endereco.CEP(), 8, kCep))
-      .F(335, 60, L(InstrucoesTexto(t), 60))
-      .F(395, 6, Num(index + 2, 6));
+      .Date6(151, t.DataDocumento)
+      .Blanks(157, 4)
+      .Zeros(161, 13)
+      .Blanks(174, 6)
+      .Zeros(180, 13)
+      .Zeros(193, 13)
+      .Zeros(206, 13)
+      .InscricaoSacado400()
+      .L(235, 40, t.Sacado.Nome)
+      .L(275, 40, EnderecoCompleto(t.Sacado.Endereco))
+      .Blanks(315, 12)
+      .L0(327, 8, t.Sacado.Endereco.CEP(), kCep)
+      .L(335, 60, InstrucoesTexto(t))
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int code) {
+TTipoOcorrencia Tipo(int code) {
   switch (code) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -144,6 +138,26 @@ std::string MotivoRejeicao(int code) {
   }
 }
 
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {109, 113},
+    .detalhe = kDetalhe400.Sem({SeuNumero}).Com({
+        Texto(22, 24, Carteira),
+        Texto(25, 29, CodigoAgencia),
+        Texto(30, 36, NumeroConta),
+        Texto(37, 37, DigitoConta),
+        Texto(38, 62, NumeroDocumento),
+        Texto(71, 81, NossoNumero),
+        Valor(189, 201, ValorOutrasDespesas),
+        DataOuVazia(296, 301, DataCredito),
+        MotivoRecusa(319, 320),
+    }),
+    .tabelas = {.ocorrencia = Tipo,
+                .textoOcorrencia = &TqbBanco237::VerificaOcorrenciaOriginal,
+                .motivoRecusa = MotivoRejeicao},
+};
+
 }  // namespace
 
 bool TqbBanco237::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -157,7 +171,7 @@ bool TqbBanco237::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco237::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); }, Detail, Trailer400);
+  return GerarRemessa400(cobranca, remessa, kCodigo, kNome, Header, Detail, Trailer400);
 }
 
 bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
@@ -177,43 +191,7 @@ bool TqbBanco237::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) 
 }
 
 bool TqbBanco237::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, kCodigo, kNome, Cabecalho400::Marca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
-  TextosPorCampo ocorrencias(&TqbBanco237::VerificaOcorrenciaOriginal);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Carteira = Text(d, 22, 24);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 25, 29);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 30, 36);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 37, 37);
-    t.NumeroDocumento = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 71, 81);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorOutrasDespesas = ToAmount(d, 189, 201);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
-    if (t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado) {
-      const std::string motivo = MotivoRejeicao(ToInt(Sub(d, 319, 320)));
-      t.MotivoRejeicaoComando = motivo.empty() ? Text(d, 319, 320) + " - Outros motivos" : motivo;
-    }
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, kCodigo, kNome);
 }
 
 std::string TqbBanco237::VerificaOcorrenciaOriginal(std::string_view codigo) {

@@ -4,6 +4,7 @@
 
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -13,8 +14,9 @@ namespace {
 
 // Inscription number: for "01" (CPF) the first nine characters, "000" and the
 // tenth and eleventh, as typed; otherwise right, zeros.
-std::string NumeroInscricao(const Identificadores& id, const std::string& codigo, const std::string& numero,
+std::string NumeroInscricao(const TqbTitulo& t, const std::string& codigo, const std::string& numero,
                             std::string_view campo) {
+  const Identificadores id(t);
   if (codigo == "01") {
     id.Cabe(numero, 11, campo);
     const std::string_view n(numero);
@@ -61,90 +63,96 @@ std::string DiasProtesto(const TqbTitulo& t) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 1, "0")
-      .F(2, 25, L("1REMESSA01COBRANCA", 25))
+  Record r(400, t);
+  r.Remessa400()
       .F(27, 1, "0")
-      .F(28, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .R0(28, 4, conta.CodigoAgencia, kAgencia)
       .F(32, 1, "0")
-      .F(33, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(40, 7, Blanks(7))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L(conta.Banco.Nome(), 15))
-      .F(95, 6, Date6(c.DataArquivo))
+      .R0(33, 7, conta.NumeroConta, kConta)
+      .Blanks(40, 7)
+      .Empresa400(conta.Banco.Nome(), c.DataArquivo)
       .F(101, 8, "01600BPI")
-      .F(109, 286, Blanks(286))
+      .Blanks(109, 286)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail(const TqbTitulo& t, int index, const std::string& movimento) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
   const std::string inscCed = Inscricao400(ced.TipoInscricao);
   const std::string inscSac = Inscricao400(s.TipoInscricao);
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, inscCed)
-      .F(4, 14, NumeroInscricao(id, inscCed, ced.NumeroCPFCGC, kCpfCedente))
+      .F(4, 14, NumeroInscricao(t, inscCed, ced.NumeroCPFCGC, kCpfCedente))
       .F(18, 1, "0")
-      .F(19, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .R0(19, 4, conta.CodigoAgencia, kAgencia)
       .F(23, 1, "0")
-      .F(24, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(31, 7, Blanks(7))
-      .F(38, 25, L(t.SeuNumero, 25))
+      .R0(24, 7, conta.NumeroConta, kConta)
+      .Blanks(31, 7)
+      .L(38, 25, t.SeuNumero)
       .F(63, 2, "00")
-      .F(65, 7, id.R0(t.NossoNumero, 7, kNossoNumero))
+      .R0(65, 7, t.NossoNumero, kNossoNumero)
       .F(72, 4, "0000")
-      .F(76, 13, Zeros(13))
-      .F(89, 7, Blanks(7))
-      .F(96, 9, Zeros(9))
-      .F(105, 3, Blanks(3))
-      .F(108, 1, R0(t.Carteira, 1))
+      .Zeros(76, 13)
+      .Blanks(89, 7)
+      .Zeros(96, 9)
+      .Blanks(105, 3)
+      .R0(108, 1, t.Carteira)
       .F(109, 2, movimento)
-      .F(111, 10, L(t.SeuNumero, 10))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, Zeros(5))
+      .L(111, 10, t.SeuNumero)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo())
+      .Zeros(143, 5)
       .F(148, 2, Especie(t.EspecieDocumento))
       .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Date6(151, t.DataDocumento)
       .F(157, 2, DiasProtesto(t))
-      .F(159, 2, Blanks(2))
+      .Blanks(159, 2)
       .F(161, 1, "0")
-      .F(162, 12, AmountHalfEven(t.ValorMoraJuros, 12, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "999999"))
-      .F(180, 13, AmountHalfEven(t.ValorDesconto, 13, t))
-      .F(193, 13, AmountHalfEven(t.ValorIOF, 13, t))
-      .F(206, 13, AmountHalfEven(t.ValorAbatimento, 13, t))
+      .AmountHalfEven(162, 12, t.ValorMoraJuros)
+      .Date6Or(174, t.DataDesconto, "999999")
+      .AmountHalfEven(180, 13, t.ValorDesconto)
+      .AmountHalfEven(193, 13, t.ValorIOF)
+      .AmountHalfEven(206, 13, t.ValorAbatimento)
       .F(219, 2, inscSac)
-      .F(221, 14, NumeroInscricao(id, inscSac, s.NumeroCPFCGC, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 40, Blanks(40))
+      .F(221, 14, NumeroInscricao(t, inscSac, s.NumeroCPFCGC, kCpfSacado))
+      .L(235, 40, s.Nome)
+      .EnderecoSacado400()
+      .Blanks(352, 40)
       .F(392, 1, "0")
       .F(393, 2, "07")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
+
+using enum Alvo;
+
+// Banks 275 and 356 read no occurrence.
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::TamanhoEMarca,
+    .numeroArquivo = {109, 116},
+    .detalhe = kDetalhe400
+                   .Sem({OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento,
+                         ValorDespesaCobranca})
+                   .Com({
+                       Texto(19, 22, CodigoAgencia),
+                       Texto(24, 30, NumeroConta, CodigoCedente),
+                       Texto(45, 59, NossoNumero),
+                       Data(296, 301, DataCredito),
+                   }),
+};
 
 }  // namespace
 
 bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
   CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [this](const TqbTitulo& t, int i) {
         const std::string movimento = Movimento(t.TipoOcorrencia);
         if (movimento.empty()) {
@@ -156,42 +164,16 @@ bool TqbBancoReal::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) con
       [](int n, Currency total) {
         Record r(400);
         r.F(1, 1, "9")
-            .F(2, 6, Num(n, 6))
-            .F(8, 13, Total(total, 13))
-            .F(21, 374, Blanks(374))
-            .F(395, 6, Num(n + 2, 6));
+            .Num(2, 6, n)
+            .Total(8, 13, total)
+            .Blanks(21, 374)
+            .Num(395, 6, n + 2);
         return r.Take();
       });
 }
 
 bool TqbBancoReal::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::TamanhoEMarca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 116)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 19, 22);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
-    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 45, 59);
-    t.Carteira = Text(d, 108, 108);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.DataCredito = ToDate6(Sub(d, 296, 301));
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

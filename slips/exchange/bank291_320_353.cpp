@@ -5,14 +5,13 @@
 
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
 using namespace rec;
 
 namespace {
-
-std::string Aceite(const TqbTitulo& t) { return t.AceiteDocumento == adSim ? "A" : "N"; }
 
 std::string Ocorrencia291(TTipoOcorrencia o, bool banco320) {
   switch (o) {
@@ -71,242 +70,145 @@ std::string Especie353(TEspecieDocumento e) {
   }
 }
 
-// Positions 109-394 of the details of banks 291 and 320, from the occurrence
-// code to the payer's state and the blanks after it.
-void DetalheComum(Record& r, const TqbTitulo& t, const std::string& ocorrencia, const std::string& especie) {
-  const Identificadores id(t);
-  const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  r.F(109, 2, ocorrencia)
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
-      .F(143, 5, "00000")
-      .F(148, 2, especie)
-      .F(150, 1, Aceite(t))
-      .F(151, 6, Date6(t.DataDocumento))
-      .F(157, 2, "00")
-      .F(159, 2, "00")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2));
-}
-
 std::string Header291(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 10, Blanks(10))
-      .F(37, 2, id.R0(conta.CodigoAgencia, 2, kAgencia))
-      .F(39, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(40, 6, id.R0(conta.NumeroConta, 6, kConta))
-      .F(46, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L("BCN", 15))
-      .F(95, 6, Date6(t.DataProcessamento))
+  Record r(400, t);
+  r.Remessa400()
+      .Blanks(27, 10)
+      .R0(37, 2, conta.CodigoAgencia, kAgencia)
+      .R0(39, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(40, 6, conta.NumeroConta, kConta)
+      .L(46, 1, conta.DigitoConta, kDigitoConta)
+      .Empresa400("BCN", t.DataProcessamento)
       .F(101, 5, "01600")
       .F(106, 3, "BPI")
-      .F(109, 280, Blanks(280))
-      .F(389, 6, Num(c.NumeroArquivo, 6))
+      .Blanks(109, 280)
+      .Num(389, 6, c.NumeroArquivo)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail291(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 10, Blanks(10))
-      .F(28, 2, id.R0(conta.CodigoAgencia, 2, kAgencia))
-      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(31, 6, id.R0(conta.NumeroConta, 6, kConta))
-      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 12, Blanks(12))
-      .F(75, 8, id.L(t.NossoNumero, 8, kNossoNumero))
-      .F(83, 25, Blanks(25))
-      .F(108, 1, L(t.Carteira, 1));
-  DetalheComum(r, t, Ocorrencia291(t.TipoOcorrencia, false), Especie291(t.EspecieDocumento));
-  r.F(352, 40, Blanks(40)).F(392, 3, Blanks(3)).F(395, 6, Num(index + 2, 6));
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .Blanks(18, 10)
+      .R0(28, 2, conta.CodigoAgencia, kAgencia)
+      .R0(30, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(31, 6, conta.NumeroConta, kConta)
+      .L(37, 1, conta.DigitoConta, kDigitoConta)
+      .L(38, 25, t.SeuNumero)
+      .Blanks(63, 12)
+      .L(75, 8, t.NossoNumero, kNossoNumero)
+      .Blanks(83, 25)
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia291(t.TipoOcorrencia, false), Especie291(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 40)
+      .Blanks(392, 3)
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
 std::string Header320(const TqbTitulo& t) {
-  const Identificadores id(t);
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 10, id.RB(t.Cedente.CodigoCedente, 10, kCodigoCedente))
-      .F(37, 10, Blanks(10))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
-      .F(80, 15, L("BIC BANCO", 15))
-      .F(95, 6, Date6(t.DataProcessamento))
+  Record r(400, t);
+  r.Remessa400()
+      .RB(27, 10, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Blanks(37, 10)
+      .Empresa400("BIC BANCO", t.DataProcessamento)
       .F(101, 5, "01600")
       .F(106, 3, "BPI")
       .F(109, 7, "0000000")
-      .F(116, 279, Blanks(279))
+      .Blanks(116, 279)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail320(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
-  const auto& conta = ced.ContaBancaria;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 10, id.RB(ced.CodigoCedente, 10, kCodigoCedente))
-      .F(28, 10, Blanks(10))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, id.NossoNumero(8, false))
-      .F(71, 37, Blanks(37))
-      .F(108, 1, L(t.Carteira, 1));
-  (void)conta;
-  DetalheComum(r, t, Ocorrencia291(t.TipoOcorrencia, true), Especie320(t.EspecieDocumento));
-  r.F(352, 40, Blanks(40)).F(392, 2, "00").F(394, 1, "9").F(395, 6, Num(index + 2, 6));
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .RB(18, 10, ced.CodigoCedente, kCodigoCedente)
+      .Blanks(28, 10)
+      .L(38, 25, t.SeuNumero)
+      .NossoNumero(63, 8, false)
+      .Blanks(71, 37)
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia291(t.TipoOcorrencia, true), Especie320(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 40)
+      .F(392, 2, "00")
+      .F(394, 1, "9")
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
 std::string Header353(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
-      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(31, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(38, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(39, 8, id.L(t.Cedente.CodigoCedente, 8, kCodigoCedente))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L("SANTANDER", 15))
-      .F(95, 6, Date6(t.DataProcessamento))
-      .F(101, 16, Zeros(16))
-      .F(117, 275, Blanks(275))
-      .F(392, 3, Num(c.NumeroArquivo, 3))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 3, conta.CodigoAgencia, kAgencia)
+      .R0(30, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(31, 7, conta.NumeroConta, kConta)
+      .L(38, 1, conta.DigitoConta, kDigitoConta)
+      .L(39, 8, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Empresa400("SANTANDER", t.DataProcessamento)
+      .Zeros(101, 16)
+      .Blanks(117, 275)
+      .Num(392, 3, c.NumeroArquivo)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail353(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
-      .F(21, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(22, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(29, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(30, 8, id.L(ced.CodigoCedente, 8, kCodigoCedente))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, id.NossoNumero(8, true))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 3, conta.CodigoAgencia, kAgencia)
+      .R0(21, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(22, 7, conta.NumeroConta, kConta)
+      .L(29, 1, conta.DigitoConta, kDigitoConta)
+      .L(30, 8, ced.CodigoCedente, kCodigoCedente)
+      .L(38, 25, t.SeuNumero)
+      .NossoNumero(63, 8, true)
       .F(71, 6, "000000")
       .F(77, 1, " ")
       .F(78, 1, "0")
       .F(79, 4, "0000")
       .F(83, 2, "00")
-      .F(85, 13, Zeros(13))
-      .F(98, 4, Blanks(4))
+      .Zeros(85, 13)
+      .Blanks(98, 4)
       .F(102, 6, "000000")
-      .F(108, 1, L(t.Carteira, 1));
-  DetalheComum(r, t, Ocorrencia353(t.TipoOcorrencia), Especie353(t.EspecieDocumento));
-  r.F(352, 30, Blanks(30)).F(382, 10, Blanks(10)).F(392, 2, "00").F(394, 1, " ").F(395, 6, Num(index + 2, 6));
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia353(t.TipoOcorrencia), Especie353(t.EspecieDocumento))
+      .F(157, 2, "00")
+      .F(159, 2, "00")
+      .Encargos400()
+      .Sacado400()
+      .Blanks(352, 30)
+      .Blanks(382, 10)
+      .F(392, 2, "00")
+      .F(394, 1, " ")
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
 // ---------------------------------------------------------------------------
 // Return
-
-enum class Banco { b291, b320, b353 };
-
-struct Variante {
-  Banco banco;
-  std::string_view codigo;
-  std::string_view nome;
-  int numeroDe, numeroAte;      // NumeroArquivo in the header
-  int nossoDe, nossoAte;        // NossoNumero
-  int despesaDe, despesaAte;    // ValorDespesaCobranca
-};
-
-void LerRetorno291(TqbCobranca& cobranca, const TStringList& retorno, const Variante& v) {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, v.codigo, v.nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, v.numeroDe, v.numeroAte)));
-  TextosPorCampo ocorrencias([&v](std::string_view ocorrencia) {
-    switch (v.banco) {
-      case Banco::b291: return TqbBanco291::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b320: return TqbBanco320::VeriOcorrencia(ocorrencia);
-      case Banco::b353: break;
-    }
-    return TqbBanco353::VerificaOcorrenciaOriginal(ocorrencia);
-  });
-  TextosPorCampo motivos291(&TqbBanco291::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos320(&TqbBanco320::VeriRejeicao);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.NossoNumero = Text(d, v.nossoDe, v.nossoAte);
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-    const std::string_view ocorrencia = Sub(d, 109, 110);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
-    switch (v.banco) {
-      case Banco::b291:
-        t.MotivoRejeicaoComando = Text(d, 299, 308);
-        t.DescricaoMotivoRejeicaoComando = motivos291(Sub(d, 299, 308));
-        break;
-      case Banco::b320:
-        t.MotivoRejeicaoComando = Text(d, 135, 136);
-        t.DescricaoMotivoRejeicaoComando = motivos320(Sub(d, 135, 136));
-        break;
-      case Banco::b353: break;
-    }
-    t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(d, v.despesaDe, v.despesaAte);
-    t.DataCredito = t.DataOcorrencia;
-  });
-}
 
 const char* const kMotivos291[] = {
     "01-Código do banco inválido",
@@ -401,15 +303,58 @@ const char* const kMotivos291[] = {
 
 static_assert(std::size(kMotivos291) == 88);
 
+using enum Alvo;
+
+// The return of bank 291, which banks 320 and 353 follow: the collecting
+// agency at 169-173, the occurrence and the rejection read after the
+// amounts.
+constexpr Leiaute kDetalhe291 =
+    kDetalhe400.Com({Texto(169, 172, CodigoAgencia), Texto(173, 173, DigitoConta)})
+        .LerPorUltimo({OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, MotivoRejeicaoComando,
+                       DescricaoMotivoRejeicaoComando, ValorDespesaCobranca});
+
+constexpr Leitor400 kLeitor291 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {389, 394},
+    .detalhe = kDetalhe291.Com({
+        Texto(139, 146, NossoNumero),
+        Valor(202, 214, ValorDespesaCobranca),
+        Texto(299, 308, MotivoRejeicaoComando),
+        TextoMotivo(299, 308),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco291::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco291::VerificaMotivoRejeicaoComando},
+};
+
+constexpr Leitor400 kLeitor320 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {109, 115},
+    .detalhe = kDetalhe291.Com({
+        Texto(63, 70, NossoNumero),
+        Texto(135, 136, MotivoRejeicaoComando),
+        TextoMotivo(135, 136),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco320::VeriOcorrencia,
+                .textoMotivo = &TqbBanco320::VeriRejeicao},
+};
+
+constexpr Leitor400 kLeitor353 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe291.Com({Texto(63, 70, NossoNumero)}),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco353::VerificaOcorrenciaOriginal},
+};
+
 }  // namespace
 
 bool TqbBanco291::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header291(cobranca, primeiro); }, Detail291, Trailer400);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header291, Detail291, Trailer400);
 }
 
 bool TqbBanco291::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b291, "291", "Banco BCN S.A.", 389, 394, 139, 146, 202, 214});
-  return true;
+  return LerRetorno400<kLeitor291>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco291::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -459,8 +404,7 @@ bool TqbBanco320::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco320::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b320, "320", "Banco Ind. e Com. S.A.", 109, 115, 63, 70, 176, 188});
-  return true;
+  return LerRetorno400<kLeitor320>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco320::VeriOcorrencia(std::string_view codigo) {
@@ -506,22 +450,15 @@ std::string TqbBanco320::VeriRejeicao(std::string_view codigo) {
 // the CNAB400 trailers with a count and a total carry them, so the 374 zeros
 // and the sequence number keep their places (21-394, 395-400).
 bool TqbBanco353::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header353(cobranca, primeiro); },
-      Detail353, [](int n, Currency total) {
-        Record r(400);
-        r.F(1, 1, "9")
-            .F(2, 6, Num(n, 6))
-            .F(8, 13, Total(total, 13))
-            .F(21, 374, Zeros(374))
-            .F(395, 6, Num(n + 2, 6));
-        return r.Take();
-      });
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header353, Detail353, [](int n, Currency total) {
+    Record r(400);
+    r.F(1, 1, "9").Num(2, 6, n).Total(8, 13, total).Zeros(21, 374).Num(395, 6, n + 2);
+    return r.Take();
+  });
 }
 
 bool TqbBanco353::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno291(cobranca, retorno, {Banco::b353, "353", "Banco Santander", 392, 394, 63, 70, 176, 188});
-  return true;
+  return LerRetorno400<kLeitor353>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco353::VerificaOcorrenciaOriginal(std::string_view codigo) {

@@ -1,6 +1,7 @@
 // Bank 341 (Banco Itaú S.A.): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -24,7 +25,7 @@ std::string Ocorrencia(const TqbTitulo& t) {
   }
 }
 
-std::string Especie(TEspecieDocumento e) {
+std::string EspecieRemessa(TEspecieDocumento e) {
   switch (e) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao: return "01";
@@ -44,81 +45,57 @@ std::string Especie(TEspecieDocumento e) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 4, conta.CodigoAgencia, kAgencia)
       .F(31, 2, "00")
-      .F(33, 5, id.R0(conta.NumeroConta, 5, kConta))
-      .F(38, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(39, 8, Blanks(8))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L(conta.Banco.Nome(), 15))
-      .F(95, 6, Date6(c.DataArquivo))
-      .F(101, 294, Blanks(294))
+      .R0(33, 5, conta.NumeroConta, kConta)
+      .L(38, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(39, 8)
+      .Empresa400(conta.Banco.Nome(), c.DataArquivo)
+      .Blanks(101, 294)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 4, conta.CodigoAgencia, kAgencia)
       .F(22, 2, "00")
-      .F(24, 5, id.R0(conta.NumeroConta, 5, kConta))
-      .F(29, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(30, 8, Blanks(8))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 8, id.R0(t.NossoNumero, 8, kNossoNumero))
-      .F(71, 13, Zeros(13))
-      .F(84, 3, R0(t.Carteira, 3))
-      .F(87, 21, Blanks(21))
+      .R0(24, 5, conta.NumeroConta, kConta)
+      .L(29, 1, conta.DigitoConta, kDigitoConta)
+      .Blanks(30, 8)
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 8, t.NossoNumero, kNossoNumero)
+      .Zeros(71, 13)
+      .R0(84, 3, t.Carteira)
+      .Blanks(87, 21)
       .F(108, 1, "I")
-      .F(109, 2, ocorrencia)
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, "00000")
-      .F(148, 2, Especie(t.EspecieDocumento))
-      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Titulo400(ocorrencia, EspecieRemessa(t.EspecieDocumento))
       .F(157, 2, "00")
       .F(159, 2, "00")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 30, L(s.Nome, 30))
-      .F(265, 10, Blanks(10))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 30, Blanks(30))
-      .F(382, 4, Blanks(4))
+      .Encargos400()
+      .InscricaoSacado400()
+      .L(235, 30, s.Nome)
+      .Blanks(265, 10)
+      .EnderecoSacado400()
+      .Blanks(352, 30)
+      .Blanks(382, 4)
       .F(386, 6, "000000")
       .F(392, 2, "00")
       .F(394, 1, " ")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int n) {
+TTipoOcorrencia Tipo(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -231,55 +208,42 @@ std::string Motivo(int n) {
   }
 }
 
+using enum Alvo;
+
+constexpr Leitor400 kLeitor = {
+    .abertura = Abertura400::MarcaETamanho,
+    .numeroArquivo = {109, 113},
+    .detalhe = kDetalhe400.Sem({NumeroDocumento})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(24, 28, NumeroConta, CodigoCedente),
+                       Texto(29, 29, DigitoConta, DigitoCodigoCedente),
+                       Texto(63, 70, NossoNumero),
+                       Texto(83, 85, Carteira),
+                       Especie(174, 175),
+                       DataOuVazia(296, 301, DataCredito),
+                       InscricaoOutro(TipoInscricaoSacado),
+                       Texto(325, 354, NomeSacado),
+                       Texto(378, 385, MotivoRejeicaoComando),
+                       TextoMotivo(378, 385),
+                   })
+                   .LerComOcorrencia({MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando}),
+    .tabelas = {.ocorrencia = Tipo,
+                .textoOcorrencia = &TqbBanco341::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco341::VerificaMotivoRejeicaoComando,
+                .especie = EspecieRetorno},
+};
+
 }  // namespace
 
 bool TqbBanco341::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [](const TqbTitulo& t, int i) { return Detail(t, i, Ocorrencia(t)); }, Trailer400);
 }
 
 bool TqbBanco341::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::MarcaETamanho);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 113)));
-  TextosPorCampo ocorrencias(&TqbBanco341::VerificaOcorrenciaOriginal);
-  TextosPorCampo motivos(&TqbBanco341::VerificaMotivoRejeicaoComando);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 28);
-    t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-    t.Cedente.ContaBancaria.DigitoConta = Text(d, 29, 29);
-    t.Cedente.DigitoCodigoCedente = t.Cedente.ContaBancaria.DigitoConta;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 63, 70);
-    t.Carteira = Text(d, 83, 85);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(Sub(d, 109, 110));
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.MotivoRejeicaoComando = Text(d, 378, 385);
-    t.DescricaoMotivoRejeicaoComando = motivos(Sub(d, 378, 385));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.EspecieDocumento = EspecieRetorno(Sub(d, 174, 175));
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    if (!AllZeros(Sub(d, 296, 301))) t.DataCredito = ToDate6(Sub(d, 296, 301));
-    t.Sacado.TipoInscricao = tiOutro;
-    t.Sacado.Nome = Text(d, 325, 354);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco341::VerificaOcorrenciaOriginal(std::string_view codigo) {

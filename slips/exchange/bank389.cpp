@@ -1,6 +1,7 @@
 // Bank 389 (Banco Mercantil do Brasil): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -9,106 +10,81 @@ using namespace rec;
 namespace {
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
-      .F(27, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(31, 15, id.R0(t.Cedente.NumeroCPFCGC, 15, kCpfCedente))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 4, conta.CodigoAgencia, kAgencia)
+      .R0(31, 15, t.Cedente.NumeroCPFCGC, kCpfCedente)
       .F(46, 1, " ")
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 15, L("BANCANTIL", 15))
-      .F(95, 6, Date6(c.DataArquivo))
-      .F(101, 281, Blanks(281))
+      .Empresa400("BANCANTIL", c.DataArquivo)
+      .Blanks(101, 281)
       .F(382, 5, "01600")
-      .F(387, 3, Blanks(3))
-      .F(390, 5, L(std::to_string(c.NumeroArquivo), 5))
+      .Blanks(387, 3)
+      .L(390, 5, std::to_string(c.NumeroArquivo))
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
-  const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 4, id.R0(conta.CodigoAgencia, 4, kAgencia))
-      .F(22, 7, id.R0(conta.NumeroConta, 7, kConta))
-      .F(29, 9, id.R0(ced.CodigoCedente + ced.DigitoCodigoCedente, 9, kCodigoCedenteComDigito))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 4, R0(conta.NumeroConta, 4))  // its last four characters
-      .F(67, 10, id.R0(t.NossoNumero, 10, kNossoNumero))
-      .F(77, 1, R0(t.GetDigitoNossoNumero(), 1))
-      .F(78, 5, Blanks(5))
-      .F(83, 15, id.R0(ced.NumeroCPFCGC, 15, kCpfCedente))
-      .F(98, 10, Zeros(10))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 4, conta.CodigoAgencia, kAgencia)
+      .R0(22, 7, conta.NumeroConta, kConta)
+      .R0(29, 9, ced.CodigoCedente + ced.DigitoCodigoCedente, kCodigoCedenteComDigito)
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 4, conta.NumeroConta)  // its last four characters
+      .R0(67, 10, t.NossoNumero, kNossoNumero)
+      .R0(77, 1, t.GetDigitoNossoNumero())
+      .Blanks(78, 5)
+      .R0(83, 15, ced.NumeroCPFCGC, kCpfCedente)
+      .Zeros(98, 10)
       .F(108, 1, "1")
       .F(109, 2, "01")
-      .F(111, 10, L(t.SeuNumero, 10))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, Zeros(5))
+      .L(111, 10, t.SeuNumero)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo())
+      .Zeros(143, 5)
       .F(148, 2, "03")
       .F(150, 1, "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Date6(151, t.DataDocumento)
       .F(157, 4, "0000")
-      .F(161, 58, Zeros(58))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 42, Blanks(42))
+      .Zeros(161, 58)
+      .Sacado400()
+      .Blanks(352, 42)
       .F(394, 1, "1")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
+
+using enum Alvo;
+
+// Bank 389 reads no occurrence.
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {390, 394},
+    .detalhe = kDetalhe400
+                   .Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, NumeroDocumento})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(24, 30, NumeroConta),
+                       Texto(29, 37, CodigoCedente),
+                       Texto(67, 76, NossoNumero),
+                       Data(296, 301, DataCredito),
+                   }),
+};
 
 }  // namespace
 
 bool TqbBanco389::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
-  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); }, Detail, Trailer400);
+  return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header, Detail, Trailer400);
 }
 
 bool TqbBanco389::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 390, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-    t.Cedente.ContaBancaria.NumeroConta = Text(d, 24, 30);
-    t.Cedente.CodigoCedente = Text(d, 29, 37);
-    t.SeuNumero = Text(d, 38, 62);
-    t.NossoNumero = Text(d, 67, 76);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.DataCredito = ToDate6(Sub(d, 296, 301));
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

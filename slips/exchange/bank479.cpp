@@ -1,6 +1,7 @@
 // Bank 479 (Bank Boston): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -38,21 +39,16 @@ std::string Especie(TEspecieDocumento e) {
 }
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 15, L("COBRANCA", 15))
+  Record r(400, t);
+  r.Remessa400()
       .F(27, 3, "001")
-      .F(30, 8, id.R0(t.Cedente.CodigoCedente, 8, kCodigoCedente))
-      .F(38, 9, Blanks(9))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, "479")
-      .F(80, 15, L("BANKBOSTON", 15))
-      .F(95, 6, Date6(c.DataArquivo))
+      .R0(30, 8, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Blanks(38, 9)
+      .Empresa400("BANKBOSTON", c.DataArquivo)
       .F(101, 8, "01600BPI")
-      .F(109, 91, Blanks(91))
-      .F(200, 8, Zeros(8))
-      .F(208, 187, Blanks(187))
+      .Blanks(109, 91)
+      .Zeros(200, 8)
+      .Blanks(208, 187)
       .F(395, 6, "000001");
   return r.Take();
 }
@@ -65,52 +61,48 @@ std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
 // the address (CEP at 327-334), and the "07" at 393-394 just before the
 // sequence number at 395-400.
 std::string Detail(const TqbTitulo& t, int index, const std::string& ocorrencia) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 20, Blanks(20))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 9, id.R0(t.NossoNumero, 9, kNossoNumero))
-      .F(72, 9, Amount(t.ValorDesconto, 9, t))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .Blanks(18, 20)
+      .L(38, 25, t.SeuNumero)
+      .R0(63, 9, t.NossoNumero, kNossoNumero)
+      .Amount(72, 9, t.ValorDesconto)
       .F(81, 1, " ")
-      .F(82, 4, L("R$", 4))
-      .F(86, 22, Blanks(22))
+      .L(82, 4, "R$")
+      .Blanks(86, 22)
       .F(108, 1, "3")
       .F(109, 2, ocorrencia)
-      .F(111, 10, L(t.SeuNumero, 10))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(ced.ContaBancaria.Banco.Codigo(), 3))
-      .F(143, 5, Zeros(5))
+      .L(111, 10, t.SeuNumero)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, ced.ContaBancaria.Banco.Codigo())
+      .Zeros(143, 5)
       .F(148, 2, Especie(t.EspecieDocumento))
       .F(150, 1, "N")
-      .F(151, 6, Date6(t.DataDocumento))
+      .Date6(151, t.DataDocumento)
       .F(157, 2, "00")
-      .F(159, 15, Blanks(15))
-      .F(174, 6, Date6(t.DataDesconto))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 37, L(e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro, 37))
-      .F(312, 15, Blanks(15))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 41, Blanks(41))
+      .Blanks(159, 15)
+      .Date6(174, t.DataDesconto)
+      .Amount(180, 13, t.ValorDesconto)
+      .Amount(193, 13, t.ValorIOF)
+      .Amount(206, 13, t.ValorAbatimento)
+      .InscricaoSacado400()
+      .L(235, 40, s.Nome)
+      .L(275, 37, e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro)
+      .Blanks(312, 15)
+      .Praca400()
+      .Blanks(352, 41)
       .F(393, 2, "07")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
-TTipoOcorrencia TipoOcorrencia(int n) {
+TTipoOcorrencia Tipo(int n) {
   switch (n) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
@@ -146,12 +138,32 @@ TTipoOcorrencia TipoOcorrencia(int n) {
   }
 }
 
+using enum Alvo;
+
+// Bank 479 reads the kind of the occurrence only, and the payee's code and
+// name from the header.
+constexpr Leitor400 kLeitor = {
+    .numeroArquivo = {391, 394},
+    .nomeCedente = {38, 76},
+    .codigoCedente = {30, 37},
+    .detalhe = kDetalhe400
+                   .Sem({Carteira, OcorrenciaOriginal, DescricaoOcorrenciaOriginal, NumeroDocumento,
+                         ValorDespesaCobranca, ValorAbatimento, ValorOutrosCreditos})
+                   .Com({
+                       Texto(63, 71, NossoNumero),
+                       Valor(228, 240, ValorDesconto),
+                       Data(286, 291, DataCredito),
+                       Texto(292, 331, NomeSacado),
+                   }),
+    .tabelas = {.ocorrencia = Tipo},
+};
+
 }  // namespace
 
 bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const {
   CheckSomenteCNAB400(cobranca, Codigo(), Nome());
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& primeiro) { return Header(cobranca, primeiro); },
+      cobranca, remessa, Codigo(), Nome(), Header,
       [this](const TqbTitulo& t, int i) {
         const std::string ocorrencia = Ocorrencia(t.TipoOcorrencia);
         if (ocorrencia.empty()) throw ExchangeError(Format("Ocorrência não disponível para %s", Nome()));
@@ -161,31 +173,7 @@ bool TqbBanco479::GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) cons
 }
 
 bool TqbBanco479::LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, Codigo(), Nome(), Cabecalho400::Marca);
-  const std::string codigoCedente = Text(h, 30, 37);
-  const CompactText cedente = TextTrim(h, 38, 76);
-  const TqbBanco banco = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 391, 394)));
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = banco;
-    t.Cedente.Nome = cedente;
-    t.Cedente.CodigoCedente = codigoCedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.TipoOcorrencia = TipoOcorrencia(ToInt(Sub(d, 109, 110)));
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorDesconto = ToAmount(d, 228, 240);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    t.NossoNumero = Text(d, 63, 71);
-    t.DataCredito = ToDate6(Sub(d, 286, 291));
-    t.Sacado.Nome = Text(d, 292, 331);
-  });
-  return true;
+  return LerRetorno400<kLeitor>(cobranca, retorno, Codigo(), Nome());
 }
 
 }  // namespace tq::slips::exchange

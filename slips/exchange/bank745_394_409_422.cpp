@@ -3,6 +3,7 @@
 // bank 745.
 #include "slips/exchange/banks.h"
 #include "slips/exchange/record.h"
+#include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
 
@@ -11,8 +12,6 @@ using namespace rec;
 namespace {
 
 enum class Banco { b745, b394, b409, b422 };
-
-std::string Aceite(const TqbTitulo& t) { return t.AceiteDocumento == adSim ? "A" : "N"; }
 
 std::string Ocorrencia745(TTipoOcorrencia o) {
   switch (o) {
@@ -70,46 +69,39 @@ std::string Especie409(TEspecieDocumento e) {
 }
 
 std::string Header745(const TqbCobranca& c, const TqbTitulo& t, Banco banco) {
-  const Identificadores id(t);
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 8, "COBRANCA")
-      .F(20, 7, Blanks(7))
-      .F(27, 20, id.L(t.Cedente.CodigoCedente, 20, kCodigoCedente))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
-      .F(80, 15, L(banco == Banco::b394 ? "BMC" : "CITIBANK", 15))
-      .F(95, 6, Date6(t.DataProcessamento))
+  Record r(400, t);
+  r.Remessa400()
+      .L(27, 20, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Empresa400(banco == Banco::b394 ? "BMC" : "CITIBANK", t.DataProcessamento)
       .F(101, 5, "01600")
       .F(106, 3, "BPI");
   if (banco == Banco::b394) {
-    r.F(109, 6, Num(c.NumeroArquivo, 6)).F(115, 280, Blanks(280));
+    r.Num(109, 6, c.NumeroArquivo).Blanks(115, 280);
   } else {
-    r.F(109, 286, Blanks(286));
+    r.Blanks(109, 286);
   }
   r.F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco banco) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
   const auto& e = s.Endereco;
-  Record r(400);
-  r.F(1, 1, "1").F(2, 2, Inscricao400(ced.TipoInscricao)).F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente));
+  Record r(400, t);
+  r.F(1, 1, "1").F(2, 2, Inscricao400(ced.TipoInscricao)).R0(4, 14, ced.NumeroCPFCGC, kCpfCedente);
   if (banco == Banco::b422) {
-    r.F(18, 14, id.L(ced.CodigoCedente, 14, kCodigoCedente)).F(32, 6, Blanks(6));
+    r.L(18, 14, ced.CodigoCedente, kCodigoCedente).Blanks(32, 6);
   } else {
-    r.F(18, 20, id.L(ced.CodigoCedente, 20, kCodigoCedente));
+    r.L(18, 20, ced.CodigoCedente, kCodigoCedente);
   }
-  r.F(38, 25, L(t.SeuNumero, 25));
+  r.L(38, 25, t.SeuNumero);
   switch (banco) {
-    case Banco::b394: r.F(63, 14, id.NossoNumero(14, false)).F(77, 31, Blanks(31)); break;
+    case Banco::b394: r.NossoNumero(63, 14, false).Blanks(77, 31); break;
     case Banco::b422:
-      r.F(63, 9, id.L(t.NossoNumero, 9, kNossoNumero))
-          .F(72, 30, Blanks(30))
+      r.L(63, 9, t.NossoNumero, kNossoNumero)
+          .Blanks(72, 30)
           .F(102, 1, "0")
           .F(103, 2, "00")
           .F(105, 1, " ")
@@ -117,241 +109,114 @@ std::string Detail745(const TqbCobranca& c, const TqbTitulo& t, int index, Banco
       break;
     default:
       r.F(63, 2, "00")
-          .F(65, 12, id.NossoNumero(12, false))
+          .NossoNumero(65, 12, false)
           .F(77, 6, "000000")
           .F(83, 6, "000000")
-          .F(89, 13, Zeros(13))
+          .Zeros(89, 13)
           .F(102, 6, "000000");
       break;
   }
-  r.F(108, 1, L(t.Carteira, 1))
+  r.L(108, 1, t.Carteira)
       .F(109, 2, banco == Banco::b394 ? Ocorrencia394(t.TipoOcorrencia) : Ocorrencia745(t.TipoOcorrencia))
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3));
+      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, conta.Banco.Codigo());
   if (banco == Banco::b422) {
-    r.F(143, 4, id.L(conta.CodigoAgencia, 4, kAgencia)).F(147, 1, id.RB(conta.DigitoAgencia, 1, kDigitoAgencia));
+    r.L(143, 4, conta.CodigoAgencia, kAgencia).RB(147, 1, conta.DigitoAgencia, kDigitoAgencia);
   } else {
     r.F(143, 5, "00000");
   }
   r.F(148, 2, Especie745(t.EspecieDocumento))
-      .F(150, 1, Aceite(t))
-      .F(151, 6, Date6(t.DataDocumento))
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .Date6(151, t.DataDocumento)
       .F(157, 2, "00")
       .F(159, 2, "00")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, banco == Banco::b422 ? "      " : "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 40, L(s.Nome, 40))
-      .F(275, 40, L(Endereco3(e), 40));
+      .Encargos400(banco == Banco::b422 ? "      " : "000000")
+      .InscricaoSacado400()
+      .L(235, 40, s.Nome)
+      .L(275, 40, Endereco3(e));
   if (banco == Banco::b422) {
-    r.F(315, 10, L(e.Bairro, 10)).F(325, 2, Blanks(2));
+    r.L(315, 10, e.Bairro).Blanks(325, 2);
   } else {
-    r.F(315, 12, L(e.Bairro, 12));
+    r.L(315, 12, e.Bairro);
   }
-  r.F(327, 8, id.L0(e.CEP(), 8, kCep)).F(335, 15, L(e.Cidade, 15)).F(350, 2, RB(e.Estado(), 2));
+  r.Praca400();
   switch (banco) {
     case Banco::b422:
-      r.F(352, 37, Blanks(37)).F(389, 3, R0(conta.Banco.Codigo(), 3)).F(392, 3, Num(c.NumeroArquivo, 3));
+      r.Blanks(352, 37).R0(389, 3, conta.Banco.Codigo()).Num(392, 3, c.NumeroArquivo);
       break;
-    case Banco::b394: r.F(352, 40, Blanks(40)).F(392, 2, Blanks(2)).F(394, 1, "9"); break;
-    default: r.F(352, 40, Blanks(40)).F(392, 2, "00").F(394, 1, "9"); break;
+    case Banco::b394: r.Blanks(352, 40).Blanks(392, 2).F(394, 1, "9"); break;
+    default: r.Blanks(352, 40).F(392, 2, "00").F(394, 1, "9"); break;
   }
-  r.F(395, 6, Num(index + 2, 6));
+  r.Num(395, 6, index + 2);
   return r.Take();
 }
 
 std::string Header409(const TqbTitulo& t) {
-  const Identificadores id(t);
   const auto& conta = t.Cedente.ContaBancaria;
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 8, "COBRANCA")
-      .F(20, 7, Blanks(7))
-      .F(27, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
-      .F(30, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(31, 6, id.R0(conta.NumeroConta, 6, kConta))
-      .F(37, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(38, 9, Zeros(9))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(conta.Banco.Codigo(), 3))
-      .F(80, 8, "UNIBANCO")
-      .F(88, 7, Blanks(7))
-      .F(95, 6, Date6(t.DataProcessamento))
+  Record r(400, t);
+  r.Remessa400()
+      .R0(27, 3, conta.CodigoAgencia, kAgencia)
+      .R0(30, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .R0(31, 6, conta.NumeroConta, kConta)
+      .L(37, 1, conta.DigitoConta, kDigitoConta)
+      .Zeros(38, 9)
+      .Empresa400("UNIBANCO", t.DataProcessamento)
       .F(101, 5, "01600")
       .F(106, 3, "BPI")
-      .F(109, 286, Zeros(286))
+      .Zeros(109, 286)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 std::string Detail409(const TqbTitulo& t, int index) {
-  const Identificadores id(t);
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   const auto& s = t.Sacado;
-  const auto& e = s.Endereco;
-  Record r(400);
+  Record r(400, t);
   r.F(1, 1, "1")
       .F(2, 2, Inscricao400(ced.TipoInscricao))
-      .F(4, 14, id.R0(ced.NumeroCPFCGC, 14, kCpfCedente))
-      .F(18, 3, id.R0(conta.CodigoAgencia, 3, kAgencia))
-      .F(21, 1, id.R0(conta.DigitoAgencia, 1, kDigitoAgencia))
-      .F(22, 6, id.L0(conta.NumeroConta, 6, kConta))
-      .F(28, 1, id.L(conta.DigitoConta, 1, kDigitoConta))
-      .F(29, 9, Zeros(9))
-      .F(38, 25, L(t.SeuNumero, 25))
-      .F(63, 11, id.NossoNumero(11, true))
-      .F(74, 30, RB(InstrucoesTexto(t), 30))
+      .R0(4, 14, ced.NumeroCPFCGC, kCpfCedente)
+      .R0(18, 3, conta.CodigoAgencia, kAgencia)
+      .R0(21, 1, conta.DigitoAgencia, kDigitoAgencia)
+      .L0(22, 6, conta.NumeroConta, kConta)
+      .L(28, 1, conta.DigitoConta, kDigitoConta)
+      .Zeros(29, 9)
+      .L(38, 25, t.SeuNumero)
+      .NossoNumero(63, 11, true)
+      .RB(74, 30, InstrucoesTexto(t))
       .F(104, 4, "R$14")
-      .F(108, 1, L(t.Carteira, 1))
-      .F(109, 2, Ocorrencia409(t.TipoOcorrencia))
-      .F(111, 10, id.L(t.NumeroDocumento, 10, kNumeroDocumento))
-      .F(121, 6, Date6(t.DataVencimento))
-      .F(127, 13, Amount(t.ValorDocumento, 13, t))
-      .F(140, 3, R0(conta.Banco.Codigo(), 3))
-      .F(143, 5, "00000")
-      .F(148, 2, Especie409(t.EspecieDocumento))
-      .F(150, 1, Aceite(t))
-      .F(151, 6, Date6(t.DataDocumento))
+      .L(108, 1, t.Carteira)
+      .Titulo400(Ocorrencia409(t.TipoOcorrencia), Especie409(t.EspecieDocumento))
       .F(157, 2, "01")
       .F(159, 2, "00")
-      .F(161, 13, Amount(t.ValorMoraJuros, 13, t))
-      .F(174, 6, Date6Or(t.DataDesconto, "000000"))
-      .F(180, 13, Amount(t.ValorDesconto, 13, t))
-      .F(193, 13, Amount(t.ValorIOF, 13, t))
-      .F(206, 13, Amount(t.ValorAbatimento, 13, t))
-      .F(219, 2, Inscricao400(s.TipoInscricao))
-      .F(221, 14, id.R0(s.NumeroCPFCGC, 14, kCpfSacado))
-      .F(235, 30, L(s.Nome, 30))
-      .F(265, 10, Zeros(10))
-      .F(275, 40, L(Endereco3(e), 40))
-      .F(315, 12, L(e.Bairro, 12))
-      .F(327, 8, id.L0(e.CEP(), 8, kCep))
-      .F(335, 15, L(e.Cidade, 15))
-      .F(350, 2, RB(e.Estado(), 2))
-      .F(352, 30, Blanks(30))
-      .F(382, 10, Zeros(10))
+      .Encargos400()
+      .InscricaoSacado400()
+      .L(235, 30, s.Nome)
+      .Zeros(265, 10)
+      .EnderecoSacado400()
+      .Blanks(352, 30)
+      .Zeros(382, 10)
       .F(392, 3, "000")
-      .F(395, 6, Num(index + 2, 6));
+      .Num(395, 6, index + 2);
   return r.Take();
 }
 
 std::string Header422(const TqbCobranca& c, const TqbTitulo& t) {
-  const Identificadores id(t);
-  Record r(400);
-  r.F(1, 11, "01REMESSA01")
-      .F(12, 8, "COBRANCA")
-      .F(20, 7, Blanks(7))
-      .F(27, 14, id.L(t.Cedente.CodigoCedente, 14, kCodigoCedente))
-      .F(41, 6, Blanks(6))
-      .F(47, 30, L(t.Cedente.Nome, 30))
-      .F(77, 3, R0(t.Cedente.ContaBancaria.Banco.Codigo(), 3))
-      .F(80, 11, "BANCO SAFRA")
-      .F(91, 4, Blanks(4))
-      .F(95, 6, Date6(t.DataProcessamento))
-      .F(101, 291, Blanks(291))
-      .F(392, 3, Num(c.NumeroArquivo, 3))
+  Record r(400, t);
+  r.Remessa400()
+      .L(27, 14, t.Cedente.CodigoCedente, kCodigoCedente)
+      .Blanks(41, 6)
+      .Empresa400("BANCO SAFRA", t.DataProcessamento)
+      .Blanks(101, 291)
+      .Num(392, 3, c.NumeroArquivo)
       .F(395, 6, "000001");
   return r.Take();
 }
 
 // ---------------------------------------------------------------------------
 // Return
-
-void LerRetorno745(TqbCobranca& cobranca, const TStringList& retorno, Banco banco, std::string_view codigo,
-                   std::string_view nome) {
-  const std::string& h = AbrirRetorno400(cobranca, retorno, codigo, nome, Cabecalho400::TamanhoEMarcaCNAB400);
-  const CompactText cedente = TextTrim(h, 47, 76);
-  const TqbBanco bancoArquivo = BancoDoArquivo(Sub(h, 77, 79));
-  cobranca.DataArquivo = ToDate6(Sub(h, 95, 100));
-  switch (banco) {
-    case Banco::b394: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 109, 114))); break;
-    case Banco::b409:
-    case Banco::b422: cobranca.NumeroArquivo = ToInt(Trim(Sub(h, 392, 394))); break;
-    case Banco::b745: break;
-  }
-  TextosPorCampo ocorrencias([banco](std::string_view ocorrencia) {
-    switch (banco) {
-      case Banco::b745: return TqbBanco745::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b394: return TqbBanco394::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b409: return TqbBanco409::VerificaOcorrenciaOriginal(ocorrencia);
-      case Banco::b422: break;
-    }
-    return TqbBanco422::VerificaOcorrenciaOriginal(ocorrencia);
-  });
-  TextosPorCampo motivos745(&TqbBanco745::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos409(&TqbBanco409::VerificaMotivoRejeicaoComando);
-  TextosPorCampo motivos422(&TqbBanco422::VerificaMotivoRejeicaoComando);
-
-  LerDetalhes400(cobranca, retorno, [&](TqbTitulo& t, const Linha& d) {
-    t.Cedente.TipoInscricao = InscricaoRetorno(Sub(d, 2, 3));
-    t.Cedente.NumeroCPFCGC = Text(d, 4, 17);
-    t.Cedente.ContaBancaria.Banco = bancoArquivo;
-    t.Cedente.Nome = cedente;
-    t.SeuNumero = Text(d, 38, 62);
-    t.NumeroDocumento = Text(d, 117, 126);
-    t.DataOcorrencia = ToDate6(Sub(d, 111, 116));
-    t.ValorDocumento = ToAmount(d, 153, 165);
-    if (banco != Banco::b409) t.ValorIOF = ToAmount(d, 215, 227);
-    t.ValorAbatimento = ToAmount(d, 228, 240);
-    t.ValorDesconto = ToAmount(d, 241, 253);
-    t.ValorMoraJuros = ToAmount(d, 267, 279);
-    switch (banco) {
-      case Banco::b745:
-        t.NossoNumero = Text(d, 65, 76);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 173);
-        break;
-      case Banco::b394:
-        t.NossoNumero = Text(d, 63, 76);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-        break;
-      case Banco::b409:
-        t.NossoNumero = Text(d, 63, 72);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 18, 21);
-        t.Cedente.ContaBancaria.NumeroConta = Text(d, 22, 27);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 28, 28);
-        break;
-      case Banco::b422:
-        t.NossoNumero = Text(d, 63, 71);
-        t.Cedente.ContaBancaria.CodigoAgencia = Text(d, 169, 172);
-        t.Cedente.ContaBancaria.DigitoConta = Text(d, 173, 173);
-        break;
-    }
-    const std::string_view ocorrencia = Sub(d, 109, 110);
-    t.OcorrenciaOriginal = Text(d, 109, 110);
-    t.DescricaoOcorrenciaOriginal = ocorrencias(ocorrencia);
-    t.TipoOcorrencia = TipoOcorrenciaRetorno(ToInt(ocorrencia));
-    switch (banco) {
-      case Banco::b745:
-        t.MotivoRejeicaoComando = Text(d, 302, 321);
-        t.DescricaoMotivoRejeicaoComando = motivos745(Sub(d, 302, 321));
-        break;
-      case Banco::b394:
-        t.MotivoRejeicaoComando = Text(d, 302, 351);
-        t.DescricaoMotivoRejeicaoComando = t.MotivoRejeicaoComando;
-        break;
-      case Banco::b409:
-        t.MotivoRejeicaoComando = Text(d, 380, 381);
-        t.DescricaoMotivoRejeicaoComando = motivos409(Sub(d, 380, 381));
-        break;
-      case Banco::b422:
-        t.MotivoRejeicaoComando = Text(d, 105, 107);
-        t.DescricaoMotivoRejeicaoComando = motivos422(Sub(d, 105, 107));
-        break;
-    }
-    if (banco == Banco::b394 || banco == Banco::b422) t.ValorOutrosCreditos = ToAmountTrim(d, 280, 292);
-    t.Carteira = Text(d, 108, 108);
-    t.ValorDespesaCobranca = ToAmount(d, 176, 188);
-    t.DataCredito = t.DataOcorrencia;
-  });
-}
 
 std::string Motivo745(int n) {
   switch (n) {
@@ -508,6 +373,74 @@ const char* const kMotivos422[] = {
 
 static_assert(sizeof(kMotivos422) / sizeof(kMotivos422[0]) == 99);
 
+using enum Alvo;
+
+// The return of bank 745, which banks 394, 409 and 422 follow: the
+// occurrence, the rejection, the other credits and the collection expenses
+// read after the other amounts.
+constexpr Leiaute kDetalhe745 = kDetalhe400.LerPorUltimo(
+    {OcorrenciaOriginal, DescricaoOcorrenciaOriginal, TipoOcorrencia, MotivoRejeicaoComando,
+     DescricaoMotivoRejeicaoComando, ValorOutrosCreditos, ValorDespesaCobranca});
+
+constexpr Leitor400 kLeitor745 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .detalhe = kDetalhe745.Sem({ValorOutrosCreditos})
+                   .Com({
+                       Texto(65, 76, NossoNumero),
+                       Texto(169, 173, CodigoAgencia),
+                       Texto(302, 321, MotivoRejeicaoComando),
+                       TextoMotivo(302, 321),
+                   }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco745::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco745::VerificaMotivoRejeicaoComando},
+};
+
+// Bank 394 keeps the raw rejection field as its text.
+constexpr Leitor400 kLeitor394 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {109, 114},
+    .detalhe = kDetalhe745.Com({
+        Texto(63, 76, NossoNumero),
+        Texto(169, 172, CodigoAgencia),
+        Texto(173, 173, DigitoConta),
+        Texto(302, 351, MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco394::VerificaOcorrenciaOriginal},
+};
+
+constexpr Leitor400 kLeitor409 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe745.Sem({ValorIOF, ValorOutrosCreditos})
+                   .Com({
+                       Texto(18, 21, CodigoAgencia),
+                       Texto(22, 27, NumeroConta),
+                       Texto(28, 28, DigitoConta),
+                       Texto(63, 72, NossoNumero),
+                       Texto(380, 381, MotivoRejeicaoComando),
+                       TextoMotivo(380, 381),
+                   }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco409::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco409::VerificaMotivoRejeicaoComando},
+};
+
+constexpr Leitor400 kLeitor422 = {
+    .abertura = Abertura400::TamanhoEMarcaCNAB400,
+    .numeroArquivo = {392, 394},
+    .detalhe = kDetalhe745.Com({
+        Texto(63, 71, NossoNumero),
+        Texto(105, 107, MotivoRejeicaoComando),
+        TextoMotivo(105, 107),
+        Texto(169, 172, CodigoAgencia),
+        Texto(173, 173, DigitoConta),
+    }),
+    .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
+                .textoOcorrencia = &TqbBanco422::VerificaOcorrenciaOriginal,
+                .textoMotivo = &TqbBanco422::VerificaMotivoRejeicaoComando},
+};
+
 }  // namespace
 
 bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
@@ -517,8 +450,7 @@ bool TqbBanco745::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
 }
 
 bool TqbBanco745::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b745, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor745>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco745::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -560,18 +492,17 @@ bool TqbBanco394::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remess
       [&](int n, Currency total) {
         Record r(400);
         r.F(1, 2, "91")
-            .F(3, 8, Num(n, 8))
-            .F(11, 13, Total(total, 13))
-            .F(24, 368, Blanks(368))
-            .F(392, 3, Num(cobranca.NumeroArquivo, 3))
-            .F(395, 6, Num(n + 2, 6));
+            .Num(3, 8, n)
+            .Total(11, 13, total)
+            .Blanks(24, 368)
+            .Num(392, 3, cobranca.NumeroArquivo)
+            .Num(395, 6, n + 2);
         return r.Take();
       });
 }
 
 bool TqbBanco394::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b394, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor394>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco394::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -642,14 +573,13 @@ std::string TqbBanco394::VerificaOcorrenciaOriginal(std::string_view codigo) {
 bool TqbBanco409::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
   return GerarRemessa400(cobranca, remessa, Codigo(), Nome(), Header409, Detail409, [&](int n) {
     Record r(400);
-    r.F(1, 1, "9").F(2, 390, Zeros(390)).F(392, 3, Num(cobranca.NumeroArquivo, 3)).F(395, 6, Num(n + 2, 6));
+    r.F(1, 1, "9").Zeros(2, 390).Num(392, 3, cobranca.NumeroArquivo).Num(395, 6, n + 2);
     return r.Take();
   });
 }
 
 bool TqbBanco409::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b409, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor409>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco409::VerificaOcorrenciaOriginal(std::string_view codigo) {
@@ -713,23 +643,22 @@ std::string TqbBanco409::VerificaMotivoRejeicaoComando(std::string_view codigo) 
 
 bool TqbBanco422::GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const {
   return GerarRemessa400(
-      cobranca, remessa, Codigo(), Nome(), [&](const TqbTitulo& t) { return Header422(cobranca, t); },
+      cobranca, remessa, Codigo(), Nome(), Header422,
       [&](const TqbTitulo& t, int i) { return Detail745(cobranca, t, i, Banco::b422); },
       [&](int n, Currency total) {
         Record r(400);
         r.F(1, 1, "9")
-            .F(2, 367, Blanks(367))
-            .F(369, 8, Num(n, 8))
-            .F(377, 15, Total(total, 15))
-            .F(392, 3, Num(cobranca.NumeroArquivo, 3))
-            .F(395, 6, Num(n + 2, 6));
+            .Blanks(2, 367)
+            .Num(369, 8, n)
+            .Total(377, 15, total)
+            .Num(392, 3, cobranca.NumeroArquivo)
+            .Num(395, 6, n + 2);
         return r.Take();
       });
 }
 
 bool TqbBanco422::LerRetornoCNAB400(TqbCobranca& cobranca, const TStringList& retorno) const {
-  LerRetorno745(cobranca, retorno, Banco::b422, Codigo(), Nome());
-  return true;
+  return LerRetorno400<kLeitor422>(cobranca, retorno, Codigo(), Nome());
 }
 
 std::string TqbBanco422::VerificaOcorrenciaOriginal(std::string_view codigo) {

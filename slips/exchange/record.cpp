@@ -1,5 +1,6 @@
 #include "slips/exchange/record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #endif
 
 #include "platform/system/cp1252.h"
+#include "slips/exchange/digits.h"
 #include "slips/check_digits.h"
 
 namespace tq::slips::exchange::rec {
@@ -213,6 +215,39 @@ void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, s
 
 std::string Trailer400(int quantidade) { return "9" + Blanks(393) + Num(quantidade + 2, 6); }
 
+namespace {
+
+std::string InscricaoSacado240(TTipoInscricao t) {
+  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+}
+
+}  // namespace
+
+std::string SegmentoQ240(std::string_view codigo, const TqbTitulo& t, int index, std::string_view ocorrencia) {
+  const auto& s = t.Sacado;
+  const auto& e = s.Endereco;
+  Record r(240, t);
+  r.F(1, 3, codigo)
+      .F(4, 4, "0001")
+      .F(8, 1, "3")
+      .Num(9, 5, 2 * index + 2)
+      .F(14, 1, "Q")
+      .F(15, 1, " ")
+      .F(16, 2, ocorrencia)
+      .F(18, 1, InscricaoSacado240(s.TipoInscricao))
+      .R0(19, 15, s.NumeroCPFCGC, kCpfSacado)
+      .L(34, 40, s.Nome)
+      .L(74, 40, Endereco3(e))
+      .L(114, 15, e.Bairro)
+      .L0(129, 8, e.CEP(), kCep)
+      .L(137, 15, e.Cidade)
+      .RB(152, 2, e.Estado())
+      .F(154, 1, "0")
+      .Zeros(155, 15)
+      .Blanks(170, 71);
+  return r.Take();
+}
+
 std::string TrailerLote240(std::string_view codigo, std::size_t registros) {
   Record r(240);
   r.F(1, 3, codigo)
@@ -239,7 +274,14 @@ std::string TrailerArquivo240(std::string_view codigo, std::size_t registros) {
   return r.Take();
 }
 
-Record::Record(int length) : length_(length) { text_.reserve(static_cast<std::size_t>(length)); }
+Record::Record(int length, const TqbTitulo* titulo) : length_(length), titulo_(titulo) {
+  text_.reserve(static_cast<std::size_t>(length));
+}
+
+const TqbTitulo& Record::Titulo() const {
+  if (titulo_ == nullptr) throw std::logic_error("campo de título num registro sem título");
+  return *titulo_;
+}
 
 Record& Record::F(int position, int width, std::string_view text) {
   if (position != static_cast<int>(text_.size()) + 1 || static_cast<int>(text.size()) != width) {
@@ -249,6 +291,86 @@ Record& Record::F(int position, int width, std::string_view text) {
   }
   text_.append(text);
   return *this;
+}
+
+Record& Record::Remessa400() { return F(1, 11, "01REMESSA01").L(12, 15, "COBRANCA"); }
+
+Record& Record::Empresa400(std::string_view banco, TDateTime data) {
+  const TqbCedente& cedente = Titulo().Cedente;
+  return L(47, 30, cedente.Nome).R0(77, 3, cedente.ContaBancaria.Banco.Codigo()).L(80, 15, banco).Date6(95, data);
+}
+
+Record& Record::Titulo400(std::string_view ocorrencia, std::string_view especie) {
+  const TqbTitulo& t = Titulo();
+  return F(109, 2, ocorrencia)
+      .L(111, 10, t.NumeroDocumento, kNumeroDocumento)
+      .Date6(121, t.DataVencimento)
+      .Amount(127, 13, t.ValorDocumento)
+      .R0(140, 3, t.Cedente.ContaBancaria.Banco.Codigo())
+      .F(143, 5, "00000")
+      .F(148, 2, especie)
+      .F(150, 1, t.AceiteDocumento == adSim ? "A" : "N")
+      .Date6(151, t.DataDocumento);
+}
+
+Record& Record::Encargos400(std::string_view semDesconto) {
+  const TqbTitulo& t = Titulo();
+  return Amount(161, 13, t.ValorMoraJuros)
+      .Date6Or(174, t.DataDesconto, semDesconto)
+      .Amount(180, 13, t.ValorDesconto)
+      .Amount(193, 13, t.ValorIOF)
+      .Amount(206, 13, t.ValorAbatimento);
+}
+
+Record& Record::Sacado400() { return InscricaoSacado400().L(235, 40, Titulo().Sacado.Nome).EnderecoSacado400(); }
+
+Record& Record::InscricaoSacado400() {
+  const TqbPessoa& s = Titulo().Sacado;
+  return F(219, 2, Inscricao400(s.TipoInscricao)).R0(221, 14, s.NumeroCPFCGC, kCpfSacado);
+}
+
+Record& Record::EnderecoSacado400() {
+  const TqbEndereco& e = Titulo().Sacado.Endereco;
+  return L(275, 40, Endereco3(e)).L(315, 12, e.Bairro).Praca400();
+}
+
+Record& Record::Encargos240(std::string_view semJuros, std::string_view dataSemDesconto) {
+  const TqbTitulo& t = Titulo();
+  const bool juros = t.ValorMoraJuros > Currency();
+  const bool desconto = t.ValorDesconto > Currency();
+  // Whole days after the due date; -1 for a date not after it.
+  const auto depois = [&t](TDateTime data) -> std::int64_t {
+    return data > t.DataVencimento ? static_cast<std::int64_t>(data.Serial()) - t.DataVencimento.Serial() : -1;
+  };
+  const std::int64_t diasProtesto = depois(t.DataProtesto);
+  const std::int64_t diasBaixa = depois(t.DataBaixa);
+  F(109, 1, t.AceiteDocumento == adSim ? "A" : "N").Date8(110, t.DataDocumento).F(118, 1, juros ? "1" : semJuros);
+  if (juros && !t.DataMoraJuros.IsEmpty()) {
+    Date8(119, t.DataMoraJuros);
+  } else {
+    Zeros(119, 8);
+  }
+  Amount(127, 15, juros ? t.ValorMoraJuros : Currency()).F(142, 1, desconto ? "1" : "0");
+  if (desconto && !t.DataDesconto.IsEmpty()) {
+    Date8(143, t.DataDesconto);
+  } else {
+    F(143, 8, dataSemDesconto);
+  }
+  return Amount(151, 15, desconto ? t.ValorDesconto : Currency())
+      .Amount(166, 15, t.ValorIOF)
+      .Amount(181, 15, t.ValorAbatimento)
+      .L(196, 25, t.SeuNumero)
+      .F(221, 1, diasProtesto >= 0 ? "1" : "3")
+      .Num(222, 2, std::max<std::int64_t>(diasProtesto, 0))
+      .F(224, 1, diasBaixa >= 0 ? "1" : "2")
+      .Num(225, 3, std::max<std::int64_t>(diasBaixa, 0))
+      .F(228, 2, "09")
+      .Blanks(230, 11);
+}
+
+Record& Record::Praca400() {
+  const TqbEndereco& e = Titulo().Sacado.Endereco;
+  return L0(327, 8, e.CEP(), kCep).L(335, 15, e.Cidade).RB(350, 2, e.Estado());
 }
 
 std::string Record::Take() {
@@ -314,11 +436,7 @@ CompactText TextTrim(std::string_view line, int from, int to) {
   return CompactText(Trim(tq::sys::Cp1252ToUtf8(bytes)));
 }
 
-CompactText TextTrim(const Linha& line, int from, int to) {
-  return line.Ascii() ? CompactText(Trim(Sub(line, from, to))) : TextTrim(std::string_view(line), from, to);
-}
-
-int detalhe::ToIntGeral(std::string_view text) {
+int digitos::ToIntGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -342,7 +460,7 @@ int detalhe::ToIntGeral(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-Currency detalhe::ToAmountGeral(std::string_view text) {
+Currency digitos::ToAmountGeral(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -380,13 +498,19 @@ TDateTime EncodeDate(int year, int month, int day, std::string_view text) {
 
 }  // namespace
 
-TDateTime detalhe::ToDate6Geral(std::string_view text) {
+TDateTime digitos::ToDate6Geral(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
   const int month = ToInt(Sub(text, 3, 4));
   int year = ToInt(Sub(text, 5, 6));
   year += year > 69 ? 1900 : 2000;
   return EncodeDate(year, month, day, text);
 }
+
+int ToInt(std::string_view text) { return digitos::ToInt(text); }
+Currency ToAmount(std::string_view text) { return digitos::ToAmount(text); }
+Currency ToAmount(const Linha& linha, int from, int to) { return digitos::ToAmount(linha, from, to); }
+Currency ToAmountTrim(const Linha& linha, int from, int to) { return digitos::ToAmountTrim(linha, from, to); }
+TDateTime ToDate6(std::string_view text) { return digitos::ToDate6(text); }
 
 TDateTime ToDate8(std::string_view text) {
   const int day = ToInt(Sub(text, 1, 2));
@@ -400,8 +524,8 @@ bool AllZeros(std::string_view text) {
   const std::size_t n = text.size();
   if (n >= 1 && n <= 8) {
     const std::uint64_t w = detalhe::Palavra(text);                          // zeros above the field
-    const std::uint64_t acima = n == 8 ? 0 : detalhe::kZeros8 << (8 * n);  // "0"s above instead
-    if (detalhe::Digitos8(w | acima)) return w == (detalhe::kZeros8 >> (8 * (8 - n)));
+    const std::uint64_t acima = n == 8 ? 0 : digitos::kZeros8 << (8 * n);  // "0"s above instead
+    if (digitos::Digitos8(w | acima)) return w == (digitos::kZeros8 >> (8 * (8 - n)));
   }
   // FormatarTexto keeps digits as they are and only trims or blanks the
   // rest: any other digit than 0 is kept, and a text of zeros stays zeros.
@@ -432,6 +556,8 @@ void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas) {
   if (linhas.size() < minimoLinhas) throw ExchangeError("O retorno está vazio. Não há dados para processar");
 }
 
+namespace {
+
 void CheckLength400(TqbCobranca& cobranca, const std::string& primeira) {
   if (primeira.size() != 400) {
     cobranca.LayoutArquivo = laOutro;
@@ -454,22 +580,24 @@ void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std
   }
 }
 
+}  // namespace
+
 const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
-                                   std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas) {
+                                   std::string_view nome, Abertura400 checks, std::size_t minimoLinhas) {
   cobranca.Titulos().Clear();
   CheckNaoVazio(retorno, minimoLinhas);
   const std::string& h = retorno.front();
   switch (checks) {
-    case Cabecalho400::Marca: CheckCabecalho(cobranca, h, false); break;
-    case Cabecalho400::TamanhoEMarca:
+    case Abertura400::Marca: CheckCabecalho(cobranca, h, false); break;
+    case Abertura400::TamanhoEMarca:
       CheckLength400(cobranca, h);
       CheckCabecalho(cobranca, h, false);
       break;
-    case Cabecalho400::TamanhoEMarcaCNAB400:
+    case Abertura400::TamanhoEMarcaCNAB400:
       CheckLength400(cobranca, h);
       CheckCabecalho(cobranca, h, true);
       break;
-    case Cabecalho400::MarcaETamanho:
+    case Abertura400::MarcaETamanho:
       CheckCabecalho(cobranca, h, false);
       CheckLength400(cobranca, h);
       break;
@@ -542,8 +670,13 @@ std::string InscricaoCedente240(TTipoInscricao t) {
   return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3";
 }
 
-std::string InscricaoSacado240(TTipoInscricao t) {
-  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9";
+std::string Emissao240(TEmissaoBoleto e) {
+  switch (e) {
+    case ebBancoEmite: return "11";
+    case ebClienteEmite: return "22";
+    case ebBancoReemite: return "41";
+    default: return "52";
+  }
 }
 
 std::string Ocorrencia240(const TqbTitulo& t) {

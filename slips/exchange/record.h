@@ -1,16 +1,16 @@
-// Field helpers shared by the remittance builders and the return readers.
+// The layout vocabulary of the bank files: the fields, blocks and frames of
+// the remittance builders, the field rows and layouts of the return readers
+// (applied by return_reader.h) and the conversions of their fields.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "slips/exchange/exchange.h"
 #include "slips/model.h"
@@ -128,11 +128,11 @@ void CheckSomenteCNAB400(const TqbCobranca& cobranca, std::string_view codigo, s
 // a file with `quantidade` slips.
 std::string Trailer400(int quantidade);
 
-// Builds a CNAB400 remittance: header(first slip); for each slip the bank
-// check and detail(slip, index); then trailer(count), or trailer(count,
-// total) with the sum of the slips' ValorDocumento. The lines replace
-// `remessa` only when the whole file is built, so a failure leaves the
-// caller's list as it was.
+// Builds a CNAB400 remittance: header(collection, first slip) or
+// header(first slip); for each slip the bank check and detail(slip, index);
+// then trailer(count), or trailer(count, total) with the sum of the slips'
+// ValorDocumento. The lines replace `remessa` only when the whole file is
+// built, so a failure leaves the caller's list as it was.
 template <typename Header, typename Detail, typename Trailer>
 bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::string_view codigo,
                      std::string_view nome, Header&& header, Detail&& detail, Trailer&& trailer) {
@@ -140,7 +140,11 @@ bool GerarRemessa400(const TqbCobranca& cobranca, TStringList& remessa, std::str
   const TqbTituloList& titulos = cobranca.Titulos();
   TStringList out;
   out.reserve(static_cast<std::size_t>(titulos.Count()) + 2);
-  out.push_back(header(PrimeiroTitulo(cobranca)));
+  if constexpr (std::is_invocable_v<Header&, const TqbCobranca&, const TqbTitulo&>) {
+    out.push_back(header(cobranca, PrimeiroTitulo(cobranca)));
+  } else {
+    out.push_back(header(PrimeiroTitulo(cobranca)));
+  }
   [[maybe_unused]] Currency total;
   for (int i = 0; i < titulos.Count(); ++i) {
     const TqbTitulo& t = titulos.GetTitulo(i);
@@ -189,18 +193,99 @@ bool GerarRemessa240(const TqbCobranca& cobranca, TStringList& remessa, std::str
 }
 
 // Assembles one fixed-length record field by field. Each field states its
-// first position (1-based) and width, so a field out of place is a
-// programming error caught at once.
+// first position (1-based) and its width once, so a field out of place is a
+// programming error caught at once. A record made for a slip (a detail, or a
+// header of the first slip) names it in the refusals of its identifiers and
+// amounts.
 class Record {
 public:
-  explicit Record(int length);
+  explicit Record(int length) : Record(length, nullptr) {}
+  Record(int length, const TqbTitulo& titulo) : Record(length, &titulo) {}
+
+  // A text of exactly `width` characters.
   Record& F(int position, int width, std::string_view text);
+  // The formatters of the same names.
+  Record& L(int position, int width, std::string_view text) { return F(position, width, rec::L(text, width)); }
+  Record& R0(int position, int width, std::string_view text) { return F(position, width, rec::R0(text, width)); }
+  Record& L0(int position, int width, std::string_view text) { return F(position, width, rec::L0(text, width)); }
+  Record& RB(int position, int width, std::string_view text) { return F(position, width, rec::RB(text, width)); }
+  Record& Blanks(int position, int width) { return F(position, width, rec::Blanks(width)); }
+  Record& Zeros(int position, int width) { return F(position, width, rec::Zeros(width)); }
+  Record& Num(int position, int width, std::int64_t value) { return F(position, width, rec::Num(value, width)); }
+  Record& Date6(int position, TDateTime date) { return F(position, 6, rec::Date6(date)); }
+  Record& Date8(int position, TDateTime date) { return F(position, 8, rec::Date8(date)); }
+  Record& Date6Or(int position, TDateTime date, std::string_view whenEmpty) {
+    return F(position, 6, rec::Date6Or(date, whenEmpty));
+  }
+  Record& Total(int position, int width, Currency value) { return F(position, width, rec::Total(value, width)); }
+  // An identifier named `campo` of the record's slip (Identificadores):
+  // a value the field would lose a character of is refused.
+  Record& L(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().L(valor, width, campo));
+  }
+  Record& R0(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().R0(valor, width, campo));
+  }
+  Record& L0(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().L0(valor, width, campo));
+  }
+  Record& RB(int position, int width, std::string_view valor, std::string_view campo) {
+    return F(position, width, Id().RB(valor, width, campo));
+  }
+  Record& NossoNumero(int position, int width, bool comDigito) {
+    return F(position, width, Id().NossoNumero(width, comDigito));
+  }
+  // Amounts of the record's slip (the functions of the same names).
+  Record& Amount(int position, int width, Currency value) {
+    return F(position, width, rec::Amount(value, width, Titulo()));
+  }
+  Record& AmountHalfEven(int position, int width, Currency value) {
+    return F(position, width, rec::AmountHalfEven(value, width, Titulo()));
+  }
+
+  // Blocks that many banks' records share, of the record's slip.
+  // CNAB400 header 1-26: "01REMESSA01" and "COBRANCA".
+  Record& Remessa400();
+  // CNAB400 header 47-100: the payee's name, the bank's code, the bank's
+  // name as the bank's layout gives it, the file date.
+  Record& Empresa400(std::string_view banco, TDateTime data);
+  // CNAB400 detail 109-156: the occurrence and the kind of document as the
+  // bank codes them, the document number, due date and amount, the bank's
+  // code and five zeros (no collecting agency), the acceptance and the issue
+  // date.
+  Record& Titulo400(std::string_view ocorrencia, std::string_view especie);
+  // CNAB400 detail 161-218: interest, discount date (`semDesconto` when it
+  // has none), discount, IOF and rebate.
+  Record& Encargos400(std::string_view semDesconto = "000000");
+  // CNAB400 detail 219-351: the payer's inscription (219-234), name
+  // (235-274) and address (275-351, EnderecoSacado400).
+  Record& Sacado400();
+  Record& InscricaoSacado400();
+  // CNAB400 detail 275-351: street, number and complement, district, and
+  // the CEP, city and state (Praca400, 327-351).
+  Record& EnderecoSacado400();
+  Record& Praca400();
+  // CNAB240 segment P 109-240: acceptance, issue date, interest (code "1"
+  // with its date and amount, else `semJuros` and zeros), discount (code "1"
+  // with its amount and date, else `dataSemDesconto`), IOF, rebate, seu
+  // número, protest and write-off days after the due date, currency "09".
+  Record& Encargos240(std::string_view semJuros, std::string_view dataSemDesconto);
+
   std::string Take();
 
 private:
+  Record(int length, const TqbTitulo* titulo);
+  const TqbTitulo& Titulo() const;
+  Identificadores Id() const { return Identificadores(Titulo()); }
+
   int length_;
+  const TqbTitulo* titulo_;
   std::string text_;
 };
+
+// A CNAB240 segment Q (the payer) of the slip at `index` of a lote of one
+// slip's segments P and Q each, for the bank `codigo`.
+std::string SegmentoQ240(std::string_view codigo, const TqbTitulo& t, int index, std::string_view ocorrencia);
 
 // ---------------------------------------------------------------------------
 // Readers
@@ -232,7 +317,7 @@ private:
 };
 
 // Sub of a record: a field within the line (the usual case) in one check.
-inline std::string_view Sub(const Linha& line, int from, int to) {
+[[gnu::always_inline]] inline std::string_view Sub(const Linha& line, int from, int to) {
   if (from >= 1 && to >= from && static_cast<std::size_t>(to) <= line.size())
     return {line.data() + (from - 1), static_cast<std::size_t>(to - from + 1)};
   return Sub(std::string_view(line), from, to);
@@ -240,103 +325,17 @@ inline std::string_view Sub(const Linha& line, int from, int to) {
 
 // The same characters as UTF-8 text.
 CompactText Text(std::string_view line, int from, int to);
-inline CompactText Text(const Linha& line, int from, int to) {
+[[gnu::always_inline]] inline CompactText Text(const Linha& line, int from, int to) {
   return line.Ascii() ? CompactText(Sub(line, from, to)) : Text(std::string_view(line), from, to);
 }
 // The same, without the blanks and control characters around it.
-CompactText TextTrim(std::string_view line, int from, int to);
-CompactText TextTrim(const Linha& line, int from, int to);
 std::string_view Trim(std::string_view text);
+CompactText TextTrim(std::string_view line, int from, int to);
+[[gnu::always_inline]] inline CompactText TextTrim(const Linha& line, int from, int to) {
+  return line.Ascii() ? CompactText(Trim(Sub(line, from, to))) : TextTrim(std::string_view(line), from, to);
+}
 
 namespace detalhe {
-
-constexpr std::uint64_t kZeros8 = 0x3030303030303030ULL;
-
-// Whether the eight characters of a word (the first one in its low byte)
-// are all decimal digits: each byte's high nibble is 3 before and after
-// adding 6.
-inline bool Digitos8(std::uint64_t v) {
-  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
-  return (v & kHigh) == kZeros8 && ((v + 0x0606060606060606ULL) & kHigh) == kZeros8;
-}
-
-// The value of the eight digit characters of a word: pairs, quads, then the
-// whole.
-inline std::uint64_t Valor8(std::uint64_t v) {
-  v -= kZeros8;
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
-}
-
-// The value of a field of 1 to 16 decimal digits and nothing else, the
-// common case of a record's numeric field; -1 for any other field.
-inline std::int64_t SoDigitos(std::string_view text) {
-  const std::size_t n = text.size();
-  const char* p = text.data();
-  if (n - 1 >= 16) return -1;
-  if (n < 8) {
-    std::int64_t value = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned d = static_cast<unsigned char>(p[i]) - static_cast<unsigned>('0');
-      if (d > 9) return -1;
-      value = value * 10 + d;
-    }
-    return value;
-  }
-  // The last eight characters as one word; those before them (up to eight)
-  // as another, read from the first character and moved to the top of the
-  // word over zeros.
-  std::uint64_t tail;
-  std::memcpy(&tail, p + n - 8, 8);
-  const std::size_t head = n - 8;
-  std::uint64_t top = kZeros8;
-  if (head > 0) {
-    std::memcpy(&top, p, 8);
-    if (head < 8) top = (top << (8 * (8 - head))) | (kZeros8 >> (8 * head));
-  }
-  if (!Digitos8(tail) || !Digitos8(top)) return -1;
-  return static_cast<std::int64_t>(Valor8(top) * 100000000 + Valor8(tail));
-}
-
-// Days since 30/12/1899 of a valid civil date.
-constexpr std::int32_t SerialDe(int year, int month, int day) {
-  const int y = year - (month <= 2);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;
-}
-static_assert(SerialDe(1899, 12, 30) == 0 && SerialDe(2008, 3, 15) == 39522);
-
-constexpr bool DataValida(int year, int month, int day) {
-  constexpr std::uint8_t kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return false;
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return day <= kDias[month - 1] + (month == 2 && leap);
-}
-
-// The years of a six-digit date (yy: 00 to 69 are 2000 to 2069, 70 to 99
-// are 1970 to 1999): the serial day of each month's first day and the days
-// of each month.
-struct Ano {
-  std::array<std::int32_t, 12> inicio;
-  std::array<std::uint8_t, 12> dias;
-};
-inline constexpr std::array<Ano, 100> kAnos6 = [] {
-  std::array<Ano, 100> anos{};
-  for (int yy = 0; yy < 100; ++yy) {
-    const int year = yy + (yy > 69 ? 1900 : 2000);
-    for (int m = 1; m <= 12; ++m) {
-      anos[static_cast<std::size_t>(yy)].inicio[static_cast<std::size_t>(m - 1)] = SerialDe(year, m, 1);
-      int dias = 31;
-      while (!DataValida(year, m, dias)) --dias;
-      anos[static_cast<std::size_t>(yy)].dias[static_cast<std::size_t>(m - 1)] = static_cast<std::uint8_t>(dias);
-    }
-  }
-  return anos;
-}();
 
 // Up to eight bytes as the low bytes of a word, zeros above.
 inline std::uint64_t Palavra(std::string_view text) {
@@ -357,93 +356,20 @@ inline std::uint64_t Palavra(std::string_view text) {
   return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
 }
 
-#if defined(__SSE2__)
-// The value of the n digits (9 to 16) that end at `end`, read with the 16
-// bytes that end there (those before the field count as zeros); -1 when the
-// field holds anything but digits.
-alignas(16) inline constexpr unsigned char kMantidos[32] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-inline std::int64_t Digitos16(const char* end, std::size_t n) {
-  const __m128i zeros = _mm_set1_epi8('0');
-  const __m128i mantidos = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMantidos + n));
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-  v = _mm_or_si128(_mm_and_si128(v, mantidos), _mm_andnot_si128(mantidos, zeros));
-  const __m128i d = _mm_sub_epi8(v, zeros);
-  const __m128i fora = _mm_or_si128(_mm_cmpgt_epi8(d, _mm_set1_epi8(9)), _mm_cmplt_epi8(d, _mm_setzero_si128()));
-  if (_mm_movemask_epi8(fora) != 0) return -1;
-  // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then eights.
-  const __m128i dezenas = _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(10));
-  const __m128i pares = _mm_add_epi16(dezenas, _mm_srli_epi16(d, 8));
-  const __m128i quatros = _mm_madd_epi16(pares, _mm_set1_epi32(0x00010064));
-  const __m128i oitos = _mm_madd_epi16(_mm_packs_epi32(quatros, quatros), _mm_set1_epi32(0x00012710));
-  const std::uint64_t alto = static_cast<std::uint32_t>(_mm_cvtsi128_si32(oitos));
-  const std::uint64_t baixo = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(oitos, 4)));
-  return static_cast<std::int64_t>(alto * 100000000 + baixo);
-}
-#endif
-
-// The value of the field from..to of a record when it is 1 to 16 digits and
-// nothing else; -1 otherwise.
-inline std::int64_t DigitosDoCampo(const Linha& linha, int from, int to) {
-#if defined(__SSE2__)
-  const int n = to - from + 1;
-  if (n >= 9 && n <= 16 && from >= 1 && to >= 16 && static_cast<std::size_t>(to) <= linha.size())
-    return Digitos16(linha.data() + to, static_cast<std::size_t>(n));
-#endif
-  return SoDigitos(Sub(linha, from, to));
-}
-
-int ToIntGeral(std::string_view text);
-Currency ToAmountGeral(std::string_view text);
-TDateTime ToDate6Geral(std::string_view text);
-
 }  // namespace detalhe
 
+// Conversions of the readers' fields (the fast forms of the same: digits.h).
 // Integer conversion: optional leading blanks, optional sign, digits.
 // Anything else raises ExchangeConversionError.
-inline int ToInt(std::string_view text) {
-  if (text.size() <= 9) {
-    if (const std::int64_t v = detalhe::SoDigitos(text); v >= 0) return static_cast<int>(v);
-  }
-  return detalhe::ToIntGeral(text);
-}
+int ToInt(std::string_view text);
 // An amount field: the number divided by 100.
-inline Currency ToAmount(std::string_view text) {
-  if (const std::int64_t cents = detalhe::SoDigitos(text); cents >= 0) return Currency::FromCents(cents);
-  return detalhe::ToAmountGeral(text);
-}
-// The same of the field from..to of a record: a field of 9 to 16 digits is
-// read as the 16 bytes that end with it, when the record has them.
-inline Currency ToAmount(const Linha& linha, int from, int to) {
-  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
-  return ToAmount(Sub(linha, from, to));
-}
+Currency ToAmount(std::string_view text);
+// The same of the field from..to of a record.
+Currency ToAmount(const Linha& linha, int from, int to);
 // ToAmount of the field without the blanks around it.
-inline Currency ToAmountTrim(const Linha& linha, int from, int to) {
-  // A field of digits only is its own trimmed form.
-  if (const std::int64_t cents = detalhe::DigitosDoCampo(linha, from, to); cents >= 0) return Currency::FromCents(cents);
-  return ToAmount(Trim(Sub(linha, from, to)));
-}
+Currency ToAmountTrim(const Linha& linha, int from, int to);
 // Day, month and two-digit year (above 69: 19yy, else 20yy).
-inline TDateTime ToDate6(std::string_view text) {
-  if (text.size() == 6) {
-    std::uint16_t dd, mm, yy;
-    std::memcpy(&dd, text.data(), 2);
-    std::memcpy(&mm, text.data() + 2, 2);
-    std::memcpy(&yy, text.data() + 4, 2);
-    const std::uint64_t six = dd | (std::uint64_t{mm} << 16) | (std::uint64_t{yy} << 32) | (0x3030ULL << 48);
-    if (detalhe::Digitos8(six)) {
-      const auto two = [](std::uint16_t v) { return (v & 0x0F) * 10 + ((v >> 8) & 0x0F); };
-      const int day = two(dd), month = two(mm), yy2 = two(yy);
-      if (month >= 1 && month <= 12 && day >= 1) {
-        const detalhe::Ano& ano = detalhe::kAnos6[static_cast<std::size_t>(yy2)];
-        if (day <= ano.dias[month - 1]) return TDateTime::FromSerial(ano.inicio[month - 1] + day - 1);
-      }
-    }
-  }
-  return detalhe::ToDate6Geral(text);
-}
+TDateTime ToDate6(std::string_view text);
 // Day, month and four-digit year.
 TDateTime ToDate8(std::string_view text);
 // Text read as "right, zeros" of its own width is all zeros.
@@ -452,17 +378,13 @@ bool AllZeros(std::string_view text);
 // Inscription kind of CNAB400 returns: "01", "02", anything else tiOutro.
 TTipoInscricao InscricaoRetorno(std::string_view code);
 
-// The header checks of the CNAB400 readers.
 // "O retorno está vazio..." for fewer than `minimoLinhas` lines.
 void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas = 1);
-void CheckLength400(TqbCobranca& cobranca, const std::string& primeira);
-void CheckCabecalho(const TqbCobranca& cobranca, const std::string& primeira, bool comLayout);
-void CheckBancoRetorno(const std::string& primeira, std::string_view codigo, std::string_view nome);
 
 // The checks of a CNAB400 return's first line, in the order a reader makes
-// them: the 400-byte length (CheckLength400) and the return mark
-// (CheckCabecalho, whose message may name the CNAB400 layout).
-enum class Cabecalho400 {
+// them: its length of 400 bytes and the return mark (whose message may name
+// the CNAB400 layout).
+enum class Abertura400 : std::uint8_t {
   Marca,                // the mark only
   TamanhoEMarca,        // the length, then the mark
   TamanhoEMarcaCNAB400, // the length, then the mark naming the layout
@@ -473,7 +395,7 @@ enum class Cabecalho400 {
 // of fewer than `minimoLinhas` lines, checks the first line as `checks` says
 // and that it belongs to the bank; returns the first line.
 const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
-                                   std::string_view nome, Cabecalho400 checks, std::size_t minimoLinhas = 1);
+                                   std::string_view nome, Abertura400 checks, std::size_t minimoLinhas = 1);
 
 // The return dispatcher of the banks 001, 104, 291, 320, 341, 353, 394, 409,
 // 422 and 745: empties the slips, sets the layout from the first line's
@@ -481,7 +403,23 @@ const std::string& AbrirRetorno400(TqbCobranca& cobranca, const TStringList& ret
 // returns); any other length is refused.
 template <typename Reader400, typename Reader240>
 bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
-                      Reader240&& reader240);
+                      Reader240&& reader240) {
+  cobranca.Titulos().Clear();
+  CheckNaoVazio(retorno);
+  const std::size_t n = retorno.front().size();
+  if (n == 240) {
+    cobranca.LayoutArquivo = laCNAB240;
+    reader240(cobranca, retorno);
+    return true;
+  }
+  if (n == 400) {
+    cobranca.LayoutArquivo = laCNAB400;
+    reader400(cobranca, retorno);
+    return true;
+  }
+  cobranca.LayoutArquivo = laOutro;
+  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+}
 
 // A CNAB240 return handed to a bank that reads only CNAB400 returns
 // (`nome`: the bank's name as its messages spell it).
@@ -544,19 +482,6 @@ private:
   CompactText longo_;
 };
 
-// Whether a line between the first and the last is a detail record of a
-// CNAB400 return (its first character is "1").
-inline bool IsDetail400(const std::string& linha) { return !linha.empty() && linha[0] == '1'; }
-
-// Calls fn(line) for each line from the second to the next to last whose
-// first character is "1" (the detail records of a CNAB400 return).
-template <typename Fn>
-void ForEachDetail(const TStringList& linhas, Fn&& fn) {
-  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    if (IsDetail400(linhas[i])) fn(linhas[i]);
-  }
-}
-
 // Appends a new slip to the list and fills it in place with fill(slip); when
 // fill fails, the slip is taken out again, so the list keeps only the slips
 // read in full.
@@ -572,19 +497,21 @@ TqbTitulo& AdicionarLido(TqbTituloList& titulos, Fill&& fill) {
   return t;
 }
 
-// Adds one slip per detail record (as ForEachDetail finds them):
-// fill(slip, line) sets the fields of a new slip from the Linha, built in
-// place in the collection, which is reserved first for as many slips as the
-// file has lines between its first and its last (the room that other
-// records leave is never written).
+// Adds one slip per detail record of a CNAB400 return (a line from the
+// second to the next to last whose first character is "1"): fill(slip,
+// line) sets the fields of a new slip from the Linha, built in place in the
+// collection, which is reserved first for as many slips as the file has
+// lines between its first and its last (the room that other records leave
+// is never written).
 template <typename Fill>
 void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fill) {
   TqbTituloList& titulos = cobranca.Titulos();
   if (linhas.size() > 2) titulos.Reserve(titulos.Count() + static_cast<int>(linhas.size() - 2));
-  ForEachDetail(linhas, [&](const std::string& d) {
-    const Linha linha(d);
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    if (linhas[i].empty() || linhas[i][0] != '1') continue;
+    const Linha linha(linhas[i]);
     AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
-  });
+  }
 }
 
 // The bank of a return file's header (its code as SetCodigo keeps it), set
@@ -595,37 +522,342 @@ std::string Format(std::string_view pattern, std::string_view a);
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b);
 std::string Format(std::string_view pattern, std::string_view a, std::string_view b, std::string_view c);
 
-// ---------------------------------------------------------------------------
 
-template <typename Reader400, typename Reader240>
-bool DespacharRetorno(TqbCobranca& cobranca, const TStringList& retorno, Reader400&& reader400,
-                      Reader240&& reader240) {
-  cobranca.Titulos().Clear();
-  CheckNaoVazio(retorno);
-  const std::size_t n = retorno.front().size();
-  if (n == 240) {
-    cobranca.LayoutArquivo = laCNAB240;
-    reader240(cobranca, retorno);
-    return true;
-  }
-  if (n == 400) {
-    cobranca.LayoutArquivo = laCNAB400;
-    reader400(cobranca, retorno);
-    return true;
-  }
-  cobranca.LayoutArquivo = laOutro;
-  throw ExchangeError("Tamanho de registro inválido: " + std::to_string(n));
+// ---------------------------------------------------------------------------
+// Return layouts: the fields of a record as rows (where, how it converts,
+// into what), applied by one engine (return_reader.h).
+
+// The slip property a field of a return record is read into, grouped by
+// the kind of value.
+enum class Alvo : std::uint8_t {
+  Nenhum,
+  // Texts: the payee's (Cedente) and its account's, the payer's (Sacado),
+  // the slip's.
+  NumeroCPFCGC,
+  NomeCedente,
+  CodigoCedente,
+  DigitoCodigoCedente,
+  CodigoAgencia,
+  DigitoAgencia,
+  NumeroConta,
+  DigitoConta,
+  NumeroCPFCGCSacado,
+  NomeSacado,
+  SeuNumero,
+  NossoNumero,
+  NumeroDocumento,
+  Carteira,
+  OcorrenciaOriginal,
+  DescricaoOcorrenciaOriginal,
+  MotivoRejeicaoComando,
+  DescricaoMotivoRejeicaoComando,
+  // Kinds of inscription: the payee's, the payer's.
+  TipoInscricao,
+  TipoInscricaoSacado,
+  TipoOcorrencia,
+  EspecieDocumento,
+  DataVencimento,
+  DataOcorrencia,
+  DataCredito,
+  ValorDocumento,
+  ValorDespesaCobranca,
+  ValorOutrasDespesas,
+  ValorIOF,
+  ValorAbatimento,
+  ValorDesconto,
+  ValorMoraJuros,
+  ValorOutrosCreditos,
+};
+
+// How the characters of a field become its target's value. A reader that
+// reads zeros as empty (Leitor400::zerosVazios) takes a field of zeros or
+// blanks as no amount and no date in every amount and date conversion.
+enum class Conversao : std::uint8_t {
+  Texto,            // as read (Windows-1252 to UTF-8)
+  Aparado,          // as read, without the blanks and control characters around it
+  Inscricao,        // "01" tiPessoaFisica, "02" tiPessoaJuridica, anything else tiOutro
+  Inscricao240,     // "1" tiPessoaFisica, "2" tiPessoaJuridica, anything else tiOutro
+  InscricaoOutro,   // no field: tiOutro
+  Valor,            // a number of cents
+  ValorAparado,     // the same, the blanks around it left out
+  Data,             // "ddmmyy"
+  DataOuVazia,      // "ddmmyy"; a field of zeros is no date
+  Data8,            // "ddmmyyyy"
+  Ocorrencia,       // the kind of the occurrence number (Tabelas::ocorrencia)
+  TextoOcorrencia,  // the text of the occurrence code (Tabelas::textoOcorrencia)
+  TextoMotivo,      // the text of the rejection field (Tabelas::textoMotivo)
+  MotivoRecusa,     // only when the occurrence is a rejection: the text of the number
+                    // (Tabelas::motivoRecusa), or the field and " - Outros motivos"
+  Especie,          // the kind of document of the code (Tabelas::especie)
+};
+
+// One field of a record: positions de..ate (1-based, inclusive), its
+// conversion and its target; a second target takes the same value.
+struct Campo {
+  std::int16_t de = 0;
+  std::int16_t ate = 0;
+  Conversao conversao = Conversao::Texto;
+  Alvo alvo = Alvo::Nenhum;
+  Alvo alvo2 = Alvo::Nenhum;
+};
+
+constexpr Campo FazerCampo(Conversao c, int de, int ate, Alvo a, Alvo a2 = Alvo::Nenhum) {
+  return {static_cast<std::int16_t>(de), static_cast<std::int16_t>(ate), c, a, a2};
 }
+constexpr Campo Texto(int de, int ate, Alvo a, Alvo a2 = Alvo::Nenhum) {
+  return FazerCampo(Conversao::Texto, de, ate, a, a2);
+}
+constexpr Campo Aparado(int de, int ate, Alvo a) { return FazerCampo(Conversao::Aparado, de, ate, a); }
+constexpr Campo Inscricao(int de, int ate, Alvo a) { return FazerCampo(Conversao::Inscricao, de, ate, a); }
+constexpr Campo Inscricao240(int de, Alvo a) { return FazerCampo(Conversao::Inscricao240, de, de, a); }
+constexpr Campo InscricaoOutro(Alvo a) { return FazerCampo(Conversao::InscricaoOutro, 0, 0, a); }
+constexpr Campo Valor(int de, int ate, Alvo a) { return FazerCampo(Conversao::Valor, de, ate, a); }
+constexpr Campo ValorAparado(int de, int ate, Alvo a) { return FazerCampo(Conversao::ValorAparado, de, ate, a); }
+constexpr Campo Data(int de, int ate, Alvo a, Alvo a2 = Alvo::Nenhum) {
+  return FazerCampo(Conversao::Data, de, ate, a, a2);
+}
+constexpr Campo DataOuVazia(int de, int ate, Alvo a) { return FazerCampo(Conversao::DataOuVazia, de, ate, a); }
+constexpr Campo Data8(int de, int ate, Alvo a) { return FazerCampo(Conversao::Data8, de, ate, a); }
+constexpr Campo Ocorrencia(int de, int ate) { return FazerCampo(Conversao::Ocorrencia, de, ate, Alvo::TipoOcorrencia); }
+constexpr Campo TextoOcorrencia(int de, int ate) {
+  return FazerCampo(Conversao::TextoOcorrencia, de, ate, Alvo::DescricaoOcorrenciaOriginal);
+}
+constexpr Campo TextoMotivo(int de, int ate, Alvo a = Alvo::DescricaoMotivoRejeicaoComando) {
+  return FazerCampo(Conversao::TextoMotivo, de, ate, a);
+}
+constexpr Campo MotivoRecusa(int de, int ate) {
+  return FazerCampo(Conversao::MotivoRecusa, de, ate, Alvo::MotivoRejeicaoComando);
+}
+constexpr Campo Especie(int de, int ate) { return FazerCampo(Conversao::Especie, de, ate, Alvo::EspecieDocumento); }
+
+// The fields of a record in the order a reader reads them: by position,
+// except the targets the layout reads with the occurrence or last. The
+// order decides which of two unreadable fields of a record is reported.
+// Every row is checked when the layout is made, and the whole layout when a
+// reader is made of it (LeiauteValido): a constant layout that breaks a rule
+// does not compile.
+class Leiaute {
+public:
+  static constexpr std::size_t kMaximo = 32;
+
+  constexpr Leiaute() = default;
+  constexpr Leiaute(std::initializer_list<Campo> campos) {
+    for (const Campo& c : campos) Incluir(c);
+    Ordenar();
+  }
+
+  // This layout with the given rows in place of the rows of their targets.
+  constexpr Leiaute Com(std::initializer_list<Campo> campos) const {
+    Leiaute l = *this;
+    for (const Campo& c : campos) {
+      l.Tirar(c.alvo);
+      l.Tirar(c.alvo2);
+      l.Incluir(c);
+    }
+    l.Ordenar();
+    return l;
+  }
+  // This layout without the rows of these targets.
+  constexpr Leiaute Sem(std::initializer_list<Alvo> alvos) const {
+    Leiaute l = *this;
+    for (Alvo a : alvos) l.Tirar(a);
+    l.Ordenar();
+    return l;
+  }
+  // The rows of these targets are read right after the occurrence's kind.
+  constexpr Leiaute LerComOcorrencia(std::initializer_list<Alvo> alvos) const {
+    Leiaute l = *this;
+    for (Alvo a : alvos) l.comOcorrencia_[Mais(l.nComOcorrencia_)] = a;
+    l.Ordenar();
+    return l;
+  }
+  // The rows of these targets are read after all the others, in this order.
+  constexpr Leiaute LerPorUltimo(std::initializer_list<Alvo> alvos) const {
+    Leiaute l = *this;
+    for (Alvo a : alvos) l.porUltimo_[Mais(l.nPorUltimo_)] = a;
+    l.Ordenar();
+    return l;
+  }
+
+  // The rows in reading order.
+  constexpr std::size_t Tamanho() const { return lidos_; }
+  constexpr const Campo& operator[](std::size_t i) const { return ordem_[i]; }
+  constexpr const Campo* begin() const { return ordem_.data(); }
+  constexpr const Campo* end() const { return ordem_.data() + lidos_; }
+  // Whether every row is read (those read with the occurrence need one).
+  constexpr bool Completo() const { return lidos_ == n_; }
+
+private:
+  static constexpr std::size_t kMaximoAlvos = 8;
+  enum class Tipo { Texto, Inscricao, Valor, Data, TipoOcorrencia, Especie, Nenhum };
+  static constexpr Tipo TipoDe(Alvo a);
+  static constexpr Tipo TipoDe(Conversao c);
+
+  constexpr void Incluir(const Campo& c) {
+    if (c.alvo == Alvo::Nenhum || TipoDe(c.alvo) != TipoDe(c.conversao) ||
+        (c.alvo2 != Alvo::Nenhum && TipoDe(c.alvo2) != TipoDe(c.conversao)) ||
+        (c.conversao != Conversao::InscricaoOutro && (c.de < 1 || c.ate < c.de))) {
+      throw std::logic_error("campo de leiaute inválido");
+    }
+    if (n_ == kMaximo) throw std::logic_error("leiaute com campos demais");
+    std::size_t i = n_++;
+    for (; i > 0 && campos_[i - 1].de > c.de; --i) campos_[i] = campos_[i - 1];
+    campos_[i] = c;
+  }
+  constexpr void Tirar(Alvo a) {
+    if (a == Alvo::Nenhum) return;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (campos_[i].alvo == a) continue;
+      if (campos_[i].alvo2 == a) campos_[i].alvo2 = Alvo::Nenhum;
+      campos_[k++] = campos_[i];
+    }
+    n_ = k;
+  }
+  // The place of one more target in a list of targets.
+  static constexpr std::size_t Mais(std::size_t& n) {
+    if (n == kMaximoAlvos) throw std::logic_error("leiaute com alvos demais numa ordem");
+    return n++;
+  }
+  static constexpr bool Contem(const std::array<Alvo, kMaximoAlvos>& lista, std::size_t n, Alvo a) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (lista[i] == a) return true;
+    return false;
+  }
+  constexpr void Ordenar() {
+    std::size_t k = 0;
+    const auto incluirDe = [&](Alvo a) {
+      for (std::size_t i = 0; i < n_; ++i)
+        if (campos_[i].alvo == a) ordem_[k++] = campos_[i];
+    };
+    for (std::size_t i = 0; i < n_; ++i) {
+      const Campo& c = campos_[i];
+      if (Contem(comOcorrencia_, nComOcorrencia_, c.alvo) || Contem(porUltimo_, nPorUltimo_, c.alvo)) continue;
+      ordem_[k++] = c;
+      if (c.conversao == Conversao::Ocorrencia) {
+        for (std::size_t j = 0; j < nComOcorrencia_; ++j) incluirDe(comOcorrencia_[j]);
+      }
+    }
+    for (std::size_t j = 0; j < nPorUltimo_; ++j) incluirDe(porUltimo_[j]);
+    lidos_ = k;
+  }
+
+  std::array<Campo, kMaximo> campos_{};  // by position
+  std::array<Campo, kMaximo> ordem_{};   // as read
+  std::size_t n_ = 0;
+  std::size_t lidos_ = 0;
+  std::array<Alvo, kMaximoAlvos> comOcorrencia_{};
+  std::size_t nComOcorrencia_ = 0;
+  std::array<Alvo, kMaximoAlvos> porUltimo_{};
+  std::size_t nPorUltimo_ = 0;
+};
+
+constexpr Leiaute::Tipo Leiaute::TipoDe(Alvo a) {
+  if (a == Alvo::Nenhum) return Tipo::Nenhum;
+  if (a <= Alvo::DescricaoMotivoRejeicaoComando) return Tipo::Texto;
+  if (a <= Alvo::TipoInscricaoSacado) return Tipo::Inscricao;
+  if (a == Alvo::TipoOcorrencia) return Tipo::TipoOcorrencia;
+  if (a == Alvo::EspecieDocumento) return Tipo::Especie;
+  return a <= Alvo::DataCredito ? Tipo::Data : Tipo::Valor;
+}
+
+constexpr Leiaute::Tipo Leiaute::TipoDe(Conversao c) {
+  switch (c) {
+    case Conversao::Inscricao:
+    case Conversao::Inscricao240:
+    case Conversao::InscricaoOutro: return Tipo::Inscricao;
+    case Conversao::Valor:
+    case Conversao::ValorAparado: return Tipo::Valor;
+    case Conversao::Data:
+    case Conversao::DataOuVazia:
+    case Conversao::Data8: return Tipo::Data;
+    case Conversao::Ocorrencia: return Tipo::TipoOcorrencia;
+    case Conversao::Especie: return Tipo::Especie;
+    default: return Tipo::Texto;
+  }
+}
+
+// The detail record of a CNAB400 return as most banks lay it out. A bank's
+// layout is this one with its own rows in place of some (Com), without
+// others (Sem) and with its reading order where it differs.
+inline constexpr Leiaute kDetalhe400 = {
+    Inscricao(2, 3, Alvo::TipoInscricao),
+    Texto(4, 17, Alvo::NumeroCPFCGC),
+    Texto(38, 62, Alvo::SeuNumero),
+    Texto(108, 108, Alvo::Carteira),
+    Texto(109, 110, Alvo::OcorrenciaOriginal),
+    TextoOcorrencia(109, 110),
+    Ocorrencia(109, 110),
+    Data(111, 116, Alvo::DataOcorrencia, Alvo::DataCredito),
+    Texto(117, 126, Alvo::NumeroDocumento),
+    Valor(153, 165, Alvo::ValorDocumento),
+    Valor(176, 188, Alvo::ValorDespesaCobranca),
+    Valor(215, 227, Alvo::ValorIOF),
+    Valor(228, 240, Alvo::ValorAbatimento),
+    Valor(241, 253, Alvo::ValorDesconto),
+    Valor(267, 279, Alvo::ValorMoraJuros),
+    ValorAparado(280, 292, Alvo::ValorOutrosCreditos),
+};
+
+// A code table a bank's reader does not have: a layout row that needs it
+// is a programming error.
+template <typename Resultado, typename Argumento>
+Resultado SemTabela(Argumento) {
+  throw std::logic_error("o leiaute de retorno usa uma tabela que o banco não tem");
+}
+
+// The code tables of a bank's reader.
+struct Tabelas {
+  TTipoOcorrencia (*ocorrencia)(int numero) = SemTabela<TTipoOcorrencia, int>;
+  std::string (*textoOcorrencia)(std::string_view codigo) = SemTabela<std::string, std::string_view>;
+  std::string (*textoMotivo)(std::string_view campo) = SemTabela<std::string, std::string_view>;
+  std::string (*motivoRecusa)(int numero) = SemTabela<std::string, int>;
+  TEspecieDocumento (*especie)(std::string_view codigo) = SemTabela<TEspecieDocumento, std::string_view>;
+};
+
+// Whether a reader can read a layout: it reads every row, and no rejection
+// by occurrence (MotivoRecusa) before the occurrence.
+constexpr bool LeiauteValido(const Leiaute& leiaute) {
+  if (!leiaute.Completo()) return false;
+  bool ocorrencia = false;
+  for (const Campo& c : leiaute) {
+    if (c.conversao == Conversao::Ocorrencia) ocorrencia = true;
+    if (c.conversao == Conversao::MotivoRecusa && !ocorrencia) return false;
+  }
+  return true;
+}
+
+// Positions de..ate of a header field; {0, 0}: the field is not read.
+struct Faixa {
+  std::int16_t de = 0;
+  std::int16_t ate = 0;
+};
+
+// A bank's CNAB400 return: the checks of the header and what it reads from
+// it, the detail layout and the code tables.
+struct Leitor400 {
+  Abertura400 abertura = Abertura400::Marca;
+  std::size_t minimoLinhas = 1;
+  Faixa numeroArquivo{};          // NumeroArquivo, trimmed
+  Faixa nomeCedente{47, 76};      // Cedente.Nome of every slip, trimmed
+  Faixa codigoCedente{};          // Cedente.CodigoCedente of every slip
+  bool zerosVazios = false;       // zeros are no date, no amount, file number 0
+  Leiaute detalhe;
+  Tabelas tabelas;
+  // Checks the lines before any slip is read (the header has been read).
+  void (*antesDosDetalhes)(const TStringList& linhas) = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // Code tables several banks share word for word.
 
 // Return occurrence code -> kind, for banks 001, 291, 320, 353, 745, 394, 409, 422.
 TTipoOcorrencia TipoOcorrenciaRetorno(int code);
-// CNAB240 inscription kinds of payee and payer (banks 001 and 104).
+// CNAB240 inscription kind of the payee (banks 001 and 104).
 std::string InscricaoCedente240(TTipoInscricao t);
-std::string InscricaoSacado240(TTipoInscricao t);
 // CNAB240 movement code of a slip's occurrence (banks 001 and 104).
 std::string Ocorrencia240(const TqbTitulo& t);
+// CNAB240 code of who issues the slip (banks 001 and 104).
+std::string Emissao240(TEmissaoBoleto e);
 
 }  // namespace tq::slips::exchange::rec

@@ -244,28 +244,34 @@ void TTramelquin0072_0::Ed_NumDExit() {
     Ed_NumD->setFocus();
     return;
   }
-  tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);  // the lock of Baixar goes; Gravar takes it again
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(RecordTable(), description().keyOrder);
   bool whole = false;
   number.toLongLong(&whole);
-  if (!whole || !t.FindKey({number.toStdString()})) {
+  if (!whole || !t->FindKey({number.toStdString()})) {
     ShowAttention(U(kMsgDocumentoInexistente));
     Ed_NumD->setFocus();
-  } else if (Settled(t)) {
+    return;
+  }
+  if (Settled(*t)) {
     ShowAttention(U(kMsgJaDadoBaixa));
     Ed_NumD->setFocus();
-  } else {
-    LoadRecord(t);
-    // The instruction amounts as the table gives them, without the money format.
-    for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
-                                      {Ed_ValA, "Abatimento"},
-                                      {Ed_ValD, "Desconto1"},
-                                      {Ed_ValJ, "Juros"}})
-      edit->setText(FieldText(t, field));
-    Ed_Pag->setText(Today());
-    Ed_Pag->setFocus();
+    return;
   }
-  t.Close();
+  // During Baixar the lock goes with the slip on view.
+  if (mode() == Mode::Changing && !HoldsLockOn(number.toStdString()) &&
+      !LockStoredRecord(number.toStdString(), kMsgSelectToChange)) {
+    Ed_NumD->setFocus();
+    return;
+  }
+  LoadRecord(*t);
+  // The instruction amounts as the table gives them, without the money format.
+  for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
+                                    {Ed_ValA, "Abatimento"},
+                                    {Ed_ValD, "Desconto1"},
+                                    {Ed_ValJ, "Juros"}})
+    edit->setText(FieldText(*t, field));
+  Ed_Pag->setText(Today());
+  Ed_Pag->setFocus();
 }
 
 }  // namespace tq::slips_ui

@@ -266,9 +266,11 @@ BoletoPreparado PrepararBoleto(const TqbTitulo& t, Layout& layout, const OpcoesI
   return out;
 }
 
-BoletoPreparado Visualizar(const TqbTitulo& titulo, const OpcoesImpressao& opcoes) {
+BoletoPreparado Visualizar(const TqbTitulo& titulo, const OpcoesImpressao& opcoes,
+                           const std::function<bool(const BoletoPreparado&)>& beforePreview) {
   const std::unique_ptr<Layout> layout = MakeSlipLayout();
   const BoletoPreparado out = PrepararBoleto(titulo, *layout, opcoes);
+  if (beforePreview && !beforePreview(out)) return out;
   tq::output::preview::ShowLayoutPreview(*layout);
   return out;
 }

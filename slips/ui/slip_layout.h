@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,10 @@ BoletoPreparado PrepararBoleto(const tq::slips::TqbTitulo& titulo, tq::report::L
 
 // The slip preview: a fresh layout filled from the slip, shown in the modal
 // print preview (from which the user prints) until it is closed, then
-// discarded. Returns what was printed. A failure shows no preview.
-BoletoPreparado Visualizar(const tq::slips::TqbTitulo& titulo, const OpcoesImpressao& opcoes = {});
+// discarded. Returns what was printed. A failure shows no preview, nor does
+// `beforePreview` giving false (it is given the slip as it will print: the
+// caller marks the slip printed there).
+BoletoPreparado Visualizar(const tq::slips::TqbTitulo& titulo, const OpcoesImpressao& opcoes = {},
+                           const std::function<bool(const BoletoPreparado&)>& beforePreview = {});
 
 }  // namespace tq::slips_ui

@@ -89,12 +89,11 @@ void TTramelquin0071_2::SuccessAction() {
     if (!slip->ExcluirConfirmado()) return;      // not deleted: so does it
     Edsenha->clear();
     Close();
-  } else if (slip->PendingAction() == QLatin1String("Alterar")) {
-    slip->AlterarAposSenha();
+  } else {
+    // The deletion was given up meanwhile (Alterar took the slip for a
+    // change, with its own lock): the password opens nothing.
     Edsenha->clear();
     Close();
-    Data().TBBoleto.Close();
-    slip->ShowForm();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "forms/cnpj_cpf.h"
 #include "forms/field_check_handlers.h"
 #include "forms/window_helpers.h"
+#include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
@@ -258,7 +259,7 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
   tq::ui::OnRadioButtonClick(Ed_1, [this] { Ed_1Click(); });
   tq::ui::OnRadioButtonClick(Ed_2, [this] { Ed_2Click(); });
-  connect(Btn_ConsCli, &QToolButton::clicked, this, tq::ui::Guarded([this] { Btn_ConsCliClick(); }));
+  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
 
   // The company's bank data is written only into a new slip: a stored slip
   // keeps what it was issued with. The settlement's amounts are the
@@ -315,10 +316,8 @@ tq::data::Table& TTramelquin0071_0::RecordTable() { return Boletos(); }
 void TTramelquin0071_0::FormActivate() { Lbdata->setText(Today()); }
 
 void TTramelquin0071_0::CarregarDadosEmpresa(bool carteiraNoNossoNumero) {
-  tq::data::Table& t = Data().TBEmpresa;
-  t.Close();
-  t.Open();
-  t.First();
+  const std::unique_ptr<tq::data::Table> company = tq::data::OpenOwnTable(Data().TBEmpresa);
+  tq::data::Table& t = *company;
   auto f = [&t](const char* name) { return FieldText(t, name); };
   Ed_CodB->setText(f("CodBanco"));
   Ed_Banco->setText(f("Banco"));
@@ -342,7 +341,6 @@ void TTramelquin0071_0::CarregarDadosEmpresa(bool carteiraNoNossoNumero) {
   e.Numero.clear();
   e.Rua = s("Endereco1");
   qbTitulo1.Cedente.NumeroCPFCGC = s("Cnpj");
-  t.Close();
 }
 
 void TTramelquin0071_0::ClearInputs() {
@@ -371,14 +369,10 @@ void TTramelquin0071_0::SetBrowseState() {
 
 bool TTramelquin0071_0::MayStartNovo() {
   // The company record must give the slips their bank, agency, account and carteira.
-  tq::data::Table& t = Data().TBEmpresa;
-  t.Close();
-  t.Open();
-  t.First();
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(Data().TBEmpresa);
   bool ok = true;
   for (const char* field : {"Agencia", "ContaC", "Carteira", "CodBanco"})
-    if (FieldText(t, field).trimmed().isEmpty()) ok = false;
-  t.Close();
+    if (FieldText(*t, field).trimmed().isEmpty()) ok = false;
   if (!ok) ShowAttention(U(kMsgDadosEmpresa));
   return ok;
 }
@@ -454,9 +448,8 @@ void TTramelquin0071_0::WriteFields(tq::data::Table& t) {
   SetField(t, "Status", QStringLiteral("NAO"));
 }
 
-void TTramelquin0071_0::ConferirBanco() {
+void TTramelquin0071_0::ConferirBanco(const tq::data::Table& t) {
   // For a new slip: its bank data is what the window shows.
-  tq::data::Table& t = Boletos();
   if (t.State() != tq::data::DatasetState::Insert) return;
   tq::slips::TqbTitulo slip;
   const auto [agencia, digitoA] = SplitDigit(Ed_Agen->text().toStdString());
@@ -467,9 +460,9 @@ void TTramelquin0071_0::ConferirBanco() {
   slip.GetDigitoNossoNumero();  // throws the bank's refusal before anything is stored
 }
 
-void TTramelquin0071_0::WriteRecord() {
-  ConferirBanco();
-  RecordEditForm::WriteRecord();
+void TTramelquin0071_0::WriteRecord(tq::data::Table& t) {
+  ConferirBanco(t);
+  RecordEditForm::WriteRecord(t);
   GravarNossoNumero();
 }
 
@@ -514,37 +507,35 @@ void TTramelquin0071_0::Btn_ImprimirClick() {
     return;
   }
   const std::string code = Ed_NumD->text().trimmed().toStdString();
-  tq::data::Table& t = Boletos();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
-    t.Close();
+  // The slip is locked and marked printed before its preview shows: a slip
+  // in the user's hands can no longer be changed at another station, and a
+  // slip another station holds is not printed.
+  std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(Boletos(), description().keyOrder);
+  if (!t->FindKey({code})) {
     ShowAttention(U(kMsgRecordGone));
     return;
   }
+  try {
+    t->Edit();
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+    ShowAttention(U(kMsgLocked));
+    return;
+  }
   // The slip as it was issued, whatever the company's bank is now.
-  const BoletoArmazenado stored = BoletoDaLinha(Reader(t));
-  t.Close();
+  const BoletoArmazenado stored = BoletoDaLinha(Reader(*t));
   qbTitulo1.CopiarDados(stored.titulo);
-  const BoletoPreparado printed = Visualizar(qbTitulo1, stored.opcoes);
+  const BoletoPreparado printed = Visualizar(qbTitulo1, stored.opcoes, [&](const BoletoPreparado& slip) {
+    SetField(*t, "CodBarras", QString::fromStdString(slip.linhaDigitavel));
+    SetField(*t, "Impresso", QStringLiteral("SIM"));
+    t->Post();
+    t->SaveAndFlush();
+    t->Close();
+    tq::data::RefreshGroup::RefreshIfOpen(Boletos());
+    return true;
+  });
   Ed_CBar->setText(QString::fromStdString(printed.linhaDigitavel));
   Ed_NumN->setText(QString::fromStdString(printed.nossoNumero));
-
-  ReopenInKeyOrder(t);
-  if (t.FindKey({code})) {
-    try {
-      t.Edit();
-    } catch (const tq::data::EngineError& e) {
-      if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-      t.Close();
-      ShowAttention(U(kMsgLocked));
-      return;
-    }
-    SetField(t, "CodBarras", Ed_CBar->text());
-    SetField(t, "Impresso", QStringLiteral("SIM"));
-    t.Post();
-    t.SaveAndFlush();
-  }
-  t.Close();
 }
 
 void TTramelquin0071_0::DeleteShownRecord() {
@@ -564,24 +555,6 @@ bool TTramelquin0071_0::ExcluirConfirmado() {
   Ed_NumN->setText(nosso);
   Ed_Desp->setText(despesas);
   return true;
-}
-
-void TTramelquin0071_0::AlterarAposSenha() {
-  tq::data::Table& t = Boletos();
-  ReopenInKeyOrder(t);
-  const bool found = t.FindKey({Ed_NumD->text().trimmed().toStdString()});
-  if (!found) {
-    t.Close();
-    ShowAttention(U(kMsgRecordGone));
-    return;
-  }
-  const bool changeable = Alteravel(t);
-  t.Close();
-  if (!changeable) return;
-  SetEditButtons();
-  EnableInputs();
-  Ed_Desp->setEnabled(false);
-  Ed_Venc->setFocus();
 }
 
 void TTramelquin0071_0::AfterOwnCarry(tq::data::Table&) { Btn_Imprimir->setEnabled(true); }
@@ -605,10 +578,8 @@ void TTramelquin0071_0::Ed_CodCExit() {
     code = code.rightJustified(6, QLatin1Char('0'));
     Ed_CodC->setText(code);
   }
-  tq::data::Table& t = Data().TBClientes;
-  t.Close();
-  t.SetIndexFieldNames("Codcli");
-  t.Open();
+  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
+  tq::data::Table& t = *clients;
   if (!t.IsEmpty()) t.FindNearest({code.toStdString()});
   if (FieldText(t, "CODCLI") != code) {
     ShowAttentionQuestion(U("Código do cliente inexistente."));
@@ -629,7 +600,6 @@ void TTramelquin0071_0::Ed_CodCExit() {
     Ed_Cnpj->setText(FieldText(t, "CNPJ"));
     Ed_End->setFocus();
   }
-  t.Close();
 }
 
 void TTramelquin0071_0::Ed_1Click() {

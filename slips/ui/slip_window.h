@@ -44,7 +44,7 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void EnableInputs() override;
   void SetBrowseState() override;
   void ValidateRecord() override;
-  void WriteRecord() override;
+  void WriteRecord(tq::data::Table& t) override;
   void Btn_ImprimirClick() override;
 
   void Btn_ConsCliClick();
@@ -56,10 +56,8 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   // The deletion window, after the right password: deletes the slip on view
   // (then empties the window, but for the formatted nosso número and the
   // bank expenses) and gives true; false when nothing was deleted (the slip
-  // held by another station, or gone). Or it puts the window back into
-  // editing ("Alterar").
+  // held by another station, or gone).
   bool ExcluirConfirmado();
-  void AlterarAposSenha();
 
   const QString& PendingAction() const { return pendingAction_; }
 
@@ -97,7 +95,7 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   bool Alteravel(tq::data::Table& row);
   // Checks that the bank gives the slip on view a check digit (before
   // anything is stored), then stores the nosso número of the stored row.
-  void ConferirBanco();
+  void ConferirBanco(const tq::data::Table& t);
   void GravarNossoNumero();
   QString pendingAction_;
 };

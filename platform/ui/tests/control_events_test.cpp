@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -344,3 +346,88 @@ TEST_F(ControlEventsTest, AnErrorInAHandlerShowsItsBoxAndTheControlGoesOn) {
 }
 
 }  // namespace
+
+// A toolbar button takes no focus: the commit step runs the exit check of the
+// control being typed into before the action, as leaving it would.
+class CommitStepTest : public ControlEventsTest {
+ protected:
+  CommitStepTest() {
+    auto* bar = new QToolBar(&form);
+    form.layout()->addWidget(bar);
+    action = new QToolButton(bar);
+    action->setText("&Gravar");
+    bar->addWidget(action);
+    OnClick(action, [this] { log << "action " + edits[0]->text(); });
+  }
+  QToolButton* action = nullptr;
+};
+
+TEST_F(CommitStepTest, TheExitCheckRunsBeforeTheActionOrStopsIt) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    QStringList expected;  // what the exit check and the action log
+    int boxes;
+  };
+  // The check pads a code, refuses "X" with a message, throws for "!".
+  const Case cases[] = {
+      {"accepted", "7", {"exit 7", "action 000007"}, 0},
+      {"refused with a message", "X", {"exit X"}, 1},
+      {"refused by an error", "!", {"exit !"}, 1},
+  };
+  QLineEdit* code = edits[0];
+  OnExit(code, [&] {
+    log << "exit " + code->text();
+    if (code->text() == "X") {
+      MessageBox("Código inexistente.", "", Icon::Question, Buttons::Ok, 2);
+      code->clear();
+      code->setFocus();
+    } else if (code->text() == "!") {
+      throw std::runtime_error("valor inválido");
+    } else {
+      code->setText(code->text().rightJustified(6, '0'));
+    }
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus(code);
+    boxes.Clear();
+    code->setText("");
+    QTest::keyClicks(code, c.typed);
+    action->click();
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(static_cast<int>(boxes.count()), c.boxes);
+    EXPECT_EQ(QApplication::focusWidget(), code);  // the button took no focus
+  }
+}
+
+TEST_F(CommitStepTest, ACommittedInputIsNotCheckedAgainUntilTypedInto) {
+  QLineEdit* code = edits[0];
+  OnExit(code, [&] { log << "exit " + code->text(); });
+  Focus(code);
+  QTest::keyClicks(code, "5");
+  action->click();
+  action->click();  // nothing typed since: no second check
+  EXPECT_EQ(log, (QStringList{"exit 5", "action 5", "action 5"}));
+  log.clear();
+  edits[1]->setFocus(Qt::TabFocusReason);  // leaving after the commit
+  EXPECT_TRUE(log.isEmpty());
+  Focus(code);
+  QTest::keyClicks(code, "6");
+  edits[1]->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(log, QStringList{"exit 56"});
+}
+
+TEST_F(CommitStepTest, TheRefusedInputIsCheckedAgainAtTheNextAction) {
+  // A refusal that keeps the text (a date the check refuses) refuses again.
+  QLineEdit* date = edits[0];
+  OnExit(date, [&] {
+    log << "exit " + date->text();
+    if (date->text() == "32") MessageBox("Data inválida.", "", Icon::Exclamation, Buttons::Ok, 2);
+  });
+  Focus(date);
+  QTest::keyClicks(date, "32");
+  action->click();
+  action->click();
+  EXPECT_EQ(log, (QStringList{"exit 32", "exit 32"}));
+}

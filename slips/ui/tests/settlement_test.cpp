@@ -110,24 +110,20 @@ TEST_F(SettlementTest, SecondSettlementIsRefused) {
   Leave(w->Ed_NumD, w->Ed_Pag);
   EXPECT_TRUE(TakeBoxes().empty());
 
-  // Settled at another station after the load (leaving the number dropped the lock).
+  // No other station settles it meanwhile: Baixar's lock holds until Gravar.
   {
     tq::data::Table t("Tramelquin2007", "tbboleto");
     t.SetIndexFieldNames("NumDoc");
     t.Open();
     ASSERT_TRUE(t.FindKey({"20261"}));
-    t.Edit();
-    t.FieldByName("Pagamento").SetAsString("18/03/2026");
-    t.FieldByName("ValorCob").SetAsString("150,00");
-    t.FieldByName("Status").SetAsString("SIM");
-    t.Post();
+    EXPECT_THROW(t.Edit(), tq::data::EngineError);
   }
   w->Ed_ValC->setText("1,00");
   w->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaDadoBaixa)});
+  EXPECT_TRUE(TakeBoxes().empty());
   const auto row = Slip("20261");
-  EXPECT_EQ(row.at("Pagamento"), "18/03/2026");
-  EXPECT_EQ(Money(row.at("ValorCob")), "150,00");
+  EXPECT_EQ(Money(row.at("ValorCob")), "1,00");
+  EXPECT_EQ(row.at("Status"), "SIM");
 }
 
 // The amounts as the search and the document number show them: the search

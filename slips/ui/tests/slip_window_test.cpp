@@ -416,29 +416,32 @@ TEST_F(SlipWindowTest, DeletionBehindTheParametersPassword) {
 // With the password window open the slip went to Alterar: the right password
 // lets it be changed, and Gravar reads the slip again under its lock, so a
 // settlement stored meanwhile by another station is not overwritten.
-TEST_F(SlipWindowTest, GravarRefusesASlipSettledMeanwhile) {
+TEST_F(SlipWindowTest, AlterarWhileTheDeletionPasswordIsOpenKeepsItsLockAndThePasswordOpensNothing) {
   StorePassword("SEGREDO");
   Consult("20261");
   boxes->QueueAnswer(Answer::Yes);
   w->Btn_Excluir->click();
+  ASSERT_TRUE(station->gate->isVisible());
   w->Btn_Alterar->click();
   EXPECT_EQ(w->PendingAction(), "Alterar");
+  ASSERT_TRUE(w->HoldsLockOn("20261"));
   station->gate->Edsenha->setText("SEGREDO");
   station->gate->Btn_Confirmar->click();
   boxes->Clear();
   EXPECT_FALSE(station->gate->isVisible());
-  EXPECT_TRUE(w->Ed_Venc->isEnabled());
-  EXPECT_FALSE(w->Ed_Desp->isEnabled());
+  EXPECT_TRUE(w->Btn_Gravar->isEnabled()) << "still changing the slip";
+  EXPECT_TRUE(w->HoldsLockOn("20261")) << "with its lock";
   EXPECT_EQ(Slip("20261").at("Status"), "NAO") << "nothing deleted";
+  // No other station settles it meanwhile.
+  EXPECT_THROW(SetSlip("20261", {{"Pagamento", "01/03/2026"}, {"Status", "SIM"}}), tq::data::EngineError);
 
-  SetSlip("20261", {{"Pagamento", "01/03/2026"}, {"Status", "SIM"}, {"ValorCob", "150,00"}});
   w->Ed_Val->setText("999,00");
   w->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaBaixado)});
+  EXPECT_TRUE(TakeBoxes().empty());
   const auto row = Slip("20261");
-  EXPECT_EQ(Money(row.at("ValorDoc")), "150,00");
-  EXPECT_EQ(row.at("Pagamento"), "01/03/2026");
-  EXPECT_EQ(row.at("Status"), "SIM");
+  EXPECT_EQ(Money(row.at("ValorDoc")), "999,00");
+  EXPECT_EQ(row.at("Pagamento"), "");
+  EXPECT_FALSE(w->HoldsRecordLock());
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST_F(TwoStationsTest, TwoStationsIssuingTogetherNeverShareANumber) {
   }
 }
 
-// Two stations settling one slip: Baixar locks it against the other; once
-// the other has settled it, this station's Gravar is refused and the other's
-// settlement stays.
+// Two stations settling one slip: Baixar locks it against the other until
+// this station's Gravar (loading the number again keeps the lock); the other
+// then finds it settled.
 TEST_F(TwoStationsTest, TwoStationsSettlingOneSlip) {
   ChildProcess other(SLIPS_UI_STATION, {});
   TTramelquin0072_0& w = *station->settle;
@@ -109,22 +109,22 @@ TEST_F(TwoStationsTest, TwoStationsSettlingOneSlip) {
   w.Btn_Novo->click();  // Baixar: the slip locked here
   ASSERT_TRUE(w.Btn_Gravar->isEnabled());
 
-  const Reply locked = Ask(other, "baixar 20261");
-  EXPECT_EQ(locked.boxes, std::vector<std::string>{"Este registro está sendo alterado por outro usuário."});
-
-  Leave(w.Ed_NumD, w.Ed_Pag);  // the slip loaded again; the lock goes until Gravar
-  EXPECT_TRUE(Ask(other, "baixar 20261").boxes.empty());
-  EXPECT_TRUE(Ask(other, "pagar 18/03/2026 150,00").boxes.empty());
-  EXPECT_EQ(Slip("20261").at("Pagamento"), "18/03/2026");
+  const std::vector<std::string> lockedElsewhere{"Este registro está sendo alterado por outro usuário."};
+  EXPECT_EQ(Ask(other, "baixar 20261").boxes, lockedElsewhere);
+  Leave(w.Ed_NumD, w.Ed_Pag);  // the slip loaded again: still locked here
+  EXPECT_EQ(Ask(other, "baixar 20261").boxes, lockedElsewhere);
 
   w.Ed_Pag->setText("19/03/2026");
   w.Ed_ValC->setText("149,00");
   w.Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgJaDadoBaixa)});
+  EXPECT_TRUE(TakeBoxes().empty());
   const auto row = Slip("20261");
-  EXPECT_EQ(row.at("Pagamento"), "18/03/2026");
-  EXPECT_EQ(tq::values::MoneyText(row.at("ValorCob")), "150,00");
+  EXPECT_EQ(row.at("Pagamento"), "19/03/2026");
+  EXPECT_EQ(tq::values::MoneyText(row.at("ValorCob")), "149,00");
   EXPECT_EQ(row.at("Status"), "SIM");
+  const Reply late = Ask(other, "baixar 20261");
+  ASSERT_FALSE(late.boxes.empty());
+  EXPECT_EQ(late.boxes.front(), "Este boleto já foi dado baixa.");
   other.WriteLine("sair");
   EXPECT_EQ(other.Wait(), 0);
 }

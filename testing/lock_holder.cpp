@@ -1,21 +1,21 @@
-// A second process for the record-lock tests.
-//   registrations_lock_holder <table> <key field> <key> hold   locks the row, prints "held",
-//                                                             keeps it until a line (or EOF) on stdin
-//   registrations_lock_holder <table> <key field> <key> try    prints "ok" when the row can be
-//                                                             locked now, "busy" when another holds it
+// A second process for the record-lock tests, on any table of the program.
+//   tq_lock_holder <table> <key field> <key> hold   locks the row, prints "held",
+//                                                  keeps it until a line (or EOF) on stdin
+//   tq_lock_holder <table> <key field> <key> try    prints "ok" when the row can be
+//                                                  locked now, "busy" when another holds it
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "platform/data/table.h"
-#include "registrations/tables.h"
+#include "testing/program_tables.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr, "usage: %s table keyfield key hold|try\n", argv[0]);
     return 64;
   }
-  tq::registrations::RegisterTables();
+  tq::testing::DeclareProgramTables();
   const std::string mode = argv[4];
   try {
     tq::data::Table t("Tramelquin2007", argv[1]);

@@ -18,12 +18,6 @@ using tq::data::Table;
 
 namespace {
 
-std::string Code(int i, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, i);
-  return buf;
-}
-
 // A data folder with 1,000,000 clients, built once per run of the program
 // (filling twelve indexes takes a while) and shared by every repetition.
 struct MillionClients {
@@ -38,7 +32,7 @@ struct MillionClients {
     }
     Fill(file, "INSERT INTO tbclientes(CODCLI, RAZAOSOCIAL) VALUES(?,?)", 1000000,
          [](sqlite3_stmt* st, int i) {
-           std::string code = Code(i * 2, 7), name = "CLIENTE " + Code(static_cast<int>(i * 7919LL % 1000000), 7);
+           std::string code = Num(i * 2, 7), name = "CLIENTE " + Num(static_cast<int>(i * 7919LL % 1000000), 7);
            sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
            sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
          });
@@ -52,7 +46,7 @@ void BM_FindNearest_1M(benchmark::State& state) {
   t.SetIndexName("RAZAOSOCIAL");
   std::mt19937 rng(42);
   for (auto _ : state) {
-    std::string key = "CLIENTE " + Code(static_cast<int>(rng() % 1000000), 7);
+    std::string key = "CLIENTE " + Num(static_cast<int>(rng() % 1000000), 7);
     t.FindNearest({key});
     benchmark::DoNotOptimize(t.FieldByName("CODCLI").AsString());
   }
@@ -93,7 +87,7 @@ void BM_PeriodQuery_100kOrders(benchmark::State& state) {
        "INSERT INTO tbordem(COMANDA, CODCLI, CLIENTE, CODMOT, MOTOBOY, HORA1, HORA2, VALOR, TOTVAL, DATA) "
        "VALUES(?,?,?,?,?,'08:00','09:30',25.5,38.25,?)",
        100000, [](sqlite3_stmt* st, int i) {
-         std::string comanda = Code(i + 1, 10), cli = Code(i % 500, 6), mot = Code(i % 80, 6);
+         std::string comanda = Num(i + 1, 10), cli = Num(i % 500, 6), mot = Num(i % 80, 6);
          char date[16];
          std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + (i / 8334) % 12, 1 + i % 28);
          sqlite3_bind_text(st, 1, comanda.c_str(), -1, SQLITE_TRANSIENT);

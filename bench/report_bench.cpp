@@ -39,12 +39,6 @@ constexpr int kOrders = 100000;
 constexpr int kInstalments = 100000;
 constexpr int kSlips = 100000;
 
-std::string Num(int i, int width) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%0*d", width, i);
-  return buf;
-}
-
 // The data folder, the windows and the dialogs, made once.
 struct World {
   std::unique_ptr<tq::testing::FixtureFolder> folder;
@@ -71,6 +65,7 @@ struct World {
     // 100,000 orders over the twelve months of 2026, 50 clients, 20 drivers.
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    tq::data::RegisterTextOrder(db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

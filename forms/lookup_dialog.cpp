@@ -15,67 +15,58 @@
 
 #include <unordered_map>
 
-#include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/system/value_formats.h"
 
 namespace tq::forms {
 
-// Read-only rows of the dialog's table in its current order.
+// Read-only rows of the dialog's table in its current order and filter. The
+// rows are read as the grid shows them, a block at a time, through a table
+// object of the model's own, so a table of any size opens at once.
 class LookupGridModel : public QAbstractTableModel {
  public:
-  LookupGridModel(const std::vector<LookupColumn>& columns, std::string filterField, std::string filterValue,
-                  QObject* parent)
+  LookupGridModel(const LookupDescription& d, QObject* parent)
       : QAbstractTableModel(parent),
-        columns_(columns),
-        filterField_(std::move(filterField)),
-        filterValue_(std::move(filterValue)) {}
+        columns_(d.columns),
+        filterField_(d.filterField),
+        filterValue_(d.filterValue),
+        reader_("Tramelquin2007", d.tableName) {}
 
+  // Takes the row count of `t` in its order; rows read before are forgotten.
   void Load(tq::data::Table& t) {
     beginResetModel();
-    rows_.clear();
-    bookmarks_.clear();
-    rowOf_.clear();
-    if (t.Active() && !t.IsEmpty()) {
-      const auto here = t.GetBookmark();
-      std::vector<tq::data::Field*> fields;
-      for (const auto& c : columns_) fields.push_back(&t.FieldByName(c.field));
-      tq::data::Field* filter = filterField_.empty() ? nullptr : &t.FieldByName(filterField_);
-      for (t.First(); !t.Eof(); t.Next()) {
-        if (filter && filter->AsString() != filterValue_) continue;
-        QStringList row;
-        // Money shows two decimals ("300,00"), whatever the stored text.
-        for (auto* f : fields)
-          row << QString::fromStdString(f->Kind() == tq::data::FieldKind::Money ? tq::values::MoneyText(f->AsString())
-                                                                                 : f->AsString());
-        rows_.push_back(std::move(row));
-        rowOf_[t.GetBookmark()] = int(bookmarks_.size());
-        bookmarks_.push_back(t.GetBookmark());
-      }
-      t.GotoBookmark(here);
+    blocks_.clear();
+    count_ = 0;
+    if (t.Active()) {
+      reader_.SetFilter(filterField_, filterValue_);
+      reader_.SetIndexFieldNames(t.IndexFieldNames());
+      reader_.Open();
+      count_ = static_cast<int>(t.RecordCount());
     }
     endResetModel();
   }
   void Clear() {
     beginResetModel();
-    rows_.clear();
-    bookmarks_.clear();
-    rowOf_.clear();
+    blocks_.clear();
+    count_ = 0;
+    reader_.Close();
     endResetModel();
   }
-  int RowOf(tq::data::Table::Bookmark b) const {
-    auto it = rowOf_.find(b);
-    return it == rowOf_.end() ? -1 : it->second;
+  // The row shown at `row` (0 when there is none).
+  tq::data::Table::Bookmark BookmarkOf(int row) const {
+    const Row* r = RowAt(row);
+    return r ? r->bookmark : 0;
   }
-  tq::data::Table::Bookmark BookmarkOf(int row) const { return bookmarks_.at(static_cast<size_t>(row)); }
 
-  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(columns_.size()); }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return rows_[size_t(index.row())].value(index.column());
+    const Row* r = RowAt(index.row());
+    return r ? r->texts.value(index.column()) : QVariant();
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) {
@@ -90,11 +81,52 @@ class LookupGridModel : public QAbstractTableModel {
   }
 
  private:
+  struct Row {
+    tq::data::Table::Bookmark bookmark = 0;
+    QStringList texts;
+  };
+  static constexpr int kBlock = 64;        // rows read at a time
+  static constexpr size_t kKeptBlocks = 64;
+
+  const Row* RowAt(int row) const {
+    if (row < 0 || row >= count_ || !reader_.Active()) return nullptr;
+    const std::vector<Row>& block = BlockAt(row / kBlock);
+    const size_t i = size_t(row % kBlock);
+    return i < block.size() ? &block[i] : nullptr;
+  }
+  const std::vector<Row>& BlockAt(int b) const {
+    if (auto it = blocks_.find(b); it != blocks_.end()) return it->second;
+    if (blocks_.size() >= kKeptBlocks) blocks_.clear();
+    // Scrolling down goes on from the block above; any other block is
+    // sought by its position.
+    bool there = false;
+    if (auto above = blocks_.find(b - 1); above != blocks_.end() && !above->second.empty() &&
+                                         reader_.GotoBookmark(above->second.back().bookmark)) {
+      reader_.Next();
+      there = !reader_.Eof();
+    }
+    if (!there) there = reader_.MoveToRecNo(static_cast<long long>(b) * kBlock + 1);
+    std::vector<Row> rows;
+    if (there) {
+      std::vector<tq::data::Field*> fields;
+      for (const auto& c : columns_) fields.push_back(&reader_.FieldByName(c.field));
+      for (int i = 0; i < kBlock && b * kBlock + i < count_ && !reader_.Eof(); ++i, reader_.Next()) {
+        Row r{reader_.GetBookmark(), {}};
+        // Money shows two decimals ("300,00"), whatever the stored text.
+        for (auto* f : fields)
+          r.texts << QString::fromStdString(f->Kind() == tq::data::FieldKind::Money ? tq::values::MoneyText(f->AsString())
+                                                                                    : f->AsString());
+        rows.push_back(std::move(r));
+      }
+    }
+    return blocks_[b] = std::move(rows);
+  }
+
   std::vector<LookupColumn> columns_;
   std::string filterField_, filterValue_;
-  std::vector<QStringList> rows_;
-  std::vector<tq::data::Table::Bookmark> bookmarks_;
-  std::unordered_map<tq::data::Table::Bookmark, int> rowOf_;
+  mutable tq::data::Table reader_;
+  int count_ = 0;
+  mutable std::unordered_map<int, std::vector<Row>> blocks_;
 };
 
 LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
@@ -106,6 +138,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   SetBorderIcons(0);  // left only by Cancelar, Retornar or a confirmed row
   resize(desc_.width, desc_.height);
   table_.SetIndexFieldNames(desc_.designOrder);
+  table_.SetFilter(desc_.filterField, desc_.filterValue);
   refresh_.WatchPosts(table_);  // the dialog itself never posts
 
   GroupBox1 = new QGroupBox(QStringLiteral("Tipo de pesquisa:"), this);
@@ -142,7 +175,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
 
   DBGrid1 = new QTableView(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  model_ = new LookupGridModel(desc_.columns, desc_.filterField, desc_.filterValue, this);
+  model_ = new LookupGridModel(desc_, this);
   DBGrid1->setModel(model_);
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // read-only: no editing, no deletion
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -158,7 +191,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           tq::ui::Guarded([this](const QModelIndex& current, const QModelIndex&) {
             if (syncing_ || !current.isValid() || !table_.Active()) return;
-            table_.GotoBookmark(model_->BookmarkOf(current.row()));
+            if (const auto row = model_->BookmarkOf(current.row())) table_.GotoBookmark(row);
           }));
 
   if (desc_.enterConfirms) {
@@ -204,13 +237,16 @@ void LookupDialog::Reload() {
   syncing_ = true;
   model_->Load(table_);
   syncing_ = false;
-  SyncGrid();
+  SyncGrid(CurrentGridRow());
 }
 
-void LookupDialog::SyncGrid() {
+int LookupDialog::CurrentGridRow() const {
+  return table_.Active() && !table_.IsEmpty() ? static_cast<int>(table_.RecNo()) - 1 : -1;
+}
+
+void LookupDialog::SyncGrid(int row) {
   syncing_ = true;
-  const int row = table_.Active() && !table_.IsEmpty() ? model_->RowOf(table_.GetBookmark()) : -1;
-  if (row >= 0) {
+  if (row >= 0 && row < model_->rowCount({})) {
     DBGrid1->selectRow(row);
     DBGrid1->setCurrentIndex(model_->index(row, 0));
     DBGrid1->scrollTo(model_->index(row, 0));
@@ -225,9 +261,10 @@ void LookupDialog::FormShow() { FormRefresh(); }
 void LookupDialog::FormRefresh() {
   if (!table_.Active()) return;
   tq::data::RefreshGroup::RefreshIfOpen(table_);
-  SettleOnFilter();
   Reload();
 }
+
+void LookupDialog::FormClose() { model_->Clear(); }
 
 void LookupDialog::ApplyOrder(int index) {
   const LookupOrder& o = desc_.orders[size_t(index)];
@@ -237,7 +274,6 @@ void LookupDialog::ApplyOrder(int index) {
   Label1->setText(o.prompt);
   table_.Open();
   if (desc_.endOnLastRow) table_.Last();
-  SettleOnFilter();
   Reload();
 }
 
@@ -245,21 +281,6 @@ bool LookupDialog::OnFilteredRow() {
   if (desc_.filterField.empty()) return true;
   return table_.Active() && !table_.IsEmpty() &&
          table_.FieldByName(desc_.filterField).AsString() == desc_.filterValue;
-}
-
-void LookupDialog::SettleOnFilter() {
-  if (desc_.filterField.empty() || !table_.Active() || table_.IsEmpty() || OnFilteredRow()) return;
-  const auto here = table_.GetBookmark();
-  while (!OnFilteredRow()) {
-    table_.Next();
-    if (table_.Eof()) break;
-  }
-  if (OnFilteredRow()) return;
-  table_.GotoBookmark(here);
-  while (!OnFilteredRow()) {
-    table_.Prior();
-    if (table_.Bof()) break;
-  }
 }
 
 void LookupDialog::FormActivate() {
@@ -282,13 +303,14 @@ void LookupDialog::Ed_DescChange() {
     table_.First();
   else
     table_.FindNearest({text});
-  SettleOnFilter();
-  // A row stored by another station since the grid was read: read the grid
-  // again, so the highlighted row is always the row a confirmation carries.
-  if (!table_.IsEmpty() && OnFilteredRow() && model_->RowOf(table_.GetBookmark()) < 0)
+  // A row stored or removed by another station since the grid was read:
+  // read the grid again, so the highlighted row is always the row a
+  // confirmation carries.
+  const int row = CurrentGridRow();
+  if (row >= 0 && (row >= model_->rowCount({}) || model_->BookmarkOf(row) != table_.GetBookmark()))
     Reload();
   else
-    SyncGrid();
+    SyncGrid(row);
 }
 
 void LookupDialog::Confirm() {

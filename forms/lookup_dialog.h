@@ -71,6 +71,7 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   // Form hooks.
   void FormShow() override;
   void FormActivate() override;
+  void FormClose() override;
   void FormRefresh();
 
   // Handlers.
@@ -110,11 +111,9 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   void ApplyOrder(int index);
   // The current row is of the filter's kind (always, without a filter).
   bool OnFilteredRow();
-  // Moves off a row of another kind: to the next row of the kind, else the
-  // one before.
-  void SettleOnFilter();
-  void Reload();        // re-reads the grid's rows from the table
-  void SyncGrid();      // highlights the table's current row
+  void Reload();                // re-reads the grid's rows from the table
+  int CurrentGridRow() const;   // the grid row of the table's current row, -1 when none
+  void SyncGrid(int row);       // highlights that row
 
  protected:
   // Passes the caller tag to the carry routine; members that do more before

@@ -173,18 +173,27 @@ void OutputFile::OpenDevice(const std::filesystem::path& device, const std::stri
 
 void OutputFile::Write(std::string_view bytes) {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void OutputFile::Flush() {
+  std::string_view bytes = buffer_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      buffer_.clear();
       Fail("Falha ao gravar o arquivo", target_, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  buffer_.clear();
 }
 
 void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
+  Flush();
   if (temporary_ && fsync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
   const int fd = fd_;
   fd_ = -1;
@@ -204,6 +213,7 @@ void OutputFile::Commit() {
 }
 
 void OutputFile::Abandon() {
+  buffer_.clear();
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;

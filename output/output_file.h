@@ -55,6 +55,7 @@ class OutputFile {
   // names the printer in the errors ("a impressora \\SERVIDOR\EPSON").
   void OpenDevice(const std::filesystem::path& device, const std::string& name, const std::string& correction);
 
+  // The bytes reach the file in blocks, the last one at Commit.
   void Write(std::string_view bytes);
   // Flushes, syncs and closes; a file then takes its final name.
   void Commit();
@@ -65,6 +66,9 @@ class OutputFile {
   const std::filesystem::path& target() const { return target_; }
 
  private:
+  static constexpr size_t kBufferSize = 64 * 1024;
+  void Flush();
+  std::string buffer_;
   int fd_ = -1;
   bool temporary_ = false;
   std::filesystem::path target_, temp_;

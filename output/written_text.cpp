@@ -6,7 +6,18 @@
 
 namespace tq::output {
 
+namespace {
+// A text of printable ASCII characters (no line break, no control byte, no
+// printer code) is written as it is.
+bool AsItIs(std::string_view utf8) {
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
+}
+}  // namespace
+
 std::string WrittenText(std::string_view utf8) {
+  if (AsItIs(utf8)) return std::string(utf8);
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
                            .normalized(QString::NormalizationForm_C);
   QString out;
@@ -28,6 +39,7 @@ std::string WrittenText(std::string_view utf8) {
 }
 
 std::string WrittenBytes(std::string_view utf8) {
+  if (AsItIs(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   auto text = [&out](std::string_view part) {

@@ -27,6 +27,12 @@ ListingPiece R(const char* field, int width) { return {Kind::Field, field, width
 ListingPiece M(const char* field, int width) { return {Kind::Money, field, width, 0, true}; }
 
 std::string Sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
+// `n` blanks, then the text.
+std::string Indented(int n, const char* text) {
+  std::string out(static_cast<size_t>(n), ' ');
+  out.append(text);
+  return out;
+}
 
 // The three kinds of invoice lists: title, date column, total label.
 struct InvoiceKind {
@@ -44,7 +50,8 @@ ListTextMember Invoices(const char* code, const char* window, const InvoiceKind&
              T("  |    "), R("Parcela", 2), T("   |")};
     m.firstPage = 43, m.nextPage = 50;
   } else {
-    m.columnHeader = std::string(k.dateHeading) + " Duplicata No. | Cliente" + Sp(89) + "| Valor Parcela | Parcela |";
+    m.columnHeader =
+        std::string(k.dateHeading) + " Duplicata No. | Cliente" + Indented(89, "| Valor Parcela | Parcela |");
     m.row = {T("|    "), L(k.dateField, 10), T("   |   "), R("Duplicata", 10), T("  | "), L("CodCli", 6), T(" - "),
              L("Cliente", 60, 60), T("                           |   "), M("Valor", 10), T("  |    "),
              L("Parcela", 6), T("|")};
@@ -72,7 +79,7 @@ ListTextMember Accounts(const char* code, const char* window, const std::string&
 
 ListTextMember Slips(const char* code, const char* window, const std::string& title, const char* secondHeading,
                      const char* secondField, const char* totalLabel, bool byClient) {
-  const std::string lead = "| No. Documento  |" + Sp(7) + "Nosso Numero" + Sp(6) + "|";
+  const std::string lead = "| No. Documento  |" + Indented(7, "Nosso Numero") + Indented(6, "|");
   ListTextMember m{code, window, "TBBoleto", title, byClient, "", {}, "ValorDoc", totalLabel, 45, 52};
   if (byClient) {
     m.columnHeader = lead + " Vencimento |" + secondHeading + "|  Valor Boleto |";
@@ -80,7 +87,8 @@ ListTextMember Slips(const char* code, const char* window, const std::string& ti
              L(secondField, 10), T("  |    "), M("ValorDoc", 10), T(" |")};
     m.firstPage = 43, m.nextPage = 50;
   } else {
-    m.columnHeader = lead + Sp(29) + "S A C A D O" + Sp(31) + "| Vencimento |" + secondHeading + "| Valor Boleto |";
+    m.columnHeader =
+        lead + Indented(29, "S A C A D O") + Indented(31, "| Vencimento |") + secondHeading + "| Valor Boleto |";
     m.row = {T("|   "), L("NumDoc", 10), T("   |  "), L("NossNum", 22), T(" | "), L("CodCli", 6), T(" - "),
              L("Cliente", 60, 60), T(" | "), L("Vencimento", 10), T(" |  "), L(secondField, 10), T("  |   "),
              M("ValorDoc", 10), T(" |")};
@@ -89,15 +97,15 @@ ListTextMember Slips(const char* code, const char* window, const std::string& ti
 }
 
 std::vector<ListTextMember> Build() {
-  const InvoiceKind open{Sp(24) + "D U P I C A T A S    E M    A B E R T O", "| Data Vencimento |", "DtVenc",
+  const InvoiceKind open{Indented(24, "D U P I C A T A S    E M    A B E R T O"), "| Data Vencimento |", "DtVenc",
                          "TOTAL DE DUPLICATAS EM ABERTO : "};
-  const InvoiceKind paid{Sp(28) + "D U P I C A T A S     P A G A S", "| Data Pagamento  |", "DtPag",
+  const InvoiceKind paid{Indented(28, "D U P I C A T A S     P A G A S"), "| Data Pagamento  |", "DtPag",
                          "TOTAL DE DUPLICATAS PAGAS : "};
-  const InvoiceKind issued{Sp(25) + "D U P I C A T A S     E M I T I D A S", "|   Data Emissao  |", "DtEmissao",
+  const InvoiceKind issued{Indented(25, "D U P I C A T A S     E M I T I D A S"), "|   Data Emissao  |", "DtEmissao",
                            "TOTAL DE DUPLICATAS EMITIDAS : "};
-  const std::string openSlips = Sp(27) + "B O L E T O S   E M   A B E R T O";
-  const std::string openSlipsOf = Sp(25) + "B O L E T O S    E M    A B E R T O S";
-  const std::string paidSlips = Sp(30) + "B O L E T O S     P A G O S";
+  const std::string openSlips = Indented(27, "B O L E T O S   E M   A B E R T O");
+  const std::string openSlipsOf = Indented(25, "B O L E T O S    E M    A B E R T O S");
+  const std::string paidSlips = Indented(30, "B O L E T O S     P A G O S");
   return {
       Invoices("49_01", "TTramelquin0049_01", open, false),
       Invoices("49_02", "TTramelquin0049_02", open, true),
@@ -105,9 +113,9 @@ std::vector<ListTextMember> Build() {
       Invoices("4a_02", "TTramelquin004a_02", paid, true),
       Invoices("4b_01", "TTramelquin004b_01", issued, false),
       Invoices("4b_02", "TTramelquin004b_02", issued, true),
-      Accounts("4c_0", "TTramelquin004c_0", Sp(27) + "C O N T A S    A    R E C E B E R",
+      Accounts("4c_0", "TTramelquin004c_0", Indented(27, "C O N T A S    A    R E C E B E R"),
                "Razao Social do Cliente", "| Total a Receber", "Descricao", "Entrada", "TOTAL GERAL A RECEBER : "),
-      Accounts("4d_0", "TTramelquin004d_0", Sp(29) + "C O N T A S    A    P A G A R",
+      Accounts("4d_0", "TTramelquin004d_0", Indented(29, "C O N T A S    A    P A G A R"),
                "Descricao do Lancamento", "| Total à Pagar  ", "DescDesp", "Saida", "TOTAL GERAL A PAGAR : "),
       Slips("4e_01", "TTramelquin004e_01", openSlips, "   Protestar  ", "Protestar", "TOTAL DE BOLETOS EM ABERTOS  : ",
             false),
@@ -144,7 +152,7 @@ void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
       TextCompanyHeader(out, tq::output::CurrentCompanyRow());
       line(TitleLine(m.title));
       line(kSI);
-      line(TitleLine(std::string(23, ' ') + "PERIODO DE: " + ControlText(m.window, "Eddata1") + "    ATE: " +
+      line(TitleLine(Indented(23, "PERIODO DE: ") + ControlText(m.window, "Eddata1") + "    ATE: " +
                      ControlText(m.window, "Eddata2")));
       if (m.byClient) {
         line(kSI);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into ./build (Release with debug info): every target,
-# or only the targets named on the command line.
+# or only the targets named on the command line. It leaves one core free
+# (tools/jobs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=()
@@ -8,4 +9,4 @@ gen=()
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
-cmake --build build -j "$(nproc)" "${targets[@]}"
+cmake --build build -j "$(tools/jobs.sh)" "${targets[@]}"

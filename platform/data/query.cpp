@@ -119,10 +119,43 @@ void Param::SetAsInteger(long long v) {
 }
 void Param::Clear() { kind_ = Kind::Null; }
 
+namespace {
+// The rows of a result are kept packed, one text per row: each value as its
+// length plus one (0 for no value) in 7-bit groups, then its bytes.
+void PackValue(std::string& packed, const std::optional<std::string>& v) {
+  size_t n = v ? v->size() + 1 : 0;
+  do {
+    const auto group = static_cast<unsigned char>(n & 0x7F);
+    n >>= 7;
+    packed += static_cast<char>(n ? group | 0x80 : group);
+  } while (n);
+  if (v) packed += *v;
+}
+
+void UnpackRow(const std::string& packed, RowValues& row) {
+  size_t i = 0;
+  for (auto& v : row) {
+    size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto group = static_cast<unsigned char>(packed[i++]);
+      n |= size_t(group & 0x7F) << shift;
+      if (!(group & 0x80)) break;
+    }
+    if (n == 0) {
+      v.reset();
+      continue;
+    }
+    if (v) v->assign(packed, i, n - 1);
+    else v.emplace(packed, i, n - 1);
+    i += n - 1;
+  }
+}
+}  // namespace
+
 struct Query::Impl {
   std::unique_ptr<detail::TableFile> file;
   TableDef resultDef;
-  std::vector<RowValues> rows;
+  std::vector<std::string> rows;  // packed
 };
 
 Query::Query() : impl_(std::make_unique<Impl>()) {}
@@ -225,10 +258,12 @@ void Query::Open() {
     impl_->resultDef.fields.push_back(fd);
   }
   impl_->rows.clear();
+  std::optional<std::string> value;
   while (st.Step()) {
-    RowValues row(static_cast<size_t>(cols));
+    std::string row;
     for (int c = 0; c < cols; ++c) {
-      row[static_cast<size_t>(c)] = detail::ColumnStored(st.get(), c);
+      detail::ColumnStoredInto(st.get(), c, value);
+      PackValue(row, value);
       if (!declared[static_cast<size_t>(c)]) {
         int t = sqlite3_column_type(st.get(), c);
         auto& fd = impl_->resultDef.fields[static_cast<size_t>(c)];
@@ -297,7 +332,8 @@ void Query::ShowRow() {
     eof_ = bof_ = true;
     return;
   }
-  row_ = impl_->rows[pos_];
+  row_.resize(impl_->resultDef.fields.size());
+  UnpackRow(impl_->rows[pos_], row_);
   eof_ = bof_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 
 namespace tq::data::detail {
 
@@ -298,6 +299,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   }
   sqlite3_busy_handler(db_, WaitForLock, nullptr);
   sqlite3_extended_result_codes(db_, 1);
+  RegisterTextOrder(db_);
   try {
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
     Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
@@ -392,6 +394,12 @@ Statement& TableFile::Cached(const std::string& sql) {
   return it->second;
 }
 
+long long TableFile::VmSteps() const {
+  long long steps = 0;
+  for (const auto& [sql, st] : cache_) steps += sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_VM_STEP, 0);
+  return steps;
+}
+
 namespace {
 const char* SqlType(FieldKind k) {
   switch (k) {
@@ -401,10 +409,18 @@ const char* SqlType(FieldKind k) {
     case FieldKind::Integer:
     case FieldKind::AutoInc:
       return "INTEGER";
+    case FieldKind::Text:
+      return "TEXT COLLATE PTBR NOT NULL DEFAULT ''";
     default:
       return "TEXT NOT NULL DEFAULT ''";
   }
 }
+static_assert(std::string_view(kTextOrder) == "PTBR");
+
+// Kept in _meta under this key: the text order of the file's text fields
+// (missing in files written before text fields sorted by it).
+constexpr const char* kTextOrderKey = "text_order";
+constexpr int kTextOrderVersion = 1;
 }  // namespace
 
 std::string OrderExpr(const FieldDef& f) {
@@ -414,33 +430,50 @@ std::string OrderExpr(const FieldDef& f) {
   return Quote(f.name);
 }
 
+namespace {
+std::string LowerName(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+int TableFile::StoredTextOrder() {
+  Statement meta(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='_meta'");
+  if (!meta.Step()) return 0;
+  Statement st(db_, "SELECT value FROM _meta WHERE key=?");
+  sqlite3_bind_text(st.get(), 1, kTextOrderKey, -1, SQLITE_STATIC);
+  return st.Step() ? sqlite3_column_int(st.get(), 0) : 0;
+}
+
 void TableFile::EnsureSchema() {
-  // Fast path: table present with every column.
+  // Fast path: table present with every column, in the current text order.
   std::vector<std::string> have;
   {
     Statement st(db_, "SELECT name FROM pragma_table_info(?)");
     sqlite3_bind_text(st.get(), 1, def_.name.c_str(), -1, SQLITE_TRANSIENT);
     while (st.Step()) have.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
   }
-  auto lower = [](std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+  auto lacks = [&](const FieldDef& f) {
+    for (const auto& h : have)
+      if (LowerName(h) == LowerName(f.name)) return false;
+    return true;
   };
   bool complete = !have.empty();
-  for (const auto& f : def_.fields) {
-    bool found = false;
-    for (const auto& h : have)
-      if (lower(h) == lower(f.name)) found = true;
-    if (!found) complete = false;
-  }
+  for (const auto& f : def_.fields)
+    if (lacks(f)) complete = false;
   bool hasLocks = false;
   {
     Statement st(db_, "SELECT 1 FROM sqlite_master WHERE name='_locks'");
     hasLocks = st.Step();
   }
-  if (complete && hasLocks) return;
+  if (complete && hasLocks) {
+    if (StoredTextOrder() == kTextOrderVersion) return;
+    // A file in an older text order that cannot be written is read as it is.
+    if (!Writable(path_) || !Writable(path_.parent_path())) return;
+  }
 
   Transaction([&] {
+    Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
     if (have.empty()) {
       std::string sql = "CREATE TABLE IF NOT EXISTS " + qname_ + " (";
       for (size_t i = 0; i < def_.fields.size(); ++i) {
@@ -450,13 +483,16 @@ void TableFile::EnsureSchema() {
       sql += ")";
       Exec(sql);
     } else {
-      for (const auto& f : def_.fields) {
-        bool found = false;
-        for (const auto& h : have)
-          if (lower(h) == lower(f.name)) found = true;
-        if (!found)
-          Exec("ALTER TABLE " + qname_ + " ADD COLUMN " + Quote(f.name) + " " + SqlType(f.kind));
-      }
+      for (const auto& f : def_.fields)
+        if (lacks(f)) Exec("ALTER TABLE " + qname_ + " ADD COLUMN " + Quote(f.name) + " " + SqlType(f.kind));
+      // Another station may have done it since the look above.
+      if (StoredTextOrder() != kTextOrderVersion) RebuildInTextOrder();
+    }
+    {
+      Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
+      sqlite3_bind_text(st.get(), 1, kTextOrderKey, -1, SQLITE_STATIC);
+      sqlite3_bind_int(st.get(), 2, kTextOrderVersion);
+      st.Step();
     }
     int n = 0;
     for (const auto& idx : def_.indexes) {
@@ -480,8 +516,48 @@ void TableFile::EnsureSchema() {
     }
     Exec("CREATE TABLE IF NOT EXISTS _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
          "pstart TEXT NOT NULL, token TEXT NOT NULL, PRIMARY KEY (rid, token))");
-    Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
   });
+}
+
+// A file written before text fields sorted in the text order: the table is
+// written again with its text fields declared in that order, every row with
+// its row id (locks and bookmarks name rows by it), and its indexes made
+// again by the caller. Columns the declaration does not name are kept as
+// they are.
+void TableFile::RebuildInTextOrder() {
+  struct Column {
+    std::string name, type;
+    bool notNull;
+    std::optional<std::string> defaultValue;
+  };
+  std::vector<Column> columns;
+  {
+    Statement st(db_, "SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid");
+    sqlite3_bind_text(st.get(), 1, def_.name.c_str(), -1, SQLITE_TRANSIENT);
+    while (st.Step())
+      columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                         sqlite3_column_int(st.get(), 2) != 0, ColumnStored(st.get(), 3)});
+  }
+  const std::string rebuilt = Quote(def_.name + "_rebuilt");
+  std::string create = "CREATE TABLE " + rebuilt + " (", list;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const Column& c = columns[i];
+    std::string declared;
+    if (const FieldDef* f = def_.Field(c.name)) {
+      declared = SqlType(f->kind);
+    } else {
+      declared = c.type;
+      if (c.notNull) declared += " NOT NULL";
+      if (c.defaultValue) declared += " DEFAULT " + *c.defaultValue;
+    }
+    create += (i ? ", " : "") + Quote(c.name) + " " + declared;
+    list += (i ? "," : "") + Quote(c.name);
+  }
+  Exec(create + ")");
+  Exec("INSERT INTO " + rebuilt + " (rowid," + list + ") SELECT rowid," + list + " FROM " + qname_);
+  Exec("DROP TABLE " + qname_);  // its indexes go with it
+  Exec("ALTER TABLE " + rebuilt + " RENAME TO " + qname_);
 }
 
 void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {

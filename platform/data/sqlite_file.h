@@ -70,6 +70,7 @@ class TableFile {
   bool Reusable() const;
   void ResetStatements();
   Statement& Cached(const std::string& sql);  // reset, bindings cleared; the reference stays valid
+  long long VmSteps() const;                   // of every statement kept
   void Exec(const std::string& sql);
   // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
   // a batch fn runs in the batch's transaction; inside another transaction
@@ -116,6 +117,8 @@ class TableFile {
  private:
   int batch_ = 0;
   void EnsureSchema();
+  int StoredTextOrder();
+  void RebuildInTextOrder();
   [[noreturn]] void RaiseDuplicateKeys(const IndexDef& primary);
   sqlite3* db_ = nullptr;
   const TableDef& def_;

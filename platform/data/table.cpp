@@ -1,5 +1,6 @@
 #include "platform/data/table.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -267,10 +268,42 @@ void Dataset::RequireActive() const {
 
 // ---------------------------------------------------------------- Table
 
+namespace {
+// Converts exchange text to the stored form used for comparisons. Texts are
+// bound in place: `text` must outlive the statement's step.
+void BindSearchValue(sqlite3_stmt* st, int i, const FieldDef& f, const std::string& text) {
+  switch (f.kind) {
+    case FieldKind::Date: {
+      std::string iso;
+      try {
+        iso = convert::DateToIso(text);
+      } catch (const ConversionError&) {
+        iso = text;
+      }
+      sqlite3_bind_text(st, i, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case FieldKind::Money:
+    case FieldKind::Number:
+    case FieldKind::Integer:
+    case FieldKind::AutoInc: {
+      auto n = convert::ParseNumber(text);
+      sqlite3_bind_double(st, i, n ? *n : -9.0e18);
+      break;
+    }
+    default: {
+      size_t end = text.find_last_not_of(' ');
+      sqlite3_bind_text(st, i, text.data(), end == std::string::npos ? 0 : static_cast<int>(end + 1),
+                        SQLITE_STATIC);
+    }
+  }
+}
+}  // namespace
+
 struct Table::Impl {
   std::unique_ptr<detail::TableFile> file;
   std::vector<const FieldDef*> order;
-  std::string orderBy, orderByDesc, tuple, columns;
+  std::string orderBy, orderByDesc, columns;
   std::string token = detail::NewLockToken();
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
@@ -280,19 +313,39 @@ struct Table::Impl {
   long long newKeyFirst = 0;
   bool inTransaction = false;  // RunInTransaction is running
 
-  // Statements of the file and the order in force, prepared on first use.
-  // Each reads the whole row it lands on (rowid first).
+  // The filter: only rows whose field holds the value are seen.
+  std::string filterName, filterValue;
+  const FieldDef* filter = nullptr;
+
+  // Statements of the file, the order and the filter in force, prepared on
+  // first use. Each reads the whole row it lands on (rowid first).
   detail::Statement* byRowid = nullptr;
   detail::Statement* edge[2] = {};  // first, last
-  detail::Statement* step[2] = {};  // next, prior
+  // next, prior: by how many leading fields of the order stay equal (the
+  // last one: all of them, the row id moves).
+  std::vector<detail::Statement*> step[2];
   std::vector<detail::Statement*> nearest, exact;  // by count of leading fields - 1
+  detail::Statement* count = nullptr;
+  detail::Statement* before = nullptr;     // rows before the current one
+  detail::Statement* atRow[2] = {};        // n-th row from the start, from the end
 
   ~Impl() { detail::DropLockToken(token); }
   void ForgetOrderStatements() {
-    edge[0] = edge[1] = step[0] = step[1] = nullptr;
+    edge[0] = edge[1] = nullptr;
+    step[0].assign(order.size() + 1, nullptr);
+    step[1].assign(order.size() + 1, nullptr);
     nearest.assign(order.size(), nullptr);
     exact.assign(order.size(), nullptr);
+    count = before = atRow[0] = atRow[1] = nullptr;
   }
+  // " WHERE " with the filter (always parameter ?1, so that it comes first)
+  // and the condition; "" when there is neither.
+  std::string Where(const std::string& condition) const {
+    if (filter) return " WHERE " + detail::OrderExpr(*filter) + "=?1" + (condition.empty() ? "" : " AND " + condition);
+    return condition.empty() ? std::string() : " WHERE " + condition;
+  }
+  // Binds the filter's value; returns the first parameter left for the statement.
+  int BindFilter(sqlite3_stmt* st) const;
   template <class MakeSql>
   detail::Statement& Prepared(detail::Statement*& slot, MakeSql&& sql) {
     if (!slot) slot = &file->Cached(sql());
@@ -336,8 +389,7 @@ const TableDef& Table::Definition() const {
 
 namespace {
 void BuildOrder(const TableDef& def, const std::vector<std::string>& names,
-                std::vector<const FieldDef*>& order, std::string& orderBy, std::string& orderByDesc,
-                std::string& tuple) {
+                std::vector<const FieldDef*>& order, std::string& orderBy, std::string& orderByDesc) {
   order.clear();
   for (const auto& n : names) {
     const FieldDef* f = def.Field(n);
@@ -346,15 +398,12 @@ void BuildOrder(const TableDef& def, const std::vector<std::string>& names,
   }
   orderBy.clear();
   orderByDesc.clear();
-  tuple = "(";
   for (const auto* f : order) {
     orderBy += detail::OrderExpr(*f) + ",";
     orderByDesc += detail::OrderExpr(*f) + " DESC,";
-    tuple += detail::OrderExpr(*f) + ",";
   }
   orderBy += "rowid";
   orderByDesc += "rowid DESC";
-  tuple += "rowid)";
 }
 }  // namespace
 
@@ -368,12 +417,11 @@ void Table::SetIndexFieldNames(const std::string& names) {
     if (const IndexDef* p = def_->Primary()) list = p->fields;
   // Built aside, so an unknown field leaves the order in force untouched.
   std::vector<const FieldDef*> order;
-  std::string orderBy, orderByDesc, tuple;
-  BuildOrder(*def_, list, order, orderBy, orderByDesc, tuple);
+  std::string orderBy, orderByDesc;
+  BuildOrder(*def_, list, order, orderBy, orderByDesc);
   impl_->order = std::move(order);
   impl_->orderBy = std::move(orderBy);
   impl_->orderByDesc = std::move(orderByDesc);
-  impl_->tuple = std::move(tuple);
   impl_->ForgetOrderStatements();
   indexFieldNames_ = names;
 }
@@ -395,6 +443,28 @@ void Table::SetIndexName(const std::string& name) {
   throw EngineError("Índice '" + name + "' não existe em " + def.name);
 }
 
+void Table::SetFilter(const std::string& field, const std::string& value) {
+  const FieldDef* f = nullptr;
+  if (!field.empty() && Active()) {
+    f = def_->Field(field);
+    if (!f) throw EngineError("Campo de filtro '" + field + "' não existe em " + def_->name);
+  }
+  impl_->filterName = field;
+  impl_->filterValue = value;
+  impl_->filter = f;
+  impl_->ForgetOrderStatements();
+}
+
+int Table::Impl::BindFilter(sqlite3_stmt* st) const {
+  if (!filter) return 1;
+  BindSearchValue(st, 1, *filter, filterValue);
+  return 2;
+}
+
+bool Table::PassesFilter() {
+  return !impl_->filter || FieldByName(impl_->filter->name).AsString() == impl_->filterValue;
+}
+
 void Table::Open() {
   if (Active()) return;
   const TableDef* def = FindTable(TableName);
@@ -412,6 +482,7 @@ void Table::Open() {
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
   state_ = DatasetState::Browse;
   try {
+    SetFilter(impl_->filterName, impl_->filterValue);
     SetIndexFieldNames(indexFieldNames_);
     First();
   } catch (...) {
@@ -455,23 +526,24 @@ void Table::LoadCurrent(long long rowid) {
   ReadRow(st.get());
 }
 
+namespace {
+std::atomic<long long> rowsRead{0};
+}  // namespace
+
+long long detail::RowsRead() { return rowsRead.load(std::memory_order_relaxed); }
+
 void Table::ReadRow(sqlite3_stmt* st) {
+  rowsRead.fetch_add(1, std::memory_order_relaxed);
   rowid_ = sqlite3_column_int64(st, 0);
   for (size_t i = 0; i < row_.size(); ++i) detail::ColumnStoredInto(st, static_cast<int>(i + 1), row_[i]);
 }
 
 namespace {
-// Binds the current row's order values plus its rowid, starting at `first`.
-int BindOrderValues(sqlite3_stmt* st, int first, const std::vector<const FieldDef*>& order,
-                    const TableDef& def, const RowValues& row) {
-  int i = first;
-  for (const auto* f : order) {
-    size_t idx = static_cast<size_t>(f - def.fields.data());
-    const auto& v = row[idx];
-    if (detail::IsNumericKind(f->kind) && !v) sqlite3_bind_double(st, i++, -9.0e18);
-    else detail::BindStored(st, i++, f->kind, v);
-  }
-  return i;
+// Binds the current row's value of an order field at `i`.
+void BindOrderValue(sqlite3_stmt* st, int i, const FieldDef& f, const TableDef& def, const RowValues& row) {
+  const auto& v = row[static_cast<size_t>(&f - def.fields.data())];
+  if (detail::IsNumericKind(f.kind) && !v) sqlite3_bind_double(st, i, -9.0e18);
+  else detail::BindStored(st, i, f.kind, v);
 }
 }  // namespace
 
@@ -492,28 +564,49 @@ bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
 }
 }  // namespace
 
+// A step from the current row looks first among the rows whose order fields
+// all equal the current row's (by row id), then among those that share one
+// field fewer, and so on: each look reads the index from its start, so a
+// step through many rows of one key reads no more than a step elsewhere.
 void Table::MoveTo(int direction, bool fromEdge) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
   const int d = direction > 0 ? 0 : 1;
-  auto& st = impl_->Prepared(fromEdge ? impl_->edge[d] : impl_->step[d], [&] {
-    std::string sql = "SELECT " + impl_->columns + " FROM " + impl_->file->qname();
-    if (!fromEdge) {
-      sql += " WHERE " + impl_->tuple + (direction > 0 ? " > (" : " < (");
-      for (size_t i = 0; i <= impl_->order.size(); ++i) sql += i ? ",?" : "?";
-      sql += ")";
-    }
-    return sql + " ORDER BY " + (direction > 0 ? impl_->orderBy : impl_->orderByDesc) + " LIMIT 1";
-  });
-  bool found;
-  {
+  const char* beyond = direction > 0 ? " > ?" : " < ?";
+  const char* desc = direction > 0 ? "" : " DESC";
+  const std::string select = "SELECT " + impl_->columns + " FROM " + impl_->file->qname();
+  bool found = false;
+  if (fromEdge) {
+    auto& st = impl_->Prepared(impl_->edge[d], [&] {
+      return select + impl_->Where("") + " ORDER BY " + (direction > 0 ? impl_->orderBy : impl_->orderByDesc) +
+             " LIMIT 1";
+    });
     Rewind rewind{st};
-    if (!fromEdge) {
-      int next = BindOrderValues(st.get(), 1, impl_->order, *def_, row_);
-      sqlite3_bind_int64(st.get(), next, rowid_);
-    }
+    impl_->BindFilter(st.get());
     found = st.Step();
     if (found) ReadRow(st.get());
+  } else {
+    const auto& order = impl_->order;
+    for (size_t equal = order.size() + 1; equal-- > 0 && !found;) {
+      auto& st = impl_->Prepared(impl_->step[d][equal], [&] {
+        std::string where, orderBy;
+        for (size_t i = 0; i < equal; ++i) where += detail::OrderExpr(*order[i]) + "=? AND ";
+        if (equal == order.size()) {
+          where += std::string("rowid") + beyond;
+        } else {
+          where += detail::OrderExpr(*order[equal]) + beyond;
+          for (size_t i = equal; i < order.size(); ++i) orderBy += detail::OrderExpr(*order[i]) + desc + ",";
+        }
+        return select + impl_->Where(where) + " ORDER BY " + orderBy + "rowid" + desc + " LIMIT 1";
+      });
+      Rewind rewind{st};
+      int p = impl_->BindFilter(st.get());
+      for (size_t i = 0; i < equal; ++i) BindOrderValue(st.get(), p++, *order[i], *def_, row_);
+      if (equal == order.size()) sqlite3_bind_int64(st.get(), p, rowid_);
+      else BindOrderValue(st.get(), p, *order[equal], *def_, row_);
+      found = st.Step();
+      if (found) ReadRow(st.get());
+    }
   }
   if (fromEdge) {
     empty_ = !found;
@@ -568,60 +661,35 @@ long Table::MoveBy(long rows) {
   return moved;
 }
 
-namespace {
-// Converts exchange text to the stored form used for comparisons. Texts are
-// bound in place: `text` must outlive the statement's step.
-void BindSearchValue(sqlite3_stmt* st, int i, const FieldDef& f, const std::string& text) {
-  switch (f.kind) {
-    case FieldKind::Date: {
-      std::string iso;
-      try {
-        iso = convert::DateToIso(text);
-      } catch (const ConversionError&) {
-        iso = text;
-      }
-      sqlite3_bind_text(st, i, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
-      break;
-    }
-    case FieldKind::Money:
-    case FieldKind::Number:
-    case FieldKind::Integer:
-    case FieldKind::AutoInc: {
-      auto n = convert::ParseNumber(text);
-      sqlite3_bind_double(st, i, n ? *n : -9.0e18);
-      break;
-    }
-    default: {
-      size_t end = text.find_last_not_of(' ');
-      sqlite3_bind_text(st, i, text.data(), end == std::string::npos ? 0 : static_cast<int>(end + 1),
-                        SQLITE_STATIC);
-    }
-  }
-}
-}  // namespace
 
 bool Table::Seek(const std::vector<std::string>& values, bool exact) {
-  size_t n = std::min(values.size(), impl_->order.size());
+  const auto& order = impl_->order;
+  size_t n = std::min(values.size(), order.size());
   auto& slot = (exact ? impl_->exact : impl_->nearest)[n - 1];
   auto& st = impl_->Prepared(slot, [&] {
-    std::string sql = "SELECT " + impl_->columns + " FROM " + impl_->file->qname() + " WHERE ";
+    std::string where, orderBy = impl_->orderBy;
     if (exact) {
-      for (size_t i = 0; i < n; ++i)
-        sql += (i ? " AND " : "") + detail::OrderExpr(*impl_->order[i]) + "=?";
+      // The fields sought are fixed: the rest of the order (and the row id)
+      // is read from the index as it stands.
+      orderBy.clear();
+      for (size_t i = 0; i < n; ++i) where += (i ? " AND " : "") + detail::OrderExpr(*order[i]) + "=?";
+      for (size_t i = n; i < order.size(); ++i) orderBy += detail::OrderExpr(*order[i]) + ",";
+      orderBy += "rowid";
     } else if (n == 1) {  // a one-element row value is a plain comparison
-      sql += detail::OrderExpr(*impl_->order[0]) + " >= ?";
+      where = detail::OrderExpr(*order[0]) + " >= ?";
     } else {
-      sql += "(";
-      for (size_t i = 0; i < n; ++i) sql += (i ? "," : "") + detail::OrderExpr(*impl_->order[i]);
-      sql += ") >= (";
-      for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-      sql += ")";
+      where = "(";
+      for (size_t i = 0; i < n; ++i) where += (i ? "," : "") + detail::OrderExpr(*order[i]);
+      where += ") >= (";
+      for (size_t i = 0; i < n; ++i) where += i ? ",?" : "?";
+      where += ")";
     }
-    return sql + " ORDER BY " + impl_->orderBy + " LIMIT 1";
+    return "SELECT " + impl_->columns + " FROM " + impl_->file->qname() + impl_->Where(where) + " ORDER BY " +
+           orderBy + " LIMIT 1";
   });
   Rewind rewind{st};
-  for (size_t i = 0; i < n; ++i)
-    BindSearchValue(st.get(), static_cast<int>(i + 1), *impl_->order[i], values[i]);
+  const int first = impl_->BindFilter(st.get());
+  for (size_t i = 0; i < n; ++i) BindSearchValue(st.get(), first + static_cast<int>(i), *order[i], values[i]);
   if (!st.Step()) return false;
   ReadRow(st.get());
   empty_ = bof_ = eof_ = false;
@@ -654,28 +722,30 @@ bool Table::Locate(const std::vector<std::string>& fieldNames, const std::vector
   if (state_ != DatasetState::Browse) Post();
   if (fieldNames.size() != values.size() || fieldNames.empty())
     throw EngineError("Locate: campos e valores não correspondem.");
-  std::string sql = "SELECT rowid FROM " + impl_->file->qname() + " WHERE ";
+  // Parameter ?1 is the filter's when there is one.
+  const int shift = impl_->filter ? 2 : 1;
+  std::string where;
   std::vector<const FieldDef*> fs;
   for (size_t i = 0; i < fieldNames.size(); ++i) {
     const FieldDef* f = def_->Field(fieldNames[i]);
     if (!f) throw EngineError("Campo '" + fieldNames[i] + "' não encontrado em " + def_->name);
     fs.push_back(f);
-    std::string col = Quote(f->name);
-    if (i) sql += " AND ";
+    const std::string col = Quote(f->name), param = "?" + std::to_string(i + shift);
+    if (i) where += " AND ";
     bool text = !detail::IsNumericKind(f->kind) && f->kind != FieldKind::Date;
     if (partial && text)
-      sql += caseInsensitive ? "lower(substr(" + col + ",1,length(?" + std::to_string(i + 1) +
-                                   ")))=lower(?" + std::to_string(i + 1) + ")"
-                             : "substr(" + col + ",1,length(?" + std::to_string(i + 1) + "))=?" +
-                                   std::to_string(i + 1);
+      where += caseInsensitive ? "lower(substr(" + col + ",1,length(" + param + ")))=lower(" + param + ")"
+                               : "substr(" + col + ",1,length(" + param + "))=" + param;
     else if (caseInsensitive && text)
-      sql += "lower(" + col + ")=lower(?" + std::to_string(i + 1) + ")";
+      where += "lower(" + col + ")=lower(" + param + ")";
     else
-      sql += detail::OrderExpr(*f) + "=?" + std::to_string(i + 1);
+      where += detail::OrderExpr(*f) + "=" + param;
   }
-  sql += " ORDER BY " + impl_->orderBy + " LIMIT 1";
-  auto& st = impl_->file->Cached(sql);
-  for (size_t i = 0; i < fs.size(); ++i) BindSearchValue(st.get(), static_cast<int>(i + 1), *fs[i], values[i]);
+  auto& st = impl_->file->Cached("SELECT rowid FROM " + impl_->file->qname() + impl_->Where(where) + " ORDER BY " +
+                                 impl_->orderBy + " LIMIT 1");
+  impl_->BindFilter(st.get());
+  for (size_t i = 0; i < fs.size(); ++i)
+    BindSearchValue(st.get(), static_cast<int>(i) + shift, *fs[i], values[i]);
   bool found = st.Step();
   long long rid = found ? sqlite3_column_int64(st.get(), 0) : 0;
   st.Reset();
@@ -687,11 +757,63 @@ bool Table::Locate(const std::vector<std::string>& fieldNames, const std::vector
 
 long long Table::RecordCount() const {
   RequireActive();
-  auto& st = impl_->file->Cached("SELECT COUNT(*) FROM " + impl_->file->qname());
+  auto& st = impl_->Prepared(impl_->count, [&] { return "SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where(""); });
+  Rewind rewind{st};
+  impl_->BindFilter(st.get());
   st.Step();
-  long long n = sqlite3_column_int64(st.get(), 0);
-  st.Reset();
-  return n;
+  return sqlite3_column_int64(st.get(), 0);
+}
+
+// The rows before the current one, counted the way a step looks for the
+// next row: those with a smaller first field, those with an equal first
+// field and a smaller second one, ..., those equal on every field with a
+// smaller row id.
+long long Table::RecNo() const {
+  RequireActive();
+  if (empty_ || rowid_ == 0) return 0;
+  const auto& order = impl_->order;
+  auto& st = impl_->Prepared(impl_->before, [&] {
+    std::string sql = "SELECT 0";
+    for (size_t equal = 0; equal <= order.size(); ++equal) {
+      std::string where;
+      for (size_t i = 0; i < equal; ++i) where += detail::OrderExpr(*order[i]) + "=? AND ";
+      where += equal == order.size() ? std::string("rowid") : detail::OrderExpr(*order[equal]);
+      sql += "+(SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where(where + " < ?") + ")";
+    }
+    return sql;
+  });
+  Rewind rewind{st};
+  int p = impl_->BindFilter(st.get());
+  for (size_t equal = 0; equal <= order.size(); ++equal) {
+    for (size_t i = 0; i < equal; ++i) BindOrderValue(st.get(), p++, *order[i], *def_, row_);
+    if (equal == order.size()) sqlite3_bind_int64(st.get(), p++, rowid_);
+    else BindOrderValue(st.get(), p++, *order[equal], *def_, row_);
+  }
+  st.Step();
+  return sqlite3_column_int64(st.get(), 0) + 1;
+}
+
+bool Table::MoveToRecNo(long long n) {
+  RequireActive();
+  if (state_ != DatasetState::Browse) Post();
+  const long long count = RecordCount();
+  if (n < 1 || n > count) return false;
+  // Counted from the nearer end.
+  const int d = n <= count - n ? 0 : 1;
+  auto& st = impl_->Prepared(impl_->atRow[d], [&] {
+    return "SELECT " + impl_->columns + " FROM " + impl_->file->qname() + impl_->Where("") + " ORDER BY " +
+           (d == 0 ? impl_->orderBy : impl_->orderByDesc) + " LIMIT 1 OFFSET ?";
+  });
+  bool found;
+  {
+    Rewind rewind{st};
+    const int p = impl_->BindFilter(st.get());
+    sqlite3_bind_int64(st.get(), p, d == 0 ? n - 1 : count - n);
+    found = st.Step();
+    if (found) ReadRow(st.get());
+  }
+  if (found) empty_ = bof_ = eof_ = false;
+  return found;
 }
 
 Table::Bookmark Table::GetBookmark() const { return rowid_; }
@@ -929,6 +1051,7 @@ void Table::Refresh() {
   if (rid) {
     LoadCurrent(rid);
     if (rowid_ != 0 && !SameKey(*def_, old, row_)) rowid_ = 0;  // its place went to a new row
+    if (rowid_ != 0 && !PassesFilter()) rowid_ = 0;               // changed into a row the filter hides
   }
   if (rowid_ != 0) {
     empty_ = false;
@@ -986,6 +1109,8 @@ void Table::RunInTransaction(const std::function<void()>& work) {
 }
 
 bool Table::InTransaction() const { return impl_->inTransaction; }
+
+long long detail::VmSteps(const Table& table) { return table.impl_->file ? table.impl_->file->VmSteps() : 0; }
 
 void Table::SaveAndFlush() {
   if (!Active()) return;

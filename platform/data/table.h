@@ -49,6 +49,15 @@ std::string TrimRight(const std::string& text);
 
 class Field;
 class Dataset;
+class Table;
+namespace detail {
+// Work SQLite has done for a table object's statements (its virtual machine
+// steps), for tests that check how much a move reads.
+long long VmSteps(const Table& table);
+// Rows read by every table object of the program so far, for tests that
+// check how much of a table a window reads.
+long long RowsRead();
+}  // namespace detail
 
 // Where tables live: an alias name (looked up in the settings' [aliases]) or a
 // literal folder ("C:\Tramelquin2007", resolved through the drive map).
@@ -125,6 +134,10 @@ class Table : public Dataset {
   const std::string& IndexFieldNames() const { return indexFieldNames_; }
   // Order by a declared index name (IndexDef::name).
   void SetIndexName(const std::string& name);
+  // Only the rows whose `field` holds `value` are seen by moves, seeks,
+  // Locate, RecordCount and RecNo (an empty field name: every row). Can be
+  // set while open; a bookmark still reaches any row.
+  void SetFilter(const std::string& field, const std::string& value);
 
   // Opens the table file, creating it from its declaration when missing.
   void Open();
@@ -148,6 +161,12 @@ class Table : public Dataset {
               bool caseInsensitive = false, bool partial = false);
 
   long long RecordCount() const;
+  // Position of the current row in the current order, from 1 (0 when the
+  // table is empty).
+  long long RecNo() const;
+  // Moves to the n-th row of the current order (from 1); false, not moving,
+  // when there is none.
+  bool MoveToRecNo(long long n);
 
   using Bookmark = long long;  // row id
   Bookmark GetBookmark() const;
@@ -202,6 +221,7 @@ class Table : public Dataset {
 
  private:
   friend class Query;
+  friend long long detail::VmSteps(const Table& table);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string indexFieldNames_;
@@ -211,6 +231,7 @@ class Table : public Dataset {
   void ReadRow(sqlite3_stmt* st);  // rowid, then every field
   bool Seek(const std::vector<std::string>& values, bool exact);
   void MoveTo(int direction, bool fromEdge);
+  bool PassesFilter();  // the current row is one the filter shows
   void ReleaseLock();
 };
 
@@ -269,6 +290,12 @@ class Query : public Dataset {
   void Prior();
   void Last();
   long long RecordCount() const;
+  // Position of the current row in the current order, from 1 (0 when the
+  // table is empty).
+  long long RecNo() const;
+  // Moves to the n-th row of the current order (from 1); false, not moving,
+  // when there is none.
+  bool MoveToRecNo(long long n);
   long long RowsAffected() const { return rowsAffected_; }
 
  private:

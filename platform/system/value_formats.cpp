@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/system/errors.h"
@@ -83,7 +84,9 @@ void DecimalDigits(double value, std::string& intPart, std::string& fracPart) {
     return;
   }
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde+XX
+  // d.dddddddddddddde+XX, as printf's %.14e writes it.
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14).ptr;
+  *end = '\0';
   std::string digits;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)

@@ -218,6 +218,62 @@ TEST_F(LookupTest, RowAddedElsewhereIsShownAndHighlightedWhenTheSearchFindsIt) {
   EXPECT_EQ(receipt.Text("Edcliente"), "BETA");
 }
 
+// A look-up opens, changes order and searches a large table reading only
+// the rows the grid shows; the highlighted row is always the table's.
+TEST_F(LookupTest, TheGridReadsOnlyTheRowsItShows) {
+  constexpr int kClients = 3000;
+  {
+    tq::data::Table t("Tramelquin2007", "tbclientes.DB");
+    t.Open();
+    t.RunInTransaction([&] {
+      for (int i = 1; i <= kClients; ++i) {
+        const std::string code = QString::number(i).rightJustified(6, '0').toStdString();
+        t.Insert();
+        t.FieldByName("CODCLI").SetAsString(code);
+        t.FieldByName("RAZAOSOCIAL").SetAsString("CLIENTE " + code);
+        t.FieldByName("CNPJ").SetAsString(std::to_string(kClients - i));
+        t.Post();
+      }
+    });
+  }
+  const long long before = tq::data::detail::RowsRead();
+  tq::core::OpenClientLookup("clientes");
+  clientLookup->DBGrid1->grab();
+  EXPECT_LT(tq::data::detail::RowsRead() - before, 300) << "opening";
+  EXPECT_EQ(clientLookup->DBGrid1->model()->rowCount(), kClients);
+  EXPECT_EQ(Highlighted(clientLookup), "CLIENTE 000001");
+
+  long long mark = tq::data::detail::RowsRead();
+  clientLookup->findChild<QRadioButton*>("Rbcnpj")->setChecked(true);
+  clientLookup->DBGrid1->grab();
+  EXPECT_LT(tq::data::detail::RowsRead() - mark, 300) << "an order change";
+  EXPECT_EQ(Highlighted(clientLookup), "CLIENTE 003000") << "CNPJ \"0\" first";
+
+  // A search far into the table, and the end of the grid.
+  clientLookup->findChild<QRadioButton*>("Rbrazsoc")->setChecked(true);
+  mark = tq::data::detail::RowsRead();
+  clientLookup->Ed_Desc->setText("CLIENTE 0025");
+  clientLookup->DBGrid1->grab();
+  EXPECT_LT(tq::data::detail::RowsRead() - mark, 300) << "a search";
+  EXPECT_EQ(clientLookup->highlightedRow(), 2499);
+  EXPECT_EQ(Highlighted(clientLookup), "CLIENTE 002500");
+  EXPECT_EQ(Current(clientLookup, "CODCLI"), "002500");
+  auto* model = clientLookup->DBGrid1->model();
+  EXPECT_EQ(model->index(kClients - 1, 1).data().toString(), "CLIENTE 003000");
+  EXPECT_EQ(model->index(1234, 0).data().toString(), "001235");
+  // A row chosen in the grid is the table's row.
+  clientLookup->DBGrid1->setCurrentIndex(model->index(1234, 0));
+  EXPECT_EQ(Current(clientLookup, "CODCLI"), "001235");
+
+  // Rows removed elsewhere shift the rows after them: a search reads the grid again.
+  tq::data::Query("Tramelquin2007", "DELETE FROM tbclientes WHERE CODCLI <= '000100'").ExecSQL();
+  clientLookup->Ed_Desc->setText("CLIENTE 0026");
+  EXPECT_EQ(model->rowCount(), kClients - 100);
+  EXPECT_EQ(clientLookup->highlightedRow(), 2499);
+  EXPECT_EQ(Highlighted(clientLookup), "CLIENTE 002600");
+  EXPECT_EQ(Current(clientLookup, "CODCLI"), "002600");
+}
+
 TEST_F(LookupTest, ClientGridEmailColumnIsTheWidest) {
   tq::core::OpenClientLookup("clientes");
   auto* model = clientLookup->DBGrid1->model();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
@@ -46,6 +48,39 @@ TEST_F(QueryTest, PeriodQueryWithDateParametersAndOrder) {
   q.Next();
   EXPECT_TRUE(q.Eof());
   EXPECT_THROW(q.FieldByName("NOME").SetAsString("X"), EngineError) << "results are read-only";
+}
+
+// Every value of every row comes back as stored, whatever its length, and a
+// value that is not there stays apart from an empty one.
+TEST_F(QueryTest, RowsComeBackWholeBothWays) {
+  const std::vector<std::string> memos = {"", "A", std::string(127, 'x'), std::string(128, 'y'),
+                                          std::string(20000, 'z') + "\xC3\x89", std::string("A\0B", 3)};
+  {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    int n = 10;
+    for (const auto& memo : memos) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString("0000" + std::to_string(n++));
+      t.FieldByName("OBS").SetAsString(memo);
+      t.Post();
+    }
+  }
+  Query q("Tramelquin2007", "SELECT COD, OBS, QTD, NULL AS NADA FROM tbteste WHERE COD >= '000010' ORDER BY COD");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), static_cast<long long>(memos.size()));
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::string> got;
+    if (pass == 0)
+      for (q.First(); !q.Eof(); q.Next()) got.push_back(q.FieldByName("OBS").AsString());
+    else
+      for (q.Last(); !q.Bof(); q.Prior()) got.insert(got.begin(), q.FieldByName("OBS").AsString());
+    EXPECT_EQ(got, memos) << (pass ? "backwards" : "forwards");
+  }
+  q.First();
+  EXPECT_TRUE(q.FieldByName("QTD").IsNull());
+  EXPECT_TRUE(q.FieldByName("NADA").IsNull());
+  EXPECT_EQ(q.FieldByName("COD").AsString(), "000010");
 }
 
 TEST_F(QueryTest, AggregatesComeBackAsNumbers) {

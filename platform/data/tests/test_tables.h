@@ -17,7 +17,7 @@ inline void Register() {
        {"QTD", FieldKind::Integer},
        {"OBS", FieldKind::Memo},
        {"ATIVO", FieldKind::Boolean, 5}},
-      {{"", {"COD"}, true}, {"NOME", {"NOME"}}, {"CIDADE_NOME", {"CIDADE", "NOME"}}}});
+      {{"", {"COD"}, true}, {"NOME", {"NOME"}}, {"CIDADE_NOME", {"CIDADE", "NOME"}}, {"QTD", {"QTD"}}}});
   RegisterTable(TableDef{"tbauto",
                          {{"Cont", FieldKind::AutoInc}, {"Texto", FieldKind::Text, 10}},
                          {{"", {"Cont"}, true}}});

@@ -168,6 +168,33 @@ TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
+// With a printer the slips are one print job; without one, the same pages
+// in the print preview (printable to a PDF file from there).
+TEST_F(InvoiceWindowTest, WithoutAPrinterTheSlipsShowInThePreview) {
+  SetSlipPrintHook({});
+  const char* numbers[] = {"NF301", "NF302"};
+  for (bool printer : {true, false}) {
+    std::vector<PageModel> printedJobs, previewed;
+    tq::report::SetDefaultPrinterHook([&](const PageModel& m) { printedJobs.push_back(m); });
+    tq::report::SetPreviewHook([&](const PageModel& m) { previewed.push_back(m); });
+    tq::report::SetPrinterCheck([printer] { return printer; });
+    const char* number = numbers[printer ? 0 : 1];
+    Issue("2", number, "100,00", "2", QDate(2024, 1, 31));
+    invoice->Btn_Gravar->click();
+    invoice->Btn_Imprimir->click();
+    tq::report::SetPrinterCheck({});
+    tq::report::SetPreviewHook({});
+    tq::report::SetDefaultPrinterHook({});
+    EXPECT_TRUE(TakeBoxes().empty());
+    const std::vector<PageModel>& jobs = printer ? printedJobs : previewed;
+    EXPECT_TRUE((printer ? previewed : printedJobs).empty()) << printer;
+    ASSERT_EQ(jobs.size(), 1u) << printer;
+    ASSERT_EQ(jobs[0].pages.size(), 2u) << printer;
+    EXPECT_EQ(TextOf(jobs[0], 1, "QRLText4"), "29/02/2024") << printer;
+    EXPECT_EQ(TextOf(jobs[0], 0, "QRLText1"), number) << printer;
+  }
+}
+
 TEST_F(InvoiceWindowTest, RefusalsOfScheduleSaveAndPrint) {
   invoice->Btn_Novo->click();
   invoice->Btn_Gerar->click();

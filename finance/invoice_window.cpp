@@ -19,6 +19,7 @@
 #include "finance/window_kit.h"
 #include "forms/amount_in_words.h"
 #include "forms/code_lookup.h"
+#include "forms/dataset_grid.h"
 #include "forms/field_checks.h"
 #include "forms/window_helpers.h"
 #include "output/preview/preview_filler.h"
@@ -130,6 +131,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   Btn_Conscli->setAutoDefault(false);
   Ednome = MakeEdit(client, "Ednome", 70);
   Edcnpj = MakeEdit(client, "Edcnpj", 20);
+  FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest = MakeEdit(client, "Edinscest", 15);
   Edemis = new QDateEdit(client);
   Edemis->setObjectName(QStringLiteral("Edemis"));
@@ -189,6 +191,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   StringGrid1->horizontalHeader()->setHighlightSections(false);
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
   for (int c = 0; c < 4; ++c) StringGrid1->setColumnWidth(c, 120);
+  tq::forms::KeepColumnsWhole(StringGrid1);
 
   auto* root = new QVBoxLayout(this);
   root->addLayout(TopRow(this, ToolBar1, Lbdata));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -150,6 +151,16 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& capti
   else
     QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
   return b;
+}
+
+QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date) {
+  date = MakeLabel(owner, QString(), "Lbdata");
+  date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetBold(date, true);
+  auto* row = new QHBoxLayout;
+  row->addWidget(bar, 1);
+  row->addWidget(date);
+  return row;
 }
 
 void SetChecked(QAbstractButton* button, bool checked) {

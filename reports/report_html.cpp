@@ -9,7 +9,11 @@
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
-#include "reports/report_data.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 namespace {
@@ -123,7 +127,7 @@ void Finish(HtmlOutput& out, const char* code, const OutputChoice& c, const std:
 // ---------------------------------------------------------------- 41_0, 42_0
 
 void CashByPeriodHtml(const OutputChoice& c) {
-  const char* w = kCashByPeriod;
+  const char* w = ReportWindowClass("41_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Periodo", "FECHAMENTO DO CAIXA POR PERIODO", w, false);
@@ -144,7 +148,7 @@ void CashByPeriodHtml(const OutputChoice& c) {
 }
 
 void CashByPersonHtml(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   const bool client = Checked(w, "Rbcliente");
   const bool driver = !client && Checked(w, "Rbmotoboy");
@@ -235,7 +239,7 @@ void Summary(HtmlOutput& out, const DriverSettlement& s) {
 }
 
 void DriverClosingHtml(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   HtmlOutput out;
@@ -248,7 +252,7 @@ void DriverClosingHtml(const OutputChoice& c) {
 }
 
 void DriverHoursHtml(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   const DriverSettlement s = WindowSettlement(w);
   HtmlOutput out;
@@ -320,13 +324,13 @@ void DriverExpenseList(const OutputChoice& c, const char* w, bool fixedSalary) {
   Finish(out, fixedSalary ? "47_0" : "44_0", c, [w] { Close(w, {"TBEntrDesp", "Query1"}); });
 }
 
-void DriverExpensesHtml(const OutputChoice& c) { DriverExpenseList(c, kDriverExpenses, false); }
-void FixedSalaryHtml(const OutputChoice& c) { DriverExpenseList(c, kFixedSalary, true); }
+void DriverExpensesHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("44_0"), false); }
+void FixedSalaryHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("47_0"), true); }
 
 // ---------------------------------------------------------------- 46_0
 
 void OrderListingHtml(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -357,7 +361,7 @@ void OrderListingHtml(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsHtml(const OutputChoice& c) {
-  const char* w = kServicesTotals;
+  const char* w = ReportWindowClass("48_0");
   const bool client = Checked(w, "Rbcli");
   HtmlOutput out;
   Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", w);

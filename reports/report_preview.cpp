@@ -14,9 +14,13 @@
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
-#include "reports/list_documents.h"
-#include "reports/report_data.h"
+#include "reports/bill_reports.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
 #include "reports/report_layouts.h"
+#include "reports/report_windows.h"
 #include "reports/tables.h"
 
 namespace tq::reports {
@@ -68,8 +72,9 @@ class OrderRows : public DatasetSource<tq::data::Query> {
 };
 
 // A list whose rows the layout reads by itself from the window's Query1.
-void ListPreview(const char* window, const char* layoutClass, const std::string& code, const OutputChoice& c,
+void QueryPreview(const std::string& code, const char* layoutClass, const OutputChoice& c,
                  const std::string& person = {}, const std::function<void()>& deactivate = {}) {
+  const char* window = ReportWindowClass(code);
   Layout& layout = ReportLayout(layoutClass);
   tq::data::Query& q = Query1(window);
   DatasetSource<tq::data::Query> rows(q);
@@ -104,16 +109,16 @@ void CloseDataSets(const char* window, std::initializer_list<const char*> names)
 
 // ---------------------------------------------------------------- 41_0, 44_0, 46_0, 47_0
 
-void CashByPeriodPreview(const OutputChoice& c) { ListPreview(kCashByPeriod, "TTramelquin0041_2", "41_0", c); }
+void CashByPeriodPreview(const OutputChoice& c) { QueryPreview("41_0", "TTramelquin0041_2", c); }
 
 void DriverExpensesPreview(const OutputChoice& c) {
-  const char* w = kDriverExpenses;
-  ListPreview(w, "TTramelquin0044_2", "44_0", c,
+  const char* w = ReportWindowClass("44_0");
+  QueryPreview("44_0", "TTramelquin0044_2", c,
               "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
 }
 
 void OrderListingPreview(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -123,11 +128,11 @@ void OrderListingPreview(const OutputChoice& c) {
   }
   q.First();
   ReportLayout("TTramelquin0046_2").SetCaption("QRLTotHor", tq::values::HoursMinutesTotal(hours, minutes));
-  ListPreview(w, "TTramelquin0046_2", "46_0", c);
+  QueryPreview("46_0", "TTramelquin0046_2", c);
 }
 
 void FixedSalaryPreview(const OutputChoice& c) {
-  const char* w = kFixedSalary;
+  const char* w = ReportWindowClass("47_0");
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   for (q.First(); !q.Eof(); q.Next())
@@ -138,13 +143,13 @@ void FixedSalaryPreview(const OutputChoice& c) {
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
   layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
-  ListPreview(w, "TTramelquin0047_2", "47_0", c, "Motoboy : " + code + " - " + ControlText(w, "Edmotoboy"));
+  QueryPreview("47_0", "TTramelquin0047_2", c, "Motoboy : " + code + " - " + ControlText(w, "Edmotoboy"));
 }
 
 // ---------------------------------------------------------------- 42_0
 
 void CashByPersonPreview(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
@@ -186,7 +191,7 @@ void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
 }
 
 void DriverClosingPreview(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   Layout& layout = ReportLayout("TTramelquin0043_2");
@@ -197,7 +202,7 @@ void DriverClosingPreview(const OutputChoice& c) {
 }
 
 void DriverHoursPreview(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = Query1(w);
   q.First();
   if (Field(q, "Comanda").empty()) {
@@ -221,7 +226,7 @@ void DriverHoursPreview(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsPreview(const OutputChoice& c) {
-  const char* w = kServicesTotals;
+  const char* w = ReportWindowClass("48_0");
   Layout& layout = ReportLayout("TTramelquin0048_2");
   if (Checked(w, "Rbcli")) {
     layout.SetCaption("QRLabel2", "Cliente : ");
@@ -273,30 +278,33 @@ void ServicesTotalsPreview(const OutputChoice& c) {
 
 // ---------------------------------------------------------------- 49_01 ... 4f_02
 
-const std::vector<ListPreviewMember>& ListPreviewMembers() {
-  static const std::vector<ListPreviewMember> members = {
-      {"49_01", "TTramelquin0049_01", "TTramelquin0049_012", "TBDupFat", false},
-      {"49_02", "TTramelquin0049_02", "TTramelquin0049_022", "TBDupFat", true},
-      {"4a_01", "TTramelquin004a_01", "TTramelquin004a_012", "TBDupFat", false},
-      {"4a_02", "TTramelquin004a_02", "TTramelquin004a_022", "TBDupFat", true},
-      {"4b_01", "TTramelquin004b_01", "TTramelquin004b_012", "TBDupFat", false},
-      {"4b_02", "TTramelquin004b_02", "TTramelquin004b_022", "TBDupFat", true},
-      {"4c_0", "TTramelquin004c_0", "TTramelquin004c_2", "TBLancamento", false},
-      {"4d_0", "TTramelquin004d_0", "TTramelquin004d_2", "TBLancamento", false},
-      {"4e_01", "TTramelquin004e_01", "TTramelquin004e_012", "TBBoleto", false},
-      {"4e_02", "TTramelquin004e_02", "TTramelquin004e_022", "TBBoleto", true},
-      {"4f_01", "TTramelquin004f_01", "TTramelquin004f_012", "TBBoleto", false},
-      {"4f_02", "TTramelquin004f_02", "TTramelquin004f_022", "TBBoleto", true},
+const std::vector<BillReportPreviewMember>& BillReportPreviewMembers() {
+  static const std::vector<BillReportPreviewMember> members = {
+      {"49_01", "TTramelquin0049_012"},
+      {"49_02", "TTramelquin0049_022"},
+      {"4a_01", "TTramelquin004a_012"},
+      {"4a_02", "TTramelquin004a_022"},
+      {"4b_01", "TTramelquin004b_012"},
+      {"4b_02", "TTramelquin004b_022"},
+      {"4c_0", "TTramelquin004c_2"},
+      {"4d_0", "TTramelquin004d_2"},
+      {"4e_01", "TTramelquin004e_012"},
+      {"4e_02", "TTramelquin004e_022"},
+      {"4f_01", "TTramelquin004f_012"},
+      {"4f_02", "TTramelquin004f_022"},
   };
   return members;
 }
 
-void ShowListPreview(const ListPreviewMember& m, const OutputChoice& c) {
+void ShowBillReportPreview(const BillReportPreviewMember& m, const OutputChoice& c) {
+  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+  const char* window = report.windowClass();
+  const char* table = report.tableObject;
+  // QRLCod := "Cliente : " + Edcodcli + " - " + Edcliente
   const std::string person =
-      m.byClient ? "Cliente : " + ControlText(m.window, "Edcodcli") + " - " + ControlText(m.window, "Edcliente") : "";
-  const char* window = m.window;
-  const char* table = m.tableObject;
-  ListPreview(window, m.layout, m.code, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
+      report.byClient() ? "Cliente : " + ControlText(window, "Edcodcli") + " - " + ControlText(window, "Edcliente")
+                        : "";
+  QueryPreview(m.code, m.layout, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
 }
 
 void RegisterReportPreviewDocuments() {

@@ -10,7 +10,11 @@
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
-#include "reports/report_data.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 namespace {
@@ -67,7 +71,7 @@ std::string F(tq::data::Query& q, const char* field) { return Field(q, field); }
 // ---------------------------------------------------------------- 41_0
 
 void CashByPeriodText(const OutputChoice& c) {
-  const char* w = kCashByPeriod;
+  const char* w = ReportWindowClass("41_0");
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(22, 25);
@@ -109,7 +113,7 @@ void CashByPeriodText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 42_0
 
 void CashByPersonText(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = Query1(w);
   const bool client = Checked(w, "Rbcliente");
   const bool driverTexts = !client && Checked(w, "Rbmotoboy");
@@ -186,7 +190,7 @@ void CashByPersonText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 43_0
 
 void DriverClosingText(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   auto closeAll = [w] {
     for (const char* name : {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}) tq::output::CloseWindowDataset(w, name);
@@ -216,7 +220,7 @@ void DriverHeading(TextOutput& out, const char* w) {
 }
 
 void DriverExpensesText(const OutputChoice& c) {
-  const char* w = kDriverExpenses;
+  const char* w = ReportWindowClass("44_0");
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(43, 50);
@@ -248,7 +252,7 @@ void DriverExpensesText(const OutputChoice& c) {
 }
 
 void FixedSalaryText(const OutputChoice& c) {
-  const char* w = kFixedSalary;
+  const char* w = ReportWindowClass("47_0");
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   q.First();
@@ -298,7 +302,7 @@ void FixedSalaryText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 45_0
 
 void DriverHoursText(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = Query1(w);
   q.First();
   if (F(q, "Comanda").empty()) {
@@ -374,7 +378,7 @@ void DriverHoursText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 46_0
 
 void OrderListingText(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   q.First();
@@ -414,7 +418,7 @@ void OrderListingText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsText(const OutputChoice& c) {
-  const char* w = kServicesTotals;
+  const char* w = ReportWindowClass("48_0");
   const bool client = Checked(w, "Rbcli");
   TextOutput out;
   int nextPageRow = 0;

@@ -10,7 +10,6 @@
 #include "platform/system/value_formats.h"
 #include "reports/bill_reports.h"
 #include "reports/report_windows.h"
-#include "reports/window_reading.h"
 
 namespace tq::reports {
 namespace {
@@ -119,10 +118,10 @@ void WriteBillReportHtml(const BillReportHtmlMember& m, const OutputChoice& choi
   HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
   out.Line(std::string("<h1 align=\"center\">") + m.heading + "</h1>");
   out.Line(kRule);
-  out.Line(PeriodLine(ControlText(window, "Eddata1"), ControlText(window, "Eddata2")));
+  out.Line(PeriodLine(tq::output::WindowControlText(window, "Eddata1"), tq::output::WindowControlText(window, "Eddata2")));
   if (report.byClient())
     out.Line(LeftBlock("<div align=\"left\">Cliente : ",
-                       ControlText(window, "Edcodcli") + " - " + ControlText(window, "Edcliente")));
+                       tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")));
   out.Line(kBlankLine);
   TableStart(out, m.tableWidth, columns);
   for (q.First(); !q.Eof(); q.Next()) {

@@ -14,7 +14,6 @@
 #include "reports/bill_reports.h"
 #include "reports/printed_values.h"
 #include "reports/report_windows.h"
-#include "reports/window_reading.h"
 
 namespace tq::reports {
 namespace {
@@ -152,12 +151,12 @@ void WriteBillReportText(const BillReportTextMember& m, const OutputChoice& choi
       TextCompanyHeader(out, tq::output::CurrentCompanyRow());
       line(TitleLine(m.title));
       line(kSI);
-      line(TitleLine(Indented(23, "PERIODO DE: ") + ControlText(window.c_str(), "Eddata1") + "    ATE: " +
-                     ControlText(window.c_str(), "Eddata2")));
+      line(TitleLine(Indented(23, "PERIODO DE: ") + tq::output::WindowControlText(window, "Eddata1") + "    ATE: " +
+                     tq::output::WindowControlText(window, "Eddata2")));
       if (report.byClient()) {
         line(kSI);
-        line(std::string(kSI) + "Cliente : " + ControlText(window.c_str(), "Edcodcli") + " - " +
-             ControlText(window.c_str(), "Edcliente"));
+        line(std::string(kSI) + "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " +
+             tq::output::WindowControlText(window, "Edcliente"));
       }
       line(SeparatorLine());
       header = true;

@@ -109,7 +109,7 @@ void Head(HtmlOutput& out, const OutputChoice& c, const char* title, const char*
   tq::output::html::HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
   if (*heading) out.Line(std::string("<h1 align=\"center\">") + heading + "</h1>");
   if (rule) out.Line(kRule);
-  out.Line(tq::output::html::PeriodLine(ControlText(window, "Eddata1"), ControlText(window, "Eddata2")));
+  out.Line(tq::output::html::PeriodLine(tq::output::WindowControlText(window, "Eddata1"), tq::output::WindowControlText(window, "Eddata2")));
 }
 
 void Table(HtmlOutput& out, int width, const std::vector<Column>& cols) {
@@ -150,15 +150,15 @@ void CashByPeriodHtml(const OutputChoice& c) {
 void CashByPersonHtml(const OutputChoice& c) {
   const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
-  const bool client = Checked(w, "Rbcliente");
-  const bool driver = !client && Checked(w, "Rbmotoboy");
+  const bool client = tq::output::WindowChecked(w, "Rbcliente");
+  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Cliente ou Motorista",
        client ? "FECHAMENTO DO CAIXA POR CLIENTE" : driver ? "FECHAMENTO DO CAIXA POR MOTORISTA" : "", w, false);
-  const std::string person = ControlText(w, "Edcodcli") + " - " + ControlText(w, "Edcliente");
+  const std::string person = tq::output::WindowControlText(w, "Edcodcli") + " - " + tq::output::WindowControlText(w, "Edcliente");
   if (client) out.Line(LeftBlock("<div align=\"left\">Cliente : ", person));
   if (driver) out.Line(LeftBlock("<div align=\"left\">Motorista : ", person));
-  const int item = ItemIndex(w, "Edforma");
+  const int item = tq::output::WindowItemIndex(w, "Edforma");
   const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
   if (item >= 0 && item <= 2)
     out.Line(std::string("<div align=\"left\">Forma de Pagamento : ") + kinds[item] + "</div><br>");
@@ -186,7 +186,7 @@ void CashByPersonHtml(const OutputChoice& c) {
               M("Vl.porHr.", 80, "ValMot", 80),
               M("Vl.Tot.OS.", 80, kDriverTotalField, 80)};
     }
-    const bool observation = Checked(w, "Rbimp");
+    const bool observation = tq::output::WindowChecked(w, "Rbimp");
     Table(out, 1300, cols);
     for (q.First(); !q.Eof(); q.Next()) {
       const std::string extra =
@@ -245,7 +245,7 @@ void DriverClosingHtml(const OutputChoice& c) {
   HtmlOutput out;
   Head(out, c, "Fechamento do Motoboy", "FECHAMENTO DO MOTOBOY", w);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy")));
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   out.Line(kBlankLine);
   Summary(out, s);
   Finish(out, "43_0", c, {});
@@ -258,7 +258,7 @@ void DriverHoursHtml(const OutputChoice& c) {
   HtmlOutput out;
   Head(out, c, "Listagem das Horas do Motoboy", "LISTAGEM DAS HORAS DO MOTOBOY", w);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy")));
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   static const std::vector<Column> cols = {
       C("Data", 50, "Data", 50),
       C("OS No.", 60, "Comanda", 60),
@@ -291,8 +291,8 @@ void DriverExpenseList(const OutputChoice& c, const char* w, bool fixedSalary) {
   else
     Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", w);
   out.Line(kBlankLine);
-  const std::string driver = ControlText(w, "Edcodmot");
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + ControlText(w, "Edmotoboy")));
+  const std::string driver = tq::output::WindowControlText(w, "Edcodmot");
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   out.Line(kBlankLine);
   std::vector<Column> cols = {C("Data", 50, "Data", 50), C("Entrada No.", 120, "NumDesp", 120),
                               C("Codigo", 60, "CodDesp", 60), C("Despesa", 510, "Despesa", 510),
@@ -362,7 +362,7 @@ void OrderListingHtml(const OutputChoice& c) {
 
 void ServicesTotalsHtml(const OutputChoice& c) {
   const char* w = ReportWindowClass("48_0");
-  const bool client = Checked(w, "Rbcli");
+  const bool client = tq::output::WindowChecked(w, "Rbcli");
   HtmlOutput out;
   Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", w);
   out.Line(kBlankLine);

@@ -38,7 +38,7 @@ struct Bound {
 };
 
 std::string Period(const char* window, const char* until = " até ") {
-  return "Período de : " + ControlText(window, "Eddata1") + until + ControlText(window, "Eddata2");
+  return "Período de : " + tq::output::WindowControlText(window, "Eddata1") + until + tq::output::WindowControlText(window, "Eddata2");
 }
 
 // Company header, logo, period; the preview; the datasets closed; the
@@ -114,7 +114,7 @@ void CashByPeriodPreview(const OutputChoice& c) { QueryPreview("41_0", "TTramelq
 void DriverExpensesPreview(const OutputChoice& c) {
   const char* w = ReportWindowClass("44_0");
   QueryPreview("44_0", "TTramelquin0044_2", c,
-              "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+              "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
 void OrderListingPreview(const OutputChoice& c) {
@@ -138,12 +138,12 @@ void FixedSalaryPreview(const OutputChoice& c) {
   for (q.First(); !q.Eof(); q.Next())
     spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
   q.First();
-  const std::string code = ControlText(w, "Edcodmot");
+  const std::string code = tq::output::WindowControlText(w, "Edcodmot");
   const std::string salary = tq::values::MoneyText(DriverField(code, "SALARIO"));
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
   layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
-  QueryPreview("47_0", "TTramelquin0047_2", c, "Motoboy : " + code + " - " + ControlText(w, "Edmotoboy"));
+  QueryPreview("47_0", "TTramelquin0047_2", c, "Motoboy : " + code + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
 // ---------------------------------------------------------------- 42_0
@@ -154,13 +154,13 @@ void CashByPersonPreview(const OutputChoice& c) {
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
   q.First();
-  const bool client = Checked(w, "Rbcliente");
-  const bool driver = !client && Checked(w, "Rbmotoboy");
+  const bool client = tq::output::WindowChecked(w, "Rbcliente");
+  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   if (!client && !driver) {
     tq::output::CloseDialogAndShowWindow("42_0", c);
     return;
   }
-  const bool observation = Checked(w, "Rbimp");
+  const bool observation = tq::output::WindowChecked(w, "Rbimp");
   const char* cls = client ? (observation ? "TTramelquin0042_3" : "TTramelquin0042_2")
                            : (observation ? "TTramelquin0042_5" : "TTramelquin0042_4");
   Layout& layout = ReportLayout(cls);
@@ -168,8 +168,8 @@ void CashByPersonPreview(const OutputChoice& c) {
   Bound bound(layout, &rows);
   layout.SetCaption("QRLData1", Period(w, " Até "));
   layout.SetCaption("QRLabel1", client ? "FECHAMENTO DO CAIXA POR CLIENTE" : "FECHAMENTO DO CAIXA POR MOTORISTA");
-  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + ControlText(w, "Edcodcli") +
-                                  " - " + ControlText(w, "Edcliente"));
+  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + tq::output::WindowControlText(w, "Edcodcli") +
+                                  " - " + tq::output::WindowControlText(w, "Edcliente"));
   if (client)
     layout.SetCaption("QRLHor", "TOTAL GERAL DE HORAS : " + tq::values::WholeText(hours + minutes / 60) + ":" +
                                     tq::values::WholeText(minutes % 60));
@@ -196,7 +196,7 @@ void DriverClosingPreview(const OutputChoice& c) {
   CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   Layout& layout = ReportLayout("TTramelquin0043_2");
   layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
   Preview(layout, "43_0", c);
 }
@@ -212,12 +212,12 @@ void DriverHoursPreview(const OutputChoice& c) {
     return;
   }
   const DriverSettlement s = WindowSettlement(w);
-  Layout& layout = ReportLayout(Checked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
+  Layout& layout = ReportLayout(tq::output::WindowChecked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
   DatasetSource<tq::data::Query> rows(q);
   Bound bound(layout, &rows);
   layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
-  layout.SetCaption("QRLFunc", ControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLFunc", tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
   layout.SetCaption("QRLValHor", s.rate);
   Preview(layout, "45_0", c);
@@ -228,7 +228,7 @@ void DriverHoursPreview(const OutputChoice& c) {
 void ServicesTotalsPreview(const OutputChoice& c) {
   const char* w = ReportWindowClass("48_0");
   Layout& layout = ReportLayout("TTramelquin0048_2");
-  if (Checked(w, "Rbcli")) {
+  if (tq::output::WindowChecked(w, "Rbcli")) {
     layout.SetCaption("QRLabel2", "Cliente : ");
     layout.SetCaption("QRLabel14", "Val. por hora");
     layout.SetCaption("QRLabel7", "Val. Tot. da OS.");
@@ -237,7 +237,7 @@ void ServicesTotalsPreview(const OutputChoice& c) {
     // total (Taxa) already in it.
     layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal)");
     layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.TotVal)");
-  } else if (Checked(w, "Rbmot")) {
+  } else if (tq::output::WindowChecked(w, "Rbmot")) {
     // Valor holds each order's driver total (its package, ValMot in TotVal,
     // and its fee total, Taxa, already in it).
     const char* sum = "SUM(TBRelatorio8_2.Valor)";
@@ -302,7 +302,7 @@ void ShowBillReportPreview(const BillReportPreviewMember& m, const OutputChoice&
   const char* table = report.tableObject;
   // QRLCod := "Cliente : " + Edcodcli + " - " + Edcliente
   const std::string person =
-      report.byClient() ? "Cliente : " + ControlText(window, "Edcodcli") + " - " + ControlText(window, "Edcliente")
+      report.byClient() ? "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")
                         : "";
   QueryPreview(m.code, m.layout, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
 }

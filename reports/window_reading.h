@@ -1,5 +1,6 @@
-// What the report documents read of their windows (by class and control
-// name) and of the shared tables, for the three writers alike.
+// What the report documents read of their windows' queries and of the shared
+// tables, for the three writers alike (their windows' controls:
+// output/window_data.h).
 #pragma once
 
 #include <string>
@@ -10,12 +11,6 @@ class Table;
 }  // namespace tq::data
 
 namespace tq::reports {
-
-// A control's text as the writers read it; "" when the window or the control
-// is missing.
-std::string ControlText(const char* window, const char* control);
-bool Checked(const char* window, const char* control);
-int ItemIndex(const char* window, const char* control);  // a radio group; -1 none
 
 // A driver's field found by its exact code in the drivers table (empty when
 // no driver has the code).

@@ -32,7 +32,7 @@ std::vector<SettlementExpense> SettlementExpenses(tq::data::Query& q, const char
 }
 
 DriverSettlement WindowSettlement(const char* window) {
-  const std::string code = ControlText(window, "Edcodmot");
+  const std::string code = tq::output::WindowControlText(window, "Edcodmot");
   tq::data::Query& orders = tq::output::WindowQuery(window, "Query1");
   tq::data::Query& expenses = tq::output::WindowQuery(window, "Query2");
   const bool rebuild = std::string(window) == ReportWindowClass("45_0");
@@ -51,8 +51,8 @@ DriverSettlement WindowSettlement(const char* window) {
     tq::output::WindowTable(window, "TBEntrDesp").Close();
     expenses.Close();
   }
-  return SettleDriver(o, e, DriverField(code, "VALOR"), ControlText(window, "Eddata1"),
-                      ControlText(window, "Eddata2"));
+  return SettleDriver(o, e, DriverField(code, "VALOR"), tq::output::WindowControlText(window, "Eddata1"),
+                      tq::output::WindowControlText(window, "Eddata2"));
 }
 
 }  // namespace tq::reports

@@ -1,10 +1,11 @@
-// A real start of TramelquinAdvanced as a process (offscreen): from fork
-// until its main window is shown, on the first start of a fresh data folder
-// and on a later start of the same folder. Each repetition is one start of a
-// new process; the report gives each start, their median and their minimum.
-//   program_start_bench [--program=PATH] [benchmark flags]
+// A real start of TramelquinAdvanced as a process: from fork until its main
+// window is shown, on the first start of a fresh data folder and on a later
+// start of the same folder. Each repetition is one start of a new process;
+// the report gives each start, their median and their minimum.
+//   program_start_bench [--program=PATH] [--platform=NAME] [benchmark flags]
 // --program times another build of the program (the one built beside this
-// benchmark by default).
+// benchmark by default); --platform names the Qt platform the program runs
+// on ("offscreen" by default; "xcb" for the X display of $DISPLAY).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -30,6 +31,11 @@ std::string& Program() {
   return program;
 }
 
+std::string& Platform() {
+  static std::string platform = "offscreen";
+  return platform;
+}
+
 // True once the first start stored its first user (a start may store it
 // after its main window is shown).
 bool FirstUserStored() {
@@ -51,7 +57,7 @@ double StartOnce(bool untilPrepared = false) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QT_QPA_PLATFORM", Platform().c_str(), 1);
     ::setenv("TRAMELQUIN_UNATTENDED", "1", 1);
     ::setenv("TRAMELQUIN_SHOWN_FD", std::to_string(fds[1]).c_str(), 1);
     const int devnull = ::open("/dev/null", O_WRONLY);
@@ -114,6 +120,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strncmp(argv[i], "--program=", 10) == 0)
       Program() = argv[i] + 10;
+    else if (i > 0 && std::strncmp(argv[i], "--platform=", 11) == 0)
+      Platform() = argv[i] + 11;
     else
       rest.push_back(argv[i]);
   }

@@ -1,4 +1,4 @@
-// Start-up until the main window is shown with all 135 objects created
+// Start-up until the main window is shown with every object created
 // (offscreen, private data folder, no network settings).
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "app/composition.h"
 #include "core/data_module.h"
+#include "core/form_registry.h"
 #include "shell/first_start.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
@@ -27,7 +28,7 @@ static void BM_StartupUntilMainWindowShown(benchmark::State& state) {
     tq::shell::CreateAllForms();
     tq::shell::Tramelquin000_0->ShowForm();
     QApplication::processEvents();
-    if (tq::shell::CreatedObjectCount() != 135) state.SkipWithError("not all objects created");
+    if (tq::shell::CreatedObjectCount() != static_cast<int>(tq::core::CreationOrder().size())) state.SkipWithError("not all objects created");
     state.PauseTiming();
     tq::shell::DestroyAllForms();
     QApplication::processEvents();

@@ -19,12 +19,11 @@ namespace tq::core {
 // top-level window) and sets the subsystem's own global instance. The window
 // must carry objectName == className. The factory only constructs: start-up
 // owns the window from then on (destroyed at the end of the program) and runs
-// its FormCreate once. A factory that throws is reported through the default
-// error display and the stand-in takes the window's place.
+// its FormCreate once. A factory that throws, or a class of the creation
+// order without a factory, ends the start-up with that error.
 using FormFactory = std::function<QWidget*(QWidget* owner)>;
 
-// Registers the real window of a class; start-up uses it instead of the
-// stand-in. Registering again replaces the factory.
+// Registers the window of a class. Registering again replaces the factory.
 void RegisterFormFactory(const std::string& className, FormFactory factory);
 bool HasFormFactory(const std::string& className);
 // The factory of a window class T (constructible from its owner) that also
@@ -79,8 +78,10 @@ class FormTables {
   }
 };
 
-// The 135 objects of start-up, in creation order ("TTramelquin000_0" first,
-// "TDataModule1" last but one, "TBoleto" last).
+// The objects of start-up, in creation order: the main window
+// "TTramelquin000_0" first, then every window, the data module "TDataModule1"
+// last. The report layouts (a document's page, "TTramelquin0041_2",
+// "TBoleto" ...) are no windows: their writers make them on first use.
 const std::vector<std::string>& CreationOrder();
 
 }  // namespace tq::core

@@ -10,19 +10,22 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
-#include "finance/window_kit.h"
+#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
-#include "forms/window_helpers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/text.h"
 
 namespace tq::finance {
 
+using tq::ui::U;
+
 using namespace tq::forms;
+using tq::ui::TodayText;
 
 TTramelquin0061_0* Tramelquin0061_0 = nullptr;
 TTramelquin0061_1* Tramelquin0061_1 = nullptr;
@@ -32,8 +35,6 @@ TTramelquin0063_0* Tramelquin0063_0 = nullptr;
 TTramelquin0063_1* Tramelquin0063_1 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr char kPrintHint[] = "Imprimir caderneta de vacinação";
 

@@ -7,16 +7,17 @@
 
 #include "core/form_registry.h"
 #include "finance/consolidation.h"
-#include "finance/window_kit.h"
+#include "forms/window_helpers.h"
+#include "platform/ui/text.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
-#include "forms/window_helpers.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 
 namespace tq::finance {
 
 using namespace tq::forms;
+using tq::ui::TodayText;
 
 TTramelquin0064_0* Tramelquin0064_0 = nullptr;
 

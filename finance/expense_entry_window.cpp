@@ -11,28 +11,29 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
-#include "finance/window_kit.h"
+#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/next_code.h"
-#include "forms/window_helpers.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/text.h"
 
 namespace tq::finance {
 
+using tq::ui::U;
+
 using namespace tq::forms;
+using tq::ui::TodayText;
 
 TTramelquin0031_0* Tramelquin0031_0 = nullptr;
 TTramelquin0031_1* Tramelquin0031_1 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 constexpr char kMsgBlankItem[] = "Existem campos do pedido em branco!";
 constexpr char kMsgZeroValue[] = "Valor digitado igual a zero.";

@@ -10,8 +10,11 @@
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/text.h"
 
 namespace tq::finance {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -20,8 +23,6 @@ TTramelquin0052_0* Tramelquin0052_0 = nullptr;
 TTramelquin0051_3* Tramelquin0051_3 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 LookupDescription InstalmentSearch(const char* className, const char* caption, const char* clientRadio,
                                    const char* numberRadio, const char* numberCaption, const char* numberPrompt) {

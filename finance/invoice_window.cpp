@@ -16,12 +16,12 @@
 #include "core/record_picker.h"
 #include "finance/invoice_lookups.h"
 #include "finance/invoice_store.h"
-#include "finance/window_kit.h"
+#include "forms/window_helpers.h"
+#include "platform/ui/text.h"
 #include "forms/amount_in_words.h"
 #include "forms/code_lookup.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_checks.h"
-#include "forms/window_helpers.h"
 #include "output/preview/preview_filler.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
@@ -32,6 +32,7 @@
 namespace tq::finance {
 
 using namespace tq::forms;
+using tq::ui::TodayText;
 
 TTramelquin0051_0* Tramelquin0051_0 = nullptr;
 

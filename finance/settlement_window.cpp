@@ -11,25 +11,27 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/invoice_store.h"
-#include "finance/window_kit.h"
+#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
-#include "forms/window_helpers.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/text.h"
 
 namespace tq::finance {
 
+using tq::ui::U;
+
 using namespace tq::forms;
+using tq::ui::TodayText;
 
 TTramelquin0053_0* Tramelquin0053_0 = nullptr;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr char kMsgChooseInstalment[] = "Selecione a duplicata/fatura que será paga.";
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/folder_browser.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 
 namespace tq::forms {
 namespace {
@@ -72,9 +73,9 @@ std::filesystem::path BrowserStart(const QString& path) {
 const std::vector<OutputChoiceMember>& OutputChoiceMembers() {
   // code, modal, HTML edits the path, extras, reset after Imprimir, number control
   static const std::vector<OutputChoiceMember> members = {
-      {"11_0", false, false, Extras::Listing, false, ""},
-      {"12_0", false, false, Extras::Listing, false, ""},
-      {"13_0", true, false, Extras::Listing, false, ""},
+      {"11_0", false, false, Extras::RecordListing, false, ""},
+      {"12_0", false, false, Extras::RecordListing, false, ""},
+      {"13_0", true, false, Extras::RecordListing, false, ""},
       {"21_0", false, true, Extras::CopiesAndBarcode, false, "Edcomanda"},
       {"23_0", false, false, Extras::Copies, false, "Edrecibo"},
       {"41_0", true, true, Extras::None, true, ""},
@@ -194,8 +195,6 @@ OutputChoiceDialog::~OutputChoiceDialog() = default;
 
 void OutputChoiceDialog::Warn(const char* text) { ShowAttention(QString::fromUtf8(text)); }
 
-QString OutputChoiceDialog::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
 QString OutputChoiceDialog::NumberOnView() const {
   if (!*member_.numberControl) return {};
   QWidget* window = tq::core::FindForm(doc_.window);
@@ -237,7 +236,7 @@ void OutputChoiceDialog::ClearDialog() {
 void OutputChoiceDialog::FormShow() { FollowDocumentOnView(); }
 
 void OutputChoiceDialog::FormActivate() {
-  Lbdata->setText(Today());
+  Lbdata->setText(tq::ui::TodayText());
   FollowDocumentOnView();
 }
 

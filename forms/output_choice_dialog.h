@@ -32,7 +32,7 @@ namespace tq::forms {
 struct OutputChoiceMember {
   enum class Extras {
     None,              // the plain form
-    Listing,           // range and order criteria and a query of its own (a subclass)
+    RecordListing,     // range and order criteria and a query of its own (a subclass)
     Copies,            // Ed1 / Ed2: one copy or two, one of them required
     CopiesAndBarcode,  // the copies and Ed_Bar (bar code on the preview)
   };
@@ -111,7 +111,6 @@ class OutputChoiceDialog : public tq::ui::Form {
   QVBoxLayout* CriteriaArea() const { return criteria_; }
   // Shows a message of the dialog (" A T E N Ç Ã O ! ! !", exclamation, OK).
   static void Warn(const char* text);
-  static QString Today();
 
  private:
   void SetPathEditable(bool editable);

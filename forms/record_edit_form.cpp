@@ -24,6 +24,7 @@
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
 #include "platform/system/value_formats.h"
+#include "platform/ui/text.h"
 
 namespace tq::forms {
 namespace {
@@ -92,8 +93,6 @@ QToolBar* RecordEditForm::BuildToolBar() {
 
 void RecordEditForm::SetBold(QWidget* w, bool bold) { tq::forms::SetBold(w, bold); }
 
-QString RecordEditForm::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
 void RecordEditForm::Warn(const QString& text) { ShowAttention(text); }
 
 void RecordEditForm::SetBindings(std::vector<FieldBinding> bindings) { bindings_ = std::move(bindings); }
@@ -141,7 +140,7 @@ void RecordEditForm::ClearInputs() {
     if (b.kind == BindKind::Money) {
       tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
     } else if (b.kind == BindKind::Today || b.kind == BindKind::DateOrToday) {
-      tq::ui::SetControlText(b.control, Today());
+      tq::ui::SetControlText(b.control, tq::ui::TodayText());
     } else if (b.kind == BindKind::User) {
       tq::ui::SetControlText(b.control, QString::fromStdString(tq::core::CurrentUser()));
     } else if (b.kind == BindKind::Percent) {
@@ -170,12 +169,12 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
         break;
       case BindKind::DateOrToday:
         if (text == QLatin1String(kBlankDate) || text.trimmed().isEmpty()) {
-          text = Today();
+          text = tq::ui::TodayText();
           tq::ui::SetControlText(b.control, text);
         }
         break;
       case BindKind::Today:
-        text = Today();
+        text = tq::ui::TodayText();
         break;
       case BindKind::Time:
         if (text == QLatin1String(kBlankTime)) text.clear();

@@ -307,7 +307,6 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   QToolBar* BuildToolBar();
 
   static void SetBold(QWidget* w, bool bold);
-  static QString Today();
 
  private:
   // Buttons that act on the typed input commit it first; Cancelar,

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "forms/code_lookup.h"
@@ -27,11 +29,12 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 
 namespace tq::forms {
-namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+using tq::ui::U;
+namespace {
 
 bool AllDigits(const QString& s) {
   for (QChar c : s)
@@ -58,7 +61,7 @@ QString PadCode(const QString& code) {
 bool HasFixedSalary(const std::string& salario) { return tq::values::MoneyText(salario) != "0,00"; }
 
 ReportWindow::ReportWindow(ReportWindowDescription description, QWidget* parent)
-    : tq::ui::Form(QString::fromLatin1(description.className), parent),
+    : tq::ui::Form(QString::fromLatin1(description.windowClass()), parent),
       desc_(std::move(description)),
       table_("Tramelquin2007", desc_.tableName),
       refresh_([this] { FormRefresh(); }) {
@@ -73,8 +76,6 @@ ReportWindow::ReportWindow(ReportWindowDescription description, QWidget* parent)
 }
 
 ReportWindow::~ReportWindow() = default;
-
-QString ReportWindow::Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void ReportWindow::BuildControls() {
   auto* root = new QVBoxLayout(this);
@@ -249,7 +250,7 @@ void ReportWindow::FormShow() { FormRefresh(); }
 
 void ReportWindow::FormActivate() {
   refresh_.InstallAsActivationHandler();
-  const QString today = Today();
+  const QString today = tq::ui::TodayText();
   if (Lbdata) Lbdata->setText(today);
   Eddata1->SetText(today);
   Eddata2->SetText(today);
@@ -258,7 +259,7 @@ void ReportWindow::FormActivate() {
 void ReportWindow::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }
 
 void ReportWindow::ClearReportWindow() {
-  const QString today = Today();
+  const QString today = tq::ui::TodayText();
   Eddata1->SetText(today);
   Eddata2->SetText(today);
   if (CodeEdit) {
@@ -267,12 +268,12 @@ void ReportWindow::ClearReportWindow() {
     CodeEdit->setEnabled(true);  // the entry-type carry disables it
   }
   if (Edcomp) {
-    Uncheck(Edcomp);
-    Uncheck(Edlanc);
+    SetChecked(Edcomp, false);
+    SetChecked(Edlanc, false);
   }
   if (Rbavista) {
-    Uncheck(Rbavista);
-    Uncheck(Rboutros);
+    SetChecked(Rbavista, false);
+    SetChecked(Rboutros, false);
   }
   if (Edforma) Edforma->SetItemIndex(-1);
   for (size_t k = 0; k < Checks.size(); ++k)
@@ -287,13 +288,6 @@ void ReportWindow::Btn_LimparClick() { ClearReportWindow(); }
 void ReportWindow::Btn_RetornarClick() {
   ClearReportWindow();
   Close();
-}
-
-void ReportWindow::Uncheck(QRadioButton* button) {
-  const bool exclusive = button->autoExclusive();
-  button->setAutoExclusive(false);
-  button->setChecked(false);
-  button->setAutoExclusive(exclusive);
 }
 
 void ReportWindow::Warn(const char* text) { ShowAttention(U(text)); }
@@ -530,9 +524,68 @@ void ReportWindow::RunPrint() {
   if (!desc_.keepInputsAfterDialog) ClearReportWindow();
 }
 
+const char* ReportWindowDescription::windowClass() const {
+  const tq::output::DocumentInfo* doc = tq::output::FindDocument(code);
+  if (!doc) throw std::logic_error(std::string("Relatório sem documento: ") + code);
+  return doc->window;
+}
+
+namespace {
+
+// The carries of the record picker into a report window: the person goes into
+// the code and name edits, the window learns which kind of person it got and
+// the period gets the focus.
+void RegisterReportCarries(const ReportWindowDescription& d) {
+  using tq::core::CarryBranch;
+  using tq::core::RegisterCarryBranch;
+  const std::string window = d.windowClass();
+  auto mark = [](ReportPerson person) {
+    return [person](QWidget* target, tq::data::Table&) {
+      if (auto* w = dynamic_cast<ReportWindow*>(target)) w->CodeCarried(person);
+    };
+  };
+  // The client mode of a window with a mode shares the client's edits.
+  const bool driverEdits = d.person == ReportPerson::Driver;
+  const char* code = driverEdits ? "Edcodmot" : "Edcodcli";
+  const char* name = driverEdits ? "Edmotoboy" : "Edcliente";
+  if (*d.clientTag)
+    RegisterCarryBranch(tq::core::kClientLookup,
+                        CarryBranch{d.clientTag, window, kMsgCarryBlockedClient,
+                                    {{"CODCLI", code}, {"RAZAOSOCIAL", name}}, mark(ReportPerson::Client),
+                                    "Eddata1", {}});
+  if (*d.driverTag) {
+    CarryBranch b{d.driverTag, window, kMsgCarryBlockedDriver, {{"COD", code}, {"NOME", name}},
+                  mark(ReportPerson::Driver), "Eddata1", {}};
+    if (d.fixedSalaryOnly)
+      b.refuse = [](tq::data::Table& row) {
+        if (HasFixedSalary(row.FieldByName("SALARIO").AsString())) return false;
+        tq::ui::MessageBoxFlags(U(kMsgCarryNoSalary), U(tq::core::kAttentionCaption), 0x120);
+        return true;
+      };
+    RegisterCarryBranch(tq::core::kDriverLookup, b);
+  }
+  // An entry type carried in: the code edit stays disabled until the window
+  // is cleared.
+  if (*d.entryTypeTag)
+    RegisterCarryBranch(tq::core::kEntryTypeLookup,
+                        CarryBranch{d.entryTypeTag, window, "", {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}},
+                                    [](QWidget* target, tq::data::Table&) {
+                                      if (auto* w = dynamic_cast<ReportWindow*>(target)) {
+                                        w->CodeCarried(ReportPerson::EntryType);
+                                        w->CodeEdit->setEnabled(false);
+                                      }
+                                    },
+                                    "Eddata1", {}});
+}
+
+}  // namespace
+
 void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make) {
   if (!make) make = [description](QWidget* owner) { return new ReportWindow(description, owner); };
-  tq::core::RegisterFormFactory(description.className, [make](QWidget* owner) -> QWidget* { return make(owner); });
+  tq::core::RegisterFormFactory(description.windowClass(),
+                                [make](QWidget* owner) -> QWidget* { return make(owner); });
+  RegisterOutputChoiceDialog(tq::output::FindDocument(description.code)->dialog);
+  RegisterReportCarries(description);
 }
 
 }  // namespace tq::forms

@@ -1,6 +1,10 @@
 // The report window pattern: the parameter window of one period report. A
 // member is a description (criteria, table, query, document code, messages);
-// the pattern builds the window from it and runs the print flow:
+// its document code names the window and its output choice dialog (the
+// catalogue of output/document_codes.h). Registering the description
+// registers the window, its dialog and the record picker's carries into it;
+// the writers read the same description. The pattern builds the window from
+// it and runs the print flow:
 //   check the selection -> the period -> the window's table -> Query1 with
 //   bound parameters -> "Intervalos inexistentes." or the output choice
 //   dialog -> ClearReportWindow.
@@ -74,9 +78,8 @@ struct ReportCheck {
 };
 
 struct ReportWindowDescription {
-  const char* className;  // "TTramelquin0041_0"
+  const char* code;  // document code "41_0"
   const char* caption;
-  const char* code;       // document code "41_0"
   int left, top, width, height;
   bool dateLabel = false;  // Lbdata
 
@@ -140,9 +143,18 @@ struct ReportWindowDescription {
   const char* unknownDriver = "Código do motoboy inexistente.";
   const char* blockedDriver = "Situação do Motoboy BLOQUEADO.";
   const char* noSalary = "Este motociclista não tem salário fixo.";
+
+  // The window class: the catalogue's window of the code ("TTramelquin0041_0").
+  const char* windowClass() const;
+  // The client line under the period: the window asks for one client.
+  bool byClient() const { return person == ReportPerson::Client; }
 };
 
 inline constexpr char kMsgNoRows[] = "Intervalos inexistentes.";
+// The record picker's refusals of a person carried into a report window.
+inline constexpr char kMsgCarryBlockedClient[] = "Situação do Cliente BLOQUEADO.";
+inline constexpr char kMsgCarryBlockedDriver[] = "Situação do Motorista BLOQUEADO.";
+inline constexpr char kMsgCarryNoSalary[] = "Este motorista não tem salário fixo.";
 
 // A period edit's text as a date "dd/mm/yyyy" (four-digit year, a real
 // calendar date); nothing for an empty, partly typed or impossible date.
@@ -238,9 +250,6 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   void ForgetCode();
   // The rows where members put their own controls.
   QVBoxLayout* Rows() const { return rows_; }
-  // Unchecks a radio button of an exclusive pair.
-  static void Uncheck(QRadioButton* button);
-  static QString Today();
 
   ReportWindowDescription desc_;
   QVBoxLayout* rows_ = nullptr;
@@ -257,7 +266,9 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   void RunPrint();
 };
 
-// Registers a member window (the pattern itself, or a subclass made by `make`).
+// Registers a member window (the pattern itself, or a subclass made by `make`),
+// the output choice dialog of its code, and the record picker's carry of
+// each caller tag of the description into its code and name edits.
 using ReportWindowFactory = std::function<ReportWindow*(QWidget* owner)>;
 void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make = {});
 

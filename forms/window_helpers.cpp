@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -170,6 +171,16 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& capti
   else
     QObject::connect(b, &QToolButton::clicked, bar, tq::ui::Guarded([handler](bool) { handler(); }));
   return b;
+}
+
+QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date) {
+  date = MakeLabel(owner, QString(), "Lbdata");
+  date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetBold(date, true);
+  auto* row = new QHBoxLayout;
+  row->addWidget(bar, 1);
+  row->addWidget(date);
+  return row;
 }
 
 void SetChecked(QAbstractButton* button, bool checked) {

@@ -1,4 +1,6 @@
-// Small helpers shared by the registration windows.
+// Small helpers shared by the windows of every subsystem: labels, edits and
+// combo boxes, money edits, the one toolbar of a window and its top row,
+// check boxes set from code, look-up dialogs opened for a caller.
 #pragma once
 
 #include <QString>
@@ -10,6 +12,7 @@
 class QAbstractButton;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -82,6 +85,9 @@ QToolBar* MakeToolBar(QWidget* owner);
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption, const QString& hint,
                            QStyle::StandardPixmap icon, std::function<void()> handler,
                            TypedInput typed = TypedInput::Commit);
+// The top row of a window: its toolbar and, on the right, its date label
+// "Lbdata" (bold, right-aligned), which is returned through `date`.
+QHBoxLayout* TopRow(QWidget* owner, QToolBar* bar, QLabel*& date);
 
 // Checks or unchecks a check box or radio button from code (a radio button
 // can be unchecked without checking another one).

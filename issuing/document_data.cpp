@@ -12,11 +12,6 @@
 namespace tq::issuing {
 namespace {
 
-QWidget* Control(const char* window, const char* control) {
-  QWidget* w = tq::core::FindForm(window);
-  return w ? tq::ui::FindControl(w, QString::fromLatin1(control)) : nullptr;
-}
-
 // Closes `t`, opens it in `order`, seeks `key` exactly and reads `read` from
 // the row found (nothing when none); the table is closed again.
 template <class Read>
@@ -31,16 +26,6 @@ bool ReadExact(const tq::data::Table& shared, const char* order, const std::stri
 std::string Field(tq::data::Table& t, const char* name) { return t.FieldByName(name).AsString(); }
 
 }  // namespace
-
-std::string WindowText(const char* window, const char* control) {
-  QWidget* c = Control(window, control);
-  return c ? tq::ui::ControlText(c).toStdString() : std::string();
-}
-
-bool WindowChecked(const char* window, const char* control) {
-  auto* b = qobject_cast<QAbstractButton*>(Control(window, control));
-  return b && b->isChecked();
-}
 
 bool IsBlankMaskText(const std::string& text) {
   for (const char c : text)

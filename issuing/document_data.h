@@ -1,6 +1,6 @@
-// What the order and receipt documents read, for the three writers alike:
-// the texts of the calling window's controls (by class and control name) and
-// the rows of the shared tables found by their exact key.
+// What the order and receipt documents read, for the three writers alike,
+// besides the calling window's controls (output/window_data.h): the rows of
+// the shared tables found by their exact key.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,6 @@ namespace tq::issuing {
 
 inline constexpr char kOrderWindow[] = "TTramelquin0021_0";
 inline constexpr char kReceiptWindow[] = "TTramelquin0023_0";
-
-// A control's text as the writers read it; "" when the window or the control
-// is missing.
-std::string WindowText(const char* window, const char* control);
-bool WindowChecked(const char* window, const char* control);
 
 // A masked field showing its blank mask (no letter or digit typed), or empty.
 bool IsBlankMaskText(const std::string& text);

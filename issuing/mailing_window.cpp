@@ -27,6 +27,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 
 namespace tq::issuing {
 
@@ -39,8 +40,6 @@ namespace {
 constexpr char kTag[] = "mala_direta";
 
 void Warn(const char* text) { ShowAttention(QString::fromUtf8(text)); }
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // A date edit's text as a date: a blank or invalid date is a conversion error.
 std::string DateText(const tq::ui::MaskEdit* edit) {
@@ -219,7 +218,7 @@ TTramelquin0024_0::~TTramelquin0024_0() = default;
 
 void TTramelquin0024_0::FormActivate() {
   refresh_.InstallAsActivationHandler();
-  Lbdata->setText(Today());
+  Lbdata->setText(tq::ui::TodayText());
 }
 
 void TTramelquin0024_0::FormShow() { FormRefresh(); }
@@ -311,7 +310,7 @@ void TTramelquin0024_0::ApplySelectionMode() {
   if (mode == 0) return;
   for (tq::ui::MaskEdit* e : {Eddata1, Eddata2}) {
     if (mode == 1)
-      e->setText(Today());
+      e->setText(tq::ui::TodayText());
     else
       e->clear();
   }

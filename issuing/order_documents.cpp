@@ -7,6 +7,7 @@
 
 #include "core/parameters.h"
 #include "issuing/document_data.h"
+#include "output/window_data.h"
 #include "issuing/document_layouts.h"
 #include "issuing/documents.h"
 #include "output/company.h"
@@ -31,7 +32,7 @@ struct OrderView {
 };
 
 OrderView ReadOrderWindow() {
-  auto t = [](const char* control) { return WindowText(kOrderWindow, control); };
+  auto t = [](const char* control) { return tq::output::WindowControlText(kOrderWindow, control); };
   OrderView v;
   v.comanda = t("Edcomanda");
   v.data = t("Eddata");
@@ -59,7 +60,7 @@ OrderView ReadOrderWindow() {
   v.plac = t("Edplac");
   v.obs = t("Edobs");
   v.atend = t("Edatend");
-  v.phones = WindowChecked(kOrderWindow, "Rbtel");
+  v.phones = tq::output::WindowChecked(kOrderWindow, "Rbtel");
   return v;
 }
 

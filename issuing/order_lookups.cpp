@@ -1,8 +1,11 @@
 #include "issuing/order_lookups.h"
 
 #include "core/record_picker.h"
+#include "platform/ui/text.h"
 
 namespace tq::issuing {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -10,8 +13,6 @@ TTramelquin0021_1* Tramelquin0021_1 = nullptr;
 TTramelquin0023_1* Tramelquin0023_1 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 LookupDescription Orders() {
   LookupDescription d;

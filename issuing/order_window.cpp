@@ -33,8 +33,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/text.h"
 
 namespace tq::issuing {
+
+using tq::ui::Str;
+using tq::ui::Q;
 
 using namespace tq::forms;
 
@@ -45,8 +49,6 @@ namespace {
 constexpr char kTag[] = "ordem_servico";
 
 QString Text(const QWidget* w) { return tq::ui::ControlText(w); }
-std::string Str(const QWidget* w) { return tq::ui::ControlText(w).toStdString(); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Money(const QString& text) { return Q(tq::values::MoneyText(text.toStdString())); }
 
 // An edit whose keys the window handles itself (no Enter-as-Tab installed).
@@ -435,7 +437,7 @@ void TTramelquin0021_0::SetManual(QWidget* control, bool enabled) {
   SetBold(control, !enabled);
 }
 
-void TTramelquin0021_0::FormActivate() { Lbdata->setText(Today()); }
+void TTramelquin0021_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 // ------------------------------------------------------------ operations
 

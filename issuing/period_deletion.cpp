@@ -19,6 +19,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/text.h"
 
 namespace tq::issuing {
 
@@ -29,8 +30,6 @@ TTramelquin0022_1* Tramelquin0022_1 = nullptr;
 TTramelquin0022_2* Tramelquin0022_2 = nullptr;
 
 namespace {
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 template <class T>
 T* Find(const char* className, T* global) {
@@ -112,9 +111,9 @@ TTramelquin0022_0::~TTramelquin0022_0() = default;
 
 void TTramelquin0022_0::FormActivate() {
   refresh_.InstallAsActivationHandler();
-  Lbdata->setText(Today());
-  Eddata1->setText(Today());
-  Eddata2->setText(Today());
+  Lbdata->setText(tq::ui::TodayText());
+  Eddata1->setText(tq::ui::TodayText());
+  Eddata2->setText(tq::ui::TodayText());
 }
 
 void TTramelquin0022_0::FormShow() { FormRefresh(); }
@@ -124,8 +123,8 @@ void TTramelquin0022_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TB
 void TTramelquin0022_0::Reset() {
   confirmedFrom_.clear();
   confirmedTo_.clear();
-  Eddata1->setText(Today());
-  Eddata2->setText(Today());
+  Eddata1->setText(tq::ui::TodayText());
+  Eddata2->setText(tq::ui::TodayText());
   TBOrdem.Close();
   Query1.Close();
   Eddata1->setFocus();

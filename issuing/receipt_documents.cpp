@@ -6,6 +6,7 @@
 
 #include "forms/amount_in_words.h"
 #include "issuing/document_data.h"
+#include "output/window_data.h"
 #include "issuing/document_layouts.h"
 #include "issuing/documents.h"
 #include "output/company.h"
@@ -26,7 +27,7 @@ struct ReceiptView {
 };
 
 ReceiptView ReadReceiptWindow() {
-  auto t = [](const char* control) { return WindowText(kReceiptWindow, control); };
+  auto t = [](const char* control) { return tq::output::WindowControlText(kReceiptWindow, control); };
   ReceiptView v{t("Edrecibo"), t("Edcodcli"), t("Edcliente"), t("Edcnpj"), t("Edinscest"),
                 t("Edvalor"),  std::string(),  t("Edref"),    t("Edlocal"), t("Eddata")};
   // The words of the amount printed, never a box's last text.

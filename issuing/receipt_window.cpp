@@ -20,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/text.h"
 
 namespace tq::issuing {
 
@@ -152,7 +153,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
 
 tq::data::Table& TTramelquin0023_0::RecordTable() { return Data().TBRecibo; }
 
-void TTramelquin0023_0::FormActivate() { Lbdata->setText(Today()); }
+void TTramelquin0023_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 void TTramelquin0023_0::ClearForm() {
   RecordEditForm::ClearForm();

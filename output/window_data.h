@@ -18,6 +18,13 @@ namespace tq::output {
 tq::data::Query& WindowQuery(const std::string& windowClass, const std::string& name);
 tq::data::Table& WindowTable(const std::string& windowClass, const std::string& name);
 
+// A control's text as tq::ui::ControlText reads it, whether a check box or
+// radio button is checked, and a radio group's ItemIndex, in the window of
+// `windowClass`: "", false and -1 when the window or the control is missing.
+std::string WindowControlText(const std::string& windowClass, const char* control);
+bool WindowChecked(const std::string& windowClass, const char* control);
+int WindowItemIndex(const std::string& windowClass, const char* control);
+
 // A shared table of DataModule1 by its object name ("TBCadLanc").
 tq::data::Table& DataModuleTable(const std::string& name);
 

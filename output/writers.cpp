@@ -3,9 +3,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "output/html/html_documents.h"
-#include "output/preview/preview_documents.h"
-#include "output/text/text_documents.h"
+#include "output/preview/record_listing_preview.h"
+#include "output/text/record_listing_text.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::output {
@@ -19,9 +18,8 @@ std::map<std::pair<unsigned, std::string>, DocumentBranch>& Registry() {
   static bool builtIns = false;
   if (!builtIns) {
     builtIns = true;
-    preview::RegisterPreviewDocuments();
-    html::RegisterHtmlDocuments();
-    text::RegisterTextDocuments();
+    preview::RegisterRecordListingPreviewDocuments();
+    text::RegisterRecordListingTextDocuments();
   }
   return registry;
 }

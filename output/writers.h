@@ -1,10 +1,11 @@
 // The three document writers and the registration of their documents.
 //
-// A document branch is registered once per writer and code, in the writer's
-// registration list (output/preview, output/html, output/text:
-// Register...Documents). The entry points compare the code with the
-// catalogue in order; a code outside the catalogue, one the writer does not
-// know, or one without a registered branch does nothing at all.
+// A document branch is registered once per writer and code with
+// RegisterDocument by the subsystem that owns the document's window; the
+// registration listings' branches, which live here, join on the registry's
+// first use. The entry points compare the code with the catalogue in order;
+// a code outside the catalogue, one the writer does not know, or one without
+// a registered branch does nothing at all.
 #pragma once
 
 #include <QString>

@@ -17,6 +17,7 @@
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "core/record_picker.h"
+#include "platform/ui/text.h"
 
 namespace tq::registrations {
 
@@ -200,7 +201,7 @@ void TTramelquin0011_0::AfterRetornar() {
     if (tq::data::Table* t = listing->FormTable("TBCliente")) t->Close();
 }
 
-void TTramelquin0011_0::FormActivate() { Lbdata->setText(Today()); }
+void TTramelquin0011_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 void TTramelquin0011_0::Rb_CnpjClick() { SetNumberMask(Ed_Cnpj, kCnpjMask); }
 

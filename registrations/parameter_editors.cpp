@@ -166,13 +166,6 @@ QPlainTextEdit* MakeNote(QWidget* parent, const QString& text) {
   return note;
 }
 
-void Uncheck(QAbstractButton* b) {
-  const bool exclusive = b->autoExclusive();
-  b->setAutoExclusive(false);
-  b->setChecked(false);
-  b->setAutoExclusive(exclusive);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ minimum hours
@@ -310,8 +303,8 @@ int TTramelquin0014_041::EdimpItemIndex() const {
 }
 
 void TTramelquin0014_041::SetEdimpItemIndex(int index) {
-  Uncheck(Edimp_Sim);
-  Uncheck(Edimp_Nao);
+  SetChecked(Edimp_Sim, false);
+  SetChecked(Edimp_Nao, false);
   if (index == 0) Edimp_Sim->setChecked(true);
   if (index == 1) Edimp_Nao->setChecked(true);
 }
@@ -448,8 +441,8 @@ void TTramelquin0014_061::ShowStoredPath(const QString& path) {
 
 void TTramelquin0014_061::EmptyInputs() {
   Edcam->clear();
-  Uncheck(Ed1);
-  Uncheck(Ed2);
+  SetChecked(Ed1, false);
+  SetChecked(Ed2, false);
 }
 
 bool TTramelquin0014_061::Write() {

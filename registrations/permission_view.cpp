@@ -17,6 +17,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/images.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/text.h"
 
 namespace tq::registrations {
 
@@ -194,7 +195,7 @@ TTramelquin0015_0::TTramelquin0015_0(QWidget* parent) : tq::ui::Form(QStringLite
 }
 
 void TTramelquin0015_0::FormActivate() {
-  Lbdata->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  Lbdata->setText(tq::ui::TodayText());
   tq::data::Table& users = Data().TBUsuario;
   users.Close();
   users.Open();

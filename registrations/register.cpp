@@ -6,7 +6,7 @@
 #include "registrations/company_window.h"
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
-#include "registrations/listing_dialogs.h"
+#include "registrations/record_listing_dialogs.h"
 #include "registrations/parameter_editors.h"
 #include "registrations/import_window.h"
 #include "registrations/password_gates.h"
@@ -30,7 +30,7 @@ void RegisterWindows() {
   RegisterForm("TTramelquin0014_04", Tramelquin0014_04);
   RegisterForm("TTramelquin0014_05", Tramelquin0014_05);
   RegisterForm("TTramelquin0014_06", Tramelquin0014_06);
-  RegisterListingDialogs();  // TTramelquin0011_2, TTramelquin0012_2, TTramelquin0013_2
+  RegisterRecordListingDialogs();  // TTramelquin0011_2, TTramelquin0012_2, TTramelquin0013_2
   RegisterForm("TTramelquin0014_021", Tramelquin0014_021);
   RegisterForm("TTramelquin0014_041", Tramelquin0014_041);
   RegisterForm("TTramelquin0014_051", Tramelquin0014_051);

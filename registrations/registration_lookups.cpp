@@ -1,6 +1,9 @@
 #include "registrations/registration_lookups.h"
+#include "platform/ui/text.h"
 
 namespace tq::registrations {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -9,8 +12,6 @@ TTramelquin0012_1* Tramelquin0012_1 = nullptr;
 TTramelquin0013_1* Tramelquin0013_1 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 LookupDescription Clients() {
   LookupDescription d;

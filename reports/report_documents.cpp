@@ -1,6 +1,6 @@
 #include "reports/report_documents.h"
 
-#include "reports/list_documents.h"
+#include "reports/bill_reports.h"
 #include "reports/report_html.h"
 #include "reports/report_preview.h"
 #include "reports/report_text.h"
@@ -11,18 +11,18 @@ void RegisterReportDocuments() {
   RegisterReportTextDocuments();
   RegisterReportHtmlDocuments();
   RegisterReportPreviewDocuments();
-  RegisterListDocuments();
+  RegisterBillReportDocuments();
 }
 
-void RegisterListDocuments() {
+void RegisterBillReportDocuments() {
   using tq::output::OutputChoice;
   using tq::output::RegisterDocument;
-  for (const ListTextMember& m : ListTextMembers())
-    RegisterDocument(tq::output::kText, m.code, [&m](const OutputChoice& c) { WriteListText(m, c); });
-  for (const ListHtmlMember& m : ListHtmlMembers())
-    RegisterDocument(tq::output::kHtml, m.code, [&m](const OutputChoice& c) { WriteListHtml(m, c); });
-  for (const ListPreviewMember& m : ListPreviewMembers())
-    RegisterDocument(tq::output::kPreview, m.code, [&m](const OutputChoice& c) { ShowListPreview(m, c); });
+  for (const BillReportTextMember& m : BillReportTextMembers())
+    RegisterDocument(tq::output::kText, m.code, [&m](const OutputChoice& c) { WriteBillReportText(m, c); });
+  for (const BillReportHtmlMember& m : BillReportHtmlMembers())
+    RegisterDocument(tq::output::kHtml, m.code, [&m](const OutputChoice& c) { WriteBillReportHtml(m, c); });
+  for (const BillReportPreviewMember& m : BillReportPreviewMembers())
+    RegisterDocument(tq::output::kPreview, m.code, [&m](const OutputChoice& c) { ShowBillReportPreview(m, c); });
 }
 
 }  // namespace tq::reports

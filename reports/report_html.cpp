@@ -9,7 +9,11 @@
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
-#include "reports/report_data.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 namespace {
@@ -105,7 +109,7 @@ void Head(HtmlOutput& out, const OutputChoice& c, const char* title, const char*
   tq::output::html::HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
   if (*heading) out.Line(std::string("<h1 align=\"center\">") + heading + "</h1>");
   if (rule) out.Line(kRule);
-  out.Line(tq::output::html::PeriodLine(ControlText(window, "Eddata1"), ControlText(window, "Eddata2")));
+  out.Line(tq::output::html::PeriodLine(tq::output::WindowControlText(window, "Eddata1"), tq::output::WindowControlText(window, "Eddata2")));
 }
 
 void Table(HtmlOutput& out, int width, const std::vector<Column>& cols) {
@@ -123,7 +127,7 @@ void Finish(HtmlOutput& out, const char* code, const OutputChoice& c, const std:
 // ---------------------------------------------------------------- 41_0, 42_0
 
 void CashByPeriodHtml(const OutputChoice& c) {
-  const char* w = kCashByPeriod;
+  const char* w = ReportWindowClass("41_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Periodo", "FECHAMENTO DO CAIXA POR PERIODO", w, false);
@@ -144,17 +148,17 @@ void CashByPeriodHtml(const OutputChoice& c) {
 }
 
 void CashByPersonHtml(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
-  const bool client = Checked(w, "Rbcliente");
-  const bool driver = !client && Checked(w, "Rbmotoboy");
+  const bool client = tq::output::WindowChecked(w, "Rbcliente");
+  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Cliente ou Motorista",
        client ? "FECHAMENTO DO CAIXA POR CLIENTE" : driver ? "FECHAMENTO DO CAIXA POR MOTORISTA" : "", w, false);
-  const std::string person = ControlText(w, "Edcodcli") + " - " + ControlText(w, "Edcliente");
+  const std::string person = tq::output::WindowControlText(w, "Edcodcli") + " - " + tq::output::WindowControlText(w, "Edcliente");
   if (client) out.Line(LeftBlock("<div align=\"left\">Cliente : ", person));
   if (driver) out.Line(LeftBlock("<div align=\"left\">Motorista : ", person));
-  const int item = ItemIndex(w, "Edforma");
+  const int item = tq::output::WindowItemIndex(w, "Edforma");
   const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
   if (item >= 0 && item <= 2)
     out.Line(std::string("<div align=\"left\">Forma de Pagamento : ") + kinds[item] + "</div><br>");
@@ -182,7 +186,7 @@ void CashByPersonHtml(const OutputChoice& c) {
               M("Vl.porHr.", 80, "ValMot", 80),
               M("Vl.Tot.OS.", 80, kDriverTotalField, 80)};
     }
-    const bool observation = Checked(w, "Rbimp");
+    const bool observation = tq::output::WindowChecked(w, "Rbimp");
     Table(out, 1300, cols);
     for (q.First(); !q.Eof(); q.Next()) {
       const std::string extra =
@@ -235,26 +239,26 @@ void Summary(HtmlOutput& out, const DriverSettlement& s) {
 }
 
 void DriverClosingHtml(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   HtmlOutput out;
   Head(out, c, "Fechamento do Motoboy", "FECHAMENTO DO MOTOBOY", w);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy")));
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   out.Line(kBlankLine);
   Summary(out, s);
   Finish(out, "43_0", c, {});
 }
 
 void DriverHoursHtml(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   const DriverSettlement s = WindowSettlement(w);
   HtmlOutput out;
   Head(out, c, "Listagem das Horas do Motoboy", "LISTAGEM DAS HORAS DO MOTOBOY", w);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy")));
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   static const std::vector<Column> cols = {
       C("Data", 50, "Data", 50),
       C("OS No.", 60, "Comanda", 60),
@@ -287,8 +291,8 @@ void DriverExpenseList(const OutputChoice& c, const char* w, bool fixedSalary) {
   else
     Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", w);
   out.Line(kBlankLine);
-  const std::string driver = ControlText(w, "Edcodmot");
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + ControlText(w, "Edmotoboy")));
+  const std::string driver = tq::output::WindowControlText(w, "Edcodmot");
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   out.Line(kBlankLine);
   std::vector<Column> cols = {C("Data", 50, "Data", 50), C("Entrada No.", 120, "NumDesp", 120),
                               C("Codigo", 60, "CodDesp", 60), C("Despesa", 510, "Despesa", 510),
@@ -320,13 +324,13 @@ void DriverExpenseList(const OutputChoice& c, const char* w, bool fixedSalary) {
   Finish(out, fixedSalary ? "47_0" : "44_0", c, [w] { Close(w, {"TBEntrDesp", "Query1"}); });
 }
 
-void DriverExpensesHtml(const OutputChoice& c) { DriverExpenseList(c, kDriverExpenses, false); }
-void FixedSalaryHtml(const OutputChoice& c) { DriverExpenseList(c, kFixedSalary, true); }
+void DriverExpensesHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("44_0"), false); }
+void FixedSalaryHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("47_0"), true); }
 
 // ---------------------------------------------------------------- 46_0
 
 void OrderListingHtml(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -357,8 +361,8 @@ void OrderListingHtml(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsHtml(const OutputChoice& c) {
-  const char* w = kServicesTotals;
-  const bool client = Checked(w, "Rbcli");
+  const char* w = ReportWindowClass("48_0");
+  const bool client = tq::output::WindowChecked(w, "Rbcli");
   HtmlOutput out;
   Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", w);
   out.Line(kBlankLine);

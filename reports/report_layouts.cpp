@@ -1,6 +1,6 @@
 #include "reports/report_layouts.h"
 
-#include "reports/report_data.h"
+#include "reports/window_reading.h"
 
 #include <functional>
 #include <map>
@@ -422,13 +422,13 @@ std::unique_ptr<Layout> ServicesTotals() {
 
 // ---------------------------------------------------------------- 49_01 ... 4f_02
 
-// The invoice, account and slip lists: three shapes, one row per layout.
-enum class ListShape { Invoices, Accounts, Slips };
+// The bill reports (invoices, accounts, slips): three shapes, one row per layout.
+enum class BillShape { Invoices, Accounts, Slips };
 
-struct ListLayout {
+struct BillLayout {
   const char* cls;
   const char* jobTitle;
-  ListShape shape;
+  BillShape shape;
   bool byClient;  // QRLCod under the period
   double titleBand;
   const char* title;
@@ -490,14 +490,14 @@ std::vector<Col> SlipCols(bool paid, bool byClient) {
           {"Valor", 183.6, "ValorDoc", "#,##0.00", kR, 194.5}};
 }
 
-const std::vector<ListLayout>& ListLayouts() {
+const std::vector<BillLayout>& BillLayouts() {
   const std::vector<double> wide = {0, 20.9, 55.3, 144.7, 161.7, 178.6, 195.5};
   const std::vector<double> narrow = {0, 20.9, 55.3, 72.2, 89.2, 106.1};
   const char* openTotal = "TOTAL DE DUPLICATAS EM ABERTO :";
   const char* paidTotal = "TOTAL DE DUPLICATAS PAGAS :";
   const char* issuedTotal = "TOTAL DE DUPLICATAS EMITIDAS :";
-  const auto I = ListShape::Invoices, A = ListShape::Accounts, S = ListShape::Slips;
-  static const std::vector<ListLayout> layouts = {
+  const auto I = BillShape::Invoices, A = BillShape::Accounts, S = BillShape::Slips;
+  static const std::vector<BillLayout> layouts = {
       {"TTramelquin0049_012", "Duplicatas em aberto por período", I, false, 39.2, "DUPLICATAS EM ABERTO POR PERÍODO",
        44.2, 21.2, 69.3, 28.3, 33.9, 38.4, InvoiceCols("Data Venc.", "Dtvenc", false), openTotal, 73.3, kL, 169.9},
       {"TTramelquin0049_022", "Duplicatas em aberto por  cliente", I, true, 44.7, "DUPLICATAS EM ABERTO POR CLIENTE",
@@ -536,9 +536,9 @@ void Borders(Band& b, const std::vector<double>& xs, double y, double height) {
   for (double x : xs) b.AddVerticalLine(x, y, y + height);
 }
 
-std::unique_ptr<Layout> BuildListLayout(const ListLayout& m) {
-  const bool accounts = m.shape == ListShape::Accounts;
-  const bool slips = m.shape == ListShape::Slips;
+std::unique_ptr<Layout> BuildBillLayout(const BillLayout& m) {
+  const bool accounts = m.shape == BillShape::Accounts;
+  const bool slips = m.shape == BillShape::Slips;
   auto l = NewLayout(m.cls, m.jobTitle, false, true, accounts ? 9 : 10);
   // The one total sums the value column, the right-aligned one.
   std::string summed;
@@ -608,7 +608,7 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
       {"TTramelquin0047_2", [] { return DriverExpenses(true); }},
       {"TTramelquin0048_2", &ServicesTotals},
     };
-    for (const ListLayout& m : ListLayouts()) b.emplace_back(m.cls, [&m] { return BuildListLayout(m); });
+    for (const BillLayout& m : BillLayouts()) b.emplace_back(m.cls, [&m] { return BuildBillLayout(m); });
     return b;
   }();
   return builders;

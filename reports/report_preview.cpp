@@ -14,9 +14,13 @@
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
-#include "reports/list_documents.h"
-#include "reports/report_data.h"
+#include "reports/bill_reports.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
 #include "reports/report_layouts.h"
+#include "reports/report_windows.h"
 #include "reports/tables.h"
 
 namespace tq::reports {
@@ -34,7 +38,7 @@ struct Bound {
 };
 
 std::string Period(const char* window, const char* until = " até ") {
-  return "Período de : " + ControlText(window, "Eddata1") + until + ControlText(window, "Eddata2");
+  return "Período de : " + tq::output::WindowControlText(window, "Eddata1") + until + tq::output::WindowControlText(window, "Eddata2");
 }
 
 // Company header, logo, period; the preview; the datasets closed; the
@@ -68,8 +72,9 @@ class OrderRows : public DatasetSource<tq::data::Query> {
 };
 
 // A list whose rows the layout reads by itself from the window's Query1.
-void ListPreview(const char* window, const char* layoutClass, const std::string& code, const OutputChoice& c,
+void QueryPreview(const std::string& code, const char* layoutClass, const OutputChoice& c,
                  const std::string& person = {}, const std::function<void()>& deactivate = {}) {
+  const char* window = ReportWindowClass(code);
   Layout& layout = ReportLayout(layoutClass);
   tq::data::Query& q = Query1(window);
   DatasetSource<tq::data::Query> rows(q);
@@ -104,16 +109,16 @@ void CloseDataSets(const char* window, std::initializer_list<const char*> names)
 
 // ---------------------------------------------------------------- 41_0, 44_0, 46_0, 47_0
 
-void CashByPeriodPreview(const OutputChoice& c) { ListPreview(kCashByPeriod, "TTramelquin0041_2", "41_0", c); }
+void CashByPeriodPreview(const OutputChoice& c) { QueryPreview("41_0", "TTramelquin0041_2", c); }
 
 void DriverExpensesPreview(const OutputChoice& c) {
-  const char* w = kDriverExpenses;
-  ListPreview(w, "TTramelquin0044_2", "44_0", c,
-              "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  const char* w = ReportWindowClass("44_0");
+  QueryPreview("44_0", "TTramelquin0044_2", c,
+              "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
 void OrderListingPreview(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -123,39 +128,39 @@ void OrderListingPreview(const OutputChoice& c) {
   }
   q.First();
   ReportLayout("TTramelquin0046_2").SetCaption("QRLTotHor", tq::values::HoursMinutesTotal(hours, minutes));
-  ListPreview(w, "TTramelquin0046_2", "46_0", c);
+  QueryPreview("46_0", "TTramelquin0046_2", c);
 }
 
 void FixedSalaryPreview(const OutputChoice& c) {
-  const char* w = kFixedSalary;
+  const char* w = ReportWindowClass("47_0");
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   for (q.First(); !q.Eof(); q.Next())
     spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
   q.First();
-  const std::string code = ControlText(w, "Edcodmot");
+  const std::string code = tq::output::WindowControlText(w, "Edcodmot");
   const std::string salary = tq::values::MoneyText(DriverField(code, "SALARIO"));
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
   layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
-  ListPreview(w, "TTramelquin0047_2", "47_0", c, "Motoboy : " + code + " - " + ControlText(w, "Edmotoboy"));
+  QueryPreview("47_0", "TTramelquin0047_2", c, "Motoboy : " + code + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
 // ---------------------------------------------------------------- 42_0
 
 void CashByPersonPreview(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
   q.First();
-  const bool client = Checked(w, "Rbcliente");
-  const bool driver = !client && Checked(w, "Rbmotoboy");
+  const bool client = tq::output::WindowChecked(w, "Rbcliente");
+  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   if (!client && !driver) {
     tq::output::CloseDialogAndShowWindow("42_0", c);
     return;
   }
-  const bool observation = Checked(w, "Rbimp");
+  const bool observation = tq::output::WindowChecked(w, "Rbimp");
   const char* cls = client ? (observation ? "TTramelquin0042_3" : "TTramelquin0042_2")
                            : (observation ? "TTramelquin0042_5" : "TTramelquin0042_4");
   Layout& layout = ReportLayout(cls);
@@ -163,8 +168,8 @@ void CashByPersonPreview(const OutputChoice& c) {
   Bound bound(layout, &rows);
   layout.SetCaption("QRLData1", Period(w, " Até "));
   layout.SetCaption("QRLabel1", client ? "FECHAMENTO DO CAIXA POR CLIENTE" : "FECHAMENTO DO CAIXA POR MOTORISTA");
-  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + ControlText(w, "Edcodcli") +
-                                  " - " + ControlText(w, "Edcliente"));
+  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + tq::output::WindowControlText(w, "Edcodcli") +
+                                  " - " + tq::output::WindowControlText(w, "Edcliente"));
   if (client)
     layout.SetCaption("QRLHor", "TOTAL GERAL DE HORAS : " + tq::values::WholeText(hours + minutes / 60) + ":" +
                                     tq::values::WholeText(minutes % 60));
@@ -186,18 +191,18 @@ void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
 }
 
 void DriverClosingPreview(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   Layout& layout = ReportLayout("TTramelquin0043_2");
   layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
   Preview(layout, "43_0", c);
 }
 
 void DriverHoursPreview(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = Query1(w);
   q.First();
   if (Field(q, "Comanda").empty()) {
@@ -207,12 +212,12 @@ void DriverHoursPreview(const OutputChoice& c) {
     return;
   }
   const DriverSettlement s = WindowSettlement(w);
-  Layout& layout = ReportLayout(Checked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
+  Layout& layout = ReportLayout(tq::output::WindowChecked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
   DatasetSource<tq::data::Query> rows(q);
   Bound bound(layout, &rows);
   layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
-  layout.SetCaption("QRLFunc", ControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLFunc", tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
   layout.SetCaption("QRLValHor", s.rate);
   Preview(layout, "45_0", c);
@@ -221,9 +226,9 @@ void DriverHoursPreview(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsPreview(const OutputChoice& c) {
-  const char* w = kServicesTotals;
+  const char* w = ReportWindowClass("48_0");
   Layout& layout = ReportLayout("TTramelquin0048_2");
-  if (Checked(w, "Rbcli")) {
+  if (tq::output::WindowChecked(w, "Rbcli")) {
     layout.SetCaption("QRLabel2", "Cliente : ");
     layout.SetCaption("QRLabel14", "Val. por hora");
     layout.SetCaption("QRLabel7", "Val. Tot. da OS.");
@@ -232,7 +237,7 @@ void ServicesTotalsPreview(const OutputChoice& c) {
     // total (Taxa) already in it.
     layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal)");
     layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.TotVal)");
-  } else if (Checked(w, "Rbmot")) {
+  } else if (tq::output::WindowChecked(w, "Rbmot")) {
     // Valor holds each order's driver total (its package, ValMot in TotVal,
     // and its fee total, Taxa, already in it).
     const char* sum = "SUM(TBRelatorio8_2.Valor)";
@@ -273,30 +278,33 @@ void ServicesTotalsPreview(const OutputChoice& c) {
 
 // ---------------------------------------------------------------- 49_01 ... 4f_02
 
-const std::vector<ListPreviewMember>& ListPreviewMembers() {
-  static const std::vector<ListPreviewMember> members = {
-      {"49_01", "TTramelquin0049_01", "TTramelquin0049_012", "TBDupFat", false},
-      {"49_02", "TTramelquin0049_02", "TTramelquin0049_022", "TBDupFat", true},
-      {"4a_01", "TTramelquin004a_01", "TTramelquin004a_012", "TBDupFat", false},
-      {"4a_02", "TTramelquin004a_02", "TTramelquin004a_022", "TBDupFat", true},
-      {"4b_01", "TTramelquin004b_01", "TTramelquin004b_012", "TBDupFat", false},
-      {"4b_02", "TTramelquin004b_02", "TTramelquin004b_022", "TBDupFat", true},
-      {"4c_0", "TTramelquin004c_0", "TTramelquin004c_2", "TBLancamento", false},
-      {"4d_0", "TTramelquin004d_0", "TTramelquin004d_2", "TBLancamento", false},
-      {"4e_01", "TTramelquin004e_01", "TTramelquin004e_012", "TBBoleto", false},
-      {"4e_02", "TTramelquin004e_02", "TTramelquin004e_022", "TBBoleto", true},
-      {"4f_01", "TTramelquin004f_01", "TTramelquin004f_012", "TBBoleto", false},
-      {"4f_02", "TTramelquin004f_02", "TTramelquin004f_022", "TBBoleto", true},
+const std::vector<BillReportPreviewMember>& BillReportPreviewMembers() {
+  static const std::vector<BillReportPreviewMember> members = {
+      {"49_01", "TTramelquin0049_012"},
+      {"49_02", "TTramelquin0049_022"},
+      {"4a_01", "TTramelquin004a_012"},
+      {"4a_02", "TTramelquin004a_022"},
+      {"4b_01", "TTramelquin004b_012"},
+      {"4b_02", "TTramelquin004b_022"},
+      {"4c_0", "TTramelquin004c_2"},
+      {"4d_0", "TTramelquin004d_2"},
+      {"4e_01", "TTramelquin004e_012"},
+      {"4e_02", "TTramelquin004e_022"},
+      {"4f_01", "TTramelquin004f_012"},
+      {"4f_02", "TTramelquin004f_022"},
   };
   return members;
 }
 
-void ShowListPreview(const ListPreviewMember& m, const OutputChoice& c) {
+void ShowBillReportPreview(const BillReportPreviewMember& m, const OutputChoice& c) {
+  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+  const char* window = report.windowClass();
+  const char* table = report.tableObject;
+  // QRLCod := "Cliente : " + Edcodcli + " - " + Edcliente
   const std::string person =
-      m.byClient ? "Cliente : " + ControlText(m.window, "Edcodcli") + " - " + ControlText(m.window, "Edcliente") : "";
-  const char* window = m.window;
-  const char* table = m.tableObject;
-  ListPreview(window, m.layout, m.code, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
+      report.byClient() ? "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")
+                        : "";
+  QueryPreview(m.code, m.layout, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
 }
 
 void RegisterReportPreviewDocuments() {

@@ -10,7 +10,11 @@
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
-#include "reports/report_data.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
+#include "reports/services_totals_rows.h"
+#include "reports/printed_values.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 namespace {
@@ -40,7 +44,7 @@ void Line(TextOutput& out, const std::string& text) { out.Line(FitLine(text)); }
 std::string Wide(const std::string& text) { return TitleLine(text); }
 
 std::string PeriodLine(const char* window) {
-  return Wide(Sp(27) + "DE: " + ControlText(window, "Eddata1") + "    ATE: " + ControlText(window, "Eddata2"));
+  return Wide(Sp(27) + "DE: " + tq::output::WindowControlText(window, "Eddata1") + "    ATE: " + tq::output::WindowControlText(window, "Eddata2"));
 }
 
 // The header block every report starts with: output opened, company header,
@@ -67,7 +71,7 @@ std::string F(tq::data::Query& q, const char* field) { return Field(q, field); }
 // ---------------------------------------------------------------- 41_0
 
 void CashByPeriodText(const OutputChoice& c) {
-  const char* w = kCashByPeriod;
+  const char* w = ReportWindowClass("41_0");
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(22, 25);
@@ -109,10 +113,10 @@ void CashByPeriodText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 42_0
 
 void CashByPersonText(const OutputChoice& c) {
-  const char* w = kCashByPerson;
+  const char* w = ReportWindowClass("42_0");
   tq::data::Query& q = Query1(w);
-  const bool client = Checked(w, "Rbcliente");
-  const bool driverTexts = !client && Checked(w, "Rbmotoboy");
+  const bool client = tq::output::WindowChecked(w, "Rbcliente");
+  const bool driverTexts = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   TextOutput out;
   RowCounter pages(22, 25);
   bool header = false, columns = false;
@@ -129,10 +133,10 @@ void CashByPersonText(const OutputChoice& c) {
       Line(out, PeriodLine(w));
       Line(out, kSI);
       if (client || driverTexts)
-        Line(out, std::string(kSI) + (client ? "Cliente : " : "Motorista : ") + ControlText(w, "Edcodcli") + " - " +
-                      ControlText(w, "Edcliente"));
+        Line(out, std::string(kSI) + (client ? "Cliente : " : "Motorista : ") + tq::output::WindowControlText(w, "Edcodcli") + " - " +
+                      tq::output::WindowControlText(w, "Edcliente"));
       Line(out, kSI);
-      const int item = ItemIndex(w, "Edforma");
+      const int item = tq::output::WindowItemIndex(w, "Edforma");
       const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
       if (item >= 0 && item <= 2)
         Line(out, std::string(kSI) + "Forma de Pagamento : " + kSO + kinds[item] + kDC4);
@@ -186,7 +190,7 @@ void CashByPersonText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 43_0
 
 void DriverClosingText(const OutputChoice& c) {
-  const char* w = kDriverClosing;
+  const char* w = ReportWindowClass("43_0");
   const DriverSettlement s = WindowSettlement(w);
   auto closeAll = [w] {
     for (const char* name : {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}) tq::output::CloseWindowDataset(w, name);
@@ -195,7 +199,7 @@ void DriverClosingText(const OutputChoice& c) {
   TextOutput out;
   HeaderBlock(out, c, w, Sp(21) + "F E C H A M E N T O   D O   M O T O R I S T A");
   Line(out, kSI);
-  Line(out, std::string(kSI) + "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  Line(out, std::string(kSI) + "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
   Line(out, SeparatorLine());
   const char* bands[] = {"TOTAL DE HORAS NORMAIS   : ", "TOTAL DE HORAS 50%       : ", "TOTAL DE HORAS 100%      : "};
   for (int b = 0; b < 3; ++b) Line(out, Wide(bands[b] + R(s.bandTime[b], 6) + " - " + R(s.bandValue[b], 10)));
@@ -211,12 +215,12 @@ void DriverClosingText(const OutputChoice& c) {
 
 void DriverHeading(TextOutput& out, const char* w) {
   Line(out, kSI);
-  Line(out, std::string(kSI) + "Motoboy : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+  Line(out, std::string(kSI) + "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
   Line(out, SeparatorLine());
 }
 
 void DriverExpensesText(const OutputChoice& c) {
-  const char* w = kDriverExpenses;
+  const char* w = ReportWindowClass("44_0");
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(43, 50);
@@ -248,7 +252,7 @@ void DriverExpensesText(const OutputChoice& c) {
 }
 
 void FixedSalaryText(const OutputChoice& c) {
-  const char* w = kFixedSalary;
+  const char* w = ReportWindowClass("47_0");
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   q.First();
@@ -285,7 +289,7 @@ void FixedSalaryText(const OutputChoice& c) {
   Line(out, Wide("TOTAL DAS DESPESAS      : " + R(expenses, 10)));
   Line(out, kSI);
   closing();
-  const std::string salary = MoneyText(DriverField(ControlText(w, "Edcodmot"), "SALARIO"));
+  const std::string salary = MoneyText(DriverField(tq::output::WindowControlText(w, "Edcodmot"), "SALARIO"));
   Line(out, Wide("SALARIO DO MOTOBOY      : " + R(salary, 10)));
   Line(out, kSI);
   closing();
@@ -298,7 +302,7 @@ void FixedSalaryText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 45_0
 
 void DriverHoursText(const OutputChoice& c) {
-  const char* w = kDriverHours;
+  const char* w = ReportWindowClass("45_0");
   tq::data::Query& q = Query1(w);
   q.First();
   if (F(q, "Comanda").empty()) {
@@ -306,7 +310,7 @@ void DriverHoursText(const OutputChoice& c) {
     return;
   }
   const DriverSettlement s = WindowSettlement(w);
-  const bool withClient = Checked(w, "Ed1");
+  const bool withClient = tq::output::WindowChecked(w, "Ed1");
   TextOutput out;
   RowCounter pages(43, 50);
   bool header = false, columns = false;
@@ -315,7 +319,7 @@ void DriverHoursText(const OutputChoice& c) {
     if (!header) {
       HeaderBlock(out, c, w, Sp(12) + "L I S T A G E M    D A S   H O R A S   D O   M O T O R I S T A");
       Line(out, kSI);
-      Line(out, std::string(kSI) + "Motorista : " + ControlText(w, "Edcodmot") + " - " + ControlText(w, "Edmotoboy"));
+      Line(out, std::string(kSI) + "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
       Line(out, SeparatorLine());
       header = true;
     }
@@ -363,7 +367,7 @@ void DriverHoursText(const OutputChoice& c) {
       kSI,
       kSI,
       std::string(kSI) + Sp(100) + std::string(60, '_'),
-      std::string(kSI) + "Data : ______/______/______" + Sp(73) + ControlText(w, "Edmotoboy")};
+      std::string(kSI) + "Data : ______/______/______" + Sp(73) + tq::output::WindowControlText(w, "Edmotoboy")};
   for (size_t k = 0; k < block.size(); ++k) {
     Line(out, block[k]);
     if (k + 1 < block.size()) pages.ClosingCount(out);
@@ -374,7 +378,7 @@ void DriverHoursText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 46_0
 
 void OrderListingText(const OutputChoice& c) {
-  const char* w = kOrderListing;
+  const char* w = ReportWindowClass("46_0");
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   q.First();
@@ -414,8 +418,8 @@ void OrderListingText(const OutputChoice& c) {
 // ---------------------------------------------------------------- 48_0
 
 void ServicesTotalsText(const OutputChoice& c) {
-  const char* w = kServicesTotals;
-  const bool client = Checked(w, "Rbcli");
+  const char* w = ReportWindowClass("48_0");
+  const bool client = tq::output::WindowChecked(w, "Rbcli");
   TextOutput out;
   int nextPageRow = 0;
   auto line = [&](const std::string& text, bool counted = true) {

@@ -11,7 +11,6 @@
 
 #include "core/form_registry.h"
 #include "core/order_totals.h"
-#include "core/record_picker.h"
 #include "platform/ui/message_box.h"
 #include "core/work_tables.h"
 #include "forms/window_helpers.h"
@@ -35,7 +34,6 @@ std::vector<ReportWindowDescription> Build() {
   std::vector<ReportWindowDescription> all;
 
   ReportWindowDescription d41;
-  d41.className = "TTramelquin0041_0";
   d41.caption = "Fechamento do  Caixa";
   d41.code = "41_0";
   d41.left = 236, d41.top = 30, d41.width = 329, d41.height = 179;
@@ -51,7 +49,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d41);
 
   ReportWindowDescription d42;
-  d42.className = "TTramelquin0042_0";
   d42.caption = "Fechamento do Caixa  por Cliente";
   d42.code = "42_0";
   d42.left = 112, d42.top = 30, d42.width = 577, d42.height = 211;
@@ -88,7 +85,6 @@ std::vector<ReportWindowDescription> Build() {
   driver.firstInput = "Edcodmot";
 
   ReportWindowDescription d43 = driver;
-  d43.className = "TTramelquin0043_0";
   d43.caption = "Fechamento do motoboy";
   d43.code = "43_0";
   d43.tableIndex = "Codmot";
@@ -97,7 +93,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d43);
 
   ReportWindowDescription d44 = driver;
-  d44.className = "TTramelquin0044_0";
   d44.caption = "Despesas do Motoboy";
   d44.code = "44_0";
   d44.tableObject = "TBEntrDesp";
@@ -108,7 +103,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d44);
 
   ReportWindowDescription d45 = driver;
-  d45.className = "TTramelquin0045_0";
   d45.caption = "Listagem das Horas do Motoboy";
   d45.code = "45_0";
   d45.tableIndex = "CodMot;Data";
@@ -119,7 +113,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d45);
 
   ReportWindowDescription d46;
-  d46.className = "TTramelquin0046_0";
   d46.caption = "Listagem das OS Emitidas";
   d46.code = "46_0";
   d46.left = 260, d46.top = 30, d46.width = 281, d46.height = 115;
@@ -131,7 +124,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d46);
 
   ReportWindowDescription d47 = d44;
-  d47.className = "TTramelquin0047_0";
   d47.caption = "Pagamento do Motoboy Autônomo";
   d47.code = "47_0";
   d47.driverTag = "mot_fixo";
@@ -141,7 +133,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d47);
 
   ReportWindowDescription d48;
-  d48.className = "TTramelquin0048_0";
   d48.caption = "Relatório Totalizador de Serviços por Período";
   d48.code = "48_0";
   d48.left = 196, d48.top = 30, d48.width = 409, d48.height = 219;
@@ -162,7 +153,6 @@ std::vector<ReportWindowDescription> Build() {
   invoices.keyField = "Cont";
 
   ReportWindowDescription d4901 = invoices;
-  d4901.className = "TTramelquin0049_01";
   d4901.caption = "Duplicatas em Aberto por Período";
   d4901.code = "49_01";
   d4901.tableIndex = "Status;Dtvenc";
@@ -172,7 +162,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d4901);
 
   ReportWindowDescription d4902 = d4901;
-  d4902.className = "TTramelquin0049_02";
   d4902.caption = "Duplicatas em Aberto por Cliente";
   d4902.code = "49_02";
   d4902.left = 112, d4902.width = 577, d4902.height = 147;
@@ -185,7 +174,6 @@ std::vector<ReportWindowDescription> Build() {
   all.push_back(d4902);
 
   ReportWindowDescription d4a01 = invoices;
-  d4a01.className = "TTramelquin004a_01";
   d4a01.caption = "Duplicatas Pagas por Período";
   d4a01.code = "4a_01";
   d4a01.tableIndex = "Dtpag";
@@ -204,9 +192,8 @@ std::vector<ReportWindowDescription> Build() {
   byClient.person = ReportPerson::Client;
   byClient.codeField = "CodCli";
   byClient.firstInput = "Edcodcli";
-  auto member = [&all](ReportWindowDescription d, const char* cls, const char* caption, const char* code,
+  auto member = [&all](ReportWindowDescription d, const char* code, const char* caption,
                        const char* tag = "") {
-    d.className = cls;
     d.caption = caption;
     d.code = code;
     d.clientTag = tag;
@@ -222,12 +209,12 @@ std::vector<ReportWindowDescription> Build() {
     d.otherOrder = {"", order};
     return d;
   };
-  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtpag", "DtPag"), "TTramelquin004a_02",
-         "Duplicatas Pagas por Cliente", "4a_02", "duplic_paga");
-  member(over(byPeriod, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_01",
-         "Duplicatas Emitidas por Período", "4b_01");
-  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "TTramelquin004b_02",
-         "Duplicatas Emitidas por Cliente", "4b_02", "duplic_emit");
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtpag", "DtPag"), "4a_02",
+         "Duplicatas Pagas por Cliente", "duplic_paga");
+  member(over(byPeriod, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "4b_01",
+         "Duplicatas Emitidas por Período");
+  member(over(byClient, "TBDupFat", "tbdupfat", "Cont", "Dtemissao", "DtEmissao"), "4b_02",
+         "Duplicatas Emitidas por Cliente", "duplic_emit");
 
   ReportWindowDescription accounts = over(byPeriod, "TBLancamento", "tblancamento", "NumLanc", "DtVenc", "DtVenc");
   accounts.left = 112, accounts.width = 577, accounts.height = 179;
@@ -245,25 +232,25 @@ std::vector<ReportWindowDescription> Build() {
   receivables.conditions = {{"Status", "RECEBER"}, {"Pago", "NAO"}};
   receivables.entryTypeTag = "rel_entr";
   receivables.noRows = "Não tem nenhuma conta à receber neste período.";
-  member(receivables, "TTramelquin004c_0", "Contas à Receber", "4c_0");
+  member(receivables, "4c_0", "Contas à Receber");
   ReportWindowDescription payables = accounts;
   payables.conditions = {{"Status", "PAGAR"}, {"Pago", "NAO"}};
   payables.entryTypeTag = "rel_said";
   payables.noRows = "Não tem nenhuma conta à pagar neste período.";
-  member(payables, "TTramelquin004d_0", "Contas à Pagar", "4d_0");
+  member(payables, "4d_0", "Contas à Pagar");
 
   ReportWindowDescription open = over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
   open.conditions = {{"Status", "NAO"}};
-  member(open, "TTramelquin004e_01", "Boletos em Aberto por Período", "4e_01");
+  member(open, "4e_01", "Boletos em Aberto por Período");
   ReportWindowDescription openOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Vencimento", "Vencimento");
   openOf.conditions = open.conditions;
   openOf.enterOpensPicker = true;
-  member(openOf, "TTramelquin004e_02", "Boletos em Aberto por Cliente", "4e_02", "boleto_aberto");
-  member(over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento"), "TTramelquin004f_01",
-         "Boletos Pagos por Período", "4f_01");
+  member(openOf, "4e_02", "Boletos em Aberto por Cliente", "boleto_aberto");
+  member(over(byPeriod, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento"), "4f_01",
+         "Boletos Pagos por Período");
   ReportWindowDescription paidOf = over(byClient, "TBBoleto", "tbboleto", "NumDoc", "Pagamento", "Pagamento");
   paidOf.enterOpensPicker = true;
-  member(paidOf, "TTramelquin004f_02", "Boletos Pagos por Cliente", "4f_02", "boleto_pago");
+  member(paidOf, "4f_02", "Boletos Pagos por Cliente", "boleto_pago");
   return all;
 }
 
@@ -401,8 +388,8 @@ bool ServicesTotalsWindow::DriverMode() const { return Rbmot && Rbmot->isChecked
 
 void ServicesTotalsWindow::ClearReportWindow() {
   ReportWindow::ClearReportWindow();
-  Uncheck(Rbcli);
-  Uncheck(Rbmot);
+  tq::forms::SetChecked(Rbcli, false);
+  tq::forms::SetChecked(Rbmot, false);
   detail_.Close();
   header_.Close();
 }
@@ -501,59 +488,6 @@ void RegisterReportWindows() {
     if (code == "48_0") make = [](QWidget* owner) { return new ServicesTotalsWindow(owner); };
     tq::forms::RegisterReportWindow(d, make);
   }
-}
-
-void RegisterReportCarryBranches() {
-  using tq::core::CarryBranch;
-  using tq::core::RegisterCarryBranch;
-  auto mark = [](ReportPerson person) {
-    return [person](QWidget* target, tq::data::Table&) {
-      if (auto* w = dynamic_cast<tq::forms::ReportWindow*>(target)) w->CodeCarried(person);
-    };
-  };
-  const char* blockedClient = "Situação do Cliente BLOQUEADO.";
-  const char* blockedDriver = "Situação do Motorista BLOQUEADO.";
-  for (const auto& [tag, window] : {std::pair{"duplic_aberto", "TTramelquin0049_02"},
-                                    std::pair{"fechamento_cliente", "TTramelquin0042_0"},
-                                    std::pair{"duplic_paga", "TTramelquin004a_02"},
-                                    std::pair{"duplic_emit", "TTramelquin004b_02"},
-                                    std::pair{"boleto_aberto", "TTramelquin004e_02"},
-                                    std::pair{"boleto_pago", "TTramelquin004f_02"}})
-    RegisterCarryBranch(tq::core::kClientLookup,
-                        CarryBranch{tag, window, blockedClient,
-                                    {{"CODCLI", "Edcodcli"}, {"RAZAOSOCIAL", "Edcliente"}},
-                                    mark(ReportPerson::Client), "Eddata1", {}});
-  RegisterCarryBranch(tq::core::kDriverLookup,
-                      CarryBranch{"fechamento_cliente", "TTramelquin0042_0", blockedDriver,
-                                  {{"COD", "Edcodcli"}, {"NOME", "Edcliente"}},
-                                  mark(ReportPerson::Driver), "Eddata1", {}});
-  for (const auto& [tag, window] : {std::pair{"fechamento_motoboy", "TTramelquin0043_0"},
-                                    std::pair{"despesa_motoboy", "TTramelquin0044_0"},
-                                    std::pair{"listagem_horas", "TTramelquin0045_0"},
-                                    std::pair{"mot_fixo", "TTramelquin0047_0"}}) {
-    CarryBranch b{tag, window, blockedDriver, {{"COD", "Edcodmot"}, {"NOME", "Edmotoboy"}},
-                  mark(ReportPerson::Driver), "Eddata1", {}};
-    if (std::string(tag) == "mot_fixo")
-      b.refuse = [](tq::data::Table& row) {
-        if (tq::forms::HasFixedSalary(row.FieldByName("SALARIO").AsString())) return false;
-        tq::ui::MessageBoxFlags(QString::fromUtf8("Este motorista não tem salário fixo."),
-                                QString::fromUtf8(tq::core::kAttentionCaption), 0x120);
-        return true;
-      };
-    RegisterCarryBranch(tq::core::kDriverLookup, b);
-  }
-  // An entry type carried into the receivables and payables reports: its
-  // code edit stays disabled until the window is cleared.
-  for (const auto& [tag, window] : {std::pair{"rel_entr", "TTramelquin004c_0"}, std::pair{"rel_said", "TTramelquin004d_0"}})
-    RegisterCarryBranch(tq::core::kEntryTypeLookup,
-                        CarryBranch{tag, window, "", {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}},
-                                    [](QWidget* target, tq::data::Table&) {
-                                      if (auto* w = dynamic_cast<tq::forms::ReportWindow*>(target)) {
-                                        w->CodeCarried(ReportPerson::EntryType);
-                                        w->CodeEdit->setEnabled(false);
-                                      }
-                                    },
-                                    "Eddata1", {}});
 }
 
 }  // namespace tq::reports

@@ -19,6 +19,10 @@ namespace tq::reports {
 // The descriptions, in menu order ("41_0" ... "4f_02").
 const std::vector<tq::forms::ReportWindowDescription>& ReportWindowDescriptions();
 const tq::forms::ReportWindowDescription& ReportWindowDescriptionOf(const std::string& code);
+// The window class of a report: its description's, as its writers read it.
+inline const char* ReportWindowClass(const std::string& code) {
+  return ReportWindowDescriptionOf(code).windowClass();
+}
 
 // "42_0": the mode check boxes choose whom the code names.
 class CashByPersonWindow : public tq::forms::ReportWindow {
@@ -80,7 +84,8 @@ class ServicesTotalsWindow : public tq::forms::ReportWindow {
 // character codes gives "0,00"; any other text is copied.
 std::string WorkTableFee(const std::string& fee);
 
+// Registers each description (forms/report_window.h: the window, its dialog,
+// the carries into it).
 void RegisterReportWindows();
-void RegisterReportCarryBranches();
 
 }  // namespace tq::reports

@@ -47,8 +47,12 @@
 #include "shell/news_panel.h"
 #include "shell/resource_images.h"
 #include "shell/work_tables.h"
+#include "platform/ui/text.h"
 
 namespace tq::shell {
+
+using tq::ui::Q;
+using tq::ui::Str;
 
 using namespace tq::core;
 namespace fs = std::filesystem;
@@ -65,9 +69,6 @@ std::function<void(const QString&)>& UrlOpener() {
   static std::function<void(const QString&)> opener = OpenUrlWithDesktop;
   return opener;
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 void Exclamation(const QString& text) {
   tq::ui::MessageBox(text, kAttention, tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
@@ -425,7 +426,7 @@ void TTramelquin000_0::Btn_OkClick() {
   if (!DataModule1) throw std::runtime_error("Os dados do sistema não estão disponíveis.");
   FinishFirstStart();  // a first start writes its first user once its password hash is made
   tq::data::Table& users = DataModule1->TBUsuario;
-  const std::string name = S(DBLCBUsuario->currentText());
+  const std::string name = Str(DBLCBUsuario->currentText());
   users.Close();
   users.Open();
   users.FindNearest({name});
@@ -438,7 +439,7 @@ void TTramelquin000_0::Btn_OkClick() {
     Exclamation(QStringLiteral("Digite o login do usuário!"));
     return;
   }
-  std::string password = S(Edsenha->text());
+  std::string password = Str(Edsenha->text());
   bool rehash = false;
   if (!CheckPassword(users.FieldByName("Login1").AsString(), password, &rehash)) {
     Exclamation(QStringLiteral("Senha do usuário está incorreto!"));

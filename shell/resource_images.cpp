@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include <cstring>
+#include <cstdint>
 
 #include "platform/system/jpeg.h"
 
@@ -11,10 +11,13 @@ namespace tq::shell {
 QImage DecodeJpegBytes(const QByteArray& bytes) {
   const tq::sys::RgbImage rgb = tq::sys::DecodeJpeg(
       reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-  QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
+  // Straight into the format the screen's pixmaps hold, so showing it
+  // converts nothing.
+  QImage image(rgb.width, rgb.height, QImage::Format_RGB32);
+  const std::uint8_t* in = rgb.pixels.data();
   for (int y = 0; y < rgb.height; ++y) {
-    std::memcpy(image.scanLine(y), rgb.pixels.data() + static_cast<std::size_t>(y) * rgb.width * 3,
-                static_cast<std::size_t>(rgb.width) * 3);
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < rgb.width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
   }
   return image;
 }

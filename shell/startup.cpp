@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -20,7 +21,6 @@
 #include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
-#include "shell/standin_forms.h"
 #include "shell/work_tables.h"
 
 namespace tq::shell {
@@ -42,21 +42,12 @@ void Keep(const std::string& className, QWidget* form) {
 QWidget* MakeForm(const std::string& className) {
   if (className == "TTramelquin00Inic_0") return Tramelquin00Inic_0 = new TTramelquin00Inic_0();
   if (className == "TTramelquin00Sbr_0") return new TTramelquin00Sbr_0();
-  if (FormFactory factory = FindFormFactory(className)) {
-    // A window that fails to build is reported; its stand-in keeps the menu working.
-    QWidget* form = nullptr;
-    tq::ui::RunGuarded([&] {
-      form = factory(nullptr);
-      if (!form) throw std::runtime_error("A janela " + className + " não pôde ser criada.");
-    });
-    if (form) {
-      if (form->objectName().isEmpty()) form->setObjectName(QString::fromStdString(className));
-      return form;
-    }
-  }
-  const StandInDef* def = FindStandInDef(className);
-  if (!def) throw std::logic_error("Classe sem descrição: " + className);
-  return new StandInForm(*def, nullptr);
+  const FormFactory factory = FindFormFactory(className);
+  if (!factory) throw std::logic_error("A janela " + className + " não foi registrada.");
+  QWidget* form = factory(nullptr);
+  if (!form) throw std::runtime_error("A janela " + className + " não pôde ser criada.");
+  if (form->objectName().isEmpty()) form->setObjectName(QString::fromStdString(className));
+  return form;
 }
 
 }  // namespace
@@ -80,7 +71,7 @@ void CreateAllForms() {
     }
     QWidget* form = MakeForm(className);
     Keep(className, form);
-    if (FindFormFactory(className) && !dynamic_cast<StandInForm*>(form)) {
+    if (FindFormFactory(className)) {
       if (auto* behaviour = dynamic_cast<tq::ui::FormBehaviour*>(form)) tq::ui::RunFormCreate(*behaviour);
     }
   }

@@ -10,10 +10,12 @@ inline constexpr const char* kApplicationTitle =
     "Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy";
 inline constexpr const char* kInstanceMutex = "CodigoParaExcucaoUnicaDoAplicativo";
 
-// Creates the 135 objects of CreationOrder(): the main window first (its
+// Creates the objects of CreationOrder(): the main window first (its
 // FormCreate runs under the default error display), then each window from
-// its registered factory or as a stand-in, the data module last but one.
-// Needs the application object and the tables declared.
+// its registered factory, the data module last. A class without a factory,
+// or a factory that fails, ends it with that error (the windows made so far
+// stay for DestroyAllForms). Needs the application object and the tables
+// declared.
 void CreateAllForms();
 // Objects created by the last CreateAllForms (0 after DestroyAllForms).
 int CreatedObjectCount();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/work_tables.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
@@ -54,7 +55,7 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
   const fs::path backup = sys::ResolvePath("C:\\Tramelquin2007\\Backup", settings);
   const fs::path relatorio = sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio", settings);
   const fs::path tbv = sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio\\Tbv", settings);
-  const fs::path work = PrivateWorkTableFolder();
+  const fs::path work = tq::core::PrivateWorkTableFolder();
   std::error_code ec;
   if (!FilesStartingWith(tbv, "tb").empty()) {
     for (const char* table : {"tbrelatorio8_1", "tbrelatorio8_2"}) {

@@ -1,20 +1,12 @@
 // The services-totals work tables (tbrelatorio8_1, tbrelatorio8_2): reset at
 // every start from their pristine copies. Each running program works on a
-// private copy, so two programs never share them.
+// private copy (core/work_tables.h), so two programs never share them.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "core/work_tables.h"
-
 namespace tq::shell {
-
-// This program's private folder of work tables (core/work_tables.h, where the
-// reports reach it too).
-using tq::core::PrivateWorkTableFolder;
-using tq::core::WorkTableDatabaseName;
 
 // The reset of the work tables, run by the main window's creation step:
 // from the pristine folder C:\Tramelquin2007\Backup\Relatorio\Tbv when it

@@ -88,7 +88,7 @@ void SeedRegistrations() {
   AddRow("tbdespesa", {{"COD", "000002"}, {"DESPESA", "MANUTENCAO"}, {"DATA", "03/01/2026"}});
 }
 
-void SeedListingRows() {
+void SeedRecordListingRows() {
   AddRow("tbclientes", {{"CODCLI", "000004"}, {"RAZAOSOCIAL", "AGUIA TRANSPORTES"}, {"NOMEFAN", "ZETA ENTREGAS"},
                         {"CNPJ", "00.111.222/0001-00"}, {"INSCREST", "ISENTO"}, {"ENDERECO1", "RUA DAS AGUAS, 5"},
                         {"ENDERECO2", "AV BRASIL, 77"}, {"SITUACAO", "ATIVO"}, {"VALOR", "30,00"},

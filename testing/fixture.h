@@ -51,7 +51,7 @@ void SeedRegistrations();
 //   drivers 000004 "ABEL NUNES" (06/01/2026), 000005 "ZULMIRA COSTA"
 //   (20/02/2026), with CPF and RG;
 //   expense types 000003 "ALIMENTACAO" (10/02/2026), 000004 "PEDAGIO" (03/01/2026).
-void SeedListingRows();
+void SeedRecordListingRows();
 // The parameters password of SeedParameters.
 inline constexpr char kFixtureParametersPassword[] = "SEGREDO";
 

@@ -1,5 +1,5 @@
-// The program's own set-up (the real windows where they exist, stand-ins for
-// the rest), driven through the main menu as a user would.
+// The program's own set-up, every window registered by its subsystem, driven
+// through the main menu as a user would.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -25,7 +25,6 @@
 #include "core/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
-#include "shell/standin_forms.h"
 #include "shell/startup.h"
 #include "core/passwords.h"
 #include "registrations/company_window.h"
@@ -57,17 +56,14 @@ TEST_F(ProgramMenuTest, TheUserComboListsTheUsersWhenTheProgramStarts) {
 TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
   LoginAsFirstUser();
   ASSERT_EQ(tq::core::CurrentUser(), tq::shell::kDefaultFirstUser) << Boxes(*boxes);
-  int shown = 0, real = 0;
+  int shown = 0;
   for (const MenuItemDef& item : tq::shell::MenuItems()) {
     if (item.shows.empty()) continue;
     SCOPED_TRACE(item.name + " -> " + item.shows);
     QWidget* form = FindForm(item.shows);
     ASSERT_NE(form, nullptr);
-    // A stand-in only where neither another subsystem nor the shell has the window.
-    const bool registered = tq::core::HasFormFactory(item.shows);
-    const bool standIn = !registered && tq::shell::FindStandInDef(item.shows);
-    EXPECT_EQ(dynamic_cast<tq::shell::StandInForm*>(form) != nullptr, standIn);
-    if (registered) ++real;
+    // A subsystem's window, or the shell's own module description.
+    EXPECT_TRUE(tq::core::HasFormFactory(item.shows) || item.shows == "TTramelquin00Sbr_0");
     QWidget* control =
         item.stepArg.empty() ? nullptr : form->findChild<QWidget*>(QString::fromStdString(item.stepArg));
     ASSERT_TRUE(main->MenuAction(item.name)->isEnabled());
@@ -115,7 +111,6 @@ TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
     boxes->Clear();
   }
   EXPECT_EQ(shown, 46);
-  EXPECT_GE(real, 9);  // client, driver and expense windows and the six gates
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(tq::core::CurrentUser(), tq::shell::kDefaultFirstUser);
 }

@@ -16,15 +16,14 @@
 #include "core/form_registry.h"
 #include "forms/output_choice_dialog.h"
 #include "output/document_codes.h"
-#include "output/html/html_documents.h"
-#include "output/preview/preview_documents.h"
-#include "output/text/text_documents.h"
+#include "output/preview/record_listing_preview.h"
+#include "output/text/record_listing_text.h"
 #include "output/writers.h"
 #include "platform/system/paths.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/folder_browser.h"
 #include "platform/ui/radio_group.h"
-#include "registrations/listing_dialogs.h"
+#include "registrations/record_listing_dialogs.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
 #include "testing/fixture.h"
@@ -75,7 +74,7 @@ const PartMember kMembers[] = {
     {"TTramelquin0064_1", "64_0", 4, "Jato de Tinta", "C:\\TramelquinXP\\Relatorios\\Rel18", true, true},
 };
 
-bool IsListing(const PartMember& m) { return std::string(m.code) <= "13_0"; }
+bool IsRecordListing(const PartMember& m) { return std::string(m.code) <= "13_0"; }
 bool HasCopies(const PartMember& m) { return std::string(m.code) == "21_0" || std::string(m.code) == "23_0"; }
 bool ResetsAfterPrint(const PartMember& m) { return std::string(m.code) == "41_0"; }
 
@@ -135,7 +134,7 @@ const QString kChosenFolder = QStringLiteral("/srv/relatorios/escolhida");
 // a combination the member does not have.
 std::optional<Outcome> Expected(const PartMember& m, State s, int item, Action a, const QString& typed) {
   if (s == State::NoCopy && !HasCopies(m)) return std::nullopt;
-  if (s == State::NoRange && !IsListing(m)) return std::nullopt;
+  if (s == State::NoRange && !IsRecordListing(m)) return std::nullopt;
   if ((s == State::ItemBlankPath || s == State::ItemTypedPath || a == Action::Caminho) && !EditsPath(m, item))
     return std::nullopt;
   Outcome o;
@@ -166,9 +165,9 @@ std::optional<Outcome> Expected(const PartMember& m, State s, int item, Action a
       break;
     case Action::Imprimir:
       if (s == State::NoRange) {
-        o.message = QString::fromUtf8(tq::registrations::kMsgChooseListing);
+        o.message = QString::fromUtf8(tq::registrations::kMsgChooseRecordListing);
       } else if (s == State::Fresh || s == State::NoCopy) {
-        o.message = IsListing(m) ? "Informe qual o tipo de impressão que deseja."
+        o.message = IsRecordListing(m) ? "Informe qual o tipo de impressão que deseja."
                                  : "Informe qual o tipo de impressão que deseja imprimir.";
       } else if (s == State::ItemBlankPath) {
         o.message = "Informe o caminho aonde deve ser gravado e o nome do arquivo.";
@@ -221,9 +220,8 @@ class OutputChoiceDialogTest : public tq::registrations::RegistrationsTest {
     for (const auto& doc : tq::output::DocumentCatalogue())
       for (auto w : {tq::output::kPreview, tq::output::kText, tq::output::kHtml})
         tq::output::UnregisterDocument(w, doc.code);
-    tq::output::preview::RegisterPreviewDocuments();
-    tq::output::text::RegisterTextDocuments();
-    tq::output::html::RegisterHtmlDocuments();
+    tq::output::preview::RegisterRecordListingPreviewDocuments();
+    tq::output::text::RegisterRecordListingTextDocuments();
     for (auto& [name, form] : dialogs) tq::core::SetForm(name, nullptr);
     dialogs.clear();
     tq::registrations::Tramelquin0011_2 = tq::registrations::Tramelquin0012_2 =
@@ -279,8 +277,8 @@ TEST_F(OutputChoiceDialogTest, EveryMemberStateAndAction) {
     EXPECT_EQ(d->Edtip->Items().last(), "Criar um Arquivo") << m.dialog;
     EXPECT_EQ(d->Ed1 != nullptr, HasCopies(m)) << m.dialog;
     EXPECT_EQ(d->Ed_Bar != nullptr, std::string(m.code) == "21_0") << m.dialog;
-    auto* listing = dynamic_cast<tq::registrations::ListingDialog*>(d);
-    EXPECT_EQ(listing != nullptr, IsListing(m)) << m.dialog;
+    auto* listing = dynamic_cast<tq::registrations::RecordListingDialog*>(d);
+    EXPECT_EQ(listing != nullptr, IsRecordListing(m)) << m.dialog;
 
     for (const Row& r : rows) {
       const int item = r.item == -1 ? FileItem(m) : r.item == -2 ? (m.items == 4 ? 2 : 99) : r.item;

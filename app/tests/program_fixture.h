@@ -1,6 +1,6 @@
-// The program's own set-up for tests: every table, the real windows of the
-// subsystems and stand-ins for the rest, created as main() creates them, the
-// main window shown, message boxes recorded.
+// The program's own set-up for tests: every table and every window of the
+// subsystems, created as main() creates them, the main window shown, message
+// boxes recorded.
 #pragma once
 
 #include <gtest/gtest.h>

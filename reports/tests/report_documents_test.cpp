@@ -19,8 +19,9 @@
 #include "platform/report/render.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
-#include "reports/report_data.h"
 #include "reports/tests/reports_fixture.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
 
 namespace tq::reports::testing {
 namespace {

@@ -37,7 +37,7 @@ void ReportsTest::SetUp() {
   tq::reports::RegisterWindows();
   tq::output::preview::SetPreviewHook([this](const tq::report::PageModel& m) { previews.push_back(m); });
   for (const auto& d : ReportWindowDescriptions()) {
-    for (const std::string cls : {std::string(d.className), std::string(tq::output::FindDocument(d.code)->dialog)}) {
+    for (const std::string cls : {std::string(d.windowClass()), std::string(tq::output::FindDocument(d.code)->dialog)}) {
       QWidget* w = tq::core::FindFormFactory(cls)(nullptr);
       tq::core::SetForm(cls, w);
       forms_.push_back(w);
@@ -60,7 +60,7 @@ void ReportsTest::TearDown() {
 
 tq::forms::ReportWindow* ReportsTest::Window(const std::string& code) {
   return dynamic_cast<tq::forms::ReportWindow*>(
-      tq::core::FindForm(ReportWindowDescriptionOf(code).className));
+      tq::core::FindForm(ReportWindowDescriptionOf(code).windowClass()));
 }
 
 tq::forms::OutputChoiceDialog* ReportsTest::Dialog(const std::string& code) {

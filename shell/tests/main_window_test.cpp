@@ -25,7 +25,6 @@
 #include "shell/menu_table.h"
 #include "shell/new_password_window.h"
 #include "core/passwords.h"
-#include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace tq::shell {

@@ -81,8 +81,8 @@ class NewsPanelTest : public testing::ShellTest {
   void ExpectOneErrorAndStartUpWent() {
     ASSERT_EQ(boxes->count(), 1u) << testing::BoxTexts(*boxes);
     EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
-    EXPECT_EQ(CreatedObjectCount(), 135);
-    EXPECT_NE(FindForm("TBoleto"), nullptr);
+    EXPECT_EQ(CreatedObjectCount(), 99);
+    EXPECT_NE(FindForm("TTramelquin00Sbr_0"), nullptr);  // the last window
   }
 
   fs::path server_root;

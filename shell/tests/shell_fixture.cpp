@@ -5,10 +5,10 @@
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
+#include "app/composition.h"
 #include "core/data_module.h"
 #include "shell/menu_table.h"
 #include "shell/startup.h"
-#include "slips/ui/register.h"
 #include "testing/program_tables.h"
 
 namespace tq::shell::testing {
@@ -18,7 +18,7 @@ void ShellTest::SetUp() {
   data = std::make_unique<tq::testing::TempDataFolder>();
   boxes = std::make_unique<tq::ui::MessageBoxRecorder>();
   tq::testing::DeclareProgramTables();
-  tq::slips_ui::RegisterWindows();  // the slip window's menu preparation
+  tq::app::RegisterSubsystems();  // every window of the creation order
 }
 
 void ShellTest::TearDown() {

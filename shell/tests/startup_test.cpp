@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
@@ -23,7 +25,6 @@
 #include "shell/main_window.h"
 #include "shell/new_password_window.h"
 #include "shell/splash_window.h"
-#include "shell/standin_forms.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace tq::shell {
@@ -70,14 +71,22 @@ TEST_F(StartupTest, SettingsFileThatCannotBeReadStopsTheStartAndIsKept) {
 
 TEST_F(StartupTest, CreatesAllObjectsInOrderHidden) {
   const auto& order = CreationOrder();
-  ASSERT_EQ(order.size(), 135u);
+  ASSERT_EQ(order.size(), 99u);
   EXPECT_EQ(order.front(), "TTramelquin000_0");
   EXPECT_EQ(order[1], "TTramelquin0011_0");
-  EXPECT_EQ(order[131], "TTramelquin00Inic_0");
-  EXPECT_EQ(order[133], "TDataModule1");
-  EXPECT_EQ(order[134], "TBoleto");
+  EXPECT_EQ(order[96], "TTramelquin00Inic_0");
+  EXPECT_EQ(order[98], "TDataModule1");
+  // The windows keep their order; the report layouts between them are made
+  // by their writers.
+  const std::vector<std::string> sample = {"TTramelquin0011_2", "TTramelquin0012_0", "TTramelquin0021_1",
+                                           "TTramelquin0021_3", "TTramelquin0041_1", "TTramelquin0042_0",
+                                           "TTramelquin0064_1", "TTramelquin0071_0"};
+  auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  for (size_t i = 1; i < sample.size(); ++i) EXPECT_LT(at(sample[i - 1]), at(sample[i])) << sample[i];
+  for (const char* layout : {"TTramelquin0011_3", "TTramelquin0041_2", "TTramelquin004f_022", "TBoleto"})
+    EXPECT_EQ(at(layout), static_cast<long>(order.size())) << layout;
   StartUp();
-  EXPECT_EQ(CreatedObjectCount(), 135);
+  EXPECT_EQ(CreatedObjectCount(), 99);
   EXPECT_NE(DataModule1, nullptr);
   for (const std::string& name : order) {
     if (name == "TDataModule1") continue;
@@ -165,30 +174,45 @@ class RealWindow : public tq::ui::Form {
   int created = 0;
 };
 
-TEST_F(StartupTest, RegisteredFactoryReplacesStandIn) {
+TEST_F(StartupTest, RegisteredFactoryMakesTheWindowAndRunsItsCreate) {
   RealWindow* made = nullptr;
   RegisterFormFactory("TTramelquin0013_0", [&](QWidget*) { return made = new RealWindow(); });
   StartUp();
-  RegisterFormFactory("TTramelquin0013_0", {});
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(FindForm("TTramelquin0013_0"), made);
   EXPECT_EQ(made->created, 1);
-  EXPECT_EQ(dynamic_cast<StandInForm*>(FindForm("TTramelquin0013_0")), nullptr);
-  EXPECT_NE(dynamic_cast<StandInForm*>(FindForm("TTramelquin0012_0")), nullptr);
-  EXPECT_EQ(CreatedObjectCount(), 135);
+  EXPECT_EQ(CreatedObjectCount(), 99);
 }
 
-TEST_F(StartupTest, FailingFactoryIsShownAndTheStandInTakesItsPlace) {
-  RegisterFormFactory("TTramelquin0012_0", [](QWidget*) -> QWidget* {
-    throw std::runtime_error("falha de teste");
-  });
-  StartUp();
-  RegisterFormFactory("TTramelquin0012_0", {});
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
-  EXPECT_EQ(boxes->last().text(), "falha de teste");
-  EXPECT_NE(dynamic_cast<StandInForm*>(FindForm("TTramelquin0012_0")), nullptr);
-  EXPECT_EQ(CreatedObjectCount(), 135);
+// A window that cannot be made ends the start: no window stands in for it.
+TEST_F(StartupTest, AWindowThatCannotBeMadeEndsTheStart) {
+  struct Case {
+    const char* name;
+    FormFactory factory;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"the factory throws", [](QWidget*) -> QWidget* { throw std::runtime_error("falha de teste"); },
+       "falha de teste"},
+      {"the factory makes nothing", [](QWidget*) -> QWidget* { return nullptr; },
+       "A janela TTramelquin0012_0 não pôde ser criada."},
+      {"no factory", {}, "A janela TTramelquin0012_0 não foi registrada."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegisterFormFactory("TTramelquin0012_0", c.factory);
+    try {
+      StartUp();
+      ADD_FAILURE() << "the start went on";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(FindForm("TTramelquin0012_0"), nullptr);
+    EXPECT_EQ(FindForm("TTramelquin0012_1"), nullptr) << "the windows after it are not made";
+    EXPECT_NE(FindForm("TTramelquin0011_0"), nullptr) << "the windows before it stay for the end";
+    DestroyAllForms();
+    EXPECT_EQ(FindForm("TTramelquin0011_0"), nullptr);
+  }
 }
 
 }  // namespace

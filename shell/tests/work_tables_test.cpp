@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/work_tables.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 
@@ -38,10 +39,10 @@ class WorkTablesTest : public ::testing::Test {
 };
 
 TEST_F(WorkTablesTest, PrivateFolderIsPerProcess) {
-  const fs::path folder = PrivateWorkTableFolder();
+  const fs::path folder = tq::core::PrivateWorkTableFolder();
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(folder.filename().string(), std::to_string(::getpid()));
-  EXPECT_EQ(WorkTableDatabaseName(), folder.string());
+  EXPECT_EQ(tq::core::WorkTableDatabaseName(), folder.string());
 }
 
 TEST_F(WorkTablesTest, FirstStartTakesPristineCopiesFromDataFolder) {
@@ -52,8 +53,8 @@ TEST_F(WorkTablesTest, FirstStartTakesPristineCopiesFromDataFolder) {
   EXPECT_TRUE(fs::is_directory(data.dataDir() / "Backup" / "Relatorio"));
   EXPECT_EQ(Read(tbv() / "tbrelatorio8_1.db"), "one");
   EXPECT_EQ(Read(tbv() / "tbrelatorio8_2.db"), "two");
-  EXPECT_EQ(Read(PrivateWorkTableFolder() / "tbrelatorio8_1.db"), "one");
-  EXPECT_EQ(Read(PrivateWorkTableFolder() / "tbrelatorio8_2.db"), "two");
+  EXPECT_EQ(Read(tq::core::PrivateWorkTableFolder() / "tbrelatorio8_1.db"), "one");
+  EXPECT_EQ(Read(tq::core::PrivateWorkTableFolder() / "tbrelatorio8_2.db"), "two");
 }
 
 TEST_F(WorkTablesTest, FirstStartWithoutTablesMakesFoldersOnly) {
@@ -69,7 +70,7 @@ TEST_F(WorkTablesTest, LaterStartResetsFromPristineAndReportsFailedCopies) {
   Write(data.dataDir() / "tbrelatorio8_1.db", "data folder copy is not used");
   ResetWorkTables(report);
   EXPECT_TRUE(errors.empty());
-  const fs::path work = PrivateWorkTableFolder();
+  const fs::path work = tq::core::PrivateWorkTableFolder();
   EXPECT_EQ(Read(work / "tbrelatorio8_1.db"), "pristine");
   // A report filled the work table; the next reset brings the pristine copy back.
   Write(work / "tbrelatorio8_1.db", "filled");
@@ -102,7 +103,7 @@ TEST_F(WorkTablesTest, WithoutARuntimeFolderTheWorkTablesLiveInThisUsersCheckedF
   ::setenv("TMPDIR", temp.c_str(), 1);
   const fs::path user = temp / ("tramelquin-" + std::to_string(::getuid()));
 
-  const fs::path folder = PrivateWorkTableFolder();
+  const fs::path folder = tq::core::PrivateWorkTableFolder();
   EXPECT_EQ(folder, user / "tramelquin-work" / std::to_string(::getpid()));
   for (const fs::path& p : {user, user / "tramelquin-work", folder}) {
     struct stat st{};
@@ -146,7 +147,7 @@ TEST_F(WorkTablesTest, WithoutARuntimeFolderTheWorkTablesLiveInThisUsersCheckedF
     fs::remove_all(user);
     c.prepare();
     try {
-      PrivateWorkTableFolder();
+      tq::core::PrivateWorkTableFolder();
       ADD_FAILURE() << "used";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("A pasta " + c.refused.string() + " "), std::string::npos) << e.what();
@@ -158,7 +159,7 @@ TEST_F(WorkTablesTest, WithoutARuntimeFolderTheWorkTablesLiveInThisUsersCheckedF
 }
 
 TEST_F(WorkTablesTest, CleanupRemovesOwnAndDeadProgramsFoldersOnly) {
-  const fs::path mine = PrivateWorkTableFolder();
+  const fs::path mine = tq::core::PrivateWorkTableFolder();
   const fs::path root = mine.parent_path();
   fs::create_directories(root / "999999999");  // no such process
   fs::create_directories(root / "1");          // init: alive

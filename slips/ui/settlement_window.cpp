@@ -17,8 +17,11 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "slips/ui/slip_controls.h"
+#include "platform/ui/text.h"
 
 namespace tq::slips_ui {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -28,8 +31,6 @@ namespace {
 
 constexpr char kDateMask[] = "!99/99/9999;1;_";
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 bool Settled(tq::data::Table& row) { return !FieldText(row, "Pagamento").isEmpty(); }
 
 // The look-up refuses a settled slip and stays on it.
@@ -38,7 +39,6 @@ bool RefuseSettled(tq::data::Table& row) {
   ShowAttention(U(kMsgJaDadoBaixa));
   return true;
 }
-
 
 }  // namespace
 
@@ -204,11 +204,11 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
 
 tq::data::Table& TTramelquin0072_0::RecordTable() { return Data().TBBoleto; }
 
-void TTramelquin0072_0::FormActivate() { Lbdata->setText(Today()); }
+void TTramelquin0072_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 QWidget* TTramelquin0072_0::AlterarFocus() { return Ed_NumD; }
 
-void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) { Ed_Pag->setText(Today()); }
+void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) { Ed_Pag->setText(tq::ui::TodayText()); }
 
 bool TTramelquin0072_0::MayChange(tq::data::Table& row) { return !RefuseSettled(row); }
 
@@ -270,7 +270,7 @@ void TTramelquin0072_0::Ed_NumDExit() {
                                     {Ed_ValD, "Desconto1"},
                                     {Ed_ValJ, "Juros"}})
     edit->setText(FieldText(*t, field));
-  Ed_Pag->setText(Today());
+  Ed_Pag->setText(tq::ui::TodayText());
   Ed_Pag->setFocus();
 }
 

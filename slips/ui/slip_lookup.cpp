@@ -7,8 +7,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "slips/ui/slip_window.h"
+#include "platform/ui/text.h"
 
 namespace tq::slips_ui {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -16,8 +19,6 @@ TTramelquin0071_1* Tramelquin0071_1 = nullptr;
 TTramelquin0071_2* Tramelquin0071_2 = nullptr;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 GateDescription Gate() {
   GateDescription d;

@@ -27,8 +27,11 @@
 #include "slips/ui/slip_controls.h"
 #include "slips/ui/slip_layout.h"
 #include "slips/ui/slip_record.h"
+#include "platform/ui/text.h"
 
 namespace tq::slips_ui {
+
+using tq::ui::U;
 
 using namespace tq::forms;
 
@@ -41,8 +44,6 @@ constexpr char kCpfMask[] = "!999.999.999-99;1;";
 constexpr char kDateMask[] = "!99/99/9999;1;_";
 constexpr char kBlankCep[] = "     -   ";
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // The first slip number: the current year followed by 1.
 std::string PrimeiroNumero() { return QDate::currentDate().toString(QStringLiteral("yyyy")).toStdString() + "1"; }
 
@@ -51,13 +52,6 @@ tq::data::Table& Boletos() { return Data().TBBoleto; }
 
 FieldReader Reader(tq::data::Table& t) {
   return [&t](const std::string& f) { return FieldText(t, f.c_str()).toStdString(); };
-}
-
-
-void Uncheck(QRadioButton* r) {
-  r->setAutoExclusive(false);
-  r->setChecked(false);
-  r->setAutoExclusive(true);
 }
 
 bool Settled(tq::data::Table& row) {
@@ -313,7 +307,7 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
 
 tq::data::Table& TTramelquin0071_0::RecordTable() { return Boletos(); }
 
-void TTramelquin0071_0::FormActivate() { Lbdata->setText(Today()); }
+void TTramelquin0071_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 void TTramelquin0071_0::CarregarDadosEmpresa(bool carteiraNoNossoNumero) {
   const std::unique_ptr<tq::data::Table> company = tq::data::OpenOwnTable(Data().TBEmpresa);
@@ -351,8 +345,8 @@ void TTramelquin0071_0::ClearInputs() {
 void TTramelquin0071_0::ClearForm() {
   RecordEditForm::ClearForm();
   CarregarDadosEmpresa(false);
-  Uncheck(Ed_1);
-  Uncheck(Ed_2);
+  SetChecked(Ed_1, false);
+  SetChecked(Ed_2, false);
   pendingAction_.clear();
 }
 
@@ -378,7 +372,7 @@ bool TTramelquin0071_0::MayStartNovo() {
 }
 
 void TTramelquin0071_0::AfterNovoOpen() {
-  for (tq::ui::MaskEdit* e : {Ed_Venc, Ed_Doc, Ed_Proc}) e->setText(Today());
+  for (tq::ui::MaskEdit* e : {Ed_Venc, Ed_Doc, Ed_Proc}) e->setText(tq::ui::TodayText());
 }
 
 bool TTramelquin0071_0::Alteravel(tq::data::Table& row) {

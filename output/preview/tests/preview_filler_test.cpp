@@ -17,7 +17,7 @@ using tq::report::BandKind;
 using tq::report::Layout;
 
 // A listing layout with the company header block and the logo.
-std::unique_ptr<Layout> ListingLayout(bool twoSets = false) {
+std::unique_ptr<Layout> RecordListingLayout(bool twoSets = false) {
   auto l = std::make_unique<Layout>("listagem");
   Band& title = l->AddBand(BandKind::Title, 30.2);
   title.AddImage("QRImage1", 0, 2.1, 38.4, 17.2);
@@ -58,13 +58,13 @@ TEST(PreviewFiller, CompanyHeaderLabels) {
                         {"11_0", noRazao, empty},         {"11_0", CompanyRow{}, empty},
                         {"13_0", noPhone2, noSecond}};
   for (const auto& c : cases) {
-    auto l = ListingLayout();
+    auto l = RecordListingLayout();
     LayoutCompanyHeader(*l, c.company, c.code);
     const char* names[] = {"QRLFan", "QRLEnd", "QRLBair", "QRLFone", "QRLSite"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(l->Caption(names[k]), c.captions[k]) << c.code << " " << names[k];
   }
   // Two-copy layouts fill both sets.
-  auto l = ListingLayout(true);
+  auto l = RecordListingLayout(true);
   LayoutCompanyHeader(*l, FullCompany(), "21_0",
                       {HeaderLabels{}, HeaderLabels{"QRLFan1", "QRLEnd3", "QRLBair1", "QRLFone3", "QRLSite1"}});
   EXPECT_EQ(l->Caption("QRLFone3"), full[3]);
@@ -78,7 +78,7 @@ TEST(PreviewFiller, LogoIsLoadedWhenPresentAndKeptWhenGone) {
   WriterFixture f;
   const auto logo = f.data().dataDir() / "logo.bmp";
   std::filesystem::create_directories(logo.parent_path());
-  auto first = ListingLayout(true), never = ListingLayout();
+  auto first = RecordListingLayout(true), never = RecordListingLayout();
   LoadLogo(*first, {"QRImage1", "QRImage2"});
   EXPECT_TRUE(first->Get("QRImage1").picture.isNull());  // no file: nothing
   QImage pic(40, 20, QImage::Format_RGB32);
@@ -97,7 +97,7 @@ TEST(PreviewFiller, LogoIsLoadedWhenPresentAndKeptWhenGone) {
 }
 
 TEST(PreviewFiller, PreviewShowsTheFilledLayoutAndEndsTheDocument) {
-  auto l = ListingLayout();
+  auto l = RecordListingLayout();
   LayoutCompanyHeader(*l, FullCompany(), "41_0");
   std::vector<tq::report::PageModel> shown;
   SetPreviewHook([&](const tq::report::PageModel& m) { shown.push_back(m); });
@@ -136,7 +136,7 @@ TEST(PreviewFiller, DocumentThroughTheEntryPoint) {
   pic.fill(Qt::blue);
   std::filesystem::create_directories(f.data().dataDir());
   ASSERT_TRUE(pic.save(QString::fromStdString((f.data().dataDir() / "logo.bmp").string()), "BMP"));
-  auto layout = ListingLayout();
+  auto layout = RecordListingLayout();
   tq::report::RowsSource rows({"Cod"}, {{"000001"}, {"000002"}});
   layout->data = &rows;
   layout->FindBand(BandKind::Detail)->AddDataText("Cod", 0, 0, "Cod");

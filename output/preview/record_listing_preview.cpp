@@ -1,4 +1,4 @@
-#include "output/preview/listing_preview.h"
+#include "output/preview/record_listing_preview.h"
 
 #include <algorithm>
 #include <map>
@@ -17,15 +17,15 @@ using tq::report::Font;
 using tq::report::Layout;
 using tq::report::SystemDataKind;
 
-ListingCell C(const char* caption, double x) { return {caption, x}; }
-ListingCell F(const char* field, double x, bool bold = false, const char* name = "") {
+RecordListingCell C(const char* caption, double x) { return {caption, x}; }
+RecordListingCell F(const char* field, double x, bool bold = false, const char* name = "") {
   return {field, x, true, bold, name};
 }
 // A money field: two decimals, as every money column shows it.
-ListingCell M(const char* field, double x) { return {field, x, true, false, "", "##0.00"}; }
+RecordListingCell M(const char* field, double x) { return {field, x, true, false, "", "##0.00"}; }
 
 // The rows of an address block of the client listing (block "1" or "2").
-std::vector<ListingLine> ClientAddressRows(double yPhone, double yContact, bool billing) {
+std::vector<RecordListingLine> ClientAddressRows(double yPhone, double yContact, bool billing) {
   auto f = [billing](const char* one, const char* two) { return billing ? two : one; };
   return {{yPhone,
            {C("CEP:", 0.3), F(f("Cep1", "Cep2"), 8.7), C("Cidade:", 27.8), F(f("Cidade1", "Cidade2"), 40.2),
@@ -37,9 +37,9 @@ std::vector<ListingLine> ClientAddressRows(double yPhone, double yContact, bool 
             F(f("Tipotel1_2", "Tipotel2_2"), 48.4), C("Contato:", 70.1), F(f("Contato1", "Contato2"), 84.1)}}};
 }
 
-std::vector<ListingPreviewMember> BuildMembers() {
+std::vector<RecordListingPreviewMember> BuildMembers() {
   const std::vector<double> companyX(5, 40.4);
-  std::vector<ListingLine> client = {
+  std::vector<RecordListingLine> client = {
       {1.6, {C("Código:", 0.3), F("Codcli", 12.7), C("Razão social:", 25.7), F("Razaosocial", 46.3),
              C("C.N.P.J.:", 148.4), F("Cnpj", 161.9)}},
       {6.3, {C("Inscrição estadual:", 0.3), F("Inscrest", 28.8), C("Nome fantasia:", 59.5), F("Nomefan", 82.8)}},
@@ -52,7 +52,7 @@ std::vector<ListingPreviewMember> BuildMembers() {
   client.push_back({50.3, {C("Conta corrente:", 0.3), F("Contac", 23.5), C("Situação:", 48.9), F("Situacao", 63.5),
                            C("Data da última alteração:", 137.3), F("Data", 174.6)}});
 
-  const std::vector<ListingLine> driver = {
+  const std::vector<RecordListingLine> driver = {
       {1.3, {C("Código:", 0.3), F("Cod", 13.0), C("Nome :", 25.7), F("Nome", 38.1), C("CPF :", 151.3),
              F("Cpf", 161.7)}},
       {6.1, {C("R.G. :", 0.3), F("Rg", 10.6), C("CNH :", 60.3), F("Cnh", 70.9), C("Categoria da CNH :", 131.5),
@@ -70,23 +70,23 @@ std::vector<ListingPreviewMember> BuildMembers() {
       {35.2, {C("Situação:", 0.3), F("Situacao", 15.9), C("Data Nascimento :", 51.1), F("DtNasc", 81.5),
               C("Data da última alteração:", 133.1), F("Data", 172.5)}}};
 
-  ListingPreviewMember clients{"11_0", "TTramelquin0011_3", "QRCliente", "Listagem de clientes",
+  RecordListingPreviewMember clients{"11_0", "TTramelquin0011_3", "QRCliente", "Listagem de clientes",
                                30.2, "Lista de Clientes", 69.8, 20.9, 20, companyX, {}, {},
                                54.8, 9, client, {0.2, 54.6},
                                4.2, 8, 141.6, "", 0, "", 193.6, true,
                                "TTramelquin0011_2", "Query1", ""};
-  ListingPreviewMember drivers{"12_0", "TTramelquin0012_3", "QRMotoboy", "Listagem dos motoristas",
+  RecordListingPreviewMember drivers{"12_0", "TTramelquin0012_3", "QRMotoboy", "Listagem dos motoristas",
                                32.5, "Listagem dos Motoristas", 61.9, 23.0, 20, companyX, {}, {},
                                40.0, 10, driver, {0.2, 39.8},
                                4.2, 8, 141.6, "", 0, "", 193.6, true,
                                "TTramelquin0012_2", "Query1", ""};
-  ListingPreviewMember expenses{"13_0", "TTramelquin0013_3", "QRDespesa", "Listagem de despesas",
+  RecordListingPreviewMember expenses{"13_0", "TTramelquin0013_3", "QRDespesa", "Listagem de despesas",
                                 38.9, "Lista de Despesas", 66.1, 23.0, 20, companyX,
                                 {{33.1, {C("Código :", 0.3), C("Despesa :", 15.1), C("Data :", 175.4)}}}, {37.0},
                                 6.1, 10, {{0.5, {F("Cod", 0.3), F("Despesa", 15.1), F("Data", 175.4)}}}, {5.6},
                                 5.6, 10, 139.4, "Página nº:", 172.0, "", 188.9, false,
                                 "TTramelquin0013_2", "Query1", ""};
-  ListingPreviewMember entryTypes{
+  RecordListingPreviewMember entryTypes{
       "61_0", "TTramelquin0061_3", "QRCadLanc", "Listagem do cadastro de lançamentos",
       35.45, "Listagem do Cadastro de Lançamentos", 33.9, 21.7, 18, {40.5, 40.5, 40.2, 40.2, 40.2},
       {{30.2, {{"Código", 0, false, false, "QRLabel2"}, {"Descrição", 20.6, false, false, "QRLabel4"},
@@ -103,16 +103,16 @@ std::vector<ListingPreviewMember> BuildMembers() {
 
 // A field keeps to its column: up to the next text of its line (or the
 // band's edge), in smaller type when its value is longer.
-void AddLines(tq::report::Band& band, const std::vector<ListingLine>& lines, double size, double bandWidth) {
+void AddLines(tq::report::Band& band, const std::vector<RecordListingLine>& lines, double size, double bandWidth) {
   constexpr double kGap = 1.0;  // mm left free before the next text
-  for (const ListingLine& line : lines)
-    for (const ListingCell& c : line.cells) {
+  for (const RecordListingLine& line : lines)
+    for (const RecordListingCell& c : line.cells) {
       Font font;
       font.pointSize = size;
       font.bold = c.bold;
       if (c.field) {
         double next = bandWidth + kGap;
-        for (const ListingCell& other : line.cells)
+        for (const RecordListingCell& other : line.cells)
           if (other.x > c.x) next = std::min(next, other.x);
         band.AddDataText(*c.name ? c.name : c.text, c.x, line.y, c.text, font, Align::Left, next - kGap - c.x, c.mask)
             .shrinkToFit = true;
@@ -122,7 +122,7 @@ void AddLines(tq::report::Band& band, const std::vector<ListingLine>& lines, dou
     }
 }
 
-std::unique_ptr<Layout> BuildLayout(const ListingPreviewMember& m) {
+std::unique_ptr<Layout> BuildLayout(const RecordListingPreviewMember& m) {
   auto layout = std::make_unique<Layout>(m.layout);
   layout->title = m.reportTitle;
   layout->paper = tq::report::Paper::Letter();
@@ -160,26 +160,26 @@ std::unique_ptr<Layout> BuildLayout(const ListingPreviewMember& m) {
 
 }  // namespace
 
-const std::vector<ListingPreviewMember>& ListingPreviewMembers() {
-  static const std::vector<ListingPreviewMember> members = BuildMembers();
+const std::vector<RecordListingPreviewMember>& RecordListingPreviewMembers() {
+  static const std::vector<RecordListingPreviewMember> members = BuildMembers();
   return members;
 }
 
-const ListingPreviewMember* FindListingPreviewMember(const std::string& code) {
-  for (const auto& m : ListingPreviewMembers())
+const RecordListingPreviewMember* FindRecordListingPreviewMember(const std::string& code) {
+  for (const auto& m : RecordListingPreviewMembers())
     if (code == m.code) return &m;
   return nullptr;
 }
 
-Layout& ListingLayout(const ListingPreviewMember& member) {
+Layout& RecordListingLayout(const RecordListingPreviewMember& member) {
   static std::map<std::string, std::unique_ptr<Layout>> layouts;
   auto& slot = layouts[member.code];
   if (!slot) slot = BuildLayout(member);
   return *slot;
 }
 
-void ListingPreview(const ListingPreviewMember& m, const OutputChoice& choice) {
-  Layout& layout = ListingLayout(m);
+void RecordListingPreview(const RecordListingPreviewMember& m, const OutputChoice& choice) {
+  Layout& layout = RecordListingLayout(m);
   struct Unbind {
     Layout& l;
     ~Unbind() { l.data = nullptr; }
@@ -204,9 +204,9 @@ void ListingPreview(const ListingPreviewMember& m, const OutputChoice& choice) {
   }
 }
 
-void RegisterListingPreviewDocuments() {
-  for (const ListingPreviewMember& m : ListingPreviewMembers())
-    RegisterDocument(kPreview, m.code, [&m](const OutputChoice& c) { ListingPreview(m, c); });
+void RegisterRecordListingPreviewDocuments() {
+  for (const RecordListingPreviewMember& m : RecordListingPreviewMembers())
+    RegisterDocument(kPreview, m.code, [&m](const OutputChoice& c) { RecordListingPreview(m, c); });
 }
 
 }  // namespace tq::output::preview

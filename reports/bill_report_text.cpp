@@ -1,4 +1,4 @@
-// The invoice, account and slip lists as ESC/P text. Every line stays within
+// The bill reports as ESC/P text. Every line stays within
 // the 160 printed columns of the form: the client's name of the rows by
 // period is cut at its 60 columns, the instalment text of the invoice rows by
 // period keeps the closing bar in column 160 (the blanks before the bar give
@@ -11,20 +11,21 @@
 #include "output/window_data.h"
 #include "platform/data/table.h"
 #include "platform/report/layout.h"
-#include "reports/list_documents.h"
-#include "reports/report_data.h"
+#include "reports/bill_reports.h"
+#include "reports/printed_values.h"
+#include "reports/report_windows.h"
 
 namespace tq::reports {
 namespace {
 
 using tq::output::OutputChoice;
-using tq::output::text::ListingPiece;
-using Kind = ListingPiece::Kind;
+using tq::output::text::RowPiece;
+using Kind = RowPiece::Kind;
 
-ListingPiece T(const char* text) { return {Kind::Text, text}; }
-ListingPiece L(const char* field, int width, int cut = 0) { return {Kind::Field, field, width, cut}; }
-ListingPiece R(const char* field, int width) { return {Kind::Field, field, width, 0, true}; }
-ListingPiece M(const char* field, int width) { return {Kind::Money, field, width, 0, true}; }
+RowPiece T(const char* text) { return {Kind::Text, text}; }
+RowPiece L(const char* field, int width, int cut = 0) { return {Kind::Field, field, width, cut}; }
+RowPiece R(const char* field, int width) { return {Kind::Field, field, width, 0, true}; }
+RowPiece M(const char* field, int width) { return {Kind::Money, field, width, 0, true}; }
 
 std::string Sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
 // `n` blanks, then the text.
@@ -42,9 +43,12 @@ struct InvoiceKind {
   const char* totalLabel;
 };
 
-ListTextMember Invoices(const char* code, const char* window, const InvoiceKind& k, bool byClient) {
-  ListTextMember m{code, window, "TBDupFat", k.title, byClient, "", {}, "Valor", k.totalLabel, 45, 52};
-  if (byClient) {
+// A list by client has its own columns.
+bool ByClient(const char* code) { return ReportWindowDescriptionOf(code).byClient(); }
+
+BillReportTextMember Invoices(const char* code, const InvoiceKind& k) {
+  BillReportTextMember m{code, k.title, "", {}, "Valor", k.totalLabel, 45, 52};
+  if (ByClient(code)) {
     m.columnHeader = std::string(k.dateHeading) + " Duplicata No. | Valor Parcela | Parcela |";
     m.row = {T("|    "), L(k.dateField, 10), T("   |   "), R("Duplicata", 10), T("  |   "), M("Valor", 10),
              T("  |    "), R("Parcela", 2), T("   |")};
@@ -59,14 +63,11 @@ ListTextMember Invoices(const char* code, const char* window, const InvoiceKind&
   return m;
 }
 
-ListTextMember Accounts(const char* code, const char* window, const std::string& title, const char* headerLead,
+BillReportTextMember Accounts(const char* code, const std::string& title, const char* headerLead,
                         const char* headerAmount, const char* description, const char* amount,
                         const char* totalLabel) {
   return {code,
-          window,
-          "TBLancamento",
           title,
-          false,
           std::string("| Lancamento No. | ") + headerLead + Sp(38) + headerAmount +
               " | Data Vencimento | Data Pagamento |",
           {T("|    "), R("NumLanc", 10), T("    | "), L(description, 60), T(" |    "), M(amount, 10), T("   |    "),
@@ -77,11 +78,11 @@ ListTextMember Accounts(const char* code, const char* window, const std::string&
           52};
 }
 
-ListTextMember Slips(const char* code, const char* window, const std::string& title, const char* secondHeading,
-                     const char* secondField, const char* totalLabel, bool byClient) {
+BillReportTextMember Slips(const char* code, const std::string& title, const char* secondHeading,
+                     const char* secondField, const char* totalLabel) {
   const std::string lead = "| No. Documento  |" + Indented(7, "Nosso Numero") + Indented(6, "|");
-  ListTextMember m{code, window, "TBBoleto", title, byClient, "", {}, "ValorDoc", totalLabel, 45, 52};
-  if (byClient) {
+  BillReportTextMember m{code, title, "", {}, "ValorDoc", totalLabel, 45, 52};
+  if (ByClient(code)) {
     m.columnHeader = lead + " Vencimento |" + secondHeading + "|  Valor Boleto |";
     m.row = {T("|   "), L("NumDoc", 10), T("   |  "), L("NossNum", 22), T(" | "), L("Vencimento", 10), T(" |  "),
              L(secondField, 10), T("  |    "), M("ValorDoc", 10), T(" |")};
@@ -96,7 +97,7 @@ ListTextMember Slips(const char* code, const char* window, const std::string& ti
   return m;
 }
 
-std::vector<ListTextMember> Build() {
+std::vector<BillReportTextMember> Build() {
   const InvoiceKind open{Indented(24, "D U P I C A T A S    E M    A B E R T O"), "| Data Vencimento |", "DtVenc",
                          "TOTAL DE DUPLICATAS EM ABERTO : "};
   const InvoiceKind paid{Indented(28, "D U P I C A T A S     P A G A S"), "| Data Pagamento  |", "DtPag",
@@ -107,37 +108,35 @@ std::vector<ListTextMember> Build() {
   const std::string openSlipsOf = Indented(25, "B O L E T O S    E M    A B E R T O S");
   const std::string paidSlips = Indented(30, "B O L E T O S     P A G O S");
   return {
-      Invoices("49_01", "TTramelquin0049_01", open, false),
-      Invoices("49_02", "TTramelquin0049_02", open, true),
-      Invoices("4a_01", "TTramelquin004a_01", paid, false),
-      Invoices("4a_02", "TTramelquin004a_02", paid, true),
-      Invoices("4b_01", "TTramelquin004b_01", issued, false),
-      Invoices("4b_02", "TTramelquin004b_02", issued, true),
-      Accounts("4c_0", "TTramelquin004c_0", Indented(27, "C O N T A S    A    R E C E B E R"),
-               "Razao Social do Cliente", "| Total a Receber", "Descricao", "Entrada", "TOTAL GERAL A RECEBER : "),
-      Accounts("4d_0", "TTramelquin004d_0", Indented(29, "C O N T A S    A    P A G A R"),
-               "Descricao do Lancamento", "| Total à Pagar  ", "DescDesp", "Saida", "TOTAL GERAL A PAGAR : "),
-      Slips("4e_01", "TTramelquin004e_01", openSlips, "   Protestar  ", "Protestar", "TOTAL DE BOLETOS EM ABERTOS  : ",
-            false),
-      Slips("4e_02", "TTramelquin004e_02", openSlipsOf, "   Protestar  ", "Protestar",
-            "TOTAL DE BOLETOS EM ABERTO   : ", true),
-      Slips("4f_01", "TTramelquin004f_01", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : ",
-            false),
-      Slips("4f_02", "TTramelquin004f_02", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : ",
-            true),
+      Invoices("49_01", open),
+      Invoices("49_02", open),
+      Invoices("4a_01", paid),
+      Invoices("4a_02", paid),
+      Invoices("4b_01", issued),
+      Invoices("4b_02", issued),
+      Accounts("4c_0", Indented(27, "C O N T A S    A    R E C E B E R"), "Razao Social do Cliente",
+               "| Total a Receber", "Descricao", "Entrada", "TOTAL GERAL A RECEBER : "),
+      Accounts("4d_0", Indented(29, "C O N T A S    A    P A G A R"), "Descricao do Lancamento",
+               "| Total à Pagar  ", "DescDesp", "Saida", "TOTAL GERAL A PAGAR : "),
+      Slips("4e_01", openSlips, "   Protestar  ", "Protestar", "TOTAL DE BOLETOS EM ABERTOS  : "),
+      Slips("4e_02", openSlipsOf, "   Protestar  ", "Protestar", "TOTAL DE BOLETOS EM ABERTO   : "),
+      Slips("4f_01", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : "),
+      Slips("4f_02", paidSlips, "   Pagamento  ", "Pagamento", "TOTAL DE BOLETOS PAGOS       : "),
   };
 }
 
 }  // namespace
 
-const std::vector<ListTextMember>& ListTextMembers() {
-  static const std::vector<ListTextMember> members = Build();
+const std::vector<BillReportTextMember>& BillReportTextMembers() {
+  static const std::vector<BillReportTextMember> members = Build();
   return members;
 }
 
-void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
+void WriteBillReportText(const BillReportTextMember& m, const OutputChoice& choice) {
   using namespace tq::output::text;
-  tq::data::Query& q = tq::output::WindowQuery(m.window, "Query1");
+  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+  const std::string window = report.windowClass(), table = report.tableObject;
+  tq::data::Query& q = tq::output::WindowQuery(window, "Query1");
   tq::report::DatasetSource<tq::data::Query> rows(q);
   TextOutput out;
   out.Open(choice);
@@ -152,12 +151,12 @@ void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
       TextCompanyHeader(out, tq::output::CurrentCompanyRow());
       line(TitleLine(m.title));
       line(kSI);
-      line(TitleLine(Indented(23, "PERIODO DE: ") + ControlText(m.window, "Eddata1") + "    ATE: " +
-                     ControlText(m.window, "Eddata2")));
-      if (m.byClient) {
+      line(TitleLine(Indented(23, "PERIODO DE: ") + tq::output::WindowControlText(window, "Eddata1") + "    ATE: " +
+                     tq::output::WindowControlText(window, "Eddata2")));
+      if (report.byClient()) {
         line(kSI);
-        line(std::string(kSI) + "Cliente : " + ControlText(m.window, "Edcodcli") + " - " +
-             ControlText(m.window, "Edcliente"));
+        line(std::string(kSI) + "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " +
+             tq::output::WindowControlText(window, "Edcliente"));
       }
       line(SeparatorLine());
       header = true;
@@ -168,7 +167,7 @@ void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
       columns = true;
     }
     std::string row = kSI;
-    for (const ListingPiece& p : m.row) row += ListingPieceText(p, rows);
+    for (const RowPiece& p : m.row) row += RowPieceText(p, rows);
     line(row);
     total.Add(rows.Eof() ? std::string() : rows.FieldText(m.amountField));
     if (!rows.Eof()) rows.Next();
@@ -177,7 +176,6 @@ void WriteListText(const ListTextMember& m, const OutputChoice& choice) {
   line(SeparatorLine());
   if (choice.IsPort()) pages.ClosingCount(out);
   line(TitleLine(m.totalLabel + RightColumn(total.Text(), 10)));
-  const std::string window = m.window, table = m.tableObject;
   FinishTextOutput(out, m.code, choice, [&window, &table] {
     tq::output::CloseWindowDataset(window, table);
     tq::output::CloseWindowDataset(window, "Query1");

@@ -114,9 +114,9 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class ListWindowsTest : public ReportsTest {};
+class BillReportWindowsTest : public ReportsTest {};
 
-TEST_F(ListWindowsTest, PrintFlowOverTheNineWindows) {
+TEST_F(BillReportWindowsTest, PrintFlowOverTheNineWindows) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(std::string(c.code) + ": " + c.name);
     tq::forms::ReportWindow* w = Window(c.code);
@@ -164,7 +164,7 @@ TEST_F(ListWindowsTest, PrintFlowOverTheNineWindows) {
   }
 }
 
-TEST_F(ListWindowsTest, CaptionsControlsAndHints) {
+TEST_F(BillReportWindowsTest, CaptionsControlsAndHints) {
   enum Family { ByPeriod, ByClient, ByEntryType };
   struct Member {
     const char* code;
@@ -232,7 +232,7 @@ TEST_F(ListWindowsTest, CaptionsControlsAndHints) {
 
 // Tab (and Enter, which moves as Tab does) walks the code, the period and
 // then the rest.
-TEST_F(ListWindowsTest, TabOrderLeadsFromTheCodeToThePeriod) {
+TEST_F(BillReportWindowsTest, TabOrderLeadsFromTheCodeToThePeriod) {
   const std::pair<const char*, std::vector<QString>> cases[] = {
       {"4b_01", {"Eddata1", "Eddata2"}},  // the tool bar's buttons take no focus
       {"4f_02", {"Edcodcli", "Eddata1", "Eddata2", "Btn_ConsCli"}},
@@ -267,7 +267,7 @@ TEST_F(ListWindowsTest, TabOrderLeadsFromTheCodeToThePeriod) {
   w->Btn_RetornarClick();
 }
 
-TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
+TEST_F(BillReportWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
   struct Refusal {
     const char* code;
     Inputs setup;
@@ -301,7 +301,7 @@ TEST_F(ListWindowsTest, RefusalsUseTheExclamationAndFocusTheirInput) {
 
 // A code typed over the one found, Imprimir pressed without leaving the
 // edit: the rows and the name printed are those of the code typed.
-TEST_F(ListWindowsTest, ACodeTypedOverAFoundOneIsLookedUpAtImprimir) {
+TEST_F(BillReportWindowsTest, ACodeTypedOverAFoundOneIsLookedUpAtImprimir) {
   tq::forms::ReportWindow* w = Window("4a_02");
   w->ShowForm();
   w->ClearReportWindow();
@@ -329,7 +329,7 @@ TEST_F(ListWindowsTest, ACodeTypedOverAFoundOneIsLookedUpAtImprimir) {
   w->Btn_RetornarClick();
 }
 
-TEST_F(ListWindowsTest, QueriesTakeCodesAndPeriodsAsParameters) {
+TEST_F(BillReportWindowsTest, QueriesTakeCodesAndPeriodsAsParameters) {
   tq::forms::ReportWindow* w = Window("4e_02");
   Set(w, "Edcodcli", "000001");
   Set(w, "Eddata1", "01/03/2026");
@@ -352,7 +352,7 @@ TEST_F(ListWindowsTest, QueriesTakeCodesAndPeriodsAsParameters) {
   EXPECT_NE(sql.find("CodDesp = :code"), std::string::npos) << sql;
 }
 
-TEST_F(ListWindowsTest, EntryTypeCodesAreTakenAsTyped) {
+TEST_F(BillReportWindowsTest, EntryTypeCodesAreTakenAsTyped) {
   struct TypeCase {
     const char* typed;
     const char* codeAfter;
@@ -387,7 +387,7 @@ TEST_F(ListWindowsTest, EntryTypeCodesAreTakenAsTyped) {
   w->Btn_RetornarClick();
 }
 
-TEST_F(ListWindowsTest, EnterInAnEmptyClientCodeOpensTheLookUpOnTheSlipWindows) {
+TEST_F(BillReportWindowsTest, EnterInAnEmptyClientCodeOpensTheLookUpOnTheSlipWindows) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   tq::core::SetForm(tq::core::kClientLookup, &clients);
   for (const auto& [code, opens] : {std::pair{"4e_02", true}, std::pair{"4f_02", true}, std::pair{"4a_02", false},
@@ -411,7 +411,7 @@ TEST_F(ListWindowsTest, EnterInAnEmptyClientCodeOpensTheLookUpOnTheSlipWindows) 
 // The carries themselves stand in the table of ReportWindowsTest; here what
 // is the report windows' own: their caller tags, and the entry-type code
 // edit disabled from the carry until the window is cleared.
-TEST_F(ListWindowsTest, RecordPickerTagsAndTheCarriedEntryType) {
+TEST_F(BillReportWindowsTest, RecordPickerTagsAndTheCarriedEntryType) {
   FakeLookup clients(tq::core::kClientLookup, "tbclientes", "CODCLI");
   FakeLookup types(tq::core::kEntryTypeLookup, "tbcadlanc", "Codigo");
   tq::core::SetForm(tq::core::kClientLookup, &clients);

@@ -26,33 +26,33 @@ class MaskEdit;
 
 namespace tq::registrations {
 
-struct ListingOrder {
+struct RecordListingOrder {
   QString caption;    // item of Ed_Ord
   std::string field;  // "Order By <field>"
 };
 
-struct ListingDescription {
+struct RecordListingDescription {
   std::string code;         // "11_0"
   std::string tableObject;  // "TBCliente"
   std::string tableName;    // "tbclientes.DB"
   std::string keyField;     // "CodCli"
   std::string selectFrom;   // "TBClientes" (first line of the query)
-  std::vector<ListingOrder> orders;
+  std::vector<RecordListingOrder> orders;
   tq::forms::DateCheckVariant endDateCheck = tq::forms::DateCheckVariant::Basic;
 };
 
-ListingDescription ClientListing();
-ListingDescription DriverListing();
-ListingDescription ExpenseTypeListing();
+RecordListingDescription ClientListing();
+RecordListingDescription DriverListing();
+RecordListingDescription ExpenseTypeListing();
 
-inline constexpr char kMsgChooseListing[] = "Informe qual o tipo de relatório que deseja imprimir.";
+inline constexpr char kMsgChooseRecordListing[] = "Informe qual o tipo de relatório que deseja imprimir.";
 inline constexpr char kMsgNoRows[] = "Intervalos inexistentes.";
 
-class ListingDialog : public tq::forms::OutputChoiceDialog, public tq::core::FormTables {
+class RecordListingDialog : public tq::forms::OutputChoiceDialog, public tq::core::FormTables {
   Q_OBJECT
  public:
-  explicit ListingDialog(ListingDescription description, QWidget* parent = nullptr);
-  ~ListingDialog() override;
+  explicit RecordListingDialog(RecordListingDescription description, QWidget* parent = nullptr);
+  ~RecordListingDialog() override;
 
   void FormActivate() override;
   void FormShow() override;
@@ -67,7 +67,7 @@ class ListingDialog : public tq::forms::OutputChoiceDialog, public tq::core::For
   tq::data::Table* FormTable(const std::string& name) override;
   tq::data::Query* FormQuery(const std::string& name) override;
 
-  const ListingDescription& description() const { return desc_; }
+  const RecordListingDescription& description() const { return desc_; }
   // The order line of the query for the order chosen in Ed_Ord.
   std::string OrderField() const;
 
@@ -84,16 +84,16 @@ class ListingDialog : public tq::forms::OutputChoiceDialog, public tq::core::For
   // finds no row.
   bool RunQuery();
 
-  ListingDescription desc_;
+  RecordListingDescription desc_;
   tq::data::Table table_;
   tq::data::RefreshGroup refresh_;
 };
 
-extern ListingDialog* Tramelquin0011_2;
-extern ListingDialog* Tramelquin0012_2;
-extern ListingDialog* Tramelquin0013_2;
+extern RecordListingDialog* Tramelquin0011_2;
+extern RecordListingDialog* Tramelquin0012_2;
+extern RecordListingDialog* Tramelquin0013_2;
 
 // Registers the three dialogs with start-up.
-void RegisterListingDialogs();
+void RegisterRecordListingDialogs();
 
 }  // namespace tq::registrations

@@ -21,7 +21,7 @@
 #include "platform/ui/radio_group.h"
 #include "registrations/client_window.h"
 #include "registrations/expense_type_window.h"
-#include "registrations/listing_dialogs.h"
+#include "registrations/record_listing_dialogs.h"
 #include "registrations/tests/registrations_fixture.h"
 #include "testing/fixture.h"
 
@@ -43,24 +43,24 @@ std::string Golden(const std::string& name) {
   return ReadBytes(std::filesystem::path(TQ_SOURCE_DIR) / "registrations/tests/golden" / name);
 }
 
-class ListingDialogTest : public RegistrationsTest {
+class RecordListingDialogTest : public RegistrationsTest {
  public:
   void SetUp() override {
     RegistrationsTest::SetUp();
     folder->SetSetting("ports", "LPT1", (folder->root() / "lpt1.prn").string());
     tq::testing::SeedRegistrations();
-    tq::testing::SeedListingRows();
-    dialogs = {new ListingDialog(ClientListing()), new ListingDialog(DriverListing()),
-               new ListingDialog(ExpenseTypeListing())};
+    tq::testing::SeedRecordListingRows();
+    dialogs = {new RecordListingDialog(ClientListing()), new RecordListingDialog(DriverListing()),
+               new RecordListingDialog(ExpenseTypeListing())};
     Tramelquin0011_2 = dialogs[0];
     Tramelquin0012_2 = dialogs[1];
     Tramelquin0013_2 = dialogs[2];
-    for (ListingDialog* d : dialogs) tq::core::SetForm(d->objectName().toStdString(), d);
+    for (RecordListingDialog* d : dialogs) tq::core::SetForm(d->objectName().toStdString(), d);
     tq::output::preview::SetPreviewHook([this](const PageModel& m) { previews.push_back(m); });
   }
   void TearDown() override {
     tq::output::preview::SetPreviewHook({});
-    for (ListingDialog* d : dialogs) {
+    for (RecordListingDialog* d : dialogs) {
       tq::core::SetForm(d->objectName().toStdString(), nullptr);
       delete d;
     }
@@ -68,13 +68,13 @@ class ListingDialogTest : public RegistrationsTest {
     RegistrationsTest::TearDown();
   }
 
-  ListingDialog* Dialog(const std::string& code) {
-    for (ListingDialog* d : dialogs)
+  RecordListingDialog* Dialog(const std::string& code) {
+    for (RecordListingDialog* d : dialogs)
       if (d->description().code == code) return d;
     return nullptr;
   }
 
-  std::vector<ListingDialog*> dialogs;
+  std::vector<RecordListingDialog*> dialogs;
   std::vector<PageModel> previews;
 };
 
@@ -87,7 +87,7 @@ struct Criteria {
   int order = -1;  // item of Ed_Ord; -1 none chosen
 };
 
-void Choose(ListingDialog* d, const Criteria& c) {
+void Choose(RecordListingDialog* d, const Criteria& c) {
   d->Ed_Ord->setCurrentIndex(c.order);
   switch (c.range) {
     case Range::Complete: d->Ed1->setChecked(true); break;
@@ -164,7 +164,7 @@ std::vector<std::string> PreviewCodes(const PageModel& m, const std::string& cod
 // The three range choices and the order choices of the three dialogs, each
 // on the three outputs: the preview's page model, the text file and the
 // printer port, byte for byte.
-TEST_F(ListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
+TEST_F(RecordListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
   struct Case {
     const char* code;
     Criteria criteria;
@@ -199,7 +199,7 @@ TEST_F(ListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
   };
   const auto file = folder->root() / "lista";
   for (const auto& c : cases) {
-    ListingDialog* d = Dialog(c.code);
+    RecordListingDialog* d = Dialog(c.code);
     const std::string label = std::string(c.code) + " range " + std::to_string(int(c.criteria.range)) +
                               " order " + std::to_string(c.criteria.order);
     d->ShowForm();
@@ -232,13 +232,13 @@ TEST_F(ListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
 }
 
 // What the dialog refuses, with its message and the state it leaves.
-TEST_F(ListingDialogTest, RefusalsAndTheStateTheyLeave) {
-  ListingDialog* d = Dialog("11_0");
+TEST_F(RecordListingDialogTest, RefusalsAndTheStateTheyLeave) {
+  RecordListingDialog* d = Dialog("11_0");
   d->ShowForm();
   const QString today = Today();
   // No range chosen.
   d->Btn_Imprimir->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{kMsgChooseListing});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{kMsgChooseRecordListing});
   EXPECT_EQ(boxes->empty(), true);
 
   struct Case {
@@ -283,7 +283,7 @@ TEST_F(ListingDialogTest, RefusalsAndTheStateTheyLeave) {
   EXPECT_EQ(Rows("tbclientes", "CODCLI").size(), 5u);
 
   // "Completo" on an empty table: the message and no preview.
-  ListingDialog* e = Dialog("13_0");
+  RecordListingDialog* e = Dialog("13_0");
   tq::data::Table t("Tramelquin2007", "tbdespesa.db");
   t.Open();
   t.EmptyTable();
@@ -299,8 +299,8 @@ TEST_F(ListingDialogTest, RefusalsAndTheStateTheyLeave) {
 
 // Range choices enable their edits; Limpar and Retornar reset everything but
 // the order; activation puts today's date back.
-TEST_F(ListingDialogTest, RangeChoicesAndReset) {
-  ListingDialog* d = Dialog("12_0");
+TEST_F(RecordListingDialogTest, RangeChoicesAndReset) {
+  RecordListingDialog* d = Dialog("12_0");
   d->ShowForm();
   const QString today = Today();
   EXPECT_EQ(d->Lbdata->text(), today);
@@ -346,7 +346,7 @@ TEST_F(ListingDialogTest, RangeChoicesAndReset) {
   QApplication::setActiveWindow(d);
   d->Eddata1->setFocus();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Ano incorreto!"});
-  ListingDialog* c = Dialog("11_0");
+  RecordListingDialog* c = Dialog("11_0");
   c->ShowForm();
   c->Ed2->setChecked(true);
   c->Eddata2->SetText("10/10/2101");
@@ -363,7 +363,7 @@ TEST_F(ListingDialogTest, RangeChoicesAndReset) {
 
 // The record windows' Imprimir shows their listing dialog: the client's
 // modelessly, the expense types' modally.
-TEST_F(ListingDialogTest, RecordWindowsShowTheirListing) {
+TEST_F(RecordListingDialogTest, RecordWindowsShowTheirListing) {
   client->ShowForm();
   client->Btn_Imprimir->click();
   EXPECT_TRUE(Dialog("11_0")->isVisible());
@@ -379,8 +379,8 @@ TEST_F(ListingDialogTest, RecordWindowsShowTheirListing) {
 
 // The default path's folder does not exist yet: it is made when the file is
 // written; a path in another missing folder fails in the writer.
-TEST_F(ListingDialogTest, DefaultFolderIsMadeWhenTheFileIsWritten) {
-  ListingDialog* d = Dialog("13_0");
+TEST_F(RecordListingDialogTest, DefaultFolderIsMadeWhenTheFileIsWritten) {
+  RecordListingDialog* d = Dialog("13_0");
   d->ShowForm();
   const auto reports = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios");
   ASSERT_FALSE(std::filesystem::exists(reports));

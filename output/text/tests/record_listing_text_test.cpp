@@ -5,7 +5,7 @@
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "output/tests/output_testing.h"
-#include "output/text/listing_text.h"
+#include "output/text/record_listing_text.h"
 #include "output/text/text_output.h"
 #include "platform/data/table.h"
 #include "platform/report/layout.h"
@@ -89,15 +89,15 @@ struct Ends {
   }
 };
 
-const ListingTextMember& Member(const std::string& code) {
-  const ListingTextMember* m = FindListingTextMember(code);
+const RecordListingTextMember& Member(const std::string& code) {
+  const RecordListingTextMember* m = FindRecordListingTextMember(code);
   if (!m) throw std::logic_error("no member " + code);
   return *m;
 }
 
 // The four members to a text file: bytes, the completion message, and the
 // end (the registration listings keep their dialog; "61_0" closes and shows).
-TEST(ListingText, GoldenFilesOfTheFourListings) {
+TEST(RecordListingText, GoldenFilesOfTheFourListings) {
   struct Case {
     const char* code;
     const std::vector<std::string>* fields;
@@ -118,7 +118,7 @@ TEST(ListingText, GoldenFilesOfTheFourListings) {
     Ends ends;
     auto rows = Source(*c.fields, c.rows);
     int deactivated = 0;
-    WriteListingText(Member(c.code), ends.Choice(2, (f.root() / "lista").string()), rows, FullCompany(),
+    WriteRecordListingText(Member(c.code), ends.Choice(2, (f.root() / "lista").string()), rows, FullCompany(),
                      [&] { ++deactivated; });
     EXPECT_EQ(ReadBytes(f.root() / "lista.txt"), Golden(std::string("text/tests/golden/") + c.golden)) << c.golden;
     ASSERT_EQ(boxes.count(), 1u) << c.golden;
@@ -132,14 +132,14 @@ TEST(ListingText, GoldenFilesOfTheFourListings) {
 // Control characters stored in a text (a form feed, an escape, a tab) print
 // as '?', as a character without a Windows-1252 byte does: they neither
 // eject a page nor reach the printer as codes.
-TEST(ListingText, ControlCharactersOfStoredTextsPrintVisibly) {
+TEST(RecordListingText, ControlCharactersOfStoredTextsPrintVisibly) {
   WriterFixture f;
   tq::ui::MessageBoxRecorder boxes;
   Ends ends;
   Fields client = kClient1;
   client[1].second = "ALFA\fCOMERCIO\x1b@LTDA\tME";  // RAZAOSOCIAL
   auto rows = Source(kClientFields, {client});
-  WriteListingText(Member("11_0"), ends.Choice(1), rows, FullCompany());
+  WriteRecordListingText(Member("11_0"), ends.Choice(1), rows, FullCompany());
   const std::string port = ReadBytes(f.portFile());
   EXPECT_NE(port.find("ALFA?COMERCIO?@LTDA?ME"), std::string::npos) << port;
   EXPECT_EQ(std::count(port.begin(), port.end(), '\x0c'), 1) << "the final form feed alone";
@@ -167,7 +167,7 @@ std::vector<int> PageLines(const std::string& bytes) {
 // "13_0" and "61_0" keep a page within a 66-line form (28 rows on the first
 // page, 32 on the next), where the same listing in a file has only the final
 // form feed.
-TEST(ListingText, PrinterPortPagesFitTheForm) {
+TEST(RecordListingText, PrinterPortPagesFitTheForm) {
   WriterFixture f;
   tq::ui::MessageBoxRecorder boxes;
   Ends ends;
@@ -178,7 +178,7 @@ TEST(ListingText, PrinterPortPagesFitTheForm) {
     seven.push_back(r);
   }
   auto clients = Source(kClientFields, seven);
-  WriteListingText(Member("11_0"), ends.Choice(1), clients, FullCompany());
+  WriteRecordListingText(Member("11_0"), ends.Choice(1), clients, FullCompany());
   EXPECT_EQ(ReadBytes(f.portFile()), Golden("text/tests/golden/listing_clients_port7.txt"));
   EXPECT_TRUE(boxes.empty());
 
@@ -187,7 +187,7 @@ TEST(ListingText, PrinterPortPagesFitTheForm) {
     for (int i = 1; i <= 93; ++i)
       rows.push_back({{"COD", std::to_string(i)}, {"CODIGO", std::to_string(i)}, {"DATA", "01/02/2026"}});
     auto source = Source(std::string(code) == "13_0" ? kExpenseFields : kEntryTypeFields, rows);
-    WriteListingText(Member(code), ends.Choice(1), source, FullCompany());
+    WriteRecordListingText(Member(code), ends.Choice(1), source, FullCompany());
     const std::string port = ReadBytes(f.portFile());
     // 8 header lines, 28 records of 2 lines and the form feed: 65 lines;
     // then the empty line, 32 records and the form feed: 66, twice; the 93rd
@@ -195,7 +195,7 @@ TEST(ListingText, PrinterPortPagesFitTheForm) {
     EXPECT_EQ(PageLines(port), (std::vector<int>{65, 66, 66, 4})) << code;
     for (int lines : PageLines(port)) EXPECT_LE(lines, 66) << code;
     source.First();
-    WriteListingText(Member(code), ends.Choice(2, (f.root() / "l").string()), source, FullCompany());
+    WriteRecordListingText(Member(code), ends.Choice(2, (f.root() / "l").string()), source, FullCompany());
     const std::string file = ReadBytes(f.root() / "l.txt");
     EXPECT_EQ(std::count(file.begin(), file.end(), '\x0c'), 1) << code;
   }
@@ -203,7 +203,7 @@ TEST(ListingText, PrinterPortPagesFitTheForm) {
 
 // Whatever the values (each field filled to its declared size), no line of
 // any listing runs past the 160 columns of the printed line.
-TEST(ListingText, EveryLineStaysWithin160Columns) {
+TEST(RecordListingText, EveryLineStaysWithin160Columns) {
   WriterFixture f;
   tq::testing::DeclareProgramTables();
   tq::ui::MessageBoxRecorder boxes;
@@ -223,7 +223,7 @@ TEST(ListingText, EveryLineStaysWithin160Columns) {
     }
     tq::report::RowsSource rows(fields, {values, values});
     CompanyRow company = FullCompany();
-    WriteListingText(Member(code), ends.Choice(2, (f.root() / "l").string()), rows, company);
+    WriteRecordListingText(Member(code), ends.Choice(2, (f.root() / "l").string()), rows, company);
     const std::string bytes = ReadBytes(f.root() / "l.txt");
     size_t pos = 0;
     int lines = 0;
@@ -240,7 +240,7 @@ TEST(ListingText, EveryLineStaysWithin160Columns) {
 
 // The driver window takes an observation of 50 characters: the driver's
 // situation (ATIVO, BLOQUEADO) still prints whole, within the 160 columns.
-TEST(ListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
+TEST(RecordListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
   WriterFixture f;
   tq::ui::MessageBoxRecorder boxes;
   Ends ends;
@@ -248,7 +248,7 @@ TEST(ListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
   auto rows = Source(kDriverFields, {{{"COD", "000003"}, {"NOME", "CARLOS"}, {"OBSERVACAO", observation},
                                       {"VALOR", "1234,56"}, {"SALARIO", "12345,67"}, {"SITUACAO", "BLOQUEADO"},
                                       {"DATA", "07/01/2026"}}});
-  WriteListingText(Member("12_0"), ends.Choice(2, (f.root() / "l").string()), rows, FullCompany());
+  WriteRecordListingText(Member("12_0"), ends.Choice(2, (f.root() / "l").string()), rows, FullCompany());
   const std::string bytes = ReadBytes(f.root() / "l.txt");
   EXPECT_NE(bytes.find(observation), std::string::npos);
   EXPECT_NE(bytes.find("Situacao do cliente : BLOQUEADO"), std::string::npos) << bytes;
@@ -298,7 +298,7 @@ class FakeDialog : public QWidget, public tq::core::FormTables {
 // Through the writer's entry point: the rows of the dialog's Query1 or of
 // the data module's TBCadLanc, the company row of the data module, the
 // datasets inactive at the end.
-TEST(ListingText, DocumentsThroughTheEntryPoint) {
+TEST(RecordListingText, DocumentsThroughTheEntryPoint) {
   WriterFixture f;
   tq::testing::DeclareProgramTables();
   tq::ui::MessageBoxRecorder boxes;
@@ -320,7 +320,7 @@ TEST(ListingText, DocumentsThroughTheEntryPoint) {
   add("tbdespesa.db", kExpense1);
   add("tbcadlanc.db", {{"Descricao", "ALUGUEL"}, {"DATA", "03/01/2026"}});
 
-  RegisterListingTextDocuments();  // other tests of this program put stand-ins in their place
+  RegisterRecordListingTextDocuments();  // other tests of this program put stand-ins in their place
   FakeDialog dialog("TBDespesa", "tbdespesa.db", "Select * from TBDespesa Order By Cod");
   tq::core::SetForm("TTramelquin0013_2", &dialog);
   dialog.table_.Open();

@@ -1,4 +1,4 @@
-#include "registrations/listing_dialogs.h"
+#include "registrations/record_listing_dialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,16 +15,17 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 
 namespace tq::registrations {
 
 using namespace tq::forms;
 
-ListingDialog* Tramelquin0011_2 = nullptr;
-ListingDialog* Tramelquin0012_2 = nullptr;
-ListingDialog* Tramelquin0013_2 = nullptr;
+RecordListingDialog* Tramelquin0011_2 = nullptr;
+RecordListingDialog* Tramelquin0012_2 = nullptr;
+RecordListingDialog* Tramelquin0013_2 = nullptr;
 
-ListingDescription ClientListing() {
+RecordListingDescription ClientListing() {
   return {"11_0",
           "TBCliente",
           "tbclientes.DB",
@@ -40,7 +41,7 @@ ListingDescription ClientListing() {
           DateCheckVariant::Basic};
 }
 
-ListingDescription DriverListing() {
+RecordListingDescription DriverListing() {
   return {"12_0",
           "TBMotociclista",
           "tbmotociclista.DB",
@@ -53,7 +54,7 @@ ListingDescription DriverListing() {
           DateCheckVariant::YearRange};
 }
 
-ListingDescription ExpenseTypeListing() {
+RecordListingDescription ExpenseTypeListing() {
   return {"13_0",
           "TBDespesa",
           "tbdespesa.DB",
@@ -63,7 +64,7 @@ ListingDescription ExpenseTypeListing() {
           DateCheckVariant::YearRange};
 }
 
-ListingDialog::ListingDialog(ListingDescription description, QWidget* parent)
+RecordListingDialog::RecordListingDialog(RecordListingDescription description, QWidget* parent)
     : OutputChoiceDialog(description.code, parent),
       Query1("Tramelquin2007", "Select * from " + description.selectFrom),
       desc_(std::move(description)),
@@ -98,7 +99,7 @@ ListingDialog::ListingDialog(ListingDescription description, QWidget* parent)
 
   Ed_Ord = new QComboBox(this);
   Ed_Ord->setObjectName(QStringLiteral("Ed_Ord"));
-  for (const ListingOrder& o : desc_.orders) Ed_Ord->addItem(o.caption);
+  for (const RecordListingOrder& o : desc_.orders) Ed_Ord->addItem(o.caption);
   Ed_Ord->setCurrentIndex(-1);  // no item chosen at start
   tq::ui::InstallEnterAsTab(Ed_Ord);
 
@@ -135,51 +136,51 @@ ListingDialog::ListingDialog(ListingDescription description, QWidget* parent)
   SetCodes(false);
 }
 
-ListingDialog::~ListingDialog() = default;
+RecordListingDialog::~RecordListingDialog() = default;
 
-void ListingDialog::FormActivate() {
+void RecordListingDialog::FormActivate() {
   refresh_.InstallAsActivationHandler();
   OutputChoiceDialog::FormActivate();
-  Eddata1->SetText(Today());
-  Eddata2->SetText(Today());
+  Eddata1->SetText(tq::ui::TodayText());
+  Eddata2->SetText(tq::ui::TodayText());
 }
 
-void ListingDialog::FormShow() { FormRefresh(); }
+void RecordListingDialog::FormShow() { FormRefresh(); }
 
-void ListingDialog::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }
+void RecordListingDialog::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }
 
-void ListingDialog::SetDates(bool enabled) {
-  Eddata1->SetText(Today());
-  Eddata2->SetText(Today());
+void RecordListingDialog::SetDates(bool enabled) {
+  Eddata1->SetText(tq::ui::TodayText());
+  Eddata2->SetText(tq::ui::TodayText());
   Eddata1->setEnabled(enabled);
   Eddata2->setEnabled(enabled);
 }
 
-void ListingDialog::SetCodes(bool enabled) {
+void RecordListingDialog::SetCodes(bool enabled) {
   Edcod1->clear();
   Edcod2->clear();
   Edcod1->setEnabled(enabled);
   Edcod2->setEnabled(enabled);
 }
 
-void ListingDialog::Ed1Click() {
+void RecordListingDialog::Ed1Click() {
   SetDates(false);
   SetCodes(false);
 }
 
-void ListingDialog::Ed2Click() {
+void RecordListingDialog::Ed2Click() {
   SetDates(true);
   SetCodes(false);
   Eddata1->setFocus();
 }
 
-void ListingDialog::Ed3Click() {
+void RecordListingDialog::Ed3Click() {
   SetDates(false);
   SetCodes(true);
   Edcod1->setFocus();
 }
 
-void ListingDialog::ClearDialog() {
+void RecordListingDialog::ClearDialog() {
   SetDates(false);
   SetCodes(false);
   for (QRadioButton* b : {Ed1, Ed2, Ed3}) {
@@ -192,13 +193,13 @@ void ListingDialog::ClearDialog() {
   Query1.Close();
 }
 
-std::string ListingDialog::OrderField() const {
+std::string RecordListingDialog::OrderField() const {
   const int i = Ed_Ord->currentIndex();
   if (i < 0 || i >= static_cast<int>(desc_.orders.size())) return desc_.keyField;
   return desc_.orders[static_cast<size_t>(i)].field;
 }
 
-bool ListingDialog::RunQuery() {
+bool RecordListingDialog::RunQuery() {
   const bool period = Ed2->isChecked(), codes = Ed3->isChecked();
   auto refuse = [&] {
     ShowAttention(QString::fromUtf8(kMsgNoRows));
@@ -246,28 +247,28 @@ bool ListingDialog::RunQuery() {
   return true;
 }
 
-void ListingDialog::Btn_ImprimirClick() {
+void RecordListingDialog::Btn_ImprimirClick() {
   if (!Ed1->isChecked() && !Ed2->isChecked() && !Ed3->isChecked()) {
-    ShowAttention(QString::fromUtf8(kMsgChooseListing));
+    ShowAttention(QString::fromUtf8(kMsgChooseRecordListing));
     return;
   }
   if (RunQuery()) DispatchDocument();
 }
 
-tq::data::Table* ListingDialog::FormTable(const std::string& name) {
+tq::data::Table* RecordListingDialog::FormTable(const std::string& name) {
   return name == desc_.tableObject ? &table_ : nullptr;
 }
 
-tq::data::Query* ListingDialog::FormQuery(const std::string& name) {
+tq::data::Query* RecordListingDialog::FormQuery(const std::string& name) {
   return name == "Query1" ? &Query1 : nullptr;
 }
 
-void RegisterListingDialogs() {
-  auto add = [](ListingDescription (*describe)(), ListingDialog*& global) {
-    const ListingDescription d = describe();
+void RegisterRecordListingDialogs() {
+  auto add = [](RecordListingDescription (*describe)(), RecordListingDialog*& global) {
+    const RecordListingDescription d = describe();
     const std::string dialog = tq::output::FindDocument(d.code)->dialog;
     RegisterOutputChoiceDialog(dialog, [describe, &global](QWidget* owner) {
-      global = new ListingDialog(describe(), owner);
+      global = new RecordListingDialog(describe(), owner);
       return global;
     });
   };

@@ -1,4 +1,4 @@
-#include "output/text/listing_text.h"
+#include "output/text/record_listing_text.h"
 
 #include "output/text/text_output.h"
 #include "output/window_data.h"
@@ -10,16 +10,16 @@
 namespace tq::output::text {
 namespace {
 
-using Kind = ListingPiece::Kind;
-constexpr ListingPiece T(const char* text) { return {Kind::Text, text, 0, 0}; }
-constexpr ListingPiece F(const char* field, int width = 0, int cut = 0) {
+using Kind = RowPiece::Kind;
+constexpr RowPiece T(const char* text) { return {Kind::Text, text, 0, 0}; }
+constexpr RowPiece F(const char* field, int width = 0, int cut = 0) {
   return {Kind::Field, field, width, cut};
 }
-constexpr ListingPiece M(const char* field, int width) { return {Kind::Money, field, width, 0}; }
+constexpr RowPiece M(const char* field, int width) { return {Kind::Money, field, width, 0}; }
 
 // An address block of the client listing: the line "End.: ...", the line
 // "CEP : ..." and the contact, for block `n` ("1" administrative, "2" billing).
-std::vector<std::vector<ListingPiece>> ClientAddress(bool billing) {
+std::vector<std::vector<RowPiece>> ClientAddress(bool billing) {
   if (!billing)
     return {{T("End.: "), F("ENDERECO1", 60), T(" - Bairro: "), F("BAIRRO1", 30), T(" - Cid.: "),
              F("CIDADE1", 30), T(" - UF: "), F("UF1")},
@@ -35,8 +35,8 @@ std::vector<std::vector<ListingPiece>> ClientAddress(bool billing) {
           {T("Contato : "), F("CONTATO2")}};
 }
 
-std::vector<ListingTextMember> BuildMembers() {
-  std::vector<std::vector<ListingPiece>> client = {
+std::vector<RecordListingTextMember> BuildMembers() {
+  std::vector<std::vector<RowPiece>> client = {
       {T("Cliente : "), F("CODCLI", 6), T(" - "), F("RAZAOSOCIAL", 68, 68), T(" - CNPJ/CPF : "),
        F("CNPJ", 20), T(" - Insc.Est./RG : "), F("INSCREST")},
       {T("Nome fantasia : "), F("NOMEFAN", 60), T(" - e-mail : "), F("EMAIL")},
@@ -55,7 +55,7 @@ std::vector<ListingTextMember> BuildMembers() {
   // line: their tails (CNH and category; situation and date of the last
   // change) stand on lines of their own under them, so an observation of
   // the window's 50 characters still leaves the situation on the page.
-  std::vector<std::vector<ListingPiece>> driver = {
+  std::vector<std::vector<RowPiece>> driver = {
       {T("Motoboy: "), F("COD", 6), T(" - "), F("NOME", 60), T(" - CPF: "), F("CPF", 18),
        T(" - RG: "), F("RG")},
       {T("No. da CNH: "), F("CNH", 15), T(" - Categoria: "), F("CATEGORIA")},
@@ -71,7 +71,7 @@ std::vector<ListingTextMember> BuildMembers() {
       {T("Situacao do cliente : "), F("SITUACAO", 10), T(" - Data da ultima alteracao: "), F("DATA")}};
 
   auto codeLine = [](const char* code, const char* description) {
-    return std::vector<std::vector<ListingPiece>>{{T("Codigo : "), F(code, 6), T(" - "),
+    return std::vector<std::vector<RowPiece>>{{T("Codigo : "), F(code, 6), T(" - "),
                                                    F(description, 45),
                                                    T(" - Data da ultima alteracao : "), F("DATA")}};
   };
@@ -93,7 +93,7 @@ std::vector<ListingTextMember> BuildMembers() {
 
 }  // namespace
 
-std::string ListingPieceText(const ListingPiece& p, tq::report::DataSource& rows) {
+std::string RowPieceText(const RowPiece& p, tq::report::DataSource& rows) {
   if (p.kind == Kind::Text) return p.text;
   std::string v = rows.Eof() ? std::string() : rows.FieldText(p.text);
   if (p.kind == Kind::Money) v = tq::values::MoneyText(v);
@@ -102,18 +102,18 @@ std::string ListingPieceText(const ListingPiece& p, tq::report::DataSource& rows
   return p.right ? RightColumn(v, p.width) : LeftColumn(v, p.width);
 }
 
-const std::vector<ListingTextMember>& ListingTextMembers() {
-  static const std::vector<ListingTextMember> members = BuildMembers();
+const std::vector<RecordListingTextMember>& RecordListingTextMembers() {
+  static const std::vector<RecordListingTextMember> members = BuildMembers();
   return members;
 }
 
-const ListingTextMember* FindListingTextMember(const std::string& code) {
-  for (const auto& m : ListingTextMembers())
+const RecordListingTextMember* FindRecordListingTextMember(const std::string& code) {
+  for (const auto& m : RecordListingTextMembers())
     if (code == m.code) return &m;
   return nullptr;
 }
 
-void WriteListingText(const ListingTextMember& member, const OutputChoice& choice,
+void WriteRecordListingText(const RecordListingTextMember& member, const OutputChoice& choice,
                       tq::report::DataSource& rows, const CompanyRow& company,
                       const std::function<void()>& deactivate) {
   TextOutput out;
@@ -130,7 +130,7 @@ void WriteListingText(const ListingTextMember& member, const OutputChoice& choic
     }
     for (const auto& pieces : member.lines) {
       std::string line = kSI;
-      for (const ListingPiece& p : pieces) line += ListingPieceText(p, rows);
+      for (const RowPiece& p : pieces) line += RowPieceText(p, rows);
       out.Line(FitLine(line));
     }
     out.Line(SeparatorLine());
@@ -140,7 +140,7 @@ void WriteListingText(const ListingTextMember& member, const OutputChoice& choic
   FinishTextOutput(out, member.code, choice, deactivate);
 }
 
-void ListingText(const ListingTextMember& member, const OutputChoice& choice) {
+void RecordListingText(const RecordListingTextMember& member, const OutputChoice& choice) {
   const std::string window = member.sourceWindow;
   auto deactivate = [&] {
     for (const char* name : member.deactivate) {
@@ -155,17 +155,17 @@ void ListingText(const ListingTextMember& member, const OutputChoice& choice) {
     table.SetIndexFieldNames(member.sourceOrder);
     table.Open();
     tq::report::DatasetSource<tq::data::Table> rows(table);
-    WriteListingText(member, choice, rows, company, deactivate);
+    WriteRecordListingText(member, choice, rows, company, deactivate);
   } else {
     tq::data::Query& query = WindowQuery(window, member.source);
     tq::report::DatasetSource<tq::data::Query> rows(query);
-    WriteListingText(member, choice, rows, company, deactivate);
+    WriteRecordListingText(member, choice, rows, company, deactivate);
   }
 }
 
-void RegisterListingTextDocuments() {
-  for (const ListingTextMember& m : ListingTextMembers())
-    RegisterDocument(kText, m.code, [&m](const OutputChoice& c) { ListingText(m, c); });
+void RegisterRecordListingTextDocuments() {
+  for (const RecordListingTextMember& m : RecordListingTextMembers())
+    RegisterDocument(kText, m.code, [&m](const OutputChoice& c) { RecordListingText(m, c); });
 }
 
 }  // namespace tq::output::text

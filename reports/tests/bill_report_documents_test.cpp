@@ -1,4 +1,4 @@
-// The invoice, account and slip lists on each of their outputs, over the
+// The bill reports on each of their outputs, over the
 // shared fixture: text files byte for byte against golden files derived by
 // hand from the text Parts' columns, and no line past the form's 160
 // columns; the printer port's pages; HTML parsed with xmllint; the preview's
@@ -65,7 +65,7 @@ const Document& Doc(const std::string& code) {
   throw std::invalid_argument(code);
 }
 
-class ListDocumentsTest : public ReportsTest {
+class BillReportDocumentsTest : public ReportsTest {
  public:
   // Prints `code` over March 2026 to the dialog's item (3 text file, 2 HTML,
   // 1 printer port, 0 preview); returns the file written.
@@ -84,7 +84,7 @@ class ListDocumentsTest : public ReportsTest {
   std::filesystem::path Produce(const std::string& code, int item) { return Produce(code, Doc(code).inputs, item); }
 };
 
-TEST_F(ListDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
+TEST_F(BillReportDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
   for (const Document& d : Documents()) {
     SCOPED_TRACE(d.golden);
     const auto file = Produce(d.code, d.inputs, 3);
@@ -98,7 +98,7 @@ TEST_F(ListDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
   }
 }
 
-TEST_F(ListDocumentsTest, NoTextLinePassesTheFormsEdge) {
+TEST_F(BillReportDocumentsTest, NoTextLinePassesTheFormsEdge) {
   // The longest texts the tables hold: an 80-character name, a 25-character
   // nosso número, amounts of eleven characters and more, instalments "99/99".
   const std::string name80(80, 'N');
@@ -127,7 +127,7 @@ TEST_F(ListDocumentsTest, NoTextLinePassesTheFormsEdge) {
   }
 }
 
-TEST_F(ListDocumentsTest, ThePrinterPortPagesTheRows) {
+TEST_F(BillReportDocumentsTest, ThePrinterPortPagesTheRows) {
   const auto port = folder->folder().root() / "lpt1.prn";
   folder->folder().SetSetting("ports", "LPT1", port.string());
   // 96 open slips in the period (93 more than the fixture's three).
@@ -174,7 +174,7 @@ TEST_F(ListDocumentsTest, ThePrinterPortPagesTheRows) {
   }
 }
 
-TEST_F(ListDocumentsTest, DefaultPathsGetTheirFolderWhenTheFileIsWritten) {
+TEST_F(BillReportDocumentsTest, DefaultPathsGetTheirFolderWhenTheFileIsWritten) {
   // The receivables report's default path: C:\Tramelquin2007\Relatorios\Rel15,
   // in a folder nothing made before.
   const auto reports = folder->folder().driveC() / "Tramelquin2007" / "Relatorios";
@@ -198,7 +198,7 @@ TEST_F(ListDocumentsTest, DefaultPathsGetTheirFolderWhenTheFileIsWritten) {
   }
 }
 
-TEST_F(ListDocumentsTest, HtmlFilesReadFieldByField) {
+TEST_F(BillReportDocumentsTest, HtmlFilesReadFieldByField) {
   struct HtmlCase {
     const char* code;
     const char* title;
@@ -270,7 +270,7 @@ TEST_F(ListDocumentsTest, HtmlFilesReadFieldByField) {
   }
 }
 
-TEST_F(ListDocumentsTest, HtmlEscapesDataTexts) {
+TEST_F(BillReportDocumentsTest, HtmlEscapesDataTexts) {
   tq::testing::AddRow("tbboleto", {{"NumDoc", "40000"}, {"NossNum", "<b>40000</b>"}, {"CodCli", "000001"},
                                    {"Cliente", "A&B \"C\" <script>"}, {"Vencimento", "02/03/2026"},
                                    {"ValorDoc", "1"}, {"Status", "NAO"}});
@@ -282,7 +282,7 @@ TEST_F(ListDocumentsTest, HtmlEscapesDataTexts) {
   EXPECT_EQ(XPath(f, "//table//tr[3]/td[2]"), "<b>40000</b>");
 }
 
-TEST_F(ListDocumentsTest, PreviewPageModelsAndPdf) {
+TEST_F(BillReportDocumentsTest, PreviewPageModelsAndPdf) {
   struct PreviewCase {
     const char* code;
     const char* title;   // QRLabel1
@@ -348,7 +348,7 @@ TEST_F(ListDocumentsTest, PreviewPageModelsAndPdf) {
   }
 }
 
-TEST_F(ListDocumentsTest, PreviewColumnsStandWhereTheLayoutsPutThem) {
+TEST_F(BillReportDocumentsTest, PreviewColumnsStandWhereTheLayoutsPutThem) {
   // Receivables print the client's name under "Descrição do Lançamento",
   // payables the entry type; an open entry has no payment date.
   Produce("4c_0", 0);

@@ -1,4 +1,4 @@
-// The listings in the print preview: clients "11_0", drivers "12_0", expense
+// The record listings in the print preview: clients "11_0", drivers "12_0", expense
 // types "13_0" and cash-entry types "61_0". One family: a description table
 // of their layouts, one routine that builds and previews any member.
 #pragma once
@@ -12,7 +12,7 @@
 namespace tq::output::preview {
 
 // A caption or a bound field of a layout line.
-struct ListingCell {
+struct RecordListingCell {
   const char* text;  // the caption, or the bound field's name
   double x;          // mm from the band's left edge
   bool field = false;
@@ -21,12 +21,12 @@ struct ListingCell {
   const char* mask = "";  // a bound field's number mask ("##0.00" for money)
 };
 
-struct ListingLine {
+struct RecordListingLine {
   double y;  // mm from the band's top
-  std::vector<ListingCell> cells;
+  std::vector<RecordListingCell> cells;
 };
 
-struct ListingPreviewMember {
+struct RecordListingPreviewMember {
   const char* code;
   const char* layout;       // layout class "TTramelquin0011_3"
   const char* report;       // report "QRCliente"
@@ -36,11 +36,11 @@ struct ListingPreviewMember {
   const char* title;
   double titleX, titleY, titleSize;
   std::vector<double> companyX;  // x of QRLFan, QRLEnd, QRLBair, QRLFone, QRLSite
-  std::vector<ListingLine> headings;
+  std::vector<RecordListingLine> headings;
   std::vector<double> headingRules;  // y of rules across the title band
   // Detail band: one block per row.
   double detailBand, detailSize;
-  std::vector<ListingLine> detail;
+  std::vector<RecordListingLine> detail;
   std::vector<double> detailRules;
   // Page footer: date and time, the page number.
   double footerBand, footerSize, dateTimeX;
@@ -56,16 +56,16 @@ struct ListingPreviewMember {
   const char* sourceOrder;
 };
 
-const std::vector<ListingPreviewMember>& ListingPreviewMembers();
-const ListingPreviewMember* FindListingPreviewMember(const std::string& code);
+const std::vector<RecordListingPreviewMember>& RecordListingPreviewMembers();
+const RecordListingPreviewMember* FindRecordListingPreviewMember(const std::string& code);
 
 // The member's layout: made on first use and kept (it keeps its captions and
 // logo between documents, as every layout does).
-tq::report::Layout& ListingLayout(const ListingPreviewMember& member);
+tq::report::Layout& RecordListingLayout(const RecordListingPreviewMember& member);
 
 // The document branch: the company header and the logo into the layout, the
 // rows from the member's source, the modal preview, the end of the document.
-void ListingPreview(const ListingPreviewMember& member, const OutputChoice& choice);
-void RegisterListingPreviewDocuments();
+void RecordListingPreview(const RecordListingPreviewMember& member, const OutputChoice& choice);
+void RegisterRecordListingPreviewDocuments();
 
 }  // namespace tq::output::preview

@@ -9,7 +9,7 @@
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
-#include "output/preview/listing_preview.h"
+#include "output/preview/record_listing_preview.h"
 #include "output/preview/preview_filler.h"
 #include "output/tests/output_testing.h"
 #include "platform/data/table.h"
@@ -27,14 +27,14 @@ using tq::report::TextItem;
 // Layout measures as the layouts give them (mm); the paper's margins are 10 mm.
 constexpr double kLeft = 10, kTop = 10;
 
-const ListingPreviewMember& Member(const std::string& code) {
-  const ListingPreviewMember* m = FindListingPreviewMember(code);
+const RecordListingPreviewMember& Member(const std::string& code) {
+  const RecordListingPreviewMember* m = FindRecordListingPreviewMember(code);
   if (!m) throw std::logic_error("no member " + code);
   return *m;
 }
 
 PageModel RunLayout(const std::string& code, tq::report::DataSource& rows) {
-  tq::report::Layout& layout = ListingLayout(Member(code));
+  tq::report::Layout& layout = RecordListingLayout(Member(code));
   LayoutCompanyHeader(layout, FullCompany(), code);
   layout.data = &rows;
   tq::report::RunOptions at;
@@ -81,7 +81,7 @@ tq::report::RowsSource Clients(int count, const std::string& field = {}, const s
 // The client listing on Letter paper: the company header and the title in the
 // title band, one 54.8 mm block per client with every caption and field at
 // its place, four blocks a page, the page footer.
-TEST(ListingPreview, ClientListingPageModel) {
+TEST(RecordListingPreview, ClientListingPageModel) {
   auto rows = Clients(5);
   const PageModel m = RunLayout("11_0", rows);
   EXPECT_EQ(m.title, "Listagem de clientes");
@@ -146,7 +146,7 @@ TEST(ListingPreview, ClientListingPageModel) {
 
 // The other three members: title, column headings, the first detail line,
 // rows per page and the page footer.
-TEST(ListingPreview, DriverExpenseAndEntryTypeLayouts) {
+TEST(RecordListingPreview, DriverExpenseAndEntryTypeLayouts) {
   struct Case {
     const char* code;
     std::vector<std::string> fields;
@@ -209,7 +209,7 @@ TEST(ListingPreview, DriverExpenseAndEntryTypeLayouts) {
 }
 
 // The client listing written to PDF and read back with pdftotext.
-TEST(ListingPreview, ClientListingAsPdf) {
+TEST(RecordListingPreview, ClientListingAsPdf) {
   WriterFixture f;
   auto rows = Clients(5);
   const PageModel m = RunLayout("11_0", rows);
@@ -317,13 +317,13 @@ class FakeWindow : public QWidget, public tq::core::FormTables {
 // leaves the dialog open; the entry-type listing previews the window's own
 // table (opened for it when closed, in description order), then closes its
 // dialog and shows the window.
-TEST(ListingPreview, DocumentsThroughTheEntryPoint) {
+TEST(RecordListingPreview, DocumentsThroughTheEntryPoint) {
   WriterFixture f;
   tq::testing::DeclareProgramTables();
   tq::core::TDataModule1 dm;
   tq::core::TDataModule1* previous = tq::core::DataModule1;
   tq::core::DataModule1 = &dm;
-  RegisterListingPreviewDocuments();
+  RegisterRecordListingPreviewDocuments();
   auto add = [](const char* table, const std::vector<std::pair<const char*, const char*>>& row) {
     tq::data::Table t("Tramelquin2007", table);
     t.Open();

@@ -1,0 +1,68 @@
+// The bill reports ("49_01" to "4f_02"): the bills the company issued or
+// owes, listed by period or by client — instalments (duplicatas) open, paid
+// or issued, receivables and payables, slips (boletos) open or paid. One family of one shape on each writer: a description table per
+// writer and one routine that renders any member of it. What a member reads
+// of its window (the window, its table object, whether it names a client)
+// comes from the report window's description of its code
+// (reports/report_windows.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "output/html/html_output.h"
+#include "output/text/record_listing_text.h"
+#include "output/writers.h"
+
+namespace tq::reports {
+
+// ---------------------------------------------------------------- text
+
+struct BillReportTextMember {
+  const char* code;          // its window: Eddata1, Eddata2 (Edcodcli, Edcliente), Query1
+  std::string title;         // the title line's text, its leading blanks included
+  std::string columnHeader;  // after SI
+  std::vector<tq::output::text::RowPiece> row;  // the row line after SI
+  const char* amountField;                      // summed as printed
+  const char* totalLabel;
+  int firstPage, nextPage;  // F and N of CountRow (printer port only)
+};
+
+const std::vector<BillReportTextMember>& BillReportTextMembers();
+void WriteBillReportText(const BillReportTextMember& member, const tq::output::OutputChoice& choice);
+
+// ---------------------------------------------------------------- HTML
+
+struct BillReportColumn {
+  tq::output::html::HtmlColumn html;
+  const char* field;
+  bool money;  // the money format; else the text as it stands
+};
+
+struct BillReportHtmlMember {
+  const char* code;
+  const char* titleLine;  // "<head><title>...</title></head>"
+  const char* heading;    // the text of <h1 align="center">
+  int tableWidth;
+  std::vector<BillReportColumn> columns;
+  const char* summedField;
+  const char* totalOpening;  // "<div align="left">TOTAL ... : "
+};
+
+const std::vector<BillReportHtmlMember>& BillReportHtmlMembers();
+void WriteBillReportHtml(const BillReportHtmlMember& member, const tq::output::OutputChoice& choice);
+
+// ---------------------------------------------------------------- preview
+
+struct BillReportPreviewMember {
+  const char* code;
+  const char* layout;  // layout class (reports/report_layouts.h)
+};
+
+const std::vector<BillReportPreviewMember>& BillReportPreviewMembers();
+void ShowBillReportPreview(const BillReportPreviewMember& member, const tq::output::OutputChoice& choice);
+
+// Registers the three writers' branches of every member.
+void RegisterBillReportDocuments();
+
+}  // namespace tq::reports

@@ -1,0 +1,25 @@
+#include "reports/window_reading.h"
+
+#include "core/order_totals.h"
+#include "output/window_data.h"
+#include "platform/data/table.h"
+
+namespace tq::reports {
+
+std::string DriverField(const std::string& code, const char* field) {
+  tq::data::Table& t = tq::output::DataModuleTable("TBMotociclista");
+  t.Close();
+  t.Open();
+  const bool found = !code.empty() && t.Locate({"COD"}, {code});
+  std::string value = found ? t.FieldByName(field).AsString() : std::string();
+  t.Close();
+  return value;
+}
+
+std::string Field(tq::data::Query& q, const char* field) { return q.FieldByName(field).AsString(); }
+
+std::string DriverTotal(tq::data::Query& q) {
+  return tq::core::OrderDriverTotal([&q](const char* field) { return Field(q, field); });
+}
+
+}  // namespace tq::reports

@@ -1,0 +1,58 @@
+#include "reports/window_settlement.h"
+
+#include <string>
+
+#include "output/window_data.h"
+#include "platform/data/table.h"
+#include "reports/report_windows.h"
+#include "reports/window_reading.h"
+
+namespace tq::reports {
+
+std::vector<SettlementOrder> SettlementOrders(tq::data::Query& q) {
+  std::vector<SettlementOrder> orders;
+  q.First();
+  if (Field(q, "Comanda").empty()) return orders;
+  for (; !q.Eof(); q.Next())
+    orders.push_back({Field(q, "ValMot"),
+                      {Field(q, "TotHorN"), Field(q, "TotHor50"), Field(q, "TotHor100")},
+                      Field(q, "SeguroM"),
+                      Field(q, "TotTaxaM")});
+  q.First();
+  return orders;
+}
+
+std::vector<SettlementExpense> SettlementExpenses(tq::data::Query& q, const char* keyField) {
+  std::vector<SettlementExpense> items;
+  q.First();
+  if (Field(q, keyField).empty()) return items;
+  for (; !q.Eof(); q.Next()) items.push_back({Field(q, "Data"), Field(q, "Valor")});
+  q.First();
+  return items;
+}
+
+DriverSettlement WindowSettlement(const char* window) {
+  const std::string code = tq::output::WindowControlText(window, "Edcodmot");
+  tq::data::Query& orders = tq::output::WindowQuery(window, "Query1");
+  tq::data::Query& expenses = tq::output::WindowQuery(window, "Query2");
+  const bool rebuild = std::string(window) == ReportWindowClass("45_0");
+  if (rebuild) {
+    tq::data::Table& t = tq::output::WindowTable(window, "TBEntrDesp");
+    t.Close();
+    t.Open();
+    expenses.Close();
+    expenses.SetSQL("SELECT * FROM tbentrdesp WHERE CodMot = :code");
+    expenses.ParamByName("code").SetAsString(code);
+    expenses.Open();
+  }
+  const std::vector<SettlementOrder> o = SettlementOrders(orders);
+  const std::vector<SettlementExpense> e = expenses.Active() ? SettlementExpenses(expenses) : std::vector<SettlementExpense>{};
+  if (rebuild) {
+    tq::output::WindowTable(window, "TBEntrDesp").Close();
+    expenses.Close();
+  }
+  return SettleDriver(o, e, DriverField(code, "VALOR"), tq::output::WindowControlText(window, "Eddata1"),
+                      tq::output::WindowControlText(window, "Eddata2"));
+}
+
+}  // namespace tq::reports

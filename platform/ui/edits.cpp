@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace tq::ui {
 
@@ -190,7 +191,10 @@ Edit::Edit(const QString& name, QWidget* parent) : QLineEdit(parent) { setObject
 // ---------------------------------------------------------------- MaskEdit
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textChanged, this, [this] { Normalize(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
+    Normalize();
+  });
 }
 
 MaskEdit::MaskEdit(const QString& name, const QString& editMask, QWidget* parent)
@@ -468,8 +472,14 @@ bool MaskEdit::HasBlankPlace() const {
   return false;
 }
 
+void MaskEdit::showEvent(QShowEvent* event) {
+  QLineEdit::showEvent(event);
+  if (!hasFocus()) enterAnew_ = true;  // its window shown: the focus it gets then is an entry
+}
+
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  const bool anew = std::exchange(enterAnew_, false);
   if (slots_.empty()) return;
   switch (event->reason()) {
     case Qt::MouseFocusReason:
@@ -482,18 +492,33 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
       deselect();
       setCursorPosition(EntryPosition());
       break;
-    default:  // the window comes back: the cursor stays where it was
+    default:
+      // The window shown, or its text set by code meanwhile: an entry. The
+      // window merely coming back keeps the cursor where it was.
+      if (anew) {
+        deselect();
+        setCursorPosition(EntryPosition());
+      }
       break;
   }
 }
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  if (!placeAfterClick_) return;
-  placeAfterClick_ = false;
+  const bool entering = std::exchange(placeAfterClick_, false);
   if (slots_.empty() || !HasBlankPlace()) return;  // a complete text: the place clicked
+  // Entering, or a click past every filled place (where typing would go
+  // nowhere): the first blank place.
+  if (!entering && FilledFrom(cursorPosition())) return;
   deselect();
   setCursorPosition(EntryPosition());
+}
+
+bool MaskEdit::FilledFrom(int from) const {
+  const QString t = text();
+  for (int i = qMax(from, 0); i < static_cast<int>(slots_.size()) && i < t.size(); ++i)
+    if (slots_[static_cast<std::size_t>(i)].kind != Kind::Literal && t[i] != QChar(' ')) return true;
+  return false;
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
@@ -188,6 +189,63 @@ TEST_F(MaskEntryTest, EnteringPutsTheCursorOnTheFirstBlankOpenPlace) {
   const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
   QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
   EXPECT_GE(mask->cursorPosition(), 7);
+}
+
+// The other ways a mask edit gets the focus: its window shown with the edit
+// focused and filled by code on showing (a report window's "De"), and a
+// second click into the focused edit past its text. Typing goes into the
+// edit either way.
+TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
+  enum class Way { WindowShown, SecondClickAtTheEnd };
+  struct Case {
+    const char* mask;
+    const char* start;
+    Way way;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99:99;1;_", "", Way::SecondClickAtTheEnd, "0830", "08:30"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::SecondClickAtTheEnd, "2024", "12/05/2024"},
+      // (last: the shown windows take the activation from the test's window)
+      {"!99/99/9999;1;_", "13/12/2026", Way::WindowShown, "01012026", "01/01/2026"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::WindowShown, "2024", "12/05/2024"},
+      {"!99:99;1;_", "", Way::WindowShown, "0830", "08:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " '" + c.start + "' way " + std::to_string(int(c.way)));
+    MaskEdit* edit = mask;
+    std::unique_ptr<Form> shown;
+    switch (c.way) {
+      case Way::WindowShown: {
+        shown = std::make_unique<Form>("TTramelquin0081_0");
+        auto* layout = new QVBoxLayout(shown.get());
+        layout->addWidget(new QLineEdit(shown.get()));
+        edit = new MaskEdit("Eddata1", c.mask, shown.get());
+        layout->addWidget(edit);
+        shown->resize(300, 80);
+        shown->ShowForm();
+        edit->setFocus();  // as the window's FormShow does, before it is active
+        edit->setText(c.start);
+        shown->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        break;
+      }
+      case Way::SecondClickAtTheEnd: {
+        before->setFocus();
+        mask->SetEditMask(c.mask);
+        mask->setText(c.start);
+        const QPoint end(mask->width() - 4, mask->height() / 2);
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, end);
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, end);
+        break;
+      }
+    }
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text().toStdString(), c.result);
+    if (shown) shown->Close();
+  }
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

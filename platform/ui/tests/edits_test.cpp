@@ -116,6 +116,47 @@ TEST_F(EditsTest, CaseConversionInsideTheMaskAndRequiredPlaces) {
   EXPECT_TRUE(plate.isComplete());
 }
 
+// A disabled edit holding a text longer than itself shows its beginning,
+// however the text and the disabling came: as the same edit with the cursor
+// put at the start shows it.
+TEST_F(EditsTest, DisabledLongTextShowsItsBeginning) {
+  const QString text = QStringLiteral("RUA DOS BANDEIRANTES DO SERTAO PAULISTA, 1234 - FUNDOS - UIN ADVANCED");
+  enum class Order { TextThenDisable, DisableThenText, TypedThenDisable };
+  const Order orders[] = {Order::TextThenDisable, Order::DisableThenText, Order::TypedThenDisable};
+  for (Order order : orders) {
+    SCOPED_TRACE(int(order));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new Edit(QStringLiteral("Edend"), &window);
+    auto* expected = new Edit(QStringLiteral("Edref"), &window);
+    for (Edit* e : {shown, expected}) {
+      e->setFixedWidth(120);
+      layout->addWidget(e);
+    }
+    expected->setText(text);
+    expected->setCursorPosition(0);
+    expected->setEnabled(false);
+    switch (order) {
+      case Order::TextThenDisable:
+        shown->setText(text);
+        shown->setEnabled(false);
+        break;
+      case Order::DisableThenText:
+        shown->setEnabled(false);
+        shown->setText(text);
+        break;
+      case Order::TypedThenDisable:
+        shown->setFocus();
+        QTest::keyClicks(shown, text);
+        shown->setEnabled(false);
+        break;
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->grab().toImage(), expected->grab().toImage());
+  }
+}
+
 // A window holding a mask edit between two plain edits, active, so that
 // focus moves as the user makes them.
 class MaskEntryTest : public UiTest {

@@ -665,6 +665,49 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+// ---------------------------------------------------------------- DateEdit
+
+DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+  QDateEdit::focusInEvent(event);
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+      selectAfterClick_ = true;  // the click places the cursor first
+      break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+      setSelectedSection(sectionAt(0));
+      break;
+    default:  // the window comes back: the cursor stays where it was
+      break;
+  }
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit()) {
+    if (event->type() == QEvent::MouseButtonRelease && std::exchange(selectAfterClick_, false) &&
+        !lineEdit()->hasSelectedText())
+      setSelectedSection(sectionAt(0));
+    else if (event->type() == QEvent::FocusOut)
+      selectAfterClick_ = false;
+  }
+  return QDateEdit::eventFilter(watched, event);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const int at = edit->cursorPosition();
+  const bool startOfPart = at < text.size() && text[at].isDigit() && (at == 0 || !text[at - 1].isDigit());
+  if (typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText() && startOfPart)
+    setSelectedSection(currentSection());  // the digit replaces the part
+  QDateEdit::keyPressEvent(event);
+}
+
 namespace {
 
 // Selects the whole text of a line edit when it is entered.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -156,6 +157,25 @@ class MaskEdit : public QLineEdit {
   bool normalizing_ = false;
   bool placeAfterClick_ = false;
   bool enterAnew_ = true;
+};
+
+// A date edit (QDateEdit with a calendar) into which a whole date can be
+// typed however it was entered: entering it (by Tab, Shift+Tab, a click, by
+// code) selects its first part, and a digit typed at the start of a part
+// with nothing selected (after Home, say) replaces that part. A part typed
+// full moves on to the next, so "10012027" gives 10/01/2027.
+class DateEdit : public QDateEdit {
+  Q_OBJECT
+ public:
+  explicit DateEdit(QWidget* parent = nullptr);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool selectAfterClick_ = false;
 };
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -286,6 +287,67 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
     QTest::keyClicks(edit, c.typed);
     EXPECT_EQ(edit->text().toStdString(), c.result);
     if (shown) shown->Close();
+  }
+}
+
+// A whole date typed into a date edit gives that date, however the edit was
+// entered; a part typed over in the focused edit changes that part alone.
+TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
+  auto* date = new DateEdit(&form);
+  form.layout()->addWidget(date);
+  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  date->setCalendarPopup(true);
+  QLineEdit* text = date->findChild<QLineEdit*>();
+  QCoreApplication::processEvents();
+  auto clickAt = [&](const char* before) {
+    const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4;
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+  };
+  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, FocusedClickYearThenHome };
+  struct Case {
+    Way way;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {Way::ClickDayThenHome, "10012027", "10/01/2027"}, {Way::ClickYear, "10012027", "10/01/2027"},
+      {Way::Tab, "10012027", "10/01/2027"},              {Way::Backtab, "10012027", "10/01/2027"},
+      {Way::Code, "10012027", "10/01/2027"},             {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.way));
+    before->setFocus();
+    date->setDate(QDate(2026, 12, 13));
+    QCoreApplication::processEvents();
+    switch (c.way) {
+      case Way::ClickDayThenHome:
+        clickAt("1");
+        QTest::keyClick(date, Qt::Key_Home);
+        break;
+      case Way::ClickYear:
+        clickAt("13/12/20");
+        break;
+      case Way::Tab:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Tab);  // the date edit comes after it
+        break;
+      case Way::Backtab:
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        break;
+      case Way::Code:
+        date->setFocus();
+        break;
+      case Way::FocusedClickYearThenHome:
+        date->setFocus();
+        clickAt("13/12/20");
+        QTest::keyClick(date, Qt::Key_Home);
+        break;
+    }
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, c.typed);
+    EXPECT_EQ(date->text().toStdString(), c.result);
   }
 }
 

@@ -21,6 +21,22 @@ namespace tq::ui {
 
 namespace {
 
+// How a focus-in enters a control: by a click (which places the cursor after
+// the focus-in), by the keyboard or by code, or not at all (its window active
+// again, a popup closed).
+enum class Entry { Click, KeyboardOrCode, None };
+
+Entry EntryBy(const QFocusEvent* event) {
+  switch (event->reason()) {
+    case Qt::MouseFocusReason: return Entry::Click;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: return Entry::KeyboardOrCode;
+    default: return Entry::None;
+  }
+}
+
 // Character case and maximum length of one line edit. As a validator it
 // sees what the user types; textChanged catches text set by code.
 class EditRules : public QValidator {
@@ -481,18 +497,15 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool anew = std::exchange(enterAnew_, false);
   if (slots_.empty()) return;
-  switch (event->reason()) {
-    case Qt::MouseFocusReason:
+  switch (EntryBy(event)) {
+    case Entry::Click:
       placeAfterClick_ = true;  // the click sets the cursor after this
       break;
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
+    case Entry::KeyboardOrCode:
       deselect();
       setCursorPosition(EntryPosition());
       break;
-    default:
+    case Entry::None:
       // The window shown, or its text set by code meanwhile: an entry. The
       // window merely coming back keeps the cursor where it was.
       if (anew) {
@@ -671,17 +684,14 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
-  switch (event->reason()) {
-    case Qt::MouseFocusReason:
+  switch (EntryBy(event)) {
+    case Entry::Click:
       selectAfterClick_ = true;  // the click places the cursor first
       break;
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
+    case Entry::KeyboardOrCode:
       setSelectedSection(sectionAt(0));
       break;
-    default:  // the window comes back: the cursor stays where it was
+    case Entry::None:  // the window comes back: the cursor stays where it was
       break;
   }
 }
@@ -720,17 +730,14 @@ class SelectOnEnter : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::FocusIn:
-        switch (static_cast<QFocusEvent*>(event)->reason()) {
-          case Qt::MouseFocusReason:
+        switch (EntryBy(static_cast<QFocusEvent*>(event))) {
+          case Entry::Click:
             afterClick_ = true;  // the click places the cursor first
             break;
-          case Qt::TabFocusReason:
-          case Qt::BacktabFocusReason:
-          case Qt::ShortcutFocusReason:
-          case Qt::OtherFocusReason:
+          case Entry::KeyboardOrCode:
             edit_->selectAll();
             break;
-          default:
+          case Entry::None:
             break;
         }
         break;

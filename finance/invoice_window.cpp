@@ -134,7 +134,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   Edcnpj = MakeEdit(client, "Edcnpj", 20);
   FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest = MakeEdit(client, "Edinscest", 15);
-  Edemis = new QDateEdit(client);
+  Edemis = new tq::ui::DateEdit(client);
   Edemis->setObjectName(QStringLiteral("Edemis"));
   auto* cg = new QGridLayout(client);
   cg->addWidget(MakeLabel(client, QStringLiteral("Cliente :")), 0, 0, Qt::AlignRight);
@@ -163,7 +163,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   Edqtd->SetMaxLength(2);
   InstallMoneyKeys(Edqtd);
   tq::ui::OnExit(Edqtd, [this] { EdqtdExit(); });
-  Edvenc = new QDateEdit(invoice);
+  Edvenc = new tq::ui::DateEdit(invoice);
   Edvenc->setObjectName(QStringLiteral("Edvenc"));
   for (QDateEdit* d : {Edemis, Edvenc}) {
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

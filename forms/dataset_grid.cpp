@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 #include "platform/ui/application.h"
 #include "platform/data/table.h"
@@ -76,6 +77,7 @@ class DatasetGridModel : public QAbstractTableModel {
   void Load(Dataset& ds) {
     beginResetModel();
     rows_.clear();
+    bookmarks_.clear();
     money_.clear();
     if (ds.Active()) {
       for (const tq::data::Field& f : ds.Fields())
@@ -86,6 +88,8 @@ class DatasetGridModel : public QAbstractTableModel {
         std::map<std::string, std::string> row;
         for (const tq::data::Field& f : ds.Fields()) row[Lower(f.FieldName())] = f.AsString();
         rows_.push_back(std::move(row));
+        if constexpr (std::is_same_v<Dataset, tq::data::Table>)
+          if (&ds == editTable_) bookmarks_.push_back(ds.GetBookmark());
       }
     }
     endResetModel();
@@ -93,8 +97,10 @@ class DatasetGridModel : public QAbstractTableModel {
   void Clear() {
     beginResetModel();
     rows_.clear();
+    bookmarks_.clear();
     endResetModel();
   }
+  void EditInPlace(tq::data::Table& table) { editTable_ = &table; }
   std::string Value(int row, const std::string& field) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const auto& r = rows_[static_cast<size_t>(row)];
@@ -106,7 +112,7 @@ class DatasetGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const GridColumn& c = columns_[size_t(index.column())];
-    if (role == Qt::DisplayRole) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
       // Money shows two decimals ("300,00"), whatever the stored text.
       const std::string v = Value(index.row(), c.field);
       return QString::fromStdString(money_.count(Lower(c.field)) ? tq::values::MoneyText(v) : v);
@@ -123,7 +129,31 @@ class DatasetGridModel : public QAbstractTableModel {
     return QAbstractTableModel::headerData(section, o, role);
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (Editable(index.row()) ? Qt::ItemIsEditable : Qt::NoItemFlags);
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid() || !Editable(index.row())) return false;
+    const std::string field = columns_[size_t(index.column())].field;
+    const std::string text = value.toString().toStdString();
+    if (text == Value(index.row(), field)) return false;
+    tq::data::Table& t = *editTable_;
+    const auto here = t.GetBookmark();
+    try {
+      if (!t.GotoBookmark(bookmarks_[size_t(index.row())])) return false;  // gone meanwhile
+
+      t.Edit();
+      t.FieldByName(field).SetAsString(text);
+      rows_[size_t(index.row())][Lower(field)] = text;
+      t.Post();  // its after-post handler may load the grid again
+    } catch (...) {
+      if (t.Active() && t.State() != tq::data::DatasetState::Browse) t.Cancel();
+      if (t.Active()) t.GotoBookmark(here);
+      tq::ui::ShowCurrentException();
+      return false;
+    }
+    if (index.row() < static_cast<int>(rows_.size())) emit dataChanged(index, index);
+    return true;
   }
   const std::vector<GridColumn>& columns() const { return columns_; }
 
@@ -133,7 +163,13 @@ class DatasetGridModel : public QAbstractTableModel {
     return s;
   }
   std::vector<GridColumn> columns_;
+  // Rows loaded from the table edited in place, still open on them.
+  bool Editable(int row) const {
+    return editTable_ && editTable_->Active() && row >= 0 && row < static_cast<int>(bookmarks_.size());
+  }
   std::vector<std::map<std::string, std::string>> rows_;
+  tq::data::Table* editTable_ = nullptr;
+  std::vector<tq::data::Table::Bookmark> bookmarks_;  // of the rows, when loaded from editTable_
   std::set<std::string> money_;  // the money fields, lower case
 };
 
@@ -162,6 +198,12 @@ void DatasetGrid::Load(tq::data::Table& table) {
 }
 
 void DatasetGrid::Clear() { model_->Clear(); }
+
+void DatasetGrid::EditInPlace(tq::data::Table& table) {
+  model_->EditInPlace(table);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+}
 int DatasetGrid::RowCount() const { return model_->rowCount({}); }
 std::string DatasetGrid::Value(int row, const std::string& field) const { return model_->Value(row, field); }
 

@@ -1,6 +1,7 @@
-// A read-only grid of the rows of a query or a table (the windows' DBGrid1
-// over a query or a table object of their own): whole-row selection, the
-// chosen row's fields readable by name. No row can be edited or deleted in it.
+// A grid of the rows of a query or a table (the windows' DBGrid1 over a
+// query or a table object of their own): whole-row selection, the chosen
+// row's fields readable by name. Read-only unless EditInPlace is called; no
+// row can be deleted in it.
 #pragma once
 
 #include <QString>
@@ -42,6 +43,13 @@ class DatasetGrid : public QTableView {
   void Load(tq::data::Query& query);
   void Load(tq::data::Table& table);
   void Clear();
+
+  // The rows loaded from `table` can be edited in place while the grid is
+  // enabled (double click, F2 or typing over a cell): a changed cell is
+  // written to its row (Edit, the field's text, Post, so the table's
+  // after-post handler runs). An error (a row another station is editing)
+  // goes to the default error display and the row stays as it was.
+  void EditInPlace(tq::data::Table& table);
 
   int RowCount() const;
   // The text of a field of a row as it was read (every field of the

@@ -365,7 +365,10 @@ void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
 }
 
 void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {
-  Warn(QString::fromUtf8(code == proposedCode_ ? selectMessage : kMsgRecordGone));
+  if (code == proposedCode_)
+    Warn(QString::fromUtf8(selectMessage));
+  else
+    Warn(desc_.notStoredMessage.isEmpty() ? QString::fromUtf8(kMsgRecordGone) : desc_.notStoredMessage);
 }
 
 void RecordEditForm::Btn_NovoClick() {

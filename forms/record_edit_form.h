@@ -117,6 +117,9 @@ struct RecordEditDescription {
   // message (%1 the code proposed, %2 the code stored). Empty: Gravar
   // re-proposes and stores nothing.
   QString codeTakenStoredAs;
+  // Said when the code on view is no stored record's, where the code can be
+  // typed (empty: the record on view was deleted at another station).
+  QString notStoredMessage;
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").

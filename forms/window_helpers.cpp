@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -164,6 +165,13 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& capti
   b->setIcon(tq::ui::StandardIcon(icon));
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setMinimumWidth(64);
+  // Disabled, the caption greys as the icon does, whatever dark text the
+  // window gives its disabled inputs.
+  QPalette palette = b->palette();
+  const QPalette standard = QApplication::palette(b);
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+  b->setPalette(palette);
   if (!hint.isEmpty()) tq::ui::SetHint(b, hint);
   bar->addWidget(b);
   if (typed == TypedInput::Commit)

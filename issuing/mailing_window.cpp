@@ -210,6 +210,7 @@ TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
   c.callerTag = kTag;
   InstallCodeLookup(Edcodcli, c);
 
+  DBGrid1->EditInPlace(TBMalaDireta);
   DisableMailingInputs();
   DBGrid1->setEnabled(false);
 }

@@ -783,13 +783,23 @@ int TTramelquin0021_0::ObservationLines() const {
   return lines;
 }
 
+namespace {
+
+// Keys that put text into a memo: characters, Enter, Tab, and paste, undo
+// and redo (Ctrl+V, Ctrl+Z, Ctrl+Y), which may put text back.
+bool AddsText(char16_t key) {
+  return (key >= 32 && key != 127) || key == 13 || key == 10 || key == 9 || key == 22 || key == 26 || key == 25;
+}
+
+}  // namespace
+
 void TTramelquin0021_0::EdobsKeyPress(char16_t& key) {
   if (key == 0) return;
   if (ParameterFlag() == QLatin1String("False")) {
     tq::ui::EnterAsTab(Edobs, key);
     return;
   }
-  if (key == 8 || key == 127) return;  // taking text out is always allowed
+  if (!AddsText(key)) return;  // copying, cutting, deleting pass in a full box
   if (ObservationLines() > kObservationLines) {
     key = 0;
     ShowAttentionQuestion(QString::fromUtf8(kMsgObservationFull));

@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 
 #include "app/tests/program_fixture.h"
@@ -80,6 +83,54 @@ TEST_F(ProgramWindowsTest, EveryToolBarButtonIsInsideItsWindowAtTheWindowsOwnSiz
 
 // A gate opened from the menu covers neither the menu bar nor leaves the
 // screen: it opens over the main window's middle.
+// How a button looks: the darkest pixel of its caption (under the icon) and
+// its most coloured pixel.
+struct Look {
+  int darkest = 255;   // lightness
+  int mostColour = 0;  // HSL saturation of the pixels not near white or black
+};
+
+Look LookOf(QToolButton* button) {
+  const QImage image = button->grab().toImage();
+  const int captionTop = image.height() - button->fontMetrics().height() - 4;
+  Look look;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (y >= captionTop) look.darkest = std::min(look.darkest, c.lightness());
+      if (c.lightness() > 25 && c.lightness() < 230) look.mostColour = std::max(look.mostColour, c.hslSaturation());
+    }
+  return look;
+}
+
+// A disabled tool bar button looks disabled: its caption greyed (no dark
+// pixel, where an enabled one has black letters) and its icon without colour.
+TEST_F(ProgramWindowsTest, EveryDisabledToolBarButtonLooksDisabled) {
+  int disabled = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* form = dynamic_cast<tq::ui::FormBehaviour*>(window);
+    if (!form) continue;
+    form->ShowForm();
+    QApplication::processEvents();
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+      for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty()) continue;
+        const std::string name = window->objectName().toStdString() + "." + b->objectName().toStdString();
+        const Look look = LookOf(b);
+        if (b->isEnabled()) {
+          EXPECT_LT(look.darkest, 60) << name << ": an enabled caption is black";
+          continue;
+        }
+        ++disabled;
+        EXPECT_GT(look.darkest, 100) << name << ": a dark caption";
+        EXPECT_LT(look.mostColour, 40) << name << ": a coloured icon";
+      }
+    form->Close();
+    QApplication::processEvents();
+  }
+  EXPECT_GT(disabled, 0) << "no disabled button was seen";
+}
+
 TEST_F(ProgramWindowsTest, AGateOpensOverTheMainWindowClearOfItsMenus) {
   const QRect screen = main->screen()->availableGeometry();
   main->move(screen.topLeft());

@@ -1,10 +1,11 @@
 // The life of an invoice through its windows: issue with a generated
 // schedule, save, slips (page model and PDF read back), look-up, browsing,
 // settlement, deletion behind the parameters password; the refusals.
-#include <QDate>
 #include <QApplication>
+#include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QStyle>
 #include <QLabel>
@@ -96,6 +97,26 @@ std::string RichTextOf(const PageModel& m, int page, const char* element) {
   for (const auto& item : m.pages[page].items)
     if (const auto* r = std::get_if<tq::report::RichTextItem>(&item); r && r->element == element) return r->text;
   return "<none>";
+}
+
+// The two date pickers take a whole date typed after Home.
+TEST_F(InvoiceWindowTest, AWholeDateTypedAfterHomeGivesThatDate) {
+  invoice->Btn_Novo->click();
+  for (QDateEdit* date : {invoice->Edemis, invoice->Edvenc}) {
+    SCOPED_TRACE(date->objectName().toStdString());
+    date->setDate(QDate(2026, 12, 13));
+    date->setFocus();
+    auto key = [&](int code, const QString& text) {
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+      QApplication::sendEvent(date, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+      QApplication::sendEvent(date, &release);
+    };
+    key(Qt::Key_End, QString());
+    key(Qt::Key_Home, QString());
+    for (QChar c : QStringLiteral("10012027")) key(Qt::Key_0 + (c.unicode() - '0'), QString(c));
+    EXPECT_EQ(date->date(), QDate(2027, 1, 10));
+  }
 }
 
 TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {

@@ -2,7 +2,10 @@
 // registration date, bairro, city and by hand), the sheet of twenty labels
 // (page model positions, pages, PDF text) and the two-across dot-matrix
 // labels against golden files derived by hand.
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -269,6 +272,55 @@ TEST_F(MailingTest, ByBairroAndCityWithBoundValues) {
   Print(0);
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(printed.size(), 1u);
+}
+
+// The selection's rows are edited in place in the grid while it is enabled:
+// the cell typed over is stored in its row, and the post goes through the
+// window's after-post handler (saved, and the grid read again in name order).
+TEST_F(MailingTest, GridRowsEditedInPlace) {
+  mailing->Ed4->click();
+  AddByHand("101");
+  AddByHand("103");
+  TakeBoxes();
+  tq::forms::DatasetGrid* grid = mailing->DBGrid1;
+  ASSERT_TRUE(grid->isEnabled());
+  ASSERT_EQ(grid->RowCount(), 2);
+  const std::string first = grid->Value(0, "Nome");
+  const std::string second = grid->Value(1, "Nome");
+  struct Edit {
+    int row;
+    int column;
+    QString typed;
+    const char* field;
+  };
+  const Edit edits[] = {
+      {0, 1, QStringLiteral("CAIXA POSTAL 77"), "Endereco"},
+      {0, 0, QStringLiteral("ZULU MOTOS"), "Nome"},  // moves to the end of the name order
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.field);
+    const QModelIndex cell = grid->model()->index(e.row, e.column);
+    ASSERT_TRUE(grid->model()->flags(cell) & Qt::ItemIsEditable);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor opened";
+    editor->setText(e.typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();  // Enter commits the cell
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // and closes the editor
+    EXPECT_TRUE(TakeBoxes().empty());
+  }
+  const auto rows = tq::testing::Rows("tbmaladireta", "Nome");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("Nome"), second);
+  EXPECT_EQ(rows[1].at("Nome"), "ZULU MOTOS");
+  EXPECT_EQ(rows[1].at("Endereco"), "CAIXA POSTAL 77");
+  EXPECT_EQ(grid->Value(0, "Nome"), second) << "the grid read again in name order";
+  EXPECT_EQ(grid->Value(1, "Nome"), "ZULU MOTOS");
+  EXPECT_EQ(grid->Value(1, "Endereco"), "CAIXA POSTAL 77");
+  EXPECT_NE(first, "ZULU MOTOS");
 }
 
 TEST_F(MailingTest, SelectionMadeByHand) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,10 +39,10 @@ using tq::testing::Rows;
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-void TypeKey(QWidget* w, int key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+void TypeKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(w, &release);
 }
 
@@ -829,6 +830,41 @@ TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {
   TypeKey(order->Edobs, Qt::Key_Backspace, "\b");
   EXPECT_TRUE(TakeBoxes().empty()) << "Backspace still works in a full box";
   EXPECT_EQ(order->ObservationLines(), 7);
+
+  // In a full box only the keys that add text or lines are refused.
+  const QString full = QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8");
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;  // the character the key gives
+    bool refused;
+    QString after;  // the box's text after the key, the whole text selected before
+  };
+  const Key keys[] = {
+      {"a", Qt::Key_A, Qt::NoModifier, "a", true, full},
+      {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", true, full},
+      {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", true, full},
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", false, full},
+      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "\x18", false, QString()},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", false, full},
+      {"Left", Qt::Key_Left, Qt::NoModifier, "", false, full},
+      {"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", false, QString()},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.name);
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    order->Edobs->setPlainText(full);
+    order->Edobs->selectAll();
+    TypeKey(order->Edobs, k.key, QString::fromLatin1(k.text), k.modifiers);
+    EXPECT_EQ(TakeBoxes(), k.refused ? std::vector<QString>{QString::fromUtf8(kMsgObservationFull)}
+                                     : std::vector<QString>{});
+    EXPECT_EQ(order->Edobs->toPlainText(), k.after);
+  }
+  order->Edobs->setPlainText(full);
+  order->Edobs->selectAll();
+  TypeKey(order->Edobs, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), full) << "copied from the full box";
 
   // With IMPRESSORA "False" Enter moves on and there is no line limit.
   tq::data::Table senha("Tramelquin2007", "tbsenha");

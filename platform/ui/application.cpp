@@ -1,8 +1,10 @@
 #include "platform/ui/application.h"
 
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
@@ -52,6 +54,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 Application::~Application() { DestroyForms(); }
 
+namespace {
+
+// A disabled line edit shows the beginning of a text longer than itself (the
+// cursor, left at the end by setText, would scroll it to the end).
+void ShowBeginningWhenDisabled(QObject* receiver) {
+  auto* edit = qobject_cast<QLineEdit*>(receiver);
+  if (edit && !edit->isEnabled() && edit->cursorPosition() != 0) edit->setCursorPosition(0);
+}
+
+}  // namespace
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::StatusTip && g_hintHandler) {
     g_hint = static_cast<QStatusTipEvent*>(event)->tip();
@@ -63,6 +76,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
     return true;
   }
+  if (event->type() == QEvent::Paint) ShowBeginningWhenDisabled(receiver);
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {

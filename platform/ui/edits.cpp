@@ -15,10 +15,27 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace tq::ui {
 
 namespace {
+
+// How a focus-in enters a control: by a click (which places the cursor after
+// the focus-in), by the keyboard or by code, or not at all (its window active
+// again, a popup closed).
+enum class Entry { Click, KeyboardOrCode, None };
+
+Entry EntryBy(const QFocusEvent* event) {
+  switch (event->reason()) {
+    case Qt::MouseFocusReason: return Entry::Click;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: return Entry::KeyboardOrCode;
+    default: return Entry::None;
+  }
+}
 
 // Character case and maximum length of one line edit. As a validator it
 // sees what the user types; textChanged catches text set by code.
@@ -190,7 +207,10 @@ Edit::Edit(const QString& name, QWidget* parent) : QLineEdit(parent) { setObject
 // ---------------------------------------------------------------- MaskEdit
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textChanged, this, [this] { Normalize(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
+    Normalize();
+  });
 }
 
 MaskEdit::MaskEdit(const QString& name, const QString& editMask, QWidget* parent)
@@ -468,32 +488,50 @@ bool MaskEdit::HasBlankPlace() const {
   return false;
 }
 
+void MaskEdit::showEvent(QShowEvent* event) {
+  QLineEdit::showEvent(event);
+  if (!hasFocus()) enterAnew_ = true;  // its window shown: the focus it gets then is an entry
+}
+
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  const bool anew = std::exchange(enterAnew_, false);
   if (slots_.empty()) return;
-  switch (event->reason()) {
-    case Qt::MouseFocusReason:
+  switch (EntryBy(event)) {
+    case Entry::Click:
       placeAfterClick_ = true;  // the click sets the cursor after this
       break;
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
+    case Entry::KeyboardOrCode:
       deselect();
       setCursorPosition(EntryPosition());
       break;
-    default:  // the window comes back: the cursor stays where it was
+    case Entry::None:
+      // The window shown, or its text set by code meanwhile: an entry. The
+      // window merely coming back keeps the cursor where it was.
+      if (anew) {
+        deselect();
+        setCursorPosition(EntryPosition());
+      }
       break;
   }
 }
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  if (!placeAfterClick_) return;
-  placeAfterClick_ = false;
+  const bool entering = std::exchange(placeAfterClick_, false);
   if (slots_.empty() || !HasBlankPlace()) return;  // a complete text: the place clicked
+  // Entering, or a click past every filled place (where typing would go
+  // nowhere): the first blank place.
+  if (!entering && FilledFrom(cursorPosition())) return;
   deselect();
   setCursorPosition(EntryPosition());
+}
+
+bool MaskEdit::FilledFrom(int from) const {
+  const QString t = text();
+  for (int i = qMax(from, 0); i < static_cast<int>(slots_.size()) && i < t.size(); ++i)
+    if (slots_[static_cast<std::size_t>(i)].kind != Kind::Literal && t[i] != QChar(' ')) return true;
+  return false;
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
@@ -640,6 +678,46 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+// ---------------------------------------------------------------- DateEdit
+
+DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+  QDateEdit::focusInEvent(event);
+  switch (EntryBy(event)) {
+    case Entry::Click:
+      selectAfterClick_ = true;  // the click places the cursor first
+      break;
+    case Entry::KeyboardOrCode:
+      setSelectedSection(sectionAt(0));
+      break;
+    case Entry::None:  // the window comes back: the cursor stays where it was
+      break;
+  }
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit()) {
+    if (event->type() == QEvent::MouseButtonRelease && std::exchange(selectAfterClick_, false) &&
+        !lineEdit()->hasSelectedText())
+      setSelectedSection(sectionAt(0));
+    else if (event->type() == QEvent::FocusOut)
+      selectAfterClick_ = false;
+  }
+  return QDateEdit::eventFilter(watched, event);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const int at = edit->cursorPosition();
+  const bool startOfPart = at < text.size() && text[at].isDigit() && (at == 0 || !text[at - 1].isDigit());
+  if (typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText() && startOfPart)
+    setSelectedSection(currentSection());  // the digit replaces the part
+  QDateEdit::keyPressEvent(event);
+}
+
 namespace {
 
 // Selects the whole text of a line edit when it is entered.
@@ -652,17 +730,14 @@ class SelectOnEnter : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::FocusIn:
-        switch (static_cast<QFocusEvent*>(event)->reason()) {
-          case Qt::MouseFocusReason:
+        switch (EntryBy(static_cast<QFocusEvent*>(event))) {
+          case Entry::Click:
             afterClick_ = true;  // the click places the cursor first
             break;
-          case Qt::TabFocusReason:
-          case Qt::BacktabFocusReason:
-          case Qt::ShortcutFocusReason:
-          case Qt::OtherFocusReason:
+          case Entry::KeyboardOrCode:
             edit_->selectAll();
             break;
-          default:
+          case Entry::None:
             break;
         }
         break;

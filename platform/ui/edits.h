@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -68,10 +69,12 @@ class Edit : public QLineEdit {
 // literals in place is taken as it is; otherwise its characters fill the
 // open places in order).
 //
-// Entering the edit (by Tab, by a click, by code) puts the cursor on the
-// first open place still blank (the first open place when none is blank; a
-// click into a complete text keeps the place clicked), so that typing goes
-// into the edit.
+// Entering the edit (by Tab, by a click, by code, by its window being shown)
+// puts the cursor on the first open place still blank (the first open place
+// when none is blank; a click into a complete text keeps the place clicked),
+// so that typing goes into the edit. So does a click into the focused edit
+// past every filled place. A window that merely becomes active again keeps
+// the cursor where it was, unless code set the text meanwhile.
 //
 // An edit may take several masks, for numbers written in more than one way
 // ("9999-9999" and "99999-9999"; "LLL-0000" and "LLL0L00"): it shows the
@@ -105,6 +108,7 @@ class MaskEdit : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
@@ -137,6 +141,8 @@ class MaskEdit : public QLineEdit {
   void SettleMask();
   int EntryPosition() const;
   bool HasBlankPlace() const;
+  // An open place at or after `from` holds a character.
+  bool FilledFrom(int from) const;
   void Normalize();
   void TypeChar(QChar c);
   void BlankRange(int from, int to);
@@ -150,6 +156,26 @@ class MaskEdit : public QLineEdit {
   bool saveLiterals_ = true;
   bool normalizing_ = false;
   bool placeAfterClick_ = false;
+  bool enterAnew_ = true;
+};
+
+// A date edit (QDateEdit with a calendar) into which a whole date can be
+// typed however it was entered: entering it (by Tab, Shift+Tab, a click, by
+// code) selects its first part, and a digit typed at the start of a part
+// with nothing selected (after Home, say) replaces that part. A part typed
+// full moves on to the next, so "10012027" gives 10/01/2027.
+class DateEdit : public QDateEdit {
+  Q_OBJECT
+ public:
+  explicit DateEdit(QWidget* parent = nullptr);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool selectAfterClick_ = false;
 };
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text

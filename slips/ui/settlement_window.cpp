@@ -59,6 +59,7 @@ RecordEditDescription TTramelquin0072_0::Description() {
   d.callerTag = "baixa";
   d.launcher = &tq::core::OpenBoletoLookup;
   d.carryRefusal = &RefuseSettled;
+  d.notStoredMessage = U(kMsgDocumentoInexistente);
   return d;
 }
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
@@ -115,6 +117,47 @@ TEST_F(EditsTest, CaseConversionInsideTheMaskAndRequiredPlaces) {
   EXPECT_TRUE(plate.isComplete());
 }
 
+// A disabled edit holding a text longer than itself shows its beginning,
+// however the text and the disabling came: as the same edit with the cursor
+// put at the start shows it.
+TEST_F(EditsTest, DisabledLongTextShowsItsBeginning) {
+  const QString text = QStringLiteral("RUA DOS BANDEIRANTES DO SERTAO PAULISTA, 1234 - FUNDOS - UIN ADVANCED");
+  enum class Order { TextThenDisable, DisableThenText, TypedThenDisable };
+  const Order orders[] = {Order::TextThenDisable, Order::DisableThenText, Order::TypedThenDisable};
+  for (Order order : orders) {
+    SCOPED_TRACE(int(order));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new Edit(QStringLiteral("Edend"), &window);
+    auto* expected = new Edit(QStringLiteral("Edref"), &window);
+    for (Edit* e : {shown, expected}) {
+      e->setFixedWidth(120);
+      layout->addWidget(e);
+    }
+    expected->setText(text);
+    expected->setCursorPosition(0);
+    expected->setEnabled(false);
+    switch (order) {
+      case Order::TextThenDisable:
+        shown->setText(text);
+        shown->setEnabled(false);
+        break;
+      case Order::DisableThenText:
+        shown->setEnabled(false);
+        shown->setText(text);
+        break;
+      case Order::TypedThenDisable:
+        shown->setFocus();
+        QTest::keyClicks(shown, text);
+        shown->setEnabled(false);
+        break;
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->grab().toImage(), expected->grab().toImage());
+  }
+}
+
 // A window holding a mask edit between two plain edits, active, so that
 // focus moves as the user makes them.
 class MaskEntryTest : public UiTest {
@@ -188,6 +231,124 @@ TEST_F(MaskEntryTest, EnteringPutsTheCursorOnTheFirstBlankOpenPlace) {
   const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
   QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
   EXPECT_GE(mask->cursorPosition(), 7);
+}
+
+// The other ways a mask edit gets the focus: its window shown with the edit
+// focused and filled by code on showing (a report window's "De"), and a
+// second click into the focused edit past its text. Typing goes into the
+// edit either way.
+TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
+  enum class Way { WindowShown, SecondClickAtTheEnd };
+  struct Case {
+    const char* mask;
+    const char* start;
+    Way way;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99:99;1;_", "", Way::SecondClickAtTheEnd, "0830", "08:30"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::SecondClickAtTheEnd, "2024", "12/05/2024"},
+      // (last: the shown windows take the activation from the test's window)
+      {"!99/99/9999;1;_", "13/12/2026", Way::WindowShown, "01012026", "01/01/2026"},
+      {"!99/99/9999;1;_", "12/05/    ", Way::WindowShown, "2024", "12/05/2024"},
+      {"!99:99;1;_", "", Way::WindowShown, "0830", "08:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " '" + c.start + "' way " + std::to_string(int(c.way)));
+    MaskEdit* edit = mask;
+    std::unique_ptr<Form> shown;
+    switch (c.way) {
+      case Way::WindowShown: {
+        shown = std::make_unique<Form>("TTramelquin0081_0");
+        auto* layout = new QVBoxLayout(shown.get());
+        layout->addWidget(new QLineEdit(shown.get()));
+        edit = new MaskEdit("Eddata1", c.mask, shown.get());
+        layout->addWidget(edit);
+        shown->resize(300, 80);
+        shown->ShowForm();
+        edit->setFocus();  // as the window's FormShow does, before it is active
+        edit->setText(c.start);
+        shown->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        break;
+      }
+      case Way::SecondClickAtTheEnd: {
+        before->setFocus();
+        mask->SetEditMask(c.mask);
+        mask->setText(c.start);
+        const QPoint end(mask->width() - 4, mask->height() / 2);
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, end);
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, end);
+        break;
+      }
+    }
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->text().toStdString(), c.result);
+    if (shown) shown->Close();
+  }
+}
+
+// A whole date typed into a date edit gives that date, however the edit was
+// entered; a part typed over in the focused edit changes that part alone.
+TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
+  auto* date = new DateEdit(&form);
+  form.layout()->addWidget(date);
+  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  date->setCalendarPopup(true);
+  QLineEdit* text = date->findChild<QLineEdit*>();
+  QCoreApplication::processEvents();
+  auto clickAt = [&](const char* before) {
+    const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4;
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+  };
+  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, FocusedClickYearThenHome };
+  struct Case {
+    Way way;
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {Way::ClickDayThenHome, "10012027", "10/01/2027"}, {Way::ClickYear, "10012027", "10/01/2027"},
+      {Way::Tab, "10012027", "10/01/2027"},              {Way::Backtab, "10012027", "10/01/2027"},
+      {Way::Code, "10012027", "10/01/2027"},             {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.way));
+    before->setFocus();
+    date->setDate(QDate(2026, 12, 13));
+    QCoreApplication::processEvents();
+    switch (c.way) {
+      case Way::ClickDayThenHome:
+        clickAt("1");
+        QTest::keyClick(date, Qt::Key_Home);
+        break;
+      case Way::ClickYear:
+        clickAt("13/12/20");
+        break;
+      case Way::Tab:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Tab);  // the date edit comes after it
+        break;
+      case Way::Backtab:
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        break;
+      case Way::Code:
+        date->setFocus();
+        break;
+      case Way::FocusedClickYearThenHome:
+        date->setFocus();
+        clickAt("13/12/20");
+        QTest::keyClick(date, Qt::Key_Home);
+        break;
+    }
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, c.typed);
+    EXPECT_EQ(date->text().toStdString(), c.result);
+  }
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

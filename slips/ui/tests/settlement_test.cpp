@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <functional>
+
 #include "forms/field_checks.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
@@ -188,6 +190,39 @@ TEST_F(SettlementTest, NothingToSettle) {
   w->Ed_Pag->setText("29/02/2028");
   Leave(w->Ed_Pag, w->Ed_Desc);
   EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A document number that no slip has, put into the window whatever way,
+// says so; it never speaks of a slip deleted elsewhere.
+TEST_F(SettlementTest, UnknownNumberSaysNoSlipHasIt) {
+  struct Case {
+    const char* way;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Baixar with the number on view",
+       [&] {
+         Consult("20261");
+         w->Ed_NumD->setText("99999");
+         w->Btn_Novo->click();
+       }},
+      {"Gravar after Baixar",
+       [&] {
+         Consult("20261");
+         w->Btn_Novo->click();
+         w->Ed_NumD->setText("99999");
+         w->Ed_Pag->setText("20/03/2026");
+         w->Btn_Gravar->click();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    c.act();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgDocumentoInexistente)});
+    EXPECT_EQ(Slip("20261").at("Status"), "NAO");
+    w->Btn_Cancel->click();
+    TakeBoxes();
+  }
 }
 
 // The search: six orders with their prompts, the text kept on a change of

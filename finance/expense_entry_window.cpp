@@ -12,7 +12,7 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/window_kit.h"
-#include "forms/code_lookup.h"
+#include "forms/person_fill.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/next_code.h"
@@ -69,6 +69,26 @@ RecordEditDescription TTramelquin0031_0::Description() {
   d.callerTag = "entrada_despesa";
   d.launcher = &tq::core::OpenExpenseEntryLookup;
   return d;
+}
+
+std::vector<PersonFill> TTramelquin0031_0::PersonFills() {
+  PersonFill driver;
+  driver.person = Person::Driver;
+  driver.window = "TTramelquin0031_0";
+  driver.callerTag = "entrada_despesa";
+  driver.codeEdit = "Edcodmot";
+  driver.button = "Btn_ConsMot";
+  driver.fills = {{"NOME", "Edmotoboy"}};
+  driver.pickedFocus = "Edcoddesp";
+  PersonFill type;
+  type.person = Person::ExpenseType;
+  type.window = "TTramelquin0031_0";
+  type.callerTag = "entrada_despesa";
+  type.codeEdit = "Edcoddesp";
+  type.button = "Btn_ConsDesp";
+  type.fills = {{"DESPESA", "Eddespesa"}};
+  type.pickedFocus = "Edvalor";
+  return {driver, type};
 }
 
 TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
@@ -160,34 +180,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   connectButton(Btn_ExcDesp, &TTramelquin0031_0::Btn_ExcDespClick);
   // Clearing the item throws its typed values away.
   connect(Btn_LimpDesp, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_LimpDespClick(); }));
-  tq::ui::OnClick(Btn_ConsMot, [] {
-    OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, "entrada_despesa");
-  });
-  tq::ui::OnClick(Btn_ConsDesp, [] {
-    OpenLookupDialog(tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup, "entrada_despesa");
-  });
-
-  CodeLookupDescription driverCode;
-  driverCode.table = &tq::core::TDataModule1::TBMotociclista;
-  driverCode.keyOrder = "Cod";
-  driverCode.keyField = "COD";
-  driverCode.notFoundMessage = U("Código do motorista inexistente.");
-  driverCode.blockedMessage = U("Situação do Motorista BLOQUEADO.");
-  driverCode.fills = {{"NOME", "Edmotoboy"}};
-  driverCode.lookupClass = tq::core::kDriverLookup;
-  driverCode.launcher = &tq::core::OpenDriverLookup;
-  driverCode.callerTag = "entrada_despesa";
-  InstallCodeLookup(Edcodmot, std::move(driverCode));
-  CodeLookupDescription typeCode;
-  typeCode.table = &tq::core::TDataModule1::TBDespesa;
-  typeCode.keyOrder = "Cod";
-  typeCode.keyField = "COD";
-  typeCode.notFoundMessage = U("Código da despesa inexistente.");
-  typeCode.fills = {{"DESPESA", "Eddespesa"}};
-  typeCode.lookupClass = tq::core::kExpenseTypeLookup;
-  typeCode.launcher = &tq::core::OpenExpenseTypeLookup;
-  typeCode.callerTag = "entrada_despesa";
-  InstallCodeLookup(Edcoddesp, std::move(typeCode));
+  InstallPersonFills(this, PersonFills());
 
   SetBindings({{Edentrada, "NUMDESP", BindKind::Text, kKey | kSystem},
                {Edcodmot, "CODMOT"},

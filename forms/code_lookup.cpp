@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
+#include "core/record_picker.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/control_events.h"
@@ -15,14 +16,47 @@
 
 namespace tq::forms {
 
-CodeLookupDescription ClientCodeLookup() {
-  CodeLookupDescription c;
-  c.table = &tq::core::TDataModule1::TBClientes;
-  c.keyOrder = "Codcli";
-  c.keyField = "CODCLI";
-  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
-  return c;
+CodeLookupDescription PersonCodeLookup(Person person) {
+  using M = tq::core::TDataModule1;
+  CodeLookupDescription d;
+  switch (person) {
+    case Person::Client:
+      d.table = &M::TBClientes;
+      d.keyOrder = "Codcli";
+      d.keyField = "CODCLI";
+      d.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
+      d.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
+      d.lookupClass = tq::core::kClientLookup;
+      d.launcher = &tq::core::OpenClientLookup;
+      break;
+    case Person::Driver:
+      d.table = &M::TBMotociclista;
+      d.keyOrder = "Cod";
+      d.keyField = "COD";
+      d.notFoundMessage = QString::fromUtf8("Código do motorista inexistente.");
+      d.blockedMessage = QString::fromUtf8("Situação do Motorista BLOQUEADO.");
+      d.lookupClass = tq::core::kDriverLookup;
+      d.launcher = &tq::core::OpenDriverLookup;
+      break;
+    case Person::ExpenseType:
+      d.table = &M::TBDespesa;
+      d.keyOrder = "Cod";
+      d.keyField = "COD";
+      d.notFoundMessage = QString::fromUtf8("Código da despesa inexistente.");
+      d.lookupClass = tq::core::kExpenseTypeLookup;
+      d.launcher = &tq::core::OpenExpenseTypeLookup;
+      break;
+    case Person::EntryType:
+      d.table = &M::TBCadLanc;
+      d.keyOrder = "Codigo";
+      d.keyField = "Codigo";
+      d.pad = false;
+      d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+      d.lookupClass = tq::core::kEntryTypeLookup;
+      d.launcher = &tq::core::OpenEntryTypeLookup;
+      break;
+  }
+  return d;
 }
 
 std::string CompleteCode(const std::string& typed) {
@@ -32,14 +66,10 @@ std::string CompleteCode(const std::string& typed) {
 }
 
 CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus) {
-  CodeLookupDescription d;
-  d.table = &tq::core::TDataModule1::TBCadLanc;
-  d.keyOrder = "Codigo";
-  d.keyField = "Codigo";
-  d.pad = false;
-  d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+  CodeLookupDescription d = PersonCodeLookup(Person::EntryType);
   d.fills = {{"Descricao", descriptionControl}};
   d.focus = focus;
+  d.launcher = nullptr;  // the report windows open it from their Consultar button
   return d;
 }
 

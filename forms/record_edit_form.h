@@ -12,6 +12,7 @@
 
 #include "core/form_registry.h"
 #include "core/record_picker.h"
+#include "forms/person_fill.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/form.h"
 
@@ -358,13 +359,15 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 };
 
 // Registers a record window class T (with its static Description()) with
-// start-up, and its own branch with the record picker (members with a
-// look-up).
+// start-up, its own branch with the record picker (members with a look-up)
+// and the branches of its person code edits (members with a static
+// PersonFills()).
 template <class T>
 void RegisterRecordWindow(T*& global) {
   const RecordEditDescription d = T::Description();
   tq::core::RegisterForm(d.className.toStdString(), global);
   if (!d.lookupClass.empty()) tq::core::RegisterCarryBranch(d.lookupClass, RecordEditForm::OwnCarryBranch(d));
+  if constexpr (requires { T::PersonFills(); }) RegisterPersonFills(T::PersonFills());
 }
 
 // Shows the message box of the pattern: caption " A T E N Ç Ã O ! ! !",

@@ -340,8 +340,9 @@ void TTramelquin0031_0::Btn_AltDespClick() {
     Edcoddesp->setFocus();
     return;
   }
+  ReleaseRecordLock();  // the entry's Alterar lock goes with its first written item
   tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();  // an entry's Alterar lock goes with it
+  t.Close();
   t.SetIndexFieldNames("CONT");
   t.Open();
   if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
@@ -374,6 +375,7 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
       return;
     }
   if (!AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) return;
+  ReleaseRecordLock();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
   t.SetIndexFieldNames("CONT");
@@ -418,6 +420,7 @@ void TTramelquin0031_0::Btn_LimpDespClick() {
 
 bool TTramelquin0031_0::DeleteEntryItems() {
   const std::string number = Edentrada->text().toStdString();
+  ReleaseRecordLock();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
   t.SetIndexFieldNames("NUMDESP");
@@ -468,20 +471,12 @@ void TTramelquin0031_0::Btn_AlterarClick() {
     ShowAttention(U(kMsgSelectToChange));
     return;
   }
-  // The lock of the chosen item, or of the entry's first item.
-  tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();
-  bool found;
-  if (!chosenItem.empty()) {
-    t.SetIndexFieldNames("CONT");
-    t.Open();
-    found = t.FindKey({chosenItem});
-  } else {
-    t.SetIndexFieldNames("NUMDESP");
-    t.Open();
-    found = t.FindKey({Edentrada->text().toStdString()});
-  }
-  if (!StepOnRow(t, found, &tq::data::Table::Edit, tq::forms::kMsgRecordGone)) return;
+  // The lock of the chosen item, or of the entry's first item, held by the
+  // window until the items are written, Gravar or Cancelar.
+  const bool locked = chosenItem.empty()
+                          ? LockStoredRow("NUMDESP", Edentrada->text().toStdString(), tq::forms::kMsgRecordGone)
+                          : LockStoredRow("CONT", chosenItem, tq::forms::kMsgRecordGone);
+  if (!locked) return;
   SetEditButtons();
   EnableInputs();
   SetItemButtons(true);

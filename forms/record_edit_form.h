@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +294,12 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // held before); false, with the message shown, when it is not stored or
   // another station holds it.
   bool LockStoredRecord(const std::string& code, const char* selectMessage);
+  // Locks the stored row found by `key` in `order` (a member whose record
+  // is several rows: one of them); false, with `goneMessage` or the lock
+  // message shown, when it is not stored or another station holds it.
+  bool LockStoredRow(const std::string& order, const std::string& key, const char* goneMessage);
+  // Lets the lock go (a member that writes the locked rows itself).
+  void ReleaseRecordLock();
 
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
@@ -320,7 +327,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // Locks the record on view (the window's lock); false, with the message
   // shown, when it is not stored or another station holds it.
   bool LockRecordOnView();
-  void ReleaseRecordLock();
+  // Locks the row of `key` in `order`; `notStored` shows why when it is not.
+  bool LockFoundRow(const std::string& order, const std::string& key, const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
   // The lock of the stored record being changed: a table object of the

@@ -367,25 +367,27 @@ void CashBookWindow::WriteFields(tq::data::Table& t) {
 std::vector<PersonFill> CashBookWindow::PersonFills(Kind kind) {
   const bool in = kind == Kind::Receivable;
   const std::string window = in ? "TTramelquin0062_0" : "TTramelquin0063_0";
-  PersonFill type;
-  type.person = Person::EntryType;
-  type.window = window;
-  type.callerTag = in ? "lanc_entr" : "lanc_said";
-  type.codeEdit = "Edcod";
-  type.button = "Btn_ConsLanc";
-  type.fills = {{"Descricao", "Eddesc"}};
-  type.typedFocus = "Edval";
-  type.pickedFocus = "Edval";
+  const PersonFill type{
+      .person = Person::EntryType,
+      .window = window,
+      .callerTag = in ? "lanc_entr" : "lanc_said",
+      .codeEdit = "Edcod",
+      .button = "Btn_ConsLanc",
+      .fills = {{"Descricao", "Eddesc"}},
+      .typedFocus = "Edval",
+      .pickedFocus = "Edval",
+  };
   if (!in) return {type};
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = window;
-  client.callerTag = "entrada";
-  client.codeEdit = "Edcodc";
-  client.button = "Btn_ConsCli";
-  client.fills = {{"RAZAOSOCIAL", "Edcli"}};
-  client.typedFocus = "Edcod";
-  client.pickedFocus = "Edcod";
+  const PersonFill client{
+      .person = Person::Client,
+      .window = window,
+      .callerTag = "entrada",
+      .codeEdit = "Edcodc",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcli"}},
+      .typedFocus = "Edcod",
+      .pickedFocus = "Edcod",
+  };
   return {client, type};
 }
 

@@ -72,22 +72,24 @@ RecordEditDescription TTramelquin0031_0::Description() {
 }
 
 std::vector<PersonFill> TTramelquin0031_0::PersonFills() {
-  PersonFill driver;
-  driver.person = Person::Driver;
-  driver.window = "TTramelquin0031_0";
-  driver.callerTag = "entrada_despesa";
-  driver.codeEdit = "Edcodmot";
-  driver.button = "Btn_ConsMot";
-  driver.fills = {{"NOME", "Edmotoboy"}};
-  driver.pickedFocus = "Edcoddesp";
-  PersonFill type;
-  type.person = Person::ExpenseType;
-  type.window = "TTramelquin0031_0";
-  type.callerTag = "entrada_despesa";
-  type.codeEdit = "Edcoddesp";
-  type.button = "Btn_ConsDesp";
-  type.fills = {{"DESPESA", "Eddespesa"}};
-  type.pickedFocus = "Edvalor";
+  const PersonFill driver{
+      .person = Person::Driver,
+      .window = "TTramelquin0031_0",
+      .callerTag = "entrada_despesa",
+      .codeEdit = "Edcodmot",
+      .button = "Btn_ConsMot",
+      .fills = {{"NOME", "Edmotoboy"}},
+      .pickedFocus = "Edcoddesp",
+  };
+  const PersonFill type{
+      .person = Person::ExpenseType,
+      .window = "TTramelquin0031_0",
+      .callerTag = "entrada_despesa",
+      .codeEdit = "Edcoddesp",
+      .button = "Btn_ConsDesp",
+      .fills = {{"DESPESA", "Eddespesa"}},
+      .pickedFocus = "Edvalor",
+  };
   return {driver, type};
 }
 

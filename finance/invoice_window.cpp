@@ -111,17 +111,19 @@ QGroupBox* TTramelquin0051_0::AddressGroup(const QString& title, int n) {
 }
 
 std::vector<PersonFill> TTramelquin0051_0::PersonFills() {
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = "TTramelquin0051_0";
-  client.callerTag = "duplicata";
-  client.codeEdit = "Edcod";
-  client.button = "Btn_Conscli";
-  client.fills = {{"RAZAOSOCIAL", "Ednome"}};
-  client.after = [](QWidget* w, tq::data::Table& row) {
-    if (auto* invoice = dynamic_cast<TTramelquin0051_0*>(w)) invoice->FillClient(&row);
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0051_0",
+      .callerTag = "duplicata",
+      .codeEdit = "Edcod",
+      .button = "Btn_Conscli",
+      .fills = {{"RAZAOSOCIAL", "Ednome"}},
+      .after =
+          [](QWidget* w, tq::data::Table& row) {
+            if (auto* invoice = dynamic_cast<TTramelquin0051_0*>(w)) invoice->FillClient(&row);
+          },
+      .pickedFocus = "Edmat",
   };
-  client.pickedFocus = "Edmat";
   return {client};
 }
 

@@ -73,16 +73,17 @@ QGroupBox* ModeGroup(QWidget* parent, QRadioButton* mode, const char* caption, Q
 std::vector<PersonFill> TTramelquin0024_0::PersonFills() {
   // The client to add to the selection; Enter in the empty edit opens the
   // client look-up.
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = "TTramelquin0024_0";
-  client.callerTag = kTag;
-  client.codeEdit = "Edcodcli";
-  client.button = "Btn_ConsCli";
-  client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"}, {"BAIRRO1", "Edbaic"},
-                  {"CIDADE1", "Edcidc"},        {"UF1", "Eduf"},       {"CEP1", "Edcep"}};
-  client.typedFocus = "Edend";
-  client.pickedFocus = "Edend";
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0024_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"}, {"BAIRRO1", "Edbaic"},
+                {"CIDADE1", "Edcidc"},        {"UF1", "Eduf"},       {"CEP1", "Edcep"}},
+      .typedFocus = "Edend",
+      .pickedFocus = "Edend",
+  };
   return {client};
 }
 

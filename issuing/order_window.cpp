@@ -115,46 +115,49 @@ RecordEditDescription TTramelquin0021_0::Description() {
 
 std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
   auto order = [](QWidget* w) { return dynamic_cast<TTramelquin0021_0*>(w); };
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = "TTramelquin0021_0";
-  client.callerTag = kTag;
-  client.codeEdit = "Edcodcli";
-  client.button = "Btn_ConsCli";
-  client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
-                  {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
-                  {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
-                  {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}};
-  // The client's hour rate, unless the order's package is ticked; a typed
-  // code with the package ticked turns the time basis off and opens the
-  // package value again.
-  client.after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalor", "Edvalor"); };
-  client.afterTyped = [order](QWidget* w, tq::data::Table&) {
-    TTramelquin0021_0* o = order(w);
-    if (!o || !o->Rbvalor->isChecked()) return;
-    SetChecked(o->Rbhora1, false);
-    SetChecked(o->Rbhora2, false);
-    o->SetManual(o->Edvalor, true);
-    o->Edvalor->setText(Money(o->Edvalor->text()));
+  // The client's and the driver's hour rates, unless the order's package is
+  // ticked; a typed code with the package ticked opens the package value
+  // again (the client's also turns the time basis off).
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0021_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
+                {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
+                {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
+                {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}},
+      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalor", "Edvalor"); },
+      .afterTyped =
+          [order](QWidget* w, tq::data::Table&) {
+            TTramelquin0021_0* o = order(w);
+            if (!o || !o->Rbvalor->isChecked()) return;
+            SetChecked(o->Rbhora1, false);
+            SetChecked(o->Rbhora2, false);
+            o->SetManual(o->Edvalor, true);
+            o->Edvalor->setText(Money(o->Edvalor->text()));
+          },
+      .pickedFocus = "Eddata",
   };
-  client.pickedFocus = "Eddata";
-
-  PersonFill driver;
-  driver.person = Person::Driver;
-  driver.window = "TTramelquin0021_0";
-  driver.callerTag = kTag;
-  driver.codeEdit = "Edcodmot";
-  driver.button = "Btn_ConsMot";
-  driver.fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}};
-  driver.after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalmot", "Edvalmot"); };
-  driver.afterTyped = [order](QWidget* w, tq::data::Table&) {
-    TTramelquin0021_0* o = order(w);
-    if (!o || !o->Rbvalmot->isChecked()) return;
-    o->SetManual(o->Edvalmot, true);
-    o->Edvalmot->setText(Money(o->Edvalmot->text()));
+  const PersonFill driver{
+      .person = Person::Driver,
+      .window = "TTramelquin0021_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodmot",
+      .button = "Btn_ConsMot",
+      .fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}},
+      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalmot", "Edvalmot"); },
+      .afterTyped =
+          [order](QWidget* w, tq::data::Table&) {
+            TTramelquin0021_0* o = order(w);
+            if (!o || !o->Rbvalmot->isChecked()) return;
+            o->SetManual(o->Edvalmot, true);
+            o->Edvalmot->setText(Money(o->Edvalmot->text()));
+          },
+      .pickedFocus = "Edsegurom",
+      .pickedBlockedMessage = "Situação do Motoristarista BLOQUEADO.",
   };
-  driver.pickedBlockedMessage = "Situação do Motoristarista BLOQUEADO.";
-  driver.pickedFocus = "Edsegurom";
   return {client, driver};
 }
 

@@ -54,15 +54,16 @@ RecordEditDescription TTramelquin0023_0::Description() {
 std::vector<PersonFill> TTramelquin0023_0::PersonFills() {
   // The client of a new receipt: Enter only moves on (the look-up opens from
   // Consultar).
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = "TTramelquin0023_0";
-  client.callerTag = kTag;
-  client.codeEdit = "Edcodcli";
-  client.button = "Btn_ConsCli";
-  client.enterOpensLookup = false;
-  client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"CNPJ", "Edcnpj"}, {"INSCREST", "Edinscest"}};
-  client.pickedFocus = "Edvalor";
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0023_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .enterOpensLookup = false,
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"CNPJ", "Edcnpj"}, {"INSCREST", "Edinscest"}},
+      .pickedFocus = "Edvalor",
+  };
   return {client};
 }
 

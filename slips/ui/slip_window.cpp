@@ -87,16 +87,17 @@ RecordEditDescription TTramelquin0071_0::Description() {
 
 std::vector<PersonFill> TTramelquin0071_0::PersonFills() {
   // The payer: the client with its billing address (block 2).
-  PersonFill client;
-  client.person = Person::Client;
-  client.window = "TTramelquin0071_0";
-  client.callerTag = "boleto";
-  client.codeEdit = "Ed_CodC";
-  client.button = "Btn_ConsCli";
-  client.fills = {{"RAZAOSOCIAL", "Ed_Cli"}, {"ENDERECO2", "Ed_End"}, {"BAIRRO2", "Ed_Bai"}, {"CIDADE2", "Ed_Cid"},
-                  {"UF2", "Ed_Uf"},          {"CEP2", "Ed_Cep"},      {"CNPJ", "Ed_Cnpj"}};
-  client.typedFocus = "Ed_End";
-  client.pickedFocus = "Ed_End";
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0071_0",
+      .callerTag = "boleto",
+      .codeEdit = "Ed_CodC",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Ed_Cli"}, {"ENDERECO2", "Ed_End"}, {"BAIRRO2", "Ed_Bai"}, {"CIDADE2", "Ed_Cid"},
+                {"UF2", "Ed_Uf"},          {"CEP2", "Ed_Cep"},      {"CNPJ", "Ed_Cnpj"}},
+      .typedFocus = "Ed_End",
+      .pickedFocus = "Ed_End",
+  };
   return {client};
 }
 

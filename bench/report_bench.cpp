@@ -215,7 +215,9 @@ void WholeList(benchmark::State& state, tq::forms::ReportWindow* World::*window,
     tq::ui::SetControlText(tq::ui::FindControl(world.*window, "Eddata1"), "01/01/2026");
     tq::ui::SetControlText(tq::ui::FindControl(world.*window, "Eddata2"), "31/12/2026");
     (world.*window)->Btn_ImprimirClick();
-    if (!world.boxes->empty() && world.boxes->last().text() != QString::fromUtf8("Arquivo gerado com sucesso.")) {
+    const bool written = world.boxes->empty() ||
+                         world.boxes->last().text().startsWith(QString::fromUtf8("Arquivo gerado com sucesso."));
+    if (!written) {
       state.SkipWithError("the report found nothing");
       break;
     }

@@ -241,7 +241,7 @@ void PrintSlipPages(const tq::report::PageModel& pages) {
   if (Hook())
     Hook()(pages);
   else
-    tq::report::PrintToDefaultPrinter(pages);
+    tq::report::PrintOrPreview({pages});
 }
 
 }  // namespace tq::finance

@@ -62,8 +62,9 @@ class InvoiceSlipLayout {
   std::unique_ptr<tq::report::Layout> layout_;
 };
 
-// How the pages reach the printer: the default printer without a dialog.
-// Tests and tools take the pages instead (an empty hook restores the printer).
+// How the pages reach the printer: the default printer without a dialog, or
+// the print preview when the system has no printer. Tests and tools take the
+// pages instead (an empty hook restores the printer).
 using SlipPrintHook = std::function<void(const tq::report::PageModel&)>;
 void SetSlipPrintHook(SlipPrintHook hook);
 void PrintSlipPages(const tq::report::PageModel& pages);

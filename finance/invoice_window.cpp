@@ -18,6 +18,7 @@
 #include "finance/invoice_store.h"
 #include "finance/window_kit.h"
 #include "forms/amount_in_words.h"
+#include "forms/dataset_grid.h"
 #include "forms/person_fill.h"
 #include "forms/field_checks.h"
 #include "forms/window_helpers.h"
@@ -145,6 +146,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   Btn_Conscli->setAutoDefault(false);
   Ednome = MakeEdit(client, "Ednome", 70);
   Edcnpj = MakeEdit(client, "Edcnpj", 20);
+  FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest = MakeEdit(client, "Edinscest", 15);
   Edemis = new QDateEdit(client);
   Edemis->setObjectName(QStringLiteral("Edemis"));
@@ -204,6 +206,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   StringGrid1->horizontalHeader()->setHighlightSections(false);
   StringGrid1->verticalHeader()->setDefaultSectionSize(20);
   for (int c = 0; c < 4; ++c) StringGrid1->setColumnWidth(c, 120);
+  tq::forms::KeepColumnsWhole(StringGrid1);
 
   auto* root = new QVBoxLayout(this);
   root->addLayout(TopRow(this, ToolBar1, Lbdata));

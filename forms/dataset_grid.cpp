@@ -1,9 +1,13 @@
 #include "forms/dataset_grid.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QStyle>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/ui/application.h"
@@ -11,6 +15,57 @@
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
+namespace {
+
+class ColumnFitter : public QObject {
+ public:
+  // A child of the header: it goes with the header, before the grid's model
+  // (made after the header) is torn down.
+  explicit ColumnFitter(QTableView* view) : QObject(view->horizontalHeader()), view_(view) {
+    for (int c = 0; c < view->horizontalHeader()->count(); ++c) designed_.push_back(view->columnWidth(c));
+    view->installEventFilter(this);
+    view->horizontalHeader()->installEventFilter(this);
+    if (QAbstractItemModel* m = view->model()) {
+      connect(m, &QAbstractItemModel::modelReset, this, &ColumnFitter::Fit);
+      connect(m, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::Fit);
+      connect(m, &QAbstractItemModel::dataChanged, this, &ColumnFitter::Fit);
+      connect(m, &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::Fit);
+    }
+    Fit();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::Show)
+      Fit();
+    return false;
+  }
+
+  void Fit() {
+    if (!view_) return;
+    QHeaderView* header = view_->horizontalHeader();
+    const QAbstractItemModel* model = view_->model();
+    if (!model) return;
+    const QFontMetrics metrics(view_->font());
+    // The item view's room around a value: a focus frame margin and a pixel on each side.
+    const int margin = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 1;
+    for (int c = 0; c < header->count(); ++c) {
+      if (c >= static_cast<int>(designed_.size())) designed_.push_back(view_->columnWidth(c));
+      int need = std::max(designed_[size_t(c)], header->sectionSizeHint(c));
+      for (int r = 0; r < model->rowCount(); ++r)
+        need = std::max(need, metrics.horizontalAdvance(model->data(model->index(r, c)).toString()) + margin);
+      if (view_->columnWidth(c) != need) view_->setColumnWidth(c, need);
+    }
+  }
+
+ private:
+  QPointer<QTableView> view_;
+  std::vector<int> designed_;
+};
+
+}  // namespace
+
+void KeepColumnsWhole(QTableView* view) { new ColumnFitter(view); }
 
 class DatasetGridModel : public QAbstractTableModel {
  public:
@@ -93,6 +148,7 @@ DatasetGrid::DatasetGrid(const char* name, std::vector<GridColumn> columns, QWid
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   const auto& cols = model_->columns();
   for (size_t i = 0; i < cols.size(); ++i) setColumnWidth(int(i), cols[i].width > 0 ? cols[i].width : 100);
+  KeepColumnsWhole(this);
   connect(this, &QTableView::clicked, this, tq::ui::Guarded([this](const QModelIndex&) { Chosen(); }));
 }
 

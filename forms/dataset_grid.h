@@ -27,6 +27,12 @@ struct GridColumn {
 
 class DatasetGridModel;
 
+// Keeps every column of `view` at least as wide as its heading and its
+// longest value in the fonts in force (a bold grid has bold headings),
+// never narrower than the width it has now; refitted when the rows, the
+// headings or the font change.
+void KeepColumnsWhole(QTableView* view);
+
 class DatasetGrid : public QTableView {
   Q_OBJECT
  public:

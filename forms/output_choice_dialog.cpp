@@ -51,6 +51,22 @@ std::filesystem::path FolderOf(const QString& path) {
   return tq::sys::ResolvePath(path.toStdString()).parent_path().lexically_normal();
 }
 
+// Where the folder browser opens for `path`: the folder it names, else the
+// folder the file would go to, else the nearest folder above that exists
+// (the default folder is made only when a file is written); nothing when
+// the path is blank.
+std::filesystem::path BrowserStart(const QString& path) {
+  if (Blank(path)) return {};
+  std::filesystem::path folder = tq::sys::ResolvePath(path.toStdString()).lexically_normal();
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return folder;
+  for (folder = folder.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (std::filesystem::is_directory(folder, ec)) return folder;
+    if (folder == folder.parent_path()) break;
+  }
+  return {};
+}
+
 }  // namespace
 
 const std::vector<OutputChoiceMember>& OutputChoiceMembers() {
@@ -165,7 +181,13 @@ OutputChoiceDialog::OutputChoiceDialog(const std::string& code, QWidget* parent)
     }
   }
   root->addStretch(1);
-  OutputChoiceDialog::ClearDialog();  // the design state
+  // The design state: no item, an empty path edit, disabled and bold, until
+  // the first choice, Limpar or Retornar proposes the default path.
+  Btn_Caminho->setEnabled(false);
+  Edcam->setEnabled(false);
+  QFont f = Edcam->font();
+  f.setBold(true);
+  Edcam->setFont(f);
 }
 
 OutputChoiceDialog::~OutputChoiceDialog() = default;
@@ -184,7 +206,7 @@ QString OutputChoiceDialog::NumberOnView() const {
 QString OutputChoiceDialog::DefaultPath() const { return QString::fromUtf8(doc_.defaultPath) + NumberOnView(); }
 
 void OutputChoiceDialog::FollowDocumentOnView() {
-  if (!*member_.numberControl || NumberOnView() == pathNumber_) return;
+  if (!pathProposed_ || !*member_.numberControl || NumberOnView() == pathNumber_) return;
   Edcam->setText(DefaultPath());
   pathNumber_ = NumberOnView();
 }
@@ -198,6 +220,7 @@ void OutputChoiceDialog::SetPathEditable(bool editable) {
   Btn_Caminho->setEnabled(editable);
   Edcam->setText(DefaultPath());
   pathNumber_ = NumberOnView();
+  pathProposed_ = true;
   Edcam->setEnabled(editable);
   QFont f = Edcam->font();
   f.setBold(!editable);  // bold while disabled, normal while it can be typed in
@@ -244,12 +267,7 @@ void OutputChoiceDialog::EdtipClick() {
 }
 
 void OutputChoiceDialog::Btn_CaminhoClick() {
-  QString start;
-  if (!Edcam->text().isEmpty()) {
-    const std::filesystem::path folder = tq::sys::ResolvePath(Edcam->text().toStdString());
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) start = QString::fromStdString(folder.string());
-  }
+  const QString start = QString::fromStdString(BrowserStart(Edcam->text()).string());
   if (auto chosen = tq::ui::BrowseForFolder(QString::fromUtf8(kFolderBrowserCaption), start))
     Edcam->setText(*chosen);
   Edcam->selectAll();

@@ -89,7 +89,8 @@ class OutputChoiceDialog : public tq::ui::Form {
   // For the order and the receipt: when the window shows another document
   // than the one the path was built for, the path becomes the default path
   // of the document on view (the choice and the path edit's state stay), so
-  // a file never lands on another document's.
+  // a file never lands on another document's. A path edit still empty as
+  // designed (first showing) stays empty.
   void FollowDocumentOnView();
   // True when item `index` lets the user edit the path.
   bool PathEditedFor(int index) const;
@@ -121,6 +122,7 @@ class OutputChoiceDialog : public tq::ui::Form {
 
   OutputChoiceMember member_;
   QString pathNumber_;  // the number the path was built with
+  bool pathProposed_ = false;  // false while the path edit is as designed (empty)
   tq::output::DocumentInfo doc_;
   QVBoxLayout* criteria_ = nullptr;
 };

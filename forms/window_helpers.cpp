@@ -3,11 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -38,6 +43,21 @@ void SetBold(QWidget* w, bool bold) {
   if (f.bold() == bold) return;
   f.setBold(bold);
   w->setFont(f);
+}
+
+void FitWidthTo(QLineEdit* edit, const QString& longest) {
+  QFont bold = edit->font();
+  bold.setBold(true);
+  const int text = std::max(QFontMetrics(edit->font()).horizontalAdvance(longest),
+                            QFontMetrics(bold).horizontalAdvance(longest));
+  const QMargins margins = edit->textMargins();
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  // QLineEdit keeps 2 pixels of its own on each side of the text.
+  const int width = text + margins.left() + margins.right() + 2 * frame + 2 * 2 + 2;
+  if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
+  if (edit->minimumWidth() < width) edit->setMinimumWidth(width);
 }
 
 tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper, bool lower) {

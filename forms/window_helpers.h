@@ -38,6 +38,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name = nullp
 // Bold or regular font of a control (inputs typed into are regular while
 // editing, the others bold).
 void SetBold(QWidget* w, bool bold);
+// Makes `edit` wide enough to show `longest` whole, in its normal and in its
+// bold font (an input turns bold while it cannot be typed in).
+void FitWidthTo(QLineEdit* edit, const QString& longest);
+// The longest CNPJ as the edits show it (18 characters).
+inline constexpr char kLongestCnpj[] = "00.000.000/0000-00";
 // An edit with Enter-as-Tab; upper case unless `lower`.
 tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper = true, bool lower = false);
 tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* mask);

@@ -47,7 +47,7 @@ std::vector<tq::report::PageModel> LabelSheetPages(const std::vector<LabelRow>& 
 }
 
 void PrintLabelSheets(const std::vector<LabelRow>& rows) {
-  for (const tq::report::PageModel& page : LabelSheetPages(rows)) tq::report::PrintToDefaultPrinter(page);
+  tq::report::PrintOrPreview(LabelSheetPages(rows));
 }
 
 std::string MatrixLabelText(const std::vector<LabelRow>& rows) {

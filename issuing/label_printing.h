@@ -39,7 +39,8 @@ std::vector<LabelRow> ReadLabelRows(Dataset& source, const LabelFields& f) {
 // The label sheet's pages: twenty labels a page, left column first; the
 // labels after the last row of the last page are empty.
 std::vector<tq::report::PageModel> LabelSheetPages(const std::vector<LabelRow>& rows);
-// Each page printed on the default printer as its own print job.
+// Each page printed on the default printer as its own print job; without a
+// printer, every page in one print preview.
 void PrintLabelSheets(const std::vector<LabelRow>& rows);
 
 // The dot-matrix labels: a block of six lines for each pair of rows (SI, the

@@ -92,6 +92,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   Edrecibo->setFixedWidth(110);
   Edcodcli->setFixedWidth(70);
   Edcnpj->setFixedWidth(150);
+  FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest->setFixedWidth(150);
   Edvalor->setFixedWidth(110);
   Eddata->setFixedWidth(95);

@@ -73,9 +73,15 @@ void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choic
   if (choice.showWindow) choice.showWindow();
 }
 
-void ShowFileGeneratedMessage() {
-  tq::ui::MessageBoxFlags(QString::fromUtf8("Arquivo gerado com sucesso."),
-                          QString::fromUtf8("A T E N Ç Ã O"), 0x120);
+QString FileGeneratedMessage(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (ec) full = file;
+  return QString::fromUtf8("Arquivo gerado com sucesso.\n") + QString::fromStdString(full.lexically_normal().string());
+}
+
+void ShowFileGeneratedMessage(const std::filesystem::path& file) {
+  tq::ui::MessageBoxFlags(FileGeneratedMessage(file), QString::fromUtf8("A T E N Ç Ã O"), 0x120);
 }
 
 }  // namespace tq::output

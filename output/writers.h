@@ -7,6 +7,9 @@
 // know, or one without a registered branch does nothing at all.
 #pragma once
 
+#include <QString>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -64,7 +67,9 @@ void ImpHtml(const std::string& code);
 // for the three registration listings, whose dialog stays open.
 void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choice);
 
-// "Arquivo gerado com sucesso." with the caption "A T E N Ç Ã O" (flags 0x120).
-void ShowFileGeneratedMessage();
+// "Arquivo gerado com sucesso." and, on the next line, the full path of the
+// file written, with the caption "A T E N Ç Ã O" (flags 0x120).
+QString FileGeneratedMessage(const std::filesystem::path& file);
+void ShowFileGeneratedMessage(const std::filesystem::path& file);
 
 }  // namespace tq::output

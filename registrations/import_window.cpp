@@ -11,6 +11,7 @@
 #include "core/form_registry.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/message_box.h"
@@ -55,7 +56,8 @@ void ImportGate::SuccessAction() {
   if (OlderEditionHasTables()) {
     if (auto* w = Window<TTramelquin0014_031>("TTramelquin0014_031", Tramelquin0014_031)) w->ShowForm();
   } else {
-    Notice(kMsgNothingToImport);
+    const std::string folder = tq::sys::ResolvePath(kOlderEditionFolder).string();
+    Notice(std::string(kMsgNothingToImport) + kMsgFolderLookedIn + folder);
     Close();
   }
   TBSenha.Close();

@@ -34,6 +34,8 @@ inline constexpr std::chrono::milliseconds kImportReadLimit{30000};
 
 inline constexpr char kMsgNothingToImport[] =
     "Importação de dados não pode ser realizada, pois não existe nenhum dados para ser importado.";
+// Followed by the folder on this host that was looked in.
+inline constexpr char kMsgFolderLookedIn[] = "\nPasta procurada: ";
 
 // The progress window: a progress bar, no code of its own.
 class TTramelquin0014_032 : public tq::ui::Form {

@@ -183,7 +183,10 @@ Outcome ProgramRun::Take(QWidget* window) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && dynamic_cast<tq::ui::FormBehaviour*>(w)) o.onView << w->objectName();
   o.onView.sort();
-  o.boxes = boxes_->texts();
+  // Texts naming a file of this run name it from the run's own folder, so
+  // that two runs compare.
+  const QString root = QString::fromStdString(folder_->root().string());
+  for (QString text : boxes_->texts()) o.boxes.push_back(text.replace(root, QStringLiteral("<run>")));
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_->dataDir())) {
     std::string name = entry.path().filename().string();

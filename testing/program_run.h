@@ -37,7 +37,7 @@ class SeededData {
 
 // What a run left behind.
 struct Outcome {
-  std::vector<QString> boxes;
+  std::vector<QString> boxes;  // the run's folder written "<run>"
   std::map<std::string, std::vector<tq::testing::Row>> tables;
   std::map<QString, QString> controls;  // of the window under test, by name
   QStringList onView;                   // the program's windows on view

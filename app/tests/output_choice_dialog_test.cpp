@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "output/preview/preview_documents.h"
 #include "output/text/text_documents.h"
 #include "output/writers.h"
+#include "platform/system/paths.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/folder_browser.h"
 #include "platform/ui/radio_group.h"
@@ -89,6 +91,11 @@ QString DefaultPath(const PartMember& m) {
   return path;
 }
 
+// The folder on this host that the default path's file goes to.
+QString DefaultFolder(const PartMember& m) {
+  return QString::fromStdString(tq::sys::ResolvePath(DefaultPath(m).toStdString()).parent_path().string());
+}
+
 int FileItem(const PartMember& m) { return m.items - 1; }
 bool EditsPath(const PartMember& m, int item) {
   return item == FileItem(m) || (m.items == 4 && m.htmlEditsPath && item == 2);
@@ -154,7 +161,7 @@ std::optional<Outcome> Expected(const PartMember& m, State s, int item, Action a
       break;
     case Action::ClickAgain: o.path = DefaultPath(m); break;  // another item, then this one
     case Action::Caminho:
-      o.browserStart = s == State::ItemTypedPath ? typed : QString();
+      o.browserStart = s == State::ItemTypedPath ? typed : DefaultFolder(m);
       o.path = kChosenFolder;
       break;
     case Action::Imprimir:
@@ -191,6 +198,8 @@ class OutputChoiceDialogTest : public tq::registrations::RegistrationsTest {
                                                               std::initializer_list<const char*>{"Edrecibo"});
     order->SetText("Edcomanda", kOrderNumber);
     receipt->SetText("Edrecibo", kReceiptNumber);
+    for (const char* reports : {"C:\\Tramelquin2007\\Relatorios", "C:\\TramelquinXP\\Relatorios"})
+      std::filesystem::create_directories(tq::sys::ResolvePath(reports));
     // Every writer's branch records what it was asked for.
     for (const auto& doc : tq::output::DocumentCatalogue())
       for (auto [w, letter] : {std::pair{tq::output::kPreview, "P"}, std::pair{tq::output::kText, "T"},
@@ -321,6 +330,67 @@ TEST_F(OutputChoiceDialogTest, EveryMemberStateAndAction) {
     d->Close();
   }
   EXPECT_GT(checked, 27 * 10);
+}
+
+// Shown for the first time, every member has nothing chosen and an empty
+// path edit, disabled and bold, also when its window shows a document; the
+// default path comes with the first choice or Limpar.
+TEST_F(OutputChoiceDialogTest, FirstShowingHasAnEmptyPath) {
+  for (const PartMember& m : kMembers) {
+    OutputChoiceDialog* d = Make(m);
+    ASSERT_NE(d, nullptr) << m.dialog;
+    d->ShowForm();
+    d->FormActivate();
+    EXPECT_EQ(d->Edtip->ItemIndex(), -1) << m.dialog;
+    EXPECT_EQ(d->Edcam->text(), QString()) << m.dialog;
+    EXPECT_FALSE(d->Edcam->isEnabled()) << m.dialog;
+    EXPECT_TRUE(d->Edcam->font().bold()) << m.dialog;
+    EXPECT_FALSE(d->Btn_Caminho->isEnabled()) << m.dialog;
+    order->SetText("Edcomanda", "0000000043");  // another document on view
+    d->FormActivate();
+    EXPECT_EQ(d->Edcam->text(), QString()) << m.dialog;
+    d->Edtip->SetItemIndex(FileItem(m));
+    order->SetText("Edcomanda", kOrderNumber);
+    d->FormActivate();
+    EXPECT_EQ(d->Edcam->text(), DefaultPath(m)) << m.dialog;
+    d->Close();
+    d = Make(m);  // made again: first showing, then Limpar
+    d->ShowForm();
+    d->Btn_Limpar->click();
+    EXPECT_EQ(d->Edcam->text(), DefaultPath(m)) << m.dialog;
+    EXPECT_FALSE(d->Edcam->isEnabled()) << m.dialog;
+    d->Close();
+  }
+}
+
+// The folder button opens in the folder the path names, else in the folder
+// its file would go to, else in the nearest folder above it that exists.
+TEST_F(OutputChoiceDialogTest, FolderButtonStartsInTheFolderOfThePath) {
+  const std::filesystem::path root = folder->root();
+  std::filesystem::create_directories(root / "saida" / "mensal");
+  struct Case {
+    std::string path;
+    std::filesystem::path start;  // empty: none (the browser's own default)
+  };
+  const Case cases[] = {
+      {(root / "saida" / "mensal").string(), root / "saida" / "mensal"},
+      {(root / "saida" / "mensal" / "Rel07").string(), root / "saida" / "mensal"},
+      {(root / "saida" / "nova" / "Rel07").string(), root / "saida"},
+      {"C:\\Pasta\\Nova\\Rel07", folder->driveC()},
+      {"   ", {}},
+      {"Rel07", std::filesystem::current_path()},  // where a path without a folder writes
+  };
+  OutputChoiceDialog* d = Make(kMembers[11]);  // Rel07
+  d->ShowForm();
+  for (const Case& c : cases) {
+    d->Edtip->SetItemIndex(FileItem(kMembers[11]));
+    d->Edcam->setText(QString::fromStdString(c.path));
+    browserStart = "-";
+    d->Btn_Caminho->click();
+    EXPECT_EQ(std::filesystem::path(browserStart.toStdString()).lexically_normal(), c.start.lexically_normal())
+        << c.path;
+  }
+  d->Close();
 }
 
 // Each caller shows its member as the Parts say: modally or not.

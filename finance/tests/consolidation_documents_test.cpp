@@ -176,7 +176,7 @@ TEST_F(ConsolidationTest, PeriodsAsHtml) {
     if (c.withoutEntry5) DeleteEntry5();
     const std::filesystem::path base = fixture->folder().root() / ("consolidacao" + std::to_string(++n));
     Print(c.from, c.to, Out::Html, base.string());
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Arquivo gerado com sucesso."}) << c.title;
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{tq::output::FileGeneratedMessage(base.string() + ".html")}) << c.title;
     const std::string file = base.string() + ".html";
     ASSERT_TRUE(std::filesystem::exists(file)) << c.title;
     // Parsed as HTML, in its code page; every cell and every block read back.
@@ -216,7 +216,7 @@ TEST_F(ConsolidationTest, PeriodsAsTextAgainstHandDerivedFiles) {
     if (c.withoutEntry5) DeleteEntry5();
     const std::filesystem::path base = fixture->folder().root() / ("rel" + std::to_string(++n));
     Print(c.from, c.to, Out::TextFile, base.string());
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Arquivo gerado com sucesso."}) << c.title;
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{tq::output::FileGeneratedMessage(base.string() + ".txt")}) << c.title;
     const std::string text = ReadFile(base.string() + ".txt");
     std::vector<std::string> numbers;
     std::istringstream lines(text);

@@ -2,7 +2,11 @@
 // schedule, save, slips (page model and PDF read back), look-up, browsing,
 // settlement, deletion behind the parameters password; the refusals.
 #include <QDate>
+#include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLayout>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +30,7 @@
 #include "finance/tests/finance_fixture.h"
 #include "forms/dataset_grid.h"
 #include "forms/lookup_dialog.h"
+#include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/report/render.h"
 #include "platform/ui/edits.h"
@@ -166,6 +171,104 @@ TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {
                                "Hum Mil Duzentos e Trinta e Quatro Reais", "Nome do Sacado : BETA SERVICOS ME",
                                "TRAMELQUIN ENTREGAS LTDA"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// With a printer the slips are one print job; without one, the same pages
+// in the print preview (printable to a PDF file from there).
+TEST_F(InvoiceWindowTest, WithoutAPrinterTheSlipsShowInThePreview) {
+  SetSlipPrintHook({});
+  const char* numbers[] = {"NF301", "NF302"};
+  for (bool printer : {true, false}) {
+    std::vector<PageModel> printedJobs, previewed;
+    tq::report::SetDefaultPrinterHook([&](const PageModel& m) { printedJobs.push_back(m); });
+    tq::report::SetPreviewHook([&](const PageModel& m) { previewed.push_back(m); });
+    tq::report::SetPrinterCheck([printer] { return printer; });
+    const char* number = numbers[printer ? 0 : 1];
+    Issue("2", number, "100,00", "2", QDate(2024, 1, 31));
+    invoice->Btn_Gravar->click();
+    invoice->Btn_Imprimir->click();
+    tq::report::SetPrinterCheck({});
+    tq::report::SetPreviewHook({});
+    tq::report::SetDefaultPrinterHook({});
+    EXPECT_TRUE(TakeBoxes().empty());
+    const std::vector<PageModel>& jobs = printer ? printedJobs : previewed;
+    EXPECT_TRUE((printer ? previewed : printedJobs).empty()) << printer;
+    ASSERT_EQ(jobs.size(), 1u) << printer;
+    ASSERT_EQ(jobs[0].pages.size(), 2u) << printer;
+    EXPECT_EQ(TextOf(jobs[0], 1, "QRLText4"), "29/02/2024") << printer;
+    EXPECT_EQ(TextOf(jobs[0], 0, "QRLText1"), number) << printer;
+  }
+}
+
+// What a grid cuts at its size: headings and values wider than their
+// column, and columns past the grid's right edge.
+std::vector<std::string> CutTexts(QTableView* grid) {
+  QWidget* window = grid->window();
+  window->layout()->activate();
+  QApplication::processEvents();
+  std::vector<std::string> cut;
+  const QHeaderView* header = grid->horizontalHeader();
+  const QAbstractItemModel* model = grid->model();
+  const int headerMargin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int cellMargin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  int total = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const QString heading = model->headerData(c, Qt::Horizontal).toString();
+    if (QFontMetrics(header->font()).horizontalAdvance(heading) + headerMargin > header->sectionSize(c))
+      cut.push_back("heading " + heading.toStdString());
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const QString value = model->data(model->index(r, c)).toString();
+      if (QFontMetrics(grid->font()).horizontalAdvance(value) + cellMargin > grid->columnWidth(c))
+        cut.push_back("value " + value.toStdString());
+    }
+    total += grid->columnWidth(c);
+  }
+  if (total > grid->viewport()->width())
+    cut.push_back("columns " + std::to_string(total) + " in " + std::to_string(grid->viewport()->width()));
+  return cut;
+}
+
+// The invoice and settlement grids show every heading and value whole at the
+// windows' size, bold (browsing) or not; so does the invoice's CNPJ.
+TEST_F(InvoiceWindowTest, GridsAndTheCnpjShowTheirTextsWhole) {
+  struct Case {
+    const char* what;
+    std::function<QTableView*()> show;
+  };
+  const Case cases[] = {
+      {"invoice being issued",
+       [this] {
+         Issue("2", "NF300", "1234,5", "12", QDate(2024, 1, 31));
+         return static_cast<QTableView*>(invoice->StringGrid1);
+       }},
+      {"invoice after Gravar",
+       [this] {
+         invoice->Btn_Gravar->click();
+         return static_cast<QTableView*>(invoice->StringGrid1);
+       }},
+      {"settlement of a client",
+       [this] {
+         settlement->ShowForm();
+         settlement->Edcodcli->setText("2");
+         Leave(settlement->Edcodcli, settlement->Eddata);
+         return static_cast<QTableView*>(settlement->DBGrid1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTableView* grid = c.show();
+    ASSERT_GT(grid->model()->rowCount(), 1);
+    EXPECT_EQ(CutTexts(grid), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(TakeBoxes().empty());
+  // The CNPJ, bold while browsing and not.
+  for (bool bold : {true, false}) {
+    tq::forms::SetBold(invoice->Edcnpj, bold);
+    invoice->Edcnpj->setText("12.345.678/0001-90");
+    invoice->layout()->activate();
+    const int room = invoice->Edcnpj->contentsRect().width() - 2 * 2;
+    EXPECT_LE(QFontMetrics(invoice->Edcnpj->font()).horizontalAdvance(invoice->Edcnpj->text()), room) << bold;
+  }
 }
 
 TEST_F(InvoiceWindowTest, RefusalsOfScheduleSaveAndPrint) {

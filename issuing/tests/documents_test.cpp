@@ -31,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tq::forms::OutputChoiceDialog;
+using tq::output::testing::Generated;
 using tq::output::testing::ReadBytes;
 using tq::output::testing::RunCommand;
 using tq::report::PageModel;
@@ -377,7 +378,7 @@ TEST_F(DocumentsTest, OrderBarCodesOnThePrintedPage) {
 
 TEST_F(DocumentsTest, OrderAsHtml) {
   PrintOrder(kHtml, 2, false, "os-duas");
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso.")});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Generated(dir / "os-duas.html")});
   EXPECT_FALSE(orderDialog->isVisible());
   const std::string file = (dir / "os-duas.html").string();
   EXPECT_EQ(Html(file, "string(//title)"), std::vector<std::string>{"Ordem de Serviço"});
@@ -462,7 +463,7 @@ TEST_F(DocumentsTest, OrderAsHtml) {
 
 TEST_F(DocumentsTest, OrderAsTextAgainstHandDerivedFiles) {
   PrintOrder(kFile, 2, true, "os");
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso.")});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Generated(dir / "os.txt")});
   EXPECT_EQ(ReadBytes(dir / "os.txt"), Golden("order_two_copies.txt"));
   // The same order to the printer port: the same bytes, no message.
   PrintOrder(kPort, 2);
@@ -578,7 +579,8 @@ TEST_F(DocumentsTest, ReceiptPrintsTheWholeAmountInWords) {
 TEST_F(DocumentsTest, ReceiptAsHtml) {
   ShowReceipt("0000000001");
   PrintReceipt(kHtml, 2);
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso.")});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Generated(tq::sys::ResolvePath(
+                             "C:\\Tramelquin2007\\Relatorios\\Recibo0000000001.html"))});
   // The receipt's HTML goes to the default path, which the item leaves shut.
   EXPECT_FALSE(receiptDialogReal->Edcam->isEnabled());
   const std::string file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\Recibo0000000001.html").string();
@@ -640,8 +642,7 @@ TEST_F(DocumentsTest, EachReceiptGoesToItsOwnFileWhateverTheDialogKept) {
   EXPECT_EQ(receiptDialogReal->Edcam->text(), QString::fromUtf8("C:\\Tramelquin2007\\Relatorios\\Recibo0000000001"));
   receiptDialogReal->Ed2->setChecked(true);
   receiptDialogReal->Btn_Imprimir->click();
-  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso."),
-                                               QString::fromUtf8("Arquivo gerado com sucesso.")}));
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{Generated(file("0000000002")), Generated(file("0000000001"))}));
   ASSERT_TRUE(fs::exists(file("0000000001")));
   EXPECT_NE(ReadBytes(file("0000000001")).find("Recibo No.: 0000000001"), std::string::npos);
   EXPECT_EQ(ReadBytes(file("0000000002")), second) << "receipt 2's file is left as it was";
@@ -672,7 +673,7 @@ TEST_F(DocumentsTest, ReceiptAsTextAgainstHandDerivedFiles) {
   receipt->Edlocal->setText("CAMPINAS");
   receipt->Eddata->setText("10/02/2026");
   PrintReceipt(kFile, 1, "recibo");
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8("Arquivo gerado com sucesso.")});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Generated(dir / "recibo.txt")});
   EXPECT_EQ(ReadBytes(dir / "recibo.txt"), Golden("receipt_one_copy_unknown_client.txt"));
   EXPECT_FALSE(data->TBClientes.Active());
   EXPECT_TRUE(receipt->Btn_Gravar->isEnabled()) << "printing leaves the receipt being typed as it was";

@@ -107,6 +107,29 @@ TEST_F(MailingTest, EachModeOpensItsOwnInputs) {
   EXPECT_EQ(mailing->Ed5->ItemIndex(), -1);
 }
 
+// With a printer each sheet is its own print job; without one, the same
+// sheets in one print preview (printable to a PDF file from there).
+TEST_F(MailingTest, WithoutAPrinterTheSheetsShowInThePreview) {
+  for (bool printer : {true, false}) {
+    std::vector<PageModel> previewed;
+    tq::report::SetPreviewHook([&](const PageModel& m) { previewed.push_back(m); });
+    tq::report::SetPrinterCheck([printer] { return printer; });
+    printed.clear();
+    ByDate("01/04/2026", "21/04/2026");
+    Print(0);
+    tq::report::SetPrinterCheck({});
+    tq::report::SetPreviewHook({});
+    EXPECT_TRUE(TakeBoxes().empty());
+    const std::vector<PageModel>& jobs = printer ? printed : previewed;
+    ASSERT_EQ(jobs.size(), printer ? 2u : 1u) << printer;
+    EXPECT_TRUE((printer ? previewed : printed).empty()) << printer;
+    EXPECT_EQ(jobs[0].title, "Impressão de Mala Direta");
+    const PageModel& last = jobs.back();
+    ASSERT_EQ(last.pages.size(), printer ? 1u : 2u) << printer;
+    EXPECT_EQ(Text(last, static_cast<int>(last.pages.size()) - 1, "LBNome1"), "CLIENTE ETIQUETA 121") << printer;
+  }
+}
+
 // The label sheet: twenty labels a page in two columns of ten; 21 clients
 // make a second page holding label 1 only.
 TEST_F(MailingTest, SheetsOfTwentyByRegistrationDate) {

@@ -125,6 +125,21 @@ TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
   EXPECT_FALSE(data->TBRecibo.Active());
 }
 
+// The words are derived from the amount at Gravar, whatever the words edit
+// last showed (an amount put in without leaving the edit).
+TEST_F(ReceiptWindowTest, GravarStoresTheWordsOfTheStoredAmount) {
+  receipt->Btn_Novo->click();
+  Client("1");
+  Amount("150");
+  receipt->Edvalor->setText("1500,00");
+  receipt->Edref->setText("entregas");
+  receipt->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Receipt("0000000003", "VALOR"), "1500");
+  EXPECT_EQ(Receipt("0000000003", "EXTENSO"), "HUM MIL E QUINHENTOS REAIS");
+  EXPECT_EQ(receipt->Edextenso->text(), "HUM MIL E QUINHENTOS REAIS");
+}
+
 TEST_F(ReceiptWindowTest, RefusalsKeepTheWindowEditing) {
   receipt->Btn_Novo->click();
   receipt->Btn_Gravar->click();

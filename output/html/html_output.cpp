@@ -91,7 +91,7 @@ std::string RunningTotal::Formatted() const { return tq::values::MoneyText(text_
 void FinishHtmlOutput(HtmlOutput& out, const std::string& code, const OutputChoice& choice,
                       const std::function<void()>& deactivate) {
   out.Close();
-  if (choice.itemIndex == 2) ShowFileGeneratedMessage();
+  if (choice.itemIndex == 2) ShowFileGeneratedMessage(out.target());
   if (deactivate) deactivate();
   CloseDialogAndShowWindow(code, choice);
 }

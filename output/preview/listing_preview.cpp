@@ -1,5 +1,6 @@
 #include "output/preview/listing_preview.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -100,16 +101,24 @@ std::vector<ListingPreviewMember> BuildMembers() {
   return {clients, drivers, expenses, entryTypes};
 }
 
-void AddLines(tq::report::Band& band, const std::vector<ListingLine>& lines, double size) {
+// A field keeps to its column: up to the next text of its line (or the
+// band's edge), in smaller type when its value is longer.
+void AddLines(tq::report::Band& band, const std::vector<ListingLine>& lines, double size, double bandWidth) {
+  constexpr double kGap = 1.0;  // mm left free before the next text
   for (const ListingLine& line : lines)
     for (const ListingCell& c : line.cells) {
       Font font;
       font.pointSize = size;
       font.bold = c.bold;
-      if (c.field)
-        band.AddDataText(*c.name ? c.name : c.text, c.x, line.y, c.text, font, Align::Left, 0, c.mask);
-      else
+      if (c.field) {
+        double next = bandWidth + kGap;
+        for (const ListingCell& other : line.cells)
+          if (other.x > c.x) next = std::min(next, other.x);
+        band.AddDataText(*c.name ? c.name : c.text, c.x, line.y, c.text, font, Align::Left, next - kGap - c.x, c.mask)
+            .shrinkToFit = true;
+      } else {
         band.AddLabel(c.name, c.x, line.y, c.text, font);
+      }
     }
 }
 
@@ -132,11 +141,11 @@ std::unique_ptr<Layout> BuildLayout(const ListingPreviewMember& m) {
   big.pointSize = m.titleSize;
   big.bold = true;
   title.AddLabel("QRLabel1", m.titleX, m.titleY, m.title, big);
-  AddLines(title, m.headings, 10);
+  AddLines(title, m.headings, 10, width);
   for (double y : m.headingRules) title.AddLine(0, width, y);
 
   tq::report::Band& detail = layout->AddBand(BandKind::Detail, m.detailBand);
-  AddLines(detail, m.detail, m.detailSize);
+  AddLines(detail, m.detail, m.detailSize, width);
   for (double y : m.detailRules) detail.AddLine(0, width, y);
 
   tq::report::Band& footer = layout->AddBand(BandKind::PageFooter, m.footerBand);

@@ -99,4 +99,8 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+QString Generated(const std::filesystem::path& file) {
+  return QStringLiteral("Arquivo gerado com sucesso.\n") + QString::fromStdString(file.string());
+}
+
 }  // namespace tq::output::testing

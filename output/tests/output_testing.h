@@ -3,6 +3,8 @@
 // files and golden files.
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +42,10 @@ CompanyRow FullCompany();
 // control byte but CR and LF behind kPrinterCode, so that PrintedColumns
 // takes it for the printer code it is.
 std::string PrinterCodesMarked(const std::string& bytes);
+
+// The writers' message after writing `file` (an absolute path): the success
+// line and the file's path under it.
+QString Generated(const std::filesystem::path& file);
 
 // Files in a folder (names), to see that nothing else was left behind.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);

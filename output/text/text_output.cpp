@@ -156,7 +156,7 @@ void FinishTextOutput(TextOutput& out, const std::string& code, const OutputChoi
   out.FormFeed();
   out.Close();
   if (deactivate) deactivate();
-  if (out.toFile()) ShowFileGeneratedMessage();
+  if (out.toFile()) ShowFileGeneratedMessage(out.target());
   CloseDialogAndShowWindow(code, choice);
 }
 

@@ -197,9 +197,39 @@ PrintHook& DefaultPrinterHook() {
   return hook;
 }
 
+PrintHook& PreviewHook() {
+  static PrintHook hook;
+  return hook;
+}
+
+std::function<bool()>& PrinterCheck() {
+  static std::function<bool()> check;
+  return check;
+}
+
 }  // namespace
 
 void SetDefaultPrinterHook(PrintHook hook) { DefaultPrinterHook() = std::move(hook); }
+void SetPreviewHook(PrintHook hook) { PreviewHook() = std::move(hook); }
+void SetPrinterCheck(std::function<bool()> check) { PrinterCheck() = std::move(check); }
+
+bool HasDefaultPrinter() {
+  if (PrinterCheck()) return PrinterCheck()();
+  if (DefaultPrinterHook()) return true;
+  const QPrinter printer;
+  return printer.isValid() && !printer.printerName().isEmpty();
+}
+
+void PrintOrPreview(const std::vector<PageModel>& jobs) {
+  if (jobs.empty()) return;
+  if (HasDefaultPrinter()) {
+    for (const PageModel& job : jobs) PrintToDefaultPrinter(job);
+    return;
+  }
+  PageModel all = jobs.front();
+  for (size_t j = 1; j < jobs.size(); ++j) all.pages.insert(all.pages.end(), jobs[j].pages.begin(), jobs[j].pages.end());
+  ShowPreview(all);
+}
 
 void PrintToDefaultPrinter(const PageModel& model) {
   if (DefaultPrinterHook()) {
@@ -214,6 +244,10 @@ void PrintToDefaultPrinter(const PageModel& model) {
 }
 
 void ShowPreview(const PageModel& model, QWidget* parent) {
+  if (PreviewHook()) {
+    PreviewHook()(model);
+    return;
+  }
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(model, printer);
   QPrintPreviewDialog dialog(&printer, parent);

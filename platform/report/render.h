@@ -5,6 +5,7 @@
 #include <QImage>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/report/page_model.h"
 
@@ -41,5 +42,17 @@ void SetDefaultPrinterHook(PrintHook hook);
 
 // The modal print preview (paging, zoom, print); returns when it is closed.
 void ShowPreview(const PageModel& model, QWidget* parent = nullptr);
+// Tests can take the page models ShowPreview gets instead of the preview.
+void SetPreviewHook(PrintHook hook);
+
+// Whether the system has a default printer (the default printer hook counts
+// as one). Tests can give the answer instead (an empty check restores it).
+bool HasDefaultPrinter();
+void SetPrinterCheck(std::function<bool()> check);
+
+// Documents that go straight to the printer: each job printed on the default
+// printer when there is one; without one, the pages of every job in one
+// modal print preview, from which they can be printed (to a PDF file too).
+void PrintOrPreview(const std::vector<PageModel>& jobs);
 
 }  // namespace tq::report

@@ -250,7 +250,8 @@ TEST_F(ImportTest, TheGateOpensTheImportWindowOnlyWhenTheOlderEditionHasTables) 
       EXPECT_TRUE(gate->isVisible()) << "the gate stays open behind the import window";
     } else {
       ASSERT_EQ(boxes->count(), 1u);
-      EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgNothingToImport));
+      EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgNothingToImport) + "\nPasta procurada: " +
+                                          QString::fromStdString(Xp().string()));
       EXPECT_EQ(boxes->last().caption(), QString::fromUtf8(tq::forms::kAttention));
       EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
       EXPECT_EQ(boxes->last().buttons(), tq::ui::Buttons::Ok);

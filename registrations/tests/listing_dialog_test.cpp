@@ -219,7 +219,7 @@ TEST_F(ListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
         EXPECT_TRUE(d->Query1.Active()) << label << ": the preview leaves the query open";
       } else if (item == 2) {
         EXPECT_EQ(ReadBytes(file.string() + ".txt"), ExpectedText(c.code, c.codes, false)) << label;
-        EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Arquivo gerado com sucesso."}) << label;
+        EXPECT_EQ(TakeBoxes(), std::vector<QString>{tq::output::FileGeneratedMessage(file.string() + ".txt")}) << label;
         EXPECT_FALSE(d->Query1.Active()) << label << ": the text writer closes the query";
       } else {
         EXPECT_EQ(ReadBytes(folder->root() / "lpt1.prn"), ExpectedText(c.code, c.codes, true)) << label;
@@ -388,7 +388,7 @@ TEST_F(ListingDialogTest, DefaultFolderIsMadeWhenTheFileIsWritten) {
   d->Edtip->SetItemIndex(2);
   EXPECT_EQ(d->Edcam->text(), "C:\\Tramelquin2007\\Relatorios\\caddesp");
   d->Btn_Imprimir->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Arquivo gerado com sucesso."});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{tq::output::FileGeneratedMessage(reports / "caddesp.txt")});
   EXPECT_EQ(ReadBytes(reports / "caddesp.txt"),
             ExpectedText("13_0", {"000001", "000002", "000003", "000004"}, false));
   d->Edcam->setText(QString::fromStdString((folder->root() / "nao" / "existe").string()));

@@ -19,6 +19,7 @@
 namespace tq::reports::testing {
 namespace {
 
+using tq::output::testing::Generated;
 using tq::report::PageModel;
 using tq::report::TextItem;
 using Inputs = std::function<void(QWidget*)>;
@@ -86,10 +87,11 @@ class ListDocumentsTest : public ReportsTest {
 TEST_F(ListDocumentsTest, TextFilesMatchTheHandDerivedGoldens) {
   for (const Document& d : Documents()) {
     SCOPED_TRACE(d.golden);
-    const std::string text = ReadBytes(Produce(d.code, d.inputs, 3));
+    const auto file = Produce(d.code, d.inputs, 3);
+    const std::string text = ReadBytes(file);
     EXPECT_EQ(text, Golden(d.golden));
     EXPECT_LE(WidestLine(text), 160);
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Arquivo gerado com sucesso."}));
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>({Generated(file)}));
     // The text writer leaves the window's table object and Query1 closed.
     EXPECT_FALSE(Window(d.code)->query1().Active());
     EXPECT_FALSE(Window(d.code)->table().Active());
@@ -191,7 +193,7 @@ TEST_F(ListDocumentsTest, DefaultPathsGetTheirFolderWhenTheFileIsWritten) {
       d.Btn_ImprimirClick();
     }));
     EXPECT_EQ(path, "C:\\Tramelquin2007\\Relatorios\\Rel15");
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Arquivo gerado com sucesso."}));
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>({Generated(reports / file)}));
     EXPECT_NE(ReadBytes(reports / file).find("245,50"), std::string::npos);
   }
 }
@@ -254,7 +256,7 @@ TEST_F(ListDocumentsTest, HtmlFilesReadFieldByField) {
   for (const HtmlCase& c : cases) {
     SCOPED_TRACE(c.code);
     const auto f = Produce(c.code, 2);
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Arquivo gerado com sucesso."}));
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>({Generated(f)}));
     EXPECT_EQ(XPath(f, "//title"), c.title);
     EXPECT_EQ(XPath(f, "//h1"), c.heading);
     EXPECT_EQ(XPath(f, "//div[@align=\"center\"]"), "Periodo de 01/03/2026 ate 31/03/2026");

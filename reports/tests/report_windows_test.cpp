@@ -476,6 +476,23 @@ TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
     d.Btn_RetornarClick();
   }));
   EXPECT_EQ(found, std::vector<std::string>({"0000000003", "0000000004"}));
+  // A client carried into "42_0" is never taken for the driver of that code:
+  // a mode switched after the choice, or while the look-up is open, empties it.
+  for (bool switchFirst : {false, true}) {
+    SCOPED_TRACE(switchFirst ? "switched while the look-up is open" : "switched after the choice");
+    Click(w, "Rbcliente");
+    w->Btn_ConsultarClick();
+    ASSERT_TRUE(clients.isVisible());
+    if (switchFirst) Click(w, "Rbmotoboy");
+    clients.Confirm("000001");
+    if (!switchFirst) {
+      EXPECT_EQ(w->NameEdit->text(), QStringLiteral("ALFA COMERCIO LTDA"));
+      Click(w, "Rbmotoboy");
+    }
+    clients.hide();
+    EXPECT_EQ(w->CodeEdit->text(), QString());
+    EXPECT_EQ(w->NameEdit->text(), QString());
+  }
   tq::core::SetForm(tq::core::kClientLookup, nullptr);
   tq::core::SetForm(tq::core::kDriverLookup, nullptr);
   tq::core::SetForm(tq::core::kEntryTypeLookup, nullptr);

@@ -77,7 +77,7 @@ TEST(HtmlFrame, GoldenDocument) {
   TestDocument(Choice((f.root() / "Rel04").string(), &calls), FullCompany(), "000001 - JOÃO", kRows);
   EXPECT_EQ(ReadBytes(file), Golden("html/tests/golden/expenses.html"));
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().text(), QString::fromUtf8("Arquivo gerado com sucesso."));
+  EXPECT_EQ(boxes.last().text(), "Arquivo gerado com sucesso.\n" + QString::fromStdString(file.string()));
   EXPECT_EQ(boxes.last().caption(), QString::fromUtf8("A T E N Ç Ã O"));
   EXPECT_EQ(calls, (std::vector<std::string>{"Close", "Show"}));
 }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <tuple>
 
 #include "core/data_module.h"
@@ -57,19 +59,23 @@ bool Has(const std::vector<Placed>& texts, const std::string& text, double x, do
   return false;
 }
 
-tq::report::RowsSource Clients(int count) {
+const std::vector<std::string> kClientFields = {
+    "Codcli", "Razaosocial", "Cnpj", "Inscrest", "Nomefan", "Email", "Endereco1", "Cep1", "Cidade1", "Uf1",
+    "Ddd1", "Telefone1_1", "Tipotel1_1", "Telefone1_2", "Tipotel1_2", "Contato1", "Endereco2", "Cep2",
+    "Cidade2", "Uf2", "Ddd2", "Telefone2_1", "Tipotel2_1", "Telefone2_2", "Tipotel2_2", "Contato2", "Banco",
+    "Agencia", "Contac", "Situacao", "Data"};
+
+// `count` clients; `field` of the first one set to `value` when given.
+tq::report::RowsSource Clients(int count, const std::string& field = {}, const std::string& value = {}) {
   std::vector<std::vector<std::string>> rows;
   for (int i = 1; i <= count; ++i)
     rows.push_back({"00000" + std::to_string(i), "CLIENTE " + std::to_string(i), "11.222.333/0001-81",
                     "ISENTO", "FANTASIA", "a@b.com", "RUA A", "01000-000", "SÃO PAULO", "SP", "11", "3222-1111",
                     "Linha", "9999-0000", "Celular", "JOÃO", "AV B", "02000-000", "SANTOS", "RJ", "13", "3219-0000",
                     "Fax", "8888-0000", "Linha", "MARIA", "BRADESCO", "1234", "12345-6", "ATIVO", "10/01/2026"});
-  return tq::report::RowsSource(
-      {"Codcli", "Razaosocial", "Cnpj", "Inscrest", "Nomefan", "Email", "Endereco1", "Cep1", "Cidade1", "Uf1",
-       "Ddd1", "Telefone1_1", "Tipotel1_1", "Telefone1_2", "Tipotel1_2", "Contato1", "Endereco2", "Cep2",
-       "Cidade2", "Uf2", "Ddd2", "Telefone2_1", "Tipotel2_1", "Telefone2_2", "Tipotel2_2", "Contato2", "Banco",
-       "Agencia", "Contac", "Situacao", "Data"},
-      rows);
+  for (size_t k = 0; k < kClientFields.size(); ++k)
+    if (kClientFields[k] == field && !rows.empty()) rows[0][k] = value;
+  return tq::report::RowsSource(kClientFields, rows);
 }
 
 // The client listing on Letter paper: the company header and the title in the
@@ -221,6 +227,78 @@ TEST(ListingPreview, ClientListingAsPdf) {
   ASSERT_NE(feed, std::string::npos);
   EXPECT_LT(text.find("CLIENTE 4"), feed);
   EXPECT_GT(text.find("CLIENTE 5"), feed);
+}
+
+// Words of a PDF page as pdftotext reads them: text and left and right edges (mm).
+struct PdfWord {
+  std::string text;
+  double xMin, xMax;
+};
+std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
+  int status = 0;
+  const std::string xml = RunCommand("pdftotext -f 1 -l 1 -bbox '" + pdf + "' - 2>/dev/null", &status);
+  EXPECT_EQ(status, 0);
+  std::vector<PdfWord> words;
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+  const double mm = 25.4 / 72.0;
+  for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it)
+    words.push_back({(*it)[3], std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm});
+  return words;
+}
+
+// A long value keeps to its column on the page: all of it printed, in
+// smaller type, ending before the next caption of its line or the margin.
+TEST(ListingPreview, LongValuesKeepToTheirColumn) {
+  const std::string longName = "TRANSPORTADORA E DISTRIBUIDORA DE ENCOMENDAS EXPRESSAS DO INTERIOR PAULISTA LTDA";
+  const std::vector<std::string> driverFields = {
+      "Cod", "Nome", "Cpf", "Data", "Rg", "Cnh", "Categoria", "Endereco", "Bairro", "Cidade", "Uf", "Cep", "Ddd1",
+      "Telefone1", "Tipotel1", "Ddd2", "Telefone2", "Tipotel2", "Marca", "Modelo", "Ano", "Placa", "Observacao",
+      "Valor", "Salario", "Situacao", "DtNasc"};
+  std::vector<std::string> driver(driverFields.size());
+  driver[1] = longName;
+  driver[2] = "123.456.789-09";
+  struct Case {
+    const char* code;
+    const char* field;
+    const char* nextCaption;  // nullptr: the last text of its line
+  };
+  const Case cases[] = {{"11_0", "Razaosocial", "C.N.P.J.:"}, {"11_0", "Nomefan", nullptr}, {"12_0", "Nome", "CPF"}};
+  WriterFixture f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.field);
+    tq::report::RowsSource clients = Clients(1, c.field, longName);
+    tq::report::RowsSource drivers(driverFields, {driver});
+    tq::report::DataSource& source = std::string(c.code) == "11_0" ? static_cast<tq::report::DataSource&>(clients)
+                                                                    : drivers;
+    const PageModel m = RunLayout(c.code, source);
+    const std::string pdf = (f.root() / (std::string(c.code) + c.field + ".pdf")).string();
+    tq::report::RenderToPdf(m, pdf, 300);
+    const std::vector<PdfWord> words = FirstPageWords(pdf);
+    // The name's own words, in order, then its last word just after them.
+    const std::vector<std::string> own = {"TRANSPORTADORA", "DISTRIBUIDORA", "ENCOMENDAS", "EXPRESSAS", "INTERIOR",
+                                          "PAULISTA"};
+    std::vector<std::string> printed;
+    double nameEnd = 0, nameStart = 1e9;
+    for (const PdfWord& w : words)
+      if (std::find(own.begin(), own.end(), w.text) != own.end()) {
+        printed.push_back(w.text);
+        nameEnd = std::max(nameEnd, w.xMax);
+        nameStart = std::min(nameStart, w.xMin);
+      }
+    EXPECT_EQ(printed, own);
+    bool last = false;
+    for (const PdfWord& w : words)
+      if (w.text == "LTDA" && w.xMin > nameEnd && w.xMin - nameEnd < 5) {
+        last = true;
+        nameEnd = w.xMax;
+      }
+    EXPECT_TRUE(last) << "the value is printed whole";
+    double limit = 215.9 - 10;
+    if (c.nextCaption)
+      for (const PdfWord& w : words)
+        if (w.text == c.nextCaption && w.xMin > nameStart) limit = std::min(limit, w.xMin);
+    EXPECT_LT(nameEnd, limit);
+  }
 }
 
 // A window with a query or a table object, found by class name.

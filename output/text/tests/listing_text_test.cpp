@@ -122,7 +122,7 @@ TEST(ListingText, GoldenFilesOfTheFourListings) {
                      [&] { ++deactivated; });
     EXPECT_EQ(ReadBytes(f.root() / "lista.txt"), Golden(std::string("text/tests/golden/") + c.golden)) << c.golden;
     ASSERT_EQ(boxes.count(), 1u) << c.golden;
-    EXPECT_EQ(boxes.last().text(), QString::fromUtf8("Arquivo gerado com sucesso."));
+    EXPECT_EQ(boxes.last().text(), Generated(f.root() / "lista.txt"));
     EXPECT_EQ(deactivated, 1);
     EXPECT_EQ(ends.calls, c.ends) << c.golden;
     EXPECT_FALSE(std::filesystem::exists(f.portFile()));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <regex>
@@ -255,6 +256,77 @@ TEST(Render, ModalPreviewOpensAndCloses) {
   ShowPreview(m);
   EXPECT_TRUE(seen);
   EXPECT_EQ(title, "Amostra");
+}
+
+// Documents sent straight to the printer: with a printer each job is printed
+// as it comes; without one, the pages of every job in one preview.
+TEST(Render, PrintOrPreviewPrintsEachJobOrPreviewsTheSamePages) {
+  Sample s;
+  const PageModel two = s.layout.Run();
+  ASSERT_EQ(two.pages.size(), 2u);
+  PageModel first = two, second = two;
+  first.pages.pop_back();
+  second.pages.erase(second.pages.begin());
+  struct Case {
+    bool printer;
+    std::vector<PageModel> jobs;
+    size_t printJobs, previews;
+  };
+  const Case cases[] = {
+      {true, {two}, 1, 0},
+      {true, {first, second}, 2, 0},
+      {false, {two}, 0, 1},
+      {false, {first, second}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<PageModel> printed, previewed;
+    SetDefaultPrinterHook([&](const PageModel& m) { printed.push_back(m); });
+    SetPreviewHook([&](const PageModel& m) { previewed.push_back(m); });
+    SetPrinterCheck([&] { return c.printer; });
+    PrintOrPreview(c.jobs);
+    SetPrinterCheck({});
+    SetPreviewHook({});
+    SetDefaultPrinterHook({});
+    ASSERT_EQ(printed.size(), c.printJobs) << c.printer;
+    ASSERT_EQ(previewed.size(), c.previews) << c.printer;
+    for (size_t j = 0; j < printed.size(); ++j) EXPECT_EQ(printed[j].pages.size(), c.jobs[j].pages.size());
+    if (!previewed.empty()) {
+      EXPECT_EQ(previewed[0].title, "Amostra");
+      ASSERT_EQ(previewed[0].pages.size(), 2u);
+      for (int p = 0; p < 2; ++p) EXPECT_EQ(previewed[0].TextsOf(p), two.TextsOf(p)) << p;
+    }
+  }
+}
+
+// The preview's pages go to a PDF file from the preview itself, as its print
+// button does with the PDF choice of the print dialog.
+TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
+  TempDir dir;
+  const std::string pdf = (dir.path() / "previa.pdf").string();
+  Sample s;
+  const PageModel m = s.layout.Run();
+  int pagesShown = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QPrintPreviewDialog*>(w);
+      if (!d || !d->isVisible()) continue;
+      auto* view = d->findChild<QPrintPreviewWidget*>();
+      if (!view) continue;
+      pagesShown = view->pageCount();
+      d->printer()->setOutputFormat(QPrinter::PdfFormat);
+      d->printer()->setOutputFileName(QString::fromStdString(pdf));
+      view->print();
+      d->reject();
+    }
+  });
+  poll.start(50);
+  ShowPreview(m);
+  EXPECT_EQ(pagesShown, 2);
+  const auto words = ReadWords(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_NE(FindWord(words[0], "ESQUERDA"), nullptr);
+  EXPECT_NE(FindWord(words[1], "LINHA39"), nullptr);
 }
 
 }  // namespace

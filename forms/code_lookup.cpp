@@ -16,46 +16,48 @@
 
 namespace tq::forms {
 
-CodeLookupDescription PersonCodeLookup(Person person) {
+namespace {
+
+// What a person's code is looked up in, and how it is refused.
+struct PersonKind {
+  tq::data::Table tq::core::TDataModule1::*table;
+  const char* keyOrder;
+  const char* keyField;
+  bool pad;
+  const char* notFound;
+  const char* blocked;  // "": no blocked state
+  const char* lookupClass;
+  void (*launcher)(const std::string& callerTag);
+};
+
+const PersonKind& KindOf(Person person) {
   using M = tq::core::TDataModule1;
+  static const PersonKind kinds[] = {
+      {&M::TBClientes, "Codcli", "CODCLI", true, "Código do cliente inexistente.", "Situação do Cliente BLOQUEADO.",
+       tq::core::kClientLookup, &tq::core::OpenClientLookup},
+      {&M::TBMotociclista, "Cod", "COD", true, "Código do motorista inexistente.",
+       "Situação do Motorista BLOQUEADO.", tq::core::kDriverLookup, &tq::core::OpenDriverLookup},
+      {&M::TBDespesa, "Cod", "COD", true, "Código da despesa inexistente.", "", tq::core::kExpenseTypeLookup,
+       &tq::core::OpenExpenseTypeLookup},
+      {&M::TBCadLanc, "Codigo", "Codigo", false, "Código do lançamento inexistente.", "", tq::core::kEntryTypeLookup,
+       &tq::core::OpenEntryTypeLookup},
+  };
+  return kinds[static_cast<int>(person)];
+}
+
+}  // namespace
+
+CodeLookupDescription PersonCodeLookup(Person person) {
+  const PersonKind& k = KindOf(person);
   CodeLookupDescription d;
-  switch (person) {
-    case Person::Client:
-      d.table = &M::TBClientes;
-      d.keyOrder = "Codcli";
-      d.keyField = "CODCLI";
-      d.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-      d.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
-      d.lookupClass = tq::core::kClientLookup;
-      d.launcher = &tq::core::OpenClientLookup;
-      break;
-    case Person::Driver:
-      d.table = &M::TBMotociclista;
-      d.keyOrder = "Cod";
-      d.keyField = "COD";
-      d.notFoundMessage = QString::fromUtf8("Código do motorista inexistente.");
-      d.blockedMessage = QString::fromUtf8("Situação do Motorista BLOQUEADO.");
-      d.lookupClass = tq::core::kDriverLookup;
-      d.launcher = &tq::core::OpenDriverLookup;
-      break;
-    case Person::ExpenseType:
-      d.table = &M::TBDespesa;
-      d.keyOrder = "Cod";
-      d.keyField = "COD";
-      d.notFoundMessage = QString::fromUtf8("Código da despesa inexistente.");
-      d.lookupClass = tq::core::kExpenseTypeLookup;
-      d.launcher = &tq::core::OpenExpenseTypeLookup;
-      break;
-    case Person::EntryType:
-      d.table = &M::TBCadLanc;
-      d.keyOrder = "Codigo";
-      d.keyField = "Codigo";
-      d.pad = false;
-      d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
-      d.lookupClass = tq::core::kEntryTypeLookup;
-      d.launcher = &tq::core::OpenEntryTypeLookup;
-      break;
-  }
+  d.table = k.table;
+  d.keyOrder = k.keyOrder;
+  d.keyField = k.keyField;
+  d.pad = k.pad;
+  d.notFoundMessage = QString::fromUtf8(k.notFound);
+  d.blockedMessage = QString::fromUtf8(k.blocked);
+  d.lookupClass = k.lookupClass;
+  d.launcher = k.launcher;
   return d;
 }
 

@@ -61,6 +61,10 @@ std::string InitialParameters::MinimumHourPart() const {
   return IsUnsetTime(minimoh) ? std::string("02") : Part(minimoh, 1, 2);
 }
 
+int InitialParameters::MinimumWholeHours() const {
+  return IsUnsetTime(minimoh) ? kDefaultMinimumMinutes / 60 : TimePart(Part(minimoh, 1, 2), minimoh);
+}
+
 std::string InitialParameters::TransportNotice() const {
   return transport == kNoticeNoCash || transport == kNoticeNoValues ? transport : std::string();
 }

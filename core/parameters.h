@@ -49,6 +49,8 @@ struct InitialParameters {
   int Band100StartMinutes() const;
   // Hour part of the minimum as text (characters 1-2 of MINIMOH; "02" unset).
   std::string MinimumHourPart() const;
+  // The same as a number: the whole hours of the minimum.
+  int MinimumWholeHours() const;
   // The notice printed on the orders: one of the two notices, else "".
   std::string TransportNotice() const;
   // Enter starts a new line in the order's observation: "True" or empty.

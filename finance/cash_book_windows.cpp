@@ -10,8 +10,9 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
-#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
+#include "forms/person_fill.h"
+#include "forms/window_helpers.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
@@ -44,15 +45,6 @@ QPushButton* Button(QWidget* parent, const char* name) {
   b->setAutoDefault(false);
   tq::ui::SetHint(b, QStringLiteral("Consultar dados"));
   return b;
-}
-
-// The code field look-up of a cash-entry type: taken as typed, no padding.
-CodeLookupDescription EntryTypeCode(const char* callerTag) {
-  CodeLookupDescription d = tq::forms::EntryTypeCodeLookup("Eddesc", "Edval");
-  d.lookupClass = tq::core::kEntryTypeLookup;
-  d.launcher = &tq::core::OpenEntryTypeLookup;
-  d.callerTag = callerTag;
-  return d;
 }
 
 }  // namespace
@@ -256,19 +248,6 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
     client->addWidget(Btn_ConsCli);
     g->addWidget(MakeLabel(this, QStringLiteral("Cliente :")), row, 0, Qt::AlignRight);
     g->addLayout(client, row++, 1);
-    tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
-    CodeLookupDescription client_code;
-    client_code.table = &tq::core::TDataModule1::TBClientes;
-    client_code.keyOrder = "Codcli";
-    client_code.keyField = "CODCLI";
-    client_code.notFoundMessage = U("Código do cliente inexistente.");
-    client_code.blockedMessage = U("Situação do Cliente BLOQUEADO.");
-    client_code.fills = {{"RAZAOSOCIAL", "Edcli"}};
-    client_code.focus = "Edcod";
-    client_code.lookupClass = tq::core::kClientLookup;
-    client_code.launcher = &tq::core::OpenClientLookup;
-    client_code.callerTag = "entrada";
-    InstallCodeLookup(Edcodc, std::move(client_code));
   }
   auto* type = new QHBoxLayout;
   type->addWidget(Edcod);
@@ -299,8 +278,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   if (!in) order.push_back(Ednota);
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-  tq::ui::OnClick(Btn_ConsLanc, [this] { Btn_ConsLancClick(); });
-  InstallCodeLookup(Edcod, EntryTypeCode(in ? "lanc_entr" : "lanc_said"));
+  InstallPersonFills(this, PersonFills(kind));
 
   std::vector<FieldBinding> b = {{Ednum, "NumLanc", BindKind::Text, kKey | kSystem | kNoBlankTest}};
   if (in) {
@@ -388,13 +366,31 @@ void CashBookWindow::WriteFields(tq::data::Table& t) {
   SetField(t, "Pago", Eddata2->isBlank() ? QStringLiteral("NAO") : QStringLiteral("SIM"));
 }
 
-void CashBookWindow::Btn_ConsLancClick() {
-  OpenLookupDialog(tq::core::kEntryTypeLookup, &tq::core::OpenEntryTypeLookup,
-                   kind_ == Kind::Receivable ? "lanc_entr" : "lanc_said");
-}
-
-void CashBookWindow::Btn_ConsCliClick() {
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, "entrada");
+std::vector<PersonFill> CashBookWindow::PersonFills(Kind kind) {
+  const bool in = kind == Kind::Receivable;
+  const std::string window = in ? "TTramelquin0062_0" : "TTramelquin0063_0";
+  const PersonFill type{
+      .person = Person::EntryType,
+      .window = window,
+      .callerTag = in ? "lanc_entr" : "lanc_said",
+      .codeEdit = "Edcod",
+      .button = "Btn_ConsLanc",
+      .fills = {{"Descricao", "Eddesc"}},
+      .typedFocus = "Edval",
+      .pickedFocus = "Edval",
+  };
+  if (!in) return {type};
+  const PersonFill client{
+      .person = Person::Client,
+      .window = window,
+      .callerTag = "entrada",
+      .codeEdit = "Edcodc",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcli"}},
+      .typedFocus = "Edcod",
+      .pickedFocus = "Edcod",
+  };
+  return {client, type};
 }
 
 namespace {

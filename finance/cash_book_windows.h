@@ -77,6 +77,8 @@ class CashBookWindow : public tq::forms::RecordEditForm {
   CashBookWindow(Kind kind, QWidget* parent);
   ~CashBookWindow() override;
   static tq::forms::RecordEditDescription Description(Kind kind);
+  // The client (receivables only) and entry-type code edits.
+  static std::vector<tq::forms::PersonFill> PersonFills(Kind kind);
 
   void FormActivate() override;
   void FormShow() override;
@@ -85,8 +87,6 @@ class CashBookWindow : public tq::forms::RecordEditForm {
   void SetBrowseState() override;
   void Btn_NovoClick() override;
   void Btn_AlterarClick() override;
-  void Btn_ConsLancClick();
-  void Btn_ConsCliClick();
 
   Kind kind() const { return kind_; }
 
@@ -115,6 +115,7 @@ class TTramelquin0062_0 : public CashBookWindow {
  public:
   explicit TTramelquin0062_0(QWidget* parent = nullptr) : CashBookWindow(Kind::Receivable, parent) {}
   static tq::forms::RecordEditDescription Description() { return CashBookWindow::Description(Kind::Receivable); }
+  static std::vector<tq::forms::PersonFill> PersonFills() { return CashBookWindow::PersonFills(Kind::Receivable); }
 };
 
 class TTramelquin0063_0 : public CashBookWindow {
@@ -122,6 +123,7 @@ class TTramelquin0063_0 : public CashBookWindow {
  public:
   explicit TTramelquin0063_0(QWidget* parent = nullptr) : CashBookWindow(Kind::Payable, parent) {}
   static tq::forms::RecordEditDescription Description() { return CashBookWindow::Description(Kind::Payable); }
+  static std::vector<tq::forms::PersonFill> PersonFills() { return CashBookWindow::PersonFills(Kind::Payable); }
 };
 
 // The look-ups of the two kinds: each lists only its own kind.

@@ -11,8 +11,9 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
-#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
+#include "forms/person_fill.h"
+#include "forms/window_helpers.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/next_code.h"
@@ -70,6 +71,28 @@ RecordEditDescription TTramelquin0031_0::Description() {
   d.callerTag = "entrada_despesa";
   d.launcher = &tq::core::OpenExpenseEntryLookup;
   return d;
+}
+
+std::vector<PersonFill> TTramelquin0031_0::PersonFills() {
+  const PersonFill driver{
+      .person = Person::Driver,
+      .window = "TTramelquin0031_0",
+      .callerTag = "entrada_despesa",
+      .codeEdit = "Edcodmot",
+      .button = "Btn_ConsMot",
+      .fills = {{"NOME", "Edmotoboy"}},
+      .pickedFocus = "Edcoddesp",
+  };
+  const PersonFill type{
+      .person = Person::ExpenseType,
+      .window = "TTramelquin0031_0",
+      .callerTag = "entrada_despesa",
+      .codeEdit = "Edcoddesp",
+      .button = "Btn_ConsDesp",
+      .fills = {{"DESPESA", "Eddespesa"}},
+      .pickedFocus = "Edvalor",
+  };
+  return {driver, type};
 }
 
 TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
@@ -161,34 +184,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   connectButton(Btn_ExcDesp, &TTramelquin0031_0::Btn_ExcDespClick);
   // Clearing the item throws its typed values away.
   connect(Btn_LimpDesp, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_LimpDespClick(); }));
-  tq::ui::OnClick(Btn_ConsMot, [] {
-    OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, "entrada_despesa");
-  });
-  tq::ui::OnClick(Btn_ConsDesp, [] {
-    OpenLookupDialog(tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup, "entrada_despesa");
-  });
-
-  CodeLookupDescription driverCode;
-  driverCode.table = &tq::core::TDataModule1::TBMotociclista;
-  driverCode.keyOrder = "Cod";
-  driverCode.keyField = "COD";
-  driverCode.notFoundMessage = U("Código do motorista inexistente.");
-  driverCode.blockedMessage = U("Situação do Motorista BLOQUEADO.");
-  driverCode.fills = {{"NOME", "Edmotoboy"}};
-  driverCode.lookupClass = tq::core::kDriverLookup;
-  driverCode.launcher = &tq::core::OpenDriverLookup;
-  driverCode.callerTag = "entrada_despesa";
-  InstallCodeLookup(Edcodmot, std::move(driverCode));
-  CodeLookupDescription typeCode;
-  typeCode.table = &tq::core::TDataModule1::TBDespesa;
-  typeCode.keyOrder = "Cod";
-  typeCode.keyField = "COD";
-  typeCode.notFoundMessage = U("Código da despesa inexistente.");
-  typeCode.fills = {{"DESPESA", "Eddespesa"}};
-  typeCode.lookupClass = tq::core::kExpenseTypeLookup;
-  typeCode.launcher = &tq::core::OpenExpenseTypeLookup;
-  typeCode.callerTag = "entrada_despesa";
-  InstallCodeLookup(Edcoddesp, std::move(typeCode));
+  InstallPersonFills(this, PersonFills());
 
   SetBindings({{Edentrada, "NUMDESP", BindKind::Text, kKey | kSystem},
                {Edcodmot, "CODMOT"},
@@ -348,8 +344,9 @@ void TTramelquin0031_0::Btn_AltDespClick() {
     Edcoddesp->setFocus();
     return;
   }
+  ReleaseRecordLock();  // the entry's Alterar lock goes with its first written item
   tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();  // an entry's Alterar lock goes with it
+  t.Close();
   t.SetIndexFieldNames("CONT");
   t.Open();
   if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
@@ -382,6 +379,7 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
       return;
     }
   if (!AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) return;
+  ReleaseRecordLock();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
   t.SetIndexFieldNames("CONT");
@@ -426,6 +424,7 @@ void TTramelquin0031_0::Btn_LimpDespClick() {
 
 bool TTramelquin0031_0::DeleteEntryItems() {
   const std::string number = Edentrada->text().toStdString();
+  ReleaseRecordLock();
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
   t.SetIndexFieldNames("NUMDESP");
@@ -476,20 +475,12 @@ void TTramelquin0031_0::Btn_AlterarClick() {
     ShowAttention(U(kMsgSelectToChange));
     return;
   }
-  // The lock of the chosen item, or of the entry's first item.
-  tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();
-  bool found;
-  if (!chosenItem.empty()) {
-    t.SetIndexFieldNames("CONT");
-    t.Open();
-    found = t.FindKey({chosenItem});
-  } else {
-    t.SetIndexFieldNames("NUMDESP");
-    t.Open();
-    found = t.FindKey({Edentrada->text().toStdString()});
-  }
-  if (!StepOnRow(t, found, &tq::data::Table::Edit, tq::forms::kMsgRecordGone)) return;
+  // The lock of the chosen item, or of the entry's first item, held by the
+  // window until the items are written, Gravar or Cancelar.
+  const bool locked = chosenItem.empty()
+                          ? LockStoredRow("NUMDESP", Edentrada->text().toStdString(), tq::forms::kMsgRecordGone)
+                          : LockStoredRow("CONT", chosenItem, tq::forms::kMsgRecordGone);
+  if (!locked) return;
   SetEditButtons();
   EnableInputs();
   SetItemButtons(true);

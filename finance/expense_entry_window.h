@@ -33,6 +33,8 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   explicit TTramelquin0031_0(QWidget* parent = nullptr);
   ~TTramelquin0031_0() override;
   static tq::forms::RecordEditDescription Description();
+  // The driver and expense-type code edits.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormShow() override;
   void FormActivate() override;

@@ -19,8 +19,8 @@
 #include "forms/window_helpers.h"
 #include "platform/ui/text.h"
 #include "forms/amount_in_words.h"
-#include "forms/code_lookup.h"
 #include "forms/dataset_grid.h"
+#include "forms/person_fill.h"
 #include "forms/field_checks.h"
 #include "output/preview/preview_filler.h"
 #include "platform/system/value_formats.h"
@@ -41,8 +41,6 @@ namespace {
 constexpr char kMsgBlankFields[] = "Impossível gravar este registro, pois existem campos em branco.";
 constexpr char kMsgNoClientForSchedule[] = "Selecione o cliente para gerar os vencimentos.";
 constexpr char kMsgNothingToPrint[] = "Não existe nenhuma duplicata/fatura para ser impressa.";
-constexpr char kMsgClientMissing[] = "Código do cliente inexistente.";
-constexpr char kMsgClientBlocked[] = "Situação do Cliente BLOQUEADO.";
 
 // The client's fields in the order of the address edits (block 1, block 2).
 constexpr const char* kBlock1[] = {"ENDERECO1", "BAIRRO1", "CIDADE1", "UF1", "CEP1", "TELEFONE1_1", "TELEFONE1_2"};
@@ -112,6 +110,23 @@ QGroupBox* TTramelquin0051_0::AddressGroup(const QString& title, int n) {
   g->setColumnStretch(1, 2);
   g->setColumnStretch(5, 1);
   return box;
+}
+
+std::vector<PersonFill> TTramelquin0051_0::PersonFills() {
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0051_0",
+      .callerTag = "duplicata",
+      .codeEdit = "Edcod",
+      .button = "Btn_Conscli",
+      .fills = {{"RAZAOSOCIAL", "Ednome"}},
+      .after =
+          [](QWidget* w, tq::data::Table& row) {
+            if (auto* invoice = dynamic_cast<TTramelquin0051_0*>(w)) invoice->FillClient(&row);
+          },
+      .pickedFocus = "Edmat",
+  };
+  return {client};
 }
 
 TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
@@ -205,22 +220,9 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   QWidget* order[] = {Edcod, Btn_Conscli, Edemis, Edmat, Edvalor, Edqtd, Edvenc, Btn_Gerar, StringGrid1};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  tq::ui::OnClick(Btn_Conscli, [this] { Btn_ConscliClick(); });
   tq::ui::OnClick(Btn_Gerar, [this] { Btn_GerarClick(); });
 
-  CodeLookupDescription code;
-  code.table = &tq::core::TDataModule1::TBClientes;
-  code.keyOrder = "Codcli";
-  code.keyField = "CODCLI";
-  code.notFoundMessage = QString::fromUtf8(kMsgClientMissing);
-  code.blockedMessage = QString::fromUtf8(kMsgClientBlocked);
-  code.fills = {{"RAZAOSOCIAL", "Ednome"}};
-  // A typed code fills the groups as the look-up does: block 1 first.
-  code.further = [this](QWidget*, tq::data::Table& row) { FillClient(&row); };
-  code.lookupClass = tq::core::kClientLookup;
-  code.launcher = &tq::core::OpenClientLookup;
-  code.callerTag = "duplicata";
-  InstallCodeLookup(Edcod, std::move(code));
+  InstallPersonFills(this, PersonFills());
 
   std::vector<FieldBinding> bindings = {{Edcod, "CODCLI"},
                                         {Edmat, "DUPLICATA"},
@@ -412,10 +414,6 @@ void TTramelquin0051_0::Btn_ExcluirClick() {
   gate->ShowForm();
   gate->Edsenha->clear();
   gate->Edsenha->setFocus();
-}
-
-void TTramelquin0051_0::Btn_ConscliClick() {
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, "duplicata");
 }
 
 void TTramelquin0051_0::EdqtdExit() {

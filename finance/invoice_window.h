@@ -34,6 +34,8 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   explicit TTramelquin0051_0(QWidget* parent = nullptr);
   ~TTramelquin0051_0() override;
   static tq::forms::RecordEditDescription Description();
+  // The client code edit.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormShow() override;
   void FormActivate() override;
@@ -46,7 +48,6 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void Btn_GravarClick() override;
   void Btn_ExcluirClick() override;
   void Btn_ImprimirClick() override;
-  void Btn_ConscliClick();
   void Btn_GerarClick();
   void EdqtdExit();
   void RefillInstalmentGrid();

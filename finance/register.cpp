@@ -1,7 +1,5 @@
 #include "finance/register.h"
 
-#include <QLineEdit>
-
 #include "core/form_registry.h"
 #include "core/record_picker.h"
 #include "finance/cash_book_windows.h"
@@ -20,9 +18,6 @@ namespace {
 
 using tq::core::CarryBranch;
 
-constexpr char kClientBlocked[] = "Situação do Cliente BLOQUEADO.";
-constexpr char kDriverBlocked[] = "Situação do Motorista BLOQUEADO.";
-
 template <class W>
 W* As(QWidget* target) {
   return dynamic_cast<W*>(target);
@@ -36,65 +31,17 @@ std::string FieldText(tq::data::Table& row, const char* field) {
 
 void RegisterCarryBranches() {
   using tq::core::RegisterCarryBranch;
-  // Invoices.
-  RegisterCarryBranch(tq::core::kClientLookup,
-                      CarryBranch{"duplicata",
-                                  "TTramelquin0051_0",
-                                  kClientBlocked,
-                                  {{"CODCLI", "Edcod"}, {"RAZAOSOCIAL", "Ednome"}},
-                                  [](QWidget* target, tq::data::Table& row) {
-                                    if (auto* w = As<TTramelquin0051_0>(target)) w->FillClient(&row);
-                                  },
-                                  "Edmat"});
+  // The person code edits of the windows registered without their pattern.
+  for (const auto& fills : {TTramelquin0031_0::PersonFills(), TTramelquin0051_0::PersonFills(),
+                            TTramelquin0053_0::PersonFills()})
+    tq::forms::RegisterPersonFills(fills);
+  // A picked invoice or expense entry is loaded by its window.
   RegisterCarryBranch(tq::core::kInvoiceLookup,
                       CarryBranch{"duplicata_fatura", "TTramelquin0051_0", "", {},
                                   [](QWidget* target, tq::data::Table& row) {
                                     if (auto* w = As<TTramelquin0051_0>(target)) w->LoadPickedInvoice(row);
                                   },
                                   ""});
-  // Settlement: a client without open instalments leaves the look-up open.
-  CarryBranch settle{"pagar_duplic",
-                     "TTramelquin0053_0",
-                     kClientBlocked,
-                     {{"CODCLI", "Edcodcli"}, {"RAZAOSOCIAL", "Edcliente"}},
-                     nullptr,
-                     "Eddata"};
-  settle.finish = [](QWidget* target, tq::data::Table&) {
-    auto* w = As<TTramelquin0053_0>(target);
-    if (!w || w->LoadOpenInstalments() || w->Edcodcli->text().isEmpty()) return true;
-    tq::forms::ShowAttentionQuestion(QString::fromUtf8(kMsgNoOpenInstalment));
-    if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup)) {
-      lookup->SearchEdit()->clear();
-      lookup->SearchEdit()->setFocus();
-    }
-    return false;
-  };
-  RegisterCarryBranch(tq::core::kClientLookup, std::move(settle));
-  // Receivables.
-  RegisterCarryBranch(tq::core::kClientLookup,
-                      CarryBranch{"entrada",
-                                  "TTramelquin0062_0",
-                                  kClientBlocked,
-                                  {{"CODCLI", "Edcodc"}, {"RAZAOSOCIAL", "Edcli"}},
-                                  nullptr,
-                                  "Edcod"});
-  RegisterCarryBranch(tq::core::kEntryTypeLookup,
-                      CarryBranch{"lanc_entr", "TTramelquin0062_0", "",
-                                  {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}}, nullptr, "Edval"});
-  RegisterCarryBranch(tq::core::kEntryTypeLookup,
-                      CarryBranch{"lanc_said", "TTramelquin0063_0", "",
-                                  {{"Codigo", "Edcod"}, {"Descricao", "Eddesc"}}, nullptr, "Edval"});
-  // Driver expenses.
-  RegisterCarryBranch(tq::core::kDriverLookup,
-                      CarryBranch{"entrada_despesa",
-                                  "TTramelquin0031_0",
-                                  kDriverBlocked,
-                                  {{"COD", "Edcodmot"}, {"NOME", "Edmotoboy"}},
-                                  nullptr,
-                                  "Edcoddesp"});
-  RegisterCarryBranch(tq::core::kExpenseTypeLookup,
-                      CarryBranch{"entrada_despesa", "TTramelquin0031_0", "",
-                                  {{"COD", "Edcoddesp"}, {"DESPESA", "Eddespesa"}}, nullptr, "Edvalor"});
   RegisterCarryBranch(tq::core::kExpenseEntryLookup,
                       CarryBranch{"entrada_despesa", "TTramelquin0031_0", "", {},
                                   [](QWidget* target, tq::data::Table& row) {

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,8 +12,9 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/invoice_store.h"
-#include "forms/window_helpers.h"
 #include "forms/code_lookup.h"
+#include "forms/person_fill.h"
+#include "forms/window_helpers.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
@@ -34,6 +36,40 @@ TTramelquin0053_0* Tramelquin0053_0 = nullptr;
 namespace {
 constexpr char kMsgChooseInstalment[] = "Selecione a duplicata/fatura que será paga.";
 }  // namespace
+
+std::vector<PersonFill> TTramelquin0053_0::PersonFills() {
+  auto settlement = [](QWidget* w) { return dynamic_cast<TTramelquin0053_0*>(w); };
+  PersonFill client;
+  client.person = Person::Client;
+  client.window = "TTramelquin0053_0";
+  client.callerTag = "pagar_duplic";
+  client.codeEdit = "Edcodcli";
+  client.button = "Btn_ConsCli";
+  client.beforeOpen = [settlement](QWidget* w) {
+    if (TTramelquin0053_0* s = settlement(w)) s->ResetSettlementWindow();
+  };
+  client.fills = {{"RAZAOSOCIAL", "Edcliente"}};
+  // A client without open instalments: a typed code resets the window; a
+  // picked row leaves the look-up open for another choice.
+  client.afterTyped = [settlement](QWidget* w, tq::data::Table&) {
+    TTramelquin0053_0* s = settlement(w);
+    if (!s || s->LoadOpenInstalments()) return;
+    ShowAttentionQuestion(U(kMsgNoOpenInstalment));
+    s->ResetSettlementWindow();
+  };
+  client.pickedFinish = [settlement](QWidget* w, tq::data::Table&) {
+    TTramelquin0053_0* s = settlement(w);
+    if (!s || s->LoadOpenInstalments() || s->Edcodcli->text().isEmpty()) return true;
+    ShowAttentionQuestion(U(kMsgNoOpenInstalment));
+    if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup)) {
+      lookup->SearchEdit()->clear();
+      lookup->SearchEdit()->setFocus();
+    }
+    return false;
+  };
+  client.pickedFocus = "Eddata";
+  return {client};
+}
 
 TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin0053_0"), parent),
@@ -112,26 +148,9 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
   setTabOrder(Btn_ConsCli, Eddata);
   setTabOrder(Eddata, Btn_ConfPag);
 
-  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
   tq::ui::OnClick(Btn_ConfPag, [this] { Btn_ConfPagClick(); });
 
-  CodeLookupDescription code;
-  code.table = &tq::core::TDataModule1::TBClientes;
-  code.keyOrder = "Codcli";
-  code.keyField = "CODCLI";
-  code.notFoundMessage = U("Código do cliente inexistente.");
-  code.blockedMessage = U("Situação do Cliente BLOQUEADO.");
-  code.fills = {{"RAZAOSOCIAL", "Edcliente"}};
-  code.further = [this](QWidget*, tq::data::Table&) {
-    if (!LoadOpenInstalments()) {
-      ShowAttentionQuestion(U(kMsgNoOpenInstalment));
-      ResetSettlementWindow();
-    }
-  };
-  code.lookupClass = tq::core::kClientLookup;
-  code.launcher = &tq::core::OpenClientLookup;
-  code.callerTag = "pagar_duplic";
-  InstallCodeLookup(Edcodcli, std::move(code));
+  InstallPersonFills(this, PersonFills());
 }
 
 TTramelquin0053_0::~TTramelquin0053_0() = default;
@@ -227,11 +246,6 @@ void TTramelquin0053_0::Btn_RetornarClick() {
   ResetSettlementWindow();
   Close();
   if (tq::core::DataModule1) tq::core::DataModule1->TBDupFat.Close();
-}
-
-void TTramelquin0053_0::Btn_ConsCliClick() {
-  ResetSettlementWindow();
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, "pagar_duplic");
 }
 
 }  // namespace tq::finance

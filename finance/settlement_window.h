@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/form_registry.h"
+#include "forms/person_fill.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/form.h"
@@ -32,6 +33,8 @@ class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables {
  public:
   explicit TTramelquin0053_0(QWidget* parent = nullptr);
   ~TTramelquin0053_0() override;
+  // The client code edit.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormShow() override;
   void FormActivate() override;
@@ -39,7 +42,6 @@ class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables {
 
   void Btn_LimparClick();
   void Btn_RetornarClick();
-  void Btn_ConsCliClick();
   void Btn_ConfPagClick();
   void ShowChosenInstalment(int row);
   void ResetSettlementWindow();

@@ -8,6 +8,7 @@
 #include "core/data_module.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
+#include "core/record_picker.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/control_events.h"
@@ -15,14 +16,49 @@
 
 namespace tq::forms {
 
-CodeLookupDescription ClientCodeLookup() {
-  CodeLookupDescription c;
-  c.table = &tq::core::TDataModule1::TBClientes;
-  c.keyOrder = "Codcli";
-  c.keyField = "CODCLI";
-  c.notFoundMessage = QString::fromUtf8("Código do cliente inexistente.");
-  c.blockedMessage = QString::fromUtf8("Situação do Cliente BLOQUEADO.");
-  return c;
+namespace {
+
+// What a person's code is looked up in, and how it is refused.
+struct PersonKind {
+  tq::data::Table tq::core::TDataModule1::*table;
+  const char* keyOrder;
+  const char* keyField;
+  bool pad;
+  const char* notFound;
+  const char* blocked;  // "": no blocked state
+  const char* lookupClass;
+  void (*launcher)(const std::string& callerTag);
+};
+
+const PersonKind& KindOf(Person person) {
+  using M = tq::core::TDataModule1;
+  static const PersonKind kinds[] = {
+      {&M::TBClientes, "Codcli", "CODCLI", true, "Código do cliente inexistente.", "Situação do Cliente BLOQUEADO.",
+       tq::core::kClientLookup, &tq::core::OpenClientLookup},
+      {&M::TBMotociclista, "Cod", "COD", true, "Código do motorista inexistente.",
+       "Situação do Motorista BLOQUEADO.", tq::core::kDriverLookup, &tq::core::OpenDriverLookup},
+      {&M::TBDespesa, "Cod", "COD", true, "Código da despesa inexistente.", "", tq::core::kExpenseTypeLookup,
+       &tq::core::OpenExpenseTypeLookup},
+      {&M::TBCadLanc, "Codigo", "Codigo", false, "Código do lançamento inexistente.", "", tq::core::kEntryTypeLookup,
+       &tq::core::OpenEntryTypeLookup},
+  };
+  return kinds[static_cast<int>(person)];
+}
+
+}  // namespace
+
+CodeLookupDescription PersonCodeLookup(Person person) {
+  const PersonKind& k = KindOf(person);
+  CodeLookupDescription d;
+  d.table = k.table;
+  d.keyOrder = k.keyOrder;
+  d.keyField = k.keyField;
+  d.pad = k.pad;
+  d.notFoundMessage = QString::fromUtf8(k.notFound);
+  d.blockedMessage = QString::fromUtf8(k.blocked);
+  d.lookupClass = k.lookupClass;
+  d.launcher = k.launcher;
+  return d;
 }
 
 std::string CompleteCode(const std::string& typed) {
@@ -32,14 +68,10 @@ std::string CompleteCode(const std::string& typed) {
 }
 
 CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus) {
-  CodeLookupDescription d;
-  d.table = &tq::core::TDataModule1::TBCadLanc;
-  d.keyOrder = "Codigo";
-  d.keyField = "Codigo";
-  d.pad = false;
-  d.notFoundMessage = QString::fromUtf8("Código do lançamento inexistente.");
+  CodeLookupDescription d = PersonCodeLookup(Person::EntryType);
   d.fills = {{"Descricao", descriptionControl}};
   d.focus = focus;
+  d.launcher = nullptr;  // the report windows open it from their Consultar button
   return d;
 }
 

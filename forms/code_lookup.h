@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/record_picker.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -27,12 +29,11 @@ class TDataModule1;
 namespace tq::forms {
 
 // One field of the row found, put into one control of the window (a money
-// field under the money rule).
-struct CodeFill {
-  std::string field;
-  std::string control;
-  bool money = false;
-};
+// field under the money rule): the record picker's copy.
+using CodeFill = tq::core::CarryCopy;
+
+// Whose code an edit holds.
+enum class Person { Client, Driver, ExpenseType, EntryType };
 
 struct CodeLookupDescription {
   // The data module's table searched, its order and its code field.
@@ -56,15 +57,20 @@ struct CodeLookupDescription {
   std::string callerTag;
 };
 
-// The look-up of a cash-entry type's code: the code taken as typed (no zeros
-// added), no blocked state, "Código do lançamento inexistente."; the type's
-// description into `descriptionControl`, then the focus on `focus`.
-CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus);
+// The person's members of the description: the data module's table, its
+// order and key, the padding, the two refusals and the look-up dialog
+// (without a caller tag); the window adds its fills, focus and tag. Clients
+// ("Codcli", "Código do cliente inexistente.", "Situação do Cliente
+// BLOQUEADO.") and drivers ("Cod", "Código do motorista inexistente.",
+// "Situação do Motorista BLOQUEADO.") are padded and have a blocked state;
+// expense types ("Cod", "Código da despesa inexistente.") are padded; a
+// cash-entry type's code is taken as typed ("Código do lançamento
+// inexistente.").
+CodeLookupDescription PersonCodeLookup(Person person);
 
-// The client member of the description: the data module's clients by
-// "Codcli", refused with "Código do cliente inexistente." and "Situação do
-// Cliente BLOQUEADO."; the window adds its fills, focus and look-up.
-CodeLookupDescription ClientCodeLookup();
+// The look-up of a cash-entry type's code: the type's description into
+// `descriptionControl`, then the focus on `focus`; Enter only moves on.
+CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl, const std::string& focus);
 
 // "7" -> "000007"; six characters or more are kept; letters are not refused.
 std::string CompleteCode(const std::string& typed);

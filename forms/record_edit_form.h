@@ -6,12 +6,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/form_registry.h"
 #include "core/record_picker.h"
+#include "forms/person_fill.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/form.h"
 
@@ -295,6 +297,12 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // held before); false, with the message shown, when it is not stored or
   // another station holds it.
   bool LockStoredRecord(const std::string& code, const char* selectMessage);
+  // Locks the stored row found by `key` in `order` (a member whose record
+  // is several rows: one of them); false, with `goneMessage` or the lock
+  // message shown, when it is not stored or another station holds it.
+  bool LockStoredRow(const std::string& order, const std::string& key, const char* goneMessage);
+  // Lets the lock go (a member that writes the locked rows itself).
+  void ReleaseRecordLock();
 
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
@@ -321,7 +329,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // Locks the record on view (the window's lock); false, with the message
   // shown, when it is not stored or another station holds it.
   bool LockRecordOnView();
-  void ReleaseRecordLock();
+  // Locks the row of `key` in `order`; `notStored` shows why when it is not.
+  bool LockFoundRow(const std::string& order, const std::string& key, const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
   // The lock of the stored record being changed: a table object of the
@@ -360,13 +369,15 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 };
 
 // Registers a record window class T (with its static Description()) with
-// start-up, and its own branch with the record picker (members with a
-// look-up).
+// start-up, its own branch with the record picker (members with a look-up)
+// and the branches of its person code edits (members with a static
+// PersonFills()).
 template <class T>
 void RegisterRecordWindow(T*& global) {
   const RecordEditDescription d = T::Description();
   tq::core::RegisterForm(d.className.toStdString(), global);
   if (!d.lookupClass.empty()) tq::core::RegisterCarryBranch(d.lookupClass, RecordEditForm::OwnCarryBranch(d));
+  if constexpr (requires { T::PersonFills(); }) RegisterPersonFills(T::PersonFills());
 }
 
 // Shows the message box of the pattern: caption " A T E N Ç Ã O ! ! !",

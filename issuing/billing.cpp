@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/order_totals.h"
+#include "core/parameters.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 
@@ -81,24 +82,24 @@ bool TimeFilled(const std::string& text) { return !Unset(text); }
 
 BillingParameters ParametersFromTexts(const std::string& minimoh, const std::string& start50,
                                       const std::string& start100) {
+  tq::core::InitialParameters stored;
+  stored.minimoh = minimoh;
+  stored.band50Start = start50;
+  stored.band100Start = start100;
+  return BillingParametersOf(stored);
+}
+
+BillingParameters BillingParametersOf(const tq::core::InitialParameters& stored) {
   BillingParameters p;
-  if (!Unset(minimoh)) {
-    p.minimum = MinutesOf(minimoh);
-    p.minimumHours = Part(minimoh, 0);
-  }
-  if (!Unset(start50)) p.band50 = MinutesOf(start50);
-  if (!Unset(start100)) p.band100 = MinutesOf(start100);
+  p.minimum = stored.MinimumMinutes();
+  p.minimumHours = stored.MinimumWholeHours();
+  p.band50 = stored.Band50StartMinutes();
+  p.band100 = stored.Band100StartMinutes();
   return p;
 }
 
-BillingParameters ReadBillingParameters(const tq::data::Table& shared) {
-  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared, "Ref");
-  tq::data::Table& t = *own;
-  BillingParameters p;
-  if (!t.IsEmpty())
-    p = ParametersFromTexts(t.FieldByName("MINIMOH").AsString(), t.FieldByName("50%1").AsString(),
-                            t.FieldByName("100%").AsString());
-  return p;
+BillingParameters ReadBillingParameters(const tq::data::Table& tbsenha) {
+  return BillingParametersOf(tq::core::ReadInitialParameters(tbsenha));
 }
 
 namespace {

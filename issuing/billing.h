@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/parameters.h"
+
 namespace tq::data {
 class Table;
 }
@@ -19,15 +21,17 @@ namespace tq::issuing {
 
 // The parameters of the billing, in minutes of the day.
 struct BillingParameters {
-  int minimum = 120;     // MINIMOH: the least time billed
-  int band50 = 1080;     // "50%1": start of the 50 % band
-  int band100 = 1320;    // "100%": start of the 100 % band (the 50 % band ends there)
-  int minimumHours = 2;  // whole hours of MINIMOH, for the total hours shown
+  int minimum = tq::core::kDefaultMinimumMinutes;       // MINIMOH: the least time billed
+  int band50 = tq::core::kDefaultBand50StartMinutes;    // "50%1": start of the 50 % band
+  int band100 = tq::core::kDefaultBand100StartMinutes;  // "100%": start of the 100 % band (the 50 % band ends there)
+  int minimumHours = tq::core::kDefaultMinimumMinutes / 60;  // whole hours of MINIMOH, for the total hours shown
 };
 
 // From the stored texts of tbsenha; an empty text or "  :" gives the default.
 BillingParameters ParametersFromTexts(const std::string& minimoh, const std::string& start50,
                                       const std::string& start100);
+// From the initial parameters as read.
+BillingParameters BillingParametersOf(const tq::core::InitialParameters& stored);
 // The first row of tbsenha in "Ref" order (defaults when there is none);
 // the table is left closed.
 BillingParameters ReadBillingParameters(const tq::data::Table& tbsenha);

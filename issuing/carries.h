@@ -1,7 +1,8 @@
-// The record picker's branches into the windows of this subsystem: clients
-// and drivers into the service order, clients into the receipt and the
-// mailing selection, receipts into the receipt window. A whole order comes
-// back through the order window's own branch (its record pattern).
+// The record picker's branches into the windows of this subsystem that their
+// patterns do not register: clients into the mailing selection (its person
+// fill), receipts into the receipt window. The order's client and driver and
+// the receipt's client come with their record windows' person fills, a whole
+// order through the order window's own branch (its record pattern).
 #pragma once
 
 namespace tq::issuing {

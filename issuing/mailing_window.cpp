@@ -16,7 +16,7 @@
 #include "core/data_module.h"
 #include "core/parameters.h"
 #include "core/record_picker.h"
-#include "forms/code_lookup.h"
+#include "forms/person_fill.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
@@ -68,6 +68,23 @@ QGroupBox* ModeGroup(QWidget* parent, QRadioButton* mode, const char* caption, Q
 }
 
 }  // namespace
+
+std::vector<PersonFill> TTramelquin0024_0::PersonFills() {
+  // The client to add to the selection; Enter in the empty edit opens the
+  // client look-up.
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0024_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"}, {"BAIRRO1", "Edbaic"},
+                {"CIDADE1", "Edcidc"},        {"UF1", "Eduf"},       {"CEP1", "Edcep"}},
+      .typedFocus = "Edend",
+      .pickedFocus = "Edend",
+  };
+  return {client};
+}
 
 TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin0024_0"), parent),
@@ -195,20 +212,11 @@ TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
   for (QRadioButton* b : {Ed1, Ed2, Ed3, Ed4}) tq::ui::OnRadioButtonClick(b, [this] { ApplySelectionMode(); });
   tq::ui::OnExit(Eddata1, [this] { Eddata1Exit(); });
   tq::ui::OnExit(Eddata2, [this] { Eddata2Exit(); });
-  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
   tq::ui::OnClick(Btn_GravarC, [this] { Btn_GravarCClick(); });
   tq::ui::OnClick(Btn_ExcluirC, [this] { Btn_ExcluirCClick(); });
   connect(Btn_LimparC, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_LimparCClick(); }));
 
-  // The client by code; Enter in the empty edit opens the client look-up.
-  CodeLookupDescription c = ClientCodeLookup();
-  c.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"}, {"BAIRRO1", "Edbaic"},
-             {"CIDADE1", "Edcidc"},        {"UF1", "Eduf"},       {"CEP1", "Edcep"}};
-  c.focus = "Edend";
-  c.lookupClass = tq::core::kClientLookup;
-  c.launcher = &tq::core::OpenClientLookup;
-  c.callerTag = kTag;
-  InstallCodeLookup(Edcodcli, c);
+  InstallPersonFills(this, PersonFills());
 
   DBGrid1->EditInPlace(TBMalaDireta);
   DisableMailingInputs();
@@ -337,10 +345,6 @@ void TTramelquin0024_0::ApplySelectionMode() {
 
 void TTramelquin0024_0::Eddata1Exit() { CheckDateField(Eddata1, DateCheckVariant::Basic); }
 void TTramelquin0024_0::Eddata2Exit() { CheckDateField(Eddata2, DateCheckVariant::Basic); }
-
-void TTramelquin0024_0::Btn_ConsCliClick() {
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, kTag);
-}
 
 void TTramelquin0024_0::Btn_GravarCClick() {
   if (ValidateMailingEntry()) {

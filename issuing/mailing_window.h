@@ -4,6 +4,7 @@
 // two-across dot-matrix labels.
 #pragma once
 
+#include "forms/person_fill.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/form.h"
@@ -43,13 +44,14 @@ class TTramelquin0024_0 : public tq::ui::Form {
  public:
   explicit TTramelquin0024_0(QWidget* parent = nullptr);
   ~TTramelquin0024_0() override;
+  // The client code edit.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormActivate() override;
   void FormShow() override;
   void FormRefresh();
 
   // Handlers.
-  void Btn_ConsCliClick();
   void Btn_GravarCClick();
   void Btn_ExcluirCClick();
   void Btn_LimparCClick();

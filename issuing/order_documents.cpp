@@ -123,10 +123,7 @@ void Preview(const OutputChoice& c) {
   tq::output::preview::LayoutCompanyHeader(l, tq::output::CurrentCompanyRow(), kCode, headers);
   tq::output::preview::LoadLogo(l, logos);
   const tq::core::InitialParameters params = tq::core::CurrentInitialParameters();
-  const std::string notice = params.transport == tq::core::kNoticeNoCash ||
-                                     params.transport == tq::core::kNoticeNoValues
-                                 ? params.transport
-                                 : std::string();
+  const std::string notice = params.TransportNotice();
   // The rich texts show the observation stored with this very order and the
   // parameters' order text.
   tq::report::RowsSource order({"Observacao"}, {{StoredObservationOf(v.comanda)}});
@@ -195,11 +192,10 @@ void Html(const OutputChoice& c) {
     else
       out.Line("<blockquote>" + e(v.obs) + "</blockquote>");
     const tq::core::InitialParameters params = tq::core::CurrentInitialParameters();
-    if (params.transport == tq::core::kNoticeNoCash || params.transport == tq::core::kNoticeNoValues)
-      out.Line("<h3 align=\"left\">" + params.transport + "</h3>");
+    if (!params.TransportNotice().empty()) out.Line("<h3 align=\"left\">" + params.TransportNotice() + "</h3>");
     out.Line("<hr Width=40% Align=Right Noshade>");
     out.Line("<div align=\"right\">ASSINATURA E CARIMBO DO CLIENTE</div><br>");
-    const std::string text = tq::core::CurrentInitialParameters().text;
+    const std::string& text = params.text;
     if (text.empty())
       for (int i = 0; i < 4; ++i) out.Line(kBlankLine);
     else
@@ -245,7 +241,8 @@ void OrderCopyText(tq::output::text::TextOutput& out, const std::string& label) 
   ReservedTextBlock(out, v.obs, 5);
   out.Line(si);
   out.Line(si + std::string(105, ' ') + std::string(54, '_'));
-  const std::string transport = tq::core::CurrentInitialParameters().transport;
+  const tq::core::InitialParameters params = tq::core::CurrentInitialParameters();
+  const std::string transport = params.TransportNotice();
   std::string notice = std::string(56, ' ') + "ASSINATURA E CARIMBO";
   if (transport == tq::core::kNoticeNoCash)
     notice = transport + std::string(20, ' ') + "ASSINATURA E CARIMBO";
@@ -253,7 +250,7 @@ void OrderCopyText(tq::output::text::TextOutput& out, const std::string& label) 
     notice = transport + std::string(31, ' ') + "ASSINATURA E CARIMBO";
   out.Line(si + kEscG + kSO + notice + kDC4 + kEscH);
   out.Line(si);
-  ReservedTextBlock(out, tq::core::CurrentInitialParameters().text, 4);
+  ReservedTextBlock(out, params.text, 4);
   out.Line(si + std::string(99, ' ') + RightColumn(v.atend, 60));
   out.Line(SeparatorLine());
 }

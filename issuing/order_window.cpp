@@ -1,5 +1,6 @@
 #include "issuing/order_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@
 #include "core/order_totals.h"
 #include "core/parameters.h"
 #include "core/record_picker.h"
-#include "forms/code_lookup.h"
+#include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
 #include "forms/phone_plate.h"
@@ -79,6 +80,14 @@ QRadioButton* Radio(QWidget* parent, const char* name) {
   return b;
 }
 
+// The person's hour rate into the order's value edit, unless the order's
+// package box beside it is ticked (the typed package value stays).
+void RateUnlessPackage(QWidget* window, tq::data::Table& row, const char* packageBox, const char* valueEdit) {
+  auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(packageBox));
+  if (box && box->isChecked()) return;
+  tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromLatin1(valueEdit)), Money(FieldText(row, "VALOR")));
+}
+
 QLabel* Hidden(QWidget* parent, const char* name) {
   QLabel* l = MakeLabel(parent, QString(), name);
   l->hide();
@@ -104,6 +113,54 @@ RecordEditDescription TTramelquin0021_0::Description() {
   d.guardClass = "TTramelquin0021_3";
   d.codeTakenStoredAs = QString::fromUtf8(kMsgOrderRenumbered);
   return d;
+}
+
+std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
+  auto order = [](QWidget* w) { return dynamic_cast<TTramelquin0021_0*>(w); };
+  // The client's and the driver's hour rates, unless the order's package is
+  // ticked; a typed code with the package ticked opens the package value
+  // again (the client's also turns the time basis off).
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0021_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
+                {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
+                {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
+                {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}},
+      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalor", "Edvalor"); },
+      .afterTyped =
+          [order](QWidget* w, tq::data::Table&) {
+            TTramelquin0021_0* o = order(w);
+            if (!o || !o->Rbvalor->isChecked()) return;
+            SetChecked(o->Rbhora1, false);
+            SetChecked(o->Rbhora2, false);
+            o->SetManual(o->Edvalor, true);
+            o->Edvalor->setText(Money(o->Edvalor->text()));
+          },
+      .pickedFocus = "Eddata",
+  };
+  const PersonFill driver{
+      .person = Person::Driver,
+      .window = "TTramelquin0021_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodmot",
+      .button = "Btn_ConsMot",
+      .fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}},
+      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalmot", "Edvalmot"); },
+      .afterTyped =
+          [order](QWidget* w, tq::data::Table&) {
+            TTramelquin0021_0* o = order(w);
+            if (!o || !o->Rbvalmot->isChecked()) return;
+            o->SetManual(o->Edvalmot, true);
+            o->Edvalmot->setText(Money(o->Edvalmot->text()));
+          },
+      .pickedFocus = "Edsegurom",
+      .pickedBlockedMessage = "Situação do Motoristarista BLOQUEADO.",
+  };
+  return {client, driver};
 }
 
 TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Description(), parent) {
@@ -305,8 +362,6 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   });
   tq::ui::OnExit(Edcomanda, [this] { EdcomandaExit(); });
   tq::ui::OnCheckBoxClick(Rbord, [this] { RbordClick(); });
-  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
-  tq::ui::OnClick(Btn_ConsMot, [this] { Btn_ConsMotClick(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
   tq::ui::OnExit(Edhora2, [this] { Edhora2Exit(); });
@@ -332,46 +387,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
     Edobs->moveCursor(QTextCursor::End);
   });
 
-  // Client and driver by code.
-  CodeLookupDescription client = ClientCodeLookup();
-  client.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"ENDERECO1", "Edend"},     {"BAIRRO1", "Edbairro"},
-                  {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
-                  {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
-                  {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}};
-  client.further = [this](QWidget*, tq::data::Table& row) {
-    if (Rbvalor->isChecked()) {
-      SetChecked(Rbhora1, false);
-      SetChecked(Rbhora2, false);
-      SetManual(Edvalor, true);
-      Edvalor->setText(Money(Edvalor->text()));
-    } else {
-      Edvalor->setText(Money(FieldText(row, "VALOR")));
-    }
-  };
-  client.lookupClass = tq::core::kClientLookup;
-  client.launcher = &tq::core::OpenClientLookup;
-  client.callerTag = kTag;
-  InstallCodeLookup(Edcodcli, client);
-
-  CodeLookupDescription driver;
-  driver.table = &tq::core::TDataModule1::TBMotociclista;
-  driver.keyOrder = "Cod";
-  driver.keyField = "COD";
-  driver.notFoundMessage = QString::fromUtf8("Código do motorista inexistente.");
-  driver.blockedMessage = QString::fromUtf8("Situação do Motorista BLOQUEADO.");
-  driver.fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}};
-  driver.further = [this](QWidget*, tq::data::Table& row) {
-    if (Rbvalmot->isChecked()) {
-      SetManual(Edvalmot, true);
-      Edvalmot->setText(Money(Edvalmot->text()));
-    } else {
-      Edvalmot->setText(Money(FieldText(row, "VALOR")));
-    }
-  };
-  driver.lookupClass = tq::core::kDriverLookup;
-  driver.launcher = &tq::core::OpenDriverLookup;
-  driver.callerTag = kTag;
-  InstallCodeLookup(Edcodmot, driver);
+  InstallPersonFills(this, PersonFills());
 
   // Fields 11 to 41 of the order (the computed ten are written by WriteFields).
   // The two package boxes come first, so that loading a row runs their click
@@ -437,7 +453,10 @@ void TTramelquin0021_0::SetManual(QWidget* control, bool enabled) {
   SetBold(control, !enabled);
 }
 
-void TTramelquin0021_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
+void TTramelquin0021_0::FormActivate() {
+  Lbdata->setText(tq::ui::TodayText());
+  ReadObservationRule();
+}
 
 // ------------------------------------------------------------ operations
 
@@ -478,11 +497,15 @@ void TTramelquin0021_0::SetBrowseState() {
   Btn_ConsMot->setEnabled(false);
 }
 
-void TTramelquin0021_0::AfterNovoOpen() { SetListStyle(Cbpag, true); }
+void TTramelquin0021_0::AfterNovoOpen() {
+  SetListStyle(Cbpag, true);
+  ReadObservationRule();
+}
 QWidget* TTramelquin0021_0::NovoFocus() { return Edcodcli; }
 QWidget* TTramelquin0021_0::AlterarFocus() { return Edcodcli; }
 void TTramelquin0021_0::AfterAlterar() {
   SetListStyle(Cbpag, false);
+  ReadObservationRule();
   // The order being changed keeps its number.
   Rbord->setEnabled(false);
   SetManual(Edcomanda, false);
@@ -649,14 +672,6 @@ void TTramelquin0021_0::EdcomandaExit() {
 
 void TTramelquin0021_0::RbordClick() { SetManual(Edcomanda, Rbord->isChecked()); }
 
-void TTramelquin0021_0::Btn_ConsCliClick() {
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, kTag);
-}
-
-void TTramelquin0021_0::Btn_ConsMotClick() {
-  OpenLookupDialog(tq::core::kDriverLookup, &tq::core::OpenDriverLookup, kTag);
-}
-
 void TTramelquin0021_0::EddataExit() { CheckDateField(Eddata, DateCheckVariant::BlankSkipping); }
 
 void TTramelquin0021_0::Edhora1Exit() { CheckTimeField(Edhora1, TimeCheckVariant::ServiceOrder); }
@@ -769,8 +784,8 @@ void TTramelquin0021_0::CbpagChange() {
   SetManual(Edpag, Cbpag->currentText() != QString::fromUtf8("À VISTA"));
 }
 
-QString TTramelquin0021_0::ParameterFlag() {
-  return Q(tq::core::CurrentInitialParameters().impressora);
+void TTramelquin0021_0::ReadObservationRule() {
+  enterInObservation_ = tq::core::CurrentInitialParameters().EnterInObservation();
 }
 
 int TTramelquin0021_0::ObservationLines() const {
@@ -795,7 +810,7 @@ bool AddsText(char16_t key) {
 
 void TTramelquin0021_0::EdobsKeyPress(char16_t& key) {
   if (key == 0) return;
-  if (ParameterFlag() == QLatin1String("False")) {
+  if (!enterInObservation_) {
     tq::ui::EnterAsTab(Edobs, key);
     return;
   }

@@ -3,6 +3,7 @@
 // driver's pay by time bands.
 #pragma once
 
+#include "forms/person_fill.h"
 #include "forms/record_edit_form.h"
 #include <optional>
 #include <string>
@@ -43,14 +44,14 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
  public:
   explicit TTramelquin0021_0(QWidget* parent = nullptr);
   static tq::forms::RecordEditDescription Description();
+  // The client and driver code edits.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormActivate() override;
 
   // Handlers.
   void EdcomandaExit();
   void RbordClick();
-  void Btn_ConsCliClick();
-  void Btn_ConsMotClick();
   void EddataExit();
   void Edhora1Exit();
   void Edhora2Exit();
@@ -122,7 +123,10 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   // disables it (bold).
   void SetManual(QWidget* control, bool enabled);
   bool Editing() const;
-  QString ParameterFlag();
+  // The parameters' observation rule, read when the window is activated and
+  // when an order is started or taken for change.
+  void ReadObservationRule();
+  bool enterInObservation_ = true;
 
   // The last billing run (a time-basis button or Gravar).
   OrderBilling billing_;

@@ -12,7 +12,7 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "forms/amount_in_words.h"
-#include "forms/code_lookup.h"
+#include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
@@ -50,6 +50,22 @@ RecordEditDescription TTramelquin0023_0::Description() {
   d.printWithoutCode = QString::fromUtf8(kMsgNoReceipt);
   d.codeTakenStoredAs = QString::fromUtf8(kMsgReceiptRenumbered);
   return d;
+}
+
+std::vector<PersonFill> TTramelquin0023_0::PersonFills() {
+  // The client of a new receipt: Enter only moves on (the look-up opens from
+  // Consultar).
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0023_0",
+      .callerTag = kTag,
+      .codeEdit = "Edcodcli",
+      .button = "Btn_ConsCli",
+      .enterOpensLookup = false,
+      .fills = {{"RAZAOSOCIAL", "Edcliente"}, {"CNPJ", "Edcnpj"}, {"INSCREST", "Edinscest"}},
+      .pickedFocus = "Edvalor",
+  };
+  return {client};
 }
 
 TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Description(), parent) {
@@ -128,14 +144,10 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   QWidget* tabs[] = {Edcodcli, Btn_ConsCli, Edcnpj, Edinscest, Edvalor, Edref, Edlocal, Eddata};
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
-  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
   tq::ui::OnExit(Edvalor, [this] { EdvalorExit(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
 
-  // The client by code: Enter only moves on (the look-up opens from Consultar).
-  CodeLookupDescription c = ClientCodeLookup();
-  c.fills = {{"RAZAOSOCIAL", "Edcliente"}, {"CNPJ", "Edcnpj"}, {"INSCREST", "Edinscest"}};
-  InstallCodeLookup(Edcodcli, c);
+  InstallPersonFills(this, PersonFills());
 
   SetBindings({{Edrecibo, "RECIBO", BindKind::Text, kKey | kSystem},
                {Edcodcli, "COD"},
@@ -196,10 +208,6 @@ QWidget* TTramelquin0023_0::NovoFocus() { return Edcodcli; }
 QWidget* TTramelquin0023_0::AlterarFocus() { return Edcodcli; }
 
 void TTramelquin0023_0::AfterRetornar() { Data().TBClientes.Close(); }
-
-void TTramelquin0023_0::Btn_ConsCliClick() {
-  OpenLookupDialog(tq::core::kClientLookup, &tq::core::OpenClientLookup, kTag);
-}
 
 void TTramelquin0023_0::EdvalorExit() {
   if (Edvalor->text().trimmed().isEmpty()) {

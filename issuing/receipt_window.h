@@ -2,6 +2,7 @@
 // says who paid how much (in figures and in words), for what, where and when.
 #pragma once
 
+#include "forms/person_fill.h"
 #include "forms/record_edit_form.h"
 
 class QLabel;
@@ -24,11 +25,12 @@ class TTramelquin0023_0 : public tq::forms::RecordEditForm {
  public:
   explicit TTramelquin0023_0(QWidget* parent = nullptr);
   static tq::forms::RecordEditDescription Description();
+  // The client code edit.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   void FormActivate() override;
 
   // Handlers.
-  void Btn_ConsCliClick();
   void EdvalorExit();
   void EddataExit();
 

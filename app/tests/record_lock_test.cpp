@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/program_run.h"
+#include "testing/program_run.h"
 #include "core/data_module.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
@@ -23,6 +23,8 @@
 
 namespace tq::app::test {
 namespace {
+
+using namespace tq::testing;
 
 using tq::testing::ChildProcess;
 

@@ -228,7 +228,7 @@ TEST_F(RecordPickerTest, ClientIntoTheSlipWindow) {
   SetForm("TTramelquin0071_0", slip.get());
   slip->ShowForm();
   slip->EnableInputs();  // the payer is picked while the slip is typed
-  slip->Btn_ConsCliClick();
+  tq::forms::OpenPersonLookup(slip.get(), tq::slips_ui::TTramelquin0071_0::PersonFills().front());
   LookupSource* dialog = FindLookup(kClientLookup);
   ASSERT_TRUE(dialog->LookupWidget()->isVisible());
   EXPECT_EQ(dialog->CallerTag(), "boleto");

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/program_run.h"
+#include "testing/program_run.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
@@ -27,6 +27,8 @@
 
 namespace tq::app::test {
 namespace {
+
+using namespace tq::testing;
 
 // How a window is put where its inputs take typing.
 struct Preparation {

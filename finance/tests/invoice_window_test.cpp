@@ -534,7 +534,7 @@ TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
   EXPECT_EQ(Stored("000001", "NF100")[1], "10/04/2024 2/3 PG 15/04/2024");
 
   // Through the client look-up: a client without open instalments keeps it open.
-  settlement->Btn_ConsCliClick();
+  settlement->Btn_ConsCli->click();
   EXPECT_TRUE(settlement->Edcodcli->text().isEmpty()) << "the window is reset first";
   ASSERT_TRUE(clientLookup->isVisible());
   tq::data::Table other("Tramelquin2007", "tbdupfat.DB");

@@ -866,7 +866,8 @@ TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {
   TypeKey(order->Edobs, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), full) << "copied from the full box";
 
-  // With IMPRESSORA "False" Enter moves on and there is no line limit.
+  // With IMPRESSORA "False" (read when the next order is started) Enter
+  // moves on and there is no line limit.
   tq::data::Table senha("Tramelquin2007", "tbsenha");
   senha.Open();
   senha.First();
@@ -874,6 +875,11 @@ TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {
   senha.FieldByName("IMPRESSORA").SetAsString("False");
   senha.Post();
   senha.Close();
+  order->Btn_Cancel->click();
+  order->Btn_Novo->click();
+  order->Edobs->setFocus();
+  order->Edobs->setPlainText("1\n2\n3\n4\n5\n6\n7\n8");
+  order->Edobs->moveCursor(QTextCursor::End);
   const QString before = order->Edobs->toPlainText();
   TypeKey(order->Edobs, Qt::Key_Return, "\r");
   EXPECT_EQ(order->Edobs->toPlainText(), before);

@@ -1,7 +1,6 @@
 #include "slips/ui/register.h"
 
 #include "core/form_registry.h"
-#include "core/record_picker.h"
 #include "forms/record_edit_form.h"
 #include "slips/ui/settlement_window.h"
 #include "slips/ui/slip_lookup.h"
@@ -20,22 +19,6 @@ void RegisterWindows() {
   tq::core::RegisterMenuPreparation("TTramelquin0071_0", [](QWidget* form) {
     if (auto* slip = dynamic_cast<TTramelquin0071_0*>(form)) slip->CarregarDadosEmpresa(false);
   });
-
-  // The payer of a slip: the client with its billing address.
-  tq::core::RegisterCarryBranch(tq::core::kClientLookup,
-                                tq::core::CarryBranch{"boleto",
-                                                      "TTramelquin0071_0",
-                                                      "Situação do Cliente BLOQUEADO.",
-                                                      {{"CodCli", "Ed_CodC"},
-                                                       {"RazaoSocial", "Ed_Cli"},
-                                                       {"Cnpj", "Ed_Cnpj"},
-                                                       {"Endereco2", "Ed_End"},
-                                                       {"Bairro2", "Ed_Bai"},
-                                                       {"Cidade2", "Ed_Cid"},
-                                                       {"Uf2", "Ed_Uf"},
-                                                       {"Cep2", "Ed_Cep"}},
-                                                      nullptr,
-                                                      "Ed_End"});
 }
 
 }  // namespace tq::slips_ui

@@ -79,6 +79,22 @@ RecordEditDescription TTramelquin0071_0::Description() {
   return d;
 }
 
+std::vector<PersonFill> TTramelquin0071_0::PersonFills() {
+  // The payer: the client with its billing address (block 2).
+  const PersonFill client{
+      .person = Person::Client,
+      .window = "TTramelquin0071_0",
+      .callerTag = "boleto",
+      .codeEdit = "Ed_CodC",
+      .button = "Btn_ConsCli",
+      .fills = {{"RAZAOSOCIAL", "Ed_Cli"}, {"ENDERECO2", "Ed_End"}, {"BAIRRO2", "Ed_Bai"}, {"CIDADE2", "Ed_Cid"},
+                {"UF2", "Ed_Uf"},          {"CEP2", "Ed_Cep"},      {"CNPJ", "Ed_Cnpj"}},
+      .typedFocus = "Ed_End",
+      .pickedFocus = "Ed_End",
+  };
+  return {client};
+}
+
 TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Description(), parent) {
   Lbdata = MakeLabel(this, QString(), "Lbdata");
   Lbdata->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -240,20 +256,10 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
 
   for (tq::ui::MaskEdit* e : {Ed_Venc, Ed_Doc, Ed_Proc, Ed_Prot, Ed_DataA, Ed_DataD, Ed_DataJ})
     tq::ui::OnExit(e, [e] { CheckDateField(e, DateCheckVariant::BlankSkipping); });
-  tq::ui::OnKeyPress(Ed_CodC, [this](char16_t& key) {
-    if (key != 13) return;
-    if (!Ed_CodC->text().isEmpty()) {
-      tq::ui::EnterAsTab(Ed_CodC, key);
-      return;
-    }
-    key = 0;
-    Btn_ConsCliClick();
-  });
-  tq::ui::OnExit(Ed_CodC, [this] { Ed_CodCExit(); });
+  InstallPersonFills(this, PersonFills());
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
   tq::ui::OnRadioButtonClick(Ed_1, [this] { Ed_1Click(); });
   tq::ui::OnRadioButtonClick(Ed_2, [this] { Ed_2Click(); });
-  tq::ui::OnClick(Btn_ConsCli, [this] { Btn_ConsCliClick(); });
 
   // The company's bank data is written only into a new slip: a stored slip
   // keeps what it was issued with. The settlement's amounts are the
@@ -552,49 +558,6 @@ bool TTramelquin0071_0::ExcluirConfirmado() {
 }
 
 void TTramelquin0071_0::AfterOwnCarry(tq::data::Table&) { Btn_Imprimir->setEnabled(true); }
-
-void TTramelquin0071_0::Btn_ConsCliClick() {
-  if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup)) {
-    tq::data::Table& t = lookup->LookupTable();
-    t.Close();
-    t.Open();
-    t.SaveAndFlush();
-  }
-  tq::core::OpenClientLookup("boleto");
-  if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup))
-    if (lookup->SearchEdit()) lookup->SearchEdit()->setFocus();
-}
-
-void TTramelquin0071_0::Ed_CodCExit() {
-  QString code = Ed_CodC->text();
-  if (code.isEmpty()) return;
-  if (code.size() < 6) {
-    code = code.rightJustified(6, QLatin1Char('0'));
-    Ed_CodC->setText(code);
-  }
-  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
-  tq::data::Table& t = *clients;
-  if (!t.IsEmpty()) t.FindNearest({code.toStdString()});
-  if (FieldText(t, "CODCLI") != code) {
-    ShowAttentionQuestion(U("Código do cliente inexistente."));
-    Ed_CodC->clear();
-    Ed_CodC->setFocus();
-  } else if (FieldText(t, "SITUACAO") == QLatin1String("BLOQUEADO")) {
-    ShowAttentionQuestion(U("Situação do Cliente BLOQUEADO."));
-    Ed_CodC->clear();
-    Ed_CodC->setFocus();
-  } else {
-    Ed_CodC->setText(FieldText(t, "CODCLI"));
-    Ed_Cli->setText(FieldText(t, "RAZAOSOCIAL"));
-    Ed_End->setText(FieldText(t, "ENDERECO2"));
-    Ed_Bai->setText(FieldText(t, "BAIRRO2"));
-    Ed_Cid->setText(FieldText(t, "CIDADE2"));
-    tq::ui::SetControlText(Ed_Uf, FieldText(t, "UF2"));
-    Ed_Cep->setText(FieldText(t, "CEP2"));
-    Ed_Cnpj->setText(FieldText(t, "CNPJ"));
-    Ed_End->setFocus();
-  }
-}
 
 void TTramelquin0071_0::Ed_1Click() {
   Ed_Cnpj->SetEditMask(QString());

@@ -34,6 +34,8 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
  public:
   explicit TTramelquin0071_0(QWidget* parent = nullptr);
   static tq::forms::RecordEditDescription Description();
+  // The payer's code edit.
+  static std::vector<tq::forms::PersonFill> PersonFills();
 
   // The company's bank and payee data into the window and its slip (the
   // menu item does it without the carteira into Ed_NumN1).
@@ -47,8 +49,6 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void WriteRecord(tq::data::Table& t) override;
   void Btn_ImprimirClick() override;
 
-  void Btn_ConsCliClick();
-  void Ed_CodCExit();
   void Ed_CnpjExit();
   void Ed_1Click();
   void Ed_2Click();

@@ -22,7 +22,7 @@
 class QAbstractButton;
 class QWidget;
 
-namespace tq::app::test {
+namespace tq::testing {
 
 // A data folder seeded once with the shared fixture's rows (registrations,
 // parameters, orders, receipts, finance, slips), the source of every run.
@@ -89,4 +89,4 @@ bool CommitsTypedInput(const QAbstractButton* button);
 // A control with an exit check.
 bool HasExitCheck(const QWidget* control);
 
-}  // namespace tq::app::test
+}  // namespace tq::testing

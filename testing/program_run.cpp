@@ -1,4 +1,4 @@
-#include "app/tests/program_run.h"
+#include "testing/program_run.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,7 +27,7 @@
 #include "platform/ui/radio_group.h"
 #include "shell/startup.h"
 
-namespace tq::app::test {
+namespace tq::testing {
 namespace fs = std::filesystem;
 
 namespace {
@@ -252,4 +252,4 @@ bool CommitsTypedInput(const QAbstractButton* button) {
 
 bool HasExitCheck(const QWidget* control) { return tq::ui::HasExitHandler(control); }
 
-}  // namespace tq::app::test
+}  // namespace tq::testing

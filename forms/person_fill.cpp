@@ -1,0 +1,71 @@
+#include "forms/person_fill.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
+
+#include "forms/window_helpers.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+
+namespace tq::forms {
+
+CodeLookupDescription PersonTypedLookup(const PersonFill& fill) {
+  CodeLookupDescription d = PersonCodeLookup(fill.person);
+  d.fills = fill.fills;
+  d.further = [after = fill.after, afterTyped = fill.afterTyped](QWidget* window, tq::data::Table& row) {
+    if (after) after(window, row);
+    if (afterTyped) afterTyped(window, row);
+  };
+  d.focus = fill.typedFocus;
+  d.callerTag = fill.callerTag;
+  if (!fill.enterOpensLookup) d.launcher = nullptr;
+  return d;
+}
+
+void OpenPersonLookup(QWidget* window, const PersonFill& fill) {
+  if (fill.beforeOpen) fill.beforeOpen(window);
+  const CodeLookupDescription d = PersonCodeLookup(fill.person);
+  OpenLookupDialog(d.lookupClass, d.launcher, fill.callerTag);
+}
+
+void InstallPersonFill(QWidget* window, const PersonFill& fill) {
+  if (auto* edit = qobject_cast<QLineEdit*>(tq::ui::FindControl(window, QString::fromStdString(fill.codeEdit))))
+    InstallCodeLookup(edit, PersonTypedLookup(fill));
+  if (fill.button.empty()) return;
+  if (auto* button =
+          qobject_cast<QAbstractButton*>(tq::ui::FindControl(window, QString::fromStdString(fill.button)))) {
+    QPointer<QWidget> w = window;
+    tq::ui::OnClick(button, [w, fill] {
+      if (w) OpenPersonLookup(w, fill);
+    });
+  }
+}
+
+void InstallPersonFills(QWidget* window, const std::vector<PersonFill>& fills) {
+  for (const PersonFill& f : fills) InstallPersonFill(window, f);
+}
+
+tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
+  const CodeLookupDescription d = PersonCodeLookup(fill.person);
+  tq::core::CarryBranch b;
+  b.tag = fill.callerTag;
+  b.target = fill.window;
+  b.blockedMessage =
+      !fill.pickedBlockedMessage.empty() ? fill.pickedBlockedMessage : d.blockedMessage.toStdString();
+  b.copies.push_back({d.keyField, fill.codeEdit});
+  b.copies.insert(b.copies.end(), fill.fills.begin(), fill.fills.end());
+  b.further = fill.after;
+  b.focus = fill.pickedFocus;
+  b.finish = fill.pickedFinish;
+  return b;
+}
+
+void RegisterPersonFills(const std::vector<PersonFill>& fills) {
+  for (const PersonFill& f : fills)
+    tq::core::RegisterCarryBranch(PersonCodeLookup(f.person).lookupClass, PersonCarryBranch(f));
+}
+
+}  // namespace tq::forms

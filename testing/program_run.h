@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "testing/fixture.h"
 #include "testing/temp_data.h"
@@ -33,6 +36,21 @@ class SeededData {
 
  private:
   std::unique_ptr<tq::testing::TempDataFolder> folder_;
+};
+
+// A test suite over whole-program runs: the application and the seeded
+// folder made once for the suite.
+class SeededProgramSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tq::ui::EnsureApplication();
+    seeded_ = new SeededData();
+  }
+  static void TearDownTestSuite() {
+    delete seeded_;
+    seeded_ = nullptr;
+  }
+  static inline SeededData* seeded_ = nullptr;
 };
 
 // What a run left behind.

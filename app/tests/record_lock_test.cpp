@@ -157,24 +157,14 @@ const std::vector<Reader>& Readers() {
   return list;
 }
 
-class RecordLockTest : public ::testing::Test {
+class RecordLockTest : public tq::testing::SeededProgramSuite {
  protected:
-  static void SetUpTestSuite() {
-    tq::ui::EnsureApplication();
-    seeded_ = new SeededData();
-  }
-  static void TearDownTestSuite() {
-    delete seeded_;
-    seeded_ = nullptr;
-  }
   static std::string TryFromAnotherProcess(const Holder& h) {
     ChildProcess probe(TQ_LOCK_HOLDER, {h.table, h.keyField, h.key, "try"});
     return probe.ReadLine().value_or("<none>");
   }
-  static SeededData* seeded_;
 };
 
-SeededData* RecordLockTest::seeded_ = nullptr;
 
 TEST_F(RecordLockTest, NoReaderEndsTheLockOfTheRecordBeingChanged) {
   for (const Reader& r : Readers()) {

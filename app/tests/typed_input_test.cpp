@@ -123,17 +123,8 @@ std::string Name(const Preparation& p, const QString& input, const QString& acti
 
 QString Key(const Preparation& p, const QString& input) { return QString::fromStdString(p.window) + "." + input; }
 
-class TypedInputTest : public ::testing::Test {
+class TypedInputTest : public tq::testing::SeededProgramSuite {
  protected:
-  static void SetUpTestSuite() {
-    tq::ui::EnsureApplication();
-    seeded_ = new SeededData();
-  }
-  static void TearDownTestSuite() {
-    delete seeded_;
-    seeded_ = nullptr;
-  }
-
   // Every preparation of every window: the default one (a record window's
   // Novo, any other window shown) and the listed ones.
   static std::vector<Preparation> AllPreparations() {
@@ -168,10 +159,8 @@ class TypedInputTest : public ::testing::Test {
     return run.Take(w);
   }
 
-  static SeededData* seeded_;
 };
 
-SeededData* TypedInputTest::seeded_ = nullptr;
 
 // An input a record window fills itself: never typed into.
 bool FilledBySystem(QWidget* window, QWidget* input) {

@@ -124,19 +124,7 @@ void ExpectState(RecordEditForm* w, State s, const char* step) {
   }
 }
 
-class RecordWindowStates : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    tq::ui::EnsureApplication();
-    seeded_ = new SeededData();
-  }
-  static void TearDownTestSuite() {
-    delete seeded_;
-    seeded_ = nullptr;
-  }
-  static SeededData* seeded_;
-};
-SeededData* RecordWindowStates::seeded_ = nullptr;
+using RecordWindowStates = tq::testing::SeededProgramSuite;
 
 TEST_F(RecordWindowStates, EveryRegisteredRecordWindowGoesThroughItsStates) {
   ProgramRun run(*seeded_);

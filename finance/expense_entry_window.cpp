@@ -478,8 +478,8 @@ void TTramelquin0031_0::Btn_AlterarClick() {
   // The lock of the chosen item, or of the entry's first item, held by the
   // window until the items are written, Gravar or Cancelar.
   const bool locked = chosenItem.empty()
-                          ? LockStoredRow("NUMDESP", Edentrada->text().toStdString(), tq::forms::kMsgRecordGone)
-                          : LockStoredRow("CONT", chosenItem, tq::forms::kMsgRecordGone);
+                          ? LockStoredRow("NUMDESP", {Edentrada->text().toStdString()}, tq::forms::kMsgRecordGone)
+                          : LockStoredRow("CONT", {chosenItem}, tq::forms::kMsgRecordGone);
   if (!locked) return;
   SetEditButtons();
   EnableInputs();

@@ -350,23 +350,7 @@ void TTramelquin0051_0::Btn_AlterarClick() {
     }
   }
   // The invoice's first row is locked while it is changed.
-  tq::data::Table& t = Data().TBDupFat;
-  t.Close();
-  t.SetIndexFieldNames("CodCli;Duplicata");
-  t.Open();
-  if (!t.FindKey({cod, mat})) {
-    t.Close();
-    ShowAttention(QString::fromUtf8(kMsgRecordGone));
-    return;
-  }
-  try {
-    t.Edit();
-  } catch (const tq::data::EngineError& e) {
-    t.Close();
-    if (e.code() == tq::data::EngineError::Code::NotFound) ShowAttention(QString::fromUtf8(kMsgRecordGone));
-    else ShowAttention(QString::fromUtf8(kMsgLocked));
-    return;
-  }
+  if (!LockStoredRow("CodCli;Duplicata", {cod, mat}, kMsgRecordGone)) return;
   changingCod_ = cod;
   changingMat_ = mat;
   EnterEditing();
@@ -386,7 +370,22 @@ void TTramelquin0051_0::Btn_GravarClick() {
   // Only the invoice on view is replaced: a new one, or one whose client or
   // number were changed, never takes the place of another stored invoice.
   const bool replaces = mode() == Mode::Changing && h.codCli == changingCod_ && h.duplicata == changingMat_;
-  switch (SaveInvoice(Data().TBDupFat, h, schedule_, replaces)) {
+  // The save rewrites the locked rows itself: the lock goes first and comes
+  // back when nothing was written.
+  const bool changing = mode() == Mode::Changing;
+  auto relock = [&] {
+    if (changing) LockStoredRow("CodCli;Duplicata", {changingCod_, changingMat_}, kMsgRecordGone);
+  };
+  if (changing) ReleaseRecordLock();
+  SaveOutcome outcome;
+  try {
+    outcome = SaveInvoice(Data().TBDupFat, h, schedule_, replaces);
+  } catch (...) {
+    relock();
+    throw;
+  }
+  if (outcome != SaveOutcome::Saved) relock();
+  switch (outcome) {
     case SaveOutcome::Exists:
       ShowAttention(QString::fromUtf8(kMsgInvoiceExists));
       return;
@@ -452,13 +451,9 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   auto field = [&row](const char* name) { return row.IsEmpty() ? std::string() : row.FieldByName(name).AsString(); };
   Edcod->setText(QString::fromStdString(field("CodCli")));
   Ednome->setText(QString::fromStdString(field("Cliente")));
-  tq::data::Table& clients = Data().TBClientes;
-  clients.Close();
-  clients.SetIndexFieldNames("Codcli");
-  clients.Open();
-  const bool found = !Edcod->text().isEmpty() && clients.FindKey({Edcod->text().toStdString()});
-  FillClient(found ? &clients : nullptr);
-  clients.Close();
+  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
+  const bool found = !Edcod->text().isEmpty() && clients->FindKey({Edcod->text().toStdString()});
+  FillClient(found ? clients.get() : nullptr);
   if (Edcod->text().isEmpty()) return;
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
   Edmat->setText(QString::fromStdString(field("Duplicata")));

@@ -398,18 +398,19 @@ bool RecordEditForm::LockRecordOnView() {
 }
 
 bool RecordEditForm::LockStoredRecord(const std::string& code, const char* selectMessage) {
-  return LockFoundRow(desc_.keyOrder, code, [&] { WarnNotStored(code, selectMessage); });
+  return LockFoundRow(desc_.keyOrder, {code}, [&] { WarnNotStored(code, selectMessage); });
 }
 
-bool RecordEditForm::LockStoredRow(const std::string& order, const std::string& key, const char* goneMessage) {
+bool RecordEditForm::LockStoredRow(const std::string& order, const std::vector<std::string>& key,
+                                   const char* goneMessage) {
   return LockFoundRow(order, key, [&] { Warn(QString::fromUtf8(goneMessage)); });
 }
 
-bool RecordEditForm::LockFoundRow(const std::string& order, const std::string& key,
+bool RecordEditForm::LockFoundRow(const std::string& order, const std::vector<std::string>& key,
                                   const std::function<void()>& notStored) {
   ReleaseRecordLock();
   std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), order);
-  if (!own->FindKey({key})) {
+  if (!own->FindKey(key)) {
     notStored();
     return false;
   }

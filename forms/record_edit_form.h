@@ -297,10 +297,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // held before); false, with the message shown, when it is not stored or
   // another station holds it.
   bool LockStoredRecord(const std::string& code, const char* selectMessage);
-  // Locks the stored row found by `key` in `order` (a member whose record
-  // is several rows: one of them); false, with `goneMessage` or the lock
-  // message shown, when it is not stored or another station holds it.
-  bool LockStoredRow(const std::string& order, const std::string& key, const char* goneMessage);
+  // Locks the stored row found by `key` (one value per field of `order`;
+  // a member whose record is several rows: one of them); false, with
+  // `goneMessage` or the lock message shown, when it is not stored or
+  // another station holds it.
+  bool LockStoredRow(const std::string& order, const std::vector<std::string>& key, const char* goneMessage);
   // Lets the lock go (a member that writes the locked rows itself).
   void ReleaseRecordLock();
 
@@ -330,7 +331,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // shown, when it is not stored or another station holds it.
   bool LockRecordOnView();
   // Locks the row of `key` in `order`; `notStored` shows why when it is not.
-  bool LockFoundRow(const std::string& order, const std::string& key, const std::function<void()>& notStored);
+  bool LockFoundRow(const std::string& order, const std::vector<std::string>& key,
+                    const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
   // The lock of the stored record being changed: a table object of the

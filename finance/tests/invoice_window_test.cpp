@@ -35,6 +35,7 @@
 #include "platform/data/table.h"
 #include "platform/report/render.h"
 #include "platform/ui/edits.h"
+#include "testing/child_process.h"
 
 namespace tq::finance {
 namespace {
@@ -416,6 +417,48 @@ TEST_F(InvoiceWindowTest, RegeneratingStartsFromTheFirstDueDateWhicheverInstalme
   invoice->Btn_Gerar->click();
   EXPECT_EQ(dueAndOrder(1), "10/03/2024 1/12");
   EXPECT_EQ(dueAndOrder(12), "10/02/2025 12/12");
+}
+
+// From Alterar to Gravar the invoice's first row stays locked against other
+// stations, whatever reopens the shared table meanwhile; a Gravar that
+// writes nothing keeps it locked.
+TEST_F(InvoiceWindowTest, AnInvoiceBeingChangedStaysLockedUntilItIsSaved) {
+  Issue("000002", "NF500", "90", "3", QDate(2024, 1, 15));
+  invoice->Btn_Gravar->click();
+  Pick("NF500", true);
+  auto rowCont = [](const char* order) {
+    tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+    t.SetIndexFieldNames("CodCli;Duplicata;Parcela");
+    t.Open();
+    EXPECT_TRUE(t.FindKey({"000002", "NF500", order}));
+    return t.FieldByName("Cont").AsString();
+  };
+  auto otherStation = [&] {
+    tq::testing::ChildProcess probe(TQ_LOCK_HOLDER, {"tbdupfat", "Cont", rowCont("1/3"), "try"});
+    return probe.ReadLine().value_or("<none>");
+  };
+  invoice->Btn_Alterar->click();
+  ASSERT_TRUE(invoice->IsEditing());
+  tq::data::Table& shared = tq::core::DataModule1->TBDupFat;
+  shared.Close();  // any reader of the data module's table
+  shared.Open();
+  EXPECT_EQ(otherStation(), "busy");
+  // Another station settles the second instalment: Gravar refuses, the lock stays.
+  {
+    tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+    t.SetIndexFieldNames("Cont");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({rowCont("2/3")}));
+    t.Edit();
+    t.FieldByName("Status").SetAsString("PG");
+    t.Post();
+  }
+  invoice->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgInvoiceHasSettled)});
+  EXPECT_TRUE(invoice->IsEditing());
+  EXPECT_EQ(otherStation(), "busy");
+  invoice->Btn_Cancel->click();
+  EXPECT_EQ(otherStation(), "ok");
 }
 
 TEST_F(InvoiceWindowTest, ANewOrRenumberedInvoiceNeverReplacesAnotherStoredOne) {

@@ -53,11 +53,6 @@ std::optional<std::string> PeriodDate(const QString& text) {
   return text.toStdString();
 }
 
-QString PadCode(const QString& code) {
-  if (code.isEmpty() || code.size() >= 6) return code;
-  return QString(6 - code.size(), QLatin1Char('0')) + code;
-}
-
 bool HasFixedSalary(const std::string& salario) { return tq::values::MoneyText(salario) != "0,00"; }
 
 ReportWindow::ReportWindow(ReportWindowDescription description, QWidget* parent)
@@ -339,64 +334,42 @@ void ReportWindow::CodeExit() {
     RunCodeLookup(CodeEdit, d);
     return;
   }
-  const QString code = PadCode(typed);
   if (person == ReportPerson::None) {  // no mode: only padded
-    CodeEdit->setText(code);
+    CodeEdit->setText(QString::fromStdString(CompleteCode(typed.toStdString())));
     return;
   }
+  // The person's look-up with this report's refusals.
   const bool client = person == ReportPerson::Client;
-  const std::unique_ptr<tq::data::Table> own =
-      tq::data::OpenOwnTable(client ? Data().TBClientes : Data().TBMotociclista);
-  tq::data::Table& t = *own;
-  const char* keyField = client ? "CODCLI" : "COD";
-  auto refuse = [&](const char* message) {
-    ShowAttentionQuestion(U(message));
-    CodeEdit->clear();
-    CodeEdit->setFocus();
-  };
-  const bool found = t.Locate({keyField}, {code.toStdString()});
-  if (!found) {
-    refuse(client ? desc_.unknownClient : desc_.unknownDriver);
-    return;
-  }
-  const std::string situation = t.FieldByName("SITUACAO").AsString();
-  const std::string name = t.FieldByName(client ? "RAZAOSOCIAL" : "NOME").AsString();
-  const std::string salary = client ? std::string() : t.FieldByName("SALARIO").AsString();
-  if (situation == "BLOQUEADO") {
-    refuse(client ? desc_.blockedClient : desc_.blockedDriver);
-  } else if (!client && desc_.fixedSalaryOnly && !HasFixedSalary(salary)) {
-    refuse(desc_.noSalary);
-  } else {
-    CodeEdit->setText(code);
-    NameEdit->setText(QString::fromStdString(name));
-  }
+  CodeLookupDescription d = PersonCodeLookup(client ? Person::Client : Person::Driver);
+  d.notFoundMessage = U(client ? desc_.unknownClient : desc_.unknownDriver);
+  d.blockedMessage = U(client ? desc_.blockedClient : desc_.blockedDriver);
+  if (!client && desc_.fixedSalaryOnly)
+    d.check = [this](tq::data::Table& row) {
+      return HasFixedSalary(row.FieldByName("SALARIO").AsString()) ? QString() : U(desc_.noSalary);
+    };
+  d.fills = {{client ? "RAZAOSOCIAL" : "NOME", NameEdit->objectName().toStdString()}};
+  RunCodeLookup(CodeEdit, d);
 }
 
 void ReportWindow::Btn_ConsultarClick() {
-  const char* lookupClass = nullptr;
-  void (*launch)(const std::string&) = nullptr;
+  Person person = Person::Client;
   const char* tag = "";
   switch (CurrentPerson()) {
     case ReportPerson::None:
     case ReportPerson::ClientOrDriver: return;
-    case ReportPerson::Client:
-      lookupClass = tq::core::kClientLookup, launch = &tq::core::OpenClientLookup, tag = desc_.clientTag;
-      break;
-    case ReportPerson::Driver:
-      lookupClass = tq::core::kDriverLookup, launch = &tq::core::OpenDriverLookup, tag = desc_.driverTag;
-      break;
-    case ReportPerson::EntryType:
-      lookupClass = tq::core::kEntryTypeLookup, launch = &tq::core::OpenEntryTypeLookup, tag = desc_.entryTypeTag;
-      break;
+    case ReportPerson::Client: person = Person::Client, tag = desc_.clientTag; break;
+    case ReportPerson::Driver: person = Person::Driver, tag = desc_.driverTag; break;
+    case ReportPerson::EntryType: person = Person::EntryType, tag = desc_.entryTypeTag; break;
   }
-  if (tq::core::LookupSource* lookup = tq::core::FindLookup(lookupClass)) {
+  const CodeLookupDescription d = PersonCodeLookup(person);
+  if (tq::core::LookupSource* lookup = tq::core::FindLookup(d.lookupClass)) {
     tq::data::Table& t = lookup->LookupTable();
     t.Close();
     t.Open();
     t.SaveAndFlush();
   }
-  launch(tag);
-  if (tq::core::LookupSource* lookup = tq::core::FindLookup(lookupClass))
+  d.launcher(tag);
+  if (tq::core::LookupSource* lookup = tq::core::FindLookup(d.lookupClass))
     if (QLineEdit* search = lookup->SearchEdit()) search->setFocus();
 }
 

@@ -58,6 +58,7 @@ RecordEditDescription TTramelquin0061_0::Description() {
   d.keyField = "Codigo";
   d.keyOrder = "Codigo";
   d.requiredMessage = U("A descrição do lançamento deve ser preenchido.");
+  d.allBlankMessage.clear();
   d.deleteQuestion = U("Deseja excluir este lançamento?");
   d.novoHint = U("Inclusão de dados");
   d.cancelHint = U("Cancelar operação");
@@ -143,13 +144,6 @@ void TTramelquin0061_0::ClearForm() {
   FormRefresh();
 }
 
-void TTramelquin0061_0::ValidateRecord() {
-  SetAccept(!Eddesc->text().isEmpty());
-  if (acceptFlag()) return;
-  ShowAttention(description().requiredMessage);
-  Eddesc->setFocus();
-}
-
 void TTramelquin0061_0::WriteRecord(tq::data::Table& t) {
   RecordEditForm::WriteRecord(t);
   TBCadLanc.Close();
@@ -201,6 +195,9 @@ RecordEditDescription CashBookWindow::Description(Kind kind) {
   d.caption = in ? U("Contas à Receber") : U("Contas à Pagar");
   d.keyField = "NumLanc";
   d.keyOrder = "NumLanc";
+  d.allBlankMessage = U("Todos os campos devem ser preenchidos.");
+  d.requiredMessage = U("O código do lançamento e a data devem ser preenchidos.");
+  d.untypedIsBlank = true;
   d.deleteQuestion = in ? U("Deseja excluir esta entrada?") : U("Deseja excluir esta saída?");
   d.novoHint = U("Inclusão de dados");
   d.cancelHint = U("Cancelar operação");
@@ -280,17 +277,21 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
 
   InstallPersonFills(this, PersonFills(kind));
 
-  std::vector<FieldBinding> b = {{Ednum, "NumLanc", BindKind::Text, kKey | kSystem | kNoBlankTest}};
+  // The entry type, its amount and its dates are under the all-blank check;
+  // the entry type, the due date and a receivable's client are required (a
+  // refusal puts the focus on the entry type).
+  constexpr unsigned kShown = kSystem | kNoBlankTest;
+  std::vector<FieldBinding> b = {{Ednum, "NumLanc", BindKind::Text, kKey | kShown},
+                                 {Edcod, "CodDesp", BindKind::Text, kRequired},
+                                 {Eddesc, "DescDesp", BindKind::Text, kShown}};
   if (in) {
-    b.push_back({Edcodc, "Codigo"});
-    b.push_back({Edcli, "Descricao", BindKind::Text, kSystem});
+    b.push_back({Edcodc, "Codigo", BindKind::Text, kRequired | kNoBlankTest});
+    b.push_back({Edcli, "Descricao", BindKind::Text, kShown});
   }
-  b.push_back({Edcod, "CodDesp"});
-  b.push_back({Eddesc, "DescDesp", BindKind::Text, kSystem});
   b.push_back({Edval, in ? "Entrada" : "Saida", BindKind::Money});
-  b.push_back({Eddata1, "DtVenc", BindKind::Date});
+  b.push_back({Eddata1, "DtVenc", BindKind::Date, kRequired});
   b.push_back({Eddata2, "DtPag", BindKind::Date});
-  if (!in) b.push_back({Ednota, "Nota"});
+  if (!in) b.push_back({Ednota, "Nota", BindKind::Text, kNoBlankTest});
   SetBindings(std::move(b));
   ClearInputs();
   Eddata1->clear();  // the blank mask until the first clearing
@@ -339,23 +340,6 @@ void CashBookWindow::Btn_NovoClick() {
 void CashBookWindow::Btn_AlterarClick() {
   RecordEditForm::Btn_AlterarClick();
   if (mode() == Mode::Changing) SetLookupButtons(true);
-}
-
-void CashBookWindow::ValidateRecord() {
-  SetAccept(false);
-  const bool blank1 = Eddata1->isBlank(), blank2 = Eddata2->isBlank();
-  if (Edcod->text().isEmpty() && Edval->text() == QLatin1String("0,00") && blank1 && blank2) {
-    ShowAttention(U("Todos os campos devem ser preenchidos."));
-    Edcod->setFocus();
-    return;
-  }
-  const bool client = kind_ == Kind::Payable || !Edcodc->text().isEmpty();
-  if (client && !Edcod->text().isEmpty() && !blank1) {
-    SetAccept(true);
-    return;
-  }
-  ShowAttention(U("O código do lançamento e a data devem ser preenchidos."));
-  Edcod->setFocus();
 }
 
 void CashBookWindow::WriteFields(tq::data::Table& t) {

@@ -39,7 +39,6 @@ class TTramelquin0061_0 : public tq::forms::RecordEditForm, public tq::core::For
   void FormActivate() override;
   void FormRefresh();
   void ClearForm() override;
-  void ValidateRecord() override;
   void ShowChosenEntryType(int row);
 
   tq::data::Table* FormTable(const std::string& name) override;
@@ -83,7 +82,6 @@ class CashBookWindow : public tq::forms::RecordEditForm {
   void FormActivate() override;
   void FormShow() override;
   void FormRefresh();
-  void ValidateRecord() override;
   void SetBrowseState() override;
   void Btn_NovoClick() override;
   void Btn_AlterarClick() override;

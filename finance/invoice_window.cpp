@@ -59,6 +59,8 @@ RecordEditDescription TTramelquin0051_0::Description() {
   d.keyField = "Duplicata";
   d.keyOrder = "CodCli;Duplicata";
   d.requiredMessage = QString::fromUtf8(kMsgBlankFields);
+  d.allBlankMessage.clear();
+  d.untypedIsBlank = true;
   d.novoHint = QString::fromUtf8("Inclusão de dados");
   d.cancelHint = QString::fromUtf8("Cancelar operação");
   d.lookupClass = tq::core::kInvoiceLookup;
@@ -224,10 +226,10 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
 
   InstallPersonFills(this, PersonFills());
 
-  std::vector<FieldBinding> bindings = {{Edcod, "CODCLI"},
-                                        {Edmat, "DUPLICATA"},
-                                        {Edvalor, "VALOR", BindKind::Money},
-                                        {Edqtd, ""},
+  std::vector<FieldBinding> bindings = {{Edcod, "CODCLI", BindKind::Text, kRequired},
+                                        {Edmat, "DUPLICATA", BindKind::Text, kRequired},
+                                        {Edvalor, "VALOR", BindKind::Money, kRequired},
+                                        {Edqtd, "", BindKind::Text, kRequired},
                                         {Edemis, "DTEMISSAO"},
                                         {Edvenc, ""},
                                         {StringGrid1, ""}};
@@ -359,12 +361,8 @@ void TTramelquin0051_0::Btn_AlterarClick() {
 }
 
 void TTramelquin0051_0::Btn_GravarClick() {
-  if (Edcod->text().isEmpty() || Edvalor->text() == QLatin1String("0,00") || Edqtd->text().isEmpty() ||
-      Edmat->text().isEmpty()) {
-    ShowAttention(QString::fromUtf8(kMsgBlankFields));
-    Edcod->setFocus();
-    return;
-  }
+  ValidateRecord();
+  if (!acceptFlag()) return;
   const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
                         Edvalor->text().toStdString(), Edemis->text().toStdString()};
   // Only the invoice on view is replaced: a new one, or one whose client or

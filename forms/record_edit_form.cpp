@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -117,14 +119,9 @@ QList<QWidget*> RecordEditForm::SystemInputs() const {
   return out;
 }
 
-QList<QWidget*> RecordEditForm::BlankTestInputs() const {
-  QList<QWidget*> out;
-  for (const FieldBinding& b : bindings_)
-    if (!b.field.empty() && !(b.flags & kNoBlankTest)) out.push_back(b.control);
-  return out;
-}
-
 QWidget* RecordEditForm::RequiredInput() const {
+  for (const FieldBinding& b : bindings_)
+    if ((b.flags & kRequired) && !(b.flags & kSystem)) return b.control;
   for (const FieldBinding& b : bindings_)
     if (b.flags & kRequired) return b.control;
   return nullptr;
@@ -292,30 +289,36 @@ void RecordEditForm::EndUserWork() {
   Btn_RetornarClick();
 }
 
-bool RecordEditForm::IsEmptyInput(QWidget* w) const {
-  if (desc_.blankMasksAreEmpty)
-    if (auto* m = qobject_cast<tq::ui::MaskEdit*>(w); m && !m->editMask().isEmpty() && m->isBlank()) return true;
-  return tq::ui::ControlText(w).isEmpty();
+bool RecordEditForm::IsBlankInput(const FieldBinding& b, bool required) const {
+  QString text = tq::ui::ControlText(b.control);
+  // A required key of blanks would be stored as an empty key no load finds.
+  if (required && (b.flags & kKey)) text = text.trimmed();
+  if (text.isEmpty()) return true;
+  if (!desc_.untypedIsBlank) return false;
+  if (auto* m = qobject_cast<tq::ui::MaskEdit*>(b.control); m && !m->editMask().isEmpty() && m->isBlank()) return true;
+  return b.kind == BindKind::Money && text == QLatin1String("0,00");
 }
 
 void RecordEditForm::ValidateRecord() {
   accept_ = false;
-  bool allEmpty = true;
-  for (QWidget* w : BlankTestInputs())
-    if (!IsEmptyInput(w)) allEmpty = false;
-  if (allEmpty) {
-    Warn(QString::fromUtf8(kMsgAllBlank));
-    RequiredInput()->setFocus();
-    return;
+  const auto refuse = [this](const QString& message) {
+    Warn(message);
+    if (QWidget* w = RequiredInput()) w->setFocus();
+  };
+  if (!desc_.allBlankMessage.isEmpty()) {
+    const bool allBlank = std::all_of(bindings_.begin(), bindings_.end(), [this](const FieldBinding& b) {
+      return b.field.empty() || (b.flags & kNoBlankTest) || IsBlankInput(b, false);
+    });
+    if (allBlank) {
+      refuse(desc_.allBlankMessage);
+      return;
+    }
   }
-  QString required = tq::ui::ControlText(RequiredInput());
-  // A typed key of blanks would be stored as an empty key no load finds.
-  if (RequiredInput() == CodeEdit()) required = required.trimmed();
-  if (required.isEmpty()) {
-    Warn(desc_.requiredMessage);
-    RequiredInput()->setFocus();
-    return;
-  }
+  for (const FieldBinding& b : bindings_)
+    if ((b.flags & kRequired) && IsBlankInput(b, true)) {
+      refuse(desc_.requiredMessage);
+      return;
+    }
   // The inputs' own checks (a plate neither blank nor complete).
   for (QWidget* w : DataInputs())
     if (w->isEnabled() && !RunInputCheck(w)) return;

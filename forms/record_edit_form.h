@@ -44,8 +44,8 @@ enum class BindKind {
 enum BindFlag : unsigned {
   kKey = 1u << 0,           // the record's key: the code edit of Novo, seeks and Gravar
   kSystem = 1u << 1,        // filled by the system: never enabled, always bold
-  kRequired = 1u << 2,      // must be filled (the description's requiredMessage)
-  kNoBlankTest = 1u << 3,   // left out of the all-fields-blank check
+  kRequired = 1u << 2,      // must be filled (step 2 of ValidateRecord)
+  kNoBlankTest = 1u << 3,   // left out of the all-fields-blank check (step 1)
   kNoCarry = 1u << 4,       // not copied by the window's own carry branch
   kManual = 1u << 5,        // enabled by the window's own handlers; EnableInputs leaves it as it is
   kNoWrite = 1u << 6,       // shown (loaded, cleared) but never written by the pattern
@@ -61,6 +61,13 @@ struct FieldBinding {
   const char* whenEmpty = nullptr;  // written instead of an empty text ("FATURADO")
 };
 
+// Gravar of a record whose inputs are all blank.
+inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
+
+// Gravar checks the typed record (ValidateRecord) in three steps, each
+// refusal with its message and the focus on the first required input the user
+// types into: 1. every input under the all-blank check is blank; 2. a
+// required input is blank; 3. an input's own check refuses it.
 struct RecordEditDescription {
   QString className;        // "TTramelquin0013_0"
   QString caption;          // "Cadastro de Despesas"
@@ -68,6 +75,8 @@ struct RecordEditDescription {
   std::string keyOrder;     // index field names the window orders by
   int codeWidth = 6;        // zero-padding of proposed and typed codes
   QString requiredMessage;  // step 2 of ValidateRecord
+  // Step 1's message; empty: the window has no all-blank step.
+  QString allBlankMessage = QString::fromUtf8(kMsgAllBlank);
   QString deleteQuestion;   // "Deseja excluir esta despesa?"
   QString novoHint = QStringLiteral("Incluir novos dados");
   QString cancelHint = QStringLiteral("Cancelar a operação");
@@ -83,9 +92,9 @@ struct RecordEditDescription {
   bool hasImprimir = true;
   // Novo proposes the next code into the key's edit.
   bool proposesCode = true;
-  // Step 1 of ValidateRecord: a masked input holding only its blank mask
-  // counts as empty.
-  bool blankMasksAreEmpty = false;
+  // Steps 1 and 2 of ValidateRecord: a masked input holding only its blank
+  // mask, and an amount of 0,00, count as blank.
+  bool untypedIsBlank = false;
   // The table holds one record, its first row in key order, and the key is
   // typed (the company): Alterar is enabled only while a stored record is on
   // view; Gravar changes the row on view (found by the key it was loaded
@@ -126,7 +135,6 @@ struct RecordEditDescription {
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
 inline constexpr char kAttention[] = " A T E N Ç Ã O ! ! !";
-inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 inline constexpr char kMsgSelectToChange[] = "Selecione o registro que será alterado.";
 inline constexpr char kMsgSelectToDelete[] = "Selecione o registro que será excluído";
 inline constexpr char kMsgLocked[] = "Este registro está sendo alterado por outro usuário.";
@@ -247,12 +255,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into
   // (enabled while editing), the inputs filled by the system (never enabled,
-  // always bold), the inputs of step 1 of ValidateRecord (all empty:
-  // refused) and the required input.
+  // always bold) and the first required input the user types into.
   QLineEdit* CodeEdit() const;
   QList<QWidget*> DataInputs() const;
   QList<QWidget*> SystemInputs() const;
-  QList<QWidget*> BlankTestInputs() const;
   QWidget* RequiredInput() const;
   // Empties the bound inputs (ClearForm without the table); members with
   // further controls extend it.
@@ -345,7 +351,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   bool LockRow(tq::data::Table& t, void (tq::data::Table::*step)());
   // Gravar of a single-row member, after ValidateRecord accepted.
   void GravarSingleRow();
-  bool IsEmptyInput(QWidget* w) const;
+  // Blank for ValidateRecord: nothing typed (a required key of blanks too).
+  bool IsBlankInput(const FieldBinding& b, bool required) const;
   // Alterar's steps (and Baixar's): the record on view found by its exact key
   // and locked, then the gate or the editing state.
   void ChangeShownRecord();

@@ -39,7 +39,7 @@ RecordEditDescription TTramelquin00Emp_0::Description() {
   d.hasConsultar = false;
   d.hasImprimir = false;
   d.proposesCode = false;
-  d.blankMasksAreEmpty = true;
+  d.untypedIsBlank = true;
   d.singleRow = true;
   d.guardClass = "TTramelquin00Emp_1";
   return d;

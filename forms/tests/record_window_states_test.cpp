@@ -3,13 +3,19 @@
 // Cancelar; a stored record picked through Consultar (or the single row on
 // view) taken by Alterar holds its lock until Cancelar; Retornar hides the
 // window. What each state shows: the toolbar, the bound inputs (system
-// inputs never enabled), the editing flag and the lock.
+// inputs never enabled), the editing flag and the lock. And what Gravar
+// refuses in every window: all inputs blank, each required input blank.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include <functional>
 #include <memory>
@@ -151,6 +157,134 @@ TEST_F(RecordWindowStates, EveryRegisteredRecordWindowGoesThroughItsStates) {
       if (!refusedChange)
         for (const std::string& r : refusals) ADD_FAILURE() << step.title << ": " << r;
     }
+  }
+}
+
+// What each record window requires before Gravar stores anything, and a
+// value that fills each input. Windows with checks of their own say why.
+struct RequiredInputs {
+  const char* window;
+  std::vector<std::pair<const char*, const char*>> inputs;  // name, a filled value
+  const char* ownCheck = nullptr;
+  // Typed besides, so that one blank required input leaves the record not all blank.
+  std::vector<std::pair<const char*, const char*>> besides = {};
+};
+
+const RequiredInputs kRequiredInputs[] = {
+    {"TTramelquin0011_0", {{"Ed_Razsoc", "GAMA LTDA"}}},
+    {"TTramelquin0012_0", {{"Ed_Nome", "JOAO"}}},
+    {"TTramelquin0013_0", {{"Ed_Desp", "PEDAGIO"}}},
+    {"TTramelquin00Emp_0", {{"Ed_Razsoc", "EMPRESA"}}},
+    {"TTramelquin0021_0", {}, "the billing times and basis of the order"},
+    {"TTramelquin0023_0", {}, "the receipt number and a client code of blanks"},
+    {"TTramelquin0031_0", {}, "each expense item is checked and stored as it is added"},
+    {"TTramelquin0051_0", {{"Edcod", "000001"}, {"Edmat", "9001"}, {"Edvalor", "10,00"}, {"Edqtd", "1"}}},
+    {"TTramelquin0061_0", {{"Eddesc", "VENDAS"}}},
+    {"TTramelquin0062_0", {{"Edcod", "1"}, {"Edcodc", "000001"}, {"Eddata1", "01/05/2026"}}},
+    {"TTramelquin0063_0", {{"Edcod", "1"}, {"Eddata1", "01/05/2026"}}},
+    {"TTramelquin0071_0",
+     {{"Ed_Venc", "01/05/2026"},
+      {"Ed_Val", "10,00"},
+      {"Ed_CodC", "000001"},
+      {"Ed_Cnpj", "11.222.333/0001-81"},
+      {"Ed_End", "RUA A"},
+      {"Ed_Bai", "CENTRO"},
+      {"Ed_Cid", "SAO PAULO"},
+      {"Ed_Uf", "SP"},
+      {"Ed_Cep", "01310-100"}}},
+    {"TTramelquin0072_0", {{"Ed_NumD", "20261"}}, nullptr, {{"Ed_Pag", "05/05/2026"}}},
+};
+
+// Empties an input as a user would leave it untyped.
+void Blank(const FieldBinding& b) {
+  if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+  } else if (b.kind == BindKind::Money) {
+    tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
+  } else if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+    edit->clear();
+  }
+}
+
+// Editing with the inputs as Novo leaves them; Baixar of an open slip; the
+// single row taken for change.
+void StartEditing(RecordEditForm* w) {
+  const RecordEditDescription& d = w->description();
+  if (d.novoChangesRecord) {
+    tq::ui::SetControlText(w->bindings().front().control, QStringLiteral("20261"));
+    Click(w->Btn_Novo);
+  } else if (d.singleRow) {
+    Click(w->Btn_Alterar);
+    PassGate();
+  } else {
+    Click(w->Btn_Novo);
+  }
+}
+
+TEST_F(RecordWindowStates, GravarRefusesBlankRecordsAndEveryBlankRequiredInput) {
+  ProgramRun run(*seeded_);
+  std::set<std::string> listed;
+  for (const RequiredInputs& row : kRequiredInputs) listed.insert(row.window);
+  for (const std::string& name : tq::core::CreationOrder())
+    if (dynamic_cast<RecordEditForm*>(tq::core::FindForm(name)))
+      EXPECT_TRUE(listed.count(name)) << name << " has no row of required inputs";
+
+  for (const RequiredInputs& row : kRequiredInputs) {
+    SCOPED_TRACE(row.window);
+    auto* w = dynamic_cast<RecordEditForm*>(run.Show(row.window));
+    ASSERT_NE(w, nullptr);
+    std::map<QString, const FieldBinding*> bound;
+    std::set<QString> required;
+    for (const FieldBinding& b : w->bindings()) {
+      bound[b.control->objectName()] = &b;
+      if (b.flags & kRequired) required.insert(b.control->objectName());
+    }
+    std::set<QString> expected;
+    for (const auto& [input, value] : row.inputs) expected.insert(QString::fromLatin1(input));
+    EXPECT_EQ(required, expected) << "the inputs Gravar requires";
+    if (row.ownCheck) continue;
+
+    run.Boxes().Clear();
+    StartEditing(w);
+    ASSERT_TRUE(w->IsEditing()) << (run.Boxes().boxes().empty() ? std::string()
+                                                                  : run.Boxes().boxes().front().text().toStdString());
+    auto gravar = [&] {
+      run.Boxes().Clear();
+      Click(w->Btn_Gravar);
+      std::vector<std::string> boxes;
+      for (const auto& box : run.Boxes().boxes()) boxes.push_back(box.text().toStdString());
+      EXPECT_TRUE(w->IsEditing()) << "Gravar stored the record";
+      return boxes;
+    };
+    const RecordEditDescription& d = w->description();
+    // A masked input shows its mask: blank only where untyped counts as blank.
+    std::vector<const FieldBinding*> tested;
+    bool blankable = true;
+    for (const FieldBinding& b : w->bindings()) {
+      if (b.field.empty() || (b.flags & kNoBlankTest)) continue;
+      tested.push_back(&b);
+      if (qobject_cast<tq::ui::MaskEdit*>(b.control) && !d.untypedIsBlank) blankable = false;
+    }
+    if (!d.allBlankMessage.isEmpty() && blankable) {
+      std::map<const FieldBinding*, QString> before;
+      for (const FieldBinding* b : tested) before[b] = tq::ui::ControlText(b->control);
+      for (const FieldBinding* b : tested) Blank(*b);
+      EXPECT_EQ(gravar(), std::vector<std::string>{d.allBlankMessage.toStdString()}) << "every input blank";
+      for (const auto& [b, text] : before) tq::ui::SetControlText(b->control, text);
+    }
+    for (const auto& typed : {row.inputs, row.besides})
+      for (const auto& [input, value] : typed)
+        tq::ui::SetControlText(bound.at(QString::fromLatin1(input))->control, QString::fromUtf8(value));
+    for (const auto& [input, value] : row.inputs) {
+      SCOPED_TRACE(input);
+      const FieldBinding& b = *bound.at(QString::fromLatin1(input));
+      Blank(b);
+      EXPECT_EQ(gravar(), std::vector<std::string>{d.requiredMessage.toStdString()});
+      tq::ui::SetControlText(b.control, QString::fromUtf8(value));
+    }
+    Click(w->Btn_Cancel);
+    Click(w->Btn_Retornar);
   }
 }
 

@@ -49,7 +49,10 @@ RecordEditDescription TTramelquin0072_0::Description() {
   d.keyField = "NumDoc";
   d.keyOrder = "NumDoc";
   d.codeWidth = 1;
-  d.requiredMessage = U(kMsgBaixaVazia);
+  // Nothing of the settlement typed; a settlement without its slip's number.
+  d.allBlankMessage = U(kMsgBaixaVazia);
+  d.requiredMessage = U(kMsgDocumentoInexistente);
+  d.untypedIsBlank = true;
   d.novoCaption = QStringLiteral("&Baixar");
   d.novoHint = QString();
   d.cancelHint = U("Cancelar operação");
@@ -179,8 +182,8 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
                {Ed_NumN3, "NossNum3", BindKind::Text, kShown},
                {Ed_Venc, "Vencimento", BindKind::Date, kShown},
                {Ed_Val, "ValorDoc", BindKind::Money, kShown},
-               {Ed_Desc, "Desconto2", BindKind::Money},
-               {Ed_Mult, "Mora", BindKind::Money},
+               {Ed_Desc, "Desconto2", BindKind::Money, kNoBlankTest},
+               {Ed_Mult, "Mora", BindKind::Money, kNoBlankTest},
                {Ed_ValC, "ValorCob", BindKind::Money},
                {Ed_Pag, "Pagamento", BindKind::Date},
                {Ed_Prot, "Protestar", BindKind::Date, kShown},
@@ -223,14 +226,6 @@ bool TTramelquin0072_0::MayWrite(tq::data::Table& row) {
     return false;
   }
   return true;
-}
-
-void TTramelquin0072_0::ValidateRecord() {
-  const bool any = !Ed_NumD->text().isEmpty() || !Ed_Pag->isBlank() || Ed_ValC->text() != QLatin1String("0,00");
-  SetAccept(any);
-  if (any) return;
-  ShowAttention(U(kMsgBaixaVazia));
-  Ed_NumD->setFocus();
 }
 
 void TTramelquin0072_0::WriteFields(tq::data::Table& t) {

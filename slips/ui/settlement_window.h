@@ -25,7 +25,6 @@ class TTramelquin0072_0 : public tq::forms::RecordEditForm {
   static tq::forms::RecordEditDescription Description();
 
   void FormActivate() override;
-  void ValidateRecord() override;
   void Ed_NumDExit();
 
   QLabel* Lbdata = nullptr;

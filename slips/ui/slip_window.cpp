@@ -42,7 +42,6 @@ namespace {
 constexpr char kCnpjMask[] = "!99.999.999/9999-99;1;";
 constexpr char kCpfMask[] = "!999.999.999-99;1;";
 constexpr char kDateMask[] = "!99/99/9999;1;_";
-constexpr char kBlankCep[] = "     -   ";
 
 // The first slip number: the current year followed by 1.
 std::string PrimeiroNumero() { return QDate::currentDate().toString(QStringLiteral("yyyy")).toStdString() + "1"; }
@@ -68,6 +67,7 @@ RecordEditDescription TTramelquin0071_0::Description() {
   d.keyOrder = "NumDoc";
   d.codeWidth = 1;
   d.requiredMessage = U(kMsgCamposObrigatorios);
+  d.untypedIsBlank = true;
   d.deleteQuestion = U(kMsgExcluirBoleto);
   d.novoHint = U("Inclusão de dados");
   d.cancelHint = U("Cancelar operação");
@@ -263,45 +263,46 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
 
   // The company's bank data is written only into a new slip: a stored slip
   // keeps what it was issued with. The settlement's amounts are the
-  // settlement window's.
-  constexpr unsigned kIssued = kSystem | kNoWrite | kNoBlankTest;
-  SetBindings({{Ed_CodB, "CodBanco", BindKind::Text, kIssued},
-               {Ed_Banco, "Banco", BindKind::Text, kIssued},
-               {Ed_Loc, "LocalPag", BindKind::Text, kIssued},
-               {Ed_Ced, "Cedente", BindKind::Text, kIssued},
-               {Ed_Agen, "Agencia", BindKind::Text, kIssued},
-               {Ed_CodCd, "ContaC", BindKind::Text, kIssued},
-               {Ed_Cart, "Carteira", BindKind::Text, kIssued},
-               {Ed_Esp, "Especie", BindKind::Text, kIssued},
+  // settlement window's. Required: the due date, the amount and the payer.
+  constexpr unsigned kIssued = kSystem | kNoWrite;
+  constexpr unsigned kUntested = kIssued | kNoBlankTest;
+  SetBindings({{Ed_CodB, "CodBanco", BindKind::Text, kUntested},
+               {Ed_Banco, "Banco", BindKind::Text, kUntested},
+               {Ed_Loc, "LocalPag", BindKind::Text, kUntested},
+               {Ed_Ced, "Cedente", BindKind::Text, kUntested},
+               {Ed_Agen, "Agencia", BindKind::Text, kUntested},
+               {Ed_CodCd, "ContaC", BindKind::Text, kUntested},
+               {Ed_Cart, "Carteira", BindKind::Text, kUntested},
+               {Ed_Esp, "Especie", BindKind::Text, kUntested},
                {Ed_Venc, "Vencimento", BindKind::Date, kRequired},
                {Ed_Doc, "Documento", BindKind::Date},
                {Ed_NumD, "NumDoc", BindKind::Text, kKey | kSystem},
                {Ed_Aceit, "Aceite"},
                {Ed_Proc, "Processamento", BindKind::Date},
-               {Ed_NumN1, "NossNum1", BindKind::Text, kIssued},
+               {Ed_NumN1, "NossNum1", BindKind::Text, kUntested},
                {Ed_NumN2, "NossNum2", BindKind::Text, kIssued},
-               {Ed_NumN3, "NossNum3", BindKind::Text, kIssued},
-               {Ed_NumN, "NossNum", BindKind::Text, kIssued},
-               {Ed_Val, "ValorDoc", BindKind::Money},
+               {Ed_NumN3, "NossNum3", BindKind::Text, kUntested},
+               {Ed_NumN, "NossNum", BindKind::Text, kUntested},
+               {Ed_Val, "ValorDoc", BindKind::Money, kRequired},
                {Ed_Desc, "Desconto2", BindKind::Money, kIssued},
                {Ed_Mult, "Mora", BindKind::Money, kIssued},
                {Ed_ValC, "ValorCob", BindKind::Money, kIssued},
                {Ed_Prot, "Protestar", BindKind::Date},
-               {Ed_Desp, "Despesas", BindKind::Money},
+               {Ed_Desp, "Despesas", BindKind::Money, kNoBlankTest},
                {Ed_ValA, "Abatimento", BindKind::Money},
                {Ed_DataA, "DtAbatimento", BindKind::Date},
                {Ed_ValD, "Desconto1", BindKind::Money},
                {Ed_DataD, "DtDesconto", BindKind::Date},
                {Ed_ValJ, "Juros", BindKind::Money},
                {Ed_DataJ, "DtJuros", BindKind::Date},
-               {Ed_CodC, "CodCli"},
+               {Ed_CodC, "CodCli", BindKind::Text, kRequired},
                {Ed_Cli, "Cliente", BindKind::Text, kSystem},
-               {Ed_Cnpj, "Cnpj"},
-               {Ed_End, "Endereco"},
-               {Ed_Bai, "Bairro"},
-               {Ed_Cid, "Cidade"},
-               {Ed_Uf, "Uf"},
-               {Ed_Cep, "Cep"},
+               {Ed_Cnpj, "Cnpj", BindKind::Text, kRequired},
+               {Ed_End, "Endereco", BindKind::Text, kRequired},
+               {Ed_Bai, "Bairro", BindKind::Text, kRequired},
+               {Ed_Cid, "Cidade", BindKind::Text, kRequired},
+               {Ed_Uf, "Uf", BindKind::Text, kRequired},
+               {Ed_Cep, "Cep", BindKind::Text, kRequired},
                {Ed_1},
                {Ed_2}});
   ClearInputs();
@@ -400,35 +401,6 @@ bool TTramelquin0071_0::MayChange(tq::data::Table& row) {
 }
 
 bool TTramelquin0071_0::MayWrite(tq::data::Table& row) { return Alteravel(row); }
-
-void TTramelquin0071_0::ValidateRecord() {
-  const auto blankDate = [](tq::ui::MaskEdit* e) { return e->text() == QLatin1String(kBlankDate); };
-  const auto zero = [](QLineEdit* e) { return e->text() == QLatin1String("0,00"); };
-  const bool allBlank =
-      blankDate(Ed_Venc) && blankDate(Ed_Doc) && blankDate(Ed_Proc) && Ed_NumD->text().isEmpty() &&
-      Ed_Aceit->text().isEmpty() && Ed_NumN2->text().isEmpty() && zero(Ed_Val) && zero(Ed_Desc) && zero(Ed_Mult) &&
-      zero(Ed_ValC) && blankDate(Ed_Prot) && zero(Ed_ValA) && blankDate(Ed_DataA) && zero(Ed_ValD) &&
-      blankDate(Ed_DataD) && zero(Ed_ValJ) && blankDate(Ed_DataJ) && Ed_CodC->text().isEmpty() &&
-      Ed_Cli->text().isEmpty() && Ed_Cnpj->text().isEmpty() && Ed_End->text().isEmpty() &&
-      Ed_Bai->text().isEmpty() && Ed_Cid->text().isEmpty() && Ed_Uf->currentText().isEmpty() &&
-      Ed_Cep->text() == QLatin1String(kBlankCep);
-  SetAccept(false);
-  if (allBlank) {
-    ShowAttention(U(kMsgAllBlank));
-    Ed_Venc->setFocus();
-    return;
-  }
-  const bool filled = !blankDate(Ed_Venc) && !Ed_CodC->text().isEmpty() && !Ed_Cnpj->text().isEmpty() &&
-                      !Ed_End->text().isEmpty() && !Ed_Bai->text().isEmpty() && !Ed_Cid->text().isEmpty() &&
-                      !Ed_Uf->currentText().isEmpty() && Ed_Cep->text() != QLatin1String(kBlankCep) &&
-                      !zero(Ed_Val);
-  if (!filled) {
-    ShowAttention(U(kMsgCamposObrigatorios));
-    Ed_Venc->setFocus();
-    return;
-  }
-  SetAccept(true);
-}
 
 void TTramelquin0071_0::WriteFields(tq::data::Table& t) {
   RecordEditForm::WriteFields(t);

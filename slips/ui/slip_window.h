@@ -45,7 +45,6 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void ClearForm() override;
   void EnableInputs() override;
   void SetBrowseState() override;
-  void ValidateRecord() override;
   void WriteRecord(tq::data::Table& t) override;
   void Btn_ImprimirClick() override;
 

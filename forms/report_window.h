@@ -9,7 +9,9 @@
 //   bound parameters -> "Intervalos inexistentes." or the output choice
 //   dialog -> ClearReportWindow.
 // Members with irregular steps derive and override only those (CheckSelection,
-// BuildQuery, AfterQuery, BeforeCheck, DriverMode ...).
+// BuildQuery, AfterQuery, BeforeCheck, DriverMode ...). The description names
+// its document's writer on each output (preview, text, HTML); registering it
+// registers them with the description they read.
 #pragma once
 
 #include <QString>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/form_registry.h"
+#include "output/writers.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/form.h"
@@ -76,6 +79,12 @@ struct ReportCheck {
   const char* caption;
   bool clearedByClear;  // ClearReportWindow unchecks it
 };
+
+struct ReportWindowDescription;
+
+// A writer of a report's document: what it reads of the window (the window,
+// its table object, the code) comes from the description.
+using ReportWriter = void (*)(const ReportWindowDescription& report, const tq::output::OutputChoice& choice);
 
 struct ReportWindowDescription {
   const char* code;  // document code "41_0"
@@ -143,6 +152,9 @@ struct ReportWindowDescription {
   const char* unknownDriver = "Código do motoboy inexistente.";
   const char* blockedDriver = "Situação do Motoboy BLOQUEADO.";
   const char* noSalary = "Este motociclista não tem salário fixo.";
+
+  // Its document on each writer of the catalogue's entry.
+  ReportWriter preview = nullptr, text = nullptr, html = nullptr;
 
   // The window class: the catalogue's window of the code ("TTramelquin0041_0").
   const char* windowClass() const;
@@ -267,8 +279,9 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
 };
 
 // Registers a member window (the pattern itself, or a subclass made by `make`),
-// the output choice dialog of its code, and the record picker's carry of
-// each caller tag of the description into its code and name edits.
+// the output choice dialog of its code, the record picker's carry of each
+// caller tag of the description into its code and name edits, and its
+// document's writers.
 using ReportWindowFactory = std::function<ReportWindow*(QWidget* owner)>;
 void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make = {});
 

@@ -105,9 +105,9 @@ const std::vector<BillReportHtmlMember>& BillReportHtmlMembers() {
   return members;
 }
 
-void WriteBillReportHtml(const BillReportHtmlMember& m, const OutputChoice& choice) {
+void BillReportHtml(const tq::forms::ReportWindowDescription& report, const OutputChoice& choice) {
   using namespace tq::output::html;
-  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+  const BillReportHtmlMember& m = BillMember(BillReportHtmlMembers(), report.code);
   const char* window = report.windowClass();
   tq::data::Query& q = tq::output::WindowQuery(window, "Query1");
   std::vector<HtmlColumn> columns;

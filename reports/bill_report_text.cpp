@@ -132,9 +132,9 @@ const std::vector<BillReportTextMember>& BillReportTextMembers() {
   return members;
 }
 
-void WriteBillReportText(const BillReportTextMember& m, const OutputChoice& choice) {
+void BillReportText(const tq::forms::ReportWindowDescription& report, const OutputChoice& choice) {
   using namespace tq::output::text;
-  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+  const BillReportTextMember& m = BillMember(BillReportTextMembers(), report.code);
   const std::string window = report.windowClass(), table = report.tableObject;
   tq::data::Query& q = tq::output::WindowQuery(window, "Query1");
   tq::report::DatasetSource<tq::data::Query> rows(q);

@@ -1,20 +1,32 @@
 // The bill reports ("49_01" to "4f_02"): the bills the company issued or
 // owes, listed by period or by client — instalments (duplicatas) open, paid
-// or issued, receivables and payables, slips (boletos) open or paid. One family of one shape on each writer: a description table per
-// writer and one routine that renders any member of it. What a member reads
-// of its window (the window, its table object, whether it names a client)
-// comes from the report window's description of its code
-// (reports/report_windows.h).
+// or issued, receivables and payables, slips (boletos) open or paid. One
+// family of one shape on each writer: a table of members per writer, keyed by
+// the document code, and one routine that renders any member of it. What a
+// member reads of its window (the window, its table object, whether it names
+// a client) comes from the report window's description, which names these
+// routines as its writers (reports/report_windows.cpp).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
+#include "forms/report_window.h"
 #include "output/html/html_output.h"
 #include "output/text/record_listing_text.h"
 #include "output/writers.h"
 
 namespace tq::reports {
+
+// The member of `code` in a writer's table.
+template <class Member>
+const Member& BillMember(const std::vector<Member>& members, const std::string& code) {
+  for (const Member& m : members)
+    if (code == m.code) return m;
+  throw std::invalid_argument("Relatório desconhecido: " + code);
+}
 
 // ---------------------------------------------------------------- text
 
@@ -29,7 +41,6 @@ struct BillReportTextMember {
 };
 
 const std::vector<BillReportTextMember>& BillReportTextMembers();
-void WriteBillReportText(const BillReportTextMember& member, const tq::output::OutputChoice& choice);
 
 // ---------------------------------------------------------------- HTML
 
@@ -50,19 +61,16 @@ struct BillReportHtmlMember {
 };
 
 const std::vector<BillReportHtmlMember>& BillReportHtmlMembers();
-void WriteBillReportHtml(const BillReportHtmlMember& member, const tq::output::OutputChoice& choice);
 
 // ---------------------------------------------------------------- preview
 
-struct BillReportPreviewMember {
-  const char* code;
-  const char* layout;  // layout class (reports/report_layouts.h)
-};
+// The layout of each member: BillLayoutClass (reports/report_layouts.h).
 
-const std::vector<BillReportPreviewMember>& BillReportPreviewMembers();
-void ShowBillReportPreview(const BillReportPreviewMember& member, const tq::output::OutputChoice& choice);
+// ---------------------------------------------------------------- writers
 
-// Registers the three writers' branches of every member.
-void RegisterBillReportDocuments();
+// The member of the report's code on each writer, rendered.
+void BillReportText(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
+void BillReportHtml(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
+void BillReportPreview(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
 
 }  // namespace tq::reports

@@ -124,10 +124,78 @@ void Finish(HtmlOutput& out, const char* code, const OutputChoice& c, const std:
   tq::output::html::FinishHtmlOutput(out, code, c, deactivate);
 }
 
+void Summary(HtmlOutput& out, const DriverSettlement& s) {
+  const char* bands[] = {"<div align=\"left\">Total de Horas Normais  : ", "<div align=\"left\">Total de Horas 50%      : ",
+                         "<div align=\"left\">Total de Horas 100%     : "};
+  for (int b = 0; b < 3; ++b) {
+    out.Line(bands[b] + Escape(s.bandTime[b]) + " - " + Escape(s.bandValue[b]) + "</div><br>");
+    out.Line(kBlankLine);
+  }
+  const std::pair<const char*, std::string> lines[] = {
+      {"<div align=\"left\">Valor Total de OS Fixas : ", s.fixedTotal},
+      {"<div align=\"left\">Taxa Extra Perimetro    : ", s.fees},
+      {"<div align=\"left\">Seguro                  : ", s.insurance},
+      {"<div align=\"left\">Total de Despesas       : ", s.expenses}};
+  for (const auto& [opening, value] : lines) {
+    out.Line(LeftBlock(opening, value));
+    out.Line(kBlankLine);
+  }
+  out.Line(LeftBlock("<div align=\"left\">Total à Receber         : ", s.toReceive));
+  out.Line(kBlankLine);
+  out.Line(kBlankLine);
+  out.Line(kRule);
+  out.Line("</body>");
+  out.Line("</html>");
+}
+
+void DriverExpenseList(const tq::forms::ReportWindowDescription& d, const OutputChoice& c, bool fixedSalary) {
+  const char* w = d.windowClass();
+  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
+  HtmlOutput out;
+  if (fixedSalary)
+    Head(out, c, "Listagem das Despesas do Motoboy Autonomo", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO", w);
+  else
+    Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", w);
+  out.Line(kBlankLine);
+  const std::string driver = tq::output::WindowControlText(w, "Edcodmot");
+  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
+  out.Line(kBlankLine);
+  std::vector<Column> cols = {C("Data", 50, "Data", 50), C("Entrada No.", 120, "NumDesp", 120),
+                              C("Codigo", 60, "CodDesp", 60), C("Despesa", 510, "Despesa", 510),
+                              M("Valor", 80, "Valor", 80)};
+  if (fixedSalary) cols.erase(cols.begin() + 1);
+  RunningTotal total;
+  Table(out, fixedSalary ? 700 : 820, cols);
+  for (q.First(); !q.Eof(); q.Next()) {
+    tq::output::html::TableRow(out, Html(cols), Cells(cols, q));
+    total.Add(Field(q, "Valor"));
+  }
+  tq::output::html::TableEnd(out);
+  out.Line(kBlankLine);
+  out.Line(LeftBlock("<div align=\"left\">TOTAL DAS DESPESAS : ", total.Formatted()));
+  if (fixedSalary) {
+    const std::string salary = MoneyText(DriverField(driver, "SALARIO"));
+    const std::string net =
+        MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(total.Formatted()));
+    out.Line(kBlankLine);
+    out.Line(LeftBlock("<div align=\"left\">SALARIO DO MOTOBOY : ", salary));
+    out.Line(kBlankLine);
+    out.Line(LeftBlock("<div align=\"left\">TOTAL LIQUIDO À RECEBER : ", net));
+  }
+  out.Line(kBlankLine);
+  out.Line(kBlankLine);
+  out.Line(kRule);
+  out.Line("</body>");
+  out.Line("</html>");
+  Finish(out, d.code, c, [w] { Close(w, {"TBEntrDesp", "Query1"}); });
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- 41_0, 42_0
 
-void CashByPeriodHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("41_0");
+void CashByPeriodHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Periodo", "FECHAMENTO DO CAIXA POR PERIODO", w, false);
@@ -144,11 +212,11 @@ void CashByPeriodHtml(const OutputChoice& c) {
   out.Line(kBlankLine);
   out.Line(kRule);
   out.Line("</body></html>");
-  Finish(out, "41_0", c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
 }
 
-void CashByPersonHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("42_0");
+void CashByPersonHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   const bool client = tq::output::WindowChecked(w, "Rbcliente");
   const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
@@ -209,37 +277,14 @@ void CashByPersonHtml(const OutputChoice& c) {
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, "42_0", c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
 }
 
 // ---------------------------------------------------------------- 43_0, 45_0
 
-void Summary(HtmlOutput& out, const DriverSettlement& s) {
-  const char* bands[] = {"<div align=\"left\">Total de Horas Normais  : ", "<div align=\"left\">Total de Horas 50%      : ",
-                         "<div align=\"left\">Total de Horas 100%     : "};
-  for (int b = 0; b < 3; ++b) {
-    out.Line(bands[b] + Escape(s.bandTime[b]) + " - " + Escape(s.bandValue[b]) + "</div><br>");
-    out.Line(kBlankLine);
-  }
-  const std::pair<const char*, std::string> lines[] = {
-      {"<div align=\"left\">Valor Total de OS Fixas : ", s.fixedTotal},
-      {"<div align=\"left\">Taxa Extra Perimetro    : ", s.fees},
-      {"<div align=\"left\">Seguro                  : ", s.insurance},
-      {"<div align=\"left\">Total de Despesas       : ", s.expenses}};
-  for (const auto& [opening, value] : lines) {
-    out.Line(LeftBlock(opening, value));
-    out.Line(kBlankLine);
-  }
-  out.Line(LeftBlock("<div align=\"left\">Total à Receber         : ", s.toReceive));
-  out.Line(kBlankLine);
-  out.Line(kBlankLine);
-  out.Line(kRule);
-  out.Line("</body>");
-  out.Line("</html>");
-}
 
-void DriverClosingHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("43_0");
+void DriverClosingHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   const DriverSettlement s = WindowSettlement(w);
   Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   HtmlOutput out;
@@ -248,11 +293,11 @@ void DriverClosingHtml(const OutputChoice& c) {
   out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
   out.Line(kBlankLine);
   Summary(out, s);
-  Finish(out, "43_0", c, {});
+  Finish(out, d.code, c, {});
 }
 
-void DriverHoursHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("45_0");
+void DriverHoursHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   const DriverSettlement s = WindowSettlement(w);
   HtmlOutput out;
@@ -278,59 +323,19 @@ void DriverHoursHtml(const OutputChoice& c) {
   out.Line(LeftBlock("<div align=\"left\">Valor Hora do Motoboy   : ", s.rate));
   out.Line(kBlankLine);
   Summary(out, s);
-  Finish(out, "45_0", c, [w] { Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}); });
+  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}); });
 }
 
 // ---------------------------------------------------------------- 44_0, 47_0
 
-void DriverExpenseList(const OutputChoice& c, const char* w, bool fixedSalary) {
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
-  HtmlOutput out;
-  if (fixedSalary)
-    Head(out, c, "Listagem das Despesas do Motoboy Autonomo", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO", w);
-  else
-    Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", w);
-  out.Line(kBlankLine);
-  const std::string driver = tq::output::WindowControlText(w, "Edcodmot");
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
-  out.Line(kBlankLine);
-  std::vector<Column> cols = {C("Data", 50, "Data", 50), C("Entrada No.", 120, "NumDesp", 120),
-                              C("Codigo", 60, "CodDesp", 60), C("Despesa", 510, "Despesa", 510),
-                              M("Valor", 80, "Valor", 80)};
-  if (fixedSalary) cols.erase(cols.begin() + 1);
-  RunningTotal total;
-  Table(out, fixedSalary ? 700 : 820, cols);
-  for (q.First(); !q.Eof(); q.Next()) {
-    tq::output::html::TableRow(out, Html(cols), Cells(cols, q));
-    total.Add(Field(q, "Valor"));
-  }
-  tq::output::html::TableEnd(out);
-  out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">TOTAL DAS DESPESAS : ", total.Formatted()));
-  if (fixedSalary) {
-    const std::string salary = MoneyText(DriverField(driver, "SALARIO"));
-    const std::string net =
-        MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(total.Formatted()));
-    out.Line(kBlankLine);
-    out.Line(LeftBlock("<div align=\"left\">SALARIO DO MOTOBOY : ", salary));
-    out.Line(kBlankLine);
-    out.Line(LeftBlock("<div align=\"left\">TOTAL LIQUIDO À RECEBER : ", net));
-  }
-  out.Line(kBlankLine);
-  out.Line(kBlankLine);
-  out.Line(kRule);
-  out.Line("</body>");
-  out.Line("</html>");
-  Finish(out, fixedSalary ? "47_0" : "44_0", c, [w] { Close(w, {"TBEntrDesp", "Query1"}); });
-}
 
-void DriverExpensesHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("44_0"), false); }
-void FixedSalaryHtml(const OutputChoice& c) { DriverExpenseList(c, ReportWindowClass("47_0"), true); }
+void DriverExpensesHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { DriverExpenseList(d, c, false); }
+void FixedSalaryHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { DriverExpenseList(d, c, true); }
 
 // ---------------------------------------------------------------- 46_0
 
-void OrderListingHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("46_0");
+void OrderListingHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -355,13 +360,13 @@ void OrderListingHtml(const OutputChoice& c) {
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, "46_0", c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsHtml(const OutputChoice& c) {
-  const char* w = ReportWindowClass("48_0");
+void ServicesTotalsHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   const bool client = tq::output::WindowChecked(w, "Rbcli");
   HtmlOutput out;
   Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", w);
@@ -412,22 +417,8 @@ void ServicesTotalsHtml(const OutputChoice& c) {
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, "48_0", c, [w] { Close(w, {"TBRelatorio8_1", "TBRelatorio8_2", "TBOrdem", "Query1"}); });
+  Finish(out, d.code, c, [w] { Close(w, {"TBRelatorio8_1", "TBRelatorio8_2", "TBOrdem", "Query1"}); });
 }
 
-}  // namespace
-
-void RegisterReportHtmlDocuments() {
-  using tq::output::kHtml;
-  using tq::output::RegisterDocument;
-  RegisterDocument(kHtml, "41_0", &CashByPeriodHtml);
-  RegisterDocument(kHtml, "42_0", &CashByPersonHtml);
-  RegisterDocument(kHtml, "43_0", &DriverClosingHtml);
-  RegisterDocument(kHtml, "44_0", &DriverExpensesHtml);
-  RegisterDocument(kHtml, "45_0", &DriverHoursHtml);
-  RegisterDocument(kHtml, "46_0", &OrderListingHtml);
-  RegisterDocument(kHtml, "47_0", &FixedSalaryHtml);
-  RegisterDocument(kHtml, "48_0", &ServicesTotalsHtml);
-}
 
 }  // namespace tq::reports

@@ -1,5 +1,6 @@
 #include "reports/report_layouts.h"
 
+#include "reports/report_windows.h"
 #include "reports/window_reading.h"
 
 #include <functional>
@@ -426,10 +427,10 @@ std::unique_ptr<Layout> ServicesTotals() {
 enum class BillShape { Invoices, Accounts, Slips };
 
 struct BillLayout {
+  const char* code;  // the report's document code
   const char* cls;
   const char* jobTitle;
   BillShape shape;
-  bool byClient;  // QRLCod under the period
   double titleBand;
   const char* title;
   double titleX, titleY, data1X, data1Y;
@@ -498,34 +499,34 @@ const std::vector<BillLayout>& BillLayouts() {
   const char* issuedTotal = "TOTAL DE DUPLICATAS EMITIDAS :";
   const auto I = BillShape::Invoices, A = BillShape::Accounts, S = BillShape::Slips;
   static const std::vector<BillLayout> layouts = {
-      {"TTramelquin0049_012", "Duplicatas em aberto por período", I, false, 39.2, "DUPLICATAS EM ABERTO POR PERÍODO",
+      {"49_01", "TTramelquin0049_012", "Duplicatas em aberto por período", I, 39.2, "DUPLICATAS EM ABERTO POR PERÍODO",
        44.2, 21.2, 69.3, 28.3, 33.9, 38.4, InvoiceCols("Data Venc.", "Dtvenc", false), openTotal, 73.3, kL, 169.9},
-      {"TTramelquin0049_022", "Duplicatas em aberto por  cliente", I, true, 44.7, "DUPLICATAS EM ABERTO POR CLIENTE",
+      {"49_02", "TTramelquin0049_022", "Duplicatas em aberto por  cliente", I, 44.7, "DUPLICATAS EM ABERTO POR CLIENTE",
        44.2, 21.2, 69.3, 28.3, 39.4, 44.2, InvoiceCols("Data Venc.", "Dtvenc", true), openTotal, 96.6, kL, 193.1},
-      {"TTramelquin004a_012", "Duplicatas pagas por período", I, false, 38.9, "DUPLICATAS PAGAS POR PERÍODO", 48.9,
+      {"4a_01", "TTramelquin004a_012", "Duplicatas pagas por período", I, 38.9, "DUPLICATAS PAGAS POR PERÍODO", 48.9,
        21.7, 69.3, 28.3, 33.9, 38.6, InvoiceCols("Data Pag.", "Dtpag", false), paidTotal, 81.8, kL, 169.9},
-      {"TTramelquin004a_022", "Duplicatas pagas por  cliente", I, true, 45.5, "DUPLICATAS PAGAS POR CLIENTE", 49.7,
+      {"4a_02", "TTramelquin004a_022", "Duplicatas pagas por  cliente", I, 45.5, "DUPLICATAS PAGAS POR CLIENTE", 49.7,
        21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Pag.", "Dtpag", true), paidTotal, 105.0, kL, 193.1},
-      {"TTramelquin004b_012", "Duplicatas emitidas por período", I, false, 39.2, "DUPLICATAS EMITIDAS POR PERÍODO",
+      {"4b_01", "TTramelquin004b_012", "Duplicatas emitidas por período", I, 39.2, "DUPLICATAS EMITIDAS POR PERÍODO",
        45.2, 21.7, 69.3, 28.3, 33.9, 38.6, InvoiceCols("Data Emis.", "Dtemissao", false), issuedTotal, 77.5, kL,
        169.9},
-      {"TTramelquin004b_022", "Duplicatas emitidas por  cliente", I, true, 45.5, "DUPLICATAS EMITIDAS POR CLIENTE",
+      {"4b_02", "TTramelquin004b_022", "Duplicatas emitidas por  cliente", I, 45.5, "DUPLICATAS EMITIDAS POR CLIENTE",
        45.5, 21.7, 69.3, 28.3, 40.2, 45.0, InvoiceCols("Data Emissão", "Dtemissao", true, true), issuedTotal, 100.8,
        kL, 193.1},
-      {"TTramelquin004c_2", "Relatório de Contas à  Receber", A, false, 41.3, "Relatório de Contas à Receber", 55.8,
+      {"4c_0", "TTramelquin004c_2", "Relatório de Contas à  Receber", A, 41.3, "Relatório de Contas à Receber", 55.8,
        21.7, 69.3, 30.4, 36.5, 41.0, AccountCols(true), "TOTAL GERAL À RECEBER  :", 120.7, kL, 193.4},
-      {"TTramelquin004d_2", "Relatório de Contas à  Pagar", A, false, 41.5, "Relatório de Contas à Pagar", 55.8, 21.7,
+      {"4d_0", "TTramelquin004d_2", "Relatório de Contas à  Pagar", A, 41.5, "Relatório de Contas à Pagar", 55.8, 21.7,
        69.3, 30.4, 36.5, 41.0, AccountCols(false), "TOTAL GERAL À PAGAR      :", 120.7, kL, 193.4},
-      {"TTramelquin004e_012", "Boletos em aberto por período", S, false, 38.6, "BOLETOS EM ABERTO POR PERÍODO", 45.2,
+      {"4e_01", "TTramelquin004e_012", "Boletos em aberto por período", S, 38.6, "BOLETOS EM ABERTO POR PERÍODO", 45.2,
        21.7, 69.3, 28.3, 33.3, 38.6, SlipCols(false, false), "TOTAL DE BOLETOS EM ABERTO :", 177.5, kR, 194.5, wide,
        196.1},
       // The layouts by client keep the title of the layouts by period.
-      {"TTramelquin004e_022", "Boletos em aberto por período", S, true, 42.9, "BOLETOS EM ABERTO POR PERÍODO", 46.8,
+      {"4e_02", "TTramelquin004e_022", "Boletos em aberto por período", S, 42.9, "BOLETOS EM ABERTO POR PERÍODO", 46.8,
        21.7, 69.3, 28.3, 37.6, 42.9, SlipCols(false, true), "TOTAL DE BOLETOS EM ABERTO :", 29.6, kL, 105.0, narrow,
        106.4},
-      {"TTramelquin004f_012", "Boletos pagos por período", S, false, 38.6, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
+      {"4f_01", "TTramelquin004f_012", "Boletos pagos por período", S, 38.6, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
        67.5, 28.3, 33.3, 38.6, SlipCols(true, false), "TOTAL DE BOLETOS PAGOS :", 177.5, kR, 194.5, wide, 196.1},
-      {"TTramelquin004f_022", "Boletos pagos por período", S, true, 42.9, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
+      {"4f_02", "TTramelquin004f_022", "Boletos pagos por período", S, 42.9, "BOLETOS PAGOS POR PERÍODO", 53.2, 21.7,
        69.3, 28.3, 37.6, 42.9, SlipCols(true, true), "TOTAL DE BOLETOS PAGOS :", 29.6, kL, 105.0, narrow, 106.4},
   };
   return layouts;
@@ -551,7 +552,7 @@ std::unique_ptr<Layout> BuildBillLayout(const BillLayout& m) {
   if (accounts) t.AddLabel("QRLabel1", m.titleX, m.titleY, m.title, A(18, true));
   else TitleLabel(t, m.titleX, m.titleY, m.title);
   t.AddLabel("QRLData1", m.data1X, m.data1Y, "Período de : 99/99/9999 até 99/99/9999", A(10));
-  if (m.byClient) t.AddLabel("QRLCod", 0, slips ? 33.1 : 33.9, "QRLCod", A(10));
+  if (ReportWindowDescriptionOf(m.code).byClient()) t.AddLabel("QRLCod", 0, slips ? 33.1 : 33.9, "QRLCod", A(10));
 
   if (slips) {
     // The heading row, the rows and the total boxed by rules.
@@ -615,6 +616,12 @@ const std::vector<std::pair<std::string, Builder>>& Builders() {
 }
 
 }  // namespace
+
+const char* BillLayoutClass(const std::string& code) {
+  for (const BillLayout& m : BillLayouts())
+    if (code == m.code) return m.cls;
+  throw std::invalid_argument("Relatório sem layout: " + code);
+}
 
 const std::vector<std::string>& ReportLayoutClasses() {
   static const std::vector<std::string> classes = [] {

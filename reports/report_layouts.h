@@ -13,6 +13,10 @@ namespace tq::reports {
 // The layout of a class ("TTramelquin0041_2" ...); throws for an unknown one.
 tq::report::Layout& ReportLayout(const std::string& layoutClass);
 
+// The layout class of a bill report ("49_01" -> "TTramelquin0049_012");
+// throws for another code.
+const char* BillLayoutClass(const std::string& code);
+
 // The layout classes, in catalogue order.
 const std::vector<std::string>& ReportLayoutClasses();
 

@@ -107,18 +107,32 @@ void CloseDataSets(const char* window, std::initializer_list<const char*> names)
   for (const char* n : names) tq::output::CloseWindowDataset(window, n);
 }
 
+void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
+  for (int b = 0; b < 3; ++b) {
+    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 1), s.bandTime[b]);
+    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 2), s.bandValue[b]);
+  }
+  layout.SetCaption("QRLTotMot", s.fixedTotal);
+  layout.SetCaption("QRLTotTaxa", s.fees);
+  layout.SetCaption("QRLTotSeg", s.insurance);
+  layout.SetCaption("QRLTotDesp", s.expenses);
+  layout.SetCaption("QRLTotRec", s.toReceive);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- 41_0, 44_0, 46_0, 47_0
 
-void CashByPeriodPreview(const OutputChoice& c) { QueryPreview("41_0", "TTramelquin0041_2", c); }
+void CashByPeriodPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { QueryPreview(d.code, "TTramelquin0041_2", c); }
 
-void DriverExpensesPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("44_0");
-  QueryPreview("44_0", "TTramelquin0044_2", c,
+void DriverExpensesPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
+  QueryPreview(d.code, "TTramelquin0044_2", c,
               "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
-void OrderListingPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("46_0");
+void OrderListingPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
@@ -128,11 +142,11 @@ void OrderListingPreview(const OutputChoice& c) {
   }
   q.First();
   ReportLayout("TTramelquin0046_2").SetCaption("QRLTotHor", tq::values::HoursMinutesTotal(hours, minutes));
-  QueryPreview("46_0", "TTramelquin0046_2", c);
+  QueryPreview(d.code, "TTramelquin0046_2", c);
 }
 
-void FixedSalaryPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("47_0");
+void FixedSalaryPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   for (q.First(); !q.Eof(); q.Next())
@@ -143,13 +157,13 @@ void FixedSalaryPreview(const OutputChoice& c) {
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
   layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
-  QueryPreview("47_0", "TTramelquin0047_2", c, "Motoboy : " + code + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  QueryPreview(d.code, "TTramelquin0047_2", c, "Motoboy : " + code + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
 }
 
 // ---------------------------------------------------------------- 42_0
 
-void CashByPersonPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("42_0");
+void CashByPersonPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
@@ -157,7 +171,7 @@ void CashByPersonPreview(const OutputChoice& c) {
   const bool client = tq::output::WindowChecked(w, "Rbcliente");
   const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
   if (!client && !driver) {
-    tq::output::CloseDialogAndShowWindow("42_0", c);
+    tq::output::CloseDialogAndShowWindow(d.code, c);
     return;
   }
   const bool observation = tq::output::WindowChecked(w, "Rbimp");
@@ -173,42 +187,31 @@ void CashByPersonPreview(const OutputChoice& c) {
   if (client)
     layout.SetCaption("QRLHor", "TOTAL GERAL DE HORAS : " + tq::values::WholeText(hours + minutes / 60) + ":" +
                                     tq::values::WholeText(minutes % 60));
-  Preview(layout, "42_0", c);
+  Preview(layout, d.code, c);
 }
 
 // ---------------------------------------------------------------- 43_0, 45_0
 
-void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
-  for (int b = 0; b < 3; ++b) {
-    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 1), s.bandTime[b]);
-    layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 2), s.bandValue[b]);
-  }
-  layout.SetCaption("QRLTotMot", s.fixedTotal);
-  layout.SetCaption("QRLTotTaxa", s.fees);
-  layout.SetCaption("QRLTotSeg", s.insurance);
-  layout.SetCaption("QRLTotDesp", s.expenses);
-  layout.SetCaption("QRLTotRec", s.toReceive);
-}
 
-void DriverClosingPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("43_0");
+void DriverClosingPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   const DriverSettlement s = WindowSettlement(w);
   CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
   Layout& layout = ReportLayout("TTramelquin0043_2");
   layout.SetCaption("QRLData1", Period(w));
   layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
-  Preview(layout, "43_0", c);
+  Preview(layout, d.code, c);
 }
 
-void DriverHoursPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("45_0");
+void DriverHoursPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   q.First();
   if (Field(q, "Comanda").empty()) {
     tq::ui::MessageBoxFlags(QString::fromUtf8("Intervalos inexistentes."), QString::fromUtf8(" A T E N Ç Ã O ! ! !"),
                             0x30);
-    tq::output::CloseDialogAndShowWindow("45_0", c);
+    tq::output::CloseDialogAndShowWindow(d.code, c);
     return;
   }
   const DriverSettlement s = WindowSettlement(w);
@@ -220,13 +223,13 @@ void DriverHoursPreview(const OutputChoice& c) {
   layout.SetCaption("QRLFunc", tq::output::WindowControlText(w, "Edmotoboy"));
   SettlementCaptions(layout, s);
   layout.SetCaption("QRLValHor", s.rate);
-  Preview(layout, "45_0", c);
+  Preview(layout, d.code, c);
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsPreview(const OutputChoice& c) {
-  const char* w = ReportWindowClass("48_0");
+void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   Layout& layout = ReportLayout("TTramelquin0048_2");
   if (tq::output::WindowChecked(w, "Rbcli")) {
     layout.SetCaption("QRLabel2", "Cliente : ");
@@ -268,56 +271,22 @@ void ServicesTotalsPreview(const OutputChoice& c) {
     ~Unbind() { b->data = nullptr; }
   } unbind{sub};
   Bound bound(layout, &headerRows);
-  Preview(layout, "48_0", c, [&] {
+  Preview(layout, d.code, c, [&] {
     header.Close();
     detail.Close();
   });
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- 49_01 ... 4f_02
 
-const std::vector<BillReportPreviewMember>& BillReportPreviewMembers() {
-  static const std::vector<BillReportPreviewMember> members = {
-      {"49_01", "TTramelquin0049_012"},
-      {"49_02", "TTramelquin0049_022"},
-      {"4a_01", "TTramelquin004a_012"},
-      {"4a_02", "TTramelquin004a_022"},
-      {"4b_01", "TTramelquin004b_012"},
-      {"4b_02", "TTramelquin004b_022"},
-      {"4c_0", "TTramelquin004c_2"},
-      {"4d_0", "TTramelquin004d_2"},
-      {"4e_01", "TTramelquin004e_012"},
-      {"4e_02", "TTramelquin004e_022"},
-      {"4f_01", "TTramelquin004f_012"},
-      {"4f_02", "TTramelquin004f_022"},
-  };
-  return members;
-}
-
-void ShowBillReportPreview(const BillReportPreviewMember& m, const OutputChoice& c) {
-  const tq::forms::ReportWindowDescription& report = ReportWindowDescriptionOf(m.code);
+void BillReportPreview(const tq::forms::ReportWindowDescription& report, const OutputChoice& c) {
   const char* window = report.windowClass();
   const char* table = report.tableObject;
   // QRLCod := "Cliente : " + Edcodcli + " - " + Edcliente
   const std::string person =
       report.byClient() ? "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")
                         : "";
-  QueryPreview(m.code, m.layout, c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
-}
-
-void RegisterReportPreviewDocuments() {
-  using tq::output::kPreview;
-  using tq::output::RegisterDocument;
-  RegisterDocument(kPreview, "41_0", &CashByPeriodPreview);
-  RegisterDocument(kPreview, "42_0", &CashByPersonPreview);
-  RegisterDocument(kPreview, "43_0", &DriverClosingPreview);
-  RegisterDocument(kPreview, "44_0", &DriverExpensesPreview);
-  RegisterDocument(kPreview, "45_0", &DriverHoursPreview);
-  RegisterDocument(kPreview, "46_0", &OrderListingPreview);
-  RegisterDocument(kPreview, "47_0", &FixedSalaryPreview);
-  RegisterDocument(kPreview, "48_0", &ServicesTotalsPreview);
+  QueryPreview(report.code, BillLayoutClass(report.code), c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
 }
 
 }  // namespace tq::reports

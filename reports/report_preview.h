@@ -1,9 +1,20 @@
-// The report documents in the print preview: "41_0" to "48_0", "49_01",
-// "49_02", "4a_01".
+// The report documents in the print preview: "41_0" to "48_0" (the bill
+// reports: BillReportPreview, reports/bill_reports.h).
 #pragma once
+
+#include "forms/report_window.h"
+#include "output/writers.h"
 
 namespace tq::reports {
 
-void RegisterReportPreviewDocuments();
+// The writers the report windows' descriptions name (reports/report_windows.cpp).
+void CashByPeriodPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void CashByPersonPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void DriverClosingPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void DriverExpensesPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void DriverHoursPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void OrderListingPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void FixedSalaryPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
 
 }  // namespace tq::reports

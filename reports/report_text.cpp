@@ -68,10 +68,18 @@ std::string WideTotal(const std::string& label, const std::string& amount) {
 tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
 std::string F(tq::data::Query& q, const char* field) { return Field(q, field); }
 
+void DriverHeading(TextOutput& out, const char* w) {
+  Line(out, kSI);
+  Line(out, std::string(kSI) + "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  Line(out, SeparatorLine());
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- 41_0
 
-void CashByPeriodText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("41_0");
+void CashByPeriodText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(22, 25);
@@ -107,13 +115,13 @@ void CashByPeriodText(const OutputChoice& c) {
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL GERAL DO CAIXA   :" + R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, "41_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 42_0
 
-void CashByPersonText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("42_0");
+void CashByPersonText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   const bool client = tq::output::WindowChecked(w, "Rbcliente");
   const bool driverTexts = !client && tq::output::WindowChecked(w, "Rbmotoboy");
@@ -184,13 +192,13 @@ void CashByPersonText(const OutputChoice& c) {
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, WideTotal("T O T A L    G E R A L    D O    C A I X A .........................R$  ",
                       R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, "42_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 43_0
 
-void DriverClosingText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("43_0");
+void DriverClosingText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   const DriverSettlement s = WindowSettlement(w);
   auto closeAll = [w] {
     for (const char* name : {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}) tq::output::CloseWindowDataset(w, name);
@@ -208,19 +216,14 @@ void DriverClosingText(const OutputChoice& c) {
   Line(out, Wide("TAXA EXTRA PERIMETRO     : " + R(s.fees, 10)));
   Line(out, Wide("SEGURO                   : " + R(s.insurance, 10)));
   Line(out, Wide("TOTAL A RECEBER          : " + R(s.toReceive, 10)));
-  tq::output::text::FinishTextOutput(out, "43_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 44_0, 47_0
 
-void DriverHeading(TextOutput& out, const char* w) {
-  Line(out, kSI);
-  Line(out, std::string(kSI) + "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
-  Line(out, SeparatorLine());
-}
 
-void DriverExpensesText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("44_0");
+void DriverExpensesText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   TextOutput out;
   RowCounter pages(43, 50);
@@ -248,11 +251,11 @@ void DriverExpensesText(const OutputChoice& c) {
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL DAS DESPESAS     :" + R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, "44_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
-void FixedSalaryText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("47_0");
+void FixedSalaryText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   PrintedTotal spent;
   q.First();
@@ -296,17 +299,17 @@ void FixedSalaryText(const OutputChoice& c) {
   const std::string net = MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(expenses));
   Line(out, Wide("TOTAL LIQUIDO A RECEBER : " + R(net, 10)));
   Line(out, kSI);
-  tq::output::text::FinishTextOutput(out, "47_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 45_0
 
-void DriverHoursText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("45_0");
+void DriverHoursText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   q.First();
   if (F(q, "Comanda").empty()) {
-    tq::output::CloseDialogAndShowWindow("45_0", c);
+    tq::output::CloseDialogAndShowWindow(d.code, c);
     return;
   }
   const DriverSettlement s = WindowSettlement(w);
@@ -372,13 +375,13 @@ void DriverHoursText(const OutputChoice& c) {
     Line(out, block[k]);
     if (k + 1 < block.size()) pages.ClosingCount(out);
   }
-  tq::output::text::FinishTextOutput(out, "45_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 46_0
 
-void OrderListingText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("46_0");
+void OrderListingText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   tq::data::Query& q = Query1(w);
   long long hours = 0, minutes = 0;
   q.First();
@@ -412,13 +415,13 @@ void OrderListingText(const OutputChoice& c) {
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL DE HORAS         : " + R(totalTime, 6)));
-  tq::output::text::FinishTextOutput(out, "46_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsText(const OutputChoice& c) {
-  const char* w = ReportWindowClass("48_0");
+void ServicesTotalsText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
+  const char* w = d.windowClass();
   const bool client = tq::output::WindowChecked(w, "Rbcli");
   TextOutput out;
   int nextPageRow = 0;
@@ -470,22 +473,8 @@ void ServicesTotalsText(const OutputChoice& c) {
   }
   line(SeparatorLine());
   line(Wide(Sp(25) + "TOTAL GERAL DOS SERVICOS :" + R(grand.Text(), 10)), false);
-  tq::output::text::FinishTextOutput(out, "48_0", c);
+  tq::output::text::FinishTextOutput(out, d.code, c);
 }
 
-}  // namespace
-
-void RegisterReportTextDocuments() {
-  using tq::output::kText;
-  using tq::output::RegisterDocument;
-  RegisterDocument(kText, "41_0", &CashByPeriodText);
-  RegisterDocument(kText, "42_0", &CashByPersonText);
-  RegisterDocument(kText, "43_0", &DriverClosingText);
-  RegisterDocument(kText, "44_0", &DriverExpensesText);
-  RegisterDocument(kText, "45_0", &DriverHoursText);
-  RegisterDocument(kText, "46_0", &OrderListingText);
-  RegisterDocument(kText, "47_0", &FixedSalaryText);
-  RegisterDocument(kText, "48_0", &ServicesTotalsText);
-}
 
 }  // namespace tq::reports

@@ -17,6 +17,10 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "reports/bill_reports.h"
+#include "reports/report_html.h"
+#include "reports/report_preview.h"
+#include "reports/report_text.h"
 #include "reports/tables.h"
 
 namespace tq::reports {
@@ -36,6 +40,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d41;
   d41.caption = "Fechamento do  Caixa";
   d41.code = "41_0";
+  d41.preview = &CashByPeriodPreview, d41.text = &CashByPeriodText, d41.html = &CashByPeriodHtml;
   d41.left = 236, d41.top = 30, d41.width = 329, d41.height = 179;
   d41.dateLabel = true;
   d41.tableIndex = "Pagamento;Data";
@@ -51,6 +56,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d42;
   d42.caption = "Fechamento do Caixa  por Cliente";
   d42.code = "42_0";
+  d42.preview = &CashByPersonPreview, d42.text = &CashByPersonText, d42.html = &CashByPersonHtml;
   d42.left = 112, d42.top = 30, d42.width = 577, d42.height = 211;
   d42.dateLabel = true;
   d42.tableIndex = "CodCli;Pagamento;Data";
@@ -87,6 +93,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d43 = driver;
   d43.caption = "Fechamento do motoboy";
   d43.code = "43_0";
+  d43.preview = &DriverClosingPreview, d43.text = &DriverClosingText, d43.html = &DriverClosingHtml;
   d43.tableIndex = "Codmot";
   d43.driverTag = "fechamento_motoboy";
   d43.otherOrder = {"", "Comanda"};  // the key order of the orders table
@@ -95,6 +102,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d44 = driver;
   d44.caption = "Despesas do Motoboy";
   d44.code = "44_0";
+  d44.preview = &DriverExpensesPreview, d44.text = &DriverExpensesText, d44.html = &DriverExpensesHtml;
   d44.tableObject = "TBEntrDesp";
   d44.tableName = "tbentrdesp";
   d44.tableIndex = "CodMot;Data";
@@ -105,6 +113,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d45 = driver;
   d45.caption = "Listagem das Horas do Motoboy";
   d45.code = "45_0";
+  d45.preview = &DriverHoursPreview, d45.text = &DriverHoursText, d45.html = &DriverHoursHtml;
   d45.tableIndex = "CodMot;Data";
   d45.driverTag = "listagem_horas";
   d45.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
@@ -115,6 +124,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d46;
   d46.caption = "Listagem das OS Emitidas";
   d46.code = "46_0";
+  d46.preview = &OrderListingPreview, d46.text = &OrderListingText, d46.html = &OrderListingHtml;
   d46.left = 260, d46.top = 30, d46.width = 281, d46.height = 115;
   d46.tableIndex = "Data";
   d46.precheckTable = true;
@@ -126,6 +136,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d47 = d44;
   d47.caption = "Pagamento do Motoboy Autônomo";
   d47.code = "47_0";
+  d47.preview = &FixedSalaryPreview, d47.text = &FixedSalaryText, d47.html = &FixedSalaryHtml;
   d47.driverTag = "mot_fixo";
   d47.fixedSalaryOnly = true;
   d47.orderItems = {{"Despesa", "Despesa"}, {"Data", "Data"}};
@@ -135,6 +146,7 @@ std::vector<ReportWindowDescription> Build() {
   ReportWindowDescription d48;
   d48.caption = "Relatório Totalizador de Serviços por Período";
   d48.code = "48_0";
+  d48.preview = &ServicesTotalsPreview, d48.text = &ServicesTotalsText, d48.html = &ServicesTotalsHtml;
   d48.left = 196, d48.top = 30, d48.width = 409, d48.height = 219;
   d48.precheckTable = true;
   d48.payment = ReportPayment::Group;
@@ -146,7 +158,10 @@ std::vector<ReportWindowDescription> Build() {
   d48.periodRefusal = d48.refusal;
   all.push_back(d48);
 
-  ReportWindowDescription invoices;  // 49_01, 49_02, 4a_01
+  ReportWindowDescription bills;  // 49_01 ... 4f_02
+  bills.preview = &BillReportPreview, bills.text = &BillReportText, bills.html = &BillReportHtml;
+
+  ReportWindowDescription invoices = bills;  // 49_01, 49_02, 4a_01
   invoices.left = 268, invoices.top = 30, invoices.width = 265, invoices.height = 115;
   invoices.tableObject = "TBDupFat";
   invoices.tableName = "tbdupfat";
@@ -183,7 +198,7 @@ std::vector<ReportWindowDescription> Build() {
 
   // The invoice, account and slip reports: a period that is no date ends in
   // the invalid-date error, as does leaving a period edit with such a text.
-  ReportWindowDescription byPeriod;
+  ReportWindowDescription byPeriod = bills;
   byPeriod.left = 268, byPeriod.top = 30, byPeriod.width = 265, byPeriod.height = 115;
   byPeriod.periodRaises = byPeriod.basicDateCheck = true;
   ReportWindowDescription byClient = byPeriod;

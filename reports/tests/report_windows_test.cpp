@@ -13,6 +13,8 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "forms/field_checks.h"
+#include "output/document_codes.h"
+#include "output/writers.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
@@ -134,6 +136,18 @@ const std::vector<Case>& Cases() {
 }
 
 class ReportWindowsTest : public ReportsTest {};
+
+// Registering a report window registers its document on each writer of the
+// catalogue's entry, and on no other.
+TEST_F(ReportWindowsTest, EveryReportHasItsDocumentOnEachWriterOfItsEntry) {
+  for (const auto& d : ReportWindowDescriptions()) {
+    SCOPED_TRACE(d.code);
+    const tq::output::DocumentInfo* doc = tq::output::FindDocument(d.code);
+    ASSERT_NE(doc, nullptr);
+    for (tq::output::Writer w : {tq::output::kPreview, tq::output::kText, tq::output::kHtml})
+      EXPECT_EQ(tq::output::HasDocument(w, d.code), (doc->writers & w) != 0) << "writer " << w;
+  }
+}
 
 TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
   for (const Case& c : Cases()) {

@@ -205,6 +205,31 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
   EXPECT_TRUE(station->previews.empty());
 }
 
+// The payer's CNPJ holding only its mask is no CNPJ: Gravar refuses the slip
+// and stores it once the CNPJ is typed.
+TEST_F(SlipWindowTest, APayerCnpjOfBlanksIsNotFilled) {
+  const auto before = tq::testing::Rows("tbboleto", "NumDoc");
+  w->Btn_Novo->click();
+  w->Ed_Venc->setText("30/04/2026");
+  w->Ed_Val->setText("10,00");
+  w->Ed_CodC->setText("000001");
+  w->Ed_1->setChecked(true);
+  ASSERT_EQ(w->Ed_Cnpj->text(), "  .   .   /    -  ");
+  w->Ed_End->setText("RUA A, 1");
+  w->Ed_Bai->setText("CENTRO");
+  w->Ed_Cid->setText("CAMPINAS");
+  tq::ui::SetControlText(w->Ed_Uf, QStringLiteral("SP"));
+  w->Ed_Cep->setText("13010-050");
+  w->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgCamposObrigatorios)});
+  EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc"), before);
+
+  w->Ed_Cnpj->setText("11.222.333/0001-81");
+  w->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc").size(), before.size() + 1);
+}
+
 // A bank the library refuses: Gravar stores nothing (the window keeps the
 // slip being typed), and Imprimir writes nothing.
 TEST_F(SlipWindowTest, BankRefusalsStoreNothing) {

@@ -229,9 +229,7 @@ std::unique_ptr<tq::report::Layout> MakeConsolidationLayout() {
 }
 
 void RegisterConsolidationDocuments() {
-  tq::output::RegisterDocument(tq::output::kPreview, kCode, &Preview);
-  tq::output::RegisterDocument(tq::output::kHtml, kCode, &Html);
-  tq::output::RegisterDocument(tq::output::kText, kCode, &TextDocument);
+  tq::output::RegisterDocument(kCode, {.preview = &Preview, .text = &TextDocument, .html = &Html});
 }
 
 }  // namespace tq::finance

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
-#include <utility>
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -560,12 +559,13 @@ void RegisterReportWindow(const ReportWindowDescription& description, ReportWind
                                 [make](QWidget* owner) -> QWidget* { return make(owner); });
   RegisterOutputChoiceDialog(tq::output::FindDocument(description.code)->dialog);
   RegisterReportCarries(description);
-  for (const auto& [writer, write] : {std::pair{tq::output::kPreview, description.preview},
-                                      std::pair{tq::output::kText, description.text},
-                                      std::pair{tq::output::kHtml, description.html}})
-    if (write)
-      tq::output::RegisterDocument(writer, description.code,
-                                   [description, write](const tq::output::OutputChoice& c) { write(description, c); });
+  auto branch = [&description](ReportWriter write) -> tq::output::DocumentBranch {
+    if (!write) return {};
+    return [description, write](const tq::output::OutputChoice& c) { write(description, c); };
+  };
+  tq::output::RegisterDocument(description.code, {.preview = branch(description.preview),
+                                                  .text = branch(description.text),
+                                                  .html = branch(description.html)});
 }
 
 }  // namespace tq::forms

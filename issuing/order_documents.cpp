@@ -280,9 +280,7 @@ void Text(const OutputChoice& c) {
 }  // namespace
 
 void RegisterOrderDocuments() {
-  tq::output::RegisterDocument(tq::output::kPreview, kCode, &Preview);
-  tq::output::RegisterDocument(tq::output::kHtml, kCode, &Html);
-  tq::output::RegisterDocument(tq::output::kText, kCode, &Text);
+  tq::output::RegisterDocument(kCode, {.preview = &Preview, .text = &Text, .html = &Html});
 }
 
 }  // namespace tq::issuing

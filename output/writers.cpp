@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "output/preview/record_listing_preview.h"
 #include "output/text/record_listing_text.h"
@@ -49,6 +50,12 @@ void RegisterDocument(Writer writer, const std::string& code, DocumentBranch bra
   if (!doc || !(doc->writers & writer))
     throw std::invalid_argument("Documento " + code + " não existe para este gerador.");
   Registry()[{writer, code}] = std::move(branch);
+}
+
+void RegisterDocument(const std::string& code, const DocumentBranches& branches) {
+  for (const auto& [writer, branch] : {std::pair{kPreview, &branches.preview}, std::pair{kText, &branches.text},
+                                       std::pair{kHtml, &branches.html}})
+    if (*branch) RegisterDocument(writer, code, *branch);
 }
 
 void UnregisterDocument(Writer writer, const std::string& code) { Registry().erase({writer, code}); }

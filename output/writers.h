@@ -42,6 +42,11 @@ using DocumentBranch = std::function<void(const OutputChoice&)>;
 // Registers (or replaces) a writer's branch for a code of the catalogue that
 // the writer knows; throws std::invalid_argument otherwise.
 void RegisterDocument(Writer writer, const std::string& code, DocumentBranch branch);
+// A document's branch on each writer (an empty branch: none on that writer).
+struct DocumentBranches {
+  DocumentBranch preview, text, html;
+};
+void RegisterDocument(const std::string& code, const DocumentBranches& branches);
 void UnregisterDocument(Writer writer, const std::string& code);
 bool HasDocument(Writer writer, const std::string& code);
 

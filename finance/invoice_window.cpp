@@ -453,6 +453,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   const bool found = !Edcod->text().isEmpty() && clients->FindKey({Edcod->text().toStdString()});
   FillClient(found ? clients.get() : nullptr);
   if (Edcod->text().isEmpty()) return;
+  MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));

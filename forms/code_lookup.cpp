@@ -18,6 +18,10 @@ namespace tq::forms {
 
 namespace {
 
+// The code a code edit shows filled, and the mark of an edit with a look-up.
+constexpr char kCodeOnView[] = "tqCodeOnView";
+constexpr char kHasCodeLookup[] = "tqCodeLookup";
+
 // What a person's code is looked up in, and how it is refused.
 struct PersonKind {
   tq::data::Table tq::core::TDataModule1::*table;
@@ -78,6 +82,9 @@ CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl,
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().isEmpty()) return false;
   const std::string code = d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
+  const QVariant onView = edit->property(kCodeOnView);
+  if (edit->property(kHasCodeLookup).toBool() && onView.isValid() && onView.toString() == edit->text())
+    return true;  // left as it was shown
   // The window's tables (and a lock another window holds) stay as they are.
   const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().*(d.table), d.keyOrder);
   tq::data::Table& t = *own;
@@ -104,13 +111,24 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
                            QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
   }
   if (d.further) d.further(window, t);
+  edit->setProperty(kCodeOnView, edit->text());
   if (!d.focus.empty())
     if (QWidget* w = tq::ui::FindControl(window, QString::fromStdString(d.focus))) w->setFocus();
   return true;
 }
 
+void MarkCodeOnView(QLineEdit* edit) {
+  if (edit && edit->property(kHasCodeLookup).toBool() && !edit->text().isEmpty())
+    edit->setProperty(kCodeOnView, edit->text());
+}
+
 void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description) {
   auto d = std::make_shared<const CodeLookupDescription>(std::move(description));
+  edit->setProperty(kHasCodeLookup, true);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+    // Edited (typed over, emptied by the window): looked up again on leaving.
+    if (text != edit->property(kCodeOnView).toString()) edit->setProperty(kCodeOnView, QVariant());
+  });
   QPointer<QLineEdit> e = edit;
   tq::ui::OnExit(edit, [e, d] {
     if (e) RunCodeLookup(e, *d);

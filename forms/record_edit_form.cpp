@@ -128,6 +128,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 }
 
 void RecordEditForm::ClearInputs() {
+  shownKey_.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
       SetChecked(button, false);
@@ -211,6 +212,10 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
       tq::ui::SetControlText(b.control, text);
     }
   }
+  // The stored record's person codes are on view with what it stored.
+  for (const FieldBinding& b : bindings_)
+    if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
+  shownKey_ = CodeEdit() ? KeyText() : std::string();
 }
 
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
@@ -237,6 +242,8 @@ void RecordEditForm::ClearForm() {
   PendingOperation.clear();
   guardGranted_ = false;
 }
+
+bool RecordEditForm::KeyUnchanged() const { return !shownKey_.empty() && CodeEdit() && KeyText() == shownKey_; }
 
 std::string RecordEditForm::KeyText() const {
   // A typed key of a single-row member is stored as typed, without trailing blanks.
@@ -365,6 +372,7 @@ std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
 void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
   proposedCode_ = ProposeCode(t);
   CodeEdit()->setText(QString::fromStdString(proposedCode_));
+  shownKey_ = proposedCode_;
 }
 
 void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {

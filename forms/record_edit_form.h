@@ -216,6 +216,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The code on view as it is looked up and stored: trimmed, and a number
   // shorter than the description's width padded with zeros ("5" -> "0000000005").
   std::string KeyText() const;
+  // The key of the stored record the window shows (LoadRecord, a carry), the
+  // code Novo proposed, or the key its key exit last took; empty once the
+  // inputs are cleared. A key exit that loads acts only on another key.
+  const std::string& ShownKey() const { return shownKey_; }
+  bool KeyUnchanged() const;
   // A change is being typed (Gravar is enabled).
   bool IsEditing() const;
   // The record being changed is locked by this window (from Alterar until
@@ -314,6 +319,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The state the window is in for Gravar: set by members that switch the
   // window to a stored record (the client's number check).
   void SetMode(Mode mode) { mode_ = mode; }
+  // The key exit took the key on view (a new number for a new record).
+  void SetShownKey(std::string key) { shownKey_ = std::move(key); }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
   // Proposes into the code edit and remembers the proposal (an unstored
@@ -369,6 +376,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The code on view is the window's own proposal, not a stored record.
   bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
   std::string proposedCode_;
+  std::string shownKey_;
   bool guardGranted_ = false;
 
   RecordEditDescription desc_;

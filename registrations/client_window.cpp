@@ -208,6 +208,12 @@ void TTramelquin0011_0::Rb_CnpjClick() { SetNumberMask(Ed_Cnpj, kCnpjMask); }
 void TTramelquin0011_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin0011_0::Ed_CnpjExit() {
+  // A number typed before the choice is a CNPJ or a CPF by its digits, and
+  // is looked up and checked as such.
+  if (!ChooseNumberKind(Ed_Cnpj, Rb_Cnpj, Rb_Cpf)) {
+    numberValid = false;
+    return;
+  }
   const QString T = tq::ui::ControlText(Ed_Cnpj);
   if (IsBlankNumber(Ed_Cnpj)) {
     numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);  // a radio choice left blank
@@ -215,6 +221,8 @@ void TTramelquin0011_0::Ed_CnpjExit() {
     const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), "CNPJ");
     tq::data::Table& t = *own;
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
+    // The client on view's own number: nothing to load (what was typed stays).
+    if (!t.IsEmpty() && FieldText(t, "CNPJ") == T && FieldText(t, "CODCLI") == Ed_Codcli->text()) return;
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
       LoadRecord(t);

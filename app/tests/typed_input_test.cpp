@@ -100,7 +100,7 @@ Values ValuesFor(QWidget* input) {
       {"Ed_CodB", {"237", "999"}},
       {"Cbpag", {"FATURADO", ""}},
       {"Edsenha", {QString::fromLatin1(tq::testing::kFixtureParametersPassword), "ERRADA"}},
-      {"Ed_Cnpj", {"11222333000181", "11111111111111"}},
+      {"Ed_Cnpj", {"45997418000153", "11111111111111"}},  // a CNPJ no record holds
       {"Edplac", {"ABC1234", "AB"}},
       {"Edporc", {"10", ""}},
       {"Edporcm", {"10", ""}},

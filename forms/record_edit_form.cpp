@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStringList>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -321,9 +322,15 @@ void RecordEditForm::ValidateRecord() {
       return;
     }
   }
+  QStringList blank;
+  for (const FieldBinding& b : bindings_)
+    if ((b.flags & kRequired) && IsBlankInput(b, true))
+      for (const auto& [control, name] : desc_.requiredNames)
+        if (b.control->objectName().toStdString() == control) blank << name;
   for (const FieldBinding& b : bindings_)
     if ((b.flags & kRequired) && IsBlankInput(b, true)) {
-      refuse(desc_.requiredMessage);
+      refuse(blank.isEmpty() ? desc_.requiredMessage
+                             : desc_.requiredMessage + QString::fromUtf8(kMsgStillBlank).arg(blank.join(", ")));
       return;
     }
   // The inputs' own checks (a plate neither blank nor complete).

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/form_registry.h"
@@ -61,6 +62,9 @@ struct FieldBinding {
   const char* whenEmpty = nullptr;  // written instead of an empty text ("FATURADO")
 };
 
+// Added to the message of a blank required input, naming the blank ones.
+inline constexpr char kMsgStillBlank[] = " Falta preencher: %1.";
+
 // Gravar of a record whose inputs are all blank.
 inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 
@@ -75,6 +79,9 @@ struct RecordEditDescription {
   std::string keyOrder;     // index field names the window orders by
   int codeWidth = 6;        // zero-padding of proposed and typed codes
   QString requiredMessage;  // step 2 of ValidateRecord
+  // Names of the required inputs by control name: with them, step 2's
+  // message goes on to name the blank ones ("Falta preencher: CEP.").
+  std::vector<std::pair<std::string, QString>> requiredNames;
   // Step 1's message; empty: the window has no all-blank step.
   QString allBlankMessage = QString::fromUtf8(kMsgAllBlank);
   QString deleteQuestion;   // "Deseja excluir esta despesa?"

@@ -419,20 +419,32 @@ TEST_F(MailingTest, EachStationKeepsItsOwnSelection) {
   mailing->Ed4->click();
   AddByHand("101");
   AddByHand("102");
-  ASSERT_EQ(Selection().size(), 2u);
+  // A's labels: its two clients, nothing else.
+  auto printsOnlyItsOwn = [this] {
+    TakeBoxes();
+    printed.clear();
+    Print(0);
+    EXPECT_TRUE(TakeBoxes().empty());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2");
+    EXPECT_EQ(Text(printed[0], 0, "LBNome2"), "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1");
+    EXPECT_EQ(Text(printed[0], 0, "LBNome3"), "");
+  };
+  printsOnlyItsOwn();
   tq::testing::ChildProcess other(TQ_ORDER_STATION, {});
   other.WriteLine("mala 103");
   EXPECT_EQ(other.ReadLine(std::chrono::seconds(60)), "mala 1");
-  EXPECT_EQ(Selection().size(), 2u) << "B's client is not in A's selection";
+  {
+    SCOPED_TRACE("B's client is not in A's selection");
+    printsOnlyItsOwn();
+  }
   other.WriteLine("mala-limpar");
   EXPECT_EQ(other.ReadLine(std::chrono::seconds(60)), "mala 0");
-  EXPECT_EQ(Selection().size(), 2u) << "B's Limpar leaves A's selection";
-  TakeBoxes();
-  Print(0);
-  ASSERT_EQ(printed.size(), 1u);
-  EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2");
-  EXPECT_EQ(Text(printed[0], 0, "LBNome2"), "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1");
-  EXPECT_EQ(Text(printed[0], 0, "LBNome3"), "");
+  {
+    SCOPED_TRACE("B's Limpar leaves A's selection");
+    printsOnlyItsOwn();
+  }
+  EXPECT_EQ(Selection().size(), 2u);
   other.WriteLine("quit");
   EXPECT_EQ(other.Wait(), 0);
   EXPECT_FALSE(fs::exists(folder->folder().dataDir() / "tbmaladireta.db")) << "no selection in the shared folder";

@@ -1,6 +1,7 @@
 // Every money edit of the program keeps an amount only as the user gives it.
 // Over every money edit of every window (found by walking the program's
-// windows, so a new one joins by itself), every way of putting text in (a
+// windows, so a new one joins by itself): each amount edit takes the widest
+// amount and shows it whole, and with every way of putting text in (a
 // key, Ctrl+V, the edit's own context menu "Colar", a drop, a middle-click
 // paste where the platform has one) and the amounts that fit, are one
 // character too long for the room left, are negative, have two commas or
@@ -12,11 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "app/tests/window_preparations.h"
+#include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/edits.h"
 #include "testing/program_run.h"
@@ -38,6 +42,23 @@ using tq::testing::ProgramRun;
 
 bool IsMoneyEdit(const QWidget* c) {
   return qobject_cast<const QLineEdit*>(c) && c->property(tq::forms::kMoneyEditProperty).toBool();
+}
+
+// The edit holds an amount of its record (a money or percentage field).
+bool HoldsAnAmount(QWidget* window, QWidget* input) {
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(window);
+  if (!form) return true;
+  for (const tq::forms::FieldBinding& b : form->bindings())
+    if (b.control == input) return b.kind == tq::forms::BindKind::Money || b.kind == tq::forms::BindKind::Percent;
+  return true;
+}
+
+// Wide enough to show `text` whole, in its normal and in its bold font.
+bool ShowsWhole(const QLineEdit* e, const QString& text) {
+  QFont bold = e->font();
+  bold.setBold(true);
+  return e->width() >= std::max(QFontMetrics(e->font()).horizontalAdvance(text),
+                                QFontMetrics(bold).horizontalAdvance(text));
 }
 
 // ------------------------------------------------------------------ routes
@@ -166,6 +187,12 @@ TEST_F(MoneyInputTest, EveryMoneyEditTakesAnAmountWholeOrRefusesItWithAMessageOn
       reached.insert(p.window + "." + e->objectName().toStdString());
       const int n = tq::ui::GetMaxLength(e);
       ASSERT_GT(n, 0) << where;
+      if (HoldsAnAmount(w, e)) {
+        // As wide as the widest amount the fields and documents hold, and
+        // showing it whole.
+        EXPECT_EQ(n, tq::forms::kMoneyEditLength) << where;
+        EXPECT_TRUE(ShowsWhole(e, tq::forms::WidestMoneyText(n))) << where << " " << e->width();
+      }
       QApplication::setActiveWindow(w);
       e->setFocus(Qt::TabFocusReason);
       QApplication::processEvents();

@@ -1,8 +1,14 @@
 #include "testing/fixture.h"
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+
 #include "core/passwords.h"
 #include "issuing/billing.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/system/value_formats.h"
 #include "testing/program_tables.h"
 
@@ -288,14 +294,13 @@ void SeedFinance() {
 void AddBilledOrder(const BilledOrder& o) {
   using namespace tq::issuing;
   const OrderInputs& in = o.inputs;
-  const SaveBilling choice =
-      ChooseSaveBilling(in.departureChecked, in.startChecked, in.departure, in.start, in.end, in.clientPackage);
   std::optional<std::string> rate;
   if (!in.driverPackage) {
     tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
     rate = DriverRate(drivers, in.driverCode);
   }
-  const OrderBilling b = BillOrder(choice.basis, in, rate, BillingParameters{});
+  const SaveOutcome b = BillForSave(in, nullptr, rate, BillingParameters{});
+  if (b.refusal) throw std::runtime_error(std::string("fixture order refused: ") + b.refusal);
   auto time = [](const std::string& t) { return TimeFilled(t) ? t : std::string(); };
   Row row = {{"COMANDA", o.comanda},
              {"DATA", o.data},
@@ -305,7 +310,7 @@ void AddBilledOrder(const BilledOrder& o) {
              {"HORA1", time(in.departure)},
              {"HORA2", time(in.start)},
              {"HORA3", time(in.end)},
-             {"VALOR", b.outcome.clientValue},
+             {"VALOR", tq::values::MoneyText(in.clientValue)},
              {"SEGURO", tq::values::MoneyText(in.clientInsurance)},
              {"TAXAPERIM", tq::values::MoneyText(in.clientFee)},
              {"PACOTE1", in.clientPackage ? "True" : "False"},
@@ -317,8 +322,98 @@ void AddBilledOrder(const BilledOrder& o) {
              {"PAGAMENTO", o.pagamento},
              {"OBSERVACAO", o.observacao},
              {"ATENDENTE", "MARIA"}};
-  for (const auto& [field, value] : BillingFields(b)) row[field] = value;
+  for (const auto& [field, value] : b.fields) row[field] = value;
   AddRow("tbordem", row);
+}
+
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string text = error ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error(sql + ": " + text);
+  }
+}
+
+double Real(sqlite3_stmt* st, int column) { return sqlite3_column_double(st, column); }
+
+}  // namespace
+
+void StoreOrdersAsThePreviousVersion() {
+  namespace fs = std::filesystem;
+  const fs::path dir = tq::data::ResolveDatabase("Tramelquin2007");
+  const fs::path file = dir / "tbordem.db", copy = dir / "tbordem.previous";
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + copy.string());
+  tq::data::RegisterTextOrder(db);
+  try {
+    Exec(db, "BEGIN");
+    // The fee totals by the previous version's rule, from the totals its
+    // window showed (the same rule as today's reading of the totals).
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, VALORN, VALOR50, VALOR100, TOTVAL, SEGURO, TAXAPERIM, PORCTAXA, VALMOT, "
+                       "TOTVALMOT, SEGUROM, TAXAPERIMM, PORCTAXAM, TOTTAXAM FROM tbordem",
+                       -1, &read, nullptr);
+    struct Old {
+      long long rowid;
+      double tottaxa, tottaxam;
+    };
+    std::vector<Old> rows;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      const double bands = Real(read, 1) + Real(read, 2) + Real(read, 3), totval = Real(read, 4);
+      const double seguro = Real(read, 5), taxa = Real(read, 6), porc = Real(read, 7);
+      const double valmot = Real(read, 8), totvalmot = Real(read, 9), segurom = Real(read, 10);
+      const double taxam = Real(read, 11), porcm = Real(read, 12), tottaxam = Real(read, 13);
+      const double shownDriver = tq::values::ReadNumber(tq::values::MoneyText(valmot + totvalmot + segurom + tottaxam));
+      const double shownClient = tq::values::ReadNumber(tq::values::MoneyText(totval));
+      auto held = [](double v) { return tq::values::ReadNumber(tq::values::NumberAsText(v)); };
+      rows.push_back({sqlite3_column_int64(read, 0),
+                      seguro == 0 && taxa == 0 && porc == 0 ? 0 : held(shownClient - (bands + seguro)),
+                      segurom == 0 && taxam == 0 && porcm == 0 ? 0 : held(shownDriver - (totvalmot + segurom))});
+    }
+    sqlite3_finalize(read);
+    for (const Old& o : rows) {
+      sqlite3_stmt* write = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE tbordem SET TOTTAXA = ?, TOTTAXAM = ? WHERE rowid = ?", -1, &write, nullptr);
+      sqlite3_bind_double(write, 1, o.tottaxa);
+      sqlite3_bind_double(write, 2, o.tottaxam);
+      sqlite3_bind_int64(write, 3, o.rowid);
+      if (sqlite3_step(write) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_finalize(write);
+    }
+    // The table without the basis field, its texts in byte order.
+    std::string columns, create;
+    {
+      sqlite3_stmt* info = nullptr;
+      sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('tbordem') ORDER BY cid", -1, &info, nullptr);
+      while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        if (name == "BASEHORA") continue;
+        columns += (columns.empty() ? "" : ",") + ("\"" + name + "\"");
+        create += (create.empty() ? "" : ", ") + ("\"" + name + "\" ") +
+                  (type == "REAL" ? std::string("REAL") : std::string("TEXT NOT NULL DEFAULT ''"));
+      }
+      sqlite3_finalize(info);
+    }
+    Exec(db, "CREATE TABLE previous (" + create + ")");
+    Exec(db, "INSERT INTO previous (rowid," + columns + ") SELECT rowid," + columns + " FROM tbordem");
+    Exec(db, "DROP TABLE tbordem");
+    Exec(db, "ALTER TABLE previous RENAME TO tbordem");
+    Exec(db, "CREATE UNIQUE INDEX tbordem_pk ON tbordem (COMANDA)");
+    Exec(db, "DELETE FROM _meta WHERE key = 'text_order'");
+    Exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  sqlite3_close(db);
+  // A new file: this version opens it as a file it has never seen.
+  fs::rename(copy, file);
 }
 
 namespace {

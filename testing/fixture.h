@@ -132,6 +132,14 @@ inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
 
+// The service orders of the data folder rewritten as the previous version
+// of the program stored them: its fee totals (TOTTAXA, TOTTAXAM: the total
+// the window showed less the band values and the insurance, 0 without
+// insurance, fee or percentage, so a package order's hold its package), no
+// basis field, texts in byte order, the file never opened by this version.
+// The file is replaced (no table object may have it open).
+void StoreOrdersAsThePreviousVersion();
+
 // The rows of the invoice, account and slip reports in the same period (on
 // top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,
 // 2 ALUGUEL and 3 COMBUSTIVEL they use; see fixture.cpp for every value):

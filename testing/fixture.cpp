@@ -493,6 +493,50 @@ void SeedReportRows() {
   salaried.driverInsurance = "3,00";
   AddBilledOrder({"0000000008", "25/03/2026", alfa, "DIEGO SALARIO FIXO", "FATURADO", salaried});
 
+  // June: one driver each, for the driver closing.
+  auto driver = [](const char* cod, const char* nome, const char* valor) {
+    AddRow("tbmotociclista", {{"COD", cod}, {"NOME", nome}, {"SITUACAO", "ATIVO"}, {"VALOR", valor},
+                              {"DATA", "02/01/2026"}});
+  };
+  driver("000007", "EDUARDO PACOTE ZERO", "10,00");
+  driver("000008", "FABIO REAJUSTE", "12,00");
+  driver("000009", "GILBERTO CENTAVOS", "13,33");
+  driver("000010", "HUGO PACOTE SEGURO", "10,00");
+  // A driver package of 0,00 with a fee of 2,00: three hours not paid by the hour.
+  tq::issuing::OrderInputs zero = Job("000001", "20,00", "000007", "  :  ", "08:00", "11:00");
+  zero.startChecked = true;
+  zero.driverPackage = true;
+  zero.driverValue = "0,00";
+  zero.driverFee = "2,00";
+  AddBilledOrder({"0000000009", "10/06/2026", alfa, "EDUARDO PACOTE ZERO", "FATURADO", zero});
+  // Four hours at 12,00, the driver's rate raised to 18,00 afterwards.
+  tq::issuing::OrderInputs raised = Job("000002", "15,50", "000008", "  :  ", "08:00", "12:00");
+  raised.startChecked = true;
+  AddBilledOrder({"0000000010", "11/06/2026", beta, "FABIO REAJUSTE", "À VISTA", raised});
+  {
+    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    drivers.SetIndexFieldNames("COD");
+    drivers.Open();
+    drivers.FindKey({"000008"});
+    drivers.Edit();
+    drivers.FieldByName("VALOR").SetAsString("18,00");
+    drivers.Post();
+    drivers.Close();
+  }
+  // Two orders of one day at 13,33 from 17:59 to 18:01: the two-hour
+  // minimum, one minute normal and 119 at 50 %, 39,88 each.
+  tq::issuing::OrderInputs cents = Job("000001", "20,00", "000009", "  :  ", "17:59", "18:01");
+  cents.startChecked = true;
+  AddBilledOrder({"0000000011", "12/06/2026", alfa, "GILBERTO CENTAVOS", "À VISTA", cents});
+  AddBilledOrder({"0000000012", "12/06/2026", alfa, "GILBERTO CENTAVOS", "À VISTA", cents});
+  // A driver package of 30,00 with insurance of 1,00 and no fee.
+  tq::issuing::OrderInputs insured = Job("000002", "15,50", "000010", "  :  ", "08:00", "10:00");
+  insured.startChecked = true;
+  insured.driverPackage = true;
+  insured.driverValue = "30,00";
+  insured.driverInsurance = "1,00";
+  AddBilledOrder({"0000000013", "15/06/2026", beta, "HUGO PACOTE SEGURO", "FATURADO", insured});
+
   auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
                     const char* despesa, const char* valor, const char* data) {
     AddRow("tbentrdesp", {{"NUMDESP", num}, {"CODMOT", codmot}, {"MOTOBOY", motoboy}, {"CODDESP", coddesp},

@@ -561,6 +561,7 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
     }
     return found;
   };
+  ASSERT_EQ(tq::testing::FieldOf("tbmotociclista", "COD", "000008", "VALOR"), "18") << "FABIO's rate raised since";
   auto everyTotal = [&] {
     // Each order as stored reads back to these totals, as the order window shows them.
     for (const auto& [comanda, t] : orders) {

@@ -280,6 +280,15 @@ QStringList TTramelquin0031_0::ShownValues() const {
   return values;
 }
 
+bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
+  for (int r = 0; r < DBGrid1->RowCount(); ++r) {
+    if (DBGrid1->Value(r, "CONT") != chosenItem) continue;
+    for (const char* field : {"CODDESP", "DESPESA", "VALOR"})
+      if (DBGrid1->Value(r, field) != item.FieldByName(field).AsString()) return false;
+  }
+  return true;
+}
+
 void TTramelquin0031_0::ShowChosenItem(int row) {
   if (!Query1.Active()) return;
   chosenItem = DBGrid1->Value(row, "CONT");
@@ -372,6 +381,16 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   t.Open();
   if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
     ReloadItems();
+    return;
+  }
+  // Read under the lock: an item another station changed since the grid
+  // showed it is shown as stored now, and not written over.
+  if (!ShowsItemAsStored(t)) {
+    t.Close();
+    ShowAttention(U(kMsgRecordChangedMeanwhile));
+    ReloadItems();
+    for (int r = 0; r < DBGrid1->RowCount(); ++r)
+      if (DBGrid1->Value(r, "CONT") == chosenItem) ShowChosenItem(r);
     return;
   }
   SetField(t, "CODDESP", Edcoddesp->text());

@@ -87,6 +87,8 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
  private:
   void SetItemButtons(bool enabled);
   bool ItemInputsFilled();
+  // The chosen item's row, read under its lock, is as the grid shows it.
+  bool ShowsItemAsStored(tq::data::Table& item) const;
   // Deletes every item of the entry on view, in one transaction; false (with
   // the message shown, nothing deleted) when another station holds an item.
   bool DeleteEntryItems();

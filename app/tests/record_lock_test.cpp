@@ -347,32 +347,31 @@ const std::vector<ChangedMeanwhile>& ChangesMeanwhile() {
   return list;
 }
 
-class ChangedMeanwhileTest : public tq::testing::SeededProgramSuite {
- protected:
-  // The other station: changes the field of the case's row, or deletes it.
-  static std::string OtherStation(const ChangedMeanwhile& c, bool remove = false) {
-    std::vector<std::string> args = {c.table, c.keyField, c.key};
-    if (remove) {
-      args.push_back("delete");
-    } else {
-      args.insert(args.end(), {"set", c.field, c.value});
-    }
-    ChildProcess station(TQ_ROW_CHANGER, args);
-    const std::string said = station.ReadLine().value_or("<none>");
-    station.Wait();
-    return said;
+// The other station: changes the field of the case's row, or deletes it.
+std::string OtherStation(const ChangedMeanwhile& c, bool remove = false) {
+  std::vector<std::string> args = {c.table, c.keyField, c.key};
+  if (remove) {
+    args.push_back("delete");
+  } else {
+    args.insert(args.end(), {"set", c.field, c.value});
   }
+  ChildProcess station(TQ_ROW_CHANGER, args);
+  const std::string said = station.ReadLine().value_or("<none>");
+  station.Wait();
+  return said;
+}
 
-  static void Alterar(QWidget* w, const ChangedMeanwhile& c) {
-    Click(w, c.alterar);
-    PassGate();
-    QApplication::setActiveWindow(w);
-  }
+void Alterar(QWidget* w, const ChangedMeanwhile& c) {
+  Click(w, c.alterar);
+  PassGate();
+  QApplication::setActiveWindow(w);
+}
 
-  static std::string Trace(const ChangedMeanwhile& c) {
-    return std::string(c.window) + " " + c.record + ": " + c.field + " changed at another station";
-  }
-};
+std::string Trace(const ChangedMeanwhile& c) {
+  return std::string(c.window) + " " + c.record + ": " + c.field + " changed at another station";
+}
+
+class ChangedMeanwhileTest : public tq::testing::SeededProgramSuite {};
 
 TEST_F(ChangedMeanwhileTest, EveryRecordWindowHasARow) {
   ProgramRun probe(*seeded_);
@@ -383,70 +382,81 @@ TEST_F(ChangedMeanwhileTest, EveryRecordWindowHasARow) {
       EXPECT_TRUE(covered.count(w->objectName().toStdString())) << w->objectName().toStdString();
 }
 
+// One row each (a refused assertion ends its row only).
+void AlterarAfterAChangeMeanwhile(const SeededData& seeded, const ChangedMeanwhile& c) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  c.show(run, w);
+  ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the window shows the value before the change";
+  ASSERT_EQ(OtherStation(c), "done");
+  const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
+
+  run.Boxes().Clear();
+  Alterar(w, c);
+  ASSERT_TRUE(form->HoldsRecordLock());
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+  EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "Alterar shows the row as stored";
+
+  c.edit(run, w);
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts().size(), 1u) << "Gravar said " << LastBox(run);
+  EXPECT_FALSE(form->HoldsRecordLock()) << "stored";
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
+  if (c.editedField) EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
+}
+
+void AlterarOfAHeldRecord(const SeededData& seeded, const ChangedMeanwhile& c) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  c.show(run, w);
+  // Another station holds the row: Alterar says so and takes nothing.
+  ChildProcess holder(TQ_LOCK_HOLDER, {c.table, c.keyField, c.key, "hold"});
+  ASSERT_EQ(holder.ReadLine().value_or("<none>"), "held");
+  run.Boxes().Clear();
+  Alterar(w, c);
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgLocked)});
+  EXPECT_FALSE(form->HoldsRecordLock());
+  EXPECT_FALSE(form->IsEditing());
+  holder.WriteLine("");
+  holder.Wait();
+  // Free again and unchanged: Alterar takes it without a word.
+  run.Boxes().Clear();
+  Alterar(w, c);
+  EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+  EXPECT_TRUE(form->HoldsRecordLock());
+  EXPECT_TRUE(form->IsEditing());
+}
+
+void AlterarOfADeletedRecord(const SeededData& seeded, const ChangedMeanwhile& c) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  c.show(run, w);
+  ASSERT_EQ(OtherStation(c, true), "done");
+  run.Boxes().Clear();
+  Alterar(w, c);
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(c.goneMessage)});
+  EXPECT_FALSE(form->HoldsRecordLock());
+  EXPECT_FALSE(form->IsEditing());
+}
+
 TEST_F(ChangedMeanwhileTest, AlterarShowsTheStoredRowAndGravarKeepsTheOtherStationsChange) {
   for (const ChangedMeanwhile& c : ChangesMeanwhile()) {
     SCOPED_TRACE(Trace(c));
-    ProgramRun run(*seeded_);
-    QWidget* w = run.Show(c.window);
-    auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-    ASSERT_NE(form, nullptr);
-    c.show(run, w);
-    ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the window shows the value before the change";
-    ASSERT_EQ(OtherStation(c), "done");
-    const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
-
-    run.Boxes().Clear();
-    Alterar(w, c);
-    ASSERT_TRUE(form->HoldsRecordLock());
-    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
-    EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "Alterar shows the row as stored";
-
-    c.edit(run, w);
-    Click(w, "Btn_Gravar");
-    EXPECT_EQ(run.Boxes().texts().size(), 1u) << "Gravar said " << LastBox(run);
-    EXPECT_FALSE(form->HoldsRecordLock()) << "stored";
-    EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
-    if (c.editedField) EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
+    AlterarAfterAChangeMeanwhile(*seeded_, c);
   }
 }
 
 TEST_F(ChangedMeanwhileTest, ARecordHeldOrDeletedAtAnotherStationKeepsItsMessage) {
   for (const ChangedMeanwhile& c : ChangesMeanwhile()) {
     SCOPED_TRACE(Trace(c));
-    {
-      ProgramRun run(*seeded_);
-      QWidget* w = run.Show(c.window);
-      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-      c.show(run, w);
-      // Another station holds the row: Alterar says so and takes nothing.
-      ChildProcess holder(TQ_LOCK_HOLDER, {c.table, c.keyField, c.key, "hold"});
-      ASSERT_EQ(holder.ReadLine().value_or("<none>"), "held");
-      run.Boxes().Clear();
-      Alterar(w, c);
-      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgLocked)});
-      EXPECT_FALSE(form->HoldsRecordLock());
-      EXPECT_FALSE(form->IsEditing());
-      holder.WriteLine("");
-      holder.Wait();
-      // Free again and unchanged: Alterar takes it without a word.
-      run.Boxes().Clear();
-      Alterar(w, c);
-      EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
-      EXPECT_TRUE(form->HoldsRecordLock());
-      EXPECT_TRUE(form->IsEditing());
-    }
-    {
-      ProgramRun run(*seeded_);
-      QWidget* w = run.Show(c.window);
-      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-      c.show(run, w);
-      ASSERT_EQ(OtherStation(c, true), "done");
-      run.Boxes().Clear();
-      Alterar(w, c);
-      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(c.goneMessage)});
-      EXPECT_FALSE(form->HoldsRecordLock());
-      EXPECT_FALSE(form->IsEditing());
-    }
+    AlterarOfAHeldRecord(*seeded_, c);
+    AlterarOfADeletedRecord(*seeded_, c);
   }
 }
 

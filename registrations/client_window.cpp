@@ -221,13 +221,28 @@ void TTramelquin0011_0::Ed_CnpjExit() {
     const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), "CNPJ");
     tq::data::Table& t = *own;
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
-    // The client on view's own number: nothing to load (what was typed stays).
-    if (!t.IsEmpty() && FieldText(t, "CNPJ") == T && FieldText(t, "CODCLI") == Ed_Codcli->text()) return;
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
+      // The client being changed (locked by Alterar) finds itself among the
+      // clients of that number.
+      const std::string onView = KeyText();
+      const bool itself = HoldsLockOn(onView) && [&] {
+        const auto first = t.GetBookmark();
+        for (; !t.Eof() && FieldText(t, "CNPJ") == T; t.Next())
+          if (t.FieldByName("CODCLI").AsString() == onView) return true;
+        t.GotoBookmark(first);
+        return false;
+      }();
+      // Its own number: nothing to say or load, what was typed stays (the
+      // lock keeps the row as Alterar showed it).
+      if (itself) return;
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
+      // Another client is shown for viewing: changing it goes through
+      // Alterar, which locks it and reads it again.
+      ReleaseRecordLock();
+      PendingOperation.clear();
+      SetMode(Mode::None);
+      SetBrowseState();
       LoadRecord(t);
-      SetMode(Mode::Changing);  // Gravar now changes this client
-      Ed_Inscest->setFocus();
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/window_preparations.h"
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
@@ -32,16 +33,6 @@ namespace tq::app::test {
 namespace {
 
 using namespace tq::testing;
-
-void Click(QWidget* window, const char* button) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
-  QApplication::processEvents();
-}
-
-void Check(QWidget* window, const char* box) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(box))) b->setChecked(true);
-  QApplication::processEvents();
-}
 
 std::string Joined(const std::vector<QString>& texts) {
   std::string s;
@@ -128,14 +119,10 @@ QWidget* MaskedInput(QWidget* focus) {
   return nullptr;
 }
 
-// How a window is put where the program focuses (or fills) an edit.
-struct Preparation {
-  std::string window;
-  std::string way;  // "Novo", "Limpar", "aberta", or a load
-  std::function<void(ProgramRun&, QWidget*)> prepare;
-};
-
-std::vector<Preparation> AllPreparations(const SeededData& seeded) {
+// Every way a window is put where the program focuses (or fills) an edit:
+// each window shown ("aberta"), each record window's Novo and Limpar, and
+// the loads listed.
+std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
   std::vector<Preparation> all;
   {
     ProgramRun probe(seeded);
@@ -170,7 +157,7 @@ std::vector<Preparation> AllPreparations(const SeededData& seeded) {
 }
 
 std::string RowName(const Preparation& p, const QWidget* input) {
-  return p.window + " (" + p.way + ") " + input->objectName().toStdString();
+  return p.window + " (" + p.variant + ") " + input->objectName().toStdString();
 }
 
 class TypingPlaceTest : public SeededProgramSuite {};
@@ -179,7 +166,7 @@ class TypingPlaceTest : public SeededProgramSuite {};
 // typed at once is that value, whatever the window put into it meanwhile.
 TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatValue) {
   std::set<std::string> rows;
-  for (const Preparation& p : AllPreparations(*seeded_)) {
+  for (const Preparation& p : FocusingPreparations(*seeded_)) {
     ProgramRun run(*seeded_);
     QWidget* w = run.Show(p.window);
     ASSERT_NE(w, nullptr) << p.window;
@@ -204,7 +191,7 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
 // once replaces it.
 TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue) {
   std::set<std::string> rows;
-  for (const Preparation& p : AllPreparations(*seeded_)) {
+  for (const Preparation& p : FocusingPreparations(*seeded_)) {
     std::vector<QString> inputs;
     {
       ProgramRun probe(*seeded_);

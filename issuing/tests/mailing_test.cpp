@@ -351,12 +351,16 @@ TEST_F(MailingTest, GridCellEditorsTakeTheirFieldsLengthAndPostQuietly) {
   TakeBoxes();
   tq::forms::DatasetGrid* grid = mailing->DBGrid1;
   ASSERT_EQ(grid->RowCount(), 1);
-  QStringList warnings;
-  static QStringList* sink = nullptr;
-  sink = &warnings;
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    if (type != QtDebugMsg && type != QtInfoMsg && sink) sink->push_back(m);
-  });
+  // Qt's warnings while the cells are typed over and posted (the handler put
+  // back however the test ends).
+  static QStringList warnings;
+  warnings.clear();
+  struct Catch {
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type != QtDebugMsg && type != QtInfoMsg) warnings.push_back(m);
+    });
+    ~Catch() { qInstallMessageHandler(previous); }
+  } caught;
   struct Cell {
     int column;
     const char* field;
@@ -384,13 +388,11 @@ TEST_F(MailingTest, GridCellEditorsTakeTheirFieldsLengthAndPostQuietly) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(TakeBoxes().empty());
-    const auto rows = tq::testing::Rows("tbmaladireta", "Nome");
+    const auto rows = Selection();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at(c.field), shown.toStdString()) << "stored as the editor showed it";
     EXPECT_EQ(grid->Value(0, c.field), shown.toStdString()) << "the grid read again";
   }
-  qInstallMessageHandler(previous);
-  sink = nullptr;
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join(" | ").toStdString();
 }
 
@@ -428,7 +430,7 @@ TEST_F(MailingTest, AnAdditionRefusedNamesTheEmptyInputs) {
     mailing->Btn_GravarC->click();
     EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.message});
     EXPECT_EQ(mailing->focusWidget(), c.focus);
-    EXPECT_TRUE(tq::testing::Rows("tbmaladireta", "Nome").empty());
+    EXPECT_TRUE(Selection().empty());
   }
 }
 

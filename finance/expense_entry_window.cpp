@@ -119,7 +119,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Edvalor->setAlignment(Qt::AlignRight);
   InstallMoneyEdit(Edvalor);
   Eddata = MakeMaskEdit(items, "Eddata", "!99/99/9999;1;");
-  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  InstallDateCheck(Eddata, DateCheckVariant::Basic);
   Btn_IncDesp = Button(items, "Btn_IncDesp", "I&ncluir", "Inclusão de despesas");
   Btn_AltDesp = Button(items, "Btn_AltDesp", "&Alterar", "Alteração de despesas");
   Btn_ExcDesp = Button(items, "Btn_ExcDesp", "&Excluir", "Exclusão de despesas");

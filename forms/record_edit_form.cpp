@@ -210,7 +210,9 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     } else {
       tq::ui::SetControlText(b.control, text);
     }
+    tq::ui::AcceptInput(b.control);
   }
+  tq::ui::RecordLoaded(this);
 }
 
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
@@ -236,6 +238,7 @@ void RecordEditForm::ClearForm() {
   mode_ = Mode::None;
   PendingOperation.clear();
   guardGranted_ = false;
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 std::string RecordEditForm::KeyText() const {

@@ -276,6 +276,7 @@ void ReportWindow::ClearReportWindow() {
   table_.Close();
   query1_.Close();
   if (*desc_.firstInput) Focus(desc_.firstInput);
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void ReportWindow::Btn_LimparClick() { ClearReportWindow(); }

@@ -1,15 +1,24 @@
 // Every action acts on what the window shows. Over every window of the
 // program, every input with an exit check and every button that acts on the
-// typed input: typing and pressing the button at once ends as typing, Tab
-// and pressing the button does (the same messages, stored rows, window and
-// document), and a value the check refuses stops the action.
+// typed input, whatever the user does between typing and acting (another
+// window made active and back, a real message box, a second press, a paste
+// from the context menu, a drop): the action ends as typing, Tab and acting
+// does (the same messages, stored rows, window and document), or does
+// nothing until the user acts again; a value the check refuses is never
+// acted on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -19,6 +28,7 @@
 #include <vector>
 
 #include "testing/program_run.h"
+#include "forms/dataset_grid.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
@@ -82,6 +92,18 @@ const std::vector<Preparation>& Preparations() {
          run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
          Click(w, "Btn_Novo");
        }},
+      // An open instalment of client 1 chosen: Confirmar settles it.
+      {"TTramelquin0053_0", "parcela escolhida",
+       [](ProgramRun&, QWidget* w) {
+         auto* code = w->findChild<QLineEdit*>(QStringLiteral("Edcodcli"));
+         ProgramRun::Type(code, QStringLiteral("1"));
+         ProgramRun::Tab(code);
+         if (auto* grid = w->findChild<tq::forms::DatasetGrid*>()) {
+           grid->SelectRow(0);
+           QTest::keyClick(grid, Qt::Key_Home);
+         }
+         QApplication::processEvents();
+       }},
   };
   return list;
 }
@@ -116,6 +138,80 @@ Values ValuesFor(QWidget* input) {
   // registered (and active) in each table; 999999 in none.
   return {"1", "999999"};
 }
+
+// How the value reaches the input.
+enum class Route { Keys, ContextMenuPaste, Drop };
+
+// A plain edit (no mask) takes a paste and a drop as it takes keys.
+bool TakesPaste(QWidget* input) {
+  return qobject_cast<QLineEdit*>(input) && !qobject_cast<tq::ui::MaskEdit*>(input);
+}
+
+void PasteFromContextMenu(QLineEdit* edit, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(edit, &event);
+  QApplication::processEvents();
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    for (QAction* a : menu->actions())
+      if (a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) a->trigger();
+    menu->close();
+  }
+  QApplication::processEvents();
+}
+
+void DropText(QLineEdit* edit, const QString& text) {
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  QMimeData data;
+  data.setText(text);
+  const QPoint at(2, 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &drop);
+  QApplication::processEvents();
+}
+
+void Give(QWidget* input, const QString& text, Route route) {
+  switch (route) {
+    case Route::Keys: ProgramRun::Type(input, text); return;
+    case Route::ContextMenuPaste: PasteFromContextMenu(static_cast<QLineEdit*>(input), text); return;
+    case Route::Drop: DropText(static_cast<QLineEdit*>(input), text); return;
+  }
+}
+
+// The main window made active, then the window under test again.
+void SwitchAwayAndBack(ProgramRun& run, QWidget* w) {
+  QWidget* main = run.Window("TTramelquin000_0");
+  if (main) {
+    main->show();
+    QApplication::setActiveWindow(main);
+    QApplication::processEvents();
+  }
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+}
+
+// What the user does between giving the value and acting.
+struct Pattern {
+  const char* name;
+  Route route = Route::Keys;
+  bool switchWindows = false;
+  bool realBoxes = false;
+};
+
+const Pattern kPatterns[] = {
+    {"typed and acted on at once"},
+    {"another window made active and back", Route::Keys, true},
+    {"real message boxes", Route::Keys, false, true},
+    {"pasted from the context menu", Route::ContextMenuPaste},
+    {"dropped", Route::Drop},
+};
 
 std::string Name(const Preparation& p, const QString& input, const QString& action) {
   return p.window + " (" + p.variant + ") " + input.toStdString() + " -> " + action.toStdString();
@@ -159,8 +255,28 @@ class TypedInputTest : public tq::testing::SeededProgramSuite {
     return run.Take(w);
   }
 
+  // The value given by the pattern's route, then the pattern's steps and
+  // `presses` presses of the action (no presses: Tab instead, the reference).
+  static Outcome RunPattern(const Preparation& p, const QString& input, const QString& action, const QString& value,
+                            const Pattern& pattern, int presses) {
+    return Run(p, [&](ProgramRun& run, QWidget* w) {
+      QWidget* c = w->findChild<QWidget*>(input);
+      if (pattern.realBoxes) run.Boxes().ShowForReal();
+      Give(c, value, pattern.route);
+      if (pattern.switchWindows) SwitchAwayAndBack(run, w);
+      for (int i = 0; i < presses; ++i) Click(w, action.toLatin1().constData());
+    });
+  }
+  static Outcome RunTabFirst(const Preparation& p, const QString& input, const QString& action, const QString& value,
+                             int presses) {
+    return Run(p, [&](ProgramRun&, QWidget* w) {
+      QWidget* c = w->findChild<QWidget*>(input);
+      ProgramRun::Type(c, value);
+      ProgramRun::Tab(c);
+      for (int i = 0; i < presses; ++i) Click(w, action.toLatin1().constData());
+    });
+  }
 };
-
 
 // An input a record window fills itself: never typed into.
 bool FilledBySystem(QWidget* window, QWidget* input) {
@@ -175,6 +291,8 @@ bool FilledBySystem(QWidget* window, QWidget* input) {
 // the buttons that act then.
 struct Reach {
   std::vector<QString> inputs, actions;
+  std::set<QString> pastable;
+  std::map<QString, Values> values;
 };
 
 Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allInputs) {
@@ -185,31 +303,38 @@ Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allIn
     if (HasExitCheck(c) && !FilledBySystem(w, c)) allInputs.insert(Key(p, c->objectName()));
   p.prepare(run, w);
   for (QWidget* c : w->findChildren<QWidget*>())
-    if (HasExitCheck(c) && c->isVisible() && c->isEnabled()) r.inputs.push_back(c->objectName());
+    if (HasExitCheck(c) && c->isVisible() && c->isEnabled()) {
+      r.inputs.push_back(c->objectName());
+      r.values[c->objectName()] = ValuesFor(c);
+      if (TakesPaste(c)) r.pastable.insert(c->objectName());
+    }
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
     if (CommitsTypedInput(b) && b->isVisible() && b->isEnabled()) r.actions.push_back(b->objectName());
   return r;
 }
 
-TEST_F(TypedInputTest, TypingAndActingAtOnceEndsAsTypingTabAndActing) {
+TEST_F(TypedInputTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypingTabAndActing) {
   std::set<QString> allInputs, reached;
   for (const Preparation& p : AllPreparations()) {
     const Reach reach = ReachOf(p, *seeded_, allInputs);
     for (const QString& input : reach.inputs) {
       reached.insert(Key(p, input));
       for (const QString& action : reach.actions) {
-        SCOPED_TRACE(Name(p, input, action));
-        auto typeAnd = [&](bool tab) {
-          return [&, tab](ProgramRun& run, QWidget* w) {
-            QWidget* c = w->findChild<QWidget*>(input);
-            ProgramRun::Type(c, ValuesFor(c).valid);
-            if (tab) ProgramRun::Tab(c);
-            Click(w, action.toLatin1().constData());
-          };
-        };
-        const Outcome atOnce = Run(p, typeAnd(false));
-        const Outcome tabFirst = Run(p, typeAnd(true));
-        EXPECT_TRUE(atOnce == tabFirst) << Difference(atOnce, tabFirst);
+        const QString value = reach.values.at(input).valid;
+        const Outcome tabFirst = RunTabFirst(p, input, action, value, 1);
+        std::unique_ptr<Outcome> leftOnly;  // typed and left, no action: made when needed
+        for (const Pattern& pattern : kPatterns) {
+          if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
+          SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
+          const Outcome once = RunPattern(p, input, action, value, pattern, 1);
+          if (once == tabFirst) continue;
+          // The check loaded a record or moved the focus: nothing done yet;
+          // acting again ends as Tab and acting.
+          if (!leftOnly) leftOnly = std::make_unique<Outcome>(RunTabFirst(p, input, action, value, 0));
+          EXPECT_TRUE(once == *leftOnly) << "acted on another value:\n" << Difference(once, tabFirst);
+          const Outcome twice = RunPattern(p, input, action, value, pattern, 2);
+          EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
+        }
       }
     }
   }
@@ -224,7 +349,7 @@ TEST_F(TypedInputTest, TypingAndActingAtOnceEndsAsTypingTabAndActing) {
   }();
 }
 
-TEST_F(TypedInputTest, AValueTheCheckRefusesStopsTheAction) {
+TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionIsPressed) {
   std::set<QString> allInputs;
   int refusals = 0;
   for (const Preparation& p : AllPreparations()) {
@@ -242,18 +367,21 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesStopsTheAction) {
       });
       if (refused.isEmpty() || leftOnly.boxes.empty()) continue;  // no value this check refuses here
       for (const QString& action : reach.actions) {
-        SCOPED_TRACE(Name(p, input, action));
-        // Typed and acted on at once: the same message, and nothing else done.
-        const Outcome atOnce = Run(p, [&](ProgramRun&, QWidget* w) {
-          QWidget* c = w->findChild<QWidget*>(input);
-          ProgramRun::Type(c, refused);
-          Click(w, action.toLatin1().constData());
-        });
-        EXPECT_EQ(atOnce.boxes, leftOnly.boxes);
-        EXPECT_TRUE(atOnce.tables == leftOnly.tables) << "a row changed";
-        EXPECT_EQ(atOnce.onView, leftOnly.onView);
-        EXPECT_EQ(atOnce.document, leftOnly.document);
-        ++refusals;
+        // Left with Tab (refused there), then pressed three times.
+        const Outcome tabFirst = RunTabFirst(p, input, action, refused, 3);
+        for (const Pattern& pattern : kPatterns) {
+          if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
+          SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
+          // Given and pressed three times: the first press says why; the
+          // rows stored and the document are those of Tab first.
+          const Outcome pressed = RunPattern(p, input, action, refused, pattern, 3);
+          ASSERT_FALSE(pressed.boxes.empty());
+          EXPECT_EQ(pressed.boxes.front(), leftOnly.boxes.front());
+          EXPECT_TRUE(pressed.tables == tabFirst.tables) << "other rows stored:\n" << Difference(pressed, tabFirst);
+          EXPECT_EQ(pressed.onView, tabFirst.onView);
+          EXPECT_EQ(pressed.document, tabFirst.document);
+          ++refusals;
+        }
       }
     }
   }

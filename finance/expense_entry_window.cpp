@@ -302,7 +302,7 @@ bool TTramelquin0031_0::ItemInputsFilled() {
 }
 
 void TTramelquin0031_0::Btn_IncDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   tq::data::Table& t = Data().TBEntrDesp;
   // The first item of a new entry takes its number, unless another station
   // stored items under it meanwhile: then the next free number is proposed.
@@ -338,7 +338,7 @@ void TTramelquin0031_0::Btn_IncDespClick() {
 }
 
 void TTramelquin0031_0::Btn_AltDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   if (chosenItem.empty()) {
     ShowAttention(U(kMsgChooseItemToChange));
     Edcoddesp->setFocus();

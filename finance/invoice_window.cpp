@@ -361,6 +361,7 @@ void TTramelquin0051_0::Btn_AlterarClick() {
 }
 
 void TTramelquin0051_0::Btn_GravarClick() {
+  if (!StoredValuesPass()) return;
   ValidateRecord();
   if (!acceptFlag()) return;
   const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),

@@ -322,10 +322,14 @@ void RecordEditForm::ValidateRecord() {
       refuse(desc_.requiredMessage);
       return;
     }
-  // The inputs' own checks (a plate neither blank nor complete).
-  for (QWidget* w : DataInputs())
-    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
+}
+
+bool RecordEditForm::StoredValuesPass() {
+  // However a value got into its input, it is stored only as its check takes it.
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return false;
+  return true;
 }
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
@@ -513,6 +517,7 @@ void RecordEditForm::GuardClosed() {
 }
 
 void RecordEditForm::Btn_GravarClick() {
+  if (!StoredValuesPass()) return;
   ValidateRecord();
   if (!accept_) return;
   if (desc_.singleRow) {

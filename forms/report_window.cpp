@@ -241,14 +241,18 @@ void ReportWindow::BuildControls() {
 
 // ---------------------------------------------------------------- handlers
 
-void ReportWindow::FormShow() { FormRefresh(); }
+void ReportWindow::FormShow() {
+  // The period starts as today when the window opens; a period typed stays
+  // when the user comes back from another window.
+  const QString today = tq::ui::TodayText();
+  Eddata1->SetText(today);
+  Eddata2->SetText(today);
+  FormRefresh();
+}
 
 void ReportWindow::FormActivate() {
   refresh_.InstallAsActivationHandler();
-  const QString today = tq::ui::TodayText();
-  if (Lbdata) Lbdata->setText(today);
-  Eddata1->SetText(today);
-  Eddata2->SetText(today);
+  if (Lbdata) Lbdata->setText(tq::ui::TodayText());
 }
 
 void ReportWindow::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }

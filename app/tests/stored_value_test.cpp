@@ -42,7 +42,7 @@ void PassGate() {
 QString RefusedValue(QWidget* input) {
   const QString name = input->objectName();
   if (name == QLatin1String("Ed_CodB")) return QStringLiteral("999");
-  if (name == QLatin1String("Edplac")) return QStringLiteral("AB");
+  if (name.contains(QLatin1String("plac"), Qt::CaseInsensitive)) return QStringLiteral("AB");
   if (auto* mask = qobject_cast<tq::ui::MaskEdit*>(input)) {
     const QString m = mask->editMask();
     if (m.contains(QLatin1String("99/99/9999"))) return QStringLiteral("13/12/1503");

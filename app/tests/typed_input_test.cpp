@@ -143,8 +143,10 @@ Values ValuesFor(QWidget* input) {
 enum class Route { Keys, ContextMenuPaste, Drop };
 
 // A plain edit (no mask) takes a paste and a drop as it takes keys.
+// (The money edits' own routes are the money input table's.)
 bool TakesPaste(QWidget* input) {
-  return qobject_cast<QLineEdit*>(input) && !qobject_cast<tq::ui::MaskEdit*>(input);
+  return qobject_cast<QLineEdit*>(input) && !qobject_cast<tq::ui::MaskEdit*>(input) &&
+         !input->property(tq::forms::kMoneyEditProperty).toBool();
 }
 
 void PasteFromContextMenu(QLineEdit* edit, const QString& text) {
@@ -185,14 +187,13 @@ void Give(QWidget* input, const QString& text, Route route) {
   }
 }
 
-// The main window made active, then the window under test again.
-void SwitchAwayAndBack(ProgramRun& run, QWidget* w) {
-  QWidget* main = run.Window("TTramelquin000_0");
-  if (main) {
-    main->show();
-    QApplication::setActiveWindow(main);
-    QApplication::processEvents();
-  }
+// Another window made active (a window of another program), then the window
+// under test again.
+void SwitchAwayAndBack(ProgramRun&, QWidget* w) {
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
   QApplication::setActiveWindow(w);
   QApplication::processEvents();
 }

@@ -137,6 +137,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Edcodmot->setFixedWidth(80);
   Edcoddesp->setFixedWidth(80);
   Edvalor->setFixedWidth(90);
+  FitWidthTo(Edvalor, WidestMoneyText());
   Eddata->setFixedWidth(100);
   Edtotentr->setFixedWidth(110);
 

@@ -173,8 +173,9 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   auto* invoice = new QGroupBox(QStringLiteral("Dados da Duplicata/Fatura :"), this);
   Edmat = MakeEdit(invoice, "Edmat", 10);
   Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), invoice);
-  Edvalor->SetMaxLength(8);
+  Edvalor->SetMaxLength(kMoneyEditLength);
   Edvalor->setAlignment(Qt::AlignRight);
+  FitWidthTo(Edvalor, WidestMoneyText());
   InstallMoneyEdit(Edvalor);
   Edqtd = new tq::ui::Edit(QStringLiteral("Edqtd"), invoice);
   Edqtd->SetMaxLength(2);

@@ -62,9 +62,10 @@ tq::ui::Edit* KeyEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 tq::ui::Edit* MoneyEdit(QWidget* parent, const char* name) {
-  auto* e = KeyEdit(parent, name, 6);
+  auto* e = KeyEdit(parent, name, kMoneyEditLength);
   e->setAlignment(Qt::AlignRight);
   e->setFixedWidth(80);
+  FitWidthTo(e, WidestMoneyText());
   InstallMoneyKeys(e);
   return e;
 }

@@ -105,9 +105,12 @@ TableDef Receipts() {
 }
 
 // The mailing selection: one row per client code, read by name or by code.
+// A work table of the running program (tq::core::WorkTableDatabaseName()):
+// each station has its own.
 TableDef MailingSelection() {
   TableDef t;
   t.name = "tbmaladireta";
+  t.scratch = true;
   t.fields = {Text("Codigo", 6),  Text("Nome", 80), Text("Endereco", 60), Text("Bairro", 30),
               Text("Cidade", 30), Text("Uf", 2),    Text("Cep", 9)};
   t.indexes = {Primary({"Codigo"}), Index("NOME", {"Nome"})};

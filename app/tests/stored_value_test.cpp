@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/window_preparations.h"
 #include "testing/program_run.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
@@ -23,20 +24,6 @@ namespace tq::app::test {
 namespace {
 
 using namespace tq::testing;
-
-void Click(QWidget* window, const char* button) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
-  QApplication::processEvents();
-}
-
-void PassGate() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
-    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
-    password->setText(QString::fromLatin1(tq::testing::kFixtureParametersPassword));
-    Click(w, "Btn_Confirmar");
-  }
-}
 
 // A value the input's check refuses, written as the control shows it.
 QString RefusedValue(QWidget* input) {

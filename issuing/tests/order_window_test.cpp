@@ -809,12 +809,50 @@ TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
   SetMoney(order->Edporcm, "", order->Edtaxam);
   EXPECT_EQ(order->Edporcm->text(), "0,00");
 
-  // A second comma cannot be typed.
+  // A second comma cannot be typed: it is refused with a message.
   order->Edseguro->setText("1,5");
   order->Edseguro->setFocus();
   order->Edseguro->end(false);  // entering selected the text; type after it
+  TakeBoxes();
   TypeKey(order->Edseguro, Qt::Key_Comma, ",");
   EXPECT_EQ(order->Edseguro->text(), "1,5");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMoneyRefused).arg(",")});
+}
+
+// Every money edit of the order takes an amount typed key by key as wide as
+// a money edit takes, and Gravar stores it as typed.
+TEST_F(OrderWindowTest, EveryMoneyEditStoresTheAmountTypedWhole) {
+  order->Btn_Novo->click();
+  Fill("000002", "000001", "08:00", "09:00");
+  order->Rbvalor->setChecked(true);
+  order->Rbvalmot->setChecked(true);
+  struct Typed {
+    QLineEdit* edit;
+    const char* text;
+    const char* field;
+    const char* stored;
+  };
+  const Typed typed[] = {{order->Edvalor, "1234,56", "VALOR", "1234,56"},
+                         {order->Edseguro, "123456,78", "SEGURO", "123456,78"},
+                         {order->Edtaxap, "9999999,99", "TAXAPERIM", "9999999,99"},
+                         {order->Edporc, "12,5", "PORCTAXA", "12,5"},
+                         {order->Edvalmot, "1234,56", "VALMOT", "1234,56"},
+                         {order->Edsegurom, "9999999999", "SEGUROM", "9999999999"},
+                         {order->Edtaxam, "1234567,89", "TAXAPERIMM", "1234567,89"},
+                         {order->Edporcm, "33,33", "PORCTAXAM", "33,33"}};
+  for (const Typed& t : typed) {
+    t.edit->setFocus();
+    for (QChar c : QString::fromLatin1(t.text)) TypeKey(t.edit, Qt::Key_unknown, QString(c));
+  }
+  Leave(order->Edporcm, order->Edobs);
+  TakeBoxes();
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+  const std::string n = Rows("tbordem", "COMANDA").back().at("COMANDA");
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.field);
+    EXPECT_EQ(Order(n.c_str(), t.field), t.stored);
+  }
 }
 
 TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {

@@ -249,6 +249,8 @@ bool MapReads(const std::filesystem::path& folder) {
 }
 constexpr const char* kMapSize = "PRAGMA mmap_size=1073741824";  // 1 GiB of each file
 
+}  // namespace
+
 // Once per process, before SQLite starts: no allocation statistics, which
 // would take a global mutex on every allocation of every statement.
 void ConfigureSqlite() {
@@ -262,7 +264,6 @@ void ConfigureSqlite() {
   }();
   (void)done;
 }
-}  // namespace
 
 namespace {
 

@@ -48,8 +48,9 @@ bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QR
 }
 
 bool RecheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf) {
-  if (IsBlankNumber(edit)) return true;
   const std::string text = tq::ui::ControlText(edit).toStdString();
+  // No digit typed: nothing to check (a mask with its blanks, with or without its last places).
+  if (text.find_first_of("0123456789") == std::string::npos) return true;
   const char* message = nullptr;
   if (cnpj->isChecked())
     message = IsValidCnpj(text) ? nullptr : kMsgBadCnpj;

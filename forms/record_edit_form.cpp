@@ -517,9 +517,8 @@ void RecordEditForm::GuardClosed() {
 }
 
 void RecordEditForm::Btn_GravarClick() {
-  if (!StoredValuesPass()) return;
   ValidateRecord();
-  if (!accept_) return;
+  if (!accept_ || !StoredValuesPass()) return;
   if (desc_.singleRow) {
     GravarSingleRow();
     return;

@@ -95,9 +95,11 @@ void PasteFromContextMenu(QLineEdit* edit, const QString& text) {
   QApplication::processEvents();
 }
 
+// A drop goes where it is dropped, beside what the edit holds: onto the edit
+// emptied first.
 void DropText(QLineEdit* edit, const QString& text) {
   edit->setFocus(Qt::TabFocusReason);
-  edit->selectAll();
+  edit->clear();
   QMimeData data;
   data.setText(text);
   const QPoint at(2, 2);

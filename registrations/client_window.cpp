@@ -231,7 +231,7 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
       if (itself) {
         LoadRecord(t);  // as stored: the lock keeps it so
-        Ed_Inscest->setFocus();
+        tq::ui::FocusAfterExit(Ed_Inscest);
       } else {
         // Another client is shown for viewing: changing it goes through
         // Alterar, which locks it and reads it again.

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "app/tests/window_preparations.h"
 #include "testing/program_run.h"
+#include "forms/dataset_grid.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
@@ -49,6 +51,12 @@ struct Change {
   std::function<void(ProgramRun&, QWidget*)> take;
 };
 
+// The button that stores: Gravar, or the chosen item's Alterar where each
+// item is stored by its own button (the driver expenses).
+const char* StoringAction(const std::string& window) {
+  return window == "TTramelquin0031_0" ? "Btn_AltDesp" : "Btn_Gravar";
+}
+
 void PickFirstAndAlter(ProgramRun& run, QWidget* w) {
   auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
   Click(w, "Btn_Consultar");
@@ -63,6 +71,29 @@ const std::map<std::string, std::function<void(ProgramRun&, QWidget*)>>& Special
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Alterar");
          PassGate();
+       }},
+      // Entry 0000000001 taken for change, its first item chosen.
+      {"TTramelquin0031_0",
+       [](ProgramRun& run, QWidget* w) {
+         PickFirstAndAlter(run, w);
+         if (auto* grid = w->findChild<tq::forms::DatasetGrid*>(QStringLiteral("DBGrid1"))) {
+           grid->SelectRow(0);
+           QTest::keyClick(grid, Qt::Key_Home);
+         }
+         QApplication::processEvents();
+       }},
+      {"TTramelquin0051_0",
+       [](ProgramRun& run, QWidget* w) {
+         Click(w, "Btn_Consultar");
+         run.Pick("TTramelquin0051_1", QStringLiteral("BETA"));
+         Click(w, "Btn_Alterar");
+         PassGate();
+       }},
+      {"TTramelquin0071_0",
+       [](ProgramRun& run, QWidget* w) {
+         Click(w, "Btn_Consultar");
+         run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
+         Click(w, "Btn_Alterar");
        }},
       {"TTramelquin0072_0",
        [](ProgramRun& run, QWidget* w) {
@@ -107,7 +138,7 @@ TEST_F(StoredValueTest, GravarRefusesAValueItsInputsCheckRefusesHoweverItGotTher
           inputs.push_back(input->objectName());
       run.Boxes().Clear();
       before = run.Take(w);
-      Click(w, "Btn_Gravar");
+      Click(w, StoringAction(c.window));
       EXPECT_TRUE(run.Boxes().empty()) << "the stored record itself is refused: "
                                        << run.Boxes().texts().front().toStdString();
     }
@@ -120,7 +151,7 @@ TEST_F(StoredValueTest, GravarRefusesAValueItsInputsCheckRefusesHoweverItGotTher
       const QString refused = RefusedValue(control);
       tq::ui::SetControlText(control, refused);  // no event: no check ran
       run.Boxes().Clear();
-      Click(w, "Btn_Gravar");
+      Click(w, StoringAction(c.window));
       const Outcome after = run.Take(w);
       EXPECT_FALSE(after.boxes.empty()) << refused.toStdString() << " was taken";
       EXPECT_TRUE(after.tables == before.tables) << "a row changed:\n" << Difference(after, before);

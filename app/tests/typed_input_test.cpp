@@ -294,3 +294,59 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionI
 
 }  // namespace
 }  // namespace tq::app::test
+
+namespace tq::app::test {
+namespace {
+
+// A check that brings another stored record into the window, or sends the
+// focus to another input for the user to fill, stops the action: the first
+// press does what leaving the input does and nothing more (the user sees the
+// record or the next input first); the second press then acts as Tab and one
+// press do.
+TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilTheUserActsAgain) {
+  struct Row {
+    const char* window;
+    const char* variant;
+    const char* input;
+    const char* value;
+    const char* action;
+  };
+  const Row rows[] = {
+      // Another slip's number during Baixar: slip 20262 is shown, not settled unseen.
+      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar"},
+      // A stored order's number during Novo: that order is shown for viewing.
+      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar"},
+      // A registered client's number during Novo: that client is shown for viewing.
+      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar"},
+      // The payer's code fills the slip and sends the focus to the address.
+      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar"},
+  };
+  const std::vector<Preparation> all = AllPreparations();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.window) + " " + r.input);
+    const Preparation* p = nullptr;
+    for (const Preparation& q : all)
+      if (q.window == r.window && q.variant == r.variant) p = &q;
+    ASSERT_TRUE(p) << "no preparation " << r.variant;
+    const QString input = QString::fromLatin1(r.input), action = QString::fromLatin1(r.action),
+                  value = QString::fromLatin1(r.value);
+    const Outcome leftOnly = RunTabFirst(*p, input, action, value, 0);
+    const Outcome tabFirst = RunTabFirst(*p, input, action, value, 1);
+    bool pastable = false;
+    {
+      ProgramRun probe(*seeded_);
+      pastable = TakesPaste(probe.Show(r.window)->findChild<QWidget*>(input));
+    }
+    for (const Pattern& pattern : kPatterns) {
+      if (pattern.route != Route::Keys && !pastable) continue;
+      SCOPED_TRACE(pattern.name);
+      const Outcome once = RunPattern(*p, input, action, value, pattern, 1);
+      EXPECT_TRUE(once == leftOnly) << "acted at once:\n" << Difference(once, leftOnly);
+      const Outcome twice = RunPattern(*p, input, action, value, pattern, 2);
+      EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq::app::test

@@ -277,7 +277,7 @@ void TTramelquin0072_0::Ed_NumDExit() {
                                     {Ed_ValJ, "Juros"}})
     edit->setText(FieldText(*row, field));
   Ed_Pag->setText(tq::ui::TodayText());
-  Ed_Pag->setFocus();
+  tq::ui::FocusAfterExit(Ed_Pag);
 }
 
 }  // namespace tq::slips_ui

@@ -213,11 +213,13 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     } else {
       tq::ui::SetControlText(b.control, text);
     }
+    tq::ui::AcceptInput(b.control);
   }
   // The stored record's person codes are on view with what it stored.
   for (const FieldBinding& b : bindings_)
     if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
   shownKey_ = CodeEdit() ? KeyText() : std::string();
+  tq::ui::RecordLoaded(this);
 }
 
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
@@ -243,6 +245,7 @@ void RecordEditForm::ClearForm() {
   mode_ = Mode::None;
   PendingOperation.clear();
   guardGranted_ = false;
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 bool RecordEditForm::KeyUnchanged() const { return !shownKey_.empty() && CodeEdit() && KeyText() == shownKey_; }
@@ -334,10 +337,14 @@ void RecordEditForm::ValidateRecord() {
                              : desc_.requiredMessage + QString::fromUtf8(kMsgStillBlank).arg(blank.join(", ")));
       return;
     }
-  // The inputs' own checks (a plate neither blank nor complete).
-  for (QWidget* w : DataInputs())
-    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
+}
+
+bool RecordEditForm::StoredValuesPass() {
+  // However a value got into its input, it is stored only as its check takes it.
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return false;
+  return true;
 }
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
@@ -582,7 +589,7 @@ void RecordEditForm::GuardClosed() {
 
 void RecordEditForm::Btn_GravarClick() {
   ValidateRecord();
-  if (!accept_) return;
+  if (!accept_ || !StoredValuesPass()) return;
   if (desc_.singleRow) {
     GravarSingleRow();
     return;

@@ -338,10 +338,8 @@ TEST_F(TypingPlaceTest, LeavingAnUnchangedKeyFieldLoadsNothingAndKeepsWhatWasTyp
 
 // The client's code typed in the mailing window, then a click on "CEP": the
 // code's exit fills the client's address and wants the focus on "Endereço",
-// but the CEP typed next goes where the user clicked. The exit handler asks
-// for its focus in the ordinary way; the click's winning over it is the
-// control events' part, and this row waits for it (DISABLED_ until then).
-TEST_F(TypingPlaceTest, DISABLED_AClickOnAnotherInputWinsOverTheClientCodesFocusMove) {
+// but the CEP typed next goes where the user clicked.
+TEST_F(TypingPlaceTest, AClickOnAnotherInputWinsOverTheClientCodesFocusMove) {
   ProgramRun run(*seeded_);
   QWidget* w = run.Show("TTramelquin0024_0");
   Check(w, "Ed4");

@@ -45,16 +45,6 @@ T* Control(QWidget* window, const char* name) {
   return window->findChild<T*>(QString::fromLatin1(name));
 }
 
-// The parameters password typed at the gate on view.
-void PassGate() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
-    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
-    password->setText(QString::fromLatin1(tq::testing::kFixtureParametersPassword));
-    Click(w, "Btn_Confirmar");
-  }
-}
-
 // The user clicks into a control (its text, a little way in), as a mouse does.
 void ClickInto(QWidget* control) {
   QWidget* target = control;

@@ -1,6 +1,7 @@
 #include "reports/window_reading.h"
 
 #include "core/order_totals.h"
+#include "forms/report_window.h"
 #include "output/window_data.h"
 #include "platform/data/table.h"
 
@@ -14,6 +15,16 @@ std::string DriverField(const std::string& code, const char* field) {
   std::string value = found ? t.FieldByName(field).AsString() : std::string();
   t.Close();
   return value;
+}
+
+const char* PaymentWord(tq::forms::PaymentChoice payment) {
+  switch (payment) {
+    case tq::forms::PaymentChoice::Cash: return "A VISTA";
+    case tq::forms::PaymentChoice::Billed: return "FATURADO";
+    case tq::forms::PaymentChoice::Total: return "COMPLETO";
+    case tq::forms::PaymentChoice::None: break;
+  }
+  return "";
 }
 
 std::string Field(tq::data::Query& q, const char* field) { return q.FieldByName(field).AsString(); }

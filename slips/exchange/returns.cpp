@@ -13,16 +13,18 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Moves `i` past the leading blanks and a sign; whether the sign is "-".
+bool BlanksAndSign(std::string_view text, std::size_t& i) {
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) return text[i++] == '-';
+  return false;
+}
+
 }  // namespace
 
 int digitos::ToIntGeral(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = BlanksAndSign(text, i);
   if (i == text.size()) {
     throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor inteiro válido");
   }
@@ -41,12 +43,7 @@ int digitos::ToIntGeral(std::string_view text) {
 
 Currency digitos::ToAmountGeral(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = BlanksAndSign(text, i);
   const std::size_t digits = text.size() - i;
   if (digits == 0 || digits > 16) {
     throw ExchangeConversionError("'" + tq::sys::Cp1252ToUtf8(text) + "' não é um valor numérico válido");

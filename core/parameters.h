@@ -57,14 +57,14 @@ struct InitialParameters {
   bool EnterInObservation() const { return impressora != "False"; }
 };
 
-// Closes `tbsenha`, opens it in "Ref" order, reads its first row (empty texts
-// when there is none) and closes it again.
+// The first row of `tbsenha` in "Ref" order (empty texts when there is none),
+// read through a table object of its own.
 InitialParameters ReadInitialParameters(const tq::data::Table& tbsenha);
 // The same through DataModule1's TBSenha.
 InitialParameters CurrentInitialParameters();
 
 // The printer record: Impressora of the first row in "Impressora" order ("" =
-// the local port). The table is closed afterwards.
+// the local port), read through a table object of its own.
 std::string ReadPrinterPath(const tq::data::Table& tbimpressora);
 // The file label text goes to: the stored path, else "LPT1".
 std::string LabelPrinterDestination(const tq::data::Table& tbimpressora);

@@ -38,8 +38,8 @@ struct InvoiceSlipData {
   std::vector<std::string> dueDates;  // one page each, in order
 };
 
-// The first row of the company table (empty texts when it has none); the
-// table is closed and opened afresh and closed again.
+// The first row of the company table (empty texts when it has none), read
+// through a table object of its own.
 SlipCompany ReadSlipCompany(const tq::data::Table& tbempresa);
 
 // The slip's company lines (both copies carry the same).

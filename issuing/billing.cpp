@@ -29,6 +29,10 @@ int Part(const std::string& text, size_t at) {
   return v;
 }
 
+// A percentage as an order stores and shows it: "0" when left empty or
+// shown "0,00".
+std::string StoredPercent(const std::string& text) { return text.empty() || text == "0,00" ? "0" : text; }
+
 bool Unset(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   return first == std::string::npos || text == "  :" || text == "  :  ";
@@ -184,7 +188,7 @@ BillingOutcome PriceMinutes(const BandMinutes& m, const BillingInput& in) {
   r.time50 = BandTime(m.band50);
   r.time100 = BandTime(m.band100);
 
-  out.clientPercent = in.clientPercent.empty() ? "0" : in.clientPercent;
+  out.clientPercent = StoredPercent(in.clientPercent);
   const std::optional<std::string> clientRate =
       in.clientPackage ? std::nullopt : std::optional<std::string>(in.clientValue);
   const Side client = BillSide(m, in.clientPackage, in.clientValue, clientRate, out.clientPercent, in.clientFee,
@@ -195,7 +199,7 @@ BillingOutcome PriceMinutes(const BandMinutes& m, const BillingInput& in) {
   std::tie(out.clientBase, out.clientFees, out.clientTotal) = std::tie(client.base, client.fees, client.total);
   out.clientValue = MoneyText(in.clientValue);
 
-  out.driverPercent = in.driverPercent.empty() ? "0" : in.driverPercent;
+  out.driverPercent = StoredPercent(in.driverPercent);
   const Side driver = BillSide(m, in.driverPackage, in.driverValue, in.driverPackage ? std::nullopt : in.driverRate,
                                out.driverPercent, in.driverFee, in.driverInsurance);
   if (!in.driverPackage && in.driverRate)
@@ -256,8 +260,7 @@ bool EndBeforeStart(const std::string& departure, const std::string& start, cons
   return end < departure || end < start;
 }
 
-StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue,
-                                 const std::string& clientPercent, const std::string& driverPercent) {
+StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue) {
   const BillingResults& r = out.results;
   StoredTotals t;
   if (driverPackage) {
@@ -267,8 +270,6 @@ StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, 
     t.valmot = "0,00";
     t.totvalmot = NumberAsText(Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100));
   }
-  t.clientPercent = clientPercent == "0,00" ? "0" : clientPercent;
-  t.driverPercent = driverPercent == "0,00" ? "0" : driverPercent;
   // The fee totals: percentage share and extra-perimeter fee, never the
   // package nor the insurance.
   t.tottaxa = out.clientFees.empty() ? "0,00" : out.clientFees;
@@ -302,8 +303,7 @@ BillingInput MoneyInput(const OrderInputs& in, const std::optional<std::string>&
 OrderBilling Finish(BillingBasis basis, BillingOutcome outcome, const OrderInputs& in) {
   OrderBilling b;
   b.basis = basis;
-  b.totals = ComputeStoredTotals(outcome, in.driverPackage, outcome.driverValue, outcome.clientPercent,
-                                 outcome.driverPercent);
+  b.totals = ComputeStoredTotals(outcome, in.driverPackage, outcome.driverValue);
   // The driver's total as every reader reads it back from the stored totals.
   b.driverTotal = tq::core::OrderDriverTotal(b.totals.valmot, b.totals.totvalmot, in.driverInsurance, b.totals.tottaxam);
   outcome.driverTotal = b.driverTotal;
@@ -336,7 +336,7 @@ std::vector<std::pair<std::string, std::string>> BillingFields(const OrderBillin
       {"VALMOT", b.totals.valmot},       {"TOTVALMOT", b.totals.totvalmot},
       {"TOTTAXA", b.totals.tottaxa},     {"TOTTAXAM", b.totals.tottaxam},
       {"BASEHORA", BasisText(b.basis)},  {"TOTVAL", b.outcome.clientTotal},
-      {"PORCTAXA", b.totals.clientPercent}, {"PORCTAXAM", b.totals.driverPercent}};
+      {"PORCTAXA", b.outcome.clientPercent}, {"PORCTAXAM", b.outcome.driverPercent}};
   if (!b.outcome.totalHours.empty()) f.emplace_back("HORA4", b.outcome.totalHours);
   return f;
 }
@@ -466,6 +466,9 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   s.driverFees = OrZero(field("TOTTAXAM"));
   s.driverTotal =
       tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM"));
+  // The totals the window shows are stored as shown.
+  Put(s.fields, "TOTVAL", s.clientTotal);
+  Put(s.fields, "HORA4", !s.totalHours.empty() ? s.totalHours : TimeFilled(now.shownHours) ? now.shownHours : "");
   return s;
 }
 

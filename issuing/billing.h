@@ -32,8 +32,8 @@ BillingParameters ParametersFromTexts(const std::string& minimoh, const std::str
                                       const std::string& start100);
 // From the initial parameters as read.
 BillingParameters BillingParametersOf(const tq::core::InitialParameters& stored);
-// The first row of tbsenha in "Ref" order (defaults when there is none);
-// the table is left closed.
+// The first row of tbsenha in "Ref" order (defaults when there is none),
+// read through a table object of its own.
 BillingParameters ReadBillingParameters(const tq::data::Table& tbsenha);
 
 // Minutes of the day of an "hh:mm" text: characters 1-2 hours, 4-5 minutes,
@@ -97,7 +97,7 @@ struct BillingOutcome {
   std::string driverBase, driverFees, driverTotal;  // Lbtotvalm, Lbtottaxm, Edtotvalm
   std::string totalHours;                           // Edhora4, "hh:mm"
   std::string clientValue, driverValue;             // Edvalor, Edvalmot in the money format
-  std::string clientPercent, driverPercent;         // "0" when left empty
+  std::string clientPercent, driverPercent;         // as stored: "0" when left empty or shown "0,00"
   BandMinutes minutes;
 };
 
@@ -140,10 +140,8 @@ struct StoredTotals {
   std::string totvalmot;  // TOTVALMOT: the driver's band pay, "0,00" with a package
   std::string tottaxa;    // TOTTAXA: the client's fee total (percentage share + extra-perimeter fee)
   std::string tottaxam;   // TOTTAXAM: the driver's fee total, the same rule
-  std::string clientPercent, driverPercent;  // "0,00" turned into "0"
 };
-StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue,
-                                 const std::string& clientPercent, const std::string& driverPercent);
+StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue);
 
 // Everything of an order its billing reads, as the window shows it.
 struct OrderInputs {
@@ -154,6 +152,7 @@ struct OrderInputs {
   std::string clientValue = "0,00", clientPercent = "0", clientFee = "0,00", clientInsurance = "0,00";
   bool driverPackage = false;                                         // Rbvalmot
   std::string driverValue = "0,00", driverPercent = "0", driverFee = "0,00", driverInsurance = "0,00";
+  std::string shownHours = "  :  ";  // Edhora4: kept when the times are not billed
   bool operator==(const OrderInputs&) const = default;
   // The times and the basis alike (the band minutes follow from them).
   bool SameTimes(const OrderInputs& o) const;
@@ -214,8 +213,9 @@ struct SaveOutcome {
   const char* refusal = nullptr;
   BillingBasis basis = BillingBasis::None;
   BandMinutes minutes;
-  // The billing fields Gravar writes (BillingFields' names; HORA4 only when
-  // the times were billed).
+  // The billing fields Gravar writes, the only writer of each: BillingFields'
+  // names, TOTVAL the client's total as shown, HORA4 the hours billed or,
+  // when the times were not billed, those shown (the blank mask empty).
   std::vector<std::pair<std::string, std::string>> fields;
   std::string clientBase, clientFees, clientTotal;  // Lbtotval, Lbtottax, Edtotval ("##0.00")
   std::string driverBase, driverFees, driverTotal;  // Lbtotvalm, Lbtottaxm, Edtotvalm ("##0.00")
@@ -247,7 +247,8 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
                         const BillingParameters& p);
 
 // The rate of a driver by code: VALOR of the row whose COD is exactly `code`
-// ("0,00" when empty), nullopt when there is none. The table is left closed.
+// ("0,00" when empty), nullopt when there is none; read through a table
+// object of its own.
 std::optional<std::string> DriverRate(const tq::data::Table& tbmotociclista, const std::string& code);
 
 }  // namespace tq::issuing

@@ -1,19 +1,16 @@
 #include "issuing/document_data.h"
 
-#include <QAbstractButton>
 #include <QString>
 
 #include "core/data_module.h"
-#include "core/form_registry.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
-#include "platform/ui/edits.h"
 
 namespace tq::issuing {
 namespace {
 
-// Closes `t`, opens it in `order`, seeks `key` exactly and reads `read` from
-// the row found (nothing when none); the table is closed again.
+// Seeks `text` (trimmed) exactly in a table object of its own over `shared`,
+// in `order`, and reads `read` from the row found (nothing when none).
 template <class Read>
 bool ReadExact(const tq::data::Table& shared, const char* order, const std::string& text, Read read) {
   const std::string key = QString::fromStdString(text).trimmed().toStdString();

@@ -412,7 +412,9 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
 
   InstallPersonFills(this, PersonFills());
 
-  // Fields 11 to 41 of the order (the computed ten are written by WriteFields).
+  // Fields 11 to 41 of the order. The billing's fields (the computed ten,
+  // TOTVAL, the two percentages, HORA4) are written by WriteFields from the
+  // billing alone; their controls only show them.
   // The two package boxes come first, so that loading a row runs their click
   // handlers before the values are put in.
   SetBindings({{Edcomanda, "COMANDA", BindKind::Text, kKey | kSystem},
@@ -424,17 +426,17 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
                {Edhora1, "HORA1", BindKind::Time},
                {Edhora2, "HORA2", BindKind::Time},
                {Edhora3, "HORA3", BindKind::Time},
-               {Edhora4, "HORA4", BindKind::Time, kSystem},
+               {Edhora4, "HORA4", BindKind::Time, kSystem | kNoWrite},
                {Edvalor, "VALOR", BindKind::Money, kManual},
                {Edseguro, "SEGURO", BindKind::Money},
                {Edtaxap, "TAXAPERIM", BindKind::Money},
-               {Edporc, "PORCTAXA", BindKind::Percent},
-               {Edtotval, "TOTVAL", BindKind::Money, kSystem},
+               {Edporc, "PORCTAXA", BindKind::Percent, kNoWrite},
+               {Edtotval, "TOTVAL", BindKind::Money, kSystem | kNoWrite},
                {Edcodmot, "CODMOT"},
                {Edmotoboy, "MOTOBOY", BindKind::Text, kSystem},
                {Edsegurom, "SEGUROM", BindKind::Money},
                {Edtaxam, "TAXAPERIMM", BindKind::Money},
-               {Edporcm, "PORCTAXAM", BindKind::Percent},
+               {Edporcm, "PORCTAXAM", BindKind::Percent, kNoWrite},
                {Edmar, "MARCA", BindKind::Text, kSystem},
                {Edmod, "MODELO", BindKind::Text, kSystem},
                {Edano, "ANO", BindKind::Text, kSystem},
@@ -561,6 +563,7 @@ OrderInputs TTramelquin0021_0::Inputs() const {
   in.driverPercent = Str(Edporcm);
   in.driverFee = Str(Edtaxam);
   in.driverInsurance = Str(Edsegurom);
+  in.shownHours = Str(Edhora4);
   return in;
 }
 
@@ -593,9 +596,11 @@ void TTramelquin0021_0::ValidateRecord() {
 
 void TTramelquin0021_0::WriteFields(tq::data::Table& t) {
   for (const auto& [field, value] : written_.fields) SetField(t, field.c_str(), Q(value));
-  // A percentage shown "0,00" is stored and shown as "0".
-  for (tq::ui::Edit* e : {Edporc, Edporcm})
-    if (e->text() == QLatin1String("0,00")) e->setText(QStringLiteral("0"));
+  // The percentages show as the billing stored them.
+  for (auto [e, field] : {std::pair{Edporc, "PORCTAXA"}, std::pair{Edporcm, "PORCTAXAM"}}) {
+    const QString stored = Q(written_.Field(field));
+    if (e->text() != stored) e->setText(stored);
+  }
   RecordEditForm::WriteFields(t);
 }
 

@@ -14,8 +14,8 @@ struct CompanyRow {
       telefone1_2, site, email;
 };
 
-// Closes and opens `tbEmpresa` afresh, reads its first row (empty texts when
-// it has none) and closes it again.
+// The first row of `tbEmpresa` (empty texts when it has none), read through
+// a table object of its own.
 CompanyRow ReadCompanyRow(const tq::data::Table& tbEmpresa);
 
 // The company row of DataModule1's TBEmpresa.

@@ -29,6 +29,24 @@ void ReleaseTextSlice(const char* slice) noexcept;
 // large pages, which it then fills with far fewer faults.
 void PedirPaginasGrandes(void* memoria, std::size_t bytes) noexcept;
 
+// Up to eight bytes as the low bytes of a word, zeros above; two loads,
+// whatever the count.
+inline std::uint64_t BytesOfWord(const char* p, std::size_t n) noexcept {
+  if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return a | (std::uint64_t{b} << (8 * (n - 4)));
+  }
+  if (n >= 2) {
+    std::uint16_t a, b;
+    std::memcpy(&a, p, 2);
+    std::memcpy(&b, p + n - 2, 2);
+    return a | (std::uint64_t{b} << (8 * (n - 2)));
+  }
+  return n == 1 ? static_cast<unsigned char>(p[0]) : 0;
+}
+
 }  // namespace internal
 
 // A text held in one word: up to seven bytes in the word itself; a longer
@@ -185,28 +203,11 @@ private:
   // Inline also for the empty text: nothing to copy or give back.
   bool Inline() const noexcept { return word_ == 0 || (word_ & kInlineBit) != 0; }
 
-  // Up to seven bytes as the low bytes of a word.
-  static std::uint64_t Bytes7(const char* p, std::size_t n) noexcept {
-    if (n >= 4) {
-      std::uint32_t a, b;
-      std::memcpy(&a, p, 4);
-      std::memcpy(&b, p + n - 4, 4);
-      return a | (std::uint64_t{b} << (8 * (n - 4)));
-    }
-    if (n >= 2) {
-      std::uint16_t a, b;
-      std::memcpy(&a, p, 2);
-      std::memcpy(&b, p + n - 2, 2);
-      return a | (std::uint64_t{b} << (8 * (n - 2)));
-    }
-    return static_cast<unsigned char>(p[0]);
-  }
-
   void Init(const char* text, std::size_t n) {
     if (n == 0) {
       word_ = 0;
     } else if (n <= kMaxInline) {
-      word_ = Bytes7(text, n) | (std::uint64_t{n} << 56) | kInlineBit;
+      word_ = internal::BytesOfWord(text, n) | (std::uint64_t{n} << 56) | kInlineBit;
     } else {
       InitLong(text, n);
     }

@@ -521,6 +521,20 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
   }
 }
 
+// A percentage shown "0,00" is stored as 0 and, once Gravar wrote it, shown
+// as it was stored.
+TEST_F(OrderWindowTest, APercentageOfZeroShowsAsStored) {
+  ChangeOrder("0000000002");
+  SetMoney(order->Edporc, "0,00", order->Edcodmot);
+  SetMoney(order->Edporcm, "0,00", order->Edmar);
+  order->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Order("0000000002", "PORCTAXA"), "0");
+  EXPECT_EQ(Order("0000000002", "PORCTAXAM"), "0");
+  EXPECT_EQ(order->Edporc->text(), "0");
+  EXPECT_EQ(order->Edporcm->text(), "0");
+}
+
 // Every path of a change through the window, as the user takes it: the
 // totals the window shows before Gravar are the ones stored, and the ones a
 // reload shows, worked out by hand. The order (ALFA at 20,00 an hour, BRUNO

@@ -1,6 +1,6 @@
 // Bank 001 (Banco do Brasil): CNAB240 and CNAB400 remittance, CNAB400 return.
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
@@ -9,8 +9,8 @@ using namespace rec;
 
 namespace {
 
-constexpr std::string_view kCodigo = "001";
-constexpr std::string_view kNome = "Banco do Brasil";
+constexpr std::string_view kCodigo = TqbBanco001::kCodigo;
+constexpr std::string_view kNome = TqbBanco001::kNome;
 
 // ---------------------------------------------------------------------------
 // CNAB240
@@ -46,7 +46,7 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t) {
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240, t);
-  r.F(1, 3, "001")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0000")
       .F(8, 1, "0")
       .Blanks(9, 9)
@@ -78,7 +78,7 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240, t);
-  r.F(1, 3, "001")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0001")
       .F(8, 1, "1")
       .F(9, 1, "R")
@@ -106,7 +106,7 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t) {
 std::string SegmentoP(const TqbTitulo& t, int i, const std::string& ocorrencia) {
   const auto& conta = t.Cedente.ContaBancaria;
   Record r(240, t);
-  r.F(1, 3, "001")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0001")
       .F(8, 1, "3")
       .Num(9, 5, 2 * i + 1)

@@ -1,7 +1,7 @@
 // Banks 021 (Banestes S.A.) and 033 (Banespa): CNAB400 remittance; the
 // CNAB400 return of bank 021.
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {

@@ -2,7 +2,7 @@
 // return.
 #include "slips/check_digits.h"
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
@@ -11,8 +11,8 @@ using namespace rec;
 
 namespace {
 
-constexpr std::string_view kCodigo = "104";
-constexpr std::string_view kNome = "Caixa Economica Federal";
+constexpr std::string_view kCodigo = TqbBanco104::kCodigo;
+constexpr std::string_view kNome = TqbBanco104::kNome;
 
 std::string Especie(TEspecieDocumento e) {
   switch (e) {
@@ -52,7 +52,7 @@ std::string FileHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240, t);
-  r.F(1, 3, "104")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0000")
       .F(8, 1, "0")
       .Blanks(9, 9)
@@ -86,7 +86,7 @@ std::string LoteHeader240(const TqbCobranca& c, const TqbTitulo& t, const std::s
   const auto& ced = t.Cedente;
   const auto& conta = ced.ContaBancaria;
   Record r(240, t);
-  r.F(1, 3, "104")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0001")
       .F(8, 1, "1")
       .F(9, 1, "R")
@@ -118,7 +118,7 @@ std::string SegmentoP(const TqbTitulo& t, int i, const std::string& movimento) {
   const auto& conta = t.Cedente.ContaBancaria;
   const std::string emissao = Emissao240(t.EmissaoBoleto);
   Record r(240, t);
-  r.F(1, 3, "104")
+  r.F(1, 3, kCodigo)
       .F(4, 4, "0001")
       .F(8, 1, "3")
       .Num(9, 5, 2 * i + 1)

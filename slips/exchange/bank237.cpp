@@ -1,6 +1,6 @@
 // Bank 237 (Banco Bradesco S.A.): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {
@@ -9,8 +9,8 @@ using namespace rec;
 
 namespace {
 
-constexpr std::string_view kCodigo = "237";
-constexpr std::string_view kNome = "Banco Bradesco S.A.";
+constexpr std::string_view kCodigo = TqbBanco237::kCodigo;
+constexpr std::string_view kNome = TqbBanco237::kNome;
 
 std::string Header(const TqbCobranca& c, const TqbTitulo& t) {
   const auto& conta = t.Cedente.ContaBancaria;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {

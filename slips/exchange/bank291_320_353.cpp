@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {

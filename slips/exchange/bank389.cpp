@@ -1,6 +1,6 @@
 // Bank 389 (Banco Mercantil do Brasil): CNAB400 remittance and return.
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {

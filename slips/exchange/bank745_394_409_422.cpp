@@ -2,7 +2,7 @@
 // 422 (Banco Safra S.A.): CNAB400 remittance and return on the skeleton of
 // bank 745.
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/return_reader.h"
 
 namespace tq::slips::exchange {

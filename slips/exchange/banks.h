@@ -11,7 +11,7 @@ namespace tq::slips::exchange {
 
 class BankFileExchangeBase : public BankFileExchange {
 public:
-  BankFileExchangeBase(std::string codigo, std::string nome) : codigo_(std::move(codigo)), nome_(std::move(nome)) {}
+  BankFileExchangeBase(std::string_view codigo, std::string_view nome) : codigo_(codigo), nome_(nome) {}
   std::string Codigo() const override { return codigo_; }
   std::string Nome() const override { return nome_; }
 
@@ -46,7 +46,9 @@ public:
 
 class TqbBanco001 : public BankFileExchangeBase {
 public:
-  TqbBanco001() : BankFileExchangeBase("001", "Banco do Brasil") {}
+  static constexpr std::string_view kCodigo = "001";
+  static constexpr std::string_view kNome = "Banco do Brasil";
+  TqbBanco001() : BankFileExchangeBase(kCodigo, kNome) {}
   bool GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const override;
   bool LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const override;
   bool GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const;
@@ -72,7 +74,9 @@ public:
 
 class TqbBanco104 : public BankFileExchangeBase {
 public:
-  TqbBanco104() : BankFileExchangeBase("104", "Caixa Economica Federal") {}
+  static constexpr std::string_view kCodigo = "104";
+  static constexpr std::string_view kNome = "Caixa Economica Federal";
+  TqbBanco104() : BankFileExchangeBase(kCodigo, kNome) {}
   bool GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const override;
   bool LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const override;
   bool GerarRemessaCNAB240(TqbCobranca& cobranca, TStringList& remessa) const;
@@ -83,7 +87,9 @@ public:
 
 class TqbBanco237 : public BankFileExchangeBase {
 public:
-  TqbBanco237() : BankFileExchangeBase("237", "Banco Bradesco S.A.") {}
+  static constexpr std::string_view kCodigo = "237";
+  static constexpr std::string_view kNome = "Banco Bradesco S.A.";
+  TqbBanco237() : BankFileExchangeBase(kCodigo, kNome) {}
   bool GerarRemessa(TqbCobranca& cobranca, TStringList& remessa) const override;
   bool LerRetorno(TqbCobranca& cobranca, const TStringList& retorno) const override;
   bool GerarRemessaCNAB400(TqbCobranca& cobranca, TStringList& remessa) const;

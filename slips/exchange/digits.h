@@ -1,7 +1,7 @@
 // Fast parsing of the digit fields of return records: eight digits a word,
 // sixteen with SSE2, dates through a table of years. Private to the
-// library (record.cpp and the reader engine); everyone else converts
-// through the functions of record.h, which give the same results.
+// library (returns.cpp and the reader engine); everyone else converts
+// through the functions of returns.h, which give the same results.
 #pragma once
 
 #include <array>
@@ -13,11 +13,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "slips/exchange/record.h"
+#include "slips/exchange/line.h"
+#include "slips/text.h"
 
 namespace tq::slips::exchange::rec::digitos {
-
-using detalhe::Palavra;
 
 constexpr std::uint64_t kZeros8 = 0x3030303030303030ULL;
 
@@ -144,12 +143,12 @@ alignas(16) inline constexpr unsigned char kMantidos[32] = {
   return SoDigitos(Sub(linha, from, to));
 }
 
-// The general forms (record.cpp): blanks, signs and every refusal.
+// The general forms (returns.cpp): blanks, signs and every refusal.
 int ToIntGeral(std::string_view text);
 Currency ToAmountGeral(std::string_view text);
 TDateTime ToDate6Geral(std::string_view text);
 
-// The conversions of record.h, with their common field (digits only) read
+// The conversions of returns.h, with their common field (digits only) read
 // here.
 
 // Integer conversion: optional leading blanks, optional sign, digits.

@@ -3,7 +3,7 @@
 
 #include "slips/check_digits.h"
 #include "slips/exchange/banks.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/returns.h"
 
 namespace tq::slips::exchange {
 

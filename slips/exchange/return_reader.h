@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "slips/exchange/digits.h"
-#include "slips/exchange/record.h"
+#include "slips/exchange/return_layout.h"
 
 namespace tq::slips::exchange::rec {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/exchange/record.h"
+#include "slips/exchange/returns.h"
 
 namespace tq::slips::exchange::testing {
 namespace {

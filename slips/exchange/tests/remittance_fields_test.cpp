@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "slips/exchange/exchange.h"
+#include "slips/exchange/remittance.h"
 #include "slips/exchange/tests/fixtures.h"
 
 namespace tq::slips::exchange::testing {
@@ -282,6 +283,24 @@ TEST(IdentifierWidth, TextsAreStillCutToTheirWidth) {
   EXPECT_EQ(At(remessa[2], 235, 264), std::string(30, 'N'));
   EXPECT_EQ(At(remessa[2], 275, 314), std::string(40, 'R'));
   EXPECT_EQ(At(remessa[2], 335, 349), std::string(15, 'C'));
+}
+
+// ---------------------------------------------------------------------------
+// The formatters of dates, amounts and numbers.
+TEST(BuilderFields, DatesAmountsAndNumbers) {
+  using namespace rec;
+  EXPECT_EQ(Date6(TDateTime()), "301299");
+  EXPECT_EQ(Date8(TDateTime()), "30121899");
+  EXPECT_EQ(Date8(D(1, 3, 2100)), "01032100");
+  EXPECT_EQ(Date6Or(TDateTime(), "999999"), "999999");
+  TqbTitulo t;
+  EXPECT_EQ(Amount(Currency::FromUnits(12345), 13, t), "0000000000123");  // 1,2345 -> 123 cents
+  EXPECT_EQ(Amount(Currency::FromUnits(12350), 13, t), "0000000000124");
+  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12450), 13, t), "0000000000124");
+  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12550), 13, t), "0000000000126");
+  EXPECT_THROW(Amount(Currency::FromCents(-1), 13, t), ExchangeError);
+  EXPECT_THROW(Amount(Currency::FromCents(10000000000), 10, t), ExchangeError);
+  EXPECT_EQ(Num(1234567, 3), "567");
 }
 
 }  // namespace

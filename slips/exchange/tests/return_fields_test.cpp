@@ -2,7 +2,7 @@
 // turn every malformed field into a conversion error.
 #include <gtest/gtest.h>
 
-#include "slips/exchange/record.h"
+#include "slips/exchange/returns.h"
 #include "slips/exchange/tests/fixtures.h"
 
 namespace tq::slips::exchange::testing {
@@ -58,21 +58,6 @@ TEST(ReaderFields, DatesWithTheYearWindow) {
     EXPECT_THROW(ToDate6(bad), SlipConversionError) << bad;
   }
   EXPECT_THROW(ToDate8("29021900"), SlipConversionError);
-}
-
-TEST(BuilderFields, DatesAmountsAndNumbers) {
-  EXPECT_EQ(Date6(TDateTime()), "301299");
-  EXPECT_EQ(Date8(TDateTime()), "30121899");
-  EXPECT_EQ(Date8(D(1, 3, 2100)), "01032100");
-  EXPECT_EQ(Date6Or(TDateTime(), "999999"), "999999");
-  TqbTitulo t;
-  EXPECT_EQ(Amount(Currency::FromUnits(12345), 13, t), "0000000000123");  // 1,2345 -> 123 cents
-  EXPECT_EQ(Amount(Currency::FromUnits(12350), 13, t), "0000000000124");
-  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12450), 13, t), "0000000000124");
-  EXPECT_EQ(AmountHalfEven(Currency::FromUnits(12550), 13, t), "0000000000126");
-  EXPECT_THROW(Amount(Currency::FromCents(-1), 13, t), ExchangeError);
-  EXPECT_THROW(Amount(Currency::FromCents(10000000000), 10, t), ExchangeError);
-  EXPECT_EQ(Num(1234567, 3), "567");
 }
 
 }  // namespace

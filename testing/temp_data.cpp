@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/data/data_folder.h"
 #include "platform/system/settings.h"
 
 namespace tq::testing {
@@ -22,6 +23,8 @@ TempDataFolder::TempDataFolder() {
   if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   root_ = tmpl;
   fs::create_directories(dataDir());
+  // A new data folder: its tables are made when first opened.
+  std::ofstream(dataDir() / tq::data::kNewFolderMarker) << "\n";
   fs::create_directories(root_ / "conf");
   fs::create_directories(root_ / "data");
   fs::create_directories(root_ / "run");
@@ -59,6 +62,18 @@ void TempDataFolder::SetSetting(const std::string& section, const std::string& k
   sys::Settings s = sys::Settings::Load(configPath());
   s.Set(section, key, value);
   s.Save(configPath());
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  const char* old = ::getenv(name);
+  had_ = old != nullptr;
+  if (had_) old_ = old;
+  ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
+  else ::unsetenv(name_.c_str());
 }
 
 }  // namespace tq::testing

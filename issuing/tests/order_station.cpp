@@ -6,19 +6,28 @@
 //   novo             the order window's Novo, answers "proposed <number>"
 //   gravar <client>  fills client, driver 000001 and 08:00-10:00 and presses Gravar; answers
 //                    "stored <number>" and one "box <text>" line per message
+//   lock exclusive|immediate <ms>
+//                    another station's long write on tbordem (readers and
+//                    writers kept out, or writers only): answers "locked" once
+//                    it holds the file, keeps it <ms> ms, then "unlocked"
 //   quit
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "issuing/order_window.h"
 #include "platform/data/table.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
@@ -93,6 +102,25 @@ int main() {
         std::cout << "stored " << window->Edcomanda->text().toStdString() << std::endl;
         for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
         std::cout << "end" << std::endl;
+      } else if (command == "lock") {
+        std::string mode;
+        int ms = 0;
+        std::cin >> mode >> ms;
+        const std::string file =
+            tq::sys::FindCaseInsensitive(tq::data::ResolveDatabase("Tramelquin2007"), "tbordem.db").string();
+        sqlite3* db = nullptr;
+        const std::string begin = mode == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+          std::cout << "error " << sqlite3_errmsg(db) << std::endl;
+          sqlite3_close(db);
+          continue;
+        }
+        std::cout << "locked" << std::endl;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::cout << "unlocked" << std::endl;
       } else if (command == "quit") {
         break;
       }

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,8 +53,16 @@ class Statement {
   sqlite3* db_ = nullptr;
 };
 
-// An open table file. Creates the file and the table from the declaration
-// when missing, and adds declared columns a file lacks.
+// An open table file. Creates the file from the declaration when it is
+// missing from a new folder (data_folder.h; elsewhere EngineError
+// MissingTable), and adds declared columns a file lacks.
+// A connection's wait for another station's write (its busy handler).
+struct BusyWait {
+  sqlite3* db = nullptr;
+  std::chrono::steady_clock::time_point since, painted;
+  std::chrono::milliseconds limit{0};
+};
+
 class TableFile {
  public:
   TableFile(const std::filesystem::path& path, const TableDef& def);
@@ -116,6 +125,7 @@ class TableFile {
 
  private:
   int batch_ = 0;
+  BusyWait busy_;
   void EnsureSchema();
   int StoredTextOrder();
   void RebuildInTextOrder();

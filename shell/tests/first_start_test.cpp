@@ -196,10 +196,15 @@ TEST_F(FirstStartTest, ANewFolderIsSetUpAndAFolderOfThePreviousVersionOpensAsItD
     s.Set("aliases", "Tramelquin2007.params", "PATH:\"C:\\Dados\";DEFAULT DRIVER:\"PARADOX\"");
   });
   const fs::path dados = data.driveC() / "Dados";
+  // The printer record stays in the station's own C:\Tramelquin2007, made
+  // there when missing.
+  fs::remove(data.dataDir() / "tbimpressora.db");
   EXPECT_FALSE(PrepareFirstStart());
   EXPECT_TRUE(fs::exists(dados / "tbclientes.db"));
   EXPECT_EQ(Users(), 1);
   EXPECT_FALSE(tq::data::IsNewFolder(dados));
+  EXPECT_NO_THROW(tq::data::Table("C:\\Tramelquin2007", "tbimpressora.db").Open());
+  EXPECT_FALSE(tq::data::IsNewFolder(data.dataDir()));
 
   // A setup left unfinished: the mark is still there, the users table empty.
   fs::remove(dados / "tbclientes.db");

@@ -118,6 +118,7 @@ int main() {
         }
         std::cout << "locked" << std::endl;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        sqlite3_busy_timeout(db, 20000);  // the commit waits for the readers of the moment
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         std::cout << "unlocked" << std::endl;

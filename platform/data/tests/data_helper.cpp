@@ -56,6 +56,8 @@ int HoldFile(const std::string& file, const std::string& mode) {
 int WriteFor(const std::string& file, int ms) {
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+  // Its commit waits for the readers of the moment, as a station's does.
+  sqlite3_busy_timeout(db, 20000);
   if (sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS outra_estacao(x); INSERT INTO outra_estacao VALUES(1)",
                    nullptr, nullptr, nullptr) != SQLITE_OK) {
     std::cout << "ERROR " << sqlite3_errmsg(db) << std::endl;

@@ -197,6 +197,9 @@ bool SettleDataFolder(const fs::path& folder) {
                                     " O sistema não foi iniciado.");
   fs::create_directories(folder);
   tq::data::MarkNewFolder(folder);
+  // From now on this station's folder: emptied later (the mark with it),
+  // it is not taken for a new one.
+  RememberOpened(folder);
   return true;
 }
 
@@ -276,8 +279,8 @@ void FinishFirstStart() {
   if (!name.empty()) WriteFirstUser(name, hash);
   // Set up: from now on a table missing there is an error.
   if (!newFolder.empty()) {
-    tq::data::EndNewFolder(newFolder);
     RememberOpened(newFolder);
+    tq::data::EndNewFolder(newFolder);
   }
 }
 

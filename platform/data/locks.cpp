@@ -160,6 +160,9 @@ class Renewer {
     ended_ = true;
   }
   void Add(const std::string& path, long long rid, const std::string& token) {
+    // Read here, not on the renewal thread: the environment is not read
+    // while another thread may change it.
+    periodMs_ = LockRenewalPeriod().count();
     std::lock_guard lock(mutex_);
     held_.insert({path, rid, token});
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -175,7 +178,7 @@ class Renewer {
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait_for(lock, LockRenewalPeriod(), [this] { return stop_.load(); });
+      wake_.wait_for(lock, std::chrono::milliseconds(periodMs_.load()), [this] { return stop_.load(); });
       if (stop_) return;
       std::map<std::string, std::vector<std::pair<long long, std::string>>> byFile;
       for (const auto& [path, rid, token] : held_) byFile[path].push_back({rid, token});
@@ -188,7 +191,7 @@ class Renewer {
   // steps, and not at all once the program ends.
   static int WaitForFile(void* self, int attempt) {
     auto* r = static_cast<Renewer*>(self);
-    if (attempt * 5 >= LockRenewalPeriod().count()) return 0;
+    if (attempt * 5 >= r->periodMs_.load()) return 0;
     if (r->stop_) return 0;
     ::usleep(5000);
     return 1;
@@ -228,6 +231,7 @@ class Renewer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> stop_{false};
+  std::atomic<long long> periodMs_{10000};
   std::multiset<Held> held_;
   std::thread thread_;
   static inline std::atomic<bool> ended_{false};

@@ -260,7 +260,9 @@ void Statement::Reset() {
 }
 
 namespace {
-// How often a wait lets the windows paint (tq::sys::WhileWaiting).
+// A wait longer than a moment (another station's long write, not its post
+// of a row) lets the windows paint (tq::sys::WhileWaiting), this often.
+constexpr std::chrono::milliseconds kLongWait{300};
 constexpr std::chrono::milliseconds kPaintEvery{40};
 
 // Waits for another program's lock in steps of one millisecond. SQLite's own
@@ -272,7 +274,8 @@ int WaitForLock(void* arg, int attempt) {
   auto& wait = *static_cast<BusyWait*>(arg);
   const Clock::time_point now = Clock::now();
   if (attempt == 0) {
-    wait.since = wait.painted = now;
+    wait.since = now;
+    wait.painted = now + kLongWait - kPaintEvery;
     wait.limit = WriteWait();
   }
   if (now - wait.since >= wait.limit) return 0;

@@ -230,6 +230,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   Ednum->setFixedWidth(110);
   Edcod->setFixedWidth(80);
   Edval->setFixedWidth(90);
+  FitWidthTo(Edval, WidestMoneyText());
   auto* g = new QGridLayout;
   int row = 0;
   g->addWidget(MakeLabel(this, in ? U("Entrada nº :") : U("Saída nº :")), row, 0, Qt::AlignRight);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -141,6 +142,11 @@ inline constexpr char kMsgLocked[] = "Este registro está sendo alterado por out
 // The record on view was deleted at another station meanwhile.
 inline constexpr char kMsgRecordGone[] =
     "Este registro não existe mais: foi excluído por outro usuário. Nada foi alterado.";
+// Alterar (or Baixar) read the record under its lock and it differed from
+// what the window showed: another station changed it meanwhile.
+inline constexpr char kMsgRecordChangedMeanwhile[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: confira-os antes de "
+    "gravar.";
 // The code proposed by Novo was stored by another station meanwhile (%1 the
 // old code, %2 the new proposal).
 inline constexpr char kMsgCodeTaken[] =
@@ -310,9 +316,27 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   bool LockStoredRow(const std::string& order, const std::vector<std::string>& key, const char* goneMessage);
   // Lets the lock go (a member that writes the locked rows itself).
   void ReleaseRecordLock();
+  // The locked row as read under the lock (nullptr without a lock).
+  tq::data::Table* LockedRow() const { return lock_.get(); }
+  // After the lock of a change is taken (Alterar, Baixar): the window shows
+  // the record as read under it (ShowLockedRecord), and says so
+  // (kMsgRecordChangedMeanwhile) when that differs from what it showed, so
+  // Gravar writes only what the user saw; true when it differed.
+  bool ShowRecordUnderLock();
+  // Puts the record read under the lock (`row`, the locked row) into the
+  // window, with everything else the window keeps of it (a member with rows
+  // of its own reads them again); by default as its own carry shows a picked
+  // row.
+  virtual void ShowLockedRecord(tq::data::Table& row) { CarryRecord(row); }
+  // The stored values the window shows, compared before and after
+  // ShowLockedRecord: by default every bound control with a field, as the
+  // field holds it (amounts in one format, blank masks empty; today's date
+  // and the user left out, as Gravar writes them afresh); members add what
+  // they keep besides.
+  virtual QStringList ShownValues() const;
 
-  // The state the window is in for Gravar: set by members that switch the
-  // window to a stored record (the client's number check).
+  // The state the window is in for Gravar: set by members with operations of
+  // their own (a typed new order number, an Alterar of their own).
   void SetMode(Mode mode) { mode_ = mode; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);

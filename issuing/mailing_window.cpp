@@ -16,6 +16,7 @@
 #include "core/data_module.h"
 #include "core/parameters.h"
 #include "core/record_picker.h"
+#include "core/work_tables.h"
 #include "forms/person_fill.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
@@ -88,7 +89,9 @@ std::vector<PersonFill> TTramelquin0024_0::PersonFills() {
 
 TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin0024_0"), parent),
-      TBMalaDireta("Tramelquin2007", "tbmaladireta.db"),
+      // The selection is this program's own (its private work tables), so
+      // stations sharing the data folder never mix or empty each other's.
+      TBMalaDireta(tq::core::WorkTableDatabaseName(), "tbmaladireta.db"),
       Query1("Tramelquin2007", "Select * from tbclientes"),
       refresh_([this] { FormRefresh(); }) {
   setWindowTitle(QString::fromUtf8(kMailingCaption));

@@ -96,6 +96,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest->setFixedWidth(150);
   Edvalor->setFixedWidth(110);
+  FitWidthTo(Edvalor, tq::forms::WidestMoneyText());
   Eddata->setFixedWidth(95);
   Edextenso->setMinimumWidth(560);
 

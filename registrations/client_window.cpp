@@ -216,10 +216,29 @@ void TTramelquin0011_0::Ed_CnpjExit() {
     tq::data::Table& t = *own;
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
+      // The client being changed (locked by Alterar) finds itself among the
+      // clients of that number.
+      const std::string onView = KeyText();
+      const bool itself = HoldsLockOn(onView) && [&] {
+        const auto first = t.GetBookmark();
+        for (; !t.Eof() && FieldText(t, "CNPJ") == T; t.Next())
+          if (t.FieldByName("CODCLI").AsString() == onView) return true;
+        t.GotoBookmark(first);
+        return false;
+      }();
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
-      LoadRecord(t);
-      SetMode(Mode::Changing);  // Gravar now changes this client
-      Ed_Inscest->setFocus();
+      if (itself) {
+        LoadRecord(t);  // as stored: the lock keeps it so
+        Ed_Inscest->setFocus();
+      } else {
+        // Another client is shown for viewing: changing it goes through
+        // Alterar, which locks it and reads it again.
+        ReleaseRecordLock();
+        PendingOperation.clear();
+        SetMode(Mode::None);
+        SetBrowseState();
+        LoadRecord(t);
+      }
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }

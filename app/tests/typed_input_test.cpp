@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/window_preparations.h"
 #include "testing/program_run.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
@@ -29,62 +30,6 @@ namespace tq::app::test {
 namespace {
 
 using namespace tq::testing;
-
-// How a window is put where its inputs take typing.
-struct Preparation {
-  std::string window;
-  std::string variant;
-  std::function<void(ProgramRun&, QWidget*)> prepare;
-};
-
-void Click(QWidget* window, const char* button) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
-  QApplication::processEvents();
-}
-
-void Check(QWidget* window, const char* box) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(box))) b->setChecked(true);
-  QApplication::processEvents();
-}
-
-// A record window's Novo; a password gate on the way is passed.
-void Novo(ProgramRun&, QWidget* w) { Click(w, "Btn_Novo"); }
-
-void PassGate() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
-    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
-    password->setText(QString::fromLatin1(tq::testing::kFixtureParametersPassword));
-    Click(w, "Btn_Confirmar");
-  }
-}
-
-const std::vector<Preparation>& Preparations() {
-  static const std::vector<Preparation> list = {
-      {"TTramelquin00Emp_0", "Alterar",
-       [](ProgramRun&, QWidget* w) {
-         Click(w, "Btn_Alterar");
-         PassGate();
-       }},
-      {"TTramelquin0021_0", "Novo, número e pacotes",
-       [](ProgramRun&, QWidget* w) {
-         Click(w, "Btn_Novo");
-         for (const char* box : {"Rbord", "Rbvalor", "Rbvalmot"}) Check(w, box);
-       }},
-      {"TTramelquin0011_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0012_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0013_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0024_0", "por data de cadastro", [](ProgramRun&, QWidget* w) { Check(w, "Ed1"); }},
-      {"TTramelquin0024_0", "por cliente", [](ProgramRun&, QWidget* w) { Check(w, "Ed4"); }},
-      {"TTramelquin0072_0", "Baixar",
-       [](ProgramRun& run, QWidget* w) {
-         Click(w, "Btn_Consultar");
-         run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
-         Click(w, "Btn_Novo");
-       }},
-  };
-  return list;
-}
 
 // A value each input takes, and one its check refuses ("" for none).
 struct Values {
@@ -125,27 +70,9 @@ QString Key(const Preparation& p, const QString& input) { return QString::fromSt
 
 class TypedInputTest : public tq::testing::SeededProgramSuite {
  protected:
-  // Every preparation of every window: the default one (a record window's
-  // Novo, any other window shown) and the listed ones.
+  // Every preparation of every window with an input that has an exit check.
   static std::vector<Preparation> AllPreparations() {
-    ProgramRun probe(*seeded_);
-    std::vector<Preparation> all;
-    std::set<std::string> special;
-    for (const Preparation& p : Preparations()) special.insert(p.window);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!dynamic_cast<tq::ui::FormBehaviour*>(w)) continue;
-      const std::string name = w->objectName().toStdString();
-      if (special.count(name)) continue;
-      bool hasExit = false;
-      for (QWidget* c : w->findChildren<QWidget*>()) hasExit = hasExit || HasExitCheck(c);
-      if (!hasExit) continue;
-      const bool record = dynamic_cast<tq::forms::RecordEditForm*>(w) != nullptr;
-      all.push_back({name, record ? "Novo" : "aberta",
-                     record ? std::function<void(ProgramRun&, QWidget*)>(Novo)
-                            : [](ProgramRun&, QWidget*) {}});
-    }
-    for (const Preparation& p : Preparations()) all.push_back(p);
-    return all;
+    return tq::app::test::AllPreparations(*seeded_, [](const QWidget* c) { return HasExitCheck(c); });
   }
 
   // Runs `steps` in a fresh program over the seeded data.
@@ -161,15 +88,6 @@ class TypedInputTest : public tq::testing::SeededProgramSuite {
 
 };
 
-
-// An input a record window fills itself: never typed into.
-bool FilledBySystem(QWidget* window, QWidget* input) {
-  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(window);
-  if (!form) return false;
-  for (const tq::forms::FieldBinding& b : form->bindings())
-    if (b.control == input) return (b.flags & tq::forms::kSystem) != 0;
-  return false;
-}
 
 // The inputs with an exit check that take typing after the preparation, and
 // the buttons that act then.

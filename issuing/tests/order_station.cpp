@@ -10,9 +10,13 @@
 //                    another station's long write on tbordem (readers and
 //                    writers kept out, or writers only): answers "locked" once
 //                    it holds the file, keeps it <ms> ms, then "unlocked"
+//   mala <client>    the mailing window's selection by hand: adds the client; answers "mala <rows selected>"
+//   mala-limpar      the mailing window's Limpar; answers "mala <rows selected>"
 //   quit
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -25,6 +29,8 @@
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
+#include "forms/dataset_grid.h"
+#include "issuing/mailing_window.h"
 #include "issuing/order_window.h"
 #include "platform/data/table.h"
 #include "platform/system/paths.h"
@@ -50,6 +56,7 @@ int main() {
   tq::core::CreateDataModule();
   tq::core::SetCurrentUser("JOAO");
   std::unique_ptr<tq::issuing::TTramelquin0021_0> window;
+  std::unique_ptr<tq::issuing::TTramelquin0024_0> mailing;
   tq::data::Table held("Tramelquin2007", "tbordem");
   held.SetIndexFieldNames("COMANDA");
   std::string command;
@@ -122,6 +129,23 @@ int main() {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         std::cout << "unlocked" << std::endl;
+      } else if (command == "mala" || command == "mala-limpar") {
+        if (!mailing) {
+          mailing = std::make_unique<tq::issuing::TTramelquin0024_0>();
+          tq::core::SetForm("TTramelquin0024_0", mailing.get());
+          mailing->ShowForm();
+        }
+        if (command == "mala") {
+          std::string client;
+          std::cin >> client;
+          mailing->Ed4->click();
+          mailing->Edcodcli->setText(QString::fromStdString(client));
+          Leave(mailing->Edcodcli, mailing->Edend);
+          mailing->Btn_GravarC->click();
+        } else {
+          mailing->Btn_Limpar->click();
+        }
+        std::cout << "mala " << mailing->DBGrid1->RowCount() << std::endl;
       } else if (command == "quit") {
         break;
       }
@@ -130,6 +154,7 @@ int main() {
     }
   }
   window.reset();
+  mailing.reset();
   held.Close();
   tq::core::DestroyDataModule();
   return 0;

@@ -252,7 +252,7 @@ TEST_F(ReportWindowsTest, CodeLookUpsOnLeavingTheCodeEdit) {
       {"49_02", "", "3", "", "", "Situação do Cliente BLOQUEADO."},
       {"42_0", "Rbcliente", "2", "000002", "BETA SERVICOS ME", ""},
       {"42_0", "Rbmotoboy", "2", "000002", "BRUNO SOUZA", ""},
-      {"42_0", "Rbmotoboy", "8", "", "", "Código do Motociclista inexistente."},
+      {"42_0", "Rbmotoboy", "42", "", "", "Código do Motociclista inexistente."},
       {"42_0", "Rbmotoboy", "3", "", "", "Situação do Motociclista BLOQUEADO."},
       {"42_0", "", "7", "000007", "", ""},  // no mode: padded only
       {"43_0", "", "000002", "000002", "BRUNO SOUZA", ""},

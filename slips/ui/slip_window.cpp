@@ -434,20 +434,24 @@ void TTramelquin0071_0::ConferirBanco(const tq::data::Table& t) {
 
 void TTramelquin0071_0::WriteRecord(tq::data::Table& t) {
   ConferirBanco(t);
-  RecordEditForm::WriteRecord(t);
-  GravarNossoNumero();
+  // The slip and its nosso número reach the file in one transaction: a slip
+  // is never stored without it.
+  t.RunInTransaction([&] {
+    WriteFields(t);
+    PostRecord(t);  // a new slip gets its number here
+    GravarNossoNumero(t);
+  });
+  t.SaveAndFlush();
+  t.Close();
+  t.Open();
+  t.Close();
+  Data().FormRefresh();  // the other windows see the slip with its nosso número
 }
 
-void TTramelquin0071_0::GravarNossoNumero() {
-  const std::string code = Ed_NumD->text().trimmed().toStdString();
-  tq::data::Table& t = Boletos();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
-    t.Close();
-    return;
-  }
+void TTramelquin0071_0::GravarNossoNumero(tq::data::Table& t) {
   // The check digit of the bank the slip was issued with.
   tq::slips::TqbTitulo slip = BoletoDaLinha(Reader(t)).titulo;
+  const std::string code = FieldText(t, "NumDoc").trimmed().toStdString();
   slip.NossoNumero = code;
   qbTitulo1.NossoNumero = code;
   const QString carteira = FieldText(t, "Carteira");
@@ -459,8 +463,6 @@ void TTramelquin0071_0::GravarNossoNumero() {
   SetField(t, "NossNum2", numero);
   SetField(t, "NossNum3", digito);
   t.Post();
-  t.SaveAndFlush();
-  t.Close();
   Ed_NumN1->setText(carteira);
   Ed_NumN2->setText(numero);
   Ed_NumN3->setText(digito);

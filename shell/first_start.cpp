@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <future>
@@ -76,20 +77,21 @@ PendingWork& Pending() {
   return pending;
 }
 
-// Opens the shared tables: in a new data folder every declared table is
-// made, empty, from its declaration; in a folder set up before, opening
-// brings a file of an older version up to date (and a missing one is an
-// error naming the folder).
+// Opens the shared tables (and the report work tables' pristine sources):
+// in a new data folder their files are made, empty, from their
+// declarations, with every other shared table declared (not the work tables
+// private to a running program); in a folder set up before, opening brings
+// a file of an older version up to date (and a missing one is an error
+// naming the folder).
 void PrepareSharedTables(bool newFolder) {
   std::vector<std::string> names;
+  for (const char* name : {"tbclientes", "tbmotociclista", "tbordem", "tbrecibo", "tbempresa", "tbdespesa",
+                           "tbentrdesp", "tbsenha", "tbimpressora", "tbdupfat", "tblancamento", "tbcadlanc",
+                           "tbboleto", "tbrelatorio8_1", "tbrelatorio8_2"})
+    if (tq::data::FindTable(name)) names.push_back(name);
   if (newFolder) {
-    for (const tq::data::TableDef* def : tq::data::AllTables()) names.push_back(def->name);
-  } else {
-    for (const char* name : {"tbclientes.db", "tbmotociclista.db", "tbordem.db", "tbrecibo.db",
-                             "tbempresa.db", "tbdespesa.db", "tbentrdesp.db", "tbsenha.db",
-                             "tbimpressora.db", "tbdupfat.db", "tblancamento.db", "tbcadlanc.db",
-                             "tbboleto.db", "tbrelatorio8_1.db", "tbrelatorio8_2.db"})
-      if (tq::data::FindTable(name)) names.push_back(name);
+    for (const tq::data::TableDef* def : tq::data::AllTables())
+      if (!def->scratch && std::find(names.begin(), names.end(), def->name) == names.end()) names.push_back(def->name);
   }
   for (const std::string& name : names) {
     tq::data::Table t("Tramelquin2007", name);

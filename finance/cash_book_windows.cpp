@@ -225,7 +225,7 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   Eddata2 = MakeMaskEdit(this, "Eddata2", "!99/99/9999;1;_");
   for (tq::ui::MaskEdit* d : {Eddata1, Eddata2}) {
     d->setFixedWidth(100);
-    tq::ui::OnExit(d, [d] { CheckDateField(d, DateCheckVariant::BlankSkipping); });
+    InstallDateCheck(d, DateCheckVariant::BlankSkipping);
   }
   Ednum->setFixedWidth(110);
   Edcod->setFixedWidth(80);

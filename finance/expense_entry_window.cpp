@@ -119,7 +119,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Edvalor->setAlignment(Qt::AlignRight);
   InstallMoneyEdit(Edvalor);
   Eddata = MakeMaskEdit(items, "Eddata", "!99/99/9999;1;");
-  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  InstallDateCheck(Eddata, DateCheckVariant::Basic);
   Btn_IncDesp = Button(items, "Btn_IncDesp", "I&ncluir", "Inclusão de despesas");
   Btn_AltDesp = Button(items, "Btn_AltDesp", "&Alterar", "Alteração de despesas");
   Btn_ExcDesp = Button(items, "Btn_ExcDesp", "&Excluir", "Exclusão de despesas");
@@ -333,7 +333,7 @@ bool TTramelquin0031_0::ItemInputsFilled() {
 }
 
 void TTramelquin0031_0::Btn_IncDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   tq::data::Table& t = Data().TBEntrDesp;
   // The first item of a new entry takes its number, unless another station
   // stored items under it meanwhile: then the next free number is proposed.
@@ -369,7 +369,7 @@ void TTramelquin0031_0::Btn_IncDespClick() {
 }
 
 void TTramelquin0031_0::Btn_AltDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   if (chosenItem.empty()) {
     ShowAttention(U(kMsgChooseItemToChange));
     Edcoddesp->setFocus();

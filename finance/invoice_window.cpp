@@ -372,7 +372,7 @@ void TTramelquin0051_0::Btn_AlterarClick() {
 
 void TTramelquin0051_0::Btn_GravarClick() {
   ValidateRecord();
-  if (!acceptFlag()) return;
+  if (!acceptFlag() || !StoredValuesPass()) return;
   const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
                         Edvalor->text().toStdString(), Edemis->text().toStdString()};
   // Only the invoice on view is replaced: a new one, or one whose client or

@@ -211,7 +211,9 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     } else {
       tq::ui::SetControlText(b.control, text);
     }
+    tq::ui::AcceptInput(b.control);
   }
+  tq::ui::RecordLoaded(this);
 }
 
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
@@ -237,6 +239,7 @@ void RecordEditForm::ClearForm() {
   mode_ = Mode::None;
   PendingOperation.clear();
   guardGranted_ = false;
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 std::string RecordEditForm::KeyText() const {
@@ -320,10 +323,14 @@ void RecordEditForm::ValidateRecord() {
       refuse(desc_.requiredMessage);
       return;
     }
-  // The inputs' own checks (a plate neither blank nor complete).
-  for (QWidget* w : DataInputs())
-    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
+}
+
+bool RecordEditForm::StoredValuesPass() {
+  // However a value got into its input, it is stored only as its check takes it.
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return false;
+  return true;
 }
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
@@ -567,7 +574,7 @@ void RecordEditForm::GuardClosed() {
 
 void RecordEditForm::Btn_GravarClick() {
   ValidateRecord();
-  if (!accept_) return;
+  if (!accept_ || !StoredValuesPass()) return;
   if (desc_.singleRow) {
     GravarSingleRow();
     return;

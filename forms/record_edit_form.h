@@ -65,10 +65,11 @@ struct FieldBinding {
 // Gravar of a record whose inputs are all blank.
 inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 
-// Gravar checks the typed record (ValidateRecord) in three steps, each
-// refusal with its message and the focus on the first required input the user
-// types into: 1. every input under the all-blank check is blank; 2. a
-// required input is blank; 3. an input's own check refuses it.
+// Gravar checks the typed record (ValidateRecord) in two steps, each refusal
+// with its message and the focus on the first required input the user types
+// into: 1. every input under the all-blank check is blank; 2. a required
+// input is blank; then every value it stores as its input's check would
+// (StoredValuesPass: the check of each input that has one, forms/input_check.h).
 struct RecordEditDescription {
   QString className;        // "TTramelquin0013_0"
   QString caption;          // "Cadastro de Despesas"
@@ -277,6 +278,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   virtual void AfterAlterar() {}
   // After a stored Gravar (the window back in browsing): by default cleared.
   virtual void AfterGravar() { ClearForm(); }
+  // Every enabled input's check (SetInputCheck) on the value it holds: false
+  // at the first refusal (its message shown, the focus on it). Gravar runs it
+  // after ValidateRecord; members with a Gravar of their own too.
+  bool StoredValuesPass();
   // The ok flag, for members with a ValidateRecord of their own.
   void SetAccept(bool accept) { accept_ = accept; }
   // Novo goes on only when this gives true (the member shows why not).

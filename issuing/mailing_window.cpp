@@ -17,6 +17,7 @@
 #include "core/parameters.h"
 #include "core/record_picker.h"
 #include "core/work_tables.h"
+#include "forms/input_check.h"
 #include "forms/person_fill.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
@@ -350,7 +351,7 @@ void TTramelquin0024_0::Eddata1Exit() { CheckDateField(Eddata1, DateCheckVariant
 void TTramelquin0024_0::Eddata2Exit() { CheckDateField(Eddata2, DateCheckVariant::Basic); }
 
 void TTramelquin0024_0::Btn_GravarCClick() {
-  if (ValidateMailingEntry()) {
+  if (RunInputChecks(this) && ValidateMailingEntry()) {
     ReopenSelection("Codigo");
     const std::string code = Edcodcli->text().trimmed().toStdString();
     if (TBMalaDireta.FindKey({code}))
@@ -391,6 +392,7 @@ void TTramelquin0024_0::Btn_LimparCClick() { ClearSelectionInputs(); }
 void TTramelquin0024_0::Btn_LimparClick() {
   ResetMailingForm();
   DisableMailingInputs();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0024_0::Btn_RetornarClick() {

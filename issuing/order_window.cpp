@@ -26,6 +26,7 @@
 #include "core/record_picker.h"
 #include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
 #include "forms/field_checks.h"
 #include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
@@ -385,6 +386,9 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
   tq::ui::OnExit(Edhora2, [this] { Edhora2Exit(); });
   tq::ui::OnExit(Edhora3, [this] { Edhora3Exit(); });
+  SetInputCheck(Eddata, [this] { return RecheckDateField(Eddata, DateCheckVariant::BlankSkipping); });
+  for (QLineEdit* e : {Edhora1, Edhora2, Edhora3})
+    SetInputCheck(e, [e] { return RecheckTimeField(e, TimeCheckVariant::ServiceOrder); });
   tq::ui::OnRadioButtonClick(Rbhora1, [this] { TimeBasisClick(); });
   tq::ui::OnRadioButtonClick(Rbhora2, [this] { TimeBasisClick(); });
   tq::ui::OnCheckBoxClick(Rbvalor, [this] { RbvalorClick(); });

@@ -13,6 +13,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "forms/number_input.h"
+#include "forms/input_check.h"
 #include "forms/window_helpers.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -150,6 +151,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf) && NumberNotAnotherClients(); });
   InstallAddressCopy(block1_, block2_);
 
   constexpr unsigned kFree = kNoBlankTest;
@@ -229,7 +231,7 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
       if (itself) {
         LoadRecord(t);  // as stored: the lock keeps it so
-        Ed_Inscest->setFocus();
+        tq::ui::FocusAfterExit(Ed_Inscest);
       } else {
         // Another client is shown for viewing: changing it goes through
         // Alterar, which locks it and reads it again.
@@ -243,6 +245,21 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }
   }
+}
+
+bool TTramelquin0011_0::NumberNotAnotherClients() {
+  if (IsBlankNumber(Ed_Cnpj)) return true;
+  const std::string number = tq::ui::ControlText(Ed_Cnpj).toStdString();
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), "CNPJ");
+  tq::data::Table& t = *own;
+  const std::string code = KeyText();
+  for (t.FindNearest({number}); !t.Eof() && t.FieldByName("CNPJ").AsString() == number; t.Next())
+    if (t.FieldByName("CODCLI").AsString() != code) {
+      ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
+      Ed_Cnpj->setFocus();
+      return false;
+    }
+  return true;
 }
 
 void TTramelquin0011_0::CopyAddressBlock() { tq::forms::CopyAddressBlock(block1_, block2_); }

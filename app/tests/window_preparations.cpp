@@ -6,6 +6,9 @@
 
 #include <set>
 
+#include <QTest>
+
+#include "forms/dataset_grid.h"
 #include "forms/record_edit_form.h"
 #include "platform/ui/form.h"
 #include "testing/fixture.h"
@@ -30,7 +33,8 @@ namespace {
 // A record window's Novo.
 void Novo(ProgramRun&, QWidget* w) { Click(w, "Btn_Novo"); }
 
-// A password gate on view is passed.
+}  // namespace
+
 void PassGate() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
@@ -39,6 +43,8 @@ void PassGate() {
     Click(w, "Btn_Confirmar");
   }
 }
+
+namespace {
 
 const std::vector<Preparation>& Listed() {
   static const std::vector<Preparation> list = {
@@ -62,6 +68,18 @@ const std::vector<Preparation>& Listed() {
          Click(w, "Btn_Consultar");
          run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
          Click(w, "Btn_Novo");
+       }},
+      // An open instalment of client 1 chosen: Confirmar settles it.
+      {"TTramelquin0053_0", "parcela escolhida",
+       [](ProgramRun&, QWidget* w) {
+         auto* code = w->findChild<QLineEdit*>(QStringLiteral("Edcodcli"));
+         ProgramRun::Type(code, QStringLiteral("1"));
+         ProgramRun::Tab(code);
+         if (auto* grid = w->findChild<tq::forms::DatasetGrid*>()) {
+           grid->SelectRow(0);
+           QTest::keyClick(grid, Qt::Key_Home);
+         }
+         QApplication::processEvents();
        }},
   };
   return list;

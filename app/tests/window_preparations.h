@@ -28,6 +28,8 @@ struct Preparation {
 // one), then lets the events run.
 void Click(QWidget* window, const char* button);
 void Check(QWidget* window, const char* box);
+// A password gate on view is passed with the fixture's parameters password.
+void PassGate();
 
 // Every preparation of every window of the program that holds a control
 // `wanted` takes: its listed ones, or else the default one (a record

@@ -291,8 +291,8 @@ TEST_F(DriverWindowTest, CancelarAndGravarRunNoExitCheckOnTheInputsTheyDisable) 
   EXPECT_EQ(driver->Ed_DtNasc->text(), kBlankDate);
   EXPECT_EQ(driver->Ed_Salario->text(), "0,00");
 
-  // A date the check reports but the user left in place is stored as typed,
-  // without a message after the save.
+  // A date the check refuses, however it got into the edit, is never stored:
+  // Gravar checks it as leaving the edit would and keeps the window editing.
   driver->Btn_Novo->click();
   driver->Ed_Nome->setText("ANA");
   driver->Ed_DtNasc->setText("10/10/1899");
@@ -300,9 +300,11 @@ TEST_F(DriverWindowTest, CancelarAndGravarRunNoExitCheckOnTheInputsTheyDisable) 
   driver->Ed_Nome->setFocus(Qt::OtherFocusReason);
   boxes->Clear();
   driver->Btn_Gravar->click();
-  EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
-  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "10/10/1899");
-  EXPECT_FALSE(driver->Btn_Gravar->isEnabled());
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{QString::fromUtf8(kMsgBadYear)});
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "<none>");
+  EXPECT_TRUE(driver->Btn_Gravar->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), driver->Ed_DtNasc);
+  driver->Btn_Cancel->click();
 
   // Leaving the enabled field still checks it.
   driver->Btn_Novo->click();

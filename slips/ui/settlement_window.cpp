@@ -171,7 +171,7 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
     }
   });
   tq::ui::OnExit(Ed_NumD, [this] { Ed_NumDExit(); });
-  tq::ui::OnExit(Ed_Pag, [this] { CheckDateField(Ed_Pag, DateCheckVariant::BlankSkipping); });
+  InstallDateCheck(Ed_Pag, DateCheckVariant::BlankSkipping);
 
   // Only the settlement's five fields are written.
   constexpr unsigned kShown = kSystem | kNoWrite | kNoBlankTest;
@@ -277,7 +277,7 @@ void TTramelquin0072_0::Ed_NumDExit() {
                                     {Ed_ValJ, "Juros"}})
     edit->setText(FieldText(*row, field));
   Ed_Pag->setText(tq::ui::TodayText());
-  Ed_Pag->setFocus();
+  tq::ui::FocusAfterExit(Ed_Pag);
 }
 
 }  // namespace tq::slips_ui

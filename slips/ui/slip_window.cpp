@@ -17,6 +17,8 @@
 #include "core/record_picker.h"
 #include "forms/cnpj_cpf.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
+#include "forms/number_input.h"
 #include "forms/window_helpers.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -255,9 +257,10 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
   for (tq::ui::MaskEdit* e : {Ed_Venc, Ed_Doc, Ed_Proc, Ed_Prot, Ed_DataA, Ed_DataD, Ed_DataJ})
-    tq::ui::OnExit(e, [e] { CheckDateField(e, DateCheckVariant::BlankSkipping); });
+    InstallDateCheck(e, DateCheckVariant::BlankSkipping);
   InstallPersonFills(this, PersonFills());
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Ed_1, Ed_2); });
   tq::ui::OnRadioButtonClick(Ed_1, [this] { Ed_1Click(); });
   tq::ui::OnRadioButtonClick(Ed_2, [this] { Ed_2Click(); });
 

@@ -276,9 +276,12 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionI
         for (const Pattern& pattern : kPatterns) {
           if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
           SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
-          // Given and pressed three times: the first press says why; the
-          // rows stored and the document are those of Tab first.
-          const Outcome pressed = RunPattern(p, input, action, refused, pattern, 3);
+          // Given and pressed three times, each refusal a real modal box: the
+          // first press says why; the rows stored and the document are those
+          // of Tab first.
+          Pattern withRealBoxes = pattern;
+          withRealBoxes.realBoxes = true;
+          const Outcome pressed = RunPattern(p, input, action, refused, withRealBoxes, 3);
           ASSERT_FALSE(pressed.boxes.empty());
           EXPECT_EQ(pressed.boxes.front(), leftOnly.boxes.front());
           EXPECT_TRUE(pressed.tables == tabFirst.tables) << "other rows stored:\n" << Difference(pressed, tabFirst);

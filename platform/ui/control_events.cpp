@@ -344,11 +344,6 @@ bool IsEditCommandKey(char16_t key) {
   }
 }
 
-void MoneyKeyFilter(char16_t& key) {
-  if (!MoneyKeyAllowed(key)) key = 0;
-}
-
-void InstallMoneyKeyFilter(QWidget* control) { OnKeyPress(control, MoneyKeyFilter); }
 
 void OnEnter(QWidget* control, std::function<void()> handler) { new EnterFilter(control, std::move(handler)); }
 

@@ -1,5 +1,5 @@
 // Event semantics of the original's controls: key press handlers, Enter moves
-// to the next control, the money key filter, enter/exit handlers, check box
+// to the next control, enter/exit handlers, check box
 // and radio button clicks.
 //
 // An exception thrown by any of these handlers goes to the default error
@@ -39,14 +39,12 @@ void EnterAsTab(QWidget* control, char16_t& key);
 // Installs EnterAsTab as a key press handler of `control`.
 void InstallEnterAsTab(QWidget* control);
 
-// The money key filter: only digits, Backspace, "," and the standard edit
+// The money keys: only digits, Backspace, "," and the standard edit
 // commands pass.
 bool MoneyKeyAllowed(char16_t key);
 // The standard edit commands: Ctrl+A (select all), Ctrl+C, Ctrl+V, Ctrl+X,
 // Ctrl+Z (undo) and Ctrl+Y (redo).
 bool IsEditCommandKey(char16_t key);
-void MoneyKeyFilter(char16_t& key);  // sets key to 0 when not allowed
-void InstallMoneyKeyFilter(QWidget* control);
 
 // Enter/exit handlers: run when the focus moves into / out of the control
 // from / to another control of the same window (by Tab, mouse, code), not

@@ -160,7 +160,6 @@ Answer MessageBoxRecorder::Record(const BoxRequest& request) {
     script_.erase(script_.begin());
   }
   boxes_.push_back(RecordedBox{request, answer});
-  if (getenv("TQ_PRINT_BOXES")) fprintf(stderr, "BOX: %s\n", request.text.toUtf8().constData());
   if (real_) ShowAndClose(request, answer);
   if (onBox_) {
     RecordedBox copy = boxes_.back();  // the callback may show boxes too

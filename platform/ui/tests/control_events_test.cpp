@@ -27,6 +27,13 @@ namespace {
 using namespace tq::ui;
 using tq::ui::test::UiTest;
 
+// A key handler that lets only the money keys through (the slip number's).
+void AllowOnlyMoneyKeys(QLineEdit* edit) {
+  OnKeyPress(edit, [](char16_t& key) {
+    if (!MoneyKeyAllowed(key)) key = 0;
+  });
+}
+
 class ControlEventsTest : public UiTest {
  protected:
   ControlEventsTest() : form("TTramelquin0013_0") {
@@ -142,9 +149,9 @@ TEST_F(ControlEventsTest, EnterOnAFocusedButtonPressesIt) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) {
+TEST_F(ControlEventsTest, TheMoneyKeysAreOnlyDigitsBackspaceAndComma) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   Focus(valor);
   QTest::keyClicks(valor, "12a.5,0-7 e");
   EXPECT_EQ(valor->text(), "125,07");
@@ -162,7 +169,7 @@ TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) 
 // character; QTest: the letter).
 TEST_F(ControlEventsTest, TheStandardEditKeysWorkInAMoneyEdit) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   SelectAllOnEnter(valor);
   Focus(valor);
   auto ctrl = [&](Qt::Key key, bool xText) {
@@ -243,7 +250,7 @@ TEST_F(ControlEventsTest, AfterAnErrorInAnExitHandlerTheFocusIsBackOnTheControl)
 // The X server gives Delete the text DEL; it is not a character key.
 TEST_F(ControlEventsTest, DeleteReachesNoKeyHandlerAndDeletesInAMoneyEdit) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   int keys = 0;
   OnKeyPress(valor, [&](char16_t&) { ++keys; });
   Focus(valor);

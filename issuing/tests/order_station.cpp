@@ -1,5 +1,6 @@
 // A second station for the order tests, on the data folder the environment
-// names. Commands, one a line on stdin, answers on stdout:
+// names; an argument names the host it locks under (a station of another
+// host). Commands, one a line on stdin, answers on stdout:
 //   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
 //   release          lets it go, answers "released"
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
@@ -12,16 +13,21 @@
 //                    it holds the file, keeps it <ms> ms, then "unlocked"
 //   mala <client>    the mailing window's selection by hand: adds the client; answers "mala <rows selected>"
 //   mala-limpar      the mailing window's Limpar; answers "mala <rows selected>"
+//   modal            shows a real modal box, answers "modal" once it is up; never returns
+//   spin             answers "spin", then keeps its thread busy; never returns
 //   quit
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -49,7 +55,8 @@ void Leave(QWidget* from, QWidget* to) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) ::setenv("TRAMELQUIN_LOCK_HOST", argv[1], 1);
   tq::testing::DeclareProgramTables();
   tq::ui::EnsureApplication();
   tq::ui::MessageBoxRecorder boxes;
@@ -84,6 +91,14 @@ int main() {
         }
         if (command == "try") use.Close();
         std::cout << (command == "hold" ? "held" : "ok") << std::endl;
+      } else if (command == "modal") {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tramelquin Advanced"), QStringLiteral("Aguardando"));
+        QTimer::singleShot(0, &box, [] { std::cout << "modal" << std::endl; });
+        box.exec();
+      } else if (command == "spin") {
+        std::cout << "spin" << std::endl;
+        volatile unsigned long long turns = 0;
+        for (;;) turns = turns + 1;
       } else if (command == "release") {
         held.Close();
         std::cout << "released" << std::endl;

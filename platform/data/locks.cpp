@@ -81,12 +81,6 @@ bool IsLive(const std::string& token) {
   return l.tokens.count(token) != 0;
 }
 
-// A lock of another host whose beat stays the same this long is taken over:
-// six renewal periods, so a live holder whose renewals wait behind other
-// stations' long writes (tens of seconds on a slow share) keeps its locks,
-// and a crashed station's locks are free about a minute after another
-// station first finds them.
-constexpr std::chrono::milliseconds kLockLease{60000};
 
 // Columns of a stored lock, in ReadHolder's order.
 constexpr const char* kHolderColumns = "rid,host,pid,pstart,token,COALESCE(beat,-1)";
@@ -239,11 +233,15 @@ class Renewer {
 
 }  // namespace
 
-std::chrono::milliseconds LockLease() {
-  const char* v = std::getenv("TRAMELQUIN_LOCK_LEASE_MS");
-  const long long ms = v && *v ? std::atoll(v) : 0;
-  return ms > 0 ? std::chrono::milliseconds(ms) : kLockLease;
+namespace {
+std::atomic<long long> leaseMs{kLockLease.count()};
+}  // namespace
+
+void SetLockLease(std::chrono::milliseconds lease) {
+  leaseMs = lease.count() > 0 ? lease.count() : kLockLease.count();
 }
+
+std::chrono::milliseconds LockLease() { return std::chrono::milliseconds(leaseMs.load()); }
 
 std::chrono::milliseconds LockRenewalPeriod() { return std::max(LockLease() / 6, std::chrono::milliseconds(1)); }
 

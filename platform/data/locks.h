@@ -18,10 +18,16 @@
 namespace tq::data::detail {
 
 // How long a lock of another host may go unrenewed before it is taken over,
-// and how often a holder renews its locks (a sixth of the lease).
-// TRAMELQUIN_LOCK_LEASE_MS replaces the lease (tests).
+// and how often a holder renews its locks (a sixth of the lease). The lease
+// is six renewal periods, so a live holder whose renewals wait behind other
+// stations' long writes keeps its locks, and a crashed station's locks are
+// free about a minute after another station first finds them.
+inline constexpr std::chrono::milliseconds kLockLease{60000};
 std::chrono::milliseconds LockLease();
 std::chrono::milliseconds LockRenewalPeriod();
+// The lease of the settings in force ([data] lock_lease_ms; not positive:
+// kLockLease), set by the thread that opens tables.
+void SetLockLease(std::chrono::milliseconds lease);
 
 // A token for a new table object; it counts as a live holder until dropped.
 std::string NewLockToken();

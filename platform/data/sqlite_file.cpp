@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <list>
@@ -104,17 +105,8 @@ std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col) {
 namespace {
 namespace fs = std::filesystem;
 
-// How long a statement waits for another station's write on the file before
-// giving up: longer than the longest write of the program (the first open's
-// rewrite of a big table's indexes, a deletion by period of tens of
-// thousands of orders), short enough that a program stuck holding the file
-// is told. TRAMELQUIN_WRITE_WAIT_MS replaces it (tests).
-constexpr std::chrono::milliseconds kWriteWait{120000};
-std::chrono::milliseconds WriteWait() {
-  const char* v = std::getenv("TRAMELQUIN_WRITE_WAIT_MS");
-  const long long ms = v && *v ? std::atoll(v) : 0;
-  return ms > 0 ? std::chrono::milliseconds(ms) : kWriteWait;
-}
+std::atomic<long long> writeWaitMs{kWriteWait.count()};
+std::chrono::milliseconds WriteWait() { return std::chrono::milliseconds(writeWaitMs.load()); }
 
 // The connections of this thread waiting for another station's write. The
 // wait lets the windows paint, which may run other work; that work must
@@ -170,6 +162,10 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
                     ". Libere espaço no disco da pasta de dados e tente de novo.");
 }
 }  // namespace
+
+void SetWriteWait(std::chrono::milliseconds wait) {
+  writeWaitMs = wait.count() > 0 ? wait.count() : kWriteWait.count();
+}
 
 void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);

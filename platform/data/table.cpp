@@ -84,6 +84,9 @@ std::string AliasParam(const std::string& params, const std::string& name) {
 
 fs::path ResolveDatabase(const std::string& databaseName) {
   sys::Settings settings = sys::Settings::Load();
+  // The waits of the settings in force, for the tables about to be opened.
+  detail::SetLockLease(std::chrono::milliseconds(settings.GetInt("data", "lock_lease_ms", 0)));
+  detail::SetWriteWait(std::chrono::milliseconds(settings.GetInt("data", "write_wait_ms", 0)));
   bool literal = databaseName.find_first_of("\\/:") != std::string::npos;
   if (literal) return sys::ResolvePath(databaseName, settings);
   for (const auto& key : settings.Keys("aliases")) {

@@ -139,7 +139,7 @@ TEST_F(EngineErrorTest, DuplicateKeysOfAnOlderFileAreNamed) {
 // Portuguese that says another station is writing (no program to close),
 // not SQLite's English text.
 TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
-  tq::testing::ScopedEnv wait("TRAMELQUIN_WRITE_WAIT_MS", "500");
+  folder_.SetSetting("data", "write_wait_ms", "500");
   struct Case { const char* mode; std::function<void()> run; };
   const Case cases[] = {
       {"exclusive", [] { OpenAndWalk(); }},

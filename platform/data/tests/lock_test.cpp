@@ -300,8 +300,6 @@ TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
   }
 }
 
-using tq::testing::ScopedEnv;
-
 constexpr std::chrono::milliseconds kTestLease{3000};
 
 // A station on another host cannot be asked whether its process runs: its
@@ -309,7 +307,7 @@ constexpr std::chrono::milliseconds kTestLease{3000};
 // input, as behind a modal box, or busy) and taken over once the holder is
 // dead and the lease has run out.
 TEST_F(LockTest, LockOfAnotherHostIsKeptWhileRenewedAndTakenOverAfterItsLease) {
-  ScopedEnv lease("TRAMELQUIN_LOCK_LEASE_MS", std::to_string(kTestLease.count()));
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
   for (const char* mode : {"edit", "spin"}) {
     SCOPED_TRACE(mode);
     ChildProcess holder(DATA_TEST_HELPER, {mode, "000001", "outra-estacao"});
@@ -353,7 +351,7 @@ TEST_F(LockTest, LockOfAnotherHostIsKeptWhileRenewedAndTakenOverAfterItsLease) {
 // A holder that could not renew its lock for a whole lease (its station
 // stopped) finds it taken over: its Post writes nothing.
 TEST_F(LockTest, AHolderWhoseLeaseRanOutWritesNothing) {
-  ScopedEnv lease("TRAMELQUIN_LOCK_LEASE_MS", std::to_string(kTestLease.count()));
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
   ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-estacao"});
   ASSERT_EQ(holder.ReadLine(), "LOCKED");
   holder.Kill(SIGSTOP);

@@ -64,16 +64,4 @@ void TempDataFolder::SetSetting(const std::string& section, const std::string& k
   s.Save(configPath());
 }
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-  const char* old = ::getenv(name);
-  had_ = old != nullptr;
-  if (had_) old_ = old;
-  ::setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (had_) ::setenv(name_.c_str(), old_.c_str(), 1);
-  else ::unsetenv(name_.c_str());
-}
-
 }  // namespace tq::testing

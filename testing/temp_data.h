@@ -33,18 +33,4 @@ class TempDataFolder {
   Saved saved_[5];
 };
 
-// An environment variable set for a scope, then restored (a child process
-// started meanwhile inherits it).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
-
 }  // namespace tq::testing

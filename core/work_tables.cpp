@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/data/data_folder.h"
 #include "platform/system/paths.h"
 
 namespace tq::core {
@@ -19,6 +20,8 @@ fs::path WorkTableRoot() {
 fs::path PrivateWorkTableFolder() {
   const fs::path folder = WorkTableRoot() / std::to_string(::getpid());
   tq::sys::MakePrivateFolder(folder);
+  // The program's own folder: the work tables are made there when missing.
+  if (!tq::data::IsNewFolder(folder)) tq::data::MarkNewFolder(folder);
   return folder;
 }
 

@@ -16,7 +16,8 @@ namespace tq::core {
 // mode); std::runtime_error when they are not.
 std::filesystem::path WorkTableRoot();
 
-// This program's folder, <root>/<pid> (made and checked on first use).
+// This program's folder, <root>/<pid> (made and checked on first use; a
+// new folder, tq::data::MarkNewFolder, so work tables missing there are made).
 // Windows open the work tables with WorkTableDatabaseName() as their
 // DatabaseName.
 std::filesystem::path PrivateWorkTableFolder();

@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <future>
 #include <utility>
+#include <vector>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
@@ -58,12 +61,13 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings) {
 
 namespace {
 
-// What a start left for later: the files of the shared tables and, on a
-// first start, the first user with the hash of its password.
+// What a start left for later: the files of the shared tables and, in a new
+// data folder, the first user with the hash of its password.
 struct PendingWork {
   bool pending = false;
   std::string firstUser;  // "" when the users table had a row
   std::string password;
+  fs::path newFolder;     // the new data folder being set up, else empty
   std::future<std::string> result;  // the first user's hash, once started
   unsigned generation = 0;
 };
@@ -73,13 +77,23 @@ PendingWork& Pending() {
   return pending;
 }
 
-// Opening a table creates its file, empty, from its declaration.
-void PrepareSharedTables() {
-  for (const char* name : {"tbclientes.db", "tbmotociclista.db", "tbordem.db", "tbrecibo.db",
-                           "tbempresa.db", "tbdespesa.db", "tbentrdesp.db", "tbsenha.db",
-                           "tbimpressora.db", "tbdupfat.db", "tblancamento.db", "tbcadlanc.db",
-                           "tbboleto.db", "tbrelatorio8_1.db", "tbrelatorio8_2.db"}) {
-    if (!tq::data::FindTable(name)) continue;
+// Opens the shared tables (and the report work tables' pristine sources):
+// in a new data folder their files are made, empty, from their
+// declarations, with every other shared table declared (not the work tables
+// private to a running program); in a folder set up before, opening brings
+// a file of an older version up to date (and a missing one is an error
+// naming the folder).
+void PrepareSharedTables(bool newFolder) {
+  std::vector<std::string> names;
+  for (const char* name : {"tbclientes", "tbmotociclista", "tbordem", "tbrecibo", "tbempresa", "tbdespesa",
+                           "tbentrdesp", "tbsenha", "tbimpressora", "tbdupfat", "tblancamento", "tbcadlanc",
+                           "tbboleto", "tbrelatorio8_1", "tbrelatorio8_2"})
+    if (tq::data::FindTable(name)) names.push_back(name);
+  if (newFolder) {
+    for (const tq::data::TableDef* def : tq::data::AllTables())
+      if (!def->scratch && std::find(names.begin(), names.end(), def->name) == names.end()) names.push_back(def->name);
+  }
+  for (const std::string& name : names) {
     tq::data::Table t("Tramelquin2007", name);
     t.Open();
     t.Close();
@@ -87,9 +101,66 @@ void PrepareSharedTables() {
 }
 
 // The tables, then the first user's hash ("" without a first user).
-std::string PrepareTablesAndHash(const std::string& password) {
-  PrepareSharedTables();
+std::string PrepareTablesAndHash(bool newFolder, const std::string& password) {
+  PrepareSharedTables(newFolder);
   return password.empty() ? std::string() : HashPassword(password);
+}
+
+// The data folder this station last opened with its tables, in the
+// settings: when that folder is later empty or gone, its disk or network
+// share is missing, and the start stops instead of making a new one.
+constexpr const char* kStationSection = "data";
+constexpr const char* kOpenedFolderKey = "opened_folder";
+
+bool SameFolderText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string FolderText(const fs::path& folder) {
+  std::string text = folder.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+bool OpenedBefore(const fs::path& folder) {
+  return SameFolderText(tq::sys::Settings::Load().Get(kStationSection, kOpenedFolderKey), FolderText(folder));
+}
+
+void RememberOpened(const fs::path& folder) {
+  if (OpenedBefore(folder)) return;
+  try {
+    tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [&](tq::sys::Settings& s) {
+      s.Set(kStationSection, kOpenedFolderKey, FolderText(folder));
+    });
+  } catch (const std::exception&) {
+    // A settings file that cannot be written: the start goes on unguarded.
+  }
+}
+
+// The printer record lives in this station's C:\Tramelquin2007. When the
+// alias points the data elsewhere, that folder is the station's own and its
+// printer table is made there when missing.
+void PrepareStationPrinterTable(const fs::path& dataFolder) {
+  const tq::data::TableDef* def = tq::data::FindTable("tbimpressora");
+  if (!def) return;
+  const fs::path station = tq::sys::ResolvePath("C:\\Tramelquin2007", tq::sys::Settings::Load());
+  std::error_code ec;
+  if (!fs::is_directory(station, ec) || fs::equivalent(station, dataFolder, ec) || ec) return;
+  if (fs::exists(tq::sys::FindCaseInsensitive(station, def->name + ".db"), ec)) return;
+  tq::data::MarkNewFolder(station);
+  try {
+    tq::data::Table printer("C:\\Tramelquin2007", def->name);
+    printer.Open();
+    printer.Close();
+  } catch (...) {
+    tq::data::EndNewFolder(station);
+    throw;
+  }
+  tq::data::EndNewFolder(station);
 }
 
 void WriteFirstUser(const std::string& name, const std::string& hash) {
@@ -114,6 +185,26 @@ bool UsersTableEmpty() {
   return users.IsEmpty();
 }
 
+// The data folder is new when its setup was left unfinished (it holds the
+// new-folder marker), or when it has no table and is not the folder this
+// station opened before (the first start, or a folder the user registered
+// with Ostrevan); it is then made and marked. A folder opened before that
+// is now gone or empty stops the start.
+bool SettleDataFolder(const fs::path& folder) {
+  if (tq::data::IsNewFolder(folder)) return true;
+  if (!tq::data::HoldsNoTable(folder)) return false;
+  if (OpenedBefore(folder))
+    throw tq::data::EngineError(tq::data::EngineError::Code::MissingTable,
+                                tq::data::MissingTableText(folder / "tbusuario.db") +
+                                    " O sistema não foi iniciado.");
+  fs::create_directories(folder);
+  tq::data::MarkNewFolder(folder);
+  // From now on this station's folder: emptied later (the mark with it),
+  // it is not taken for a new one.
+  RememberOpened(folder);
+  return true;
+}
+
 void FinishPending(unsigned generation) {
   if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
 }
@@ -135,12 +226,17 @@ bool PrepareFirstStart(StartWork work) {
 #endif
     registered = true;
   }
-  fs::create_directories(tq::data::ResolveDatabase("Tramelquin2007"));
-  // The users table at once: the login lists its users.
+  const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
+  const bool newFolder = SettleDataFolder(folder);
+  if (!newFolder) RememberOpened(folder);
+  PrepareStationPrinterTable(folder);
+  // The users table at once: the login lists its users. The first user only
+  // in a new data folder.
   PendingWork& pending = Pending();
   pending.firstUser.clear();
   pending.password.clear();
-  if (UsersTableEmpty()) {
+  pending.newFolder = newFolder ? folder : fs::path();
+  if (UsersTableEmpty() && newFolder) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;
     pending.password = first.password;
@@ -155,7 +251,8 @@ void StartFirstStartWork() {
   PendingWork& pending = Pending();
   if (!pending.pending || pending.result.valid()) return;
   const unsigned generation = pending.generation;
-  pending.result = std::async(std::launch::async, [password = pending.password, generation] {
+  pending.result = std::async(std::launch::async, [password = pending.password, newFolder = !pending.newFolder.empty(),
+                                                   generation] {
     // Done or failed, the event loop finishes the start.
     struct Notify {
       unsigned generation;
@@ -164,7 +261,7 @@ void StartFirstStartWork() {
           QMetaObject::invokeMethod(app, [g = generation] { FinishPending(g); }, Qt::QueuedConnection);
       }
     } notify{generation};
-    return PrepareTablesAndHash(password);
+    return PrepareTablesAndHash(newFolder, password);
   });
 }
 
@@ -177,10 +274,16 @@ void FinishFirstStart() {
   // goes on without the first user, as when the work is done at once.
   const std::string name = std::exchange(pending.firstUser, {});
   const std::string password = std::exchange(pending.password, {});
+  const fs::path newFolder = std::exchange(pending.newFolder, {});
   std::future<std::string> started = std::move(pending.result);
   pending.pending = false;
-  const std::string hash = started.valid() ? started.get() : PrepareTablesAndHash(password);
+  const std::string hash = started.valid() ? started.get() : PrepareTablesAndHash(!newFolder.empty(), password);
   if (!name.empty()) WriteFirstUser(name, hash);
+  // Set up: from now on a table missing there is an error.
+  if (!newFolder.empty()) {
+    RememberOpened(newFolder);
+    tq::data::EndNewFolder(newFolder);
+  }
 }
 
 }  // namespace tq::shell

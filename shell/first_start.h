@@ -1,5 +1,6 @@
 // First start: the default alias, the data folder with empty tables and the
-// first user with every permission.
+// first user with every permission. Tables and the first user are made only
+// in a new data folder.
 #pragma once
 
 #include <string>
@@ -34,9 +35,17 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 // main window shows first.
 enum class StartWork { Now, Later };
 
-// Registers the default alias when none is, creates the data folder and the
-// shared tables, and adds the first user when tbusuario has no row. Returns
-// true when it registered the alias. Needs the tables declared.
+// Registers the default alias when none is. A new data folder (one whose
+// setup was left unfinished, or one without tables that this station has
+// not opened before: the first start, or a folder newly registered with
+// Ostrevan) is made and marked new (tq::data::MarkNewFolder), gets every
+// table, and the first user when tbusuario has no row; the mark goes once
+// that is done. A folder set up before only has its tables opened (brought
+// up to date), and gets no user. A folder this station opened before that is
+// now gone or holds no table (its disk or network share missing), or a
+// missing users table, throws EngineError MissingTable naming the folder,
+// writing nothing. Returns true when it registered the alias. Needs the
+// tables declared.
 // With StartWork::Later only the alias, the folder and the users table are
 // done at once; StartFirstStartWork runs the rest on another thread, and the
 // first user is written only when FinishFirstStart ends it.

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/data/table.h"
 #include "platform/system/settings.h"
 #include "platform/system/single_instance.h"
 #include "platform/ui/application.h"
@@ -117,7 +118,16 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   tq::sys::Settings::Load();
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
-  tq::ui::RunGuarded([] { PrepareFirstStart(StartWork::Later); });
+  // A data folder that is missing its tables ends the start: the program
+  // never runs on an empty database in place of the office's.
+  try {
+    PrepareFirstStart(StartWork::Later);
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() == tq::data::EngineError::Code::MissingTable) throw;
+    tq::ui::ShowException(e);
+  } catch (const std::exception& e) {
+    tq::ui::ShowException(e);
+  }
   CreateAllForms();
 }
 

@@ -25,7 +25,8 @@ void DestroyAllForms();
 // What the program does between the single-instance check and showing the
 // main window: the subsystems' tables, windows, carries and menu
 // preparations (`registerSubsystems`, from app/), the first start, every window.
-// Throws, before anything is written, when the settings file cannot be read.
+// Throws, before anything is written, when the settings file cannot be read
+// or the data folder is missing its tables (PrepareFirstStart).
 void CreateProgramForms(const std::function<void()>& registerSubsystems);
 
 // The whole program; `registerSubsystems` as above. Returns the exit code.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/data/data_folder.h"
 #include "platform/system/settings.h"
 
 namespace tq::testing {
@@ -22,6 +23,8 @@ TempDataFolder::TempDataFolder() {
   if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   root_ = tmpl;
   fs::create_directories(dataDir());
+  // A new data folder: its tables are made when first opened.
+  std::ofstream(dataDir() / tq::data::kNewFolderMarker) << "\n";
   fs::create_directories(root_ / "conf");
   fs::create_directories(root_ / "data");
   fs::create_directories(root_ / "run");

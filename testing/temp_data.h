@@ -8,7 +8,8 @@ namespace tq::testing {
 
 // Creates <tmp>/tramelquin-test-XXXXXX with:
 //   conf/tramelquin.conf   settings ([drives] C=<tmp>/C, alias Tramelquin2007 -> C:\Tramelquin2007)
-//   C/Tramelquin2007/      the data folder
+//   C/Tramelquin2007/      the data folder, a new one (tq::data::MarkNewFolder):
+//                          its tables are made when first opened
 // and points TRAMELQUIN_CONFIG and XDG_DATA_HOME/XDG_CONFIG_HOME/XDG_RUNTIME_DIR
 // at it. The destructor restores the environment and removes the folder.
 class TempDataFolder {

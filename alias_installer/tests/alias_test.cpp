@@ -7,6 +7,7 @@
 
 #include "testing/program_tables.h"
 #include "alias_installer/alias.h"
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
@@ -208,6 +209,7 @@ TEST_F(OstrevanTest, FullDiskIsReportedInPortugueseAndKeepsTheFile) {
 
 TEST_F(OstrevanTest, MainProgramOpensTablesThroughTheAliasWritten) {
   fs::create_directories(tmp_.driveC() / "Empresa" / "Dados");
+  tq::data::MarkNewFolder(tmp_.driveC() / "Empresa" / "Dados");  // a new data folder, as start-up sets it up
   ASSERT_EQ(RunProgram({"Tramelquin2007", "C:\\Empresa\\Dados"}), 0);
   tq::testing::DeclareProgramTables();
   tq::data::Table t("Tramelquin2007", "tbempresa.DB");

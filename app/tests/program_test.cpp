@@ -133,6 +133,35 @@ TEST(Program, FirstStartPreparesTheDataFolder) {
   p.Kill(SIGTERM);
 }
 
+// The station's data folder, opened before, is an empty mount point at the
+// next start (its network share did not come up): the start ends with a
+// message naming the folder, and no table is made there.
+TEST(Program, AnEmptiedDataFolderEndsTheStartAndStaysEmpty) {
+  tq::testing::TempDataFolder data;
+  fs::remove_all(data.dataDir());
+  {
+    Program first(data.root() / "first.log");
+    ASSERT_TRUE(WaitUntilUp(first, data)) << first.Log();
+    // Its tables and first user are written once the window shows.
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (fs::exists(data.dataDir() / ".tramelquin-pasta-nova") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    first.Kill(SIGTERM);
+  }
+  ASSERT_TRUE(fs::exists(data.dataDir() / "tbordem.db"));
+  ASSERT_FALSE(fs::exists(data.dataDir() / ".tramelquin-pasta-nova"));
+  for (const auto& entry : fs::directory_iterator(data.dataDir())) fs::remove_all(entry.path());
+  Program p(data.root() / "p.log");
+  const auto rc = p.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+  EXPECT_EQ(*rc, 1) << p.Log();
+  EXPECT_NE(p.Log().find("[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | A pasta de dados \"" +
+                         data.dataDir().string() + "\" está vazia"),
+            std::string::npos)
+      << p.Log();
+  EXPECT_TRUE(fs::is_empty(data.dataDir())) << "an empty database was made in place of the office's";
+}
+
 TEST(Program, DateFormatMessageEndsTheProgram) {
   tq::testing::TempDataFolder data;
   data.SetSetting("locale", "ShortDateFormat", "yyyy/mm/dd");

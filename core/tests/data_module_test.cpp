@@ -4,6 +4,7 @@
 
 #include "testing/program_tables.h"
 #include "testing/temp_data.h"
+#include "platform/data/data_folder.h"
 #include "platform/system/activation.h"
 #include "core/data_module.h"
 
@@ -62,6 +63,7 @@ TEST_F(DataModuleTest, PostOnReceiptRereadsEveryOpenSharedTable) {
 
 TEST_F(DataModuleTest, PrinterTableOpensThroughTheLiteralFolder) {
   std::filesystem::create_directories(folder_.driveC() / "Outra");
+  tq::data::MarkNewFolder(folder_.driveC() / "Outra");
   folder_.SetSetting("aliases", "Tramelquin2007.params", "PATH:\"C:\\Outra\"");
   TDataModule1 dm;
   dm.TBImpressora.Open();

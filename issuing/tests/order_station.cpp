@@ -1,23 +1,37 @@
 // A second station for the order tests, on the data folder the environment
-// names. Commands, one a line on stdin, answers on stdout:
+// names; an argument names the host it locks under (a station of another
+// host). Commands, one a line on stdin, answers on stdout:
 //   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
 //   release          lets it go, answers "released"
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
 //   novo             the order window's Novo, answers "proposed <number>"
 //   gravar <client>  fills client, driver 000001 and 08:00-10:00 and presses Gravar; answers
 //                    "stored <number>" and one "box <text>" line per message
+//   lock exclusive|immediate <ms>
+//                    another station's long write on tbordem (readers and
+//                    writers kept out, or writers only): answers "locked" once
+//                    it holds the file, keeps it <ms> ms, then "unlocked"
 //   mala <client>    the mailing window's selection by hand: adds the client; answers "mala <rows selected>"
 //   mala-limpar      the mailing window's Limpar; answers "mala <rows selected>"
+//   modal            shows a real modal box, answers "modal" once it is up; never returns
+//   spin             answers "spin", then keeps its thread busy; never returns
 //   quit
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -25,6 +39,7 @@
 #include "issuing/mailing_window.h"
 #include "issuing/order_window.h"
 #include "platform/data/table.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
@@ -40,7 +55,8 @@ void Leave(QWidget* from, QWidget* to) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) ::setenv("TRAMELQUIN_LOCK_HOST", argv[1], 1);
   tq::testing::DeclareProgramTables();
   tq::ui::EnsureApplication();
   tq::ui::MessageBoxRecorder boxes;
@@ -75,6 +91,14 @@ int main() {
         }
         if (command == "try") use.Close();
         std::cout << (command == "hold" ? "held" : "ok") << std::endl;
+      } else if (command == "modal") {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tramelquin Advanced"), QStringLiteral("Aguardando"));
+        QTimer::singleShot(0, &box, [] { std::cout << "modal" << std::endl; });
+        box.exec();
+      } else if (command == "spin") {
+        std::cout << "spin" << std::endl;
+        volatile unsigned long long turns = 0;
+        for (;;) turns = turns + 1;
       } else if (command == "release") {
         held.Close();
         std::cout << "released" << std::endl;
@@ -100,6 +124,26 @@ int main() {
         std::cout << "stored " << window->Edcomanda->text().toStdString() << std::endl;
         for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
         std::cout << "end" << std::endl;
+      } else if (command == "lock") {
+        std::string mode;
+        int ms = 0;
+        std::cin >> mode >> ms;
+        const std::string file =
+            tq::sys::FindCaseInsensitive(tq::data::ResolveDatabase("Tramelquin2007"), "tbordem.db").string();
+        sqlite3* db = nullptr;
+        const std::string begin = mode == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+          std::cout << "error " << sqlite3_errmsg(db) << std::endl;
+          sqlite3_close(db);
+          continue;
+        }
+        std::cout << "locked" << std::endl;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        sqlite3_busy_timeout(db, 20000);  // the commit waits for the readers of the moment
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::cout << "unlocked" << std::endl;
       } else if (command == "mala" || command == "mala-limpar") {
         if (!mailing) {
           mailing = std::make_unique<tq::issuing::TTramelquin0024_0>();

@@ -11,7 +11,11 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include "forms/password_gate.h"
 #include "issuing/order_lookups.h"
@@ -20,6 +24,7 @@
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
+#include "testing/child_process.h"
 
 namespace tq::issuing {
 namespace {
@@ -212,6 +217,57 @@ TEST_F(PeriodTest, AnOrderBeingChangedAtThisStationKeepsItsLockAndIsNotDeleted) 
   order->Edsolicit->setText("PEDRO");
   order->Btn_Gravar->click();
   EXPECT_EQ(tq::testing::FieldOf("tbordem", "COMANDA", "0000000003", "SOLICITANTE"), "PEDRO");
+}
+
+// An order kept by a station of another host (whose process cannot be
+// looked at): while that station lives, busy or behind a modal box, its lock
+// holds, against the deletion and another station alike; once it is dead
+// and its lease has run out, another station takes the lock and the
+// deletion deletes.
+TEST_F(PeriodTest, AnOrderKeptAtAStationOfAnotherHostIsFreedOnlyALeaseAfterThatStationDied) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds kLease{1500};
+  folder->folder().SetSetting("data", "lock_lease_ms", std::to_string(kLease.count()));
+  struct Case {
+    const char* keep;  // what the other station does while holding the order
+    const char *number, *date;
+  };
+  for (const Case& c : {Case{"modal", "0000000001", "31/01/2026"}, Case{"spin", "0000000005", "01/03/2026"}}) {
+    SCOPED_TRACE(c.keep);
+    tq::testing::ChildProcess holder(TQ_ORDER_STATION, {"outra-estacao"});
+    tq::testing::ChildProcess probe(TQ_ORDER_STATION, {});  // a station of this host
+    holder.WriteLine(std::string("hold ") + c.number);
+    ASSERT_EQ(holder.ReadLine().value_or(""), "held");
+    holder.WriteLine(c.keep);
+    ASSERT_EQ(holder.ReadLine().value_or(""), c.keep);
+    auto deletePeriod = [&] {
+      boxes->QueueAnswer(tq::ui::Answer::Yes);
+      Select(c.date, c.date);
+      TakeBoxes();
+      Confirm(periodGate, kPassword);
+      return TakeBoxes();
+    };
+    const std::vector<QString> locked{QString::fromUtf8(kMsgPeriodLocked).arg(c.number)};
+    for (const auto until = Clock::now() + 3 * kLease; Clock::now() < until;) {
+      ASSERT_EQ(deletePeriod(), locked) << "the lock of a live station was taken";
+      probe.WriteLine(std::string("try ") + c.number);
+      ASSERT_EQ(probe.ReadLine().value_or(""), "busy") << "the lock of a live station was taken";
+    }
+    holder.Kill(SIGKILL);
+    holder.Wait();
+    bool taken = false;
+    for (const auto until = Clock::now() + 20 * kLease; !taken && Clock::now() < until;) {
+      probe.WriteLine(std::string("try ") + c.number);
+      taken = probe.ReadLine().value_or("") == "ok";
+      if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(taken) << "the dead station's lock was never taken over";
+    EXPECT_EQ(deletePeriod(), std::vector<QString>{QString::fromUtf8(kMsgPeriodDeletedOne)});
+    const std::vector<std::string> left = Numbers();
+    EXPECT_EQ(std::find(left.begin(), left.end(), c.number), left.end());
+    probe.WriteLine("quit");
+    probe.Wait();
+  }
 }
 
 // ---------------------------------------------------------------- look-ups

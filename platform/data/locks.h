@@ -1,14 +1,33 @@
 // Internal: record locks between table objects, programs and stations.
-// A lock is a row of the table file's _locks table: the row's rowid and the
+// A lock is a row of the table file's _locks table: the row's rowid, the
 // holder's host, process id, process start time and token (one token per
-// table object).
+// table object), and its beat. A holder renews its locks in the background
+// (a thread of its own, whatever its windows are doing): every renewal
+// period it adds one to the beat of each lock it holds. A lock of a process
+// of this host is judged by whether that process runs; a lock of another
+// host by its beat: one whose beat this program has seen unchanged for a
+// whole lease belongs to a dead holder and is taken over. Beats are compared
+// on this program's own steady clock, never against another station's clock.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/data/sqlite_file.h"
 
 namespace tq::data::detail {
+
+// How long a lock of another host may go unrenewed before it is taken over,
+// and how often a holder renews its locks (a sixth of the lease). The lease
+// is six renewal periods, so a live holder whose renewals wait behind other
+// stations' long writes keeps its locks, and a crashed station's locks are
+// free about a minute after another station first finds them.
+inline constexpr std::chrono::milliseconds kLockLease{60000};
+std::chrono::milliseconds LockLease();
+std::chrono::milliseconds LockRenewalPeriod();
+// The lease of the settings in force ([data] lock_lease_ms; not positive:
+// kLockLease), set by the thread that opens tables.
+void SetLockLease(std::chrono::milliseconds lease);
 
 // A token for a new table object; it counts as a live holder until dropped.
 std::string NewLockToken();
@@ -19,17 +38,27 @@ enum class LockVerdict {
   Stale,  // its holder is gone (a dead process on this host, a destroyed table object)
   Held,   // another live holder: another table object, process or station
 };
+// One lock as stored.
+struct LockHolder {
+  long long rid = 0;
+  std::string host;
+  long long pid = 0;
+  std::string start, token;
+  long long beat = -1;  // -1: never renewed (a lock written before beats)
+};
 // `mine` is the asking table object's token ("" for a query).
-LockVerdict JudgeLock(const std::string& host, long long pid, const std::string& start,
-                      const std::string& token, const std::string& mine);
+LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine);
 
 // The engine's text for a row another holder keeps.
 std::string LockedMessage(const std::string& host, long long pid);
 
 // Locks a row for `token`, taking over stale locks; EngineError RecordLocked
-// when another holder keeps it.
+// when another holder keeps it. The lock is renewed until released.
 void AcquireLock(TableFile& file, long long rid, const std::string& token);
 void ReleaseLock(TableFile& file, long long rid, const std::string& token);
+// True while `token` still holds the lock on `rid` (not taken over by
+// another station after its lease ran out). Call inside a transaction.
+bool StillHeld(TableFile& file, long long rid, const std::string& token);
 
 // EngineError RecordLocked when any row of the table is locked by a holder
 // other than `mine`. Call inside a write transaction.

@@ -197,7 +197,7 @@ std::string PrepareFiles(const std::string& databaseName, const std::string& sql
     const TableDef* def = FindTable(r.base);
     if (!def) throw EngineError("Tabela desconhecida: " + r.base);
     auto path = sys::FindCaseInsensitive(folder, def->name + ".db");
-    { detail::TableFile create(path, *def); }  // creates it when missing
+    { detail::TableFile check(path, *def); }  // its schema; made when missing only in a new folder
     std::string schema = "t" + std::to_string(++n);
     auto& st = file->Cached("ATTACH DATABASE ? AS " + schema);
     sqlite3_bind_text(st.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);

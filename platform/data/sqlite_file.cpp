@@ -6,7 +6,10 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <list>
 #include <mutex>
 #include <charconv>
@@ -14,8 +17,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/waiting.h"
 
 namespace tq::data::detail {
 
@@ -100,6 +105,23 @@ std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col) {
 namespace {
 namespace fs = std::filesystem;
 
+std::atomic<long long> writeWaitMs{kWriteWait.count()};
+std::chrono::milliseconds WriteWait() { return std::chrono::milliseconds(writeWaitMs.load()); }
+
+// The connections of this thread waiting for another station's write. The
+// wait lets the windows paint, which may run other work; that work must
+// not use a waiting connection (SQLite forbids it), so it is refused.
+thread_local std::vector<sqlite3*> waiting;
+bool IsWaiting(sqlite3* db) {
+  return !waiting.empty() && std::find(waiting.begin(), waiting.end(), db) != waiting.end();
+}
+[[noreturn]] void RefuseWhileWaiting(sqlite3* db) {
+  const char* name = sqlite3_db_filename(db, "main");
+  throw EngineError("A tabela \"" + std::string(name ? name : "") +
+                    "\" está aguardando outra estação terminar de gravar nela. Tente de novo em seguida.");
+}
+
+
 bool Writable(const fs::path& p) {
   return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0;
 }
@@ -117,11 +139,33 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
       " Peça ao responsável pela rede permissão de gravação " +
       (inFolder ? "nessa pasta" : "nesse arquivo") + " e tente de novo.");
 }
+// The file open here was deleted or replaced since: the folder was emptied
+// (a network share that dropped) or the file restored under the program.
+[[noreturn]] void Moved(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
+  throw EngineError("O arquivo da tabela " + Quoted(file) + " na pasta de dados " + Quoted(file.parent_path()) +
+                    " foi substituído enquanto o sistema estava aberto. Nada foi gravado. Feche esta "
+                    "janela e tente de novo.");
+}
+// A read or write the folder's disk or network did not complete.
+[[noreturn]] void Unreachable(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
+  throw EngineError("Não foi possível ler ou gravar a tabela " + Quoted(file) + ": a pasta de dados " +
+                    Quoted(file.parent_path()) +
+                    " não respondeu (erro de disco ou de rede). Verifique se a pasta de dados está "
+                    "acessível e tente de novo.");
+}
 [[noreturn]] void DiskFull(const fs::path& file) {
   throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
                     ". Libere espaço no disco da pasta de dados e tente de novo.");
 }
 }  // namespace
+
+void SetWriteWait(std::chrono::milliseconds wait) {
+  writeWaitMs = wait.count() > 0 ? wait.count() : kWriteWait.count();
+}
 
 void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);
@@ -140,6 +184,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
                         " está danificado e não pode ser lido. Feche o sistema em todas as estações "
                         "e restaure esse arquivo da cópia de segurança mais recente.");
     case SQLITE_READONLY:
+      if (ext == SQLITE_READONLY_DBMOVED) Moved(file);
       ReadOnly(file);
     case SQLITE_CANTOPEN: {
       std::error_code ec;
@@ -149,15 +194,15 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      throw EngineError("A tabela " + Quoted(file) +
-                        " está bloqueada por outro programa. Feche o programa que está usando esse "
-                        "arquivo (ou aguarde que ele termine) e tente de novo.");
+      throw EngineError("A tabela " + Quoted(file) + " está sendo gravada por outra estação há mais de " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(WriteWait()).count()) +
+                        " segundos. Nada foi gravado. Aguarde que a outra estação termine e tente de novo.");
     case SQLITE_FULL:
       DiskFull(file);
     case SQLITE_IOERR:
       if (sysErr == ENOSPC) DiskFull(file);
       if (sysErr == EACCES || sysErr == EPERM || sysErr == EROFS) ReadOnly(file);
-      break;
+      Unreachable(file);
     default:
       break;
   }
@@ -165,6 +210,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
+  if (IsWaiting(db)) RefuseWhileWaiting(db);
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st_, &tail) != SQLITE_OK) {
     int primary = sqlite3_extended_errcode(db) & 0xff;
@@ -196,6 +242,7 @@ Statement::~Statement() {
 }
 
 bool Statement::Step() {
+  if (IsWaiting(db_)) RefuseWhileWaiting(db_);
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -209,21 +256,37 @@ void Statement::Reset() {
 }
 
 namespace {
-// How long a statement waits for another program's lock on the file before
-// giving up: enough for another station's post, short enough not to freeze
-// a window.
-constexpr int kBusyTimeoutMs = 2000;
+// A wait longer than a moment (another station's long write, not its post
+// of a row) lets the windows paint (tq::sys::WhileWaiting), this often.
+constexpr std::chrono::milliseconds kLongWait{300};
+constexpr std::chrono::milliseconds kPaintEvery{40};
 
 // Waits for another program's lock in steps of one millisecond. SQLite's own
 // wait sleeps up to 100 ms a step, and a station posting row after row takes
 // the file back in the microseconds between its commits, so a waiter that
 // sleeps long steps may never get its turn.
-int WaitForLock(void*, int attempt) {
+int WaitForLock(void* arg, int attempt) {
   using Clock = std::chrono::steady_clock;
-  thread_local Clock::time_point since;
+  auto& wait = *static_cast<BusyWait*>(arg);
   const Clock::time_point now = Clock::now();
-  if (attempt == 0) since = now;
-  if (now - since >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  if (attempt == 0) {
+    wait.since = now;
+    wait.painted = now + kLongWait - kPaintEvery;
+    wait.limit = WriteWait();
+  }
+  if (now - wait.since >= wait.limit) return 0;
+  if (now - wait.painted >= kPaintEvery) {
+    waiting.push_back(wait.db);
+    struct Done {
+      ~Done() { waiting.pop_back(); }
+    } done;
+    try {
+      tq::sys::WhileWaiting();
+    } catch (...) {
+      // Whatever ran meanwhile reports its own failures; the wait goes on.
+    }
+    wait.painted = Clock::now();
+  }
   ::usleep(1000);
   return 1;
 }
@@ -285,9 +348,20 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
     : def_(def), path_(path), generation_(SchemaGeneration()), qname_(Quote(def.name)) {
   ConfigureSqlite();
   // Each table object owns its connection and uses it from one thread at a
-  // time, so SQLite's per-call connection mutex is not needed.
-  int rc = sqlite3_open_v2(path.c_str(), &db_,
+  // time, so SQLite's per-call connection mutex is not needed. A missing
+  // file is made only in a new folder.
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_CANTOPEN) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      if (!IsNewFolder(path.parent_path()))
+        throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
+      rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+  }
   if (rc != SQLITE_OK) {
     if (!db_) throw EngineError("Não foi possível abrir a tabela " + path.string() + ": sem memória");
     try {
@@ -298,7 +372,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       throw;
     }
   }
-  sqlite3_busy_handler(db_, WaitForLock, nullptr);
+  busy_.db = db_;
+  sqlite3_busy_handler(db_, WaitForLock, &busy_);
   sqlite3_extended_result_codes(db_, 1);
   RegisterTextOrder(db_);
   try {
@@ -381,6 +456,7 @@ void ReleaseTableFile(std::unique_ptr<TableFile> file) {
 void TableFile::Fail(const std::string& what) const { RaiseSqlite(db_, what, path_); }
 
 void TableFile::Exec(const std::string& sql) {
+  if (IsWaiting(db_)) RefuseWhileWaiting(db_);
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     sqlite3_free(err);
@@ -389,6 +465,7 @@ void TableFile::Exec(const std::string& sql) {
 }
 
 Statement& TableFile::Cached(const std::string& sql) {
+  if (IsWaiting(db_)) RefuseWhileWaiting(db_);
   auto it = cache_.find(sql);
   if (it == cache_.end()) it = cache_.emplace(sql, Statement(db_, sql)).first;
   it->second.Reset();
@@ -462,17 +539,27 @@ void TableFile::EnsureSchema() {
   bool complete = !have.empty();
   for (const auto& f : def_.fields)
     if (lacks(f)) complete = false;
-  bool hasLocks = false;
-  {
-    Statement st(db_, "SELECT 1 FROM sqlite_master WHERE name='_locks'");
-    hasLocks = st.Step();
-  }
+  // The lock table, with the beat its holders renew (files written before
+  // beats lack that column).
+  auto lockColumns = [&](bool& beats) {
+    bool any = false;
+    beats = false;
+    Statement st(db_, "SELECT name FROM pragma_table_info('_locks')");
+    while (st.Step()) {
+      any = true;
+      if (LowerName(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))) == "beat") beats = true;
+    }
+    return any;
+  };
+  bool lockBeats = false;
+  const bool hasLocks = lockColumns(lockBeats);
   if (complete && hasLocks) {
-    if (StoredTextOrder() == kTextOrderVersion) return;
-    // A file in an older text order that cannot be written is read as it is,
+    const bool currentOrder = StoredTextOrder() == kTextOrderVersion;
+    if (currentOrder && lockBeats) return;
+    // A file of an older version that cannot be written is read as it is,
     // unless its rows must be upgraded to be read as they meant.
     if (!Writable(path_) || !Writable(path_.parent_path())) {
-      if (def_.upgrade.empty()) return;
+      if (currentOrder || def_.upgrade.empty()) return;
       throw EngineError("A tabela " + Quoted(path_) +
                         " foi gravada pela versão anterior do programa e precisa ser atualizada, mas não "
                         "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
@@ -527,7 +614,9 @@ void TableFile::EnsureSchema() {
       }
     }
     Exec("CREATE TABLE IF NOT EXISTS _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
-         "pstart TEXT NOT NULL, token TEXT NOT NULL, PRIMARY KEY (rid, token))");
+         "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, PRIMARY KEY (rid, token))");
+    // Another station may have added it since the look above.
+    if (bool beats = false; lockColumns(beats) && !beats) Exec("ALTER TABLE _locks ADD COLUMN beat INTEGER");
   });
 }
 

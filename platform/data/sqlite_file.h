@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -55,8 +56,25 @@ class Statement {
   sqlite3* db_ = nullptr;
 };
 
-// An open table file. Creates the file and the table from the declaration
-// when missing, and adds declared columns a file lacks.
+// How long a statement waits for another station's write on the file before
+// giving up: well beyond the longest write of the program (the first open's
+// rewrite of a big table's indexes, a deletion by period of tens of
+// thousands of orders), short enough that a program stuck holding the file
+// is told. The settings in force ([data] write_wait_ms; not positive:
+// kWriteWait) set it, from the thread that opens tables.
+inline constexpr std::chrono::milliseconds kWriteWait{120000};
+void SetWriteWait(std::chrono::milliseconds wait);
+
+// A connection's wait for another station's write (its busy handler).
+struct BusyWait {
+  sqlite3* db = nullptr;
+  std::chrono::steady_clock::time_point since, painted;
+  std::chrono::milliseconds limit{0};
+};
+
+// An open table file. Creates the file from the declaration when it is
+// missing from a new folder (data_folder.h; elsewhere EngineError
+// MissingTable), and adds declared columns a file lacks.
 class TableFile {
  public:
   TableFile(const std::filesystem::path& path, const TableDef& def);
@@ -119,6 +137,7 @@ class TableFile {
 
  private:
   int batch_ = 0;
+  BusyWait busy_;
   void EnsureSchema();
   int StoredTextOrder();
   void RebuildInTextOrder();

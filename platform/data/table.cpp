@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/system/paths.h"
@@ -82,6 +84,9 @@ std::string AliasParam(const std::string& params, const std::string& name) {
 
 fs::path ResolveDatabase(const std::string& databaseName) {
   sys::Settings settings = sys::Settings::Load();
+  // The waits of the settings in force, for the tables about to be opened.
+  detail::SetLockLease(std::chrono::milliseconds(settings.GetInt("data", "lock_lease_ms", 0)));
+  detail::SetWriteWait(std::chrono::milliseconds(settings.GetInt("data", "write_wait_ms", 0)));
   bool literal = databaseName.find_first_of("\\/:") != std::string::npos;
   if (literal) return sys::ResolvePath(databaseName, settings);
   for (const auto& key : settings.Keys("aliases")) {
@@ -471,9 +476,8 @@ void Table::Open() {
   if (!def) throw EngineError("Tabela desconhecida: " + TableName);
   fs::path folder = ResolveDatabase(DatabaseName);
   std::error_code ec;
-  if (!fs::is_directory(folder, ec))
-    throw EngineError("A pasta de dados \"" + folder.string() + "\" não existe.");
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
+  if (!fs::is_directory(folder, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(path_));
   impl_->byRowid = nullptr;
   impl_->ForgetOrderStatements();
   impl_->file = detail::OpenTableFile(path_, *def);
@@ -845,6 +849,14 @@ void Table::ReleaseLock() {
   detail::ReleaseLock(*impl_->file, rid, impl_->token);
 }
 
+void Table::RequireLockStillHeld() {
+  if (!impl_->lockedRid || detail::StillHeld(*impl_->file, impl_->lockedRid, impl_->token)) return;
+  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(detail::LockLease()).count();
+  throw EngineError("O bloqueio deste registro expirou: por mais de " + std::to_string(seconds) +
+                    " segundos este programa não conseguiu renová-lo na pasta de dados, e outra estação "
+                    "pode tê-lo alterado. Nada foi gravado. Cancele e comece a alteração de novo.");
+}
+
 // ----------------------------------------------------------- editing
 
 void Table::Edit() {
@@ -934,6 +946,7 @@ void Table::Post() {
     rowid_ = newRid;
   } else {
     file.Transaction([&] {
+      RequireLockStillHeld();
       std::string sql = "UPDATE " + file.qname() + " SET ";
       for (size_t i = 0; i < def_->fields.size(); ++i)
         sql += (i ? "," : "") + Quote(def_->fields[i].name) + "=?";
@@ -999,6 +1012,7 @@ void Table::Delete() {
   long long rid = rowid_;
   try {
     impl_->file->Transaction([&] {
+      if (hadLock) RequireLockStillHeld();
       // Only the row on view: gone, or its place taken by another row, changes nothing.
       auto& q = impl_->file->Cached("SELECT " + impl_->columns + " FROM " + impl_->file->qname() +
                                     " WHERE rowid=?");

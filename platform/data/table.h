@@ -21,7 +21,9 @@ namespace tq::data {
 // Every engine failure: open, seek, post, lock, SQL.
 class EngineError : public std::runtime_error {
  public:
-  enum class Code { General, RecordLocked, KeyViolation, NotFound, NotOpen, WrongState };
+  // MissingTable: a table file, or its data folder, is not there (and was
+  // not created: only a new folder gets new table files).
+  enum class Code { General, RecordLocked, KeyViolation, NotFound, NotOpen, WrongState, MissingTable };
   EngineError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
   explicit EngineError(const std::string& what) : EngineError(Code::General, what) {}
   Code code() const { return code_; }
@@ -139,7 +141,9 @@ class Table : public Dataset {
   // set while open; a bookmark still reaches any row.
   void SetFilter(const std::string& field, const std::string& value);
 
-  // Opens the table file, creating it from its declaration when missing.
+  // Opens the table file. A missing file is created from its declaration
+  // only in a new folder (platform/data/data_folder.h); elsewhere it is an
+  // EngineError MissingTable naming the folder.
   void Open();
   void Close();  // cancels pending edits, releases locks
   void SetActive(bool active) { active ? Open() : Close(); }
@@ -233,6 +237,9 @@ class Table : public Dataset {
   void MoveTo(int direction, bool fromEdge);
   bool PassesFilter();  // the current row is one the filter shows
   void ReleaseLock();
+  // Inside a write of the locked row: refuses it when the lock was taken
+  // over (this program could not renew it for a whole lease).
+  void RequireLockStillHeld();
 };
 
 // A table object of its own over the file of `shared` (same database and

@@ -2,6 +2,7 @@
 
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QProxyStyle>
 #include <QStatusTipEvent>
 #include <QStyleOption>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -19,6 +22,7 @@
 #include <utility>
 
 #include "platform/system/activation.h"
+#include "platform/system/waiting.h"
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
@@ -37,6 +41,31 @@ bool IsOffscreen() {
   return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
+// While the program waits for another station's write: the windows keep
+// painting (events other than the user's input are handled; what the user
+// types or clicks meanwhile comes after the wait), under the wait cursor,
+// which goes once the waits have stopped for a moment.
+void KeepWindowsPainted() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  static QElapsedTimer lastWait;
+  static QPointer<QTimer> cursorCheck;
+  lastWait.start();
+  if (!cursorCheck) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorCheck = new QTimer(app);
+    cursorCheck->setInterval(250);
+    QObject::connect(cursorCheck, &QTimer::timeout, app, [] {
+      if (lastWait.elapsed() < 200) return;
+      QApplication::restoreOverrideCursor();
+      cursorCheck->deleteLater();
+      cursorCheck = nullptr;
+    });
+    cursorCheck->start();
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -50,9 +79,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     connect(this, &QGuiApplication::applicationStateChanged, this,
             [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
   }
+  tq::sys::SetWaitHandler(KeepWindowsPainted);
 }
 
-Application::~Application() { DestroyForms(); }
+Application::~Application() {
+  tq::sys::SetWaitHandler({});
+  DestroyForms();
+}
 
 namespace {
 

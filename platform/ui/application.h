@@ -25,8 +25,9 @@ namespace tq::ui {
 // state is not restored). Handlers therefore catch where they are called:
 // slots through Guarded, the control events of control_events.h by themselves.
 // It also runs tq::sys::RunActivationHandler() whenever the program becomes
-// active after another program was, and forwards hints (status tips) to the
-// hint handler.
+// active after another program was, forwards hints (status tips) to the
+// hint handler, and keeps the windows painted, under the wait cursor, while
+// the program waits for another station's write (tq::sys::WhileWaiting).
 class Application : public QApplication {
   Q_OBJECT
  public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "registrations/paradox_source.h"
 #include "registrations/tests/paradox_writer.h"
@@ -172,6 +173,7 @@ TEST_F(ParadoxSourceTest, OlderEditionRowsComeInCodeOrderAnEmptyCodeFirst) {
 }
 
 TEST_F(ParadoxSourceTest, AFolderOfThisSystemsOwnTablesIsReadThroughTheEngine) {
+  tq::data::MarkNewFolder(xp);
   {
     tq::data::Table own("C:\\TramelquinXP", "tbdespesa.db");
     own.Open();

@@ -1,6 +1,10 @@
 // Second process for the lock and durability tests. Commands:
 //   edit <key>      : opens tbteste, edits the row, prints LOCKED, then reads
 //                     post|cancel|close|exit lines from stdin
+//   spin <key>      : edits the row, prints LOCKED, then keeps its thread busy
+//                     (never reads stdin) until killed
+//                     (edit and spin take the host name they lock under as an
+//                     optional last argument: a station of another host)
 //   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
 //                     Post returned
 //   count           : prints the row count
@@ -16,13 +20,19 @@
 //                   : another program: opens the SQLite file itself, takes its
 //                     lock (readers and writers kept out, or writers only),
 //                     prints HELD and keeps it until a line on stdin
+//   writefor <file> <ms>
+//                   : another station writing for a long time: an open write
+//                     transaction that changes the file, held <ms> ms, then
+//                     committed; prints WRITING, then COMMITTED
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "test_tables.h"
 
@@ -45,6 +55,23 @@ int HoldFile(const std::string& file, const std::string& mode) {
   sqlite3_close(db);
   return 0;
 }
+int WriteFor(const std::string& file, int ms) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+  // Its commit waits for the readers of the moment, as a station's does.
+  sqlite3_busy_timeout(db, 20000);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS outra_estacao(x); INSERT INTO outra_estacao VALUES(1)",
+                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::cout << "ERROR " << sqlite3_errmsg(db) << std::endl;
+    return 1;
+  }
+  std::cout << "WRITING" << std::endl;
+  ::usleep(static_cast<useconds_t>(ms) * 1000);
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+  sqlite3_close(db);
+  std::cout << "COMMITTED" << std::endl;
+  return 0;
+}
 int FillSmallDisk() {
   std::string folder = ResolveDatabase("Tramelquin2007").string();
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -53,6 +80,7 @@ int FillSmallDisk() {
     return 5;
   }
   try {
+    MarkNewFolder(folder);  // a new data folder on the small disk
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     for (int i = 0; i < 100000; ++i) {
@@ -74,6 +102,7 @@ int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
+  if (cmd == "writefor" && argc > 3) return WriteFor(argv[2], std::stoi(argv[3]));
   if (cmd == "fulldisk") return FillSmallDisk();
   try {
     if (cmd == "newkeys") {
@@ -97,7 +126,8 @@ int main(int argc, char** argv) {
     }
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
-    if (cmd == "edit") {
+    if (cmd == "edit" || cmd == "spin") {
+      if (argc > 3) ::setenv("TRAMELQUIN_LOCK_HOST", argv[3], 1);
       if (!t.FindKey({argv[2]})) {
         std::cout << "NOTFOUND" << std::endl;
         return 2;
@@ -109,6 +139,10 @@ int main(int argc, char** argv) {
         return 3;
       }
       std::cout << "LOCKED" << std::endl;
+      if (cmd == "spin") {
+        volatile unsigned long long turns = 0;
+        for (;;) turns = turns + 1;
+      }
       std::string line;
       while (std::getline(std::cin, line)) {
         if (line == "post") {

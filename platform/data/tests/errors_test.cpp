@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/data/table.h"
+#include "platform/system/waiting.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "obey_permissions.h"
@@ -134,9 +135,11 @@ TEST_F(EngineErrorTest, DuplicateKeysOfAnOlderFileAreNamed) {
   EXPECT_EQ(fs::file_size(file_), before) << "the file is left as it was";
 }
 
-// Another program keeps the file locked: a prompt answer in Portuguese, not
-// a long freeze and SQLite's English text.
+// Another program keeps the file locked past the wait: an answer in
+// Portuguese that says another station is writing (no program to close),
+// not SQLite's English text.
 TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
+  folder_.SetSetting("data", "write_wait_ms", "500");
   struct Case { const char* mode; std::function<void()> run; };
   const Case cases[] = {
       {"exclusive", [] { OpenAndWalk(); }},
@@ -151,11 +154,41 @@ TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
     SCOPED_TRACE(c.mode);
     ChildProcess other(DATA_TEST_HELPER, {"holdfile", file_.string(), c.mode});
     ASSERT_EQ(other.ReadLine(), "HELD");
-    Has(ErrorOf(c.run), {file_.string(), "bloqueada por outro programa", "tente de novo"});
+    const std::string text = ErrorOf(c.run);
+    Has(text, {file_.string(), "sendo gravada por outra estação", "Nada foi gravado", "tente de novo"});
+    EXPECT_EQ(text.find("Feche"), std::string::npos) << text;
     other.WriteLine("");
     EXPECT_EQ(other.Wait(), 0);
   }
   OpenAndWalk();  // usable again
+}
+
+// Another station writes the file for longer than a moment (the first
+// open's index rewrite of a big table, a deletion by period): a post waits
+// for it and is stored, and the windows are kept painting meanwhile; work
+// run while waiting cannot use the waiting table's connection.
+TEST_F(EngineErrorTest, AWriteOfAnotherStationIsWaitedFor) {
+  int paints = 0;
+  std::string refused;
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  tq::sys::SetWaitHandler([&] {
+    ++paints;
+    if (refused.empty()) refused = ErrorOf([&] { t.RecordCount(); });
+  });
+  ChildProcess other(DATA_TEST_HELPER, {"writefor", file_.string(), "3500"});
+  ASSERT_EQ(other.ReadLine(), "WRITING");
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000009");
+  EXPECT_NO_THROW(t.Post());
+  tq::sys::SetWaitHandler({});
+  EXPECT_EQ(other.ReadLine(), "COMMITTED");
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_GT(paints, 0) << "the wait let nothing paint";
+  Has(refused, {file_.string(), "aguardando outra estação"});
+  t.Close();
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 4);
 }
 
 TEST_F(EngineErrorTest, FullDiskIsNamedWithWhatToDo) {

@@ -2,9 +2,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/data/table.h"
 #include "testing/child_process.h"
@@ -295,6 +298,88 @@ TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
     sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+}
+
+constexpr std::chrono::milliseconds kTestLease{3000};
+
+// A station on another host cannot be asked whether its process runs: its
+// lock is kept while the holder renews it (its thread blocked reading its
+// input, as behind a modal box, or busy) and taken over once the holder is
+// dead and the lease has run out.
+TEST_F(LockTest, LockOfAnotherHostIsKeptWhileRenewedAndTakenOverAfterItsLease) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  for (const char* mode : {"edit", "spin"}) {
+    SCOPED_TRACE(mode);
+    ChildProcess holder(DATA_TEST_HELPER, {mode, "000001", "outra-estacao"});
+    ASSERT_EQ(holder.ReadLine(), "LOCKED");
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    // Three leases while it lives: refused every time.
+    int refused = 0, taken = 0;
+    for (auto until = std::chrono::steady_clock::now() + 3 * kTestLease; std::chrono::steady_clock::now() < until;) {
+      if (TryEdit(t)) {
+        ++taken;
+        t.Cancel();
+      } else {
+        ++refused;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(taken, 0) << "a live holder lost its lock";
+    EXPECT_GT(refused, 0);
+    holder.Kill(SIGKILL);
+    holder.Wait();
+    // Dead: its beat stops, and once a lease has passed the lock is taken over.
+    bool got = false;
+    for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+         !got && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+      ASSERT_TRUE(t.FindKey({"000001"}));
+      try {
+        t.Edit();
+        got = true;
+      } catch (const EngineError& e) {
+        ASSERT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
+      }
+    }
+    ASSERT_TRUE(got) << "the dead holder's lock was never taken over";
+    t.Cancel();
+    t.Close();
+  }
+}
+
+// A holder that could not renew its lock for a whole lease (its station
+// stopped) finds it taken over: its Post writes nothing.
+TEST_F(LockTest, AHolderWhoseLeaseRanOutWritesNothing) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-estacao"});
+  ASSERT_EQ(holder.ReadLine(), "LOCKED");
+  holder.Kill(SIGSTOP);
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  bool got = false;
+  for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+       !got && std::chrono::steady_clock::now() < until;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    try {
+      t.Edit();
+      got = true;
+    } catch (const EngineError& e) {
+      ASSERT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
+    }
+  }
+  ASSERT_TRUE(got);
+  t.FieldByName("NOME").SetAsString("DESTA ESTACAO");
+  t.Post();
+  holder.Kill(SIGCONT);
+  holder.WriteLine("post");
+  const auto answer = holder.ReadLine();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_NE(answer->find("expirou"), std::string::npos) << *answer;
+  EXPECT_NE(answer->find("Nada foi gravado"), std::string::npos) << *answer;
+  t.Refresh();
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "DESTA ESTACAO");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
@@ -271,6 +272,7 @@ TEST_F(TableTest, LiteralFolderAndAliasReachTheSameFiles) {
   EXPECT_EQ(byFolder.RecordCount(), 5);
   // The literal folder stays put when the alias points elsewhere.
   std::filesystem::create_directories(folder_.root() / "C" / "Outro");
+  MarkNewFolder(folder_.root() / "C" / "Outro");
   folder_.SetSetting("aliases", "Tramelquin2007.params", "PATH:\"C:\\Outro\"");
   Table byAlias("Tramelquin2007", "tbteste.db");
   byAlias.Open();

@@ -1,0 +1,68 @@
+#include "platform/data/data_folder.h"
+
+#include <fstream>
+
+#include "platform/data/schema.h"
+#include "platform/data/table.h"
+
+namespace tq::data {
+namespace fs = std::filesystem;
+
+namespace {
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+bool EndsWithDb(const std::string& name) {
+  if (name.size() < 3) return false;
+  std::string ext = name.substr(name.size() - 3);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".db";
+}
+}  // namespace
+
+void MarkNewFolder(const fs::path& folder) {
+  const fs::path marker = folder / kNewFolderMarker;
+  std::error_code ec;
+  if (fs::exists(marker, ec)) return;
+  std::ofstream out(marker, std::ios::binary | std::ios::trunc);
+  out << "Pasta de dados nova: as tabelas que faltam são criadas.\n";
+  out.close();
+  if (!out) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+}
+
+bool IsNewFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / kNewFolderMarker, ec);
+}
+
+void EndNewFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::remove(folder / kNewFolderMarker, ec);
+  if (ec) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+}
+
+bool HoldsNoTable(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWithDb(name) && FindTable(name) && it->is_regular_file(ec)) return false;
+  }
+  return true;
+}
+
+std::string MissingTableText(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec))
+    return "A pasta de dados " + Quoted(folder) +
+           " não existe ou não está acessível. Se ela fica na rede ou num disco externo, verifique se "
+           "está conectada e tente de novo. Nada foi gravado.";
+  if (HoldsNoTable(folder))
+    return "A pasta de dados " + Quoted(folder) +
+           " está vazia: as tabelas do sistema não estão nela. Se ela fica na rede ou num disco "
+           "externo, verifique se está conectada e tente de novo. Nada foi gravado.";
+  return "A tabela " + Quoted(file.filename()) + " não está na pasta de dados " + Quoted(folder) +
+         ". Se a pasta fica na rede, verifique se ela está acessível; se o arquivo foi apagado, "
+         "restaure-o da cópia de segurança mais recente. Nada foi gravado.";
+}
+
+}  // namespace tq::data

@@ -1,0 +1,30 @@
+// Where table files may be created. A table file is created only in a new
+// folder: one the program is setting up (a new data folder, until its tables
+// and first user are written) or a folder of its own (the private work
+// tables), marked by the file kNewFolderMarker. Anywhere else a missing table
+// file is an error naming the folder, and nothing is written: a data folder
+// emptied under a running station (a network share that dropped) never
+// becomes an empty database.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tq::data {
+
+inline constexpr char kNewFolderMarker[] = ".tramelquin-pasta-nova";
+
+// Writes the marker into `folder` (which must exist).
+void MarkNewFolder(const std::filesystem::path& folder);
+bool IsNewFolder(const std::filesystem::path& folder);
+// Removes the marker: from now on a missing table file there is an error.
+void EndNewFolder(const std::filesystem::path& folder);
+
+// True when `folder` holds the file of no declared table (or does not exist).
+bool HoldsNoTable(const std::filesystem::path& folder);
+
+// The text of the error for a table file missing from its folder: it names
+// the folder, and says when the folder holds no table at all.
+std::string MissingTableText(const std::filesystem::path& file);
+
+}  // namespace tq::data

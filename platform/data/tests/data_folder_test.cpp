@@ -1,0 +1,176 @@
+// Table files are made only in a new folder: elsewhere a missing table file,
+// or a folder emptied under a running program (a network share that
+// dropped), is an error naming the folder, and nothing is written there.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/data/data_folder.h"
+#include "platform/data/table.h"
+#include "testing/temp_data.h"
+#include "test_tables.h"
+
+using namespace tq::data;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testtables::Register();
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    for (const char* cod : {"000001", "000002"}) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(cod);
+      t.FieldByName("NOME").SetAsString("ORIGINAL");
+      t.Post();
+    }
+    t.Close();
+    Table a("Tramelquin2007", "tbauto.db");
+    a.Open();
+    a.Close();
+    // Set up: from now on it is the office's folder.
+    EndNewFolder(folder_.dataDir());
+  }
+  std::set<std::string> Listing() const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder_.root() / "C", ec), end; !ec && it != end; it.increment(ec))
+      names.insert(it->path().string());
+    return names;
+  }
+  // The EngineError `run` raises.
+  static EngineError ErrorOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const EngineError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no error";
+    return EngineError("");
+  }
+  tq::testing::TempDataFolder folder_;
+};
+
+void Clear(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+}
+
+TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIsWritten) {
+  const fs::path dir = folder_.dataDir();
+  const fs::path keep = folder_.root() / "copia";
+  fs::copy(dir, keep);
+  struct Spoil {
+    const char* name;
+    std::function<void()> spoil;
+    std::string says;
+  };
+  const Spoil spoils[] = {
+      {"its file deleted", [&] { fs::remove(dir / "tbteste.db"); },
+       "A tabela \"tbteste.db\" não está na pasta de dados \"" + dir.string() + "\""},
+      {"the folder emptied", [&] { Clear(dir); }, "A pasta de dados \"" + dir.string() + "\" está vazia"},
+      {"the folder gone", [&] { fs::remove_all(dir); }, "A pasta de dados \"" + dir.string() + "\" não existe"},
+  };
+  struct Use {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Use uses[] = {
+      {"open", [] { Table("Tramelquin2007", "tbteste.db").Open(); }},
+      {"query", [] { Query("Tramelquin2007", "SELECT * FROM tbteste").Open(); }},
+      {"sql insert", [] { Query("Tramelquin2007", "INSERT INTO tbteste (COD) VALUES ('000009')").ExecSQL(); }},
+  };
+  for (const Spoil& s : spoils) {
+    for (const Use& u : uses) {
+      SCOPED_TRACE(std::string(s.name) + ", " + u.name);
+      fs::remove_all(dir);
+      fs::copy(keep, dir);
+      s.spoil();
+      const auto before = Listing();
+      const EngineError e = ErrorOf(u.run);
+      EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
+      const std::string text = e.what();
+      EXPECT_NE(text.find(s.says), std::string::npos) << text;
+      EXPECT_NE(text.find("Nada foi gravado"), std::string::npos) << text;
+      EXPECT_EQ(Listing(), before) << "nothing is written";
+    }
+  }
+  // The second table of a query is the missing one.
+  fs::remove_all(dir);
+  fs::copy(keep, dir);
+  fs::remove(dir / "tbauto.db");
+  const auto before = Listing();
+  const EngineError e =
+      ErrorOf([] { Query("Tramelquin2007", "SELECT * FROM tbteste WHERE COD IN (SELECT Texto FROM tbauto)").Open(); });
+  EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
+  EXPECT_NE(std::string(e.what()).find("A tabela \"tbauto.db\" não está na pasta de dados \"" + dir.string() + "\""),
+            std::string::npos)
+      << e.what();
+  EXPECT_EQ(Listing(), before) << "nothing is written";
+}
+
+// The folder is emptied while the program has the table open: a post, an
+// edit's lock and a deletion write nothing (into the deleted file or the
+// empty folder) and name the folder.
+TEST_F(DataFolderTest, AFolderEmptiedUnderAnOpenTableStoresNothing) {
+  const fs::path dir = folder_.dataDir();
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> write;
+  };
+  const Case cases[] = {
+      {"insert",
+       [](Table& t) {
+         t.Insert();
+         t.FieldByName("COD").SetAsString("000009");
+         t.Post();
+       }},
+      {"edit", [](Table& t) { ASSERT_TRUE(t.FindKey({"000001"})); t.Edit(); }},
+      {"delete", [](Table& t) { ASSERT_TRUE(t.FindKey({"000002"})); t.Delete(); }},
+  };
+  const fs::path keep = folder_.root() / "copia";
+  fs::copy(dir, keep);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::copy(keep, dir);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 2);
+    Clear(dir);
+    const EngineError e = ErrorOf([&] { c.write(t); });
+    EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
+    EXPECT_NE(std::string(e.what()).find("A pasta de dados \"" + dir.string() + "\" está vazia"), std::string::npos)
+        << e.what();
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written into the emptied folder";
+    if (t.State() != DatasetState::Browse) t.Cancel();
+  }
+}
+
+// A new folder gets the table files it lacks until it is set up; a folder
+// of the previous version (every table file, no mark) opens as it did.
+TEST_F(DataFolderTest, OnlyANewFolderGetsNewTableFiles) {
+  const fs::path dir = folder_.dataDir();
+  EXPECT_FALSE(IsNewFolder(dir));
+  EXPECT_EQ(ErrorOf([] { Table("Tramelquin2007", "tbnumerado.db").Open(); }).code(), EngineError::Code::MissingTable);
+  EXPECT_FALSE(fs::exists(dir / "tbnumerado.db"));
+  MarkNewFolder(dir);
+  Table("Tramelquin2007", "tbnumerado.db").Open();
+  EXPECT_TRUE(fs::exists(dir / "tbnumerado.db"));
+  EndNewFolder(dir);
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 2);
+  EXPECT_FALSE(HoldsNoTable(dir));
+  EXPECT_TRUE(HoldsNoTable(folder_.root() / "conf"));
+}
+
+}  // namespace

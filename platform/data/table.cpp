@@ -764,21 +764,24 @@ long long Table::RecordCount() const {
   return sqlite3_column_int64(st.get(), 0);
 }
 
-// The rows before the current one, counted the way a step looks for the
-// next row: those with a smaller first field, those with an equal first
-// field and a smaller second one, ..., those equal on every field with a
-// smaller row id.
+// The rows in order minus the rows at or after the current one, plus one.
+// Those at or after are counted the way a step looks for the next row: the
+// rows with a greater first field, those with an equal first field and a
+// greater second one, ..., those equal on every field with a row id not
+// smaller. A count from a lower bound walks the index to its end without
+// comparing the texts it passes (a count up to a bound compares each one),
+// and a row read before and gone since still gets the place it had.
 long long Table::RecNo() const {
   RequireActive();
   if (empty_ || rowid_ == 0) return 0;
   const auto& order = impl_->order;
   auto& st = impl_->Prepared(impl_->before, [&] {
-    std::string sql = "SELECT 0";
+    std::string sql = "SELECT 1+(SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where("") + ")";
     for (size_t equal = 0; equal <= order.size(); ++equal) {
       std::string where;
       for (size_t i = 0; i < equal; ++i) where += detail::OrderExpr(*order[i]) + "=? AND ";
-      where += equal == order.size() ? std::string("rowid") : detail::OrderExpr(*order[equal]);
-      sql += "+(SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where(where + " < ?") + ")";
+      where += equal == order.size() ? std::string("rowid >= ?") : detail::OrderExpr(*order[equal]) + " > ?";
+      sql += "-(SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where(where) + ")";
     }
     return sql;
   });
@@ -790,7 +793,7 @@ long long Table::RecNo() const {
     else BindOrderValue(st.get(), p++, *order[equal], *def_, row_);
   }
   st.Step();
-  return sqlite3_column_int64(st.get(), 0) + 1;
+  return sqlite3_column_int64(st.get(), 0);
 }
 
 bool Table::MoveToRecNo(long long n) {

@@ -195,8 +195,8 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
           }));
 
   if (desc_.enterConfirms) {
-    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key); });
-    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key); });
+    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key, true); });
+    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key, false); });
   }
 
   if (desc_.browseOnly) Btn_Cancel->hide();
@@ -273,8 +273,13 @@ void LookupDialog::ApplyOrder(int index) {
   table_.SetIndexName(o.indexName);
   Label1->setText(o.prompt);
   table_.Open();
-  if (desc_.endOnLastRow) table_.Last();
+  GoToStart();
   Reload();
+}
+
+void LookupDialog::GoToStart() {
+  if (desc_.endOnLastRow) table_.Last();
+  else table_.First();
 }
 
 bool LookupDialog::OnFilteredRow() {
@@ -286,21 +291,28 @@ bool LookupDialog::OnFilteredRow() {
 void LookupDialog::FormActivate() {
   refresh_.InstallAsActivationHandler();
   QRadioButton* def = orderButtons[size_t(desc_.defaultOrder)];
-  if (!def->isChecked()) def->setChecked(true);  // runs its own click handler first
+  if (!def->isChecked()) def->setChecked(true);  // runs its own click handler first (the text goes)
   ApplyOrder(desc_.defaultOrder);
+  // A text still there was typed for this order: the highlight goes to the row it names.
+  if (!Ed_Desc->text().isEmpty()) Ed_DescChange();
 }
 
 void LookupDialog::OrderClick(int index) {
   ApplyOrder(index);
+  // What is typed next is a search of this order alone, not more of a text
+  // typed for another one.
+  emptying_ = true;
+  Ed_Desc->clear();
+  emptying_ = false;
   DBGrid1->viewport()->update();
   Ed_Desc->setFocus();
 }
 
 void LookupDialog::Ed_DescChange() {
-  if (!table_.Active()) return;
+  if (!table_.Active() || emptying_) return;
   const std::string text = Ed_Desc->text().toStdString();
   if (text.empty())
-    table_.First();
+    GoToStart();
   else
     table_.FindNearest({text});
   // A row stored or removed by another station since the grid was read:
@@ -318,9 +330,10 @@ void LookupDialog::Confirm() {
   if (carry_ && !desc_.browseOnly && OnFilteredRow()) carry_(callerTag_);
 }
 
-void LookupDialog::ConfirmKey(char16_t& key) {
+void LookupDialog::ConfirmKey(char16_t& key, bool inSearch) {
   if (key != 13) return;
   key = 0;
+  if (inSearch && !Ed_Desc->text().isEmpty()) Ed_DescChange();
   Confirm();
 }
 

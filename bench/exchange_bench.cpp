@@ -62,6 +62,12 @@ TStringList ReturnFile(const std::string& banco, int details) {
   lines.push_back(h);
   for (int i = 0; i < details; ++i) lines.push_back(d);
   lines.push_back(Put(std::string(400, ' '), 1, "9"));
+  // Each record's sequence number, as the bank writes it.
+  char number[8];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::snprintf(number, sizeof number, "%06zu", i + 1);
+    lines[i] = Put(lines[i], 395, number);
+  }
   return lines;
 }
 

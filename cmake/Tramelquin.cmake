@@ -27,10 +27,12 @@ function(tq_use_qt_pch target)
   target_precompile_headers(${target} REUSE_FROM tq_qt_pch_host)
 endfunction()
 
-# tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s])
-# One GoogleTest executable per folder; registered as one ctest test.
+# tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s] [SPLIT filter...])
+# One GoogleTest executable per folder; registered as one ctest test, or with
+# SPLIT as one per gtest filter (name_1, name_2, ...), so that long tables run
+# side by side; every test of the executable must then match one filter.
 function(tq_add_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;SPLIT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -38,7 +40,16 @@ function(tq_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+  if(NOT T_SPLIT)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+  endif()
+  set(_i 0)
+  foreach(_filter ${T_SPLIT})
+    math(EXPR _i "${_i} + 1")
+    add_test(NAME ${name}_${_i} COMMAND ${name} --gtest_color=no --gtest_filter=${_filter})
+    set_tests_properties(${name}_${_i} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
+  endforeach()
 endfunction()
+

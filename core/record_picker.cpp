@@ -8,6 +8,7 @@
 #include "core/form_registry.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
@@ -43,8 +44,9 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
   if (!target) return;  // the calling window is not part of this program
   for (const CarryCopy& c : b.copies) {
     const std::string text = FieldText(row, c.field);
-    tq::ui::SetControlText(Control(target, c.control),
-                           QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
+    QWidget* control = Control(target, c.control);
+    tq::ui::SetControlText(control, QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
+    tq::ui::AcceptInput(control);  // the picked row's value, as a check would have left it
   }
   if (b.further) b.further(target, row);
   if (b.finish && !b.finish(target, row)) return;

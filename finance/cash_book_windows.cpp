@@ -225,11 +225,12 @@ CashBookWindow::CashBookWindow(Kind kind, QWidget* parent)
   Eddata2 = MakeMaskEdit(this, "Eddata2", "!99/99/9999;1;_");
   for (tq::ui::MaskEdit* d : {Eddata1, Eddata2}) {
     d->setFixedWidth(100);
-    tq::ui::OnExit(d, [d] { CheckDateField(d, DateCheckVariant::BlankSkipping); });
+    InstallDateCheck(d, DateCheckVariant::BlankSkipping);
   }
   Ednum->setFixedWidth(110);
   Edcod->setFixedWidth(80);
   Edval->setFixedWidth(90);
+  FitWidthTo(Edval, WidestMoneyText());
   auto* g = new QGridLayout;
   int row = 0;
   g->addWidget(MakeLabel(this, in ? U("Entrada nº :") : U("Saída nº :")), row, 0, Qt::AlignRight);

@@ -83,6 +83,7 @@ void TTramelquin0064_0::ResetReportForm() {
   TBLancamento.Close();
   PutToday();
   Eddata1->setFocus();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0064_0::Btn_LimparClick() { ResetReportForm(); }

@@ -119,7 +119,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Edvalor->setAlignment(Qt::AlignRight);
   InstallMoneyEdit(Edvalor);
   Eddata = MakeMaskEdit(items, "Eddata", "!99/99/9999;1;");
-  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  InstallDateCheck(Eddata, DateCheckVariant::Basic);
   Btn_IncDesp = Button(items, "Btn_IncDesp", "I&ncluir", "Inclusão de despesas");
   Btn_AltDesp = Button(items, "Btn_AltDesp", "&Alterar", "Alteração de despesas");
   Btn_ExcDesp = Button(items, "Btn_ExcDesp", "&Excluir", "Exclusão de despesas");
@@ -137,6 +137,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   Edcodmot->setFixedWidth(80);
   Edcoddesp->setFixedWidth(80);
   Edvalor->setFixedWidth(90);
+  FitWidthTo(Edvalor, WidestMoneyText());
   Eddata->setFixedWidth(100);
   Edtotentr->setFixedWidth(110);
 
@@ -259,6 +260,36 @@ void TTramelquin0031_0::LoadEntry(const std::string& number) {
   Edmotoboy->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("MOTOBOY").AsString()));
 }
 
+void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
+  auto field = [&row](const char* name) { return QString::fromStdString(row.FieldByName(name).AsString()); };
+  Edcodmot->setText(field("CODMOT"));
+  Edmotoboy->setText(field("MOTOBOY"));
+  if (!chosenItem.empty()) {
+    Edcoddesp->setText(field("CODDESP"));
+    Eddespesa->setText(field("DESPESA"));
+    Edvalor->setText(QString::fromStdString(tq::values::MoneyText(row.FieldByName("VALOR").AsString())));
+  }
+  ReloadItems();
+}
+
+QStringList TTramelquin0031_0::ShownValues() const {
+  QStringList values = RecordEditForm::ShownValues();
+  values << Edtotentr->text();
+  for (int r = 0; r < DBGrid1->RowCount(); ++r)
+    for (const char* field : {"CONT", "CODDESP", "DESPESA", "VALOR", "DATA"})
+      values << QString::fromStdString(DBGrid1->Value(r, field));
+  return values;
+}
+
+bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
+  for (int r = 0; r < DBGrid1->RowCount(); ++r) {
+    if (DBGrid1->Value(r, "CONT") != chosenItem) continue;
+    for (const char* field : {"CODDESP", "DESPESA", "VALOR"})
+      if (DBGrid1->Value(r, field) != item.FieldByName(field).AsString()) return false;
+  }
+  return true;
+}
+
 void TTramelquin0031_0::ShowChosenItem(int row) {
   if (!Query1.Active()) return;
   chosenItem = DBGrid1->Value(row, "CONT");
@@ -302,7 +333,7 @@ bool TTramelquin0031_0::ItemInputsFilled() {
 }
 
 void TTramelquin0031_0::Btn_IncDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   tq::data::Table& t = Data().TBEntrDesp;
   // The first item of a new entry takes its number, unless another station
   // stored items under it meanwhile: then the next free number is proposed.
@@ -338,7 +369,7 @@ void TTramelquin0031_0::Btn_IncDespClick() {
 }
 
 void TTramelquin0031_0::Btn_AltDespClick() {
-  if (!ItemInputsFilled()) return;
+  if (!StoredValuesPass() || !ItemInputsFilled()) return;
   if (chosenItem.empty()) {
     ShowAttention(U(kMsgChooseItemToChange));
     Edcoddesp->setFocus();
@@ -351,6 +382,16 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   t.Open();
   if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
     ReloadItems();
+    return;
+  }
+  // Read under the lock: an item another station changed since the grid
+  // showed it is shown as stored now, and not written over.
+  if (!ShowsItemAsStored(t)) {
+    t.Close();
+    ShowAttention(U(kMsgRecordChangedMeanwhile));
+    ReloadItems();
+    for (int r = 0; r < DBGrid1->RowCount(); ++r)
+      if (DBGrid1->Value(r, "CONT") == chosenItem) ShowChosenItem(r);
     return;
   }
   SetField(t, "CODDESP", Edcoddesp->text());
@@ -481,6 +522,7 @@ void TTramelquin0031_0::Btn_AlterarClick() {
                           ? LockStoredRow("NUMDESP", {Edentrada->text().toStdString()}, tq::forms::kMsgRecordGone)
                           : LockStoredRow("CONT", {chosenItem}, tq::forms::kMsgRecordGone);
   if (!locked) return;
+  ShowRecordUnderLock();
   SetEditButtons();
   EnableInputs();
   SetItemButtons(true);

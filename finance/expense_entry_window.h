@@ -77,10 +77,18 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
 
  protected:
   tq::data::Table& RecordTable() override;
+  // Alterar: the entry as stored under the lock of its chosen (or first)
+  // item, `row`: the driver and the chosen item's inputs from that row, the
+  // items and their total read again.
+  void ShowLockedRecord(tq::data::Table& row) override;
+  // The entry's stored values on view: the inputs, the items and the total.
+  QStringList ShownValues() const override;
 
  private:
   void SetItemButtons(bool enabled);
   bool ItemInputsFilled();
+  // The chosen item's row, read under its lock, is as the grid shows it.
+  bool ShowsItemAsStored(tq::data::Table& item) const;
   // Deletes every item of the entry on view, in one transaction; false (with
   // the message shown, nothing deleted) when another station holds an item.
   bool DeleteEntryItems();

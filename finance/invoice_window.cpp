@@ -173,8 +173,9 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   auto* invoice = new QGroupBox(QStringLiteral("Dados da Duplicata/Fatura :"), this);
   Edmat = MakeEdit(invoice, "Edmat", 10);
   Edvalor = new tq::ui::Edit(QStringLiteral("Edvalor"), invoice);
-  Edvalor->SetMaxLength(8);
+  Edvalor->SetMaxLength(kMoneyEditLength);
   Edvalor->setAlignment(Qt::AlignRight);
+  FitWidthTo(Edvalor, WidestMoneyText());
   InstallMoneyEdit(Edvalor);
   Edqtd = new tq::ui::Edit(QStringLiteral("Edqtd"), invoice);
   Edqtd->SetMaxLength(2);
@@ -345,14 +346,23 @@ void TTramelquin0051_0::Btn_AlterarClick() {
     return;
   }
   const std::string cod = Edcod->text().toStdString(), mat = Edmat->text().toStdString();
-  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, cod, mat)) {
-    if (s.status == "PG") {
-      ShowAttention(QString::fromUtf8(kMsgInvoiceSettledNoChange));
-      return;
-    }
+  auto settled = [&] {
+    for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, cod, mat))
+      if (s.status == "PG") return true;
+    return false;
+  };
+  if (settled()) {
+    ShowAttention(QString::fromUtf8(kMsgInvoiceSettledNoChange));
+    return;
   }
   // The invoice's first row is locked while it is changed.
   if (!LockStoredRow("CodCli;Duplicata", {cod, mat}, kMsgRecordGone)) return;
+  if (settled()) {  // settled at another station meanwhile
+    ReleaseRecordLock();
+    ShowAttention(QString::fromUtf8(kMsgInvoiceSettledNoChange));
+    return;
+  }
+  ShowRecordUnderLock();
   changingCod_ = cod;
   changingMat_ = mat;
   EnterEditing();
@@ -362,7 +372,7 @@ void TTramelquin0051_0::Btn_AlterarClick() {
 
 void TTramelquin0051_0::Btn_GravarClick() {
   ValidateRecord();
-  if (!acceptFlag()) return;
+  if (!acceptFlag() || !StoredValuesPass()) return;
   const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
                         Edvalor->text().toStdString(), Edemis->text().toStdString()};
   // Only the invoice on view is replaced: a new one, or one whose client or
@@ -467,6 +477,16 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   TBDupFat.Close();
   TBDupFat.Open();
   Btn_Imprimir->setEnabled(true);
+}
+
+void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+
+QStringList TTramelquin0051_0::ShownValues() const {
+  QStringList values = RecordEditForm::ShownValues();
+  values << Ednome->text();
+  for (const Instalment& i : schedule_)
+    values << QString::fromStdString(i.dueDate + "|" + i.order + "|" + i.data1 + "|" + i.data2);
+  return values;
 }
 
 void TTramelquin0051_0::Btn_ImprimirClick() {

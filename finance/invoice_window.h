@@ -87,6 +87,11 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
 
  protected:
   tq::data::Table& RecordTable() override;
+  // Alterar: the invoice as stored under the lock of its first row (`row`),
+  // its instalments read again.
+  void ShowLockedRecord(tq::data::Table& row) override;
+  // The invoice's stored values on view: its header and its instalments.
+  QStringList ShownValues() const override;
 
  private:
   QGroupBox* AddressGroup(const QString& title, int n);

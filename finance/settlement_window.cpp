@@ -12,6 +12,7 @@
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/invoice_store.h"
+#include "forms/input_check.h"
 #include "forms/code_lookup.h"
 #include "forms/person_fill.h"
 #include "forms/window_helpers.h"
@@ -102,7 +103,7 @@ TTramelquin0053_0::TTramelquin0053_0(QWidget* parent)
   tq::ui::SetHint(Btn_ConsCli, QStringLiteral("Consultar dados"));
   Eddata = MakeMaskEdit(this, "Eddata", "!99/99/9999;1;_");
   Eddata->setFixedWidth(100);
-  tq::ui::OnExit(Eddata, [this] { CheckDateField(Eddata, DateCheckVariant::Basic); });
+  InstallDateCheck(Eddata, DateCheckVariant::Basic);
   Btn_ConfPag = new QPushButton(QStringLiteral("C&onfirmar Pagamento"), this);
   Btn_ConfPag->setObjectName(QStringLiteral("Btn_ConfPag"));
   Btn_ConfPag->setAutoDefault(false);
@@ -159,14 +160,18 @@ tq::data::Table* TTramelquin0053_0::FormTable(const std::string& name) {
   return name == "TBDupFat" ? &TBDupFat : nullptr;
 }
 
-void TTramelquin0053_0::FormShow() { FormRefresh(); }
+void TTramelquin0053_0::FormShow() {
+  // The payment date starts as today when the window opens; a date typed
+  // stays when the user comes back from another window.
+  Eddata->setText(TodayText());
+  FormRefresh();
+}
 
 void TTramelquin0053_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBDupFat); }
 
 void TTramelquin0053_0::FormActivate() {
   refresh_.InstallAsActivationHandler();
   Lbdata->setText(TodayText());
-  Eddata->setText(TodayText());
 }
 
 bool TTramelquin0053_0::LoadOpenInstalments() {
@@ -213,6 +218,7 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
     ShowAttentionQuestion(U(kMsgChooseInstalment));
     return;
   }
+  if (!RunInputChecks(this)) return;  // the payment date as its check would take it
   switch (SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString())) {
     case SettleOutcome::Settled:
       break;
@@ -238,6 +244,7 @@ void TTramelquin0053_0::ResetSettlementWindow() {
   Edcliente->clear();
   Eddata->setText(TodayText());
   Edcodcli->setFocus();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0053_0::Btn_LimparClick() { ResetSettlementWindow(); }

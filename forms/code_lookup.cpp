@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/data_module.h"
+#include "forms/input_check.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "core/record_picker.h"
@@ -75,15 +76,41 @@ CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl,
   return d;
 }
 
+namespace {
+
+std::string CodeOf(const QLineEdit* edit, const CodeLookupDescription& d) {
+  return d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
+}
+
+// Seeks `code` in a table object of its own: the window's tables (and a lock
+// another window holds) stay as they are. True when found (the row current).
+bool Seek(tq::data::Table& t, const CodeLookupDescription& d, const std::string& code) {
+  t.FindNearest({code});
+  return !t.IsEmpty() && t.FieldByName(d.keyField).AsString() == code;
+}
+
+std::unique_ptr<tq::data::Table> OwnTable(const CodeLookupDescription& d) {
+  return tq::data::OpenOwnTable(Data().*(d.table), d.keyOrder);
+}
+
+}  // namespace
+
+bool StoredCodeExists(QLineEdit* edit, const CodeLookupDescription& d) {
+  if (edit->text().trimmed().isEmpty()) return true;
+  const std::unique_ptr<tq::data::Table> own = OwnTable(d);
+  if (Seek(*own, d, CodeOf(edit, d))) return true;
+  ShowAttentionQuestion(d.notFoundMessage);
+  edit->setFocus();
+  return false;
+}
+
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().isEmpty()) return false;
-  const std::string code = d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
-  // The window's tables (and a lock another window holds) stay as they are.
-  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().*(d.table), d.keyOrder);
+  const std::string code = CodeOf(edit, d);
+  const std::unique_ptr<tq::data::Table> own = OwnTable(d);
   tq::data::Table& t = *own;
   QString refusal;
-  t.FindNearest({code});
-  const bool found = !t.IsEmpty() && t.FieldByName(d.keyField).AsString() == code;
+  const bool found = Seek(t, d, code);
   if (!found)
     refusal = d.notFoundMessage;
   else if (!d.blockedMessage.isEmpty() && t.FieldByName("SITUACAO").AsString() == "BLOQUEADO")
@@ -104,8 +131,7 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
                            QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
   }
   if (d.further) d.further(window, t);
-  if (!d.focus.empty())
-    if (QWidget* w = tq::ui::FindControl(window, QString::fromStdString(d.focus))) w->setFocus();
+  if (!d.focus.empty()) tq::ui::FocusAfterExit(tq::ui::FindControl(window, QString::fromStdString(d.focus)));
   return true;
 }
 
@@ -115,6 +141,7 @@ void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description) {
   tq::ui::OnExit(edit, [e, d] {
     if (e) RunCodeLookup(e, *d);
   });
+  SetInputCheck(edit, [e, d] { return !e || StoredCodeExists(e, *d); });
   tq::ui::OnKeyPress(edit, [e, d](char16_t& key) {
     if (key != 13 || !e) return;
     if (!e->text().isEmpty() || !d->launcher) {

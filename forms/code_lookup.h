@@ -75,7 +75,12 @@ CodeLookupDescription EntryTypeCodeLookup(const std::string& descriptionControl,
 // "7" -> "000007"; six characters or more are kept; letters are not refused.
 std::string CompleteCode(const std::string& typed);
 
-// Installs the exit handler (RunCodeLookup) and the Enter key of `edit`.
+// The code the edit holds when it is stored: blank, or a stored row's code;
+// otherwise the not-found refusal is shown and the edit focused (false).
+bool StoredCodeExists(QLineEdit* edit, const CodeLookupDescription& d);
+
+// Installs the exit handler (RunCodeLookup), the Enter key and the stored
+// value's check (StoredCodeExists) of `edit`.
 void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description);
 
 // The exit handler: completes, seeks and fills or refuses. True when the

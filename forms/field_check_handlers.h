@@ -12,4 +12,16 @@ namespace tq::forms {
 void CheckDateField(QLineEdit* edit, DateCheckVariant variant);
 void CheckTimeField(QLineEdit* edit, TimeCheckVariant variant = TimeCheckVariant::Standard);
 
+// The value an edit holds when it is stored, checked as its exit check would
+// (messages shown, the focus back on the edit): false refuses it. A blank
+// value passes (the window's required inputs refuse blanks); a date must also
+// lie in the years 1900 to 2100, whatever its exit check lets through.
+bool RecheckDateField(QLineEdit* edit, DateCheckVariant variant);
+bool RecheckTimeField(QLineEdit* edit, TimeCheckVariant variant = TimeCheckVariant::Standard);
+
+// The exit check of a date or time edit, and the same check on the stored
+// value (SetInputCheck).
+void InstallDateCheck(QLineEdit* edit, DateCheckVariant variant);
+void InstallTimeCheck(QLineEdit* edit, TimeCheckVariant variant = TimeCheckVariant::Standard);
+
 }  // namespace tq::forms

@@ -34,9 +34,21 @@ void SetInputCheck(QWidget* input, std::function<bool()> check) {
     new InputCheck(input, std::move(check));
 }
 
+bool HasInputCheck(const QWidget* input) { return CheckOf(input) != nullptr; }
+
 bool RunInputCheck(QWidget* input) {
   const InputCheck* c = CheckOf(input);
   return !c || c->Run();
+}
+
+bool RunInputChecks(QWidget* window) {
+  QWidget* top = window->window();
+  QWidget* w = top;
+  do {
+    if (w->window() == top && w->isEnabled() && CheckOf(w) && !RunInputCheck(w)) return false;
+    w = w->nextInFocusChain();
+  } while (w && w != top);
+  return true;
 }
 
 }  // namespace tq::forms

@@ -12,7 +12,11 @@ namespace tq::forms {
 // `check` shows its own message and puts the focus back on the input, and
 // gives false to refuse. One check an input; a later one replaces it.
 void SetInputCheck(QWidget* input, std::function<bool()> check);
+bool HasInputCheck(const QWidget* input);
 // Runs the input's check; true when it has none.
 bool RunInputCheck(QWidget* input);
+// Runs the check of every enabled input of `window` that has one, in tab
+// order; false at the first that refuses.
+bool RunInputChecks(QWidget* window);
 
 }  // namespace tq::forms

@@ -47,4 +47,21 @@ bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QR
   return false;
 }
 
+bool RecheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf) {
+  const std::string text = tq::ui::ControlText(edit).toStdString();
+  // No digit typed: nothing to check (a mask with its blanks, with or without its last places).
+  if (text.find_first_of("0123456789") == std::string::npos) return true;
+  const char* message = nullptr;
+  if (cnpj->isChecked())
+    message = IsValidCnpj(text) ? nullptr : kMsgBadCnpj;
+  else if (cpf->isChecked())
+    message = IsValidCpf(text) ? nullptr : kMsgBadCpf;
+  else if (!IsValidCnpj(text) && !IsValidCpf(text))
+    message = kMsgBadCnpj;
+  if (!message) return true;
+  ShowAttentionQuestion(QString::fromUtf8(message));
+  edit->setFocus();
+  return false;
+}
+
 }  // namespace tq::forms

@@ -32,4 +32,10 @@ bool IsBlankNumber(const tq::ui::MaskEdit* edit);
 // true.
 bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf);
 
+// The number the edit holds when it is stored: nothing, or a valid CNPJ or
+// CPF as the radio button checked says (with neither checked, one of the two
+// by its digits). Otherwise the message is shown and the edit focused
+// (false); the edit keeps what it holds.
+bool RecheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf);
+
 }  // namespace tq::forms

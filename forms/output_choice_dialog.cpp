@@ -231,6 +231,7 @@ void OutputChoiceDialog::ClearDialog() {
   SetPathEditable(false);
   if (Ed1) Ed1->setChecked(false);
   if (Ed2) Ed2->setChecked(false);
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void OutputChoiceDialog::FormShow() { FollowDocumentOnView(); }

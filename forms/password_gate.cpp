@@ -83,6 +83,7 @@ void ParameterPasswordGate::Btn_LimparClick() {
   } else {
     Edsenha->setFocus();
   }
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void ParameterPasswordGate::Btn_RetornarClick() {

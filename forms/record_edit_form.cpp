@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -210,7 +211,9 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     } else {
       tq::ui::SetControlText(b.control, text);
     }
+    tq::ui::AcceptInput(b.control);
   }
+  tq::ui::RecordLoaded(this);
 }
 
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
@@ -236,6 +239,7 @@ void RecordEditForm::ClearForm() {
   mode_ = Mode::None;
   PendingOperation.clear();
   guardGranted_ = false;
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 std::string RecordEditForm::KeyText() const {
@@ -319,10 +323,14 @@ void RecordEditForm::ValidateRecord() {
       refuse(desc_.requiredMessage);
       return;
     }
-  // The inputs' own checks (a plate neither blank nor complete).
-  for (QWidget* w : DataInputs())
-    if (w->isEnabled() && !RunInputCheck(w)) return;
   accept_ = true;
+}
+
+bool RecordEditForm::StoredValuesPass() {
+  // However a value got into its input, it is stored only as its check takes it.
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && !RunInputCheck(w)) return false;
+  return true;
 }
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
@@ -418,8 +426,12 @@ bool RecordEditForm::LockFoundRow(const std::string& order, const std::vector<st
     return false;
   }
   try {
-    own->Edit();  // the record lock against other stations
+    own->Edit();  // the record lock against other stations; the row is read again under it
   } catch (const tq::data::EngineError& e) {
+    if (e.code() == tq::data::EngineError::Code::NotFound) {  // deleted since the seek
+      notStored();
+      return false;
+    }
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     Warn(QString::fromUtf8(kMsgLocked));
     return false;
@@ -431,9 +443,53 @@ bool RecordEditForm::LockFoundRow(const std::string& order, const std::vector<st
 
 void RecordEditForm::ReleaseRecordLock() { lock_.reset(); }
 
+QStringList RecordEditForm::ShownValues() const {
+  QStringList values;
+  for (const FieldBinding& b : bindings_) {
+    // Today's date and the user are written afresh by every Gravar.
+    if (b.field.empty() || b.kind == BindKind::Today || b.kind == BindKind::User) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
+      values << (button->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+      continue;
+    }
+    // As the field holds it: an amount in one format, a blank mask empty.
+    QString text = tq::ui::ControlText(b.control);
+    if (b.kind == BindKind::Money || b.kind == BindKind::Percent) {
+      try {
+        text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+      } catch (const std::exception&) {
+        // not an amount: compared as it shows
+      }
+    } else if ((b.kind == BindKind::Date || b.kind == BindKind::DateOrToday) && text == QLatin1String(kBlankDate)) {
+      text.clear();
+    } else if (b.kind == BindKind::Time && text == QLatin1String(kBlankTime)) {
+      text.clear();
+    }
+    if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
+    values << text;
+  }
+  return values;
+}
+
+bool RecordEditForm::ShowRecordUnderLock() {
+  if (!lock_) return false;
+  const QStringList before = ShownValues();
+  ShowLockedRecord(*lock_);
+  if (ShownValues() == before) return false;
+  Warn(QString::fromUtf8(kMsgRecordChangedMeanwhile));
+  return true;
+}
+
 bool RecordEditForm::HoldsLockOn(const std::string& code) const {
-  return lock_ && lock_->State() == tq::data::DatasetState::Edit &&
-         lock_->FieldByName(desc_.keyField).AsString() == code;
+  if (!lock_ || lock_->State() != tq::data::DatasetState::Edit) return false;
+  const tq::data::Field& key = lock_->FieldByName(desc_.keyField);
+  if (key.Kind() == tq::data::FieldKind::Integer || key.Kind() == tq::data::FieldKind::AutoInc) {
+    // A whole-number key shows padded with zeros: "000001" is the row of key 1.
+    long long n = 0;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), n);
+    return error == std::errc() && end == code.data() + code.size() && n == key.AsInteger();
+  }
+  return key.AsString() == code;
 }
 
 void RecordEditForm::EnterChange() {
@@ -470,6 +526,8 @@ void RecordEditForm::ChangeShownRecord() {
     ReleaseRecordLock();
     return;
   }
+  // What the window showed may be older than the row now locked.
+  ShowRecordUnderLock();
   if (!desc_.guardClass.empty()) {
     // The lock stays taken behind the gate, until Gravar or Cancelar.
     PendingOperation = QString::fromLatin1(kPendingChange);
@@ -481,7 +539,12 @@ void RecordEditForm::ChangeShownRecord() {
 
 bool RecordEditForm::GuardGranted() {
   if (PendingOperation == QLatin1String(kPendingChange)) {
-    if (HoldsLockOn(KeyText()) || LockRecordOnView()) guardGranted_ = true;
+    if (HoldsLockOn(KeyText())) {
+      guardGranted_ = true;
+    } else if (LockRecordOnView()) {
+      ShowRecordUnderLock();
+      guardGranted_ = true;
+    }
     return true;
   }
   if (PendingOperation == QLatin1String(kPendingDelete)) {
@@ -511,7 +574,7 @@ void RecordEditForm::GuardClosed() {
 
 void RecordEditForm::Btn_GravarClick() {
   ValidateRecord();
-  if (!accept_) return;
+  if (!accept_ || !StoredValuesPass()) return;
   if (desc_.singleRow) {
     GravarSingleRow();
     return;
@@ -519,10 +582,12 @@ void RecordEditForm::Btn_GravarClick() {
   std::string code = KeyText();
   if (CodeEdit()->text() != QString::fromStdString(code)) CodeEdit()->setText(QString::fromStdString(code));
   if (mode_ == Mode::Changing) {
-    // The row Alterar locked is written as it is, so no other station can
-    // take it in between. A record on view other than the locked one (a
-    // member moved to it) is locked now.
-    if (!HoldsLockOn(code) && !LockStoredRecord(code, kMsgSelectToChange)) return;
+    // The row Alterar locked and showed is written, so no other station can
+    // take it in between. A record on view other than the locked one is
+    // locked now; when the row read under that lock is not what the window
+    // shows, the window shows the row and nothing is written: the user sees
+    // it first and acts again.
+    if (!HoldsLockOn(code) && (!LockStoredRecord(code, kMsgSelectToChange) || ShowRecordUnderLock())) return;
     GravarLockedRecord();
     return;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -64,10 +65,11 @@ struct FieldBinding {
 // Gravar of a record whose inputs are all blank.
 inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 
-// Gravar checks the typed record (ValidateRecord) in three steps, each
-// refusal with its message and the focus on the first required input the user
-// types into: 1. every input under the all-blank check is blank; 2. a
-// required input is blank; 3. an input's own check refuses it.
+// Gravar checks the typed record (ValidateRecord) in two steps, each refusal
+// with its message and the focus on the first required input the user types
+// into: 1. every input under the all-blank check is blank; 2. a required
+// input is blank; then every value it stores as its input's check would
+// (StoredValuesPass: the check of each input that has one, forms/input_check.h).
 struct RecordEditDescription {
   QString className;        // "TTramelquin0013_0"
   QString caption;          // "Cadastro de Despesas"
@@ -141,6 +143,11 @@ inline constexpr char kMsgLocked[] = "Este registro está sendo alterado por out
 // The record on view was deleted at another station meanwhile.
 inline constexpr char kMsgRecordGone[] =
     "Este registro não existe mais: foi excluído por outro usuário. Nada foi alterado.";
+// Alterar (or Baixar) read the record under its lock and it differed from
+// what the window showed: another station changed it meanwhile.
+inline constexpr char kMsgRecordChangedMeanwhile[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: confira-os antes de "
+    "gravar.";
 // The code proposed by Novo was stored by another station meanwhile (%1 the
 // old code, %2 the new proposal).
 inline constexpr char kMsgCodeTaken[] =
@@ -271,6 +278,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   virtual void AfterAlterar() {}
   // After a stored Gravar (the window back in browsing): by default cleared.
   virtual void AfterGravar() { ClearForm(); }
+  // Every enabled input's check (SetInputCheck) on the value it holds: false
+  // at the first refusal (its message shown, the focus on it). Gravar runs it
+  // after ValidateRecord; members with a Gravar of their own too.
+  bool StoredValuesPass();
   // The ok flag, for members with a ValidateRecord of their own.
   void SetAccept(bool accept) { accept_ = accept; }
   // Novo goes on only when this gives true (the member shows why not).
@@ -310,9 +321,27 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   bool LockStoredRow(const std::string& order, const std::vector<std::string>& key, const char* goneMessage);
   // Lets the lock go (a member that writes the locked rows itself).
   void ReleaseRecordLock();
+  // The locked row as read under the lock (nullptr without a lock).
+  tq::data::Table* LockedRow() const { return lock_.get(); }
+  // After the lock of a change is taken (Alterar, Baixar): the window shows
+  // the record as read under it (ShowLockedRecord), and says so
+  // (kMsgRecordChangedMeanwhile) when that differs from what it showed, so
+  // Gravar writes only what the user saw; true when it differed.
+  bool ShowRecordUnderLock();
+  // Puts the record read under the lock (`row`, the locked row) into the
+  // window, with everything else the window keeps of it (a member with rows
+  // of its own reads them again); by default as its own carry shows a picked
+  // row.
+  virtual void ShowLockedRecord(tq::data::Table& row) { CarryRecord(row); }
+  // The stored values the window shows, compared before and after
+  // ShowLockedRecord: by default every bound control with a field, as the
+  // field holds it (amounts in one format, blank masks empty; today's date
+  // and the user left out, as Gravar writes them afresh); members add what
+  // they keep besides.
+  virtual QStringList ShownValues() const;
 
-  // The state the window is in for Gravar: set by members that switch the
-  // window to a stored record (the client's number check).
+  // The state the window is in for Gravar: set by members with operations of
+  // their own (a typed new order number, an Alterar of their own).
   void SetMode(Mode mode) { mode_ = mode; }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);

@@ -241,14 +241,18 @@ void ReportWindow::BuildControls() {
 
 // ---------------------------------------------------------------- handlers
 
-void ReportWindow::FormShow() { FormRefresh(); }
+void ReportWindow::FormShow() {
+  // The period starts as today when the window opens; a period typed stays
+  // when the user comes back from another window.
+  const QString today = tq::ui::TodayText();
+  Eddata1->SetText(today);
+  Eddata2->SetText(today);
+  FormRefresh();
+}
 
 void ReportWindow::FormActivate() {
   refresh_.InstallAsActivationHandler();
-  const QString today = tq::ui::TodayText();
-  if (Lbdata) Lbdata->setText(today);
-  Eddata1->SetText(today);
-  Eddata2->SetText(today);
+  if (Lbdata) Lbdata->setText(tq::ui::TodayText());
 }
 
 void ReportWindow::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }
@@ -276,6 +280,7 @@ void ReportWindow::ClearReportWindow() {
   table_.Close();
   query1_.Close();
   if (*desc_.firstInput) Focus(desc_.firstInput);
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void ReportWindow::Btn_LimparClick() { ClearReportWindow(); }

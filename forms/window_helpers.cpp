@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolBar>
@@ -104,34 +103,21 @@ void SetListStyle(QComboBox* combo, bool list) {
   }
 }
 
-void InstallMoneyKeys(QLineEdit* edit) {
-  tq::ui::OnKeyPress(edit, [edit](char16_t& key) {
-    if (key == 0) return;
-    const bool secondComma =
-        key == u',' && edit->text().contains(QLatin1Char(',')) && !edit->selectedText().contains(QLatin1Char(','));
-    if (key == 13) {
-      tq::ui::EnterAsTab(edit, key);
-    } else if (!tq::ui::MoneyKeyAllowed(key) || secondComma) {
-      key = 0;
-      QApplication::beep();
-    }
-  });
+void InstallMoneyKeys(tq::ui::Edit* edit) {
+  tq::ui::InstallEnterAsTab(edit);
   tq::ui::SelectAllOnEnter(edit);
-  // Pasted or dropped text follows the same rules: digits and one comma.
   edit->setProperty(kMoneyEditProperty, true);
-  tq::ui::SetTextRule(
-      edit,
-      [](const QString& text) {
-        static const QRegularExpression money(QStringLiteral("^[0-9]*,?[0-9]*$"));
-        return money.match(text).hasMatch();
-      },
-      [edit](const QString& pasted) {
-        const int max = tq::ui::GetMaxLength(edit);
-        ShowAttention(max > 0 && pasted.size() > max
-                          ? QString::fromUtf8(kMsgMoneyPasteTooLong).arg(pasted).arg(max)
-                          : QString::fromUtf8(kMsgMoneyPasteRefused).arg(pasted));
-      });
+  // Keys, pastes and drops alike: what breaks the money rule or does not fit
+  // is refused whole, with a message.
+  tq::ui::SetMoneyRule(edit, [edit](const QString& refused, tq::ui::Refusal why) {
+    QApplication::beep();
+    ShowAttention(why == tq::ui::Refusal::TooLong
+                      ? QString::fromUtf8(kMsgMoneyTooLong).arg(refused).arg(tq::ui::GetMaxLength(edit))
+                      : QString::fromUtf8(kMsgMoneyRefused).arg(refused));
+  });
 }
+
+QString WidestMoneyText(int maxLength) { return QString(maxLength, QLatin1Char('9')) + QStringLiteral(",00"); }
 
 void InstallMoneyEdit(tq::ui::Edit* edit) {
   InstallMoneyKeys(edit);
@@ -145,6 +131,7 @@ tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength) {
   e->SetMaxLength(maxLength);
   e->setAlignment(Qt::AlignRight);
   e->setFixedWidth(90);
+  FitWidthTo(e, WidestMoneyText(maxLength));
   InstallMoneyEdit(e);
   return e;
 }

@@ -53,25 +53,31 @@ tq::ui::MaskEdit* MakeMaskEdit(QWidget* parent, const char* name, const char* ma
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, int maxLength);
 // Switches a combo box between the list style and the editable style.
 void SetListStyle(QComboBox* combo, bool list);
-// The money keys of an edit: Enter moves on; digits, Backspace, one comma
-// and the standard edit keys pass; any other key (a second comma too) is
-// dropped with a beep. Pasted or dropped text follows the same rules: a paste
-// that breaks them or does not fit is refused whole with a message. The text
+// The money keys of an edit: Enter moves on; what the user puts in by any
+// way (a key, a paste, a drop) must keep the text an amount (digits, at most
+// one comma and two decimals, no sign) within the edit's maximum length,
+// else it is refused whole with a message (tq::ui::SetMoneyRule). The text
 // is selected on entry.
-void InstallMoneyKeys(QLineEdit* edit);
+void InstallMoneyKeys(tq::ui::Edit* edit);
 // The property that marks an edit with the money keys (true).
 inline constexpr char kMoneyEditProperty[] = "tqMoneyEdit";
-inline constexpr char kMsgMoneyPasteRefused[] =
-    "\"%1\" não é um valor que este campo aceite: digite apenas números e uma vírgula.";
-inline constexpr char kMsgMoneyPasteTooLong[] = "O valor \"%1\" não cabe neste campo (até %2 caracteres).";
+inline constexpr char kMsgMoneyRefused[] =
+    "\"%1\" não foi aceito neste campo: digite o valor só com algarismos e, para os centavos, uma vírgula "
+    "seguida de até dois algarismos (sem sinal, sem ponto).";
+inline constexpr char kMsgMoneyTooLong[] =
+    "\"%1\" não foi aceito: o valor não cabe neste campo, que recebe até %2 caracteres.";
 // Money edit: the money keys and the money format on exit (a text that is no
 // number raises the conversion error, the focus staying there).
 void InstallMoneyEdit(tq::ui::Edit* edit);
-// The characters of the widest money edits (the receipt's amount): an
-// amount up to 9999999999 or 9999999,99 fits whole.
+// The characters of every money edit: the widest amount the stored fields
+// and the documents hold, up to 9999999999 or 9999999,99, fits whole.
 inline constexpr int kMoneyEditLength = 10;
-// A right-aligned money edit of `maxLength` characters, 90 pixels wide.
-tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = 8);
+// The widest text a money edit of `maxLength` characters shows (the amount
+// typed whole, with its two decimals): an edit that shows it whole.
+QString WidestMoneyText(int maxLength = kMoneyEditLength);
+// A right-aligned money edit of `maxLength` characters, wide enough to show
+// the widest amount it takes.
+tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = kMoneyEditLength);
 
 // What a button does with the input the user is typing: an action commits it
 // first (its exit check runs; a refusal stops the action), a button that

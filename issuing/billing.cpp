@@ -150,9 +150,12 @@ BandMinutes SplitBands(int a, int b, const BillingParameters& p) {
 BandMinutes JobMinutes(const std::string& start, const std::string& end, const BillingParameters& p) {
   const int a = MinutesOf(start);
   int b = MinutesOf(end);
-  if (b < a) {
+  // An end before the start is that time of the next day; an end typed
+  // 24:00 to 24:59 already is.
+  if (b < a) b += kDay;
+  if (b >= kDay) {
     // Past midnight: the span on into the next day, each day by its bands.
-    b = std::max(b + kDay, a + p.minimum);
+    b = std::max(b, a + p.minimum);
     return SplitBands(a, b, p);
   }
   // The minimum moves the end within the start's day bands.
@@ -336,6 +339,134 @@ std::vector<std::pair<std::string, std::string>> BillingFields(const OrderBillin
       {"PORCTAXA", b.totals.clientPercent}, {"PORCTAXAM", b.totals.driverPercent}};
   if (!b.outcome.totalHours.empty()) f.emplace_back("HORA4", b.outcome.totalHours);
   return f;
+}
+
+std::string StoredOrder::Field(const std::string& name) const {
+  for (const auto& [f, v] : fields)
+    if (f == name) return v;
+  return {};
+}
+
+std::optional<BillingBasis> StoredBasis(const std::string& basehora, const OrderInputs& times,
+                                        const BandMinutes& stored, const BillingParameters& p) {
+  if (!basehora.empty()) return BasisFromText(basehora);
+  if (stored.Total() == 0) return BillingBasis::None;
+  if (!TimeFilled(times.end)) return std::nullopt;
+  for (const auto& [basis, time] : {std::pair{BillingBasis::Start, times.start},
+                                    std::pair{BillingBasis::Departure, times.departure}})
+    if (TimeFilled(time) && JobMinutes(time, times.end, p) == stored) return basis;
+  return std::nullopt;
+}
+
+namespace {
+
+bool SameAmount(const std::string& a, const std::string& b) { return Num(a) == Num(b); }
+
+bool ClientTouched(const OrderInputs& now, const OrderInputs& was) {
+  return now.clientCode != was.clientCode || now.clientPackage != was.clientPackage ||
+         !SameAmount(now.clientValue, was.clientValue) || !SameAmount(now.clientPercent, was.clientPercent) ||
+         !SameAmount(now.clientFee, was.clientFee) || !SameAmount(now.clientInsurance, was.clientInsurance);
+}
+
+// The driver's value edit holds his current rate when he has no package:
+// not an input of the order then.
+bool DriverTouched(const OrderInputs& now, const OrderInputs& was) {
+  return now.driverCode != was.driverCode || now.driverPackage != was.driverPackage ||
+         (now.driverPackage && !SameAmount(now.driverValue, was.driverValue)) ||
+         !SameAmount(now.driverPercent, was.driverPercent) || !SameAmount(now.driverFee, was.driverFee) ||
+         !SameAmount(now.driverInsurance, was.driverInsurance);
+}
+
+void Put(std::vector<std::pair<std::string, std::string>>& fields, const std::string& name, const std::string& value) {
+  for (auto& [f, v] : fields)
+    if (f == name) {
+      v = value;
+      return;
+    }
+  fields.emplace_back(name, value);
+}
+
+std::string OrZero(const std::string& v) { return v.empty() ? std::string("0,00") : v; }
+
+}  // namespace
+
+SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
+                        const BillingParameters& p) {
+  SaveOutcome s;
+  const bool change = stored != nullptr;
+  const bool packageSwitched = change && (now.clientPackage != stored->inputs.clientPackage ||
+                                          now.driverPackage != stored->inputs.driverPackage);
+  const bool rebill = !change || packageSwitched || !now.SameTimes(stored->inputs);
+  if (rebill) {
+    const SaveBilling choice = ChooseSaveBilling(now.departureChecked, now.startChecked, now.departure, now.start,
+                                                 now.end, now.clientPackage);
+    if (choice.refusal) {
+      s.refusal = choice.refusal;
+      return s;
+    }
+    if (change && !packageSwitched && !stored->basisKnown && !now.departureChecked && !now.startChecked) {
+      s.refusal = kMsgSelectBasis;
+      return s;
+    }
+    s.basis = choice.basis;
+    if (s.basis != BillingBasis::None) {
+      const std::string& from = s.basis == BillingBasis::Departure ? now.departure : now.start;
+      s.minutes = JobMinutes(from, now.end, p);
+      s.totalHours = TotalHours(from, now.end, p);
+    }
+  } else {
+    s.basis = stored->basis;
+    s.minutes = stored->minutes;
+  }
+  // Both sides priced afresh over the minutes; a change then keeps what it
+  // did not touch.
+  const OrderBilling fresh = PriceOrder(s.minutes, s.basis, now, now.driverPackage ? std::nullopt : driverRate);
+  s.fields = BillingFields(fresh);
+  const bool sameTimes = change && s.minutes == stored->minutes &&
+                         (s.basis == stored->basis || !stored->basisKnown);
+  const bool keepClient = sameTimes && !ClientTouched(now, stored->inputs);
+  const bool keepDriver = sameTimes && !DriverTouched(now, stored->inputs);
+  const bool keepDriverPay = sameTimes && !keepDriver && !now.driverPackage && !stored->inputs.driverPackage &&
+                             now.driverCode == stored->inputs.driverCode;
+  if (change && !rebill) {
+    for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100"}) Put(s.fields, name, stored->Field(name));
+    Put(s.fields, "BASEHORA", stored->basisKnown ? BasisText(stored->basis) : stored->Field("BASEHORA"));
+  }
+  if (!s.totalHours.empty()) Put(s.fields, "HORA4", s.totalHours);
+  if (keepClient)
+    for (const char* name : {"VALORN", "VALOR50", "VALOR100", "TOTTAXA", "TOTVAL"})
+      Put(s.fields, name, stored->Field(name));
+  if (keepDriver) {
+    for (const char* name : {"VALMOT", "TOTVALMOT", "TOTTAXAM"}) Put(s.fields, name, stored->Field(name));
+  } else if (keepDriverPay) {
+    // The band pay as stored; its percentage share and the fee over it.
+    const std::string pay = stored->Field("TOTVALMOT");
+    Put(s.fields, "VALMOT", "0,00");
+    Put(s.fields, "TOTVALMOT", pay.empty() ? std::string("0,00") : pay);
+    Put(s.fields, "TOTTAXAM", NumberAsText(Num(now.driverPercent) / 100 * Num(pay) + Num(now.driverFee)));
+  }
+
+  auto field = [&s](const char* name) {
+    for (const auto& [f, v] : s.fields)
+      if (f == name) return v;
+    return std::string();
+  };
+  if (keepClient) {
+    s.clientBase = now.clientPackage
+                       ? MoneyText(now.clientValue)
+                       : NumberAsText(Num(field("VALORN")) + Num(field("VALOR50")) + Num(field("VALOR100")));
+    s.clientFees = OrZero(field("TOTTAXA"));
+    s.clientTotal = MoneyText(field("TOTVAL"));
+  } else {
+    s.clientBase = fresh.outcome.clientBase;
+    s.clientFees = fresh.outcome.clientFees;
+    s.clientTotal = fresh.outcome.clientTotal;
+  }
+  s.driverBase = MoneyText(now.driverPackage ? field("VALMOT") : field("TOTVALMOT"));
+  s.driverFees = OrZero(field("TOTTAXAM"));
+  s.driverTotal =
+      tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM"));
+  return s;
 }
 
 std::optional<std::string> DriverRate(const tq::data::Table& shared, const std::string& code) {

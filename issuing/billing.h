@@ -56,8 +56,10 @@ BandMinutes SplitBands(int start, int end, const BillingParameters& p);
 
 // The minutes a job is billed for, by band: from the start to the end, at
 // least the minimum (the end moved up within the bands of the start's day);
-// an end before the start lies on the next day, so the job is billed across
-// midnight (its span, at least the minimum, cut by each day's bands).
+// an end before the start, and an end typed 24:00 to 24:59, lie on the next
+// day, so the job is billed across midnight (its span, at least the minimum,
+// cut by each day's bands): 23:00-24:30 is billed as 23:00-00:30. An end
+// equal to the start is a job of no time, billed as the minimum.
 BandMinutes JobMinutes(const std::string& start, const std::string& end, const BillingParameters& p);
 
 // The total hours shown ("hh:mm") from the times as typed: only whole hours
@@ -178,6 +180,71 @@ OrderBilling PriceOrder(const BandMinutes& minutes, BillingBasis basis, const Or
 // ten computed fields, then BASEHORA, TOTVAL, the two percentages and, when
 // the times were billed, HORA4).
 std::vector<std::pair<std::string, std::string>> BillingFields(const OrderBilling& b);
+
+// ------------------------------------------------------------------ Gravar
+
+// Gravar's refusal of a change whose times must be billed again when the
+// basis they were billed from is not known.
+inline constexpr char kMsgSelectBasis[] = "Selecione a base de cálculo.";
+
+// An order as stored, which a change is billed against.
+struct StoredOrder {
+  OrderInputs inputs;  // the billing inputs as the window showed them with the order
+  BandMinutes minutes;  // TOTHORN, TOTHOR50, TOTHOR100
+  BillingBasis basis = BillingBasis::None;
+  // False for an order stored before the basis was kept whose band minutes
+  // do not tell it (StoredBasis).
+  bool basisKnown = true;
+  std::vector<std::pair<std::string, std::string>> fields;  // its billing fields as stored
+  // A field of `fields` ("" when absent).
+  std::string Field(const std::string& name) const;
+};
+
+// The basis an order was billed from: BASEHORA as stored; for an order
+// stored before that field existed (BASEHORA empty), the basis whose time and
+// end give its stored band minutes under `p` (the start first), None when it
+// has no band time, nullopt when neither time gives them.
+std::optional<BillingBasis> StoredBasis(const std::string& basehora, const OrderInputs& times,
+                                        const BandMinutes& stored, const BillingParameters& p);
+
+// What Gravar stores and, before it, the window shows.
+struct SaveOutcome {
+  // Gravar is refused with this message (a checked basis without its time,
+  // kMsgSelectBasis); nothing else is set.
+  const char* refusal = nullptr;
+  BillingBasis basis = BillingBasis::None;
+  BandMinutes minutes;
+  // The billing fields Gravar writes (BillingFields' names; HORA4 only when
+  // the times were billed).
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string clientBase, clientFees, clientTotal;  // Lbtotval, Lbtottax, Edtotval ("##0.00")
+  std::string driverBase, driverFees, driverTotal;  // Lbtotvalm, Lbtottaxm, Edtotvalm ("##0.00")
+  std::string totalHours;                           // Edhora4 when the times were billed, else ""
+};
+
+// The billing Gravar stores for the window's inputs `now`. `driverRate` is
+// the registered rate of now's driver (nullopt: none), `p` the parameters.
+//
+// A new order (`stored` null) is billed by the save's choice of basis
+// (ChooseSaveBilling). A change (`stored` the order as stored) re-bills only
+// what it touched:
+//   - its band minutes are billed again from the times when a time or the
+//     basis buttons changed, or a package was switched on or off (the basis
+//     then chosen as for a new order); a change of the times without a
+//     basis button, of an order whose basis is not known, is refused with
+//     kMsgSelectBasis; otherwise the stored minutes and basis stay;
+//   - with the band minutes and basis as stored, a side whose inputs are as
+//     stored keeps its stored billing (the client: rate or package,
+//     percentage, fee, insurance, code; the driver: package, its value,
+//     percentage, fee, insurance, code); the client's side otherwise is
+//     priced with the window's inputs; the driver's keeps its stored band pay
+//     when it stays without a package and with the same driver (only its
+//     percentage, fee and insurance priced again), and is otherwise priced
+//     at `driverRate` or by its package;
+//   - with new band minutes or basis both sides are priced afresh.
+// The totals are the stored fields read back (core/order_totals.h).
+SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
+                        const BillingParameters& p);
 
 // The rate of a driver by code: VALOR of the row whose COD is exactly `code`
 // ("0,00" when empty), nullopt when there is none. The table is left closed.

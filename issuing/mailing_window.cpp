@@ -16,6 +16,8 @@
 #include "core/data_module.h"
 #include "core/parameters.h"
 #include "core/record_picker.h"
+#include "core/work_tables.h"
+#include "forms/input_check.h"
 #include "forms/person_fill.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
@@ -88,7 +90,9 @@ std::vector<PersonFill> TTramelquin0024_0::PersonFills() {
 
 TTramelquin0024_0::TTramelquin0024_0(QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin0024_0"), parent),
-      TBMalaDireta("Tramelquin2007", "tbmaladireta.db"),
+      // The selection is this program's own (its private work tables), so
+      // stations sharing the data folder never mix or empty each other's.
+      TBMalaDireta(tq::core::WorkTableDatabaseName(), "tbmaladireta.db"),
       Query1("Tramelquin2007", "Select * from tbclientes"),
       refresh_([this] { FormRefresh(); }) {
   setWindowTitle(QString::fromUtf8(kMailingCaption));
@@ -347,7 +351,7 @@ void TTramelquin0024_0::Eddata1Exit() { CheckDateField(Eddata1, DateCheckVariant
 void TTramelquin0024_0::Eddata2Exit() { CheckDateField(Eddata2, DateCheckVariant::Basic); }
 
 void TTramelquin0024_0::Btn_GravarCClick() {
-  if (ValidateMailingEntry()) {
+  if (RunInputChecks(this) && ValidateMailingEntry()) {
     ReopenSelection("Codigo");
     const std::string code = Edcodcli->text().trimmed().toStdString();
     if (TBMalaDireta.FindKey({code}))
@@ -388,6 +392,7 @@ void TTramelquin0024_0::Btn_LimparCClick() { ClearSelectionInputs(); }
 void TTramelquin0024_0::Btn_LimparClick() {
   ResetMailingForm();
   DisableMailingInputs();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0024_0::Btn_RetornarClick() {

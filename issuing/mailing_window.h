@@ -1,6 +1,6 @@
 // "Emissão de Mala Direta": chooses the clients that get address labels (by
 // registration date, bairro, city, or a selection made by hand and kept in
-// tbmaladireta) and prints their labels as a sheet of twenty or as
+// tbmaladireta, a work table private to the running program) and prints their labels as a sheet of twenty or as
 // two-across dot-matrix labels.
 #pragma once
 

@@ -26,6 +26,7 @@
 #include "core/record_picker.h"
 #include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
 #include "forms/field_checks.h"
 #include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
@@ -61,9 +62,10 @@ tq::ui::Edit* KeyEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 tq::ui::Edit* MoneyEdit(QWidget* parent, const char* name) {
-  auto* e = KeyEdit(parent, name, 6);
+  auto* e = KeyEdit(parent, name, kMoneyEditLength);
   e->setAlignment(Qt::AlignRight);
   e->setFixedWidth(80);
+  FitWidthTo(e, WidestMoneyText());
   InstallMoneyKeys(e);
   return e;
 }
@@ -86,6 +88,14 @@ void RateUnlessPackage(QWidget* window, tq::data::Table& row, const char* packag
   auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(packageBox));
   if (box && box->isChecked()) return;
   tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromLatin1(valueEdit)), Money(FieldText(row, "VALOR")));
+}
+
+// The time check of an order's time edit (its messages shown); true when
+// it found nothing to say.
+bool TimeAccepted(QLineEdit* edit) {
+  const bool accepted = CheckTimeText(edit->text().toStdString(), TimeCheckVariant::ServiceOrder).messages.empty();
+  CheckTimeField(edit, TimeCheckVariant::ServiceOrder);
+  return accepted;
 }
 
 QLabel* Hidden(QWidget* parent, const char* name) {
@@ -130,7 +140,11 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
                 {"CIDADE1", "Edcid"},         {"UF1", "Eduf"},            {"CEP1", "Edcep"},
                 {"DDD1", "Edddd"},            {"TELEFONE1_1", "Edfone1"}, {"TIPOTEL1_1", "Edlinha1"},
                 {"TELEFONE1_2", "Edfone2"},   {"TIPOTEL1_2", "Edlinha2"}},
-      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalor", "Edvalor"); },
+      .after =
+          [order](QWidget* w, tq::data::Table& row) {
+            RateUnlessPackage(w, row, "Rbvalor", "Edvalor");
+            if (TTramelquin0021_0* o = order(w)) o->ShowSaveBilling();
+          },
       .afterTyped =
           [order](QWidget* w, tq::data::Table&) {
             TTramelquin0021_0* o = order(w);
@@ -139,6 +153,7 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
             SetChecked(o->Rbhora2, false);
             o->SetManual(o->Edvalor, true);
             o->Edvalor->setText(Money(o->Edvalor->text()));
+            o->ShowSaveBilling();
           },
       .pickedFocus = "Eddata",
   };
@@ -149,13 +164,18 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
       .codeEdit = "Edcodmot",
       .button = "Btn_ConsMot",
       .fills = {{"NOME", "Edmotoboy"}, {"MARCA", "Edmar"}, {"MODELO", "Edmod"}, {"ANO", "Edano"}, {"PLACA", "Edplac"}},
-      .after = [](QWidget* w, tq::data::Table& row) { RateUnlessPackage(w, row, "Rbvalmot", "Edvalmot"); },
+      .after =
+          [order](QWidget* w, tq::data::Table& row) {
+            RateUnlessPackage(w, row, "Rbvalmot", "Edvalmot");
+            if (TTramelquin0021_0* o = order(w)) o->ShowSaveBilling();
+          },
       .afterTyped =
           [order](QWidget* w, tq::data::Table&) {
             TTramelquin0021_0* o = order(w);
             if (!o || !o->Rbvalmot->isChecked()) return;
             o->SetManual(o->Edvalmot, true);
             o->Edvalmot->setText(Money(o->Edvalmot->text()));
+            o->ShowSaveBilling();
           },
       .pickedFocus = "Edsegurom",
       .pickedBlockedMessage = "Situação do Motoristarista BLOQUEADO.",
@@ -366,6 +386,9 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
   tq::ui::OnExit(Edhora2, [this] { Edhora2Exit(); });
   tq::ui::OnExit(Edhora3, [this] { Edhora3Exit(); });
+  SetInputCheck(Eddata, [this] { return RecheckDateField(Eddata, DateCheckVariant::BlankSkipping); });
+  for (QLineEdit* e : {Edhora1, Edhora2, Edhora3})
+    SetInputCheck(e, [e] { return RecheckTimeField(e, TimeCheckVariant::ServiceOrder); });
   tq::ui::OnRadioButtonClick(Rbhora1, [this] { TimeBasisClick(); });
   tq::ui::OnRadioButtonClick(Rbhora2, [this] { TimeBasisClick(); });
   tq::ui::OnCheckBoxClick(Rbvalor, [this] { RbvalorClick(); });
@@ -461,7 +484,9 @@ void TTramelquin0021_0::FormActivate() {
 // ------------------------------------------------------------ operations
 
 void TTramelquin0021_0::ClearInputs() {
+  ++quiet_;
   RecordEditForm::ClearInputs();
+  --quiet_;
   // Every clear starts both sides' working values afresh.
   for (QLabel* l : {Lbtotval, Lbtottax, Lbtotvalm, Lbtottaxm}) l->setText(QStringLiteral("0,00"));
   stored_.reset();
@@ -513,7 +538,8 @@ void TTramelquin0021_0::AfterAlterar() {
 
 void TTramelquin0021_0::AfterGravar() {
   Btn_Imprimir->setEnabled(true);
-  RememberStored(Inputs(), written_.minutes, written_.basis, written_.fields);
+  stored_ = written_;
+  stored_->inputs = Inputs();
 }
 
 OrderInputs TTramelquin0021_0::Inputs() const {
@@ -538,39 +564,30 @@ OrderInputs TTramelquin0021_0::Inputs() const {
   return in;
 }
 
-void TTramelquin0021_0::RememberStored(const OrderInputs& inputs, const BandMinutes& minutes, BillingBasis basis,
-                                       std::vector<std::pair<std::string, std::string>> fields) {
-  stored_ = StoredOrder{inputs, minutes, basis, std::move(fields)};
-}
-
 void TTramelquin0021_0::ValidateRecord() {
-  const SaveBilling choice = ChooseSaveBilling(Rbhora1->isChecked(), Rbhora2->isChecked(), Str(Edhora1),
-                                               Str(Edhora2), Str(Edhora3), Rbvalor->isChecked());
-  if (choice.refusal) {
-    ShowAttentionQuestion(QString::fromUtf8(choice.refusal));
-    QWidget* blank = !TimeFilled(Str(Edhora3)) ? Edhora3 : Rbhora1->isChecked() ? Edhora1 : Edhora2;
-    blank->setFocus();
+  // What Gravar stores is what the window shows: a billing that differs
+  // from the totals on view (an input changed without its exit, a rate
+  // changed meanwhile) is shown and the save refused.
+  const SaveOutcome s = SaveBillingNow();
+  if (s.refusal) {
+    ShowAttentionQuestion(QString::fromUtf8(s.refusal));
+    QWidget* focus = s.refusal == kMsgSelectBasis ? static_cast<QWidget*>(Rbhora2)
+                     : !TimeFilled(Str(Edhora3))  ? static_cast<QWidget*>(Edhora3)
+                     : Rbhora1->isChecked()       ? static_cast<QWidget*>(Edhora1)
+                                                  : static_cast<QWidget*>(Edhora2);
+    focus->setFocus();
     SetAccept(false);
     return;
   }
-  // A change is billed against the order as stored: untouched billing inputs
-  // keep the billing it was stored with; untouched times and basis keep its
-  // band minutes, priced with the rates, packages and fees the window shows
-  // now; anything else bills it afresh, as a new order.
-  const OrderInputs now = Inputs();
-  const bool change = mode() == Mode::Changing && stored_;
-  if (change && now == stored_->inputs) {
-    written_ = *stored_;
-  } else if (change && now.SameTimes(stored_->inputs)) {
-    const std::optional<std::string> rate =
-        now.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, now.driverCode);
-    billing_ = PriceOrder(stored_->minutes, stored_->basis, now, rate);
-    ShowBilling(billing_);
-    written_ = StoredOrder{now, stored_->minutes, stored_->basis, BillingFields(billing_)};
-  } else {
-    Bill(choice.basis);
-    written_ = StoredOrder{now, billing_.outcome.minutes, billing_.basis, BillingFields(billing_)};
+  if (Str(Edtotval) != s.clientTotal || Str(Edtotvalm) != s.driverTotal ||
+      (!s.totalHours.empty() && Str(Edhora4) != s.totalHours)) {
+    ShowOutcome(s);
+    ShowAttentionQuestion(QString::fromUtf8(kMsgTotalsRecomputed));
+    SetAccept(false);
+    return;
   }
+  ShowOutcome(s);
+  written_ = StoredOrder{Inputs(), s.minutes, s.basis, true, s.fields};
   SetAccept(true);
 }
 
@@ -588,6 +605,11 @@ void TTramelquin0021_0::CarryRecord(tq::data::Table& row) {
 }
 
 void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
+  ++quiet_;
+  struct Loud {
+    int& quiet;
+    ~Loud() { --quiet; }
+  } loud{quiet_};
   LoadRecord(row);
   // The address comes from the client's current record.
   const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
@@ -620,27 +642,29 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   Lbtotvalm->setText(Money(Q(Rbvalmot->isChecked() ? valmot : totvalmot)));
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));
   Edtotvalm->setText(Q(tq::core::OrderDriverTotal(field)));
-  // The time it was billed from.
-  const BillingBasis basis = BasisFromText(field("BASEHORA"));
-  for (auto [button, checked] : {std::pair<QRadioButton*, bool>{Rbhora1, basis == BillingBasis::Departure},
-                                 std::pair<QRadioButton*, bool>{Rbhora2, basis == BillingBasis::Start}}) {
-    const QSignalBlocker quiet(button);
-    SetChecked(button, checked);
-  }
-  // The billing as stored, which a change that touches none of its inputs keeps.
+  // The billing as stored, which a change keeps where it touches none of its inputs.
   std::vector<std::pair<std::string, std::string>> stored;
   for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
-                           "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA"})
+                           "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA", "TOTVAL"})
     stored.emplace_back(name, field(name));
   auto bandMinutes = [&field](const char* name) {
     return static_cast<int>(tq::values::TimeTotalMinutes(field(name)));
   };
   const BandMinutes minutes{bandMinutes("TOTHORN"), bandMinutes("TOTHOR50"), bandMinutes("TOTHOR100")};
+  // The time it was billed from; an order stored before the basis was kept
+  // shows the one its band minutes tell, if any.
+  const std::optional<BillingBasis> basis =
+      StoredBasis(field("BASEHORA"), Inputs(), minutes, ReadBillingParameters(Data().TBSenha));
+  for (auto [button, checked] : {std::pair<QRadioButton*, bool>{Rbhora1, basis == BillingBasis::Departure},
+                                 std::pair<QRadioButton*, bool>{Rbhora2, basis == BillingBasis::Start}}) {
+    const QSignalBlocker quiet(button);
+    SetChecked(button, checked);
+  }
 
   const bool editing = Editing();
   SetManual(Edvalor, editing && Rbvalor->isChecked());
   SetManual(Edvalmot, editing && Rbvalmot->isChecked());
-  RememberStored(Inputs(), minutes, basis, std::move(stored));
+  stored_ = StoredOrder{Inputs(), minutes, basis.value_or(BillingBasis::None), basis.has_value(), std::move(stored)};
 }
 
 // -------------------------------------------------------------- handlers
@@ -674,15 +698,20 @@ void TTramelquin0021_0::RbordClick() { SetManual(Edcomanda, Rbord->isChecked());
 
 void TTramelquin0021_0::EddataExit() { CheckDateField(Eddata, DateCheckVariant::BlankSkipping); }
 
-void TTramelquin0021_0::Edhora1Exit() { CheckTimeField(Edhora1, TimeCheckVariant::ServiceOrder); }
-void TTramelquin0021_0::Edhora2Exit() { CheckTimeField(Edhora2, TimeCheckVariant::ServiceOrder); }
+void TTramelquin0021_0::Edhora1Exit() {
+  if (TimeAccepted(Edhora1)) ShowSaveBilling();
+}
+void TTramelquin0021_0::Edhora2Exit() {
+  if (TimeAccepted(Edhora2)) ShowSaveBilling();
+}
 
 void TTramelquin0021_0::Edhora3Exit() {
-  CheckTimeField(Edhora3, TimeCheckVariant::ServiceOrder);
+  if (!TimeAccepted(Edhora3)) return;
   if (EndBeforeStart(Str(Edhora1), Str(Edhora2), Str(Edhora3))) {
     ShowAttentionQuestion(QString::fromUtf8(kMsgOpenAnotherOrder));
     Edhora3->setText(QStringLiteral("24:00"));
   }
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::TimeBasisClick() {
@@ -693,6 +722,7 @@ void TTramelquin0021_0::TimeBasisClick() {
     ShowAttentionQuestion(QString::fromUtf8(message));
     SetChecked(Rbhora1, false);
     SetChecked(Rbhora2, false);
+    ShowSaveBilling();
   };
   if (!TimeFilled(Str(Edhora3))) {
     refuse(kMsgFillEndFirst);
@@ -716,6 +746,7 @@ void TTramelquin0021_0::RbvalorClick() {
     // The package value is no hour rate: the client's rate comes back.
     Edvalor->setText(ClientRate());
   }
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::RbvalmotClick() {
@@ -724,6 +755,7 @@ void TTramelquin0021_0::RbvalmotClick() {
     const std::optional<std::string> rate = DriverRate(Data().TBMotociclista, Str(Edcodmot));
     Edvalmot->setText(Money(Q(rate.value_or("0,00"))));
   }
+  ShowSaveBilling();
 }
 
 QString TTramelquin0021_0::ClientRate() {
@@ -734,25 +766,15 @@ QString TTramelquin0021_0::ClientRate() {
 }
 
 void TTramelquin0021_0::EdvalorExit() {
-  if (Edvalor->text().isEmpty()) {
-    Edvalor->setText(QStringLiteral("0,00"));
-    return;
-  }
-  if (!Rbvalor->isChecked()) return;
-  Edvalor->setText(Money(Edvalor->text()));
-  Lbtotval->setText(Edvalor->text());
-  Edtotval->setText(Q(SideTotal(Str(Edvalor), Str(Edseguro), Str(Edtaxap), Str(Edporc))));
+  if (Edvalor->text().isEmpty()) Edvalor->setText(QStringLiteral("0,00"));
+  else if (Rbvalor->isChecked()) Edvalor->setText(Money(Edvalor->text()));
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::EdvalmotExit() {
-  if (Edvalmot->text().isEmpty()) {
-    Edvalmot->setText(QStringLiteral("0,00"));
-    return;
-  }
-  if (!Rbvalmot->isChecked()) return;
-  Edvalmot->setText(Money(Edvalmot->text()));
-  Lbtotvalm->setText(Edvalmot->text());
-  Edtotvalm->setText(Q(SideTotal(Str(Edvalmot), Str(Edsegurom), Str(Edtaxam), Str(Edporcm))));
+  if (Edvalmot->text().isEmpty()) Edvalmot->setText(QStringLiteral("0,00"));
+  else if (Rbvalmot->isChecked()) Edvalmot->setText(Money(Edvalmot->text()));
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::ClientTotalExit(QWidget* left) {
@@ -764,8 +786,7 @@ void TTramelquin0021_0::ClientTotalExit(QWidget* left) {
     edit->setText(emptied ? QStringLiteral("0,00") : Money(edit->text()));
     if (left == Edtaxap && emptied && Rbvalor->isChecked()) Edporc->setText(QStringLiteral("0"));
   }
-  const QString base = Rbvalor->isChecked() ? Edvalor->text() : Lbtotval->text();
-  Edtotval->setText(Q(SideTotal(base.toStdString(), Str(Edseguro), Str(Edtaxap), Str(Edporc))));
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::DriverTotalExit(QWidget* left) {
@@ -775,8 +796,7 @@ void TTramelquin0021_0::DriverTotalExit(QWidget* left) {
                 : emptied                ? QStringLiteral("0,00")
                                          : Money(edit->text()));
   if (left == Edtaxam && emptied && Rbvalmot->isChecked()) Edporcm->setText(QStringLiteral("0,00"));
-  const QString base = Rbvalmot->isChecked() ? Edvalmot->text() : Lbtotvalm->text();
-  Edtotvalm->setText(Q(SideTotal(base.toStdString(), Str(Edsegurom), Str(Edtaxam), Str(Edporcm))));
+  ShowSaveBilling();
 }
 
 void TTramelquin0021_0::CbpagChange() {
@@ -826,33 +846,38 @@ void TTramelquin0021_0::EdobsKeyPress(char16_t& key) {
 void TTramelquin0021_0::ComputeBillingFromDeparture() { RunBilling(true); }
 void TTramelquin0021_0::ComputeBillingFromStart() { RunBilling(false); }
 
-void TTramelquin0021_0::RunBilling(bool fromDeparture) {
-  Bill(fromDeparture ? BillingBasis::Departure : BillingBasis::Start);
+void TTramelquin0021_0::RunBilling(bool) {
+  // The basis button just checked: the billing from its time, with the
+  // money inputs in their formats.
+  for (tq::ui::Edit* e : {Edporc, Edporcm})
+    if (e->text().isEmpty()) e->setText(QStringLiteral("0"));
+  Edvalor->setText(Money(Edvalor->text()));
+  Edvalmot->setText(Money(Edvalmot->text()));
+  ShowSaveBilling();
 }
 
-void TTramelquin0021_0::Bill(BillingBasis basis) {
-  const OrderInputs in = Inputs();
+SaveOutcome TTramelquin0021_0::SaveBillingNow() {
+  const OrderInputs now = Inputs();
   const std::optional<std::string> rate =
-      in.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, in.driverCode);
-  const BillingParameters p =
-      basis == BillingBasis::None ? BillingParameters{} : ReadBillingParameters(Data().TBSenha);
-  billing_ = BillOrder(basis, in, rate, p);
-  ShowBilling(billing_);
+      now.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, now.driverCode);
+  const bool change = mode() == Mode::Changing && stored_;
+  return BillForSave(now, change ? &*stored_ : nullptr, rate, ReadBillingParameters(Data().TBSenha));
 }
 
-void TTramelquin0021_0::ShowBilling(const OrderBilling& b) {
-  const BillingOutcome& out = b.outcome;
-  Lbtotval->setText(Q(out.clientBase));
-  Lbtottax->setText(Q(out.clientFees));
-  Edtotval->setText(Q(out.clientTotal));
-  Edporc->setText(Q(out.clientPercent));
-  Edvalor->setText(Q(out.clientValue));
-  Lbtotvalm->setText(Q(out.driverBase));
-  Lbtottaxm->setText(Q(out.driverFees));
-  Edtotvalm->setText(Q(out.driverTotal));
-  Edporcm->setText(Q(out.driverPercent));
-  Edvalmot->setText(Q(out.driverValue));
-  if (!out.totalHours.empty()) Edhora4->setText(Q(out.totalHours));
+void TTramelquin0021_0::ShowSaveBilling() {
+  if (quiet_ > 0 || !Editing()) return;
+  const SaveOutcome s = SaveBillingNow();
+  if (!s.refusal) ShowOutcome(s);
+}
+
+void TTramelquin0021_0::ShowOutcome(const SaveOutcome& s) {
+  Lbtotval->setText(Q(s.clientBase));
+  Lbtottax->setText(Q(s.clientFees));
+  Edtotval->setText(Q(s.clientTotal));
+  Lbtotvalm->setText(Q(s.driverBase));
+  Lbtottaxm->setText(Q(s.driverFees));
+  Edtotvalm->setText(Q(s.driverTotal));
+  if (!s.totalHours.empty()) Edhora4->setText(Q(s.totalHours));
 }
 
 }  // namespace tq::issuing

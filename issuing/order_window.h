@@ -33,6 +33,8 @@ inline constexpr char kMsgFillEndFirst[] = "Antes de selecionar, preencha o hor�
 inline constexpr char kMsgFillDeparture[] = "Horário de saída e o horário final, devem ser preenchidos.";
 inline constexpr char kMsgFillStart[] = "Horário inicial e o horário final, devem ser preenchidos.";
 inline constexpr char kMsgNoOrder[] = "Ordem de serviço inexistente.";
+inline constexpr char kMsgTotalsRecomputed[] =
+    "Os totais da ordem de serviço foram calculados de novo. Confira os valores e grave outra vez.";
 inline constexpr char kMsgOrderRenumbered[] =
     "O número %1 já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número %2.";
 // The observation's limits.
@@ -74,6 +76,10 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   void ComputeBillingFromStart();
   // The billing inputs as the window shows them.
   OrderInputs Inputs() const;
+  // Shows the totals Gravar would store for the inputs as they are now (run
+  // whenever a billing input changes), so that what Gravar stores is what
+  // the window showed.
+  void ShowSaveBilling();
 
   // Lines of the observation as the box shows them (wrapped lines count).
   int ObservationLines() const;
@@ -107,18 +113,16 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
 
  private:
   void RunBilling(bool fromDeparture);
-  // Bills by `basis` (None: no band time) and shows the outcome.
-  void Bill(BillingBasis basis);
-  // Shows a billing's totals, working values and, when the times were
-  // billed, the total hours.
-  void ShowBilling(const OrderBilling& b);
+  // What Gravar would store now (a change billed against the order as stored).
+  SaveOutcome SaveBillingNow();
+  // Shows its totals, working values and, when the times were billed, the
+  // total hours.
+  void ShowOutcome(const SaveOutcome& s);
   // Fills the window from a stored order, with the totals it was saved with.
   void LoadOrder(tq::data::Table& row);
   // The rate of the client on view as registered ("0,00" when none).
   QString ClientRate();
-  // Remembers the order on view as stored, for the next change.
-  void RememberStored(const OrderInputs& inputs, const BandMinutes& minutes, BillingBasis basis,
-                      std::vector<std::pair<std::string, std::string>> fields);
+
   // Enables a control the window's own handlers govern (regular font), or
   // disables it (bold).
   void SetManual(QWidget* control, bool enabled);
@@ -128,19 +132,12 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   void ReadObservationRule();
   bool enterInObservation_ = true;
 
-  // The last billing run (a time-basis button or Gravar).
-  OrderBilling billing_;
   // The order on view as stored: a change is billed against it.
-  struct StoredOrder {
-    OrderInputs inputs;
-    BandMinutes minutes;
-    BillingBasis basis = BillingBasis::None;
-    std::vector<std::pair<std::string, std::string>> fields;  // the billing fields as stored
-  };
   std::optional<StoredOrder> stored_;
-  // What the save under way writes: the new billing, or the billing the
-  // order was stored with (a change that touched no billing input).
+  // What the save under way writes.
   StoredOrder written_;
+  // Inputs set by loading or clearing, not by the user: no billing shown.
+  int quiet_ = 0;
 };
 
 extern TTramelquin0021_0* Tramelquin0021_0;

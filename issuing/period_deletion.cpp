@@ -112,11 +112,15 @@ TTramelquin0022_0::~TTramelquin0022_0() = default;
 void TTramelquin0022_0::FormActivate() {
   refresh_.InstallAsActivationHandler();
   Lbdata->setText(tq::ui::TodayText());
-  Eddata1->setText(tq::ui::TodayText());
-  Eddata2->setText(tq::ui::TodayText());
 }
 
-void TTramelquin0022_0::FormShow() { FormRefresh(); }
+void TTramelquin0022_0::FormShow() {
+  // The period starts as today when the window opens; a period typed stays
+  // when the user comes back from another window.
+  Eddata1->setText(tq::ui::TodayText());
+  Eddata2->setText(tq::ui::TodayText());
+  FormRefresh();
+}
 
 void TTramelquin0022_0::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(TBOrdem); }
 
@@ -128,6 +132,7 @@ void TTramelquin0022_0::Reset() {
   TBOrdem.Close();
   Query1.Close();
   Eddata1->setFocus();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0022_0::Btn_LimparClick() { Reset(); }

@@ -14,6 +14,7 @@
 #include "forms/amount_in_words.h"
 #include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
@@ -96,6 +97,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
   FitWidthTo(Edcnpj, QString::fromLatin1(tq::forms::kLongestCnpj));
   Edinscest->setFixedWidth(150);
   Edvalor->setFixedWidth(110);
+  FitWidthTo(Edvalor, tq::forms::WidestMoneyText());
   Eddata->setFixedWidth(95);
   Edextenso->setMinimumWidth(560);
 
@@ -146,6 +148,7 @@ TTramelquin0023_0::TTramelquin0023_0(QWidget* parent) : RecordEditForm(Descripti
 
   tq::ui::OnExit(Edvalor, [this] { EdvalorExit(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
+  SetInputCheck(Eddata, [this] { return RecheckDateField(Eddata, DateCheckVariant::Basic); });
 
   InstallPersonFills(this, PersonFills());
 

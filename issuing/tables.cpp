@@ -56,6 +56,12 @@ using namespace tq::data::declare;
 //
 // Computed values are stored unrounded (general number text); only TOTVAL is
 // the rounded "##0.00" total the window shows.
+//
+// The previous version stored the package inside the fee totals of a package
+// order with insurance, a fee or a percentage (TOTTAXA := TOTVAL - SEGURO,
+// TOTTAXAM := the driver's total - SEGUROM); its files are upgraded once, the
+// package taken out of the fee totals, so that every total reads as above
+// and equals what that version showed.
 TableDef ServiceOrders() {
   TableDef t;
   t.name = "tbordem";
@@ -89,6 +95,11 @@ TableDef ServiceOrders() {
                Index("CODMOT_DATA", {"CODMOT", "DATA"}),
                Index("CODCLI_PAGAMENTO_DATA", {"CODCLI", "PAGAMENTO", "DATA"}),
                Index("CODMOT_PAGAMENTO_DATA", {"CODMOT", "PAGAMENTO", "DATA"})};
+  t.upgrade = {
+      "UPDATE tbordem SET TOTTAXA = COALESCE(TOTTAXA, 0) - COALESCE(VALOR, 0)"
+      " WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0",
+      "UPDATE tbordem SET TOTTAXAM = COALESCE(TOTTAXAM, 0) - COALESCE(VALMOT, 0)"
+      " WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"};
   return t;
 }
 
@@ -105,9 +116,12 @@ TableDef Receipts() {
 }
 
 // The mailing selection: one row per client code, read by name or by code.
+// A work table of the running program (tq::core::WorkTableDatabaseName()):
+// each station has its own.
 TableDef MailingSelection() {
   TableDef t;
   t.name = "tbmaladireta";
+  t.scratch = true;
   t.fields = {Text("Codigo", 6),  Text("Nome", 80), Text("Endereco", 60), Text("Bairro", 30),
               Text("Cidade", 30), Text("Uf", 2),    Text("Cep", 9)};
   t.indexes = {Primary({"Codigo"}), Index("NOME", {"Nome"})};

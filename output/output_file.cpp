@@ -76,6 +76,54 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
+// What a file name of the writing user leads to: the name itself, or the
+// final target of its symbolic links. A link the writing user does not own
+// is refused, naming it, and so is a chain of links that does not end.
+std::filesystem::path LinkTarget(const std::filesystem::path& target) {
+  std::filesystem::path real = target;
+  for (int hops = 0;; ++hops) {
+    struct stat st{};
+    if (lstat(real.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return real;
+    if (hops == 40) Fail("Não foi possível gravar o arquivo", target, ELOOP);
+    if (st.st_uid != geteuid())
+      throw OutputError("Não foi possível gravar o arquivo " + target.string() + ": " +
+                            (real == target ? std::string("ele") : real.string()) +
+                            " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou "
+                            "escolha outro nome.",
+                        EPERM);
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(real, ec);
+    if (ec) Fail("Não foi possível gravar o arquivo", target, ec.value());
+    real = next.is_absolute() ? next : real.parent_path() / next;
+  }
+}
+
+// Only a regular file the writing user may write is replaced: a folder, a
+// FIFO, a device, a link and a read-only file at `real` are refused.
+// `target` is the name the user gave.
+void RequireReplaceable(const std::filesystem::path& target, const std::filesystem::path& real) {
+  struct stat st{};
+  if (lstat(real.c_str(), &st) != 0) return;  // a new file
+  const std::string named =
+      "Não foi possível gravar o arquivo " + target.string() + (real == target ? "" : " (" + real.string() + ")");
+  if (S_ISDIR(st.st_mode)) Fail("Não foi possível gravar o arquivo", real, EISDIR);
+  if (!S_ISREG(st.st_mode))
+    throw OutputError(named + ": o caminho não é um arquivo comum (" +
+                          (S_ISFIFO(st.st_mode)  ? "é um FIFO"
+                           : S_ISLNK(st.st_mode) ? "é uma ligação simbólica"
+                           : S_ISSOCK(st.st_mode) ? "é um soquete"
+                                                 : "é um dispositivo") +
+                          ") e não é substituído. Escolha outro nome.",
+                      EEXIST);
+  // Root may write any file: its write bits still say read-only.
+  const bool writable = geteuid() == 0 ? (st.st_mode & 0222) != 0
+                                       : faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!writable)
+    throw OutputError(named + ": o arquivo é somente leitura e não é substituído. Libere a gravação do arquivo ou "
+                              "escolha outro nome.",
+                      EACCES);
+}
+
 }  // namespace
 
 void RequirePath(const OutputChoice& choice) {
@@ -88,17 +136,14 @@ OutputFile::~OutputFile() { Abandon(); }
 void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
   if (target.filename().empty()) Fail("Não foi possível criar o arquivo", target, EINVAL);
-  // A symbolic link is written through: its final target is replaced.
-  std::filesystem::path real = target;
-  std::error_code ec;
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(real, ec); ++hops) {
-    const std::filesystem::path next = std::filesystem::read_symlink(real, ec);
-    if (ec) break;
-    real = next.is_absolute() ? next : real.parent_path() / next;
-  }
+  // A symbolic link of the writing user is written through: its final
+  // target is replaced. A link of another user (one planted in a shared
+  // folder) is never followed.
+  const std::filesystem::path real = LinkTarget(target);
   target_ = real;
   std::filesystem::path folder = real.parent_path();
   if (folder.empty()) folder = ".";
+  std::error_code ec;
   if (makeFolder) {
     std::filesystem::create_directories(folder, ec);
     if (ec) Fail("Não foi possível criar a pasta do arquivo", target, ec.value());
@@ -107,6 +152,7 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
                           " não existe. Escolha uma pasta que exista ou crie-a.",
                       ENOENT);
   }
+  RequireReplaceable(target, real);
   const std::string tag = DocumentTag(real);
   RemoveStaleTemporaries(folder, tag);
   // A short hidden name beside the target (any valid target name fits),
@@ -203,6 +249,13 @@ void OutputFile::Commit() {
     Fail("Falha ao fechar o arquivo", target_, err);
   }
   if (temporary_) {
+    try {
+      RequireReplaceable(target_, target_);  // nothing else took the name meanwhile
+    } catch (...) {
+      unlink(temp_.c_str());
+      temporary_ = false;
+      throw;
+    }
     if (rename(temp_.c_str(), target_.c_str()) != 0) {
       const int err = errno;
       unlink(temp_.c_str());

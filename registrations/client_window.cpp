@@ -13,6 +13,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "forms/number_input.h"
+#include "forms/input_check.h"
 #include "forms/window_helpers.h"
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -150,6 +151,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf) && NumberNotAnotherClients(); });
   InstallAddressCopy(block1_, block2_);
 
   constexpr unsigned kFree = kNoBlankTest;
@@ -216,14 +218,48 @@ void TTramelquin0011_0::Ed_CnpjExit() {
     tq::data::Table& t = *own;
     if (!t.IsEmpty()) t.FindNearest({T.toStdString()});
     if (!t.IsEmpty() && FieldText(t, "CNPJ") == T) {
+      // The client being changed (locked by Alterar) finds itself among the
+      // clients of that number.
+      const std::string onView = KeyText();
+      const bool itself = HoldsLockOn(onView) && [&] {
+        const auto first = t.GetBookmark();
+        for (; !t.Eof() && FieldText(t, "CNPJ") == T; t.Next())
+          if (t.FieldByName("CODCLI").AsString() == onView) return true;
+        t.GotoBookmark(first);
+        return false;
+      }();
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
-      LoadRecord(t);
-      SetMode(Mode::Changing);  // Gravar now changes this client
-      Ed_Inscest->setFocus();
+      if (itself) {
+        LoadRecord(t);  // as stored: the lock keeps it so
+        tq::ui::FocusAfterExit(Ed_Inscest);
+      } else {
+        // Another client is shown for viewing: changing it goes through
+        // Alterar, which locks it and reads it again.
+        ReleaseRecordLock();
+        PendingOperation.clear();
+        SetMode(Mode::None);
+        SetBrowseState();
+        LoadRecord(t);
+      }
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }
   }
+}
+
+bool TTramelquin0011_0::NumberNotAnotherClients() {
+  if (IsBlankNumber(Ed_Cnpj)) return true;
+  const std::string number = tq::ui::ControlText(Ed_Cnpj).toStdString();
+  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(RecordTable(), "CNPJ");
+  tq::data::Table& t = *own;
+  const std::string code = KeyText();
+  for (t.FindNearest({number}); !t.Eof() && t.FieldByName("CNPJ").AsString() == number; t.Next())
+    if (t.FieldByName("CODCLI").AsString() != code) {
+      ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
+      Ed_Cnpj->setFocus();
+      return false;
+    }
+  return true;
 }
 
 void TTramelquin0011_0::CopyAddressBlock() { tq::forms::CopyAddressBlock(block1_, block2_); }

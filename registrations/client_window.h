@@ -47,6 +47,8 @@ class TTramelquin0011_0 : public tq::forms::RecordEditForm {
 
   // Result of the last number test.
   bool numberValid = false;
+  // Gravar's check of the number: no other client holds it.
+  bool NumberNotAnotherClients();
 
  protected:
   tq::data::Table& RecordTable() override;

@@ -184,6 +184,7 @@ TTramelquin00Emp_0::TTramelquin00Emp_0(QWidget* parent) : RecordEditForm(Descrip
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf); });
   tq::ui::OnExit(Ed_CodB, [this] { Ed_CodBExit(); });
   SetInputCheck(Ed_CodB, [this] { return CheckBankCode(); });
   InstallAddressCopy(block1_, block2_);

@@ -12,6 +12,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
 #include "forms/field_checks.h"
 #include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
@@ -174,6 +175,7 @@ TTramelquin0012_0::TTramelquin0012_0(QWidget* parent) : RecordEditForm(Descripti
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
   tq::ui::OnExit(Ed_DtNasc, [this] { Ed_DtNascExit(); });
+  SetInputCheck(Ed_DtNasc, [this] { return RecheckDateField(Ed_DtNasc, DateCheckVariant::Full); });
 
   constexpr unsigned kFree = kNoBlankTest;
   SetBindings({{Ed_Cod, "COD", BindKind::Text, kKey | kSystem},

@@ -192,21 +192,36 @@ ParadoxLayout CheckParadoxBytes(std::string_view raw) {
 
 namespace {
 
-// Paradox 3 files carry no code page; their default language driver is the
-// DOS one.
-constexpr int kDefaultCodePage = 437;
+// A file that records no code page (0, or a Paradox 3 or 4 file, which has
+// no field for it) is read in the code page of the older edition's tables,
+// DOS Latin-1.
+constexpr int kDefaultCodePage = 850;
+
+// Box-drawing and block characters (U+2500 to U+259F): what the letters of
+// one DOS code page become when read in another ("ÁGUA" written in 850 and
+// read in 437 is "╡GUA"); no name holds them.
+bool HasBoxDrawing(const std::string& utf8) {
+  // Their UTF-8 form: E2 94 80 to E2 96 9F.
+  for (std::size_t i = 0; i + 2 < utf8.size(); ++i)
+    if (static_cast<unsigned char>(utf8[i]) == 0xE2) {
+      const auto b = static_cast<unsigned char>(utf8[i + 1]);
+      if (b >= 0x94 && b <= 0x96) return true;
+    }
+  return false;
+}
 
 // Bytes of a code page to UTF-8; a byte the code page does not define
 // becomes "?".
 class ToUtf8 {
  public:
-  explicit ToUtf8(int codePage) {
+  explicit ToUtf8(int codePage) : codePage_(codePage) {
     const std::string from = "CP" + std::to_string(codePage);
     cd_ = iconv_open("UTF-8", from.c_str());
     if (cd_ == reinterpret_cast<iconv_t>(-1))
       Refuse("a página de código " + std::to_string(codePage) + " da tabela não é conhecida");
   }
   ~ToUtf8() { iconv_close(cd_); }
+  int codePage() const { return codePage_; }
   ToUtf8(const ToUtf8&) = delete;
   ToUtf8& operator=(const ToUtf8&) = delete;
 
@@ -231,6 +246,7 @@ class ToUtf8 {
   }
 
  private:
+  int codePage_;
   iconv_t cd_;
 };
 
@@ -312,7 +328,11 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
       if (PX_get_data_alpha(doc, data, f.length, &value) <= 0 || !value) bad("tem um texto danificado");
       std::string bytes(value, strnlen(value, static_cast<size_t>(f.length)));
       doc->free(doc, value);
-      return TrimRight(toUtf8(bytes));  // texts read back without trailing blanks
+      std::string text = TrimRight(toUtf8(bytes));  // texts read back without trailing blanks
+      if (HasBoxDrawing(text))
+        bad("tem caracteres gráficos de moldura (\"" + text + "\"): a tabela não está na página de código " +
+            std::to_string(toUtf8.codePage()) + " com que foi lida");
+      return text;
     }
     case pxfDate: {
       long v = 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/data/read_only_file.h"
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
@@ -26,8 +27,9 @@ namespace {
 
 constexpr char kAdvice[] = "Verifique o arquivo (copie-o de novo da instalação antiga, se preciso) e repita a importação.";
 
-EngineError Unreadable(const fs::path& file, const std::string& what) {
-  return EngineError("Não foi possível ler a tabela Paradox \"" + file.string() + "\": " + what + ". " + kAdvice);
+EngineError Unreadable(const fs::path& file, const std::string& what, const char* kind = "tabela Paradox") {
+  return EngineError("Não foi possível ler a " + std::string(kind) + " \"" + file.string() + "\": " + what + ". " +
+                     kAdvice);
 }
 
 // The whole file, refused when it is not a regular file or is too large.
@@ -79,21 +81,28 @@ void SortByKey(TextTable& t, std::size_t key) {
                    [key](const auto& a, const auto& b) { return a[key] < b[key]; });
 }
 
-TextTable ReadOwnTable(const std::string& databaseName, const std::string& tableName,
-                       const std::vector<std::string>& fields, const fs::path& file) {
-  tq::data::Table t(databaseName, tableName);
-  t.Open();
+constexpr char kOwnTable[] = "tabela";
+
+// A table file of this system in the older edition's folder, read without
+// changing it: opened read-only, with the limits of a Paradox file.
+TextTable ReadOwnTable(const tq::data::TableDef& def, const std::vector<std::string>& fields, const fs::path& file,
+                       const std::atomic<bool>* abandoned) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0)
+    throw Unreadable(file, "o arquivo não pôde ser lido (" + tq::sys::SystemErrorText(errno) + ")", kOwnTable);
+  if (!S_ISREG(st.st_mode)) throw Unreadable(file, "o arquivo não é um arquivo comum", kOwnTable);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxParadoxFileBytes)
+    throw Unreadable(file,
+                     "o arquivo tem " + std::to_string(st.st_size / (1024 * 1024)) + " MB, mais do que os " +
+                         std::to_string(kMaxParadoxFileBytes / (1024 * 1024)) + " MB que a importação lê",
+                     kOwnTable);
   TextTable out;
   out.fields = fields;
-  for (const auto& name : fields)
-    if (!t.FindField(name)) throw EngineError(MissingField(name, file));
-  for (t.First(); !t.Eof(); t.Next()) {
-    std::vector<std::string> row;
-    row.reserve(fields.size());
-    for (const auto& name : fields) row.push_back(t.FieldByName(name).AsString());
-    out.rows.push_back(std::move(row));
+  try {
+    out.rows = tq::data::ReadTableFileUnchanged(file, def, fields, abandoned);
+  } catch (const EngineError& e) {
+    throw Unreadable(file, e.what(), kOwnTable);
   }
-  t.Close();
   out.source = file.string();
   return out;
 }
@@ -112,7 +121,7 @@ TextTable ReadParadoxFile(const fs::path& file, const std::vector<std::string>& 
 }
 
 TextTable ReadOffThread(const std::function<TextTable(const std::atomic<bool>& abandoned)>& read, const fs::path& file,
-                        const ReadingWait& wait) {
+                        const ReadingWait& wait, const char* kind) {
   struct Shared {
     std::atomic<bool> abandoned{false};
     std::promise<TextTable> result;
@@ -131,7 +140,7 @@ TextTable ReadOffThread(const std::function<TextTable(const std::atomic<bool>& a
     if (std::chrono::steady_clock::now() >= deadline) {
       shared->abandoned = true;
       const auto seconds = std::max<long long>(1, (wait.limit.count() + 999) / 1000);
-      throw EngineError("A leitura da tabela Paradox \"" + file.string() + "\" passou de " + std::to_string(seconds) +
+      throw EngineError("A leitura da " + std::string(kind) + " \"" + file.string() + "\" passou de " + std::to_string(seconds) +
                         (seconds == 1 ? " segundo" : " segundos") + " e foi interrompida. " + kAdvice);
     }
     if (wait.whileWaiting) wait.whileWaiting();
@@ -151,11 +160,20 @@ TextTable ReadOlderEditionTable(const std::string& databaseName, const std::stri
   if (std::none_of(wanted.begin(), wanted.end(),
                    [&](const std::string& f) { return strcasecmp(f.c_str(), keyField.c_str()) == 0; }))
     wanted.push_back(keyField);
-  TextTable t = IsOwnTableFile(file)
-                    ? ReadOwnTable(databaseName, tableName, wanted, file)
-                    : ReadOffThread([file, wanted](const std::atomic<bool>& abandoned) {
-                        return ReadParadox(file, wanted, &abandoned);
-                      }, file, wait);
+  TextTable t;
+  if (IsOwnTableFile(file)) {
+    const tq::data::TableDef* def = tq::data::FindTable(tableName);
+    if (!def) throw EngineError("A tabela \"" + tableName + "\" não é uma tabela deste sistema.");
+    for (const auto& name : wanted)
+      if (!def->Field(name)) throw EngineError(MissingField(name, file));
+    t = ReadOffThread([file, wanted, def](const std::atomic<bool>& abandoned) {
+      return ReadOwnTable(*def, wanted, file, &abandoned);
+    }, file, wait, kOwnTable);
+  } else {
+    t = ReadOffThread([file, wanted](const std::atomic<bool>& abandoned) {
+      return ReadParadox(file, wanted, &abandoned);
+    }, file, wait);
+  }
   SortByKey(t, t.FieldIndex(keyField));
   return t;
 }

@@ -17,6 +17,7 @@
 
 #include "core/form_registry.h"
 #include "core/parameters.h"
+#include "forms/input_check.h"
 #include "forms/field_check_handlers.h"
 #include "forms/field_checks.h"
 #include "forms/password_gate.h"
@@ -123,6 +124,8 @@ ParameterPasswordGate* ParameterEditor::Gate() const {
 }
 
 void ParameterEditor::Btn_ConfirmarClick() {
+  // Every value stored is checked as its input's check would, however it got there.
+  if (!RunInputChecks(this)) return;
   if (Write()) Btn_RetornarClick();
 }
 
@@ -145,6 +148,7 @@ void ParameterEditor::Btn_LimparClick() {
   EmptyInputs();
   if (gate && !KeepsGatePassword()) gate->Edsenha->clear();
   AfterLimpar();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 namespace {
@@ -152,7 +156,7 @@ namespace {
 tq::ui::MaskEdit* MakeTimeEdit(QWidget* parent, const char* name) {
   tq::ui::MaskEdit* e = MakeMaskEdit(parent, name, "!99:99;1;_");
   e->setFixedWidth(70);
-  tq::ui::OnExit(e, [e] { CheckTimeField(e); });
+  InstallTimeCheck(e);
   return e;
 }
 

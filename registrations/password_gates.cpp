@@ -6,6 +6,7 @@
 #include "platform/ui/edits.h"
 #include "registrations/company_window.h"
 #include "registrations/parameter_editors.h"
+#include "platform/ui/control_events.h"
 
 namespace tq::registrations {
 
@@ -179,6 +180,7 @@ void TTramelquin0014_011::Btn_ConfirmarClick() {
 void TTramelquin0014_011::Btn_LimparClick() {
   ResetBoth();
   Edsenha->setFocus();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 void TTramelquin0014_011::Btn_RetornarClick() {

@@ -3,15 +3,21 @@
 // three writers of every driver document ("43_0", "45_0"), so a driver and a
 // period print the same totals everywhere.
 //
-//   orders paid by time (driver value "0,00"): their band times summed per
-//     band (normal, 50 %, 100 %) in minutes, valued at the driver's hour rate
-//     x 1, x 1.5 and x 2;
-//   orders at a fixed driver value (a package): that value summed (as
-//     printed), their band times left out;
-//   every order's fee total and insurance summed, a package order's too;
+// Every amount comes from the orders as stored, never from the driver's
+// rate of today: each order pays its driver total as the order window shows
+// it (core/order_totals.h, rounded to the cent), split into its parts: the
+// band pay (its stored band pay shared among the bands in the proportion of
+// their minutes x 1, 1.5 and 2), the package, the fee total and the
+// insurance. The order's cents go to its parts by the largest remainder, so
+// the parts of each order add up to its total, and the lines of the
+// settlement to the sum of its orders' totals:
+//
+//   band times: the band times of the orders paid by time (without a
+//     driver package), summed per band;
+//   band values, fixed total (the packages), fees, insurance: the parts of
+//     every order, a package order's fees and insurance too;
 //   the expense items dated in the period, both days included;
-//   to receive = band values + fixed total + fees + insurance - expenses:
-//     the orders' driver totals less the expenses.
+//   to receive = the orders' driver totals - the expenses.
 #pragma once
 
 #include <string>
@@ -21,10 +27,12 @@ namespace tq::reports {
 
 // One order, its fields as text (TRegOrdem).
 struct SettlementOrder {
-  std::string valMot;     // ValMot: the driver's fixed value ("0,00" or empty: paid by time)
+  std::string valMot;     // ValMot: the driver's package value (0 without one)
+  std::string totValMot;  // TotValMot: the driver's band pay (0 with a package)
   std::string totHor[3];  // TotHorN, TotHor50, TotHor100: "hh:mm", "hhh:mm" or "0"
   std::string seguroM;    // SeguroM
   std::string totTaxaM;   // TotTaxaM
+  std::string pacote2;    // Pacote2: "True" for a driver package
 };
 
 // One expense item (TRegEntrDesp).
@@ -42,12 +50,12 @@ struct DriverSettlement {
   std::string insurance;     // "##0.00"
   std::string expenses;      // "##0.00"
   std::string toReceive;     // "##0.00"
-  std::string rate;          // the hour rate, "##0.00"
+  std::string rate;          // the driver's hour rate as registered today, "##0.00" (shown, never used)
 };
 
 // `rate` is the driver's VALOR as text (empty: no rate); `from` and `to` are
 // the period "dd/mm/yyyy"; an expense item without a readable date lies in
-// no period.
+// no period. A money text that is not a number raises tq::ConversionError.
 DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
                               const std::vector<SettlementExpense>& expenses, const std::string& rate,
                               const std::string& from, const std::string& to);

@@ -15,9 +15,11 @@ std::vector<SettlementOrder> SettlementOrders(tq::data::Query& q) {
   if (Field(q, "Comanda").empty()) return orders;
   for (; !q.Eof(); q.Next())
     orders.push_back({Field(q, "ValMot"),
+                      Field(q, "TotValMot"),
                       {Field(q, "TotHorN"), Field(q, "TotHor50"), Field(q, "TotHor100")},
                       Field(q, "SeguroM"),
-                      Field(q, "TotTaxaM")});
+                      Field(q, "TotTaxaM"),
+                      Field(q, "Pacote2")});
   q.First();
   return orders;
 }

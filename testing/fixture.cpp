@@ -1,8 +1,14 @@
 #include "testing/fixture.h"
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+
 #include "core/passwords.h"
 #include "issuing/billing.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/system/value_formats.h"
 #include "testing/program_tables.h"
 
@@ -288,14 +294,13 @@ void SeedFinance() {
 void AddBilledOrder(const BilledOrder& o) {
   using namespace tq::issuing;
   const OrderInputs& in = o.inputs;
-  const SaveBilling choice =
-      ChooseSaveBilling(in.departureChecked, in.startChecked, in.departure, in.start, in.end, in.clientPackage);
   std::optional<std::string> rate;
   if (!in.driverPackage) {
     tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
     rate = DriverRate(drivers, in.driverCode);
   }
-  const OrderBilling b = BillOrder(choice.basis, in, rate, BillingParameters{});
+  const SaveOutcome b = BillForSave(in, nullptr, rate, BillingParameters{});
+  if (b.refusal) throw std::runtime_error(std::string("fixture order refused: ") + b.refusal);
   auto time = [](const std::string& t) { return TimeFilled(t) ? t : std::string(); };
   Row row = {{"COMANDA", o.comanda},
              {"DATA", o.data},
@@ -305,7 +310,7 @@ void AddBilledOrder(const BilledOrder& o) {
              {"HORA1", time(in.departure)},
              {"HORA2", time(in.start)},
              {"HORA3", time(in.end)},
-             {"VALOR", b.outcome.clientValue},
+             {"VALOR", tq::values::MoneyText(in.clientValue)},
              {"SEGURO", tq::values::MoneyText(in.clientInsurance)},
              {"TAXAPERIM", tq::values::MoneyText(in.clientFee)},
              {"PACOTE1", in.clientPackage ? "True" : "False"},
@@ -317,8 +322,98 @@ void AddBilledOrder(const BilledOrder& o) {
              {"PAGAMENTO", o.pagamento},
              {"OBSERVACAO", o.observacao},
              {"ATENDENTE", "MARIA"}};
-  for (const auto& [field, value] : BillingFields(b)) row[field] = value;
+  for (const auto& [field, value] : b.fields) row[field] = value;
   AddRow("tbordem", row);
+}
+
+namespace {
+
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string text = error ? error : "?";
+    sqlite3_free(error);
+    throw std::runtime_error(sql + ": " + text);
+  }
+}
+
+double Real(sqlite3_stmt* st, int column) { return sqlite3_column_double(st, column); }
+
+}  // namespace
+
+void StoreOrdersAsThePreviousVersion() {
+  namespace fs = std::filesystem;
+  const fs::path dir = tq::data::ResolveDatabase("Tramelquin2007");
+  const fs::path file = dir / "tbordem.db", copy = dir / "tbordem.previous";
+  fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + copy.string());
+  tq::data::RegisterTextOrder(db);
+  try {
+    Exec(db, "BEGIN");
+    // The fee totals by the previous version's rule, from the totals its
+    // window showed (the same rule as today's reading of the totals).
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, VALORN, VALOR50, VALOR100, TOTVAL, SEGURO, TAXAPERIM, PORCTAXA, VALMOT, "
+                       "TOTVALMOT, SEGUROM, TAXAPERIMM, PORCTAXAM, TOTTAXAM FROM tbordem",
+                       -1, &read, nullptr);
+    struct Old {
+      long long rowid;
+      double tottaxa, tottaxam;
+    };
+    std::vector<Old> rows;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+      const double bands = Real(read, 1) + Real(read, 2) + Real(read, 3), totval = Real(read, 4);
+      const double seguro = Real(read, 5), taxa = Real(read, 6), porc = Real(read, 7);
+      const double valmot = Real(read, 8), totvalmot = Real(read, 9), segurom = Real(read, 10);
+      const double taxam = Real(read, 11), porcm = Real(read, 12), tottaxam = Real(read, 13);
+      const double shownDriver = tq::values::ReadNumber(tq::values::MoneyText(valmot + totvalmot + segurom + tottaxam));
+      const double shownClient = tq::values::ReadNumber(tq::values::MoneyText(totval));
+      auto held = [](double v) { return tq::values::ReadNumber(tq::values::NumberAsText(v)); };
+      rows.push_back({sqlite3_column_int64(read, 0),
+                      seguro == 0 && taxa == 0 && porc == 0 ? 0 : held(shownClient - (bands + seguro)),
+                      segurom == 0 && taxam == 0 && porcm == 0 ? 0 : held(shownDriver - (totvalmot + segurom))});
+    }
+    sqlite3_finalize(read);
+    for (const Old& o : rows) {
+      sqlite3_stmt* write = nullptr;
+      sqlite3_prepare_v2(db, "UPDATE tbordem SET TOTTAXA = ?, TOTTAXAM = ? WHERE rowid = ?", -1, &write, nullptr);
+      sqlite3_bind_double(write, 1, o.tottaxa);
+      sqlite3_bind_double(write, 2, o.tottaxam);
+      sqlite3_bind_int64(write, 3, o.rowid);
+      if (sqlite3_step(write) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_finalize(write);
+    }
+    // The table without the basis field, its texts in byte order.
+    std::string columns, create;
+    {
+      sqlite3_stmt* info = nullptr;
+      sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('tbordem') ORDER BY cid", -1, &info, nullptr);
+      while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        if (name == "BASEHORA") continue;
+        columns += (columns.empty() ? "" : ",") + ("\"" + name + "\"");
+        create += (create.empty() ? "" : ", ") + ("\"" + name + "\" ") +
+                  (type == "REAL" ? std::string("REAL") : std::string("TEXT NOT NULL DEFAULT ''"));
+      }
+      sqlite3_finalize(info);
+    }
+    Exec(db, "CREATE TABLE previous (" + create + ")");
+    Exec(db, "INSERT INTO previous (rowid," + columns + ") SELECT rowid," + columns + " FROM tbordem");
+    Exec(db, "DROP TABLE tbordem");
+    Exec(db, "ALTER TABLE previous RENAME TO tbordem");
+    Exec(db, "CREATE UNIQUE INDEX tbordem_pk ON tbordem (COMANDA)");
+    Exec(db, "DELETE FROM _meta WHERE key = 'text_order'");
+    Exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  sqlite3_close(db);
+  // A new file: this version opens it as a file it has never seen.
+  fs::rename(copy, file);
 }
 
 namespace {
@@ -397,6 +492,50 @@ void SeedReportRows() {
   salaried.driverFee = "6,00";
   salaried.driverInsurance = "3,00";
   AddBilledOrder({"0000000008", "25/03/2026", alfa, "DIEGO SALARIO FIXO", "FATURADO", salaried});
+
+  // June: one driver each, for the driver closing.
+  auto driver = [](const char* cod, const char* nome, const char* valor) {
+    AddRow("tbmotociclista", {{"COD", cod}, {"NOME", nome}, {"SITUACAO", "ATIVO"}, {"VALOR", valor},
+                              {"DATA", "02/01/2026"}});
+  };
+  driver("000007", "EDUARDO PACOTE ZERO", "10,00");
+  driver("000008", "FABIO REAJUSTE", "12,00");
+  driver("000009", "GILBERTO CENTAVOS", "13,33");
+  driver("000010", "HUGO PACOTE SEGURO", "10,00");
+  // A driver package of 0,00 with a fee of 2,00: three hours not paid by the hour.
+  tq::issuing::OrderInputs zero = Job("000001", "20,00", "000007", "  :  ", "08:00", "11:00");
+  zero.startChecked = true;
+  zero.driverPackage = true;
+  zero.driverValue = "0,00";
+  zero.driverFee = "2,00";
+  AddBilledOrder({"0000000009", "10/06/2026", alfa, "EDUARDO PACOTE ZERO", "FATURADO", zero});
+  // Four hours at 12,00, the driver's rate raised to 18,00 afterwards.
+  tq::issuing::OrderInputs raised = Job("000002", "15,50", "000008", "  :  ", "08:00", "12:00");
+  raised.startChecked = true;
+  AddBilledOrder({"0000000010", "11/06/2026", beta, "FABIO REAJUSTE", "À VISTA", raised});
+  {
+    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    drivers.SetIndexFieldNames("COD");
+    drivers.Open();
+    drivers.FindKey({"000008"});
+    drivers.Edit();
+    drivers.FieldByName("VALOR").SetAsString("18,00");
+    drivers.Post();
+    drivers.Close();
+  }
+  // Two orders of one day at 13,33 from 17:59 to 18:01: the two-hour
+  // minimum, one minute normal and 119 at 50 %, 39,88 each.
+  tq::issuing::OrderInputs cents = Job("000001", "20,00", "000009", "  :  ", "17:59", "18:01");
+  cents.startChecked = true;
+  AddBilledOrder({"0000000011", "12/06/2026", alfa, "GILBERTO CENTAVOS", "À VISTA", cents});
+  AddBilledOrder({"0000000012", "12/06/2026", alfa, "GILBERTO CENTAVOS", "À VISTA", cents});
+  // A driver package of 30,00 with insurance of 1,00 and no fee.
+  tq::issuing::OrderInputs insured = Job("000002", "15,50", "000010", "  :  ", "08:00", "10:00");
+  insured.startChecked = true;
+  insured.driverPackage = true;
+  insured.driverValue = "30,00";
+  insured.driverInsurance = "1,00";
+  AddBilledOrder({"0000000013", "15/06/2026", beta, "HUGO PACOTE SEGURO", "FATURADO", insured});
 
   auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
                     const char* despesa, const char* valor, const char* data) {

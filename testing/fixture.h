@@ -127,10 +127,25 @@ void AddBilledOrder(const BilledOrder& order);
 //   without fee (0000000005), the fixed-salary driver (0000000008);
 //   driver expense items inside and outside the period, for drivers 000001
 //   (with a fixed salary) and 000002 (without);
-//   instalments open and paid, due and paid inside and outside the period.
+//   instalments open and paid, due and paid inside and outside the period;
+// and in June 2026 (01/06 - 30/06), one driver each (000007 to 000010, added
+// here) for the driver closing: a driver package of 0,00 with a fee of 2,00
+// over three hours (0000000009, EDUARDO); four hours at 12,00, the driver's
+// rate raised to 18,00 after the order was billed (0000000010, FABIO); two
+// orders of 12/06 at 13,33 from 17:59 to 18:01, 39,88 each (0000000011 and
+// 0000000012, GILBERTO); a driver package of 30,00 with insurance of 1,00
+// (0000000013, HUGO).
 inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
+
+// The service orders of the data folder rewritten as the previous version
+// of the program stored them: its fee totals (TOTTAXA, TOTTAXAM: the total
+// the window showed less the band values and the insurance, 0 without
+// insurance, fee or percentage, so a package order's hold its package), no
+// basis field, texts in byte order, the file never opened by this version.
+// The file is replaced (no table object may have it open).
+void StoreOrdersAsThePreviousVersion();
 
 // The rows of the invoice, account and slip reports in the same period (on
 // top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,

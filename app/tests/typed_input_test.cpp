@@ -1,15 +1,23 @@
 // Every action acts on what the window shows. Over every window of the
 // program, every input with an exit check and every button that acts on the
-// typed input: typing and pressing the button at once ends as typing, Tab
-// and pressing the button does (the same messages, stored rows, window and
-// document), and a value the check refuses stops the action.
+// typed input, whatever the user does between typing and acting (another
+// window made active and back, a real message box, a second press, a paste
+// from the context menu, a drop): the action ends as typing, Tab and acting
+// does (the same messages, stored rows, window and document), or does
+// nothing until the user acts again; a value the check refuses is never
+// acted on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -18,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/window_preparations.h"
 #include "testing/program_run.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
@@ -29,62 +38,6 @@ namespace tq::app::test {
 namespace {
 
 using namespace tq::testing;
-
-// How a window is put where its inputs take typing.
-struct Preparation {
-  std::string window;
-  std::string variant;
-  std::function<void(ProgramRun&, QWidget*)> prepare;
-};
-
-void Click(QWidget* window, const char* button) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button))) b->click();
-  QApplication::processEvents();
-}
-
-void Check(QWidget* window, const char* box) {
-  if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(box))) b->setChecked(true);
-  QApplication::processEvents();
-}
-
-// A record window's Novo; a password gate on the way is passed.
-void Novo(ProgramRun&, QWidget* w) { Click(w, "Btn_Novo"); }
-
-void PassGate() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
-    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
-    password->setText(QString::fromLatin1(tq::testing::kFixtureParametersPassword));
-    Click(w, "Btn_Confirmar");
-  }
-}
-
-const std::vector<Preparation>& Preparations() {
-  static const std::vector<Preparation> list = {
-      {"TTramelquin00Emp_0", "Alterar",
-       [](ProgramRun&, QWidget* w) {
-         Click(w, "Btn_Alterar");
-         PassGate();
-       }},
-      {"TTramelquin0021_0", "Novo, número e pacotes",
-       [](ProgramRun&, QWidget* w) {
-         Click(w, "Btn_Novo");
-         for (const char* box : {"Rbord", "Rbvalor", "Rbvalmot"}) Check(w, box);
-       }},
-      {"TTramelquin0011_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0012_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0013_2", "por período", [](ProgramRun&, QWidget* w) { Check(w, "Ed2"); }},
-      {"TTramelquin0024_0", "por data de cadastro", [](ProgramRun&, QWidget* w) { Check(w, "Ed1"); }},
-      {"TTramelquin0024_0", "por cliente", [](ProgramRun&, QWidget* w) { Check(w, "Ed4"); }},
-      {"TTramelquin0072_0", "Baixar",
-       [](ProgramRun& run, QWidget* w) {
-         Click(w, "Btn_Consultar");
-         run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
-         Click(w, "Btn_Novo");
-       }},
-  };
-  return list;
-}
 
 // A value each input takes, and one its check refuses ("" for none).
 struct Values {
@@ -117,6 +70,83 @@ Values ValuesFor(QWidget* input) {
   return {"1", "999999"};
 }
 
+// How the value reaches the input.
+enum class Route { Keys, ContextMenuPaste, Drop };
+
+// A plain edit (no mask) takes a paste and a drop as it takes keys.
+// (The money edits' own routes are the money input table's.)
+bool TakesPaste(QWidget* input) {
+  return qobject_cast<QLineEdit*>(input) && !qobject_cast<tq::ui::MaskEdit*>(input) &&
+         !input->property(tq::forms::kMoneyEditProperty).toBool();
+}
+
+void PasteFromContextMenu(QLineEdit* edit, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(edit, &event);
+  QApplication::processEvents();
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    for (QAction* a : menu->actions())
+      if (a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) a->trigger();
+    menu->close();
+  }
+  QApplication::processEvents();
+}
+
+// A drop goes where it is dropped, beside what the edit holds: onto the edit
+// emptied first.
+void DropText(QLineEdit* edit, const QString& text) {
+  edit->setFocus(Qt::TabFocusReason);
+  edit->clear();
+  QMimeData data;
+  data.setText(text);
+  const QPoint at(2, 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &drop);
+  QApplication::processEvents();
+}
+
+void Give(QWidget* input, const QString& text, Route route) {
+  switch (route) {
+    case Route::Keys: ProgramRun::Type(input, text); return;
+    case Route::ContextMenuPaste: PasteFromContextMenu(static_cast<QLineEdit*>(input), text); return;
+    case Route::Drop: DropText(static_cast<QLineEdit*>(input), text); return;
+  }
+}
+
+// Another window made active (a window of another program), then the window
+// under test again.
+void SwitchAwayAndBack(ProgramRun&, QWidget* w) {
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+}
+
+// What the user does between giving the value and acting.
+struct Pattern {
+  const char* name;
+  Route route = Route::Keys;
+  bool switchWindows = false;
+  bool realBoxes = false;
+};
+
+const Pattern kPatterns[] = {
+    {"typed and acted on at once"},
+    {"another window made active and back", Route::Keys, true},
+    {"real message boxes", Route::Keys, false, true},
+    {"pasted from the context menu", Route::ContextMenuPaste},
+    {"dropped", Route::Drop},
+};
+
 std::string Name(const Preparation& p, const QString& input, const QString& action) {
   return p.window + " (" + p.variant + ") " + input.toStdString() + " -> " + action.toStdString();
 }
@@ -125,28 +155,7 @@ QString Key(const Preparation& p, const QString& input) { return QString::fromSt
 
 class TypedInputTest : public tq::testing::SeededProgramSuite {
  protected:
-  // Every preparation of every window: the default one (a record window's
-  // Novo, any other window shown) and the listed ones.
-  static std::vector<Preparation> AllPreparations() {
-    ProgramRun probe(*seeded_);
-    std::vector<Preparation> all;
-    std::set<std::string> special;
-    for (const Preparation& p : Preparations()) special.insert(p.window);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!dynamic_cast<tq::ui::FormBehaviour*>(w)) continue;
-      const std::string name = w->objectName().toStdString();
-      if (special.count(name)) continue;
-      bool hasExit = false;
-      for (QWidget* c : w->findChildren<QWidget*>()) hasExit = hasExit || HasExitCheck(c);
-      if (!hasExit) continue;
-      const bool record = dynamic_cast<tq::forms::RecordEditForm*>(w) != nullptr;
-      all.push_back({name, record ? "Novo" : "aberta",
-                     record ? std::function<void(ProgramRun&, QWidget*)>(Novo)
-                            : [](ProgramRun&, QWidget*) {}});
-    }
-    for (const Preparation& p : Preparations()) all.push_back(p);
-    return all;
-  }
+  static std::vector<Preparation> AllPreparations() { return tq::app::test::AllPreparations(*seeded_, HasExitCheck); }
 
   // Runs `steps` in a fresh program over the seeded data.
   template <class Steps>
@@ -159,22 +168,35 @@ class TypedInputTest : public tq::testing::SeededProgramSuite {
     return run.Take(w);
   }
 
+  // The value given by the pattern's route, then the pattern's steps and
+  // `presses` presses of the action (no presses: Tab instead, the reference).
+  static Outcome RunPattern(const Preparation& p, const QString& input, const QString& action, const QString& value,
+                            const Pattern& pattern, int presses) {
+    return Run(p, [&](ProgramRun& run, QWidget* w) {
+      QWidget* c = w->findChild<QWidget*>(input);
+      if (pattern.realBoxes) run.Boxes().ShowForReal();
+      Give(c, value, pattern.route);
+      if (pattern.switchWindows) SwitchAwayAndBack(run, w);
+      for (int i = 0; i < presses; ++i) Click(w, action.toLatin1().constData());
+    });
+  }
+  static Outcome RunTabFirst(const Preparation& p, const QString& input, const QString& action, const QString& value,
+                             int presses) {
+    return Run(p, [&](ProgramRun&, QWidget* w) {
+      QWidget* c = w->findChild<QWidget*>(input);
+      ProgramRun::Type(c, value);
+      ProgramRun::Tab(c);
+      for (int i = 0; i < presses; ++i) Click(w, action.toLatin1().constData());
+    });
+  }
 };
-
-
-// An input a record window fills itself: never typed into.
-bool FilledBySystem(QWidget* window, QWidget* input) {
-  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(window);
-  if (!form) return false;
-  for (const tq::forms::FieldBinding& b : form->bindings())
-    if (b.control == input) return (b.flags & tq::forms::kSystem) != 0;
-  return false;
-}
 
 // The inputs with an exit check that take typing after the preparation, and
 // the buttons that act then.
 struct Reach {
   std::vector<QString> inputs, actions;
+  std::set<QString> pastable;
+  std::map<QString, Values> values;
 };
 
 Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allInputs) {
@@ -185,31 +207,38 @@ Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allIn
     if (HasExitCheck(c) && !FilledBySystem(w, c)) allInputs.insert(Key(p, c->objectName()));
   p.prepare(run, w);
   for (QWidget* c : w->findChildren<QWidget*>())
-    if (HasExitCheck(c) && c->isVisible() && c->isEnabled()) r.inputs.push_back(c->objectName());
+    if (HasExitCheck(c) && c->isVisible() && c->isEnabled()) {
+      r.inputs.push_back(c->objectName());
+      r.values[c->objectName()] = ValuesFor(c);
+      if (TakesPaste(c)) r.pastable.insert(c->objectName());
+    }
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
     if (CommitsTypedInput(b) && b->isVisible() && b->isEnabled()) r.actions.push_back(b->objectName());
   return r;
 }
 
-TEST_F(TypedInputTest, TypingAndActingAtOnceEndsAsTypingTabAndActing) {
+TEST_F(TypedInputTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypingTabAndActing) {
   std::set<QString> allInputs, reached;
   for (const Preparation& p : AllPreparations()) {
     const Reach reach = ReachOf(p, *seeded_, allInputs);
     for (const QString& input : reach.inputs) {
       reached.insert(Key(p, input));
       for (const QString& action : reach.actions) {
-        SCOPED_TRACE(Name(p, input, action));
-        auto typeAnd = [&](bool tab) {
-          return [&, tab](ProgramRun& run, QWidget* w) {
-            QWidget* c = w->findChild<QWidget*>(input);
-            ProgramRun::Type(c, ValuesFor(c).valid);
-            if (tab) ProgramRun::Tab(c);
-            Click(w, action.toLatin1().constData());
-          };
-        };
-        const Outcome atOnce = Run(p, typeAnd(false));
-        const Outcome tabFirst = Run(p, typeAnd(true));
-        EXPECT_TRUE(atOnce == tabFirst) << Difference(atOnce, tabFirst);
+        const QString value = reach.values.at(input).valid;
+        const Outcome tabFirst = RunTabFirst(p, input, action, value, 1);
+        std::unique_ptr<Outcome> leftOnly;  // typed and left, no action: made when needed
+        for (const Pattern& pattern : kPatterns) {
+          if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
+          SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
+          const Outcome once = RunPattern(p, input, action, value, pattern, 1);
+          if (once == tabFirst) continue;
+          // The check loaded a record or moved the focus: nothing done yet;
+          // acting again ends as Tab and acting.
+          if (!leftOnly) leftOnly = std::make_unique<Outcome>(RunTabFirst(p, input, action, value, 0));
+          EXPECT_TRUE(once == *leftOnly) << "acted on another value:\n" << Difference(once, tabFirst);
+          const Outcome twice = RunPattern(p, input, action, value, pattern, 2);
+          EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
+        }
       }
     }
   }
@@ -224,7 +253,7 @@ TEST_F(TypedInputTest, TypingAndActingAtOnceEndsAsTypingTabAndActing) {
   }();
 }
 
-TEST_F(TypedInputTest, AValueTheCheckRefusesStopsTheAction) {
+TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionIsPressed) {
   std::set<QString> allInputs;
   int refusals = 0;
   for (const Preparation& p : AllPreparations()) {
@@ -242,22 +271,84 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesStopsTheAction) {
       });
       if (refused.isEmpty() || leftOnly.boxes.empty()) continue;  // no value this check refuses here
       for (const QString& action : reach.actions) {
-        SCOPED_TRACE(Name(p, input, action));
-        // Typed and acted on at once: the same message, and nothing else done.
-        const Outcome atOnce = Run(p, [&](ProgramRun&, QWidget* w) {
-          QWidget* c = w->findChild<QWidget*>(input);
-          ProgramRun::Type(c, refused);
-          Click(w, action.toLatin1().constData());
-        });
-        EXPECT_EQ(atOnce.boxes, leftOnly.boxes);
-        EXPECT_TRUE(atOnce.tables == leftOnly.tables) << "a row changed";
-        EXPECT_EQ(atOnce.onView, leftOnly.onView);
-        EXPECT_EQ(atOnce.document, leftOnly.document);
-        ++refusals;
+        // Left with Tab (refused there), then pressed three times.
+        const Outcome tabFirst = RunTabFirst(p, input, action, refused, 3);
+        for (const Pattern& pattern : kPatterns) {
+          if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
+          SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
+          // Given and pressed three times, each refusal a real modal box: the
+          // first press says why; the rows stored and the document are those
+          // of Tab first.
+          Pattern withRealBoxes = pattern;
+          withRealBoxes.realBoxes = true;
+          const Outcome pressed = RunPattern(p, input, action, refused, withRealBoxes, 3);
+          ASSERT_FALSE(pressed.boxes.empty());
+          EXPECT_EQ(pressed.boxes.front(), leftOnly.boxes.front());
+          EXPECT_TRUE(pressed.tables == tabFirst.tables) << "other rows stored:\n" << Difference(pressed, tabFirst);
+          EXPECT_EQ(pressed.onView, tabFirst.onView);
+          EXPECT_EQ(pressed.document, tabFirst.document);
+          ++refusals;
+        }
       }
     }
   }
   EXPECT_GT(refusals, 0) << "no check refused anything: the values are wrong";
+}
+
+}  // namespace
+}  // namespace tq::app::test
+
+namespace tq::app::test {
+namespace {
+
+// A check that brings another stored record into the window, or sends the
+// focus to another input for the user to fill, stops the action: the first
+// press does what leaving the input does and nothing more (the user sees the
+// record or the next input first); the second press then acts as Tab and one
+// press do.
+TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilTheUserActsAgain) {
+  struct Row {
+    const char* window;
+    const char* variant;
+    const char* input;
+    const char* value;
+    const char* action;
+  };
+  const Row rows[] = {
+      // Another slip's number during Baixar: slip 20262 is shown, not settled unseen.
+      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar"},
+      // A stored order's number during Novo: that order is shown for viewing.
+      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar"},
+      // A registered client's number during Novo: that client is shown for viewing.
+      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar"},
+      // The payer's code fills the slip and sends the focus to the address.
+      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar"},
+  };
+  const std::vector<Preparation> all = AllPreparations();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.window) + " " + r.input);
+    const Preparation* p = nullptr;
+    for (const Preparation& q : all)
+      if (q.window == r.window && q.variant == r.variant) p = &q;
+    ASSERT_TRUE(p) << "no preparation " << r.variant;
+    const QString input = QString::fromLatin1(r.input), action = QString::fromLatin1(r.action),
+                  value = QString::fromLatin1(r.value);
+    const Outcome leftOnly = RunTabFirst(*p, input, action, value, 0);
+    const Outcome tabFirst = RunTabFirst(*p, input, action, value, 1);
+    bool pastable = false;
+    {
+      ProgramRun probe(*seeded_);
+      pastable = TakesPaste(probe.Show(r.window)->findChild<QWidget*>(input));
+    }
+    for (const Pattern& pattern : kPatterns) {
+      if (pattern.route != Route::Keys && !pastable) continue;
+      SCOPED_TRACE(pattern.name);
+      const Outcome once = RunPattern(*p, input, action, value, pattern, 1);
+      EXPECT_TRUE(once == leftOnly) << "acted at once:\n" << Difference(once, leftOnly);
+      const Outcome twice = RunPattern(*p, input, action, value, pattern, 2);
+      EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
+    }
+  }
 }
 
 }  // namespace

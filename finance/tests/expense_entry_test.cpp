@@ -134,6 +134,47 @@ TEST_F(ExpenseEntryTest, ItemOperationsActOnTheChosenItemOnly) {
   EXPECT_EQ(expense->Edtotentr->text(), "0,00");
 }
 
+// Alterar locks one item; another item chosen afterwards is locked when it is
+// written, and read again then: changed at another station since the grid
+// showed it, it is shown as stored and not written over.
+TEST_F(ExpenseEntryTest, AnItemChangedAtAnotherStationSinceItWasShownIsNotWrittenOver) {
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  expense->Btn_Alterar->click();  // locks the entry's first item
+  ASSERT_TRUE(expense->IsEditing());
+  expense->DBGrid1->SelectRow(1);
+  expense->ShowChosenItem(1);
+  ASSERT_EQ(expense->Eddespesa->text(), "MANUTENCAO");
+  {
+    tq::data::Table other("Tramelquin2007", "tbentrdesp.db");
+    other.Open();
+    ASSERT_TRUE(other.FindKey({expense->chosenItem}));
+    other.Edit();
+    other.FieldByName("VALOR").SetAsString("7,70");
+    other.Post();
+    other.SaveAndFlush();
+  }
+  TakeBoxes();
+  Item("1", "9,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+  EXPECT_EQ(Items("0000000001"), (std::vector<std::string>{"000001 10 05/03/2024", "000002 7,7 20/03/2024"}));
+  EXPECT_EQ(expense->Edcoddesp->text(), "000002");
+  EXPECT_EQ(expense->Eddespesa->text(), "MANUTENCAO");
+  EXPECT_EQ(expense->Edvalor->text(), "7,70");
+  EXPECT_EQ(expense->Edtotentr->text(), "17,70");
+
+  // Seen now: the change is written.
+  Item("1", "9,00");
+  expense->Btn_AltDesp->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  const std::vector<std::string> items = Items("0000000001");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].substr(0, 9), "000001 9 ");
+  expense->Btn_Gravar->click();
+}
+
 TEST_F(ExpenseEntryTest, CancelarExcluirAndTheirQuestions) {
   // Cancelar right after Novo asks nothing.
   expense->Btn_Novo->click();

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLayout>
 #include <QStyle>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -193,6 +195,35 @@ TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {
                                "Hum Mil Duzentos e Trinta e Quatro Reais", "Nome do Sacado : BETA SERVICOS ME",
                                "TRAMELQUIN ENTREGAS LTDA"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The value typed key by key, as wide as a money edit takes, is the value of
+// every instalment stored.
+TEST_F(InvoiceWindowTest, TheValueTypedIsStoredWholeOnEveryInstalment) {
+  for (const char* typed : {"123456,78", "9999999,99"}) {
+    SCOPED_TRACE(typed);
+    const std::string number = std::string("NF") + std::to_string(std::strlen(typed));
+    invoice->Btn_Novo->click();
+    invoice->Edcod->setText("2");
+    Leave(invoice->Edcod, invoice->Edmat);
+    invoice->Edmat->setText(QString::fromStdString(number));
+    invoice->Edvalor->setFocus();
+    QTest::keyClicks(invoice->Edvalor, QString::fromLatin1(typed));
+    Leave(invoice->Edvalor, invoice->Edqtd);
+    EXPECT_EQ(invoice->Edvalor->text(), typed);
+    invoice->Edqtd->setText("12");
+    invoice->Edvenc->setDate(QDate(2024, 1, 31));
+    invoice->Btn_Gerar->click();
+    invoice->Btn_Gravar->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    int instalments = 0;
+    for (const auto& row : tq::testing::Rows("tbdupfat", "Cont")) {
+      if (row.at("Duplicata") != number) continue;
+      ++instalments;
+      EXPECT_EQ(row.at("Valor"), typed);
+    }
+    EXPECT_EQ(instalments, 12);
+  }
 }
 
 // With a printer the slips are one print job; without one, the same pages

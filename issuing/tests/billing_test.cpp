@@ -82,6 +82,16 @@ const Job kJobs[] = {
      "825", "0", "825,00", "23:30"},
     {"end cut at 24:00", "", "", "", Hourly("22:00", "24:00", "30,00"), {0, 0, 120},
      {"000:00", "000:00", "002:00"}, {"0", "0", "120"}, "120", "0", "120,00", "02:00"},
+    {"an end typed 24:30 is 00:30 of the next day, billed by that day's bands", "", "", "",
+     Hourly("23:00", "24:30", "20,00"), {60, 0, 60}, {"001:00", "000:00", "001:00"}, {"20", "0", "40"}, "60", "0",
+     "60,00", "02:00"},
+    {"the same job ended 00:30", "", "", "", Hourly("23:00", "00:30", "20,00"), {60, 0, 60},
+     {"001:00", "000:00", "001:00"}, {"20", "0", "40"}, "60", "0", "60,00", "02:00"},
+    {"an end typed 24:59 past the minimum: the next day's 59 minutes normal", "", "", "",
+     Hourly("22:00", "24:59", "30,00"), {59, 0, 120}, {"000:59", "000:00", "002:00"}, {"29,5", "0", "120"},
+     "149,5", "0", "149,50", "02:59"},
+    {"an end equal to the start: the minimum, not a whole day", "", "", "", Hourly("10:00", "10:00", "30,00"),
+     {120, 0, 0}, {"002:00", "000:00", "000:00"}, {"60", "0", "0"}, "60", "0", "60,00", "02:00"},
     {"client package: band times computed, values not", "", "", "",
      With(Hourly("08:00", "09:00", "100,00"),
           [](BillingInput& in) {
@@ -369,6 +379,192 @@ TEST(BillingTest, StoredBasis) {
   for (BillingBasis basis : {BillingBasis::None, BillingBasis::Departure, BillingBasis::Start})
     EXPECT_EQ(BasisFromText(BasisText(basis)), basis);
   EXPECT_EQ(BasisFromText(""), BillingBasis::None) << "an order stored before the basis was kept";
+}
+
+// An order stored before the basis was kept: the basis its band minutes
+// show under the parameters, none without band time, unknown otherwise.
+TEST(BillingTest, TheBasisOfAnOrderStoredWithoutIt) {
+  struct Case {
+    const char* title;
+    const char* basehora;
+    const char *departure, *start, *end;
+    BandMinutes stored;
+    std::optional<BillingBasis> basis;
+  };
+  const Case cases[] = {
+      {"stored", "SAIDA", "08:00", "09:00", "12:00", {180, 0, 0}, BillingBasis::Departure},
+      {"the start's minutes", "", "08:00", "09:00", "12:00", {180, 0, 0}, BillingBasis::Start},
+      {"the departure's minutes", "", "08:00", "09:00", "12:00", {240, 0, 0}, BillingBasis::Departure},
+      {"the start's minutes across the bands", "", "  :  ", "17:00", "23:00", {60, 240, 60}, BillingBasis::Start},
+      {"departure and start alike: the start", "", "08:00", "08:00", "12:00", {240, 0, 0}, BillingBasis::Start},
+      {"no band time: none", "", "08:00", "  :  ", "12:00", {0, 0, 0}, BillingBasis::None},
+      {"minutes neither time gives", "", "08:00", "09:00", "12:00", {200, 0, 0}, std::nullopt},
+      {"no end", "", "08:00", "09:00", "  :  ", {180, 0, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    OrderInputs times;
+    times.departure = c.departure;
+    times.start = c.start;
+    times.end = c.end;
+    EXPECT_EQ(StoredBasis(c.basehora, times, c.stored, BillingParameters{}), c.basis);
+  }
+}
+
+// Gravar's billing of a change against the order as stored: only what the
+// change touched is billed again. The order: ALFA's 20,00 an hour, departure
+// 08:00, start 08:30, end 12:30 from the start (240 minutes), client fee 5
+// and insurance 2 (87,00); the driver's 4 h at 10,00, fee 3 and insurance 1
+// (44,00); the driver's rate 16,00 at the change.
+TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
+  OrderInputs order;
+  order.departure = "08:00";
+  order.start = "08:30";
+  order.end = "12:30";
+  order.startChecked = true;
+  order.clientCode = "000001";
+  order.driverCode = "000002";
+  order.clientValue = "20,00";
+  order.clientFee = "5,00";
+  order.clientInsurance = "2,00";
+  order.driverValue = "10,00";
+  order.driverFee = "3,00";
+  order.driverInsurance = "1,00";
+  const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
+  ASSERT_EQ(created.refusal, nullptr);
+  ASSERT_EQ(created.clientTotal, "87,00");
+  ASSERT_EQ(created.driverTotal, "44,00");
+  StoredOrder stored{order, created.minutes, created.basis, true, created.fields};
+  // The window shows today's rate in the driver's value edit.
+  stored.inputs.driverValue = "16,00";
+
+  struct Case {
+    const char* title;
+    void (*change)(OrderInputs&);
+    const char* clientTotal;
+    const char* driverTotal;
+    std::vector<std::pair<const char*, const char*>> fields;
+    const char* refusal = nullptr;
+  };
+  const Case cases[] = {
+      {"nothing billed touched: the order as stored", [](OrderInputs&) {}, "87,00", "44,00",
+       {{"TOTVALMOT", "40"}, {"TOTTAXAM", "3"}, {"TOTHORN", "004:00"}, {"BASEHORA", "INICIAL"}}},
+      {"the departure alone, billed from the start: nothing billed again",
+       [](OrderInputs& in) { in.departure = "07:00"; }, "87,00", "44,00", {{"TOTVALMOT", "40"}}},
+      {"the start alone: both sides billed again, the driver at today's rate",
+       [](OrderInputs& in) { in.start = "09:30"; }, "67,00", "52,00", {{"TOTHORN", "003:00"}, {"TOTVALMOT", "48"}}},
+      {"the end alone: the band minutes billed again", [](OrderInputs& in) { in.end = "13:30"; }, "107,00", "84,00",
+       {{"TOTHORN", "005:00"}, {"HORA4", "05:00"}}},
+      {"the basis: from the departure", [](OrderInputs& in) { in.startChecked = false, in.departureChecked = true; },
+       "97,00", "76,00", {{"TOTHORN", "004:30"}, {"BASEHORA", "SAIDA"}}},
+      {"the client's package on: the same minutes, the driver as stored",
+       [](OrderInputs& in) { in.clientPackage = true, in.clientValue = "100,00", in.startChecked = false; },
+       "107,00", "44,00", {{"VALORN", "0,00"}, {"TOTTAXA", "5"}, {"TOTVALMOT", "40"}}},
+      {"the driver's package on: the client as stored",
+       [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "30,00"; }, "87,00", "34,00",
+       {{"VALMOT", "30,00"}, {"TOTVALMOT", "0,00"}, {"TOTTAXAM", "3"}, {"VALORN", "80"}}},
+      {"the client's fee: the driver as stored", [](OrderInputs& in) { in.clientFee = "8,00"; }, "90,00", "44,00",
+       {{"TOTTAXA", "8"}, {"TOTVALMOT", "40"}}},
+      {"the client's insurance: the driver as stored", [](OrderInputs& in) { in.clientInsurance = "4,00"; },
+       "89,00", "44,00", {{"TOTVALMOT", "40"}}},
+      {"the client's percentage", [](OrderInputs& in) { in.clientPercent = "10"; }, "95,00", "44,00",
+       {{"TOTTAXA", "13"}}},
+      {"the driver's fee: his band pay as stored, the client as stored",
+       [](OrderInputs& in) { in.driverFee = "6,00"; }, "87,00", "47,00", {{"TOTVALMOT", "40"}, {"TOTTAXAM", "6"}}},
+      {"the driver's insurance", [](OrderInputs& in) { in.driverInsurance = "2,00"; }, "87,00", "45,00",
+       {{"TOTVALMOT", "40"}, {"TOTTAXAM", "3"}}},
+      {"the driver's percentage over his stored band pay", [](OrderInputs& in) { in.driverPercent = "10"; },
+       "87,00", "48,00", {{"TOTTAXAM", "7"}}},
+      {"another driver: paid at his rate", [](OrderInputs& in) { in.driverCode = "000001"; }, "87,00", "68,00",
+       {{"TOTVALMOT", "64"}}},
+      {"the requester and the like touch no billing input",
+       [](OrderInputs& in) { in.clientPercent = "0,00", in.clientFee = "5"; }, "87,00", "44,00", {}},
+      {"a basis checked without its time: refused",
+       [](OrderInputs& in) { in.departure = "  :  ", in.startChecked = false, in.departureChecked = true; },
+       nullptr, nullptr, {}, "Horário de saída e o horário final, devem ser preenchidos."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    OrderInputs now = stored.inputs;
+    c.change(now);
+    const SaveOutcome s = BillForSave(now, &stored, std::string("16,00"), BillingParameters{});
+    EXPECT_STREQ(s.refusal ? s.refusal : "", c.refusal ? c.refusal : "");
+    if (c.refusal) continue;
+    EXPECT_EQ(s.clientTotal, c.clientTotal);
+    EXPECT_EQ(s.driverTotal, c.driverTotal);
+    auto field = [&s](const std::string& name) {
+      for (const auto& [f, v] : s.fields)
+        if (f == name) return v;
+      return std::string("<none>");
+    };
+    for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
+    // The totals shown are the stored fields read back.
+    EXPECT_EQ(s.clientTotal, tq::values::MoneyText(field("TOTVAL")));
+    EXPECT_EQ(s.driverTotal,
+              tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM")));
+  }
+}
+
+// The changes whose basis is chosen again: a package switched on or off (as
+// a new order), an order stored before the basis was kept whose minutes do
+// not tell it (asked for when its times change). The client's 20,00 an hour,
+// the driver's 10,00.
+TEST(BillingTest, AChangeChoosesTheBasisAsANewOrderOrAsksForIt) {
+  OrderInputs departureOnly;
+  departureOnly.clientCode = "000001";
+  departureOnly.driverCode = "000002";
+  departureOnly.clientValue = "20,00";
+  departureOnly.driverValue = "10,00";
+  departureOnly.departure = "14:00";
+  departureOnly.end = "15:00";
+  OrderInputs startOnly = departureOnly;
+  startOnly.departure = "  :  ";
+  startOnly.start = "13:00";
+  OrderInputs startPackage = startOnly;
+  startPackage.clientPackage = true;
+  startPackage.clientValue = "100,00";
+  struct Case {
+    const char* title;
+    OrderInputs stored;
+    BandMinutes minutes;  // as stored, priced at the rates above
+    BillingBasis basis;
+    bool basisKnown;
+    void (*change)(OrderInputs&);
+    const char* refusal;
+    const char* clientTotal;
+    const char* driverTotal;
+  };
+  const Case cases[] = {
+      {"a client package switched on with departure and end only: the driver from the departure, as a new order",
+       departureOnly, {}, BillingBasis::None, true,
+       [](OrderInputs& in) { in.clientPackage = true, in.clientValue = "100,00"; }, nullptr, "100,00", "20,00"},
+      {"the client package switched off with start and end only and no basis: nothing billed by the hour",
+       startPackage, {120, 0, 0}, BillingBasis::Start, true,
+       [](OrderInputs& in) { in.clientPackage = false, in.clientValue = "20,00"; }, nullptr, "0,00", "0,00"},
+      {"the client package switched off, the start basis checked: billed from the start", startPackage,
+       {120, 0, 0}, BillingBasis::Start, true,
+       [](OrderInputs& in) { in.clientPackage = false, in.clientValue = "20,00", in.startChecked = true; }, nullptr,
+       "40,00", "20,00"},
+      {"the basis unknown and the end changed without a basis: asked for", startOnly, {200, 0, 0},
+       BillingBasis::None, false, [](OrderInputs& in) { in.end = "16:00"; }, kMsgSelectBasis, nullptr, nullptr},
+      {"the basis unknown, the end changed and the start checked: billed from it", startOnly, {200, 0, 0},
+       BillingBasis::None, false, [](OrderInputs& in) { in.end = "16:00", in.startChecked = true; }, nullptr,
+       "60,00", "30,00"},
+      {"the basis unknown and no time changed: the stored minutes kept", startOnly, {200, 0, 0}, BillingBasis::None,
+       false, [](OrderInputs& in) { in.clientFee = "1,00"; }, nullptr, "67,67", "33,33"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const StoredOrder stored{c.stored, c.minutes, c.basis, c.basisKnown,
+                             BillingFields(PriceOrder(c.minutes, c.basis, c.stored, std::string("10,00")))};
+    OrderInputs now = c.stored;
+    c.change(now);
+    const SaveOutcome s = BillForSave(now, &stored, std::string("10,00"), BillingParameters{});
+    EXPECT_STREQ(s.refusal ? s.refusal : "", c.refusal ? c.refusal : "");
+    if (c.refusal) continue;
+    EXPECT_EQ(s.clientTotal, c.clientTotal);
+    EXPECT_EQ(s.driverTotal, c.driverTotal);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <chrono>
 #include <filesystem>
 
+#include "core/work_tables.h"
 #include "forms/dataset_grid.h"
 #include "issuing/label_printing.h"
 #include "issuing/mailing_window.h"
@@ -22,6 +24,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "testing/child_process.h"
 
 namespace tq::issuing {
 namespace {
@@ -69,6 +72,19 @@ class MailingTest : public IssuingTest {
     mailing->Edcodcli->setText(code);
     Leave(mailing->Edcodcli, mailing->Edend);
     mailing->Btn_GravarC->click();
+  }
+  // The rows of this program's selection, in name order.
+  static std::vector<tq::testing::Row> Selection() {
+    tq::data::Table t(tq::core::WorkTableDatabaseName(), "tbmaladireta.db");
+    t.SetIndexFieldNames("Nome");
+    t.Open();
+    std::vector<tq::testing::Row> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+      tq::testing::Row r;
+      for (const auto& f : t.Fields()) r[f.FieldName()] = f.AsString();
+      rows.push_back(r);
+    }
+    return rows;
   }
   std::vector<PageModel> printed;
 };
@@ -312,7 +328,7 @@ TEST_F(MailingTest, GridRowsEditedInPlace) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // and closes the editor
     EXPECT_TRUE(TakeBoxes().empty());
   }
-  const auto rows = tq::testing::Rows("tbmaladireta", "Nome");
+  const auto rows = Selection();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].at("Nome"), second);
   EXPECT_EQ(rows[1].at("Nome"), "ZULU MOTOS");
@@ -337,7 +353,7 @@ TEST_F(MailingTest, SelectionMadeByHand) {
   EXPECT_EQ(mailing->focusWidget(), mailing->Edend);
   mailing->Edend->setText("CAIXA POSTAL 12");
   mailing->Btn_GravarC->click();
-  const auto rows = tq::testing::Rows("tbmaladireta", "Nome");
+  const auto rows = Selection();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(mailing->DBGrid1->RowCount(), 3);
   EXPECT_EQ(mailing->DBGrid1->Value(0, "Nome"), "CLIENTE ETIQUETA 103") << "in name order";
@@ -361,15 +377,15 @@ TEST_F(MailingTest, SelectionMadeByHand) {
   boxes->QueueAnswer(tq::ui::Answer::No);
   mailing->Btn_ExcluirC->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingRemove)});
-  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 3u);
+  EXPECT_EQ(Selection().size(), 3u);
   EXPECT_EQ(mailing->Edcodcli->text(), "000103");
   boxes->QueueAnswer(tq::ui::Answer::Yes);
   mailing->Btn_ExcluirC->click();
-  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 2u);
+  EXPECT_EQ(Selection().size(), 2u);
   mailing->Edcodcli->setText("000110");
   boxes->QueueAnswer(tq::ui::Answer::Yes);
   mailing->Btn_ExcluirC->click();
-  EXPECT_EQ(tq::testing::Rows("tbmaladireta", "Nome").size(), 2u);
+  EXPECT_EQ(Selection().size(), 2u);
   TakeBoxes();
   // The sheet in name order, the edited address as added.
   Print(-1);
@@ -389,11 +405,49 @@ TEST_F(MailingTest, SelectionMadeByHand) {
   // Retornar empties the selection; an empty selection refuses to print.
   mailing->Btn_Retornar->click();
   EXPECT_FALSE(mailing->isVisible());
-  EXPECT_TRUE(tq::testing::Rows("tbmaladireta", "Nome").empty());
+  EXPECT_TRUE(Selection().empty());
   mailing->ShowForm();
   mailing->Ed4->click();
   Print(0);
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoClientSelected)});
+}
+
+// Two stations on one data folder each keep their own selection: what
+// station B adds is not in A's, B's Limpar does not empty A's, and A's
+// labels are of A's clients only.
+TEST_F(MailingTest, EachStationKeepsItsOwnSelection) {
+  mailing->Ed4->click();
+  AddByHand("101");
+  AddByHand("102");
+  // A's labels: its two clients, nothing else.
+  auto printsOnlyItsOwn = [this] {
+    TakeBoxes();
+    printed.clear();
+    Print(0);
+    EXPECT_TRUE(TakeBoxes().empty());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(Text(printed[0], 0, "LBNome1"), "DISTRIBUIDORA DE PECAS E ACESSORIOS PARA MOTOCICLETAS LTDA 2");
+    EXPECT_EQ(Text(printed[0], 0, "LBNome2"), "TRANSPORTADORA DE ENCOMENDAS E MERCADORIAS DO INTERIOR LTD 1");
+    EXPECT_EQ(Text(printed[0], 0, "LBNome3"), "");
+  };
+  printsOnlyItsOwn();
+  tq::testing::ChildProcess other(TQ_ORDER_STATION, {});
+  other.WriteLine("mala 103");
+  EXPECT_EQ(other.ReadLine(std::chrono::seconds(60)), "mala 1");
+  {
+    SCOPED_TRACE("B's client is not in A's selection");
+    printsOnlyItsOwn();
+  }
+  other.WriteLine("mala-limpar");
+  EXPECT_EQ(other.ReadLine(std::chrono::seconds(60)), "mala 0");
+  {
+    SCOPED_TRACE("B's Limpar leaves A's selection");
+    printsOnlyItsOwn();
+  }
+  EXPECT_EQ(Selection().size(), 2u);
+  other.WriteLine("quit");
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_FALSE(fs::exists(folder->folder().dataDir() / "tbmaladireta.db")) << "no selection in the shared folder";
 }
 
 }  // namespace

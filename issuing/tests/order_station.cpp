@@ -6,9 +6,13 @@
 //   novo             the order window's Novo, answers "proposed <number>"
 //   gravar <client>  fills client, driver 000001 and 08:00-10:00 and presses Gravar; answers
 //                    "stored <number>" and one "box <text>" line per message
+//   mala <client>    the mailing window's selection by hand: adds the client; answers "mala <rows selected>"
+//   mala-limpar      the mailing window's Limpar; answers "mala <rows selected>"
 //   quit
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <iostream>
@@ -17,6 +21,8 @@
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
+#include "forms/dataset_grid.h"
+#include "issuing/mailing_window.h"
 #include "issuing/order_window.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -41,6 +47,7 @@ int main() {
   tq::core::CreateDataModule();
   tq::core::SetCurrentUser("JOAO");
   std::unique_ptr<tq::issuing::TTramelquin0021_0> window;
+  std::unique_ptr<tq::issuing::TTramelquin0024_0> mailing;
   tq::data::Table held("Tramelquin2007", "tbordem");
   held.SetIndexFieldNames("COMANDA");
   std::string command;
@@ -93,6 +100,23 @@ int main() {
         std::cout << "stored " << window->Edcomanda->text().toStdString() << std::endl;
         for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
         std::cout << "end" << std::endl;
+      } else if (command == "mala" || command == "mala-limpar") {
+        if (!mailing) {
+          mailing = std::make_unique<tq::issuing::TTramelquin0024_0>();
+          tq::core::SetForm("TTramelquin0024_0", mailing.get());
+          mailing->ShowForm();
+        }
+        if (command == "mala") {
+          std::string client;
+          std::cin >> client;
+          mailing->Ed4->click();
+          mailing->Edcodcli->setText(QString::fromStdString(client));
+          Leave(mailing->Edcodcli, mailing->Edend);
+          mailing->Btn_GravarC->click();
+        } else {
+          mailing->Btn_Limpar->click();
+        }
+        std::cout << "mala " << mailing->DBGrid1->RowCount() << std::endl;
       } else if (command == "quit") {
         break;
       }
@@ -101,6 +125,7 @@ int main() {
     }
   }
   window.reset();
+  mailing.reset();
   held.Close();
   tq::core::DestroyDataModule();
   return 0;

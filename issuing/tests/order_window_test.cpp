@@ -20,6 +20,7 @@
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
+#include "core/order_totals.h"
 #include "forms/field_checks.h"
 #include "forms/password_gate.h"
 #include "forms/record_edit_form.h"
@@ -520,6 +521,299 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
   }
 }
 
+// Every path of a change through the window, as the user takes it: the
+// totals the window shows before Gravar are the ones stored, and the ones a
+// reload shows, worked out by hand. The order (ALFA at 20,00 an hour, BRUNO
+// at 10,00): departure 08:00, start 08:30, end 12:30 billed from the start
+// (4 h normal), client fee 5 and insurance 2 (87,00), driver fee 3 and
+// insurance 1 (44,00). Where said, BRUNO's rate is 16,00 by the change.
+TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
+  using T = OrderWindowTest;
+  auto plain = [](T& t) {
+    t.Fill("000001", "000002", "08:30", "12:30");
+    t.order->Edhora1->setText("08:00");
+    t.SetMoney(t.order->Edtaxap, "5", t.order->Edporc);
+    t.SetMoney(t.order->Edseguro, "2", t.order->Edtaxap);
+    t.SetMoney(t.order->Edtaxam, "3", t.order->Edporcm);
+    t.SetMoney(t.order->Edsegurom, "1", t.order->Edtaxam);
+    t.order->Rbhora2->setChecked(true);
+  };
+  // The client's package of 100,00 instead of the hours (billed from the start).
+  auto clientPackage = [plain](T& t) {
+    plain(t);
+    t.order->Rbvalor->setChecked(true);
+    t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+  };
+  // The driver's package of 30,00.
+  auto driverPackage = [plain](T& t) {
+    plain(t);
+    t.order->Rbvalmot->setChecked(true);
+    t.SetMoney(t.order->Edvalmot, "30", t.order->Edsegurom);
+  };
+  // Start and end only, the client's package.
+  auto startOnlyPackage = [plain](T& t) {
+    plain(t);
+    t.order->Edhora1->setText("  :  ");
+    t.order->Rbvalor->setChecked(true);
+    t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+  };
+  // Departure and end only, no basis, no extras: nothing billed.
+  auto departureOnly = [](T& t) {
+    t.Fill("000001", "000002", "  :  ", "15:00");
+    t.order->Edhora1->setText("14:00");
+  };
+  auto money = [](tq::ui::Edit* TTramelquin0021_0::*edit, const char* text) {
+    return [edit, text](T& t) { t.SetMoney(t.order->*edit, text, t.order->Edcodmot); };
+  };
+  struct Case {
+    const char* title;
+    std::function<void(T&)> create;  // after Novo (nullptr: the seeded order 0000000002, stored without a basis)
+    bool raised;                     // BRUNO's rate 16,00 by the change
+    std::function<void(T&)> change;  // after Alterar
+    const char* clientTotal;
+    const char* driverTotal;
+  };
+  const Case cases[] = {
+      {"the requester only", plain, true, [](T& t) { t.order->Edsolicit->setText("PEDRO"); }, "87,00", "44,00"},
+      {"the departure alone, billed from the start", plain, true,
+       [](T& t) {
+         t.order->Edhora1->setText("07:00");
+         Leave(t.order->Edhora1, t.order->Edhora2);
+       },
+       "87,00", "44,00"},
+      {"the start alone: both sides billed again, the driver at his rate", plain, true,
+       [](T& t) {
+         t.order->Edhora2->setText("09:30");
+         Leave(t.order->Edhora2, t.order->Edhora3);
+       },
+       "67,00", "52,00"},
+      {"the end alone", plain, true,
+       [](T& t) {
+         t.order->Edhora3->setText("13:30");
+         Leave(t.order->Edhora3, t.order->Edvalor);
+       },
+       "107,00", "84,00"},
+      {"the basis: from the departure", plain, true, [](T& t) { t.order->Rbhora1->setChecked(true); }, "97,00",
+       "76,00"},
+      {"the client's package on", plain, true,
+       [](T& t) {
+         t.order->Rbvalor->setChecked(true);
+         t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+       },
+       "107,00", "44,00"},
+      {"the client's package off: his rate over the stored hours", clientPackage, true,
+       [](T& t) { t.order->Rbvalor->setChecked(false); }, "87,00", "44,00"},
+      {"the driver's package on", plain, true,
+       [](T& t) {
+         t.order->Rbvalmot->setChecked(true);
+         t.SetMoney(t.order->Edvalmot, "30", t.order->Edsegurom);
+       },
+       "87,00", "34,00"},
+      {"the driver's package off: his rate of today over the hours", driverPackage, true,
+       [](T& t) { t.order->Rbvalmot->setChecked(false); }, "87,00", "68,00"},
+      {"the client's fee", plain, true, money(&TTramelquin0021_0::Edtaxap, "8"), "90,00", "44,00"},
+      {"the client's insurance", plain, true, money(&TTramelquin0021_0::Edseguro, "4"), "89,00", "44,00"},
+      {"the client's percentage", plain, true, money(&TTramelquin0021_0::Edporc, "10"), "95,00", "44,00"},
+      {"the driver's fee: his stored band pay", plain, true, money(&TTramelquin0021_0::Edtaxam, "6"), "87,00",
+       "47,00"},
+      {"the driver's insurance", plain, true, money(&TTramelquin0021_0::Edsegurom, "2"), "87,00", "45,00"},
+      {"the driver's percentage", plain, true, money(&TTramelquin0021_0::Edporcm, "10"), "87,00", "48,00"},
+      {"the rate: another driver, at his rate", plain, true,
+       [](T& t) {
+         t.order->Edcodmot->setText("000001");
+         Leave(t.order->Edcodmot, t.order->Edsegurom);
+       },
+       "87,00", "52,00"},
+      {"a client package switched on with departure and end only: billed from the departure", departureOnly, false,
+       [](T& t) {
+         t.order->Rbvalor->setChecked(true);
+         t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
+       },
+       "100,00", "20,00"},
+      {"a client package switched off with start and end only and no basis: the extras alone", startOnlyPackage,
+       false, [](T& t) { t.order->Rbvalor->setChecked(false); }, "7,00", "4,00"},
+      {"an order stored before the basis was kept, its end changed: from the start its minutes show", nullptr, false,
+       [](T& t) {
+         t.order->Edhora3->setText("23:30");
+         Leave(t.order->Edhora3, t.order->Edvalor);
+       },
+       "177,50", "103,00"},
+      {"an end equal to the start: the minimum, not a whole day", plain, false,
+       [](T& t) {
+         t.order->Edhora3->setText("08:30");
+         Leave(t.order->Edhora3, t.order->Edvalor);
+       },
+       "47,00", "24,00"},
+      {"an end typed 24:30: the next day's bands", plain, false,
+       [](T& t) {
+         t.order->Edhora2->setText("23:00");
+         t.order->Edhora3->setText("24:30");
+         Leave(t.order->Edhora3, t.order->Edvalor);
+       },
+       "67,00", "34,00"},
+      {"the same job ended 00:30, the departure blank", plain, false,
+       [](T& t) {
+         t.order->Edhora1->setText("  :  ");
+         t.order->Edhora2->setText("23:00");
+         t.order->Edhora3->setText("00:30");
+         Leave(t.order->Edhora3, t.order->Edvalor);
+       },
+       "67,00", "34,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TearDown();
+    SetUp();
+    const char* n = c.create ? "0000000006" : "0000000002";
+    if (c.create) {
+      order->Btn_Novo->click();
+      c.create(*this);
+      order->Btn_Gravar->click();
+      ASSERT_EQ(TakeBoxes(), std::vector<QString>{});
+      ASSERT_EQ(OrderCount(), 6u);
+    }
+    if (c.raised) {
+      tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+      drivers.SetIndexFieldNames("COD");
+      drivers.Open();
+      ASSERT_TRUE(drivers.FindKey({"000002"}));
+      drivers.Edit();
+      drivers.FieldByName("VALOR").SetAsString("16,00");
+      drivers.Post();
+      drivers.Close();
+    }
+    ChangeOrder(n);
+    c.change(*this);
+    const QString shownClient = order->Edtotval->text(), shownDriver = order->Edtotvalm->text();
+    EXPECT_EQ(shownClient, c.clientTotal) << "shown before Gravar";
+    EXPECT_EQ(shownDriver, c.driverTotal) << "shown before Gravar";
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(order->Edtotval->text(), shownClient) << "nothing after Gravar the user did not see";
+    EXPECT_EQ(order->Edtotvalm->text(), shownDriver) << "nothing after Gravar the user did not see";
+    auto field = [n](const char* name) { return Order(n, name); };
+    EXPECT_EQ(tq::core::OrderClientTotal(field), shownClient.toStdString()) << "stored";
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), shownDriver.toStdString()) << "stored";
+    PickOrder(n);
+    EXPECT_EQ(order->Edtotval->text(), shownClient) << "reloaded";
+    EXPECT_EQ(order->Edtotvalm->text(), shownDriver) << "reloaded";
+  }
+}
+
+// An order stored before the basis was kept whose band minutes no basis
+// gives (the parameters changed since): a change of its times is billed only
+// from a basis the user checks.
+TEST_F(OrderWindowTest, AChangeOfTimesAsksForTheBasisItCannotTell) {
+  tq::testing::AddRow("tbordem", {{"COMANDA", "0000000009"}, {"DATA", "02/03/2026"}, {"CODCLI", "000001"},
+                                  {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
+                                  {"HORA2", "08:00"}, {"HORA3", "10:00"}, {"HORA4", "02:00"}, {"TOTHORN", "003:00"},
+                                  {"TOTHOR50", "000:00"}, {"TOTHOR100", "000:00"}, {"VALOR", "20,00"},
+                                  {"VALORN", "60"}, {"TOTVAL", "60,00"}, {"PACOTE1", "False"}, {"VALMOT", "0,00"},
+                                  {"TOTVALMOT", "30"}, {"PACOTE2", "False"}, {"PAGAMENTO", "FATURADO"}});
+  ChangeOrder("0000000009");
+  EXPECT_FALSE(order->Rbhora1->isChecked());
+  EXPECT_FALSE(order->Rbhora2->isChecked());
+  // A change of no time keeps its minutes.
+  SetMoney(order->Edtaxap, "1", order->Edporc);
+  EXPECT_EQ(order->Edtotval->text(), "61,00");
+  order->Edhora3->setText("11:00");
+  Leave(order->Edhora3, order->Edvalor);
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgSelectBasis)});
+  EXPECT_EQ(Order("0000000009", "HORA3"), "10:00") << "nothing stored";
+  EXPECT_EQ(order->Btn_Gravar->isEnabled(), true) << "the change goes on";
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Edtotval->text(), "61,00") << "08:00-11:00 at 20 + 1";
+  EXPECT_EQ(order->Edtotvalm->text(), "30,00");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+  EXPECT_EQ(Order("0000000009", "TOTHORN"), "003:00");
+  EXPECT_EQ(Order("0000000009", "BASEHORA"), "INICIAL");
+  EXPECT_EQ(Order("0000000009", "TOTVAL"), "61");
+}
+
+// A total the window did not show is never stored: the driver's rate
+// changed by another station after the window showed the pay: Gravar shows
+// the new totals and refuses once; the next Gravar stores what is shown.
+TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "10:00");
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Edtotval->text(), "40,00");
+  EXPECT_EQ(order->Edtotvalm->text(), "20,00");
+  {
+    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    drivers.SetIndexFieldNames("COD");
+    drivers.Open();
+    ASSERT_TRUE(drivers.FindKey({"000002"}));
+    drivers.Edit();
+    drivers.FieldByName("VALOR").SetAsString("16,00");
+    drivers.Post();
+    drivers.Close();
+  }
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgTotalsRecomputed)});
+  EXPECT_EQ(OrderCount(), 5u);
+  EXPECT_EQ(order->Edtotval->text(), "40,00");
+  EXPECT_EQ(order->Edtotvalm->text(), "32,00");
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+  EXPECT_EQ(Order("0000000006", "TOTVAL"), "40");
+  EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "32");
+}
+
+// A folder the previous version wrote (the package inside the fee totals)
+// opened by this version: every order shows the totals that version showed,
+// and a change that touches no billing input keeps them.
+TEST_F(OrderWindowTest, OrdersOfThePreviousVersionShowTheTotalsItShowed) {
+  struct Case {
+    const char* comanda;
+    void (*inputs)(OrderInputs&);
+    const char* clientTotal;
+    const char* driverTotal;
+  };
+  const Case cases[] = {
+      {"0000000011", [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "30,00", in.driverInsurance = "1,00"; },
+       "40,00", "31,00"},
+      {"0000000012",
+       [](OrderInputs& in) {
+         in.clientPackage = true, in.clientValue = "100,00", in.clientFee = "5,00";
+         in.driverPackage = true, in.driverValue = "25,00", in.driverFee = "7,00", in.driverInsurance = "9,00";
+       },
+       "105,00", "41,00"},
+      {"0000000013", [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "20,00"; }, "40,00", "20,00"},
+      {"0000000014", [](OrderInputs& in) { in.clientPercent = "10", in.driverFee = "3,00", in.driverPercent = "5"; },
+       "44,00", "24,00"},
+  };
+  for (const Case& c : cases) {
+    OrderInputs in;
+    in.clientCode = "000001";
+    in.driverCode = "000002";
+    in.clientValue = "20,00";
+    in.start = "08:00";
+    in.end = "10:00";
+    in.startChecked = true;
+    c.inputs(in);
+    tq::testing::AddBilledOrder({c.comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
+  }
+  tq::testing::StoreOrdersAsThePreviousVersion();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comanda);
+    PickOrder(c.comanda);
+    EXPECT_EQ(order->Edtotval->text(), c.clientTotal);
+    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
+    ChangeOrder(c.comanda);
+    order->Edsolicit->setText("OUTRO");
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    auto field = [&c](const char* name) { return Order(c.comanda, name); };
+    EXPECT_EQ(tq::core::OrderClientTotal(field), c.clientTotal);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
+    PickOrder(c.comanda);
+    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
+  }
+}
+
 TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals) {
   // BRUNO's band pay 40 (four normal hours at 10) and a fee of 5.
   order->Btn_Novo->click();
@@ -774,7 +1068,9 @@ TEST_F(OrderWindowTest, TimeBasisButtons) {
   EXPECT_FALSE(order->Rbvalor->isChecked());
   EXPECT_FALSE(order->Edvalor->isEnabled());
   EXPECT_FALSE(order->Rbhora2->isChecked());
-  EXPECT_EQ(order->Edtotval->text(), "20,00") << "the billing did not run";
+  // The billing did not run: without the package and without a basis (the
+  // departure blank) Gravar bills no hours, and the window shows so.
+  EXPECT_EQ(order->Edtotval->text(), "0,00");
   order->Rbhora2->setChecked(true);
   EXPECT_EQ(order->Edtotval->text(), "40,00");
   EXPECT_EQ(order->Edhora4->text(), "02:00");
@@ -784,7 +1080,7 @@ TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
   order->Btn_Novo->click();
   order->Edvalor->setText("77");
   order->Rbvalor->setChecked(true);
-  EXPECT_EQ(order->Edtotval->text(), "77") << "checking the package copies the value";
+  EXPECT_EQ(order->Edtotval->text(), "77,00") << "checking the package bills the value";
   SetMoney(order->Edseguro, "10", order->Edtaxap);
   SetMoney(order->Edtaxap, "5", order->Edporc);
   SetMoney(order->Edporc, "10", order->Edvalor);
@@ -797,8 +1093,11 @@ TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
   EXPECT_EQ(order->Edporc->text(), "0");
   EXPECT_EQ(order->Edtotval->text(), "110,00");
 
+  // Four hours at ALFA's 20,00: a base of 80.
   order->Rbvalor->setChecked(false);
-  order->Lbtotval->setText("80");
+  Fill("000001", "000002", "08:00", "12:00");
+  order->Rbhora2->setChecked(true);
+  EXPECT_EQ(order->Lbtotval->text(), "80");
   SetMoney(order->Edseguro, "0", order->Edporc);
   SetMoney(order->Edporc, "10", order->Edtaxap);
   EXPECT_EQ(order->Edtotval->text(), "88,00");
@@ -809,12 +1108,50 @@ TEST_F(OrderWindowTest, PackagesAndTotalsFollowTheMoneyEdits) {
   SetMoney(order->Edporcm, "", order->Edtaxam);
   EXPECT_EQ(order->Edporcm->text(), "0,00");
 
-  // A second comma cannot be typed.
+  // A second comma cannot be typed: it is refused with a message.
   order->Edseguro->setText("1,5");
   order->Edseguro->setFocus();
   order->Edseguro->end(false);  // entering selected the text; type after it
+  TakeBoxes();
   TypeKey(order->Edseguro, Qt::Key_Comma, ",");
   EXPECT_EQ(order->Edseguro->text(), "1,5");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMoneyRefused).arg(",")});
+}
+
+// Every money edit of the order takes an amount typed key by key as wide as
+// a money edit takes, and Gravar stores it as typed.
+TEST_F(OrderWindowTest, EveryMoneyEditStoresTheAmountTypedWhole) {
+  order->Btn_Novo->click();
+  Fill("000002", "000001", "08:00", "09:00");
+  order->Rbvalor->setChecked(true);
+  order->Rbvalmot->setChecked(true);
+  struct Typed {
+    QLineEdit* edit;
+    const char* text;
+    const char* field;
+    const char* stored;
+  };
+  const Typed typed[] = {{order->Edvalor, "1234,56", "VALOR", "1234,56"},
+                         {order->Edseguro, "123456,78", "SEGURO", "123456,78"},
+                         {order->Edtaxap, "9999999,99", "TAXAPERIM", "9999999,99"},
+                         {order->Edporc, "12,5", "PORCTAXA", "12,5"},
+                         {order->Edvalmot, "1234,56", "VALMOT", "1234,56"},
+                         {order->Edsegurom, "9999999999", "SEGUROM", "9999999999"},
+                         {order->Edtaxam, "1234567,89", "TAXAPERIMM", "1234567,89"},
+                         {order->Edporcm, "33,33", "PORCTAXAM", "33,33"}};
+  for (const Typed& t : typed) {
+    t.edit->setFocus();
+    for (QChar c : QString::fromLatin1(t.text)) TypeKey(t.edit, Qt::Key_unknown, QString(c));
+  }
+  Leave(order->Edporcm, order->Edobs);
+  TakeBoxes();
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+  const std::string n = Rows("tbordem", "COMANDA").back().at("COMANDA");
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.field);
+    EXPECT_EQ(Order(n.c_str(), t.field), t.stored);
+  }
 }
 
 TEST_F(OrderWindowTest, ObservationLineLimitLetsDeletingKeysThrough) {

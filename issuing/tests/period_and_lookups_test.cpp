@@ -133,7 +133,11 @@ TEST_F(PeriodTest, ThePasswordDeletesTheConfirmedPeriodAsItIsThen) {
       {"nothing", [](PeriodTest&) {}, QString::fromUtf8(kMsgPeriodDeleted).arg(3), {"0000000001", "0000000005"}},
       {"Limpar", [](PeriodTest& t) { t.period->Btn_Limpar->click(); }, notConfirmed, all},
       {"other dates typed", [](PeriodTest& t) { t.period->Eddata1->setText("01/01/2026"); }, notConfirmed, all},
-      {"the window activated again", [](PeriodTest& t) { t.period->FormActivate(); }, notConfirmed, all},
+      // Coming back from another window keeps the period typed; opening the
+      // window again starts it afresh.
+      {"the window activated again", [](PeriodTest& t) { t.period->FormActivate(); },
+       QString::fromUtf8(kMsgPeriodDeleted).arg(3), {"0000000001", "0000000005"}},
+      {"the window opened again", [](PeriodTest& t) { t.period->FormShow(); }, notConfirmed, all},
       {"order 3 re-dated out of it elsewhere", [&](PeriodTest&) { redate("0000000003", "10/03/2026"); },
        QString::fromUtf8(kMsgPeriodDeleted).arg(2), {"0000000001", "0000000003", "0000000005"}},
       {"order 5 re-dated into it elsewhere", [&](PeriodTest&) { redate("0000000005", "20/02/2026"); },

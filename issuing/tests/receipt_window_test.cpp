@@ -207,11 +207,15 @@ TEST_F(ReceiptWindowTest, AlterarAndExcluirOnlyOnAStoredReceiptOnView) {
   receipt->Btn_Excluir->click();
   EXPECT_EQ(Receipt("0000000001", "CLIENTE"), "<none>");
   EXPECT_EQ(receipt->Edcliente->text(), "");
-  // A typed number is padded as order numbers are.
+  // A typed number is padded as order numbers are; Alterar shows that
+  // receipt as stored.
   receipt->Edrecibo->setText("2");
   receipt->Btn_Alterar->click();
   EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
-  EXPECT_EQ(receipt->Edrecibo->text(), "2");
+  EXPECT_EQ(receipt->Edrecibo->text(), "0000000002");
+  EXPECT_EQ(receipt->Edcliente->text(), "BETA SERVICOS ME");
+  EXPECT_EQ(receipt->Edref->text(), "FRETE E SEGURO");
+  boxes->Clear();
   receipt->Btn_Gravar->click();
   EXPECT_EQ(Rows("tbrecibo", "RECIBO").size(), 2u);
   EXPECT_EQ(Receipt("0000000002", "CLIENTE"), "BETA SERVICOS ME");

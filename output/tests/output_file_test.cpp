@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -88,13 +89,11 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
                                          ": a pasta " + missing.string() +
                                          " não existe. Escolha uma pasta que exista ou crie-a.");
   }
-  // A target that is a folder fails at the rename and leaves nothing behind.
+  // A target that is a folder is refused and leaves nothing behind.
   std::filesystem::create_directory(f.root() / "pasta.txt");
-  out.OpenFile(f.root() / "pasta.txt");
-  out.Write("x");
   try {
-    out.Commit();
-    ADD_FAILURE() << "committed over a folder";
+    out.OpenFile(f.root() / "pasta.txt");
+    ADD_FAILURE() << "opened over a folder";
   } catch (const OutputError& e) {
     EXPECT_EQ(e.code(), EISDIR);
     EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + (f.root() / "pasta.txt").string() +
@@ -122,6 +121,97 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
   EXPECT_EQ(child, 0) << "3: another message; 4: no error";
   for (const auto& n : FilesIn(f.root())) EXPECT_NE(n.rfind(".tq-", 0), 0u) << "temporary file left: " << n;
   EXPECT_THROW(out.Write("y"), OutputError);
+}
+
+// A document goes only where it is meant to: in the shared folder of the
+// reports, a symbolic link another user planted is not followed, and only a
+// regular file the user may write is replaced. Each refusal names the file,
+// leaves what stands at the name as it was and no temporary file behind.
+TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFollowed) {
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  const fs::path shared = f.data().dataDir() / "Relatorios";
+  fs::create_directories(shared);
+  // Every station's user writes there; the test's own folders let them in.
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  for (fs::path p = f.data().dataDir(); p != f.root().parent_path(); p = p.parent_path())
+    ASSERT_EQ(chmod(p.c_str(), 0755), 0) << p;
+  const fs::path settings = f.data().configPath();  // the writing user's own private file
+  const std::string settingsBytes = ReadBytes(settings);
+  const fs::path table = f.data().dataDir() / "tbclientes.db";
+  WriteBytes(table, std::string("SQLite format 3") + '\0' + "linhas dos clientes");
+  const std::string tableBytes = ReadBytes(table);
+  // A link made by another user ("nobody": the tests run as root).
+  auto plantLink = [](const fs::path& to, const fs::path& link) {
+    ASSERT_EQ(tq::testing::RunWithoutRootRights([&] { return symlink(to.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0)
+        << link;
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& name)> make;   // what stands at the name
+    std::function<void(const fs::path& name)> check;  // it is as it was
+    std::string says;                                 // in the refusal, after the name
+    bool anotherUser = false;                         // made by another user
+  };
+  const std::vector<Case> cases = {
+      {"another user's link to the user's private settings",
+       [&](const fs::path& name) { plantLink(settings, name); },
+       [&](const fs::path& name) {
+         EXPECT_TRUE(fs::is_symlink(name));
+         EXPECT_EQ(ReadBytes(settings), settingsBytes);
+       },
+       ": ele é uma ligação simbólica de outro usuário, que não é seguida.", true},
+      {"another user's link to a table of the data folder",
+       [&](const fs::path& name) { plantLink("../tbclientes.db", name); },
+       [&](const fs::path& name) {
+         EXPECT_TRUE(fs::is_symlink(name));
+         EXPECT_EQ(ReadBytes(table), tableBytes);
+       },
+       ": ele é uma ligação simbólica de outro usuário, que não é seguida.", true},
+      {"a FIFO", [](const fs::path& name) { ASSERT_EQ(mkfifo(name.c_str(), 0666), 0); },
+       [](const fs::path& name) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(name))); },
+       ": o caminho não é um arquivo comum (é um FIFO) e não é substituído."},
+      {"a read-only file",
+       [](const fs::path& name) {
+         WriteBytes(name, "relatório de ontem");
+         ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+       },
+       [](const fs::path& name) { EXPECT_EQ(ReadBytes(name), "relatório de ontem"); },
+       ": o arquivo é somente leitura e não é substituído."},
+      {"a folder", [](const fs::path& name) { fs::create_directory(name); },
+       [](const fs::path& name) { EXPECT_TRUE(fs::is_directory(fs::symlink_status(name))); },
+       ": o caminho é uma pasta, não um arquivo."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.anotherUser && !tq::testing::RunningAsRoot()) continue;  // only root can act as another user
+    const fs::path name = shared / ("rel" + std::to_string(++n) + ".txt");
+    c.make(name);
+    try {
+      OutputFile out;
+      out.OpenFile(name);
+      out.Write("relatório novo");
+      out.Commit();
+      ADD_FAILURE() << "written";
+    } catch (const OutputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Não foi possível gravar o arquivo " + name.string() + c.says, 0), 0u)
+          << e.what();
+    }
+    c.check(name);
+  }
+  for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;
+
+  // Something put at the name while the document was written is not replaced either.
+  const fs::path late = shared / "tarde.txt";
+  OutputFile out;
+  out.OpenFile(late);
+  out.Write("relatório");
+  ASSERT_EQ(mkfifo(late.c_str(), 0666), 0);
+  EXPECT_THROW(out.Commit(), OutputError);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(late)));
+  for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;
 }
 
 // A path in the dialog's default folder gets its folder made when missing;

@@ -37,6 +37,13 @@ struct TableDef {
   // A scratch table (the reports' work tables, private to one running
   // program and emptied before use): its posts are not synced to the disk.
   bool scratch = false;
+  // Statements (over this table, without parameters) that give the rows
+  // written by the previous version the meaning declared now. They run once,
+  // when this version first opens a file the previous version wrote, inside
+  // the one transaction that also rewrites the file's indexes: the file is
+  // either upgraded whole or left as it was. A file this version created
+  // never runs them.
+  std::vector<std::string> upgrade;
 
   const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive
   const IndexDef* Primary() const;

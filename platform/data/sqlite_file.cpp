@@ -249,6 +249,8 @@ bool MapReads(const std::filesystem::path& folder) {
 }
 constexpr const char* kMapSize = "PRAGMA mmap_size=1073741824";  // 1 GiB of each file
 
+}  // namespace
+
 // Once per process, before SQLite starts: no allocation statistics, which
 // would take a global mutex on every allocation of every statement.
 void ConfigureSqlite() {
@@ -262,7 +264,6 @@ void ConfigureSqlite() {
   }();
   (void)done;
 }
-}  // namespace
 
 namespace {
 
@@ -468,8 +469,15 @@ void TableFile::EnsureSchema() {
   }
   if (complete && hasLocks) {
     if (StoredTextOrder() == kTextOrderVersion) return;
-    // A file in an older text order that cannot be written is read as it is.
-    if (!Writable(path_) || !Writable(path_.parent_path())) return;
+    // A file in an older text order that cannot be written is read as it is,
+    // unless its rows must be upgraded to be read as they meant.
+    if (!Writable(path_) || !Writable(path_.parent_path())) {
+      if (def_.upgrade.empty()) return;
+      throw EngineError("A tabela " + Quoted(path_) +
+                        " foi gravada pela versão anterior do programa e precisa ser atualizada, mas não "
+                        "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
+                        "tente de novo.");
+    }
   }
 
   Transaction([&] {
@@ -486,7 +494,11 @@ void TableFile::EnsureSchema() {
       for (const auto& f : def_.fields)
         if (lacks(f)) Exec("ALTER TABLE " + qname_ + " ADD COLUMN " + Quote(f.name) + " " + SqlType(f.kind));
       // Another station may have done it since the look above.
-      if (StoredTextOrder() != kTextOrderVersion) RebuildInTextOrder();
+      if (StoredTextOrder() != kTextOrderVersion) {
+        RebuildInTextOrder();
+        // Written by the previous version: its rows as they meant.
+        for (const std::string& sql : def_.upgrade) Exec(sql);
+      }
     }
     {
       Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");

@@ -14,6 +14,9 @@
 
 namespace tq::data::detail {
 
+// Configures SQLite once per process, before its first connection.
+void ConfigureSqlite();
+
 std::string Quote(const std::string& identifier);  // "name" with inner quotes doubled
 bool IsNumericKind(FieldKind k);
 // Stored form -> SQL value binding, per field kind.

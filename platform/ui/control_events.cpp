@@ -2,13 +2,18 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <vector>
@@ -87,96 +92,202 @@ bool IsControlFocusChange(Qt::FocusReason r) {
          r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
 }
 
-constexpr char kExitFilterName[] = "tqExit";
-
-class FocusFilter : public QObject {
+class EnterFilter : public QObject {
  public:
-  FocusFilter(QWidget* target, QEvent::Type type, std::function<void()> handler)
-      : QObject(target), type_(type), handler_(std::move(handler)), entered_(target->hasFocus()) {
-    if (type_ == QEvent::FocusOut) setObjectName(QLatin1String(kExitFilterName));
+  EnterFilter(QWidget* target, std::function<void()> handler) : QObject(target), handler_(std::move(handler)) {
     target->installEventFilter(this);
   }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* control = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-      case QEvent::FocusIn:
-        entered_ = true;
-        typed_ = committed_ = false;
-        break;
-      case QEvent::KeyPress:
-      case QEvent::InputMethod:
-      case QEvent::Drop:
-      case QEvent::MouseButtonPress:
-      case QEvent::ContextMenu:
-        // Typed (or pasted) into since it was entered or its exit last ran.
-        typed_ = true;
-        committed_ = false;
-        break;
-      default:
-        break;
-    }
-    if (event->type() != type_) return false;
-    if (type_ == QEvent::FocusOut) {
-      // A control that never had the focus is not left: an exit handler
-      // that puts the focus back on its own control takes it from the next
-      // control before that one was entered.
-      const bool entered = entered_;
-      entered_ = false;
-      if (!entered) return false;
-      // Disabling the focused control moves the focus on: the user did not leave it.
-      if (!control->isEnabled()) return false;
-    }
-    if (!IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
-      if (type_ == QEvent::FocusOut) entered_ = true;  // still the control's focus (another window, a menu)
-      return false;
-    }
-    if (type_ == QEvent::FocusOut && committed_) {
-      // Its exit already ran before an action, and nothing was typed since.
-      committed_ = false;
-      return false;
-    }
-    return !Run(control);
-  }
-
-  // The exit handler, run before an action while the control keeps the
-  // focus, when something was typed into the control since it was entered
-  // or last checked. False when it threw (the error shown, the focus on the
-  // control).
-  bool Commit(QWidget* control) {
-    if (!typed_) return true;
-    return Run(control);
-  }
-  // The check passed: leaving the control does not run it again unless
-  // something is typed into it meanwhile.
-  void MarkCommitted() {
-    if (!typed_) return;
-    typed_ = false;
-    committed_ = true;
-  }
-
- private:
-  // Runs the handler; false when it threw: the focus stays on the control in
-  // error, so the next keys do not land in the next one, then the default
-  // error display.
-  bool Run(QWidget* control) {
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn) return false;
+    if (!IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) return false;
     auto h = handler_;
     try {
       h();
     } catch (...) {
-      if (type_ == QEvent::FocusOut && control->isEnabled() && control->isVisible())
-        control->setFocus(Qt::OtherFocusReason);
+      ShowCurrentException();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
+
+constexpr char kCheckName[] = "tqExit";
+
+// The value a control shows, as its check sees it.
+QString ValueOf(const QWidget* c) {
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->text();
+  if (auto* b = qobject_cast<const QComboBox*>(c)) return b->currentText();
+  if (auto* s = qobject_cast<const QAbstractSpinBox*>(c)) return s->text();
+  if (auto* p = qobject_cast<const QPlainTextEdit*>(c)) return p->toPlainText();
+  if (auto* t = qobject_cast<const QTextEdit*>(c)) return t->toPlainText();
+  return {};
+}
+
+// An exit handler is running after a click into another control: a focus
+// move it asks for (FocusAfterExit) gives way to the click.
+bool g_inExitAfterClick = false;
+// Exit handlers running (nested when one shows a box).
+int g_exitsRunning = 0;
+
+// The check of one control: its exit handlers, the value it last accepted and
+// whether the user touched the control since.
+class InputCheckState : public QObject {
+ public:
+  explicit InputCheckState(QWidget* control) : QObject(control), control_(control), entered_(control->hasFocus()) {
+    setObjectName(QLatin1String(kCheckName));
+    control->installEventFilter(this);
+    // The inner line edit of a combo box or a date takes drops and pastes itself.
+    if (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control))
+      for (QLineEdit* inner : control->findChildren<QLineEdit*>()) inner->installEventFilter(this);
+    accepted_ = ValueOf(control);
+    auto follow = [this] {
+      if (!touched_) accepted_ = ValueOf(control_);
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(control)) connect(e, &QLineEdit::textChanged, this, follow);
+    if (auto* b = qobject_cast<QComboBox*>(control)) {
+      connect(b, &QComboBox::currentTextChanged, this, follow);
+      connect(b, &QComboBox::editTextChanged, this, follow);
+    }
+    if (auto* d = qobject_cast<QDateTimeEdit*>(control)) connect(d, &QDateTimeEdit::dateTimeChanged, this, follow);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(control)) connect(p, &QPlainTextEdit::textChanged, this, follow);
+    if (auto* t = qobject_cast<QTextEdit*>(control)) connect(t, &QTextEdit::textChanged, this, follow);
+  }
+
+  void Add(std::function<void()> handler) { handlers_.push_back(std::move(handler)); }
+  QWidget* control() const { return control_; }
+
+  bool Unchecked() const { return touched_ && ValueOf(control_) != accepted_; }
+  void Accept() {
+    accepted_ = ValueOf(control_);
+    touched_ = false;
+  }
+
+  // Runs the handlers (the last installed first, as Qt runs filters). False
+  // when one threw: the focus is back on the control in error, so the next
+  // keys do not land in the next one, then the default error display. When
+  // none threw nor showed a message, the value is accepted.
+  bool Run() {
+    const std::size_t boxes = BoxesShown();
+    QPointer<QWidget> control = control_;
+    auto handlers = handlers_;
+    ++g_exitsRunning;
+    struct Done {
+      ~Done() { --g_exitsRunning; }
+    } done;
+    try {
+      for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();
+    } catch (...) {
+      if (control && control->isEnabled() && control->isVisible()) control->setFocus(Qt::OtherFocusReason);
       ShowCurrentException();
       return false;
     }
+    if (control && BoxesShown() == boxes) Accept();
     return true;
   }
 
-  QEvent::Type type_;
-  std::function<void()> handler_;
+  // Checked before an action while the control keeps the focus: leaving it
+  // does not run the check again unless its value changes meanwhile.
+  void MarkCommitted() { committed_ = true; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        // Moving on, or a modifier alone, changes nothing.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Shift && key != Qt::Key_Control &&
+            key != Qt::Key_Alt && key != Qt::Key_Meta)
+          Touch();
+        break;
+      }
+      case QEvent::InputMethod:
+      case QEvent::Drop:
+      case QEvent::ContextMenu:
+      case QEvent::Wheel:
+        Touch();
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        // A middle click pastes into an edit; a click opens a list or a calendar.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton || !qobject_cast<QLineEdit*>(control_))
+          Touch();
+        break;
+      default:
+        break;
+    }
+    if (watched != control_) return false;
+    if (event->type() == QEvent::FocusIn) {
+      // The focus an exit handler's box hands back when it closes lands on
+      // the control the user was moving to: it was not entered (the handler
+      // may yet take the focus back).
+      if (g_exitsRunning == 0 || IsControlFocusChange(static_cast<QFocusEvent*>(event)->reason())) entered_ = true;
+      committed_ = false;
+      return false;
+    }
+    if (event->type() != QEvent::FocusOut) return false;
+    // A control that never had the focus is not left: an exit handler that
+    // puts the focus back on its own control takes it from the next control
+    // before that one was entered.
+    const bool entered = entered_;
+    entered_ = false;
+    if (!entered) return false;
+    // Disabling the focused control moves the focus on: the user did not leave it.
+    if (!control_->isEnabled()) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (!IsControlFocusChange(reason)) {
+      entered_ = true;  // still the control's focus (another window, a menu)
+      return false;
+    }
+    if (committed_ && !Unchecked()) {
+      // Its check already ran before an action, and nothing changed since.
+      committed_ = false;
+      return false;
+    }
+    committed_ = false;
+    // A click into another control wins over the handler's own focus move.
+    const bool previousAfterClick = g_inExitAfterClick;
+    g_inExitAfterClick = reason == Qt::MouseFocusReason;
+    const bool ok = Run();
+    g_inExitAfterClick = previousAfterClick;
+    return !ok;
+  }
+
+ private:
+  void Touch() {
+    touched_ = true;
+    committed_ = false;
+  }
+
+  QWidget* control_;
+  std::vector<std::function<void()>> handlers_;
+  QString accepted_;
+  bool touched_ = false;
   bool entered_;
-  bool typed_ = false;
   bool committed_ = false;
 };
+
+InputCheckState* CheckOf(const QWidget* control) {
+  return control ? control->findChild<InputCheckState*>(QLatin1String(kCheckName), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+// The checks of a window's controls, in tab order.
+std::vector<InputCheckState*> ChecksInTabOrder(QWidget* window) {
+  std::vector<InputCheckState*> list;
+  QWidget* w = window;
+  do {
+    if (w->window() == window)
+      if (InputCheckState* c = CheckOf(w)) list.push_back(c);
+    w = w->nextInFocusChain();
+  } while (w && w != window);
+  return list;
+}
+
+constexpr char kLoadsProperty[] = "tqRecordLoads";
+
+qulonglong Loads(const QWidget* window) { return window->property(kLoadsProperty).toULongLong(); }
 
 }  // namespace
 
@@ -233,48 +344,66 @@ bool IsEditCommandKey(char16_t key) {
   }
 }
 
-void MoneyKeyFilter(char16_t& key) {
-  if (!MoneyKeyAllowed(key)) key = 0;
-}
 
-void InstallMoneyKeyFilter(QWidget* control) { OnKeyPress(control, MoneyKeyFilter); }
-
-void OnEnter(QWidget* control, std::function<void()> handler) {
-  new FocusFilter(control, QEvent::FocusIn, std::move(handler));
-}
+void OnEnter(QWidget* control, std::function<void()> handler) { new EnterFilter(control, std::move(handler)); }
 
 void OnExit(QWidget* control, std::function<void()> handler) {
-  new FocusFilter(control, QEvent::FocusOut, std::move(handler));
+  InputCheckState* c = CheckOf(control);
+  if (!c) c = new InputCheckState(control);
+  c->Add(std::move(handler));
 }
 
-bool CommitFocusedInput(QWidget* window) {
-  if (!window) return true;
-  QPointer<QWidget> control = window->window()->focusWidget();
-  if (!control || !control->isEnabled() || !control->isVisible()) return true;
-  // Qt runs the filters installed last first: so does a real exit.
-  QList<FocusFilter*> exits =
-      control->findChildren<FocusFilter*>(QLatin1String(kExitFilterName), Qt::FindDirectChildrenOnly);
-  if (exits.isEmpty()) return true;
-  const std::size_t boxes = BoxesShown();
-  for (auto it = exits.crbegin(); it != exits.crend(); ++it) {
-    if (!control) return false;
-    if (!(*it)->Commit(control)) return false;
+bool IsUnchecked(const QWidget* control) {
+  const InputCheckState* c = CheckOf(control);
+  return c && c->Unchecked();
+}
+
+void AcceptInput(QWidget* control) {
+  if (InputCheckState* c = CheckOf(control)) c->Accept();
+}
+
+void AcceptInputs(QWidget* window) {
+  for (InputCheckState* c : window->findChildren<InputCheckState*>(QLatin1String(kCheckName))) c->Accept();
+}
+
+void RecordLoaded(QWidget* window) {
+  QWidget* w = window->window();
+  w->setProperty(kLoadsProperty, Loads(w) + 1);
+}
+
+bool CommitInputs(QWidget* anyOf) {
+  if (!anyOf) return true;
+  QPointer<QWidget> window = anyOf->window();
+  const QPointer<QWidget> focus = window->focusWidget();
+  const qulonglong loads = Loads(window);
+  for (QPointer<InputCheckState> c : ChecksInTabOrder(window)) {
+    if (!c || !c->Unchecked()) continue;
+    QWidget* control = c->control();
+    if (!control->isEnabled() || !control->isVisible()) continue;
+    const std::size_t boxes = BoxesShown();
+    if (!c->Run()) return false;
+    // A check that refused told the user why (and put the focus back).
+    if (!window || !c || BoxesShown() != boxes) return false;
+    if (Loads(window) != loads) return false;
+    if (window->focusWidget() != focus) return false;
+    if (control == focus) c->MarkCommitted();
   }
-  // A check that refused told the user why (and put the focus back).
-  if (BoxesShown() != boxes || !control) return false;
-  for (FocusFilter* f : exits) f->MarkCommitted();
   return true;
 }
 
-bool HasExitHandler(const QWidget* control) {
-  return control->findChild<QObject*>(QLatin1String(kExitFilterName), Qt::FindDirectChildrenOnly) != nullptr;
+void FocusAfterExit(QWidget* target) {
+  if (!target) return;
+  if (g_inExitAfterClick) return;  // the click wins
+  target->setFocus();
 }
+
+bool HasExitHandler(const QWidget* control) { return CheckOf(control) != nullptr; }
 
 void OnClick(QAbstractButton* button, std::function<void()> handler) {
   button->setProperty(kCommitsInputProperty, true);
   QPointer<QAbstractButton> b = button;
   QObject::connect(button, &QAbstractButton::clicked, button, Guarded([b, handler = std::move(handler)] {
-                     if (!b || !CommitFocusedInput(b->window())) return;
+                     if (!b || !CommitInputs(b->window())) return;
                      handler();
                    }));
 }

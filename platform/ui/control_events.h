@@ -1,5 +1,5 @@
 // Event semantics of the original's controls: key press handlers, Enter moves
-// to the next control, the money key filter, enter/exit handlers, check box
+// to the next control, enter/exit handlers, check box
 // and radio button clicks.
 //
 // An exception thrown by any of these handlers goes to the default error
@@ -39,14 +39,12 @@ void EnterAsTab(QWidget* control, char16_t& key);
 // Installs EnterAsTab as a key press handler of `control`.
 void InstallEnterAsTab(QWidget* control);
 
-// The money key filter: only digits, Backspace, "," and the standard edit
+// The money keys: only digits, Backspace, "," and the standard edit
 // commands pass.
 bool MoneyKeyAllowed(char16_t key);
 // The standard edit commands: Ctrl+A (select all), Ctrl+C, Ctrl+V, Ctrl+X,
 // Ctrl+Z (undo) and Ctrl+Y (redo).
 bool IsEditCommandKey(char16_t key);
-void MoneyKeyFilter(char16_t& key);  // sets key to 0 when not allowed
-void InstallMoneyKeyFilter(QWidget* control);
 
 // Enter/exit handlers: run when the focus moves into / out of the control
 // from / to another control of the same window (by Tab, mouse, code), not
@@ -57,19 +55,46 @@ void InstallMoneyKeyFilter(QWidget* control);
 void OnEnter(QWidget* control, std::function<void()> handler);
 void OnExit(QWidget* control, std::function<void()> handler);
 
-// Commits what the user typed before an action acts on it: when something
-// was typed into `window`'s focused control since it was entered (or last
-// checked), its exit handlers run as if the focus left it (a toolbar button
-// takes no focus, so leaving never happened). False when a handler refused:
-// it threw or showed a message (and put the focus back); the action must not
-// run then. The control keeps the focus; leaving it later runs its exit again
-// only when something was typed into it meanwhile.
-bool CommitFocusedInput(QWidget* window);
+// The exit handlers of a control are its check. The control holds the value
+// its check last accepted, or that the program put there: a change by code
+// while the user has not touched the control since that value is the
+// program's (a load, Novo, Limpar, a fill by another control's check). The
+// user touches a control by any route of input: a key, an input method, a
+// drop, a paste from its context menu, the mouse wheel, a middle click, a
+// click into a list or a date. A check passes when its handlers neither
+// throw nor show a message; then the value it leaves is accepted. Focus
+// events never decide whether a check runs.
+//
+// A control is unchecked when the user touched it and its value is not its
+// accepted one.
+bool IsUnchecked(const QWidget* control);
+// The program put the control's current value there (a load, a carry, a
+// clearing): it is accepted as it stands.
+void AcceptInput(QWidget* control);
+// The same for every control with a check of `window`.
+void AcceptInputs(QWidget* window);
+// A stored record was brought into `window`: an action whose checks loaded
+// one does not run (CommitInputs).
+void RecordLoaded(QWidget* window);
 
-// Connects a button's click: the focused input of the button's window is
-// committed first (CommitFocusedInput) and `handler` runs only when that
-// passed; an error goes to the default error display. Buttons that throw the
-// typed input away (Cancelar, Limpar, Retornar) connect without it.
+// Commits what the user typed before an action acts on it: the check of
+// every unchecked control of `window` runs, in tab order (a toolbar button
+// takes no focus, so leaving never happened). False when the action must not
+// run: a check refused (it threw or showed a message), loaded another stored
+// record into the window, or sent the focus to another control for the user
+// to fill; the user sees the result first and acts again.
+bool CommitInputs(QWidget* window);
+
+// An exit handler's move of the focus to `target` once its value passed:
+// after a Tab or Enter it happens; after a click into another control the
+// click wins and the focus stays where the user put it. Outside an exit
+// handler it is a plain setFocus.
+void FocusAfterExit(QWidget* target);
+
+// Connects a button's click: the typed input of the button's window is
+// committed first (CommitInputs) and `handler` runs only when that passed;
+// an error goes to the default error display. Buttons that throw the typed
+// input away (Cancelar, Limpar, Retornar) connect without it.
 void OnClick(QAbstractButton* button, std::function<void()> handler);
 // Set (true) on the buttons OnClick connects.
 inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";

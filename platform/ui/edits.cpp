@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,12 +10,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
-#include <limits>
+#include <optional>
 #include <utility>
 
 namespace tq::ui {
@@ -37,45 +42,61 @@ Entry EntryBy(const QFocusEvent* event) {
   }
 }
 
-// Character case and maximum length of one line edit. As a validator it
-// sees what the user types; textChanged catches text set by code.
+// Character case, maximum length and text rule of one line edit. As a
+// validator it sees every change of the text; textChanged catches text set
+// by code.
 class EditRules : public QValidator {
  public:
-  explicit EditRules(QLineEdit* edit) : QValidator(edit), edit_(edit) {
+  explicit EditRules(QLineEdit* edit) : QValidator(edit), edit_(edit), accepted_(edit->text()) {
     setObjectName(QStringLiteral("tqEditRules"));
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { OnChanged(text); });
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+      OnChanged(text);
+      accepted_ = edit_->text();
+    });
     edit->installEventFilter(this);
   }
 
+  // Only a change the user makes is judged (between BeginUser and EndUser),
+  // never a text set by code nor the text as it stands.
   State validate(QString& input, int& /*pos*/) const override {
     input = Cased(input);
-    return rule_ && !rule_(input) ? Invalid : Acceptable;
+    if (!rule_ || userDepth_ == 0 || input == accepted_) return Acceptable;
+    const QString inserted = Inserted(accepted_, input);
+    if (inserted.isEmpty()) return Acceptable;  // a deletion
+    Refusal why;
+    if (!rule_(input))
+      why = Refusal::BreaksRule;
+    else if (maxLength_ > 0 && input.size() > maxLength_ && input.size() > accepted_.size())
+      why = Refusal::TooLong;
+    else
+      return Acceptable;
+    pending_ = Pending{inserted, why, input};
+    return Invalid;
   }
 
-  // The length limit and the text rule apply to what the user types or pastes.
+  // The user's change runs between these two; EndUser tells a refused one
+  // (the edit took it back) to the refusal handler.
+  void BeginUser() { ++userDepth_; }
+  void EndUser() {
+    if (userDepth_ > 0) --userDepth_;
+    if (userDepth_ > 0 || !pending_) return;
+    const Pending refusal = *pending_;
+    pending_.reset();
+    if (edit_->text() == refusal.text) return;  // not taken back: nothing was refused
+    auto refused = refused_;
+    if (refused) refused(refusal.inserted, refusal.why);
+  }
+  bool HasRule() const { return static_cast<bool>(rule_); }
+
+  // The length limit applies to what the user types or pastes; an edit with
+  // a text rule leaves it to the validator, which refuses whole.
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || (maxLength_ <= 0 && !rule_)) return false;
+    if (event->type() != QEvent::KeyPress || maxLength_ <= 0 || rule_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const int room = maxLength_ <= 0 ? std::numeric_limits<int>::max()
-                                     : maxLength_ - (static_cast<int>(edit_->text().size()) -
-                                                     static_cast<int>(edit_->selectedText().size()));
+    const int room = maxLength_ - (static_cast<int>(edit_->text().size()) -
+                                   static_cast<int>(edit_->selectedText().size()));
     if (key == QKeySequence::Paste) {
-      if (edit_->isReadOnly()) return true;
-      const QString pasted = QApplication::clipboard()->text();
-      if (rule_) {
-        // Refused whole: a cut or changed paste would be another value.
-        const int from = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-        QString whole = edit_->text();
-        whole.replace(from, static_cast<int>(edit_->selectedText().size()), Cased(pasted));
-        if (room < static_cast<int>(pasted.size()) || !rule_(whole)) {
-          QApplication::beep();
-          if (refused_) refused_(pasted);
-        } else {
-          edit_->insert(pasted);
-        }
-        return true;
-      }
-      if (room > 0) edit_->insert(pasted.left(room));
+      if (room > 0 && !edit_->isReadOnly()) edit_->insert(QApplication::clipboard()->text().left(room));
       return true;
     }
     const QString text = key->text();
@@ -101,12 +122,29 @@ class EditRules : public QValidator {
   CharCase charCase() const { return charCase_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
   int maxLength() const { return maxLength_; }
-  void SetRule(std::function<bool(const QString&)> rule, std::function<void(const QString&)> refused) {
+  void SetRule(std::function<bool(const QString&)> rule, std::function<void(const QString&, Refusal)> refused) {
     rule_ = std::move(rule);
     refused_ = std::move(refused);
   }
 
  private:
+  struct Pending {
+    QString inserted;  // what the change would have put in
+    Refusal why;
+    QString text;      // the text it would have made
+  };
+
+  // The characters `after` has in place of those of `before` (the part
+  // between their common beginning and their common end).
+  static QString Inserted(const QString& before, const QString& after) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+    return after.mid(head, after.size() - head - tail);
+  }
+
   void OnChanged(const QString& text) {
     QString cased = Cased(text);
     if (cased != text && !fixing_) {
@@ -123,7 +161,10 @@ class EditRules : public QValidator {
   int maxLength_ = 0;
   bool fixing_ = false;
   std::function<bool(const QString&)> rule_;
-  std::function<void(const QString&)> refused_;
+  std::function<void(const QString&, Refusal)> refused_;
+  QString accepted_;  // the text before the change being judged
+  int userDepth_ = 0;
+  mutable std::optional<Pending> pending_;
 };
 
 EditRules* RulesOf(const QLineEdit* edit) {
@@ -149,9 +190,18 @@ CharCase GetCharCase(const QLineEdit* edit) {
 
 void SetMaxLength(QLineEdit* edit, int maxLength) { EnsureRules(edit)->SetMaxLength(maxLength); }
 
-void SetTextRule(QLineEdit* edit, std::function<bool(const QString&)> rule,
-                 std::function<void(const QString&)> refused) {
+void SetTextRule(Edit* edit, std::function<bool(const QString&)> rule,
+                 std::function<void(const QString&, Refusal)> refused) {
   EnsureRules(edit)->SetRule(std::move(rule), std::move(refused));
+}
+
+bool IsMoneyInput(const QString& text) {
+  static const QRegularExpression money(QStringLiteral("^[0-9]*(,[0-9]{0,2})?$"));
+  return money.match(text).hasMatch();
+}
+
+void SetMoneyRule(Edit* edit, std::function<void(const QString&, Refusal)> refused) {
+  SetTextRule(edit, &IsMoneyInput, std::move(refused));
 }
 
 int GetMaxLength(const QLineEdit* edit) {
@@ -203,6 +253,67 @@ void SetMaxLength(QPlainTextEdit* memo, int maxLength) {
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {}
 
 Edit::Edit(const QString& name, QWidget* parent) : QLineEdit(parent) { setObjectName(name); }
+
+namespace {
+
+// An event by which the user may put text into an edit.
+bool PutsTextIn(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Paste)) return true;
+      const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+      return !command && !key->text().isEmpty() && key->text()[0].isPrint();
+    }
+    case QEvent::MouseButtonRelease:
+      return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Runs `change` as a change made by the user of `edit` (judged by its rule).
+template <class Change>
+void AsUserChange(QLineEdit* edit, Change change) {
+  EditRules* rules = RulesOf(edit);
+  if (!rules || !rules->HasRule()) {
+    change();
+    return;
+  }
+  QPointer<EditRules> guard(rules);
+  rules->BeginUser();
+  change();
+  if (guard) guard->EndUser();
+}
+
+}  // namespace
+
+bool Edit::event(QEvent* event) {
+  if (!PutsTextIn(event)) return QLineEdit::event(event);
+  bool handled = false;
+  AsUserChange(this, [&] { handled = QLineEdit::event(event); });
+  return handled;
+}
+
+// The standard menu, its paste a change made by the user.
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+  QPointer<QMenu> menu = createStandardContextMenu();
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // The paste item, by its name where Qt gives one, else by its caption.
+  const QString pasteCaption = QLineEdit::tr("&Paste");
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != QLatin1String("edit-paste") &&
+        action->text().section(QLatin1Char('\t'), 0, 0) != pasteCaption)
+      continue;
+    QObject::disconnect(action, nullptr, this, nullptr);
+    connect(action, &QAction::triggered, this, [this] { AsUserChange(this, [this] { paste(); }); });
+  }
+  menu->popup(event->globalPos());
+}
 
 // ---------------------------------------------------------------- MaskEdit
 

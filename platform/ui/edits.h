@@ -27,13 +27,31 @@ CharCase GetCharCase(const QLineEdit* edit);
 void SetMaxLength(QLineEdit* edit, int maxLength);
 int GetMaxLength(const QLineEdit* edit);
 
-// A rule on the whole text the user may give an edit (typing, pasting,
-// dropping; text set by code is not checked): a change that breaks it does
-// not happen. A paste that breaks it, or that does not fit the edit's
-// maximum length, is refused whole (never cut) and `refused` is told the
-// pasted text, to say why.
-void SetTextRule(QLineEdit* edit, std::function<bool(const QString& text)> rule,
-                 std::function<void(const QString& pasted)> refused);
+class Edit;
+
+// Why a change the user made to an edit was refused: the text would break
+// the edit's rule, or would be longer than the edit's maximum length.
+enum class Refusal { BreaksRule, TooLong };
+
+// A rule on the whole text the user may give an edit, held by the edit's
+// validator: whatever way the change comes (a key, Ctrl+V or Shift+Insert,
+// the context menu's paste, a drop, a middle-click paste, an input method),
+// a change whose text breaks `rule`, or that makes the text longer than the
+// edit's maximum length, does not happen at all (nothing of it is kept, never
+// a part of it), and once the user's action is over `refused` is told what
+// was refused (the characters the change would have put in) and why.
+// Deleting is never refused. Text set by code is not checked: it may be
+// longer than the maximum (an amount read back), and the user may then
+// shorten it or keep its length, not lengthen it.
+void SetTextRule(Edit* edit, std::function<bool(const QString& text)> rule,
+                 std::function<void(const QString& refused, Refusal why)> refused);
+
+// The text of a money edit while typed: digits, at most one comma and at
+// most two digits after it; no sign, no thousands mark, nothing else ("",
+// "12", "12,", "1234,56" and "," pass; "-5", "1,2,3", "1,234", "1.234" not).
+bool IsMoneyInput(const QString& text);
+// The money rule (IsMoneyInput) as the edit's text rule.
+void SetMoneyRule(Edit* edit, std::function<void(const QString& refused, Refusal why)> refused);
 
 // Maximum length of a memo (QPlainTextEdit), as for line edits: the user
 // cannot type (or paste) beyond `maxLength` characters; text set by code is
@@ -52,6 +70,12 @@ class Edit : public QLineEdit {
   CharCase charCase() const { return GetCharCase(this); }
   void SetMaxLength(int maxLength) { tq::ui::SetMaxLength(this, maxLength); }
   int maxLengthLimit() const { return GetMaxLength(this); }
+
+ protected:
+  // The user's own changes (see SetTextRule): keys, input method, drops and
+  // the middle-click paste pass through here, the context menu's paste too.
+  bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // A masked edit taking the original's mask strings, "mask;save literals;blank

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cstdio>
 #include <stdexcept>
@@ -86,6 +88,37 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
 
 }  // namespace
 
+namespace {
+
+// A real modal box, closed by a timer with `answer` once it is the active modal window.
+void ShowAndClose(const BoxRequest& request, Answer answer) {
+  // The window under the box gets the activation back when the box closes,
+  // as a window manager gives it.
+  const QPointer<QWidget> under = QApplication::activeWindow();
+  auto box = MakeMessageBox(request, under);
+  QMessageBox* b = box.get();
+  QTimer closer;
+  closer.setInterval(10);
+  QObject::connect(&closer, &QTimer::timeout, b, [b, answer] {
+    if (QApplication::activeModalWidget() != b || !b->isActiveWindow()) return;
+    for (QAbstractButton* button : b->buttons())
+      if (FromStandard(b->standardButton(button)) == answer) {
+        button->click();
+        return;
+      }
+    b->reject();
+  });
+  closer.start();
+  b->exec();
+  box.reset();
+  if (under && under->isVisible()) {
+    under->activateWindow();
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+
 MessageBoxRecorder::MessageBoxRecorder() : previous_(g_recorder) { g_recorder = this; }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
@@ -127,6 +160,7 @@ Answer MessageBoxRecorder::Record(const BoxRequest& request) {
     script_.erase(script_.begin());
   }
   boxes_.push_back(RecordedBox{request, answer});
+  if (real_) ShowAndClose(request, answer);
   if (onBox_) {
     RecordedBox copy = boxes_.back();  // the callback may show boxes too
     onBox_(copy);

@@ -112,6 +112,12 @@ class MessageBoxRecorder {
   // when the handler returns, it is closed with ModalResult Cancel.
   void OnModalForm(std::function<void(QWidget& form)> handler);
 
+  // Each box is also shown for real, as a modal box over the active window,
+  // and closed by a timer with its answer once it is the active modal
+  // window: the window under it loses and gets back the activation and its
+  // focus, as with a user.
+  void ShowForReal(bool real = true) { real_ = real; }
+
   const std::vector<RecordedBox>& boxes() const { return boxes_; }
   std::size_t count() const { return boxes_.size(); }
   bool empty() const { return boxes_.empty(); }
@@ -131,6 +137,7 @@ class MessageBoxRecorder {
   std::function<void(const RecordedBox&)> onBox_;
   std::function<void(QWidget&)> onModal_;
   MessageBoxRecorder* previous_ = nullptr;
+  bool real_ = false;
 };
 
 }  // namespace tq::ui

@@ -85,7 +85,7 @@ TEST_F(ClientWindowTest, NumberCheckRefusesWrongCheckDigits) {
   EXPECT_EQ(client->Ed_Cnpj->text(), "123");
 }
 
-TEST_F(ClientWindowTest, RegisteredNumberLoadsThatClientAndGravarChangesIt) {
+TEST_F(ClientWindowTest, RegisteredNumberShowsThatClientForViewingAndAlterarChangesIt) {
   AddRow("tbclientes", {{"CODCLI", "000007"}, {"RAZAOSOCIAL", "ALFA"}, {"CNPJ", "11.222.333/0001-81"},
                         {"EMAIL", "alfa@exemplo.com.br"}, {"VALOR", "30"}, {"UF1", "RJ"}});
   client->Btn_Novo->click();
@@ -103,14 +103,59 @@ TEST_F(ClientWindowTest, RegisteredNumberLoadsThatClientAndGravarChangesIt) {
   EXPECT_EQ(client->Ed_Valor->text(), "30,00");
   EXPECT_TRUE(client->Cb_Est1->isEditable());
   EXPECT_EQ(client->Cb_Est1->currentText(), "RJ");
-  EXPECT_TRUE(client->Btn_Gravar->isEnabled()) << "still editing";
+  // Shown for viewing: not locked, nothing to store until Alterar.
+  EXPECT_FALSE(client->Btn_Gravar->isEnabled());
+  EXPECT_TRUE(client->Btn_Alterar->isEnabled());
+  EXPECT_FALSE(client->Ed_Razsoc->isEnabled());
+  EXPECT_FALSE(client->HoldsRecordLock());
+  EXPECT_EQ(client->mode(), RecordEditForm::Mode::None);
 
+  client->Btn_Alterar->click();
+  EXPECT_TRUE(client->HoldsLockOn("000007"));
+  EXPECT_EQ(boxes->count(), 1u) << "unchanged since it was shown";
   client->Ed_Nomefan->setText("FANTASIA");
   client->Btn_Gravar->click();
   auto rows = Rows("tbclientes", "CODCLI");
   ASSERT_EQ(rows.size(), 1u) << "changed, not added";
   EXPECT_EQ(rows[0]["NOMEFAN"], "FANTASIA");
   EXPECT_EQ(rows[0]["CNPJ"], "11.222.333/0001-81");
+}
+
+TEST_F(ClientWindowTest, AfterAlterarTheOwnNumberKeepsTheChangeAndAnotherClientsShowsThatOneForViewing) {
+  AddRow("tbclientes", {{"CODCLI", "000007"}, {"RAZAOSOCIAL", "ALFA"}, {"CNPJ", "11.222.333/0001-81"}});
+  AddRow("tbclientes", {{"CODCLI", "000008"}, {"RAZAOSOCIAL", "BETA"}, {"CNPJ", "11.444.777/0001-61"}});
+  auto takeAlfa = [&] {
+    client->Btn_Novo->click();
+    client->Rb_Cnpj->setChecked(true);
+    client->Ed_Cnpj->setText("11222333000181");
+    client->Ed_CnpjExit();
+    client->Btn_Alterar->click();
+    ASSERT_TRUE(client->HoldsLockOn("000007"));
+    boxes->Clear();
+  };
+  // Its own number: the client stays locked and in change, as stored.
+  takeAlfa();
+  client->Ed_Razsoc->setText("DIGITADO");
+  client->Ed_CnpjExit();
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().text(), "Número do CNPJ ou CPF já cadastrado.");
+  EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA");
+  EXPECT_TRUE(client->HoldsLockOn("000007"));
+  EXPECT_TRUE(client->Btn_Gravar->isEnabled());
+  client->Btn_Cancel->click();
+
+  // Another client's number: that client for viewing; the lock of the one
+  // being changed is let go and nothing typed is stored.
+  takeAlfa();
+  client->Ed_Razsoc->setText("DIGITADO");
+  client->Ed_Cnpj->setText("11444777000161");
+  client->Ed_CnpjExit();
+  EXPECT_EQ(client->Ed_Codcli->text(), "000008");
+  EXPECT_EQ(client->Ed_Razsoc->text(), "BETA");
+  EXPECT_FALSE(client->HoldsRecordLock());
+  EXPECT_FALSE(client->Btn_Gravar->isEnabled());
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000007", "RAZAOSOCIAL"), "ALFA");
+  EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000008", "RAZAOSOCIAL"), "BETA");
 }
 
 TEST_F(ClientWindowTest, EnterInTheContactCopiesBlockOneOverBlockTwo) {
@@ -246,8 +291,8 @@ TEST_F(DriverWindowTest, CancelarAndGravarRunNoExitCheckOnTheInputsTheyDisable) 
   EXPECT_EQ(driver->Ed_DtNasc->text(), kBlankDate);
   EXPECT_EQ(driver->Ed_Salario->text(), "0,00");
 
-  // A date the check reports but the user left in place is stored as typed,
-  // without a message after the save.
+  // A date the check refuses, however it got into the edit, is never stored:
+  // Gravar checks it as leaving the edit would and keeps the window editing.
   driver->Btn_Novo->click();
   driver->Ed_Nome->setText("ANA");
   driver->Ed_DtNasc->setText("10/10/1899");
@@ -255,9 +300,11 @@ TEST_F(DriverWindowTest, CancelarAndGravarRunNoExitCheckOnTheInputsTheyDisable) 
   driver->Ed_Nome->setFocus(Qt::OtherFocusReason);
   boxes->Clear();
   driver->Btn_Gravar->click();
-  EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
-  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "10/10/1899");
-  EXPECT_FALSE(driver->Btn_Gravar->isEnabled());
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{QString::fromUtf8(kMsgBadYear)});
+  EXPECT_EQ(FieldOf("tbmotociclista", "COD", "000001", "DTNASC"), "<none>");
+  EXPECT_TRUE(driver->Btn_Gravar->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), driver->Ed_DtNasc);
+  driver->Btn_Cancel->click();
 
   // Leaving the enabled field still checks it.
   driver->Btn_Novo->click();

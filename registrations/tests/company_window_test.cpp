@@ -389,15 +389,23 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
       EXPECT_EQ(w->Ed_Cnpj->text(), before);
     }
   }
-  // An invalid number does not stop Gravar.
+  // An invalid number put into the edit by any route is refused by Gravar
+  // as leaving the edit would refuse it: nothing is stored.
   w->Btn_Cancel->click();
+  const auto stored = Companies();
   Through(w->Btn_Novo);
   w->Ed_Razsoc->setText("EMPRESA");
   w->Ed_Cnpj->setText("11222333000182");
   boxes->Clear();
   w->Btn_Gravar->click();
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{QString::fromUtf8(kMsgBadCnpj)});
+  EXPECT_EQ(Companies(), stored);
+  EXPECT_TRUE(w->Btn_Gravar->isEnabled());
+  w->Ed_Cnpj->setText("11222333000181");
+  boxes->Clear();
+  w->Btn_Gravar->click();
   EXPECT_TRUE(boxes->empty());
-  EXPECT_EQ(Companies().at(0)["CNPJ"], "11.222.333/0001-82");
+  EXPECT_EQ(Companies().at(0)["CNPJ"], "11.222.333/0001-81");
 }
 
 TEST_F(CompanyTest, BankTableHasTwentyTwoCodesTheComboTwentyOne) {

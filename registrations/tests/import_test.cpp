@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -497,6 +499,57 @@ TEST_F(ImportTest, ADamagedSourceIsRefusedWholeAndNothingIsWritten) {
   Run(Kinds()[0]);
   EXPECT_EQ(boxes->last().text().toStdString(), Counts(2, 2));
   ExpectImported(Kinds()[0]);
+}
+
+// A table of this system's own format in the older edition's folder (one
+// written by an earlier version: a field missing, no text order, no lock
+// table) is read without changing it: the file stays byte for byte as it
+// was, and nothing is made beside it. A damaged one is refused naming it,
+// with the advice of the import, and stays as it was too.
+TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
+  fs::create_directories(Xp());
+  const fs::path file = Xp() / "tbdespesa.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* older =
+        "CREATE TABLE tbdespesa (COD TEXT NOT NULL DEFAULT '', DESPESA TEXT NOT NULL DEFAULT '');"
+        "CREATE UNIQUE INDEX tbdespesa_pk ON tbdespesa (COD);"
+        "CREATE INDEX tbdespesa_ix0 ON tbdespesa (DESPESA);"
+        "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000003', 'PEDÁGIO'), ('000002', 'ÓLEO DA MOTO');";
+    ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes(file);
+  const auto stamp = fs::last_write_time(file);
+  OpenImport();
+  Run(Kinds()[2]);
+  EXPECT_EQ(boxes->last().text().toStdString(), Counts(2, 0));
+  EXPECT_EQ(FieldOf("tbdespesa", "COD", "000002", "DESPESA"), "ÓLEO DA MOTO");
+  EXPECT_EQ(FieldOf("tbdespesa", "COD", "000003", "DATA"), "");
+  EXPECT_EQ(bytes(file), before) << "the source file is left byte for byte";
+  EXPECT_EQ(fs::last_write_time(file), stamp);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Xp())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"tbdespesa.db"}) << "nothing made beside it";
+
+  // The same file cut short: refused whole, naming it.
+  std::string cut = before.substr(0, before.size() - 1024);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
+  const auto rows = Rows("tbdespesa", "COD");
+  boxes->Clear();
+  Run(Kinds()[2]);
+  ASSERT_EQ(boxes->count(), 2u);
+  EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+  const std::string text = boxes->last().text().toStdString();
+  EXPECT_EQ(text.rfind("Não foi possível ler a tabela \"" + file.string() + "\": ", 0), 0u) << text;
+  EXPECT_NE(text.find("repita a importação."), std::string::npos) << text;
+  EXPECT_EQ(bytes(file), cut);
+  EXPECT_EQ(Rows("tbdespesa", "COD"), rows);
 }
 
 // A value the destination field refuses (a date that is no date, kept as a

@@ -218,6 +218,76 @@ TEST_F(ParadoxDamageTest, DamagedFilesAreRefusedNamingTheFileAndWhatIsWrong) {
   }
 }
 
+// Each bound of the checks with a file at it, which reads, and a file one
+// past it, which is refused: the last data block of the file and the one
+// after it, a block filled exactly by its records and one declaring a record
+// more, the first and the last day of the calendar and the days beside them.
+TEST_F(ParadoxDamageTest, EachBoundReadsAtItAndIsRefusedOnePastIt) {
+  // Records of 431 bytes: 38 fill a block of 16 KB (the size pxlib gives
+  // them) to its last byte.
+  const PxLayout wide{"Cod:A6", "A:A255", "B:A170"};
+  std::vector<PxRow> wideRows;
+  for (int i = 1; i <= 38; ++i) wideRows.push_back({{"Cod", std::to_string(100000 + i)}, {"A", "LINHA"}});
+  WriteParadoxTable(xp / "largos.db", wide, wideRows, kOlderEditionCodePage, false);
+  const Table full{Bytes(xp / "largos.db")};
+  ASSERT_EQ(full.blockSize(), 16384u);
+  ASSERT_EQ(Get16(full.bytes, 0x00), 431u);
+  ASSERT_EQ(Get16(full.bytes, full.block(1) + 4) + 431u, 16384u - 6) << "38 records fill the first block";
+  const std::size_t tail = base.bytes.size();  // where a fifth, partial block would begin
+  auto date = [&](std::string& b, std::uint32_t days) {
+    PutBytes(b, base.record(1) + kData, {0x80 | (days >> 24), days >> 16 & 0xff, days >> 8 & 0xff, days & 0xff});
+  };
+  struct Case {
+    const char* what;
+    const Table& from;
+    std::function<void(std::string&)> change;
+    const char* says;  // nullptr: the file reads
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"the chain ends on the file's last whole block, a partial one after it", base,
+       [](std::string& b) { b.append(100, '\0'); }, nullptr, 120},
+      {"the chain starts on the partial block after the last whole one", base,
+       [&](std::string& b) {
+         b.append(100, '\0');
+         Put16(b, 0x0E, 5);
+         Put16(b, tail + 4, 0);
+       },
+       "o bloco de dados 5 fica fora do arquivo", 0},
+      {"a block filled by its records to the last byte", full, [](std::string&) {}, nullptr, 38},
+      {"a block declaring one record more than it holds", full,
+       [&](std::string& b) {
+         Put16(b, full.block(1) + 4, 38 * 431);
+         Put32(b, 0x06, 39);
+       },
+       "o bloco de dados 1 declara 16809 bytes de registros de 431 bytes", 0},
+      {"the first day of the calendar", base, [&](std::string& b) { date(b, 1); }, nullptr, 120},
+      {"the day before it (0)", base, [&](std::string& b) { date(b, 0); },
+       "o campo \"DATA\" do registro 2 tem uma data impossível (0)", 0},
+      {"the last day of the calendar", base, [&](std::string& b) { date(b, 3652059); }, nullptr, 120},
+      {"the day after it", base, [&](std::string& b) { date(b, 3652060); },
+       "o campo \"DATA\" do registro 2 tem uma data impossível (3652060)", 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = c.from.bytes;
+    c.change(bytes);
+    const fs::path file = xp / ("limite" + std::to_string(++n) + ".db");
+    Write(file, bytes);
+    try {
+      const TextTable t = Read(file);
+      EXPECT_EQ(c.says, nullptr) << "read";
+      EXPECT_EQ(t.rows.size(), c.rows);
+    } catch (const tq::data::EngineError& e) {
+      EXPECT_NE(c.says, nullptr) << e.what();
+      if (c.says) EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(Read(xp / "limite5.db").rows[1][2], "01/01/0001");
+  EXPECT_EQ(Read(xp / "limite7.db").rows[1][2], "31/12/9999");
+}
+
 TEST_F(ParadoxDamageTest, AFileTooLargeIsRefusedBeforeItIsRead) {
   const fs::path file = xp / "enorme.db";
   {

@@ -69,6 +69,44 @@ TEST_F(ParadoxSourceTest, TextsComeInUtf8FromTheCodePageTheFileRecords) {
   }
 }
 
+// A file that records no code page is read in the older edition's (850);
+// a text that then holds box-drawing characters (the letters of one DOS
+// code page read in another) refuses the file instead of importing "╡GUA".
+TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIsRefused) {
+  struct Case {
+    const char* what;
+    int written, recorded;
+    const char* reads;  // the name as read; nullptr: refused
+  };
+  const Case cases[] = {
+      {"no code page recorded", 850, 0, "ÁGUA SANTA"},
+      {"850 recorded", 850, 850, "ÁGUA SANTA"},
+      {"437 recorded, the bytes in 850", 850, 437, nullptr},
+      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = xp / "tbclientes.db";
+    const std::string name = c.written == 437 ? "ÉGUA SANTA" : "ÁGUA SANTA";
+    WriteParadoxTable(file, {"CodCli:A6", "RAZAOSOCIAL:A20"},
+                      {{{"CodCli", "000001"}, {"RAZAOSOCIAL", "AÇOUGUE"}},
+                       {{"CodCli", "000002"}, {"RAZAOSOCIAL", name}}},
+                      c.written, true, c.recorded);
+    if (c.reads) {
+      const TextTable t = ReadParadoxFile(file);
+      EXPECT_EQ(t.codePage, c.recorded);
+      ASSERT_EQ(t.rows.size(), 2u);
+      EXPECT_EQ(t.rows[1], (Texts{"000002", c.reads}));
+    } else {
+      const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
+      EXPECT_NE(error.find("o campo \"RAZAOSOCIAL\" do registro 2 tem caracteres gráficos de moldura (\"╡GUA "
+                           "SANTA\"): a tabela não está na página de código 437 com que foi lida"),
+                std::string::npos)
+          << error;
+    }
+  }
+}
+
 TEST_F(ParadoxSourceTest, ValuesOfEveryKindComeAsTheWindowsExchangeThem) {
   const fs::path file = xp / "valores.db";
   WriteParadoxTable(file, {"Cod:A6", "NOME:A20", "DATA:D", "VALOR:$", "FATOR:N", "QTD:S", "ATIVO:L"},

@@ -68,7 +68,7 @@ double NumberOf(std::string text) {
 }  // namespace
 
 void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout, const std::vector<PxRow>& rows,
-                       int codePage, bool keyed) {
+                       int codePage, bool keyed, int recordedCodePage) {
   std::vector<FieldDecl> decls;
   for (const auto& s : layout) decls.push_back(Parse(s));
   pxdoc_t* doc = PX_new();
@@ -81,7 +81,7 @@ void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout
     PX_delete(doc);
     throw std::runtime_error("cannot create " + file.string());
   }
-  doc->px_head->px_doscodepage = codePage;
+  doc->px_head->px_doscodepage = recordedCodePage == -1 ? codePage : recordedCodePage;
   if (keyed) PX_set_value(doc, "numprimkeys", 1);
   PX_set_parameter(doc, "tablename", file.stem().c_str());  // writes the header again
 

@@ -21,10 +21,11 @@ using PxLayout = std::vector<std::string>;
 using PxRow = std::map<std::string, std::string>;
 
 // Writes the table file with pxlib. Texts are converted from UTF-8 to
-// `codePage`, which the header records. A keyed table has the first field as
-// its primary key; rows are written in the order given.
+// `codePage`, which the header records (or `recordedCodePage`, when it is
+// not -1: 0 records none). A keyed table has the first field as its primary
+// key; rows are written in the order given.
 void WriteParadoxTable(const std::filesystem::path& file, const PxLayout& layout, const std::vector<PxRow>& rows,
-                       int codePage = kOlderEditionCodePage, bool keyed = true);
+                       int codePage = kOlderEditionCodePage, bool keyed = true, int recordedCodePage = -1);
 
 // The older edition's layouts of "tbclientes.db", "tbmotociclista.DB" and
 // "tbdespesa.DB".

@@ -330,12 +330,17 @@ TEST_F(EditorsTest, SurchargeBands) {
   EXPECT_EQ(p.band100Start, "23:00");
 
   // Refusals: nothing stored, the editor stays open on the limit to mend.
+  // A time out of range gets the time check's own message, as leaving the
+  // edit would give it.
   struct Refusal {
     const char *ed501, *ed100;
     QWidget* (*focus)(TTramelquin0014_051*);
+    tq::ui::Icon icon = tq::ui::Icon::Exclamation;
+    const char* caption = kAttention;
   } refusals[] = {{"23:30", "22:00", [](TTramelquin0014_051* b) -> QWidget* { return b->Ed501; }},
                   {"", "1800", [](TTramelquin0014_051* b) -> QWidget* { return b->Ed100; }},
-                  {"2500", "", [](TTramelquin0014_051* b) -> QWidget* { return b->Ed501; }}};
+                  {"2500", "", [](TTramelquin0014_051* b) -> QWidget* { return b->Ed501; },
+                   tq::ui::Icon::Information, tq::ui::kInformationCaption}};
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(std::string(r.ed501) + " " + r.ed100);
     Type(gate05, "SEGREDO");
@@ -346,8 +351,8 @@ TEST_F(EditorsTest, SurchargeBands) {
     boxes->Clear();
     bands->Btn_Confirmar->click();
     ASSERT_EQ(boxes->count(), 1u);
-    EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
-    EXPECT_EQ(boxes->last().caption(), kAttention);
+    EXPECT_EQ(boxes->last().icon(), r.icon);
+    EXPECT_EQ(boxes->last().caption(), QString::fromUtf8(r.caption));
     EXPECT_TRUE(bands->isVisible());
     EXPECT_TRUE(gate05->isVisible());
     EXPECT_EQ(bands->focusWidget(), r.focus(bands));

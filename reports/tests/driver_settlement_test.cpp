@@ -1,61 +1,95 @@
 // The driver settlement, one table of cases: orders paid by time and at a
-// fixed value, band times, the rate, expense items around the period.
+// fixed value, band times, the stored band pay whatever the rate today,
+// orders rounded one by one, expense items around the period.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/system/errors.h"
+#include "platform/system/value_formats.h"
 #include "reports/driver_settlement.h"
 
 namespace tq::reports {
 namespace {
 
-SettlementOrder ByTime(const char* n, const char* half, const char* full, const char* seguro = "",
+// An order paid by time: its stored band pay and band times.
+SettlementOrder ByTime(const char* pay, const char* n, const char* half, const char* full, const char* seguro = "",
                        const char* taxa = "") {
-  return {"0,00", {n, half, full}, seguro, taxa};
+  return {"0,00", pay, {n, half, full}, seguro, taxa, "False"};
+}
+
+// A driver package: its value, band times, insurance and fee total.
+SettlementOrder Package(const char* value, const char* n, const char* half, const char* full, const char* seguro,
+                        const char* taxa) {
+  return {value, "0,00", {n, half, full}, seguro, taxa, "True"};
 }
 
 struct Case {
   const char* name;
   std::vector<SettlementOrder> orders;
   std::vector<SettlementExpense> expenses;
-  const char* rate;
+  const char* rate;  // the driver's rate today
   // normal, 50 %, 100 %: time and value; fixed, fees, insurance, expenses, to receive
   std::vector<std::string> expected;
 };
 
 TEST(DriverSettlementTest, Table) {
+  // 13,33 an hour from 17:59 to 18:01, billed as the two-hour minimum: one
+  // minute normal and 119 at 50 %, 39,8789166666667 (39,88 on the order).
+  const char* unround = "39,8789166666667";
   const Case cases[] = {
       {"bands, fee, insurance and an expense of the period",
-       {ByTime("02:30", "01:00", "000:00", "2,5", "5")},
+       {ByTime("48", "02:30", "01:00", "000:00", "2,5", "5")},
        {{"15/03/2026", "10"}},
        "12",
        {"002:30", "30,00", "001:00", "18,00", "000:00", "0,00", "0,00", "5,00", "2,50", "10,00", "45,50"}},
       {"the 100 % band at twice the rate",
-       {ByTime("000:00", "000:00", "002:00")},
+       {ByTime("48", "000:00", "000:00", "002:00")},
        {},
        "12,00",
        {"000:00", "0,00", "000:00", "0,00", "002:00", "48,00", "0,00", "0,00", "0,00", "0,00", "48,00"}},
       {"minutes carry into hours",
-       {ByTime("00:50", "0", "0"), ByTime("000:40", "0", "0")},
+       {ByTime("8,33333333333333", "00:50", "0", "0"), ByTime("6,66666666666667", "000:40", "0", "0")},
        {},
        "10",
        {"001:30", "15,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "15,00"}},
       {"a package adds its value, fee and insurance, never its band times",
-       {{"25", {"003:00", "001:00", "001:00"}, "9,00", "7,00"}, ByTime("001:00", "0", "0", "", "2,00")},
+       {Package("25", "003:00", "001:00", "001:00", "9,00", "7,00"), ByTime("10", "001:00", "0", "0", "", "2,00")},
        {},
        "10",
        {"001:00", "10,00", "000:00", "0,00", "000:00", "0,00", "25,00", "9,00", "9,00", "0,00", "53,00"}},
+      {"a package of 0,00 with a fee: its times are not paid by the hour",
+       {Package("0,00", "003:00", "0", "0", "", "2")},
+       {},
+       "10",
+       {"000:00", "0,00", "000:00", "0,00", "000:00", "0,00", "0,00", "2,00", "0,00", "0,00", "2,00"}},
+      {"the rate raised since the order was billed: the pay it was billed with",
+       {ByTime("48", "004:00", "0", "0")},
+       {},
+       "18,00",
+       {"004:00", "48,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "48,00"}},
+      {"an unround rate: each order rounded as stored, the bands adding up to the orders",
+       {ByTime(unround, "000:01", "001:59", "000:00"), ByTime(unround, "000:01", "001:59", "000:00")},
+       {},
+       "13,33",
+       {"000:02", "0,44", "003:58", "79,32", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "79,76"}},
+      {"a percentage share with cents: the fee line takes the order's cent",
+       {ByTime("10", "001:00", "0", "0", "1", "1,556"), ByTime("10", "001:00", "0", "0", "", "1,556")},
+       {},
+       "10",
+       {"002:00", "20,00", "000:00", "0,00", "000:00", "0,00", "0,00", "3,12", "1,00", "0,00", "24,12"}},
       {"expense items on the bounds count, outside do not",
-       {ByTime("001:00", "0", "0")},
+       {ByTime("6", "001:00", "0", "0")},
        {{"28/02/2026", "100"}, {"01/03/2026", "1,50"}, {"31/03/2026", "2"}, {"01/04/2026", "100"}, {"", "100"}},
        "6",
        {"001:00", "6,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "3,50", "2,50"}},
-      {"a thousand hours and more are valued from minutes",
-       {ByTime("999:30", "0", "0"), ByTime("001:00", "0", "0")},
+      {"a thousand hours and more",
+       {ByTime("11994", "999:30", "0", "0"), ByTime("12", "001:00", "0", "0")},
        {},
        "12",
        {"1000:30", "12006,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "12006,00"}},
-      {"expenses above the pay give a negative amount; no rate values nothing",
-       {ByTime("120:15", "0", "0", "1", "")},
+      {"expenses above the pay give a negative amount; an order without a rate has no band pay",
+       {ByTime("0", "120:15", "0", "0", "1", "")},
        {{"10/03/2026", "20"}},
        "",
        {"120:15", "0,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "1,00", "20,00", "-19,00"}},
@@ -67,6 +101,13 @@ TEST(DriverSettlementTest, Table) {
                                           s.bandTime[2], s.bandValue[2], s.fixedTotal,  s.fees,
                                           s.insurance,   s.expenses,     s.toReceive};
     EXPECT_EQ(got, c.expected);
+    // The lines add up to the amount to receive.
+    long long cents = 0;
+    for (const std::string& line : {s.bandValue[0], s.bandValue[1], s.bandValue[2], s.fixedTotal, s.fees, s.insurance})
+      cents += std::llround(tq::values::ReadNumber(line) * 100);
+    cents -= std::llround(tq::values::ReadNumber(s.expenses) * 100);
+    EXPECT_EQ(cents, std::llround(tq::values::ReadNumber(s.toReceive) * 100));
+    EXPECT_EQ(s.rate, tq::values::MoneyText(c.rate)) << "shown as registered";
   }
 }
 

@@ -13,9 +13,12 @@
 #include <regex>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "core/data_module.h"
 #include "core/order_totals.h"
 #include "issuing/billing.h"
+#include "platform/data/table.h"
 #include "platform/report/render.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -35,12 +38,14 @@ class ReportDocumentsTest : public ReportsTest {
 
   // Prints `code` after `setup` to the dialog's item `item` (3: text file,
   // 2: HTML file, 0: preview); returns the file written (without reading it).
-  std::filesystem::path Produce(const std::string& code, const Setup& setup, int item) {
+  std::filesystem::path Produce(const std::string& code, const Setup& setup, int item,
+                                const char* from = tq::testing::kReportPeriodFrom,
+                                const char* to = tq::testing::kReportPeriodTo) {
     tq::forms::ReportWindow* w = Window(code);
     w->ClearReportWindow();
     setup(w);
-    Set(w, "Eddata1", "01/03/2026");
-    Set(w, "Eddata2", "31/03/2026");
+    Set(w, "Eddata1", QString::fromLatin1(from));
+    Set(w, "Eddata2", QString::fromLatin1(to));
     const auto base = folder->folder().root() / ("doc_" + code);
     const bool shown = Print(code, [&](tq::forms::OutputChoiceDialog& d) {
       Output(d, item, QString::fromStdString(base.string()));
@@ -412,7 +417,9 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
 // three outputs: every total printed is the hand sum of its orders' totals
 // as the order window shows them, the client's "Valor Total" or the driver's
 // total, less the driver's expenses of the period in the settlements. The
-// orders are the report fixture's, made by the order window's own billing.
+// orders are the report fixture's, made by the order window's own billing;
+// the same again once the folder is rewritten as the previous version stored
+// it (the package inside the fee totals) and opened by this version.
 TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
   using T = ReportsTest;
   // The orders of the period, worked out by hand (default parameters):
@@ -423,18 +430,20 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
   //   5  BETA/ANA      the two-hour minimum at 15,50; the driver's package of 20 without fee
   //   7  GAMA/CARLOS   by the hour, the client's rate 0: 5 + 3; driver at 9: 18 + 15 % + 4 + 2,50
   //   8  ALFA/DIEGO    2 h 45 at 20 + 2; a fixed-salary driver without rate: 6 + 3
+  // and of June:
+  //   9  ALFA/EDUARDO  3 h at 20; the driver's package of 0,00 with a fee of 2
+  //   10 BETA/FABIO    4 h at 15,50; the driver's 4 h at 12 (his rate 18 since)
+  //   11 ALFA/GILBERTO 17:59-18:01, the minimum: 1 min normal and 119 at 50 %;
+  //   12               at 20: 0,33 + 59,50; the driver's at 13,33: 0,22 + 39,66 (39,8789...)
+  //   13 BETA/HUGO     2 h at 15,50; the driver's package of 30 with insurance of 1
   struct Totals {
     long long client, driver;  // in cents
   };
-  const std::map<std::string, Totals> orders = {{"0000000002", {5200, 3410}}, {"0000000003", {10850, 7000}},
-                                                {"0000000004", {10500, 4100}}, {"0000000005", {3100, 2000}},
-                                                {"0000000007", {800, 2720}},   {"0000000008", {5700, 900}}};
-  // Each order as stored reads back to these totals, as the order window shows them.
-  for (const auto& [comanda, t] : orders) {
-    auto field = [&comanda](const char* name) { return tq::testing::FieldOf("tbordem", "COMANDA", comanda, name); };
-    EXPECT_EQ(tq::core::OrderClientTotal(field), tq::values::MoneyText(t.client / 100.0)) << comanda;
-    EXPECT_EQ(tq::core::OrderDriverTotal(field), tq::values::MoneyText(t.driver / 100.0)) << comanda;
-  }
+  const std::map<std::string, Totals> orders = {
+      {"0000000002", {5200, 3410}}, {"0000000003", {10850, 7000}}, {"0000000004", {10500, 4100}},
+      {"0000000005", {3100, 2000}}, {"0000000007", {800, 2720}},   {"0000000008", {5700, 900}},
+      {"0000000009", {6000, 200}},  {"0000000010", {6200, 4800}},  {"0000000011", {5983, 3988}},
+      {"0000000012", {5983, 3988}}, {"0000000013", {3100, 3100}}};
   enum Side { Client, Driver };
   struct Group {
     std::vector<const char*> orders;
@@ -447,7 +456,11 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
     Side side;
     std::vector<Group> groups;  // one total each, then a grand total when the report prints one
     bool grandTotal = false;
+    const char* from = tq::testing::kReportPeriodFrom;
+    const char* to = tq::testing::kReportPeriodTo;
   };
+  constexpr char kJune[] = "01/06/2026", kJuneEnd[] = "30/06/2026";
+  auto driver = [](const char* code) { return [code](QWidget* w) { T::Set(w, "Edcodmot", code); }; };
   const Case cases[] = {
       {"cash by period, à vista", "41_0", [](QWidget* w) { T::Click(w, "Rbavista"); }, Client,
        {{{"0000000002", "0000000005", "0000000007"}}}},
@@ -490,6 +503,35 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
         {{"0000000007"}},
         {{"0000000008"}}},
        true},
+      // June: the driver closing pays the orders' driver totals, never today's rate.
+      {"driver closing, a package of 0,00 with a fee", "43_0", driver("000007"), Driver, {{{"0000000009"}}}, false,
+       kJune, kJuneEnd},
+      {"driver closing, the rate raised since", "43_0", driver("000008"), Driver, {{{"0000000010"}}}, false, kJune,
+       kJuneEnd},
+      {"driver closing, two orders at an unround rate", "43_0", driver("000009"), Driver,
+       {{{"0000000011", "0000000012"}}}, false, kJune, kJuneEnd},
+      {"driver closing, a package with insurance", "43_0", driver("000010"), Driver, {{{"0000000013"}}}, false,
+       kJune, kJuneEnd},
+      {"driver hours, a package of 0,00 with a fee", "45_0", driver("000007"), Driver, {{{"0000000009"}}}, false,
+       kJune, kJuneEnd},
+      {"driver hours, the rate raised since", "45_0", driver("000008"), Driver, {{{"0000000010"}}}, false, kJune,
+       kJuneEnd},
+      {"driver hours, two orders at an unround rate", "45_0", driver("000009"), Driver,
+       {{{"0000000011", "0000000012"}}}, false, kJune, kJuneEnd},
+      {"driver hours, a package with insurance", "45_0", driver("000010"), Driver, {{{"0000000013"}}}, false,
+       kJune, kJuneEnd},
+      {"cash by driver, a package with insurance", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000010"); T::Choose(w, "Edforma", 2); },
+       Driver, {{{"0000000013"}}}, false, kJune, kJuneEnd},
+      {"cash by period, June, outros", "41_0", [](QWidget* w) { T::Click(w, "Rboutros"); }, Client,
+       {{{"0000000009", "0000000013"}}}, false, kJune, kJuneEnd},
+      {"services totals by client, June", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Client,
+       {{{"0000000009", "0000000011", "0000000012"}}, {{"0000000010", "0000000013"}}}, true, kJune, kJuneEnd},
+      {"services totals by driver, June", "48_0",
+       [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Driver,
+       {{{"0000000009"}}, {{"0000000010"}}, {{"0000000011", "0000000012"}}, {{"0000000013"}}}, true, kJune,
+       kJuneEnd},
   };
   // Where each output prints its totals: the preview's elements, the text's
   // and the HTML's total lines (the amount is the line's last one).
@@ -519,30 +561,64 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
     }
     return found;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    std::vector<std::string> expected;
-    long long grand = 0;
-    for (const Group& g : c.groups) {
-      long long sum = -g.expenses;
-      for (const char* o : g.orders) sum += c.side == Client ? orders.at(o).client : orders.at(o).driver;
-      expected.push_back(amount(sum));
-      grand += sum;
+  ASSERT_EQ(tq::testing::FieldOf("tbmotociclista", "COD", "000008", "VALOR"), "18") << "FABIO's rate raised since";
+  auto everyTotal = [&] {
+    // Each order as stored reads back to these totals, as the order window shows them.
+    for (const auto& [comanda, t] : orders) {
+      auto field = [&comanda](const char* name) { return tq::testing::FieldOf("tbordem", "COMANDA", comanda, name); };
+      EXPECT_EQ(tq::core::OrderClientTotal(field), tq::values::MoneyText(t.client / 100.0)) << comanda;
+      EXPECT_EQ(tq::core::OrderDriverTotal(field), tq::values::MoneyText(t.driver / 100.0)) << comanda;
     }
-    if (c.grandTotal) expected.push_back(amount(grand));
-    const Place& place = places.at(c.code);
-    // Preview.
-    previews.clear();
-    Produce(c.code, c.setup, 0);
-    ASSERT_EQ(previews.size(), 1u);
-    std::vector<std::string> preview;
-    for (const char* e : place.elements)
-      for (const auto* item : ItemsOf(previews.back(), e))
-        preview.push_back(item->text.rfind("R$ ", 0) == 0 ? item->text.substr(3) : item->text);
-    EXPECT_EQ(preview, expected) << "preview";
-    // Text and HTML.
-    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 3)), place.lines), expected) << "text";
-    EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 2)), place.lines), expected) << "HTML";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      std::vector<std::string> expected;
+      long long grand = 0;
+      for (const Group& g : c.groups) {
+        long long sum = -g.expenses;
+        for (const char* o : g.orders) sum += c.side == Client ? orders.at(o).client : orders.at(o).driver;
+        expected.push_back(amount(sum));
+        grand += sum;
+      }
+      if (c.grandTotal) expected.push_back(amount(grand));
+      const Place& place = places.at(c.code);
+      // Preview.
+      previews.clear();
+      Produce(c.code, c.setup, 0, c.from, c.to);
+      ASSERT_EQ(previews.size(), 1u);
+      std::vector<std::string> preview;
+      for (const char* e : place.elements)
+        for (const auto* item : ItemsOf(previews.back(), e))
+          preview.push_back(item->text.rfind("R$ ", 0) == 0 ? item->text.substr(3) : item->text);
+      EXPECT_EQ(preview, expected) << "preview";
+      // Text and HTML.
+      EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 3, c.from, c.to)), place.lines), expected) << "text";
+      EXPECT_EQ(printed(ReadBytes(Produce(c.code, c.setup, 2, c.from, c.to)), place.lines), expected) << "HTML";
+    }
+  };
+  {
+    SCOPED_TRACE("stored by this version");
+    everyTotal();
+  }
+  {
+    SCOPED_TRACE("stored by the previous version");
+    tq::testing::StoreOrdersAsThePreviousVersion();
+    // The file holds the previous meaning: the packages inside the fee totals.
+    const auto file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto stored = [db](const char* sql) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+      const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : -1;
+      sqlite3_finalize(st);
+      return v;
+    };
+    EXPECT_EQ(stored("SELECT TOTTAXAM FROM tbordem WHERE COMANDA = '0000000004'"), 32) << "25 + 7";
+    EXPECT_EQ(stored("SELECT TOTTAXA FROM tbordem WHERE COMANDA = '0000000004'"), 105) << "100 + 5";
+    EXPECT_EQ(stored("SELECT TOTTAXAM FROM tbordem WHERE COMANDA = '0000000013'"), 30);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM _meta WHERE key = 'text_order'"), 0);
+    sqlite3_close(db);
+    everyTotal();
   }
 }
 
@@ -555,22 +631,34 @@ TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
     const char* normalValue;
     const char* full;    // the 100 % band's value
     const char* toReceive;
+    const char* half = "000:00";  // time and value
+    const char* halfValue = "0,00";
+    const char* from = tq::testing::kReportPeriodFrom;
+    const char* to = tq::testing::kReportPeriodTo;
   };
-  const Expected cases[] = {{"43_0", "000001", "002:00", "24,00", "0,00", "34,60"},
-                            {"45_0", "000002", "001:30", "15,00", "40,00", "106,00"}};
+  // June's orders of GILBERTO at 13,33: the bands add up to the orders' 79,76.
+  const Expected cases[] = {
+      {"43_0", "000001", "002:00", "24,00", "0,00", "34,60", "000:00", "0,00"},
+      {"45_0", "000002", "001:30", "15,00", "40,00", "106,00", "001:00", "15,00"},
+      {"43_0", "000009", "000:02", "0,44", "0,00", "79,76", "003:58", "79,32", "01/06/2026", "30/06/2026"},
+      {"45_0", "000009", "000:02", "0,44", "0,00", "79,76", "003:58", "79,32", "01/06/2026", "30/06/2026"}};
   for (const Expected& e : cases) {
-    SCOPED_TRACE(e.code);
+    SCOPED_TRACE(std::string(e.code) + " " + e.driver);
     auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };
-    const std::string text = ReadBytes(Produce(e.code, setup, 3));
-    const std::string html = ReadBytes(Produce(e.code, setup, 2));
-    Produce(e.code, setup, 0);
+    const std::string text = ReadBytes(Produce(e.code, setup, 3, e.from, e.to));
+    const std::string html = ReadBytes(Produce(e.code, setup, 2, e.from, e.to));
+    Produce(e.code, setup, 0, e.from, e.to);
     const PageModel& m = previews.back();
-    const std::string value = std::string(e.normal) + " - " + std::string(10 - std::string(e.normalValue).size(), ' ') +
-                              e.normalValue;
-    EXPECT_NE(text.find(value), std::string::npos);
-    EXPECT_NE(html.find(std::string(e.normal) + " - " + e.normalValue + "</div>"), std::string::npos);
+    for (const auto& [time, amount] : {std::pair{e.normal, e.normalValue}, std::pair{e.half, e.halfValue}}) {
+      const std::string value =
+          std::string(time) + " - " + std::string(10 - std::string(amount).size(), ' ') + amount;
+      EXPECT_NE(text.find(value), std::string::npos) << value;
+      EXPECT_NE(html.find(std::string(time) + " - " + amount + "</div>"), std::string::npos) << value;
+    }
     EXPECT_EQ(TextOf(m, "QRLTotHor1"), e.normal);
     EXPECT_EQ(TextOf(m, "QRLTotHor2"), e.normalValue);
+    EXPECT_EQ(TextOf(m, "QRLTotHor3"), e.half);
+    EXPECT_EQ(TextOf(m, "QRLTotHor4"), e.halfValue);
     EXPECT_EQ(TextOf(m, "QRLTotHor6"), e.full);
     EXPECT_NE(html.find(std::string("Total \xe0 Receber         : ") + e.toReceive), std::string::npos);
     EXPECT_NE(text.find(std::string(10 - std::string(e.toReceive).size(), ' ') + e.toReceive), std::string::npos);

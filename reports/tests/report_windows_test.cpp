@@ -216,7 +216,9 @@ TEST_F(ReportWindowsTest, QueriesTakeTheirValuesAsParameters) {
   EXPECT_EQ(TakeBoxes(), std::vector<QString>({"Código do cliente inexistente."}));
 }
 
-TEST_F(ReportWindowsTest, ActivationPutsTodayIntoThePeriod) {
+// Opening the window puts today into the period; coming back to it from
+// another window keeps the period typed.
+TEST_F(ReportWindowsTest, OpeningPutsTodayIntoThePeriodComingBackKeepsIt) {
   for (const char* code : {"41_0", "42_0", "45_0", "48_0", "49_02", "4a_02", "4b_01", "4c_0", "4d_0", "4e_01", "4f_02"}) {
     SCOPED_TRACE(code);
     tq::forms::ReportWindow* w = Window(code);
@@ -225,11 +227,13 @@ TEST_F(ReportWindowsTest, ActivationPutsTodayIntoThePeriod) {
     if (c == "4b_01" || c == "4e_01") EXPECT_EQ(w->Lbdata, nullptr);
     if (c == "4a_02" || c == "4c_0" || c == "4d_0" || c == "4f_02") EXPECT_NE(w->Lbdata, nullptr);
     Reactivate(w);
+    EXPECT_EQ(Text(w, "Eddata1"), Today());
+    EXPECT_EQ(Text(w, "Eddata2"), Today());
     Set(w, "Eddata1", "01/03/2026");
     Set(w, "Eddata2", "31/03/2026");
     Reactivate(w);
-    EXPECT_EQ(Text(w, "Eddata1"), Today());
-    EXPECT_EQ(Text(w, "Eddata2"), Today());
+    EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
+    EXPECT_EQ(Text(w, "Eddata2"), "31/03/2026");
     if (w->Lbdata) EXPECT_EQ(w->Lbdata->text(), Today());
     w->Btn_RetornarClick();
     EXPECT_FALSE(w->isVisible());
@@ -252,7 +256,7 @@ TEST_F(ReportWindowsTest, CodeLookUpsOnLeavingTheCodeEdit) {
       {"49_02", "", "3", "", "", "Situação do Cliente BLOQUEADO."},
       {"42_0", "Rbcliente", "2", "000002", "BETA SERVICOS ME", ""},
       {"42_0", "Rbmotoboy", "2", "000002", "BRUNO SOUZA", ""},
-      {"42_0", "Rbmotoboy", "8", "", "", "Código do Motociclista inexistente."},
+      {"42_0", "Rbmotoboy", "42", "", "", "Código do Motociclista inexistente."},
       {"42_0", "Rbmotoboy", "3", "", "", "Situação do Motociclista BLOQUEADO."},
       {"42_0", "", "7", "000007", "", ""},  // no mode: padded only
       {"43_0", "", "000002", "000002", "BRUNO SOUZA", ""},

@@ -495,40 +495,55 @@ bool TqbBanco104::LerRetornoCNAB240(TqbCobranca& cobranca, const TStringList& re
   if (Sub(h, 8, 8) != "0") {
     throw ExchangeError("Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
   }
+  ConferirRetorno240(cobranca, retorno);
 
   LeitorDeCampos<kTabelas240, true> campos;
-  // The payee of the file header, given to the slip of every segment T.
-  TqbTitulo arquivo;
-  campos.Ler<kCedente240>(arquivo, Linha(h));
-  arquivo.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
+  std::size_t i = 0;  // the line being read
+  try {
+    // The payee of the file header, given to the slip of every segment T.
+    TqbTitulo arquivo;
+    campos.Ler<kCedente240>(arquivo, Linha(h));
+    arquivo.Cedente.ContaBancaria.Banco.SetCodigo(Sub(h, 1, 3));
 
-  const std::string& lote = retorno[1];
-  if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
-  const std::string_view data = Sub(lote, 192, 199);
-  cobranca.DataArquivo = AllZeros(data) ? TDateTime() : ToDate8(data);
-  cobranca.NumeroArquivo = AllZeros(Sub(lote, 184, 191)) ? 0 : ToInt(Trim(Sub(lote, 184, 191)));
-
-  // Groups of a segment T and the segment U after it. A line of any other
-  // segment (or of another lote) is skipped without a slip.
-  const std::size_t fim = retorno.size() - 2;
-  std::size_t i = 2;
-  while (i < fim) {
-    const std::string_view segmento = Sub(retorno[i], 14, 14);
-    if (segmento != "T" && segmento != "U") {
-      ++i;
-      continue;
+    i = 1;
+    const std::string& lote = retorno[1];
+    if (Sub(lote, 9, 11) != "T01") throw ExchangeError("Este não é um lote de retorno de cobrança");
+    const std::string_view data = Sub(lote, 192, 199);
+    try {
+      cobranca.DataArquivo = AllZeros(data) ? TDateTime() : ToDate8(data);
+    } catch (const SlipConversionError& e) {
+      throw CampoInvalido(192, e.what());
     }
-    AdicionarLido(cobranca.Titulos(), [&](TqbTitulo& t) {
-      if (segmento == "T") {
-        t.Cedente = arquivo.Cedente;
-        campos.Ler<kSegmentoT>(t, Linha(retorno[i]));
+    try {
+      cobranca.NumeroArquivo = AllZeros(Sub(lote, 184, 191)) ? 0 : ToInt(Trim(Sub(lote, 184, 191)));
+    } catch (const SlipConversionError& e) {
+      throw CampoInvalido(184, e.what());
+    }
+
+    // Groups of a segment T and the segment U after it. A line of any other
+    // segment (or of another lote) is skipped without a slip.
+    const std::size_t fim = retorno.size() - 2;
+    i = 2;
+    while (i < fim) {
+      const std::string_view segmento = Sub(retorno[i], 14, 14);
+      if (segmento != "T" && segmento != "U") {
         ++i;
+        continue;
       }
-      if (i < fim && Sub(retorno[i], 14, 14) == "U") {
-        campos.Ler<kSegmentoU>(t, Linha(retorno[i]));
-        ++i;
-      }
-    });
+      AdicionarLido(cobranca.Titulos(), [&](TqbTitulo& t) {
+        if (segmento == "T") {
+          t.Cedente = arquivo.Cedente;
+          campos.Ler<kSegmentoT>(t, Linha(retorno[i]));
+          ++i;
+        }
+        if (i < fim && Sub(retorno[i], 14, 14) == "U") {
+          campos.Ler<kSegmentoU>(t, Linha(retorno[i]));
+          ++i;
+        }
+      });
+    }
+  } catch (const CampoInvalido& e) {
+    RecusarRetorno(cobranca, i + 1, static_cast<std::size_t>(e.Posicao()), e.what(), true);
   }
   return true;
 }

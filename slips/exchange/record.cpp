@@ -556,6 +556,86 @@ void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas) {
   if (linhas.size() < minimoLinhas) throw ExchangeError("O retorno está vazio. Não há dados para processar");
 }
 
+void RecusarRetorno(TqbCobranca& cobranca, std::size_t linha, std::size_t posicao, std::string_view motivo,
+                    bool conversao) {
+  cobranca.Titulos().Clear();
+  const std::string texto = "O retorno " + (cobranca.NomeArquivo.empty() ? std::string() : cobranca.NomeArquivo + " ") +
+                            "foi recusado na linha " + std::to_string(linha) + ", posição " + std::to_string(posicao) +
+                            ": " + std::string(motivo) + ". Nenhum título foi lido.";
+  if (conversao) throw ExchangeConversionError(texto);
+  throw ExchangeError(texto);
+}
+
+namespace {
+
+// The checks every line of a return gets, whatever its kind: its length,
+// then its bytes.
+void ConferirLinha(TqbCobranca& cobranca, const std::string& linha, std::size_t numero, std::size_t tamanho) {
+  if (linha.size() != tamanho) {
+    RecusarRetorno(cobranca, numero, std::min(linha.size(), tamanho) + 1,
+                   "a linha tem " + std::to_string(linha.size()) + " caracteres, e um registro CNAB" +
+                       std::to_string(tamanho) + " tem " + std::to_string(tamanho) +
+                       (linha.size() < tamanho ? " (a linha foi cortada)" : " (a linha passa do registro)"));
+  }
+  const std::size_t nulo = linha.find('\0');
+  if (nulo != std::string::npos)
+    RecusarRetorno(cobranca, numero, nulo + 1, "a linha tem um byte nulo (o arquivo está danificado)");
+}
+
+std::string Seis(std::size_t n) {
+  std::string s = std::to_string(n);
+  return s.size() < 6 ? std::string(6 - s.size(), '0') + s : s;
+}
+
+}  // namespace
+
+void ConferirRetorno400(TqbCobranca& cobranca, const TStringList& linhas) {
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const std::string& linha = linhas[i];
+    ConferirLinha(cobranca, linha, i + 1, 400);
+    const std::string_view sequencia = Sub(linha, 395, 400);
+    if (sequencia != Seis(i + 1))
+      RecusarRetorno(cobranca, i + 1, 395,
+                     "o número sequencial do registro é \"" + tq::sys::Cp1252ToUtf8(sequencia) + "\", e não \"" +
+                         Seis(i + 1) + "\" (o arquivo tem registros repetidos, a mais, a menos ou fora de ordem)");
+  }
+  if (!linhas.empty() && linhas.back()[0] != '9')
+    RecusarRetorno(cobranca, linhas.size(), 1,
+                   "a última linha não é o registro final do arquivo (trailer, \"9\" na posição 1): o arquivo está "
+                   "incompleto");
+}
+
+void ConferirRetorno240(TqbCobranca& cobranca, const TStringList& linhas) {
+  std::size_t noLote = 0;  // detail records of the current lote
+  for (std::size_t i = 0; i < linhas.size(); ++i) {
+    const std::string& linha = linhas[i];
+    ConferirLinha(cobranca, linha, i + 1, 240);
+    const char tipo = linha[7];
+    if (tipo == '1') noLote = 0;
+    if (tipo != '3') continue;
+    const std::string_view sequencia = Sub(linha, 9, 13);
+    const std::string esperada = Seis(++noLote).substr(1);
+    if (sequencia != esperada)
+      RecusarRetorno(cobranca, i + 1, 9,
+                     "o número do registro no lote é \"" + tq::sys::Cp1252ToUtf8(sequencia) + "\", e não \"" +
+                         esperada + "\" (o arquivo tem registros repetidos, a mais, a menos ou fora de ordem)");
+  }
+  const std::size_t n = linhas.size();
+  if (n < 2 || linhas[n - 1][7] != '9')
+    RecusarRetorno(cobranca, n, 8,
+                   "a última linha não é o registro final do arquivo (trailer, \"9\" na posição 8): o arquivo está "
+                   "incompleto");
+  if (linhas[n - 2][7] != '5')
+    RecusarRetorno(cobranca, n - 1, 8,
+                   "a penúltima linha não é o registro final do lote (trailer de lote, \"5\" na posição 8): o "
+                   "arquivo está incompleto");
+  const std::string_view quantidade = Sub(linhas[n - 1], 24, 29);
+  if (quantidade != Seis(n))
+    RecusarRetorno(cobranca, n, 24,
+                   "o registro final declara \"" + tq::sys::Cp1252ToUtf8(quantidade) + "\" registros, e o arquivo tem " +
+                       Seis(n) + " (o arquivo tem registros repetidos, a mais ou a menos)");
+}
+
 namespace {
 
 void CheckLength400(TqbCobranca& cobranca, const std::string& primeira) {

@@ -381,6 +381,40 @@ TTipoInscricao InscricaoRetorno(std::string_view code);
 // "O retorno está vazio..." for fewer than `minimoLinhas` lines.
 void CheckNaoVazio(const TStringList& linhas, std::size_t minimoLinhas = 1);
 
+// A field of a return record that does not convert: the conversion's text
+// and the field's first position in its line.
+class CampoInvalido : public ExchangeConversionError {
+public:
+  CampoInvalido(int posicao, const std::string& texto) : ExchangeConversionError(texto), posicao_(posicao) {}
+  int Posicao() const { return posicao_; }
+
+private:
+  int posicao_;
+};
+
+// Refuses a return at one of its lines (numbered from 1) and a position in
+// it: a return is read whole or not at all, so the collection's slips are
+// emptied; then raises ExchangeError (ExchangeConversionError when
+// `conversao`) "O retorno <NomeArquivo> foi recusado na linha L, posição P:
+// <motivo>. Nenhum título foi lido."
+[[noreturn]] void RecusarRetorno(TqbCobranca& cobranca, std::size_t linha, std::size_t posicao,
+                                 std::string_view motivo, bool conversao = false);
+
+// Checks a whole CNAB400 return before any detail is read: every line of
+// 400 characters without a NUL byte, the sequence number of each record
+// (positions 395-400) the number of its line, the last line a trailer ("9"
+// in position 1). A file cut short, one with records repeated, missing or
+// out of order, and a damaged line are refused (RecusarRetorno) at the
+// first line that fails.
+void ConferirRetorno400(TqbCobranca& cobranca, const TStringList& linhas);
+
+// The same for a CNAB240 return: every line of 240 characters without a NUL
+// byte, the detail records (kind "3" in position 8) of each lote numbered
+// from 1 (positions 9-13), the last two lines the lote's trailer (kind "5")
+// and the file's (kind "9"), whose count of records (positions 24-29) is
+// the number of lines.
+void ConferirRetorno240(TqbCobranca& cobranca, const TStringList& linhas);
+
 // The checks of a CNAB400 return's first line, in the order a reader makes
 // them: its length of 400 bytes and the return mark (whose message may name
 // the CNAB400 layout).
@@ -510,7 +544,11 @@ void LerDetalhes400(TqbCobranca& cobranca, const TStringList& linhas, Fill&& fil
   for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
     if (linhas[i].empty() || linhas[i][0] != '1') continue;
     const Linha linha(linhas[i]);
-    AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
+    try {
+      AdicionarLido(titulos, [&](TqbTitulo& t) { fill(t, linha); });
+    } catch (const CampoInvalido& e) {
+      RecusarRetorno(cobranca, i + 1, static_cast<std::size_t>(e.Posicao()), e.what(), true);
+    }
   }
 }
 

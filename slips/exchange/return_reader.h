@@ -85,12 +85,19 @@ public:
 
   // Sets the slip's targets from the record, in the layout's order; the
   // first field that does not convert raises its conversion error.
+  // A field that does not convert raises CampoInvalido with its position.
   template <const Leiaute& L>
   void Ler(TqbTitulo& t, const Linha& d) {
     static_assert(LeiauteValido(L), "o leiaute deixa um campo sem ler ou lê a recusa antes da ocorrência");
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (Ler<L[I]>(t, d), ...);
-    }(std::make_index_sequence<L.Tamanho()>{});
+    try {
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (Ler<L[I]>(t, d), ...);
+      }(std::make_index_sequence<L.Tamanho()>{});
+    } catch (const CampoInvalido&) {
+      throw;
+    } catch (const SlipConversionError& e) {
+      throw CampoInvalido(campo_, e.what());
+    }
   }
 
 private:
@@ -99,6 +106,7 @@ private:
   template <Campo C>
   [[gnu::always_inline]] void Ler(TqbTitulo& t, const Linha& d) {
     using namespace leitura;
+    campo_ = C.de;
     constexpr bool kComZeros =
         ZerosVazios || C.conversao == Conversao::DataOuVazia;  // zeros are no date / no amount
     if constexpr (C.conversao == Conversao::Texto || C.conversao == Conversao::Aparado) {
@@ -147,6 +155,7 @@ private:
 
   TextosPorCampo<TabelaDeTextos> ocorrencias_;
   TextosPorCampo<TabelaDeTextos> motivos_;
+  int campo_ = 0;  // the first position of the field being read
 };
 
 // What the header of a CNAB400 return gives every slip: the payee's name
@@ -169,8 +178,9 @@ private:
 };
 
 // The steps of a CNAB400 reader before the details: empties the slips,
-// checks the header (AbrirRetorno400), reads the file's date and number and
-// what it gives the slips, then runs the reader's check of the lines.
+// checks the header (AbrirRetorno400) and the whole file
+// (ConferirRetorno400), reads the file's date and number and what it gives
+// the slips, then runs the reader's check of the lines.
 DoCabecalho400 LerCabecalho400(const Leitor400& leitor, TqbCobranca& cobranca, const TStringList& retorno,
                                std::string_view codigo, std::string_view nome);
 

@@ -171,7 +171,7 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
     }
   });
   tq::ui::OnExit(Ed_NumD, [this] { Ed_NumDExit(); });
-  tq::ui::OnExit(Ed_Pag, [this] { CheckDateField(Ed_Pag, DateCheckVariant::BlankSkipping); });
+  InstallDateCheck(Ed_Pag, DateCheckVariant::BlankSkipping);
 
   // Only the settlement's five fields are written.
   constexpr unsigned kShown = kSystem | kNoWrite | kNoBlankTest;
@@ -253,21 +253,31 @@ void TTramelquin0072_0::Ed_NumDExit() {
     Ed_NumD->setFocus();
     return;
   }
-  // During Baixar the lock goes with the slip on view.
-  if (mode() == Mode::Changing && !HoldsLockOn(number.toStdString()) &&
-      !LockStoredRecord(number.toStdString(), kMsgSelectToChange)) {
-    Ed_NumD->setFocus();
-    return;
+  // During Baixar the lock goes with the slip on view, which shows the slip
+  // as read under it.
+  tq::data::Table* row = t.get();
+  if (mode() == Mode::Changing) {
+    if (!HoldsLockOn(number.toStdString()) && !LockStoredRecord(number.toStdString(), kMsgSelectToChange)) {
+      Ed_NumD->setFocus();
+      return;
+    }
+    row = LockedRow();
+    if (Settled(*row)) {  // settled at another station meanwhile
+      ReleaseRecordLock();
+      ShowAttention(U(kMsgJaDadoBaixa));
+      Ed_NumD->setFocus();
+      return;
+    }
   }
-  LoadRecord(*t);
+  LoadRecord(*row);
   // The instruction amounts as the table gives them, without the money format.
   for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
                                     {Ed_ValA, "Abatimento"},
                                     {Ed_ValD, "Desconto1"},
                                     {Ed_ValJ, "Juros"}})
-    edit->setText(FieldText(*t, field));
+    edit->setText(FieldText(*row, field));
   Ed_Pag->setText(tq::ui::TodayText());
-  Ed_Pag->setFocus();
+  tq::ui::FocusAfterExit(Ed_Pag);
 }
 
 }  // namespace tq::slips_ui

@@ -17,6 +17,8 @@
 #include "core/record_picker.h"
 #include "forms/cnpj_cpf.h"
 #include "forms/field_check_handlers.h"
+#include "forms/input_check.h"
+#include "forms/number_input.h"
 #include "forms/window_helpers.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -255,9 +257,10 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   for (size_t i = 1; i < std::size(tabs); ++i) setTabOrder(tabs[i - 1], tabs[i]);
 
   for (tq::ui::MaskEdit* e : {Ed_Venc, Ed_Doc, Ed_Proc, Ed_Prot, Ed_DataA, Ed_DataD, Ed_DataJ})
-    tq::ui::OnExit(e, [e] { CheckDateField(e, DateCheckVariant::BlankSkipping); });
+    InstallDateCheck(e, DateCheckVariant::BlankSkipping);
   InstallPersonFills(this, PersonFills());
   tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Ed_1, Ed_2); });
   tq::ui::OnRadioButtonClick(Ed_1, [this] { Ed_1Click(); });
   tq::ui::OnRadioButtonClick(Ed_2, [this] { Ed_2Click(); });
 
@@ -434,20 +437,24 @@ void TTramelquin0071_0::ConferirBanco(const tq::data::Table& t) {
 
 void TTramelquin0071_0::WriteRecord(tq::data::Table& t) {
   ConferirBanco(t);
-  RecordEditForm::WriteRecord(t);
-  GravarNossoNumero();
+  // The slip and its nosso número reach the file in one transaction: a slip
+  // is never stored without it.
+  t.RunInTransaction([&] {
+    WriteFields(t);
+    PostRecord(t);  // a new slip gets its number here
+    GravarNossoNumero(t);
+  });
+  t.SaveAndFlush();
+  t.Close();
+  t.Open();
+  t.Close();
+  Data().FormRefresh();  // the other windows see the slip with its nosso número
 }
 
-void TTramelquin0071_0::GravarNossoNumero() {
-  const std::string code = Ed_NumD->text().trimmed().toStdString();
-  tq::data::Table& t = Boletos();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
-    t.Close();
-    return;
-  }
+void TTramelquin0071_0::GravarNossoNumero(tq::data::Table& t) {
   // The check digit of the bank the slip was issued with.
   tq::slips::TqbTitulo slip = BoletoDaLinha(Reader(t)).titulo;
+  const std::string code = FieldText(t, "NumDoc").trimmed().toStdString();
   slip.NossoNumero = code;
   qbTitulo1.NossoNumero = code;
   const QString carteira = FieldText(t, "Carteira");
@@ -459,8 +466,6 @@ void TTramelquin0071_0::GravarNossoNumero() {
   SetField(t, "NossNum2", numero);
   SetField(t, "NossNum3", digito);
   t.Post();
-  t.SaveAndFlush();
-  t.Close();
   Ed_NumN1->setText(carteira);
   Ed_NumN2->setText(numero);
   Ed_NumN3->setText(digito);

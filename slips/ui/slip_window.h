@@ -93,9 +93,11 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   // Refuses (with its message) a stored slip that is settled or printed.
   bool Alteravel(tq::data::Table& row);
   // Checks that the bank gives the slip on view a check digit (before
-  // anything is stored), then stores the nosso número of the stored row.
+  // anything is stored).
   void ConferirBanco(const tq::data::Table& t);
-  void GravarNossoNumero();
+  // Writes the nosso número of the slip just posted (the current row of
+  // `t`), inside the transaction of its post, and shows it.
+  void GravarNossoNumero(tq::data::Table& t);
   QString pendingAction_;
 };
 

@@ -10,6 +10,8 @@
 //                     system over the data folder and inserts rows until the
 //                     engine refuses; prints "ERROR <text>" (SKIP when it may
 //                     not mount)
+//   upgrade         : prints OPENING, then opens tbantigo (a file of the
+//                     previous version is upgraded) and prints OPENED
 //   holdfile <file> exclusive|immediate
 //                   : another program: opens the SQLite file itself, takes its
 //                     lock (readers and writers kept out, or writers only),
@@ -84,6 +86,13 @@ int main(int argc, char** argv) {
         n.PostNewKey("NUM", 1);
       }
       std::cout << "done" << std::endl;
+      return 0;
+    }
+    if (cmd == "upgrade") {
+      std::cout << "OPENING" << std::endl;
+      Table a("Tramelquin2007", "tbantigo.db");
+      a.Open();
+      std::cout << "OPENED" << std::endl;
       return 0;
     }
     Table t("Tramelquin2007", "tbteste.db");

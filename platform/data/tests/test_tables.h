@@ -21,6 +21,24 @@ inline void Register() {
   RegisterTable(TableDef{"tbauto",
                          {{"Cont", FieldKind::AutoInc}, {"Texto", FieldKind::Text, 10}},
                          {{"", {"Cont"}, true}}});
+  // Rows of the previous version held a package inside TOTAL; this version
+  // takes it out once.
+  TableDef older{"tbantigo",
+                 {{"COD", FieldKind::Text, 6},
+                  {"NOME", FieldKind::Text, 20},
+                  {"PACOTE", FieldKind::Boolean},
+                  {"VALOR", FieldKind::Money},
+                  {"TOTAL", FieldKind::Money}},
+                 {{"", {"COD"}, true}, {"NOME", {"NOME"}}}};
+  older.upgrade = {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
+                   "UPDATE tbantigo SET NOME = NOME || '*' WHERE PACOTE = 'True'"};
+  RegisterTable(older);
+  // The same, its upgrade failing half way.
+  TableDef failing = older;
+  failing.name = "tbfalho";
+  failing.upgrade = {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
+                     "UPDATE tbfalho SET INEXISTENTE = 1"};
+  RegisterTable(failing);
   RegisterTable(TableDef{"tbnumerado",
                          {{"NUM", FieldKind::Integer}, {"ORIGEM", FieldKind::Text, 10}},
                          {{"", {"NUM"}, true}}});

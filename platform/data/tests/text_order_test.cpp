@@ -95,6 +95,37 @@ TEST_F(TextOrderTableTest, IndexesSeeksAndQueriesFollowTheOrder) {
   EXPECT_EQ(Names(q), std::vector<std::string>({"BETA", "ÉDEN", "EVA", "ÓTICA", "ZEBRA"}));
 }
 
+// Texts equal on every level of the order (the same base letters, marks and
+// case) but not the same bytes ("Ø" and "Œ" are both an O with a letter of
+// its own) are still two texts: the last tie-break, the bytes, keeps them
+// apart, so a unique key holds both as two rows and a seek finds each.
+TEST_F(TextOrderTableTest, TextsEqualOnEveryLevelButNotInTheirBytesStayTwoKeys) {
+  const std::pair<std::string, std::string> pairs[] = {{"ØLE", "ŒLE"}, {"Nº 1", "Nø 1"}, {"RUA ß", "RUA ſ"}};
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(a + " / " + b);
+    const int ab = CompareText(a, b), ba = CompareText(b, a);
+    EXPECT_NE(ab, 0);
+    EXPECT_EQ(ab < 0, ba > 0) << "one sorts before the other, whichever is asked first";
+    EXPECT_EQ(ab < 0, a < b) << "by their bytes";
+    for (const std::string& code : {a, b}) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(code);
+      t.FieldByName("NOME").SetAsString(code);
+      EXPECT_NO_THROW(t.Post()) << code;
+      if (t.State() != DatasetState::Browse) t.Cancel();
+    }
+  }
+  EXPECT_EQ(t.RecordCount(), 6);
+  t.SetIndexFieldNames("COD");
+  for (const auto& [a, b] : pairs)
+    for (const std::string& code : {a, b}) {
+      ASSERT_TRUE(t.FindKey({code})) << code;
+      EXPECT_EQ(t.FieldByName("NOME").AsString(), code);
+    }
+}
+
 // A table file written before text fields had the order: opening it makes
 // its text fields and indexes follow the order, keeping every row, its row
 // id and its lock; a file that cannot be written is read as it is.

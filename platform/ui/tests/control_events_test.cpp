@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -10,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/ui/control_events.h"
@@ -21,6 +26,13 @@ namespace {
 
 using namespace tq::ui;
 using tq::ui::test::UiTest;
+
+// A key handler that lets only the money keys through (the slip number's).
+void AllowOnlyMoneyKeys(QLineEdit* edit) {
+  OnKeyPress(edit, [](char16_t& key) {
+    if (!MoneyKeyAllowed(key)) key = 0;
+  });
+}
 
 class ControlEventsTest : public UiTest {
  protected:
@@ -137,9 +149,9 @@ TEST_F(ControlEventsTest, EnterOnAFocusedButtonPressesIt) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) {
+TEST_F(ControlEventsTest, TheMoneyKeysAreOnlyDigitsBackspaceAndComma) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   Focus(valor);
   QTest::keyClicks(valor, "12a.5,0-7 e");
   EXPECT_EQ(valor->text(), "125,07");
@@ -157,7 +169,7 @@ TEST_F(ControlEventsTest, MoneyKeyFilterLetsOnlyDigitsBackspaceAndCommaThrough) 
 // character; QTest: the letter).
 TEST_F(ControlEventsTest, TheStandardEditKeysWorkInAMoneyEdit) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   SelectAllOnEnter(valor);
   Focus(valor);
   auto ctrl = [&](Qt::Key key, bool xText) {
@@ -238,7 +250,7 @@ TEST_F(ControlEventsTest, AfterAnErrorInAnExitHandlerTheFocusIsBackOnTheControl)
 // The X server gives Delete the text DEL; it is not a character key.
 TEST_F(ControlEventsTest, DeleteReachesNoKeyHandlerAndDeletesInAMoneyEdit) {
   QLineEdit* valor = edits[2];
-  InstallMoneyKeyFilter(valor);
+  AllowOnlyMoneyKeys(valor);
   int keys = 0;
   OnKeyPress(valor, [&](char16_t&) { ++keys; });
   Focus(valor);
@@ -430,4 +442,217 @@ TEST_F(CommitStepTest, TheRefusedInputIsCheckedAgainAtTheNextAction) {
   action->click();
   action->click();
   EXPECT_EQ(log, (QStringList{"exit 32", "exit 32"}));
+}
+
+// The check runs because the value is unchecked, not because of where the
+// focus went: nothing the window or the focus does in between skips it.
+class ValueCheckTest : public ControlEventsTest {
+ protected:
+  ValueCheckTest() {
+    auto* bar = new QToolBar(&form);
+    form.layout()->addWidget(bar);
+    action = new QToolButton(bar);
+    action->setText("&Gravar");
+    bar->addWidget(action);
+    // Refuses "32" (keeping it, as a date check does), pads the rest.
+    for (QLineEdit* e : edits)
+      OnExit(e, [this, e] {
+        log << e->objectName() + " " + e->text();
+        if (e->text() == "32") {
+          MessageBox("Data inválida.", "", Icon::Exclamation, Buttons::Ok, 2);
+          e->setFocus();
+        } else if (!e->text().isEmpty()) {
+          e->setText(e->text().rightJustified(3, '0'));
+        }
+      });
+    OnClick(action, [this] {
+      QStringList values;
+      for (QLineEdit* e : edits) values << e->text();
+      log << "action " + values.join(",");
+    });
+  }
+  // An action's log lines only.
+  QStringList Actions() const { return log.filter(QRegularExpression("^action")); }
+  QToolButton* action = nullptr;
+};
+
+TEST_F(ValueCheckTest, AWindowSwitchOrAModalBoxBetweenTypingAndActingSkipsNoCheck) {
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+  };
+  const Case cases[] = {
+      {"another window made active and back",
+       [this] {
+         QWidget other;
+         other.show();
+         other.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         form.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+       }},
+      {"a real modal box over the window",
+       [this] {
+         boxes.ShowForReal();
+         MessageBox("Aviso.", "", Icon::Exclamation, Buttons::Ok, 2);
+         boxes.ShowForReal(false);
+       }},
+      {"the focus given back by code", [this] { edits[0]->setFocus(Qt::OtherFocusReason); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edits[0]->clear();
+    AcceptInputs(&form);
+    Focus(edits[0]);
+    QTest::keyClicks(edits[0], "7");
+    c.between();
+    action->click();
+    EXPECT_EQ(log, (QStringList{"Edcod 7", "action 007,,"}));
+  }
+}
+
+TEST_F(ValueCheckTest, ARefusedValueIsRefusedAtEveryPressEvenAfterARealBox) {
+  boxes.ShowForReal();
+  Focus(edits[0]);
+  QTest::keyClicks(edits[0], "32");
+  for (int press = 0; press < 3; ++press) action->click();
+  QTest::keyClick(edits[0], Qt::Key_Tab);
+  EXPECT_EQ(log, (QStringList{"Edcod 32", "Edcod 32", "Edcod 32", "Edcod 32"}));
+  EXPECT_EQ(boxes.count(), 4u);
+  EXPECT_EQ(QApplication::focusWidget(), edits[0]);
+  // Mended, it passes and the action runs once.
+  QTest::keyClick(edits[0], Qt::Key_Backspace);
+  action->click();
+  EXPECT_EQ(Actions(), QStringList{"action 003,,"});
+}
+
+TEST_F(ValueCheckTest, EveryUncheckedInputIsCheckedInTabOrderNotOnlyTheFocusedOne) {
+  Focus(edits[2]);
+  // Typed into while another control had the focus (keys sent to them).
+  QTest::keyClicks(edits[1], "5");
+  QTest::keyClicks(edits[0], "4");
+  QTest::keyClicks(edits[2], "6");
+  action->click();
+  EXPECT_EQ(log, (QStringList{"Edcod 4", "Eddesp 5", "Edvalor 6", "action 004,005,006"}));
+  // The first refusal stops the rest and the action.
+  log.clear();
+  edits[1]->setText("");
+  QTest::keyClicks(edits[1], "32");
+  QTest::keyClicks(edits[2], "1");
+  action->click();
+  EXPECT_EQ(log.front(), "Eddesp 32");
+  EXPECT_TRUE(Actions().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), edits[1]);
+}
+
+TEST_F(ValueCheckTest, EveryRouteOfInputCountsAsTyping) {
+  struct Route {
+    const char* name;
+    std::function<void(QLineEdit*, const QString&)> type;
+  };
+  const Route routes[] = {
+      {"keys", [](QLineEdit* e, const QString& t) { QTest::keyClicks(e, t); }},
+      {"paste from the context menu",
+       [](QLineEdit* e, const QString& t) {
+         QApplication::clipboard()->setText(t);
+         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), e->mapToGlobal(QPoint(2, 2)));
+         QApplication::sendEvent(e, &event);
+         QApplication::processEvents();
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_TRUE(menu) << "no context menu";
+         QAction* paste = nullptr;
+         for (QAction* a : menu->actions())
+           if (a->text().endsWith(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) paste = a;
+         ASSERT_TRUE(paste) << "no paste in the context menu";
+         paste->trigger();
+         menu->close();
+         QApplication::processEvents();
+       }},
+      {"drop",
+       [](QLineEdit* e, const QString& t) {
+         QMimeData data;
+         data.setText(t);
+         const QPointF at(2, 2);
+         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(e, &enter);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(e, &drop);
+       }},
+      {"input method",
+       [](QLineEdit* e, const QString& t) {
+         QInputMethodEvent event;
+         event.setCommitString(t);
+         QApplication::sendEvent(e, &event);
+       }},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.name);
+    edits[0]->clear();
+    AcceptInputs(&form);
+    Focus(edits[0]);
+    r.type(edits[0], "8");
+    ASSERT_EQ(edits[0]->text(), "8");
+    EXPECT_TRUE(IsUnchecked(edits[0]));
+    action->click();
+    EXPECT_EQ(log, (QStringList{"Edcod 8", "action 008,,"}));
+  }
+}
+
+TEST_F(ValueCheckTest, AValueTheProgramPutsIsAcceptedUnlessTheUserTouchedTheInput) {
+  edits[1]->setText("9");  // the program's (a load, a fill)
+  action->click();
+  EXPECT_EQ(log, QStringList{"action ,9,"});
+  log.clear();
+  Focus(edits[1]);
+  QTest::keyClicks(edits[1], "1");
+  edits[1]->setText("32");  // put over what the user typed: still unchecked
+  action->click();
+  EXPECT_EQ(log, QStringList{"Eddesp 32"});
+  log.clear();
+  edits[1]->setText("4");
+  AcceptInput(edits[1]);  // a load, Novo, Limpar
+  action->click();
+  EXPECT_EQ(log, QStringList{"action ,4,"});
+}
+
+TEST_F(ValueCheckTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheAction) {
+  struct Case {
+    const char* name;
+    std::function<void()> inCheck;
+  };
+  const Case cases[] = {
+      {"loads a stored record", [this] { RecordLoaded(&form); }},
+      {"sends the focus to another input", [this] { edits[2]->setFocus(); }},
+  };
+  QLineEdit* code = edits[0];
+  const Case* current = nullptr;
+  OnExit(code, [&] {
+    if (current) current->inCheck();
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = &c;
+    code->clear();
+    AcceptInputs(&form);
+    Focus(code);
+    QTest::keyClicks(code, "7");
+    action->click();
+    EXPECT_TRUE(Actions().isEmpty());
+    // The user sees the result and acts again: nothing left to check.
+    action->click();
+    EXPECT_EQ(Actions(), QStringList{"action 007,,"});
+    log.clear();
+  }
+}
+
+TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
+  OnExit(edits[0], [this] { FocusAfterExit(edits[2]); });
+  Focus(edits[0]);
+  QTest::keyClicks(edits[0], "7");
+  QTest::keyClick(edits[0], Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), edits[2]);  // Tab: the check's focus
+  Focus(edits[0]);
+  QTest::keyClicks(edits[0], "1");
+  QTest::mouseClick(edits[1], Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), edits[1]);  // a click: where the user put it
 }

@@ -450,6 +450,63 @@ TEST_F(EditsTest, MaxLengthLimitsTypingButNotTextSetByCode) {
   EXPECT_EQ(senha.text(), "12345");
 }
 
+TEST_F(EditsTest, MoneyInputIsDigitsWithOneCommaAndTwoDecimals) {
+  for (const char* text : {"", "0", "12", "12,", "12,5", "1234,56", ",", ",5", "9999999999"})
+    EXPECT_TRUE(IsMoneyInput(QString::fromLatin1(text))) << text;
+  for (const char* text : {"-5", "+5", "1,2,3", "1,,", "1,234", "1.234", "1.234,56", " 5", "5 ", "12a", "R$5", "1e3"})
+    EXPECT_FALSE(IsMoneyInput(QString::fromLatin1(text))) << text;
+}
+
+// A text rule judges what the user changes, never what code sets: an amount
+// read back may be longer than the edit takes, and the user may shorten it
+// or keep its length, not lengthen it; a refused change leaves nothing of
+// itself and is told once, after the user's action.
+TEST_F(EditsTest, ATextRuleJudgesOnlyTheUsersChangesAndRefusesThemWhole) {
+  Edit edit("Edvalor", nullptr);
+  edit.SetMaxLength(10);
+  QStringList refusals;
+  SetMoneyRule(&edit, [&](const QString& refused, Refusal why) {
+    refusals << (why == Refusal::TooLong ? "longo " : "regra ") + refused + " em " + edit.text();
+  });
+  edit.show();
+  edit.setFocus();
+
+  edit.setText("123456789012,00");  // by code: kept whole
+  EXPECT_EQ(edit.text(), "123456789012,00");
+  edit.setText("-5,00");
+  EXPECT_EQ(edit.text(), "-5,00");
+  edit.setCursorPosition(1);
+  QTest::keyClick(&edit, Qt::Key_Backspace);  // deleting is never refused
+  EXPECT_EQ(edit.text(), "5,00");
+  EXPECT_TRUE(refusals.isEmpty());
+
+  edit.setText("123456789012,00");
+  edit.setCursorPosition(2);
+  QTest::keyClicks(&edit, "7");
+  EXPECT_EQ(edit.text(), "123456789012,00");
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit.text(), "13456789012,00");
+  edit.setSelection(0, 2);
+  QTest::keyClicks(&edit, "9");  // shorter: taken
+  EXPECT_EQ(edit.text(), "9456789012,00");
+  edit.setSelection(0, 1);
+  QTest::keyClicks(&edit, "8");  // as long: taken
+  EXPECT_EQ(edit.text(), "8456789012,00");
+  EXPECT_EQ(refusals, QStringList{"longo 7 em 123456789012,00"});
+
+  refusals.clear();
+  edit.setText("12");
+  edit.setCursorPosition(2);
+  QApplication::clipboard()->setText("3,4,5");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->setText("345678901");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  QApplication::clipboard()->setText("34567890");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit.text(), "1234567890");
+  EXPECT_EQ(refusals, (QStringList{"regra 3,4,5 em 12", "longo 345678901 em 12"}));
+}
+
 TEST_F(EditsTest, MemoMaxLengthLimitsTypingAndPasteButNotTextSetByCode) {
   QPlainTextEdit memo;
   SetMaxLength(&memo, 5);

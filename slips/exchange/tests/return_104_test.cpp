@@ -1,6 +1,7 @@
 // Return files of bank 104: CNAB240 (segments T and U) and CNAB400.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -66,9 +67,12 @@ std::string FileTrailer() { return Linha(240).Put(1, "10499999").Put(14, "T"); }
 
 const BankFileExchange& Caixa() { return *FindFileExchange("104"); }
 
+// Reads the lines as the bank numbers them (Numeradas).
+bool Ler(TqbCobranca& c, const TStringList& linhas) { return Caixa().LerRetorno(c, Numeradas(linhas)); }
+
 std::string Erro(TqbCobranca& c, const TStringList& linhas) {
   try {
-    Caixa().LerRetorno(c, linhas);
+    Ler(c, linhas);
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -77,7 +81,7 @@ std::string Erro(TqbCobranca& c, const TStringList& linhas) {
 
 TEST(Return104Cnab240, SegmentsTAndUMakeOneSlip) {
   TqbCobranca c;
-  ASSERT_TRUE(Caixa().LerRetorno(c, {FileHeader(), LoteHeader(), SegmentoT("06"), SegmentoU(), LoteTrailer(),
+  ASSERT_TRUE(Ler(c, {FileHeader(), LoteHeader(), SegmentoT("06"), SegmentoU(), LoteTrailer(),
                                       FileTrailer()}));
   EXPECT_EQ(c.LayoutArquivo, laCNAB240);
   EXPECT_EQ(c.DataArquivo, D(15, 3, 2008));
@@ -113,7 +117,7 @@ TEST(Return104Cnab240, SegmentsTAndUMakeOneSlip) {
 
 TEST(Return104Cnab240, GroupsWithoutUAndUWithoutT) {
   TqbCobranca c;
-  ASSERT_TRUE(Caixa().LerRetorno(c, {FileHeader(), LoteHeader(), SegmentoT("03", "04"), SegmentoT("02"),
+  ASSERT_TRUE(Ler(c, {FileHeader(), LoteHeader(), SegmentoT("03", "04"), SegmentoT("02"),
                                       SegmentoU(), SegmentoU(), LoteTrailer(), FileTrailer()}));
   ASSERT_EQ(c.Titulos().Count(), 3);
   const TqbTitulo& a = c.Titulos().GetTitulo(0);
@@ -141,7 +145,7 @@ TEST(Return104Cnab240, RejectionTextsAndUnknownSegments) {
   TqbCobranca c;
   Linha outro = Linha(240).Put(1, "10400013").Put(14, "R");
   Linha segundoLote = Linha(240).Put(1, "1040002").Put(8, "1").Put(9, "T01");
-  ASSERT_TRUE(Caixa().LerRetorno(c, {FileHeader(), LoteHeader(), outro, SegmentoT("26", "01"), segundoLote,
+  ASSERT_TRUE(Ler(c, {FileHeader(), LoteHeader(), outro, SegmentoT("26", "01"), segundoLote,
                                       SegmentoT("30", "98"), SegmentoT("99"), LoteTrailer(), FileTrailer()}));
   ASSERT_EQ(c.Titulos().Count(), 3);
   EXPECT_EQ(c.Titulos().GetTitulo(0).TipoOcorrencia, toRetornoComandoRecusado);
@@ -151,11 +155,80 @@ TEST(Return104Cnab240, RejectionTextsAndUnknownSegments) {
   EXPECT_EQ(c.Titulos().GetTitulo(2).MotivoRejeicaoComando, "");
 }
 
-TEST(Return104Cnab240, FourLinesGiveNoSlipThreeAreEmpty) {
+TEST(Return104Cnab240, TrailersOnlyGiveNoSlipThreeLinesAreEmpty) {
   TqbCobranca c;
-  ASSERT_TRUE(Caixa().LerRetorno(c, {FileHeader(), LoteHeader(), SegmentoT("06"), SegmentoU()}));
+  ASSERT_TRUE(Ler(c, {FileHeader(), LoteHeader(), LoteTrailer(), FileTrailer()}));
   EXPECT_EQ(c.Titulos().Count(), 0);
   EXPECT_EQ(Erro(c, {FileHeader(), LoteHeader(), LoteTrailer()}), "O retorno está vazio. Não há dados para processar");
+}
+
+// A CNAB240 return is read whole or refused naming the line and position
+// where it fails: without its trailers, cut short, a line longer or
+// shorter than a record, a NUL byte, every detail twice, a count of
+// records that is not the file's.
+TEST(Return104Cnab240, ATruncatedDamagedOrDoubledFileIsRefusedNamingTheLine) {
+  TqbCobranca c;
+  c.NomeArquivo = "RET.TXT";
+  const TStringList inteiro = Numeradas(
+      {FileHeader(), LoteHeader(), SegmentoT("06"), SegmentoU(), SegmentoT("02"), SegmentoU(), LoteTrailer(),
+       FileTrailer()});
+  ASSERT_TRUE(Caixa().LerRetorno(c, inteiro));
+  ASSERT_EQ(c.Titulos().Count(), 2) << "the whole file reads";
+  const std::string repetido =
+      " (o arquivo tem registros repetidos, a mais, a menos ou fora de ordem)";
+  struct Caso {
+    const char* what;
+    std::function<void(TStringList&)> muda;
+    int linha, posicao;
+    std::string diz;
+  };
+  const Caso casos[] = {
+      {"without its file trailer", [](TStringList& l) { l.pop_back(); }, 7, 8,
+       "a última linha não é o registro final do arquivo (trailer, \"9\" na posição 8): o arquivo está incompleto"},
+      {"without both trailers",
+       [](TStringList& l) { l.resize(6); }, 6, 8,
+       "a última linha não é o registro final do arquivo (trailer, \"9\" na posição 8): o arquivo está incompleto"},
+      {"without the lote's trailer", [](TStringList& l) { l.erase(l.end() - 2); }, 6, 8,
+       "a penúltima linha não é o registro final do lote (trailer de lote, \"5\" na posição 8): o arquivo está "
+       "incompleto"},
+      {"cut in its last line", [](TStringList& l) { l.back().resize(100); }, 8, 101,
+       "a linha tem 100 caracteres, e um registro CNAB240 tem 240 (a linha foi cortada)"},
+      {"a segment of 239 columns", [](TStringList& l) { l[3].pop_back(); }, 4, 240,
+       "a linha tem 239 caracteres, e um registro CNAB240 tem 240 (a linha foi cortada)"},
+      {"a segment of 241 columns", [](TStringList& l) { l[2] += ' '; }, 3, 241,
+       "a linha tem 241 caracteres, e um registro CNAB240 tem 240 (a linha passa do registro)"},
+      {"a NUL byte", [](TStringList& l) { l[4][100] = '\0'; }, 5, 101,
+       "a linha tem um byte nulo (o arquivo está danificado)"},
+      {"every detail twice", [](TStringList& l) {
+         const TStringList detalhes(l.begin() + 2, l.begin() + 6);
+         l.insert(l.begin() + 6, detalhes.begin(), detalhes.end());
+       }, 7, 9,
+       "o número do registro no lote é \"00001\", e não \"00005\"" + repetido},
+      {"a count of records that is not the file's",
+       [](TStringList& l) { l.back().replace(23, 6, "000010"); }, 8, 24,
+       "o registro final declara \"000010\" registros, e o arquivo tem 000008 (o arquivo tem registros repetidos, a "
+       "mais ou a menos)"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.what);
+    TStringList linhas = inteiro;
+    caso.muda(linhas);
+    std::string erro;
+    try {
+      Caixa().LerRetorno(c, linhas);
+    } catch (const ExchangeError& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, "O retorno RET.TXT foi recusado na linha " + std::to_string(caso.linha) + ", posição " +
+                        std::to_string(caso.posicao) + ": " + caso.diz + ". Nenhum título foi lido.");
+    EXPECT_EQ(c.Titulos().Count(), 0);
+  }
+  // A segment whose date does not convert: its line and the field's position.
+  TStringList ruim = inteiro;
+  ruim[4].replace(73, 8, "31042008");
+  EXPECT_EQ(Erro(c, ruim), "O retorno RET.TXT foi recusado na linha 5, posição 74: Data inválida: 31042008. Nenhum "
+                           "título foi lido.");
+  EXPECT_EQ(c.Titulos().Count(), 0);
 }
 
 TEST(Return104Cnab240, HeaderRefusals) {
@@ -200,13 +273,13 @@ TEST(Return104Cnab240, ZeroDatesAndNumbers) {
   std::string lote = Linha(240).Put(1, LoteHeader()).Put(184, "0000000000000000");
   Linha u = SegmentoU();
   u.Put(138, "0000000000000000");
-  ASSERT_TRUE(Caixa().LerRetorno(c, {FileHeader(), lote, SegmentoT("06"), u, LoteTrailer(), FileTrailer()}));
+  ASSERT_TRUE(Ler(c, {FileHeader(), lote, SegmentoT("06"), u, LoteTrailer(), FileTrailer()}));
   EXPECT_TRUE(c.DataArquivo.IsEmpty());
   EXPECT_EQ(c.NumeroArquivo, 0);
   EXPECT_TRUE(c.Titulos().GetTitulo(0).DataOcorrencia.IsEmpty());
   Linha t = SegmentoT("06");
   t.Put(74, "31042008");
-  EXPECT_THROW(Caixa().LerRetorno(c, {FileHeader(), LoteHeader(), t, LoteTrailer(), FileTrailer()}),
+  EXPECT_THROW(Ler(c, {FileHeader(), LoteHeader(), t, LoteTrailer(), FileTrailer()}),
                SlipConversionError);
 }
 
@@ -242,7 +315,7 @@ TEST(Return104Cnab400, DetailsRejectionsAndDates) {
   TqbCobranca c;
   Linha blank = Detalhe400("21");
   blank.Put(176, "             ").Put(294, "000000");
-  ASSERT_TRUE(Caixa().LerRetorno(c, {Header400(), Detalhe400("99", "003"), Detalhe400("99", "001"), blank,
+  ASSERT_TRUE(Ler(c, {Header400(), Detalhe400("99", "003"), Detalhe400("99", "001"), blank,
                                       Detalhe400("01"), Trailer400()}));
   EXPECT_EQ(c.LayoutArquivo, laCNAB400);
   EXPECT_EQ(c.NumeroArquivo, 7);
@@ -267,11 +340,11 @@ TEST(Return104Cnab400, DetailsRejectionsAndDates) {
 TEST(Return104Cnab400, TwoLinesAreEmptyAndZeroHeaderDate) {
   TqbCobranca c;
   EXPECT_EQ(Erro(c, {Header400(), Trailer400()}), "O retorno está vazio. Não há dados para processar");
-  ASSERT_TRUE(Caixa().LerRetorno(c, {Header400("000000"), Trailer400(), Trailer400()}));
+  ASSERT_TRUE(Ler(c, {Header400("000000"), Trailer400(), Trailer400()}));
   EXPECT_TRUE(c.DataArquivo.IsEmpty());
-  ASSERT_TRUE(Caixa().LerRetorno(c, {Header400("010169"), Trailer400(), Trailer400()}));
+  ASSERT_TRUE(Ler(c, {Header400("010169"), Trailer400(), Trailer400()}));
   EXPECT_EQ(c.DataArquivo, D(1, 1, 2069));
-  ASSERT_TRUE(Caixa().LerRetorno(c, {Header400("010170"), Trailer400(), Trailer400()}));
+  ASSERT_TRUE(Ler(c, {Header400("010170"), Trailer400(), Trailer400()}));
   EXPECT_EQ(c.DataArquivo, D(1, 1, 1970));
 }
 
@@ -320,7 +393,7 @@ TEST(Return104Cnab240, EveryOccurrenceCodeOfTheTable) {
   linhas.push_back(LoteTrailer());
   linhas.push_back(FileTrailer());
   TqbCobranca c;
-  ASSERT_TRUE(Caixa().LerRetorno(c, linhas));
+  ASSERT_TRUE(Ler(c, linhas));
   ASSERT_EQ(c.Titulos().Count(), static_cast<int>(codigos.size()));
   for (std::size_t i = 0; i < codigos.size(); ++i) {
     SCOPED_TRACE("ocorrência " + dois(codigos[i]));

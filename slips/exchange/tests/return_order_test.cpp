@@ -1,5 +1,6 @@
 // The order in which each CNAB400 reader reads the fields of a detail: of
-// two fields that do not convert, the one read first is the one reported.
+// two fields that do not convert, the one read first is the one reported,
+// with its line and position.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,11 +42,17 @@ Linha Detalhe(const std::string& banco, const std::string& ocorrencia) {
 std::string Erro(const std::string& banco, const Linha& detalhe) {
   TqbCobranca c;
   try {
-    FindFileExchange(banco)->LerRetorno(c, {Header(banco), detalhe, Linha(400).Put(1, "9")});
+    FindFileExchange(banco)->LerRetorno(c, Numeradas({Header(banco), detalhe, Linha(400).Put(1, "9")}));
   } catch (const SlipError& e) {
     return e.what();
   }
   return "(sem erro)";
+}
+
+// The refusal of the detail (line 2) at the field of `posicao`.
+std::string Recusa(int posicao, const std::string& texto) {
+  return "O retorno foi recusado na linha 2, posição " + std::to_string(posicao) + ": " + texto +
+         ". Nenhum título foi lido.";
 }
 
 TEST(ReturnReadingOrder, AnUnreadableOccurrenceAndAmount) {
@@ -65,7 +72,7 @@ TEST(ReturnReadingOrder, AnUnreadableOccurrenceAndAmount) {
   for (const auto& c : casos) {
     Linha d = Detalhe(c.banco, "AB");
     d.Put(153, "00000000ABC00");
-    EXPECT_EQ(Erro(c.banco, d), c.primeiro) << c.banco;
+    EXPECT_EQ(Erro(c.banco, d), Recusa(&c.primeiro == &kCodigoRuim ? 109 : 153, c.primeiro)) << c.banco;
   }
 }
 
@@ -91,7 +98,7 @@ TEST(ReturnReadingOrder, AnUnreadableRejectionAndOccurrenceDate) {
   for (const auto& c : casos) {
     Linha d = Detalhe(c.banco, c.ocorrencia);
     d.Put(c.pos, c.motivo).Put(111, "999999");
-    EXPECT_EQ(Erro(c.banco, d), c.primeiro) << c.banco;
+    EXPECT_EQ(Erro(c.banco, d), Recusa(c.primeiro == kDataRuim ? 111 : c.pos, c.primeiro)) << c.banco;
   }
 }
 

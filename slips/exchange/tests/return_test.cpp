@@ -2,6 +2,7 @@
 // fields, occurrence and rejection texts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -74,10 +75,11 @@ Linha Detalhe(const std::string& ocorrencia, const std::string& banco = "") {
   return l;
 }
 
-std::string Trailer() { return Linha(400).Put(1, "9").Put(395, "000003"); }
+std::string Trailer() { return Linha(400).Put(1, "9"); }
 
+// Reads the lines as a bank numbers them (Numeradas).
 bool Ler(const std::string& banco, TqbCobranca& c, const TStringList& linhas) {
-  return FindFileExchange(banco)->LerRetorno(c, linhas);
+  return FindFileExchange(banco)->LerRetorno(c, Numeradas(linhas));
 }
 
 std::string Erro(const std::string& banco, TqbCobranca& c, const TStringList& linhas) {
@@ -92,22 +94,28 @@ std::string Erro(const std::string& banco, TqbCobranca& c, const TStringList& li
 // ---------------------------------------------------------------------------
 // Header checks of every reader.
 
+// A first line of 399 characters: the reader's own message where it tests
+// the header's length, else the refusal of the whole file's check.
+const std::string kCortada =
+    "O retorno CB150308.RET foi recusado na linha 1, posição 400: a linha tem 399 caracteres, e um registro "
+    "CNAB400 tem 400 (a linha foi cortada). Nenhum título foi lido.";
+
 struct Reader {
   std::string banco;
   std::string nome;
   bool comLayout;          // header message with " com layout CNAB400"
-  std::string tamanho399;  // text for a first line of 399 characters; empty: not tested
+  std::string tamanho399;  // text for a first line of 399 characters
 };
 
 const std::vector<Reader>& Readers() {
   static const std::vector<Reader> all = {
       {"001", "Banco do Brasil", true, "Tamanho de registro inválido: 399"},
-      {"021", "Banestes S.A.", false, ""},
+      {"021", "Banestes S.A.", false, kCortada},
       {"104", "Caixa Economica Federal", true, "Tamanho de registro inválido: 399"},
       {"237", "Banco Bradesco S.A.", false, "Tamanho de registro inválido: 399"},
       {"275", "Banco Real S.A.", false, "Tamanho de registro diferente de 400 bytes. Tamanho = 399 bytes"},
       {"356", "Banco ABN AMRO S.A.", false, "Tamanho de registro diferente de 400 bytes. Tamanho = 399 bytes"},
-      {"389", "Banco Mercantil do Brasil", false, ""},
+      {"389", "Banco Mercantil do Brasil", false, kCortada},
       {"291", "Banco BCN S.A.", true, "Tamanho de registro inválido: 399"},
       {"320", "Banco Ind. e Com. S.A.", true, "Tamanho de registro inválido: 399"},
       {"341", "Banco Itaú S.A.", false, "Tamanho de registro inválido: 399"},
@@ -115,7 +123,7 @@ const std::vector<Reader>& Readers() {
       {"394", "Banco BMC S.A.", true, "Tamanho de registro inválido: 399"},
       {"409", "Unibanco", true, "Tamanho de registro inválido: 399"},
       {"422", "Banco Safra S.A.", true, "Tamanho de registro inválido: 399"},
-      {"479", "Bank Boston", false, ""},
+      {"479", "Bank Boston", false, kCortada},
       {"745", "Banco Citibank S.A.", true, "Tamanho de registro inválido: 399"},
   };
   return all;
@@ -148,29 +156,88 @@ TEST_P(EveryReader, RefusesEmptyWrongHeaderAndWrongBank) {
   EXPECT_EQ(c.Titulos().Count(), 0);
 }
 
-TEST_P(EveryReader, RefusesOrAcceptsARecordLength) {
+TEST_P(EveryReader, RefusesAFirstLineOf399Characters) {
   const Reader& r = GetParam();
-  if (r.tamanho399.empty()) GTEST_SKIP() << "the reader does not test the record length";
   std::string h = HeaderComNumero(r.banco);
   h.pop_back();
   EXPECT_EQ(Erro(r.banco, c, {h, Trailer(), Trailer()}), r.tamanho399);
-  EXPECT_EQ(c.LayoutArquivo, laOutro);
+  if (r.tamanho399 != kCortada) EXPECT_EQ(c.LayoutArquivo, laOutro);
+  EXPECT_EQ(c.Titulos().Count(), 0);
+}
+
+// A return is read whole or refused, naming the line and the position where
+// it fails: a file cut short (without its trailer, or in its last line), a
+// line longer or shorter than a record, a NUL byte, every detail twice, the
+// whole file twice. Nothing is read from a refused file.
+TEST_P(EveryReader, ATruncatedDamagedOrDoubledFileIsRefusedNamingTheLine) {
+  const Reader& r = GetParam();
+  const TStringList inteiro =
+      Numeradas({HeaderComNumero(r.banco), Detalhe("02", r.banco), Detalhe("06", r.banco), Trailer()});
+  ASSERT_TRUE(FindFileExchange(r.banco)->LerRetorno(c, inteiro));
+  ASSERT_EQ(c.Titulos().Count(), 2) << "the whole file reads";
+  struct Caso {
+    const char* what;
+    std::function<void(TStringList&)> muda;
+    int linha, posicao;
+    std::string diz;
+  };
+  const Caso casos[] = {
+      {"without its trailer", [](TStringList& l) { l.pop_back(); }, 3, 1,
+       "a última linha não é o registro final do arquivo (trailer, \"9\" na posição 1): o arquivo está incompleto"},
+      {"cut in its last line", [](TStringList& l) { l.back().resize(200); }, 4, 201,
+       "a linha tem 200 caracteres, e um registro CNAB400 tem 400 (a linha foi cortada)"},
+      {"a detail of 399 columns", [](TStringList& l) { l[2].pop_back(); }, 3, 400,
+       "a linha tem 399 caracteres, e um registro CNAB400 tem 400 (a linha foi cortada)"},
+      {"a detail of 401 columns", [](TStringList& l) { l[1] += ' '; }, 2, 401,
+       "a linha tem 401 caracteres, e um registro CNAB400 tem 400 (a linha passa do registro)"},
+      {"a NUL byte", [](TStringList& l) { l[2][49] = '\0'; }, 3, 50,
+       "a linha tem um byte nulo (o arquivo está danificado)"},
+      {"every detail twice",
+       [](TStringList& l) { l.insert(l.begin() + 3, {l[1], l[2]}); }, 4, 395,
+       "o número sequencial do registro é \"000002\", e não \"000004\" (o arquivo tem registros repetidos, a mais, a "
+       "menos ou fora de ordem)"},
+      {"the whole file twice",
+       [](TStringList& l) {
+         const TStringList copia = l;
+         l.insert(l.end(), copia.begin(), copia.end());
+       },
+       5, 395,
+       "o número sequencial do registro é \"000001\", e não \"000005\" (o arquivo tem registros repetidos, a mais, a "
+       "menos ou fora de ordem)"},
+      {"a detail missing", [](TStringList& l) { l.erase(l.begin() + 1); }, 2, 395,
+       "o número sequencial do registro é \"000003\", e não \"000002\" (o arquivo tem registros repetidos, a mais, a "
+       "menos ou fora de ordem)"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.what);
+    TStringList linhas = inteiro;
+    caso.muda(linhas);
+    c.Titulos().AdicionarCopia(TqbTitulo());
+    std::string erro;
+    try {
+      FindFileExchange(r.banco)->LerRetorno(c, linhas);
+    } catch (const ExchangeError& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, "O retorno CB150308.RET foi recusado na linha " + std::to_string(caso.linha) + ", posição " +
+                        std::to_string(caso.posicao) + ": " + caso.diz + ". Nenhum título foi lido.");
+    EXPECT_EQ(c.Titulos().Count(), 0);
+  }
 }
 
 TEST_P(EveryReader, HeaderAndTrailerOnlyGiveNoSlipButSetTheFileData) {
   const Reader& r = GetParam();
   const std::string h = HeaderComNumero(r.banco);
-  const std::string umAoFim = r.banco == "104" ? std::string(Detalhe("01")) : Trailer();
-  ASSERT_TRUE(Ler(r.banco, c, {h, r.banco == "104" ? Trailer() : umAoFim, umAoFim}));
+  ASSERT_TRUE(Ler(r.banco, c, {h, Trailer(), Trailer()}));
   EXPECT_EQ(c.Titulos().Count(), 0);
   EXPECT_EQ(c.DataArquivo, D(15, 3, 2008));
   EXPECT_EQ(c.NumeroArquivo, r.banco == "745" ? 0 : 7);
 }
 
-TEST_P(EveryReader, TheLastLineIsNeverReadAndOtherLinesAreSkipped) {
+TEST_P(EveryReader, LinesOtherThanDetailsAreSkipped) {
   const Reader& r = GetParam();
   TStringList linhas{HeaderComNumero(r.banco), Linha(400).Put(1, "2ESTA LINHA NAO E DETALHE"), Detalhe("02", r.banco),
-                     Detalhe("02", r.banco)};
+                     Trailer()};
   ASSERT_TRUE(Ler(r.banco, c, linhas));
   ASSERT_EQ(c.Titulos().Count(), 1);
   const TqbTitulo& t = c.Titulos().GetTitulo(0);
@@ -182,7 +249,7 @@ TEST_P(EveryReader, TheLastLineIsNeverReadAndOtherLinesAreSkipped) {
 
 TEST_P(EveryReader, BlankAmountsAndZeroDates) {
   // Bank 104 reads a blank amount and a zero date as zero; every other
-  // reader stops at them with a conversion error, keeping the slips before.
+  // reader refuses the file at them, naming the line and the field's position.
   const Reader& r = GetParam();
   for (auto [pos, texto] : {std::pair{153, std::string(13, ' ')}, std::pair{111, std::string("000000")}}) {
     SCOPED_TRACE(pos);
@@ -195,8 +262,17 @@ TEST_P(EveryReader, BlankAmountsAndZeroDates) {
       EXPECT_TRUE(pos == 153 ? c.Titulos().GetTitulo(1).ValorDocumento.IsZero()
                              : c.Titulos().GetTitulo(1).DataOcorrencia.IsEmpty());
     } else {
-      EXPECT_THROW(Ler(r.banco, c, linhas), SlipConversionError);
-      EXPECT_EQ(c.Titulos().Count(), 1);
+      try {
+        Ler(r.banco, c, linhas);
+        ADD_FAILURE() << "read";
+      } catch (const SlipConversionError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("O retorno CB150308.RET foi recusado na linha 3, posição " +
+                                                  std::to_string(pos) + ": ",
+                                              0),
+                  0u)
+            << e.what();
+      }
+      EXPECT_EQ(c.Titulos().Count(), 0) << "a return is read whole or not at all";
     }
   }
 }
@@ -253,13 +329,27 @@ TEST(ReturnConversions, YearWindowAndImpossibleDates) {
   EXPECT_THROW(Ler("745", c, {h, Trailer()}), SlipConversionError);
 }
 
-TEST(ReturnConversions, ABadRecordStopsTheReadingAndKeepsTheSlipsBefore) {
+TEST(ReturnConversions, ABadRecordRefusesTheWholeFileNamingItsLineAndPosition) {
   TqbCobranca c;
   Linha ruim = Detalhe("06", "291");
   ruim.Put(153, "00000000ABC00");
-  EXPECT_THROW(Ler("291", c, {HeaderComNumero("291"), Detalhe("06", "291"), ruim, Detalhe("06", "291"), Trailer()}),
-               SlipConversionError);
-  EXPECT_EQ(c.Titulos().Count(), 1);
+  try {
+    Ler("291", c, {HeaderComNumero("291"), Detalhe("06", "291"), ruim, Detalhe("06", "291"), Trailer()});
+    ADD_FAILURE() << "read";
+  } catch (const SlipConversionError& e) {
+    EXPECT_STREQ(e.what(), "O retorno foi recusado na linha 3, posição 153: '00000000ABC00' não é um valor numérico "
+                           "válido. Nenhum título foi lido.");
+  }
+  EXPECT_EQ(c.Titulos().Count(), 0);
+  // A header whose date does not convert: line 1, position 95.
+  std::string h = Linha(400).Put(1, Header("745")).Put(95, "310408");
+  try {
+    Ler("745", c, {h, Trailer()});
+    ADD_FAILURE() << "read";
+  } catch (const SlipConversionError& e) {
+    EXPECT_STREQ(e.what(), "O retorno foi recusado na linha 1, posição 95: Data inválida: 310408. Nenhum título foi "
+                           "lido.");
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -511,7 +601,8 @@ TEST(ReturnWithoutOccurrences, FieldsAndZeroDates) {
     Linha sem = Detalhe("06");
     sem.Put(296, "000000");
     EXPECT_THROW(Ler("275", c, {HeaderComNumero("275"), Detalhe("06"), sem, Trailer()}), SlipConversionError);
-    EXPECT_EQ(c.Titulos().Count(), 1);
+    EXPECT_EQ(c.Titulos().Count(), 0);
+    ASSERT_TRUE(Ler("275", c, {HeaderComNumero("275"), Detalhe("06"), Trailer()}));
     EXPECT_EQ(c.Titulos().GetTitulo(0).DataCredito, D(3, 8, 2008));
     EXPECT_EQ(c.Titulos().GetTitulo(0).SeuNumero, "SEU NUMERO 1             ");
   }
@@ -527,6 +618,8 @@ TEST(ReturnWithoutOccurrences, FieldsAndZeroDates) {
     Linha b = Detalhe("01");
     b.Put(286, "000000");
     EXPECT_THROW(Ler("479", c, {HeaderComNumero("479"), a, b, Trailer()}), SlipConversionError);
+    EXPECT_EQ(c.Titulos().Count(), 0);
+    ASSERT_TRUE(Ler("479", c, {HeaderComNumero("479"), a, Trailer()}));
     ASSERT_EQ(c.Titulos().Count(), 1);
     EXPECT_EQ(c.Titulos().GetTitulo(0).TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(c.Titulos().GetTitulo(0).DataCredito, D(17, 3, 2008));
@@ -1167,9 +1260,11 @@ TEST(Return001, DetailsOfTheSevenDigitAgreementsAreRefused) {
   // Mixed with a detail of type 1: refused before any slip is read.
   EXPECT_EQ(Erro("001", c, {HeaderComNumero("001"), Detalhe("06", "001"), sete, Trailer()}), recusa);
   EXPECT_EQ(c.Titulos().Count(), 0);
-  // The last line (the trailer) is never read, whatever it begins with.
-  ASSERT_TRUE(Ler("001", c, {HeaderComNumero("001"), Detalhe("06", "001"), sete}));
-  EXPECT_EQ(c.Titulos().Count(), 1);
+  // A file whose last line is no trailer is refused, whatever that line is.
+  EXPECT_EQ(Erro("001", c, {HeaderComNumero("001"), Detalhe("06", "001"), sete}),
+            "O retorno CBR643.RET foi recusado na linha 3, posição 1: a última linha não é o registro final do arquivo "
+            "(trailer, \"9\" na posição 1): o arquivo está incompleto. Nenhum título foi lido.");
+  EXPECT_EQ(c.Titulos().Count(), 0);
 }
 
 }  // namespace

@@ -128,6 +128,48 @@ TEST_F(SettlementTest, SecondSettlementIsRefused) {
   EXPECT_EQ(row.at("Status"), "SIM");
 }
 
+// Leaving the number of a slip another station holds takes no lock and
+// loads nothing. Gravar then takes that slip's lock and shows it as stored
+// before settling anything: the amounts typed for the slip on view before
+// never settle another one.
+TEST_F(SettlementTest, GravarOfANumberWhoseLockWasRefusedShowsThatSlipFirst) {
+  Consult("20261");
+  w->Btn_Novo->click();
+  w->Ed_ValC->setText("150,00");
+  Leave(w->Ed_ValC, w->Ed_NumD);
+  {
+    tq::data::Table other("Tramelquin2007", "tbboleto");
+    other.SetIndexFieldNames("NumDoc");
+    other.Open();
+    ASSERT_TRUE(other.FindKey({"20262"}));
+    other.Edit();  // another station holds 20262
+    w->Ed_NumD->setText("20262");
+    Leave(w->Ed_NumD, w->Ed_Pag);
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgLocked)});
+  }  // and lets it go
+  EXPECT_FALSE(w->HoldsRecordLock());
+  EXPECT_EQ(w->Ed_Val->text(), "150,00") << "the amounts of 20261 still on view";
+
+  w->Btn_Gravar->click();
+  const std::vector<QString> said = TakeBoxes();
+  EXPECT_TRUE(said.empty() ||
+              said == std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+  EXPECT_EQ(Slip("20262").at("Pagamento"), "") << "nothing settled unseen";
+  EXPECT_EQ(Slip("20261").at("Pagamento"), "");
+  EXPECT_TRUE(w->HoldsLockOn("20262"));
+  EXPECT_EQ(w->Ed_Val->text(), "80,50");
+  EXPECT_EQ(w->Ed_ValC->text(), "0,00");
+
+  // Seen now: Gravar settles it as shown.
+  Leave(w->Ed_NumD, w->Ed_ValC);
+  w->Ed_ValC->setText("80,50");
+  Leave(w->Ed_ValC, w->Ed_Pag);
+  w->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(Slip("20262").at("Pagamento"), Today().toStdString());
+  EXPECT_EQ(Money(Slip("20262").at("ValorCob")), "80,50");
+}
+
 // The amounts as the search and the document number show them: the search
 // writes all eight with two decimals; leaving the number writes the slip's
 // value and the settlement's three amounts so, and the four instruction

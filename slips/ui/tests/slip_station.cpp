@@ -4,6 +4,8 @@
 // ("box <text>"), then "ok" with its result.
 //   novo                        Novo and a new slip typed; "ok <proposed number>"
 //   gravar                      Gravar; "ok <number shown>"
+//   gravar-e-parar              Gravar, stopping at the first post of the slip
+//                               table: prints "parado" there and waits to be killed
 //   emitir <n>                  n slips typed and stored one after another; "ok"
 //   baixar <numdoc>             the slip picked in the settlement's search, then Baixar; "ok"
 //   pagar <dd/mm/yyyy> <valor>  the payment typed, then Gravar; "ok"
@@ -11,10 +13,13 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "core/data_module.h"
+#include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "slips/ui/settlement_window.h"
@@ -47,6 +52,17 @@ int main() {
       } else if (command == "gravar") {
         station.slip->Btn_Gravar->click();
         answer(station.slip->Ed_NumD->text().toStdString());
+      } else if (command == "gravar-e-parar") {
+        tq::data::Table& slips = station.data->TBBoleto;
+        slips.AfterPost = [rule = slips.AfterPost](tq::data::Table& t) {
+          if (rule) rule(t);
+          std::cout << "parado" << std::endl;
+          std::string wait;
+          std::getline(std::cin, wait);
+          std::_Exit(3);  // never goes on: the test kills the station here
+        };
+        station.slip->Btn_Gravar->click();
+        answer("?");
       } else if (command == "emitir") {
         int n = 0;
         in >> n;

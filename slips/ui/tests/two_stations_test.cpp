@@ -72,6 +72,34 @@ TEST_F(TwoStationsTest, NumberingAtOnceGivesTwoSlips) {
   EXPECT_EQ(other.Wait(), 0);
 }
 
+// A station killed while it stores a slip (right after the slip's row is
+// posted, before anything else) leaves no slip, or a slip with its nosso
+// número: never one without it, which the reports print empty and the
+// look-up cannot find.
+TEST_F(TwoStationsTest, AKillWhileASlipIsStoredLeavesNoSlipWithoutItsNossoNumero) {
+  ChildProcess other(SLIPS_UI_STATION, {});
+  const std::string number = Ask(other, "novo").result;
+  ASSERT_EQ(number, "20264");
+  other.WriteLine("gravar-e-parar");
+  ASSERT_EQ(other.ReadLine(std::chrono::seconds(60)), "parado");
+  other.Kill(9);
+  EXPECT_EQ(other.Wait(), -9);
+  const tq::testing::Row slip = Slip(number);
+  if (!slip.empty()) {
+    EXPECT_EQ(slip.at("NossNum"), number + "-1");
+    EXPECT_EQ(slip.at("NossNum2"), number);
+  }
+  // This station stores the next slip whole, under the number left free.
+  TTramelquin0071_0& w = *station->slip;
+  w.ShowForm();
+  TypeNewSlip(w, "111,11");
+  w.Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  const std::string mine = w.Ed_NumD->text().toStdString();
+  EXPECT_EQ(mine, slip.empty() ? number : "20265");
+  EXPECT_EQ(Slip(mine).at("NossNum2"), mine);
+}
+
 // Two stations issuing slips as fast as they can: every slip is stored under
 // a number of its own, one after another.
 TEST_F(TwoStationsTest, TwoStationsIssuingTogetherNeverShareANumber) {

@@ -1,0 +1,235 @@
+// Every money edit of the program keeps an amount only as the user gives it.
+// Over every money edit of every window (found by walking the program's
+// windows, so a new one joins by itself): each amount edit takes the widest
+// amount and shows it whole, and with every way of putting text in (a
+// key, Ctrl+V, the edit's own context menu "Colar", a drop, a middle-click
+// paste where the platform has one) and the amounts that fit, are one
+// character too long for the room left, are negative, have two commas or
+// three decimals: the text lands whole, or it is refused with a message that
+// names it and nothing of it stays; never a part of it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tests/window_preparations.h"
+#include "forms/record_edit_form.h"
+#include "forms/window_helpers.h"
+#include "platform/ui/edits.h"
+#include "testing/program_run.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace tq::app::test {
+namespace {
+
+using tq::testing::ProgramRun;
+
+bool IsMoneyEdit(const QWidget* c) {
+  return qobject_cast<const QLineEdit*>(c) && c->property(tq::forms::kMoneyEditProperty).toBool();
+}
+
+// The edit holds an amount of its record (a money or percentage field).
+bool HoldsAnAmount(QWidget* window, QWidget* input) {
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(window);
+  if (!form) return true;
+  for (const tq::forms::FieldBinding& b : form->bindings())
+    if (b.control == input) return b.kind == tq::forms::BindKind::Money || b.kind == tq::forms::BindKind::Percent;
+  return true;
+}
+
+// Wide enough to show `text` whole, in its normal and in its bold font.
+bool ShowsWhole(const QLineEdit* e, const QString& text) {
+  QFont bold = e->font();
+  bold.setBold(true);
+  return e->width() >= std::max(QFontMetrics(e->font()).horizontalAdvance(text),
+                                QFontMetrics(bold).horizontalAdvance(text));
+}
+
+// ------------------------------------------------------------------ routes
+
+// A way of putting `text` into the edit at its cursor.
+struct Route {
+  const char* name;
+  bool keyByKey;  // each character a key of its own
+  std::function<void(QLineEdit*, const QString&)> give;
+};
+
+// The point of the edit after its text (money edits are right-aligned).
+QPoint AfterText(const QLineEdit* e) { return QPoint(e->width() - 4, e->height() / 2); }
+
+void Keys(QLineEdit* e, const QString& text) { QTest::keyClicks(e, text); }
+
+void CtrlV(QLineEdit* e, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The edit's own context menu, opened as a right click opens it, and its
+// "Colar" chosen.
+void MenuColar(QLineEdit* e, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QContextMenuEvent open(QContextMenuEvent::Mouse, AfterText(e), e->mapToGlobal(AfterText(e)));
+  QApplication::sendEvent(e, &open);
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu";
+  QAction* colar = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String("Colar")) colar = a;
+  ASSERT_NE(colar, nullptr) << "no \"Colar\" in the menu";
+  ASSERT_TRUE(colar->isEnabled());
+  menu->setActiveAction(colar);
+  QTest::keyClick(menu, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+void Drop(QLineEdit* e, const QString& text) {
+  QMimeData mime;
+  mime.setText(text);
+  QDragEnterEvent enter(AfterText(e), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(e, &enter);
+  QDropEvent drop(QPointF(AfterText(e)), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(e, &drop);
+}
+
+void MiddleClick(QLineEdit* e, const QString& text) {
+  QApplication::clipboard()->setText(text, QClipboard::Selection);
+  QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, AfterText(e));
+}
+
+std::vector<Route> Routes() {
+  std::vector<Route> routes = {{"tecla", true, Keys},
+                               {"Ctrl+V", false, CtrlV},
+                               {"menu Colar", false, MenuColar},
+                               {"arrastar e soltar", false, Drop}};
+  if (QApplication::clipboard()->supportsSelection()) routes.push_back({"clique do meio", false, MiddleClick});
+  return routes;
+}
+
+// ------------------------------------------------------------------- cases
+
+// Digits 1234567890123... of that length.
+QString Digits(int n) {
+  QString s;
+  for (int i = 0; i < n; ++i) s += QChar(u'0' + (i + 1) % 10);
+  return s;
+}
+
+// The widest amount `n` characters hold: with cents when there is room.
+QString Widest(int n) { return n >= 4 ? Digits(n - 3) + QStringLiteral(",89") : Digits(n); }
+
+// `text` put after `before` in an edit of `n` characters: what the edit
+// holds then, and what was refused on the way (each with its reason), by
+// keys one at a time or all at once.
+struct Case {
+  const char* name;
+  QString before, text;
+  QString keyed;                                               // after the keys
+  std::vector<std::pair<QString, tq::ui::Refusal>> keyRefusals;  // in order
+  bool wholeFits;                                              // all at once: lands whole, or refused whole
+  tq::ui::Refusal wholeWhy = tq::ui::Refusal::BreaksRule;
+};
+
+std::vector<Case> Cases(int n) {
+  using tq::ui::Refusal;
+  std::vector<Case> cases;
+  cases.push_back({"cabe", "", Widest(n), Widest(n), {}, true});
+  // The text alone would fit an empty edit, not the room left after "1".
+  cases.push_back({"um caractere além do espaço", "1", Digits(n), "1" + Digits(n - 1),
+                   {{Digits(n).right(1), Refusal::TooLong}}, false, Refusal::TooLong});
+  cases.push_back({"negativo", "", "-" + Widest(n - 1), Widest(n - 1), {{"-", Refusal::BreaksRule}}, false});
+  if (n >= 5) {
+    cases.push_back({"duas vírgulas", "", "1,2,3", "1,23", {{",", Refusal::BreaksRule}}, false});
+    cases.push_back({"três casas decimais", "", "1,234", "1,23", {{"4", Refusal::BreaksRule}}, false});
+  } else {
+    cases.push_back({"duas vírgulas", "", ",,", ",", {{",", Refusal::BreaksRule}}, false});
+  }
+  return cases;
+}
+
+QString Message(const QString& refused, tq::ui::Refusal why, int n) {
+  return why == tq::ui::Refusal::TooLong ? QString::fromUtf8(tq::forms::kMsgMoneyTooLong).arg(refused).arg(n)
+                                         : QString::fromUtf8(tq::forms::kMsgMoneyRefused).arg(refused);
+}
+
+class MoneyInputTest : public tq::testing::SeededProgramSuite {};
+
+TEST_F(MoneyInputTest, EveryMoneyEditTakesAnAmountWholeOrRefusesItWithAMessageOnEveryRoute) {
+  const std::vector<Route> routes = Routes();
+  std::set<std::string> all, reached;
+  int rows = 0;
+  for (const Preparation& p : AllPreparations(*seeded_, IsMoneyEdit)) {
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(p.window);
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+      if (IsMoneyEdit(e) && !FilledBySystem(w, e)) all.insert(p.window + "." + e->objectName().toStdString());
+    p.prepare(run, w);
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+      if (!IsMoneyEdit(e) || FilledBySystem(w, e) || !e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
+      const std::string where = p.window + " (" + p.variant + ") " + e->objectName().toStdString();
+      reached.insert(p.window + "." + e->objectName().toStdString());
+      const int n = tq::ui::GetMaxLength(e);
+      ASSERT_GT(n, 0) << where;
+      if (HoldsAnAmount(w, e)) {
+        // As wide as the widest amount the fields and documents hold, and
+        // showing it whole.
+        EXPECT_EQ(n, tq::forms::kMoneyEditLength) << where;
+        EXPECT_TRUE(ShowsWhole(e, tq::forms::WidestMoneyText(n))) << where << " " << e->width();
+      }
+      QApplication::setActiveWindow(w);
+      e->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      for (const Route& route : routes) {
+        for (const Case& c : Cases(n)) {
+          SCOPED_TRACE(where + " / " + route.name + " / " + c.name);
+          e->setText(c.before);
+          e->setCursorPosition(static_cast<int>(c.before.size()));
+          run.Boxes().Clear();
+          route.give(e, c.text);
+          QApplication::processEvents();
+          std::vector<QString> expected;
+          QString holds;
+          if (route.keyByKey) {
+            holds = c.keyed;
+            for (const auto& [refused, why] : c.keyRefusals) expected.push_back(Message(refused, why, n));
+          } else if (c.wholeFits) {
+            holds = c.before + c.text;
+          } else {
+            holds = c.before;
+            expected.push_back(Message(c.text, c.wholeWhy, n));
+          }
+          EXPECT_EQ(e->text().toStdString(), holds.toStdString());
+          EXPECT_EQ(run.Boxes().texts(), expected);
+          ++rows;
+        }
+      }
+      e->setText(QStringLiteral("1"));  // leaves it with an amount its exit takes
+    }
+  }
+  // Every money edit the user types into was reached.
+  std::string missed;
+  for (const std::string& m : all)
+    if (!reached.count(m)) missed += m + " ";
+  EXPECT_EQ(missed, "");
+  EXPECT_GT(rows, 0);
+}
+
+}  // namespace
+}  // namespace tq::app::test

@@ -1,0 +1,165 @@
+// Gravar checks every value it stores the way its input's check would,
+// however the value got into the control: over every record window of the
+// program, a stored record taken for change, each input with a check given a
+// value its check refuses without any event (as code, a carry or any other
+// route could put it there): Gravar refuses it and no row changes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/tests/window_preparations.h"
+#include "testing/program_run.h"
+#include "forms/dataset_grid.h"
+#include "forms/input_check.h"
+#include "forms/record_edit_form.h"
+#include "platform/ui/edits.h"
+
+namespace tq::app::test {
+namespace {
+
+using namespace tq::testing;
+
+// A value the input's check refuses, written as the control shows it.
+QString RefusedValue(QWidget* input) {
+  const QString name = input->objectName();
+  if (name == QLatin1String("Ed_CodB")) return QStringLiteral("999");
+  if (name.contains(QLatin1String("plac"), Qt::CaseInsensitive)) return QStringLiteral("AB");
+  if (auto* mask = qobject_cast<tq::ui::MaskEdit*>(input)) {
+    const QString m = mask->editMask();
+    if (m.contains(QLatin1String("99/99/9999"))) return QStringLiteral("13/12/1503");
+    if (m.contains(QLatin1String("99:99"))) return QStringLiteral("25:99");
+    if (m.contains(QLatin1String("99.999.999/9999-99"))) return QStringLiteral("11.111.111/1111-11");
+    if (m.contains(QLatin1String("999.999.999-99"))) return QStringLiteral("111.111.111-11");
+    if (name.contains(QLatin1String("Cnpj"))) return QStringLiteral("11111111111111");
+  }
+  // The code edits of clients, drivers, expense and entry types.
+  return QStringLiteral("999999");
+}
+
+// How a stored record of the window is taken for change: by default the
+// window's look-up picks its first row, then Alterar (and the password).
+struct Change {
+  std::string window;
+  std::function<void(ProgramRun&, QWidget*)> take;
+};
+
+// The button that stores: Gravar, or the chosen item's Alterar where each
+// item is stored by its own button (the driver expenses).
+const char* StoringAction(const std::string& window) {
+  return window == "TTramelquin0031_0" ? "Btn_AltDesp" : "Btn_Gravar";
+}
+
+void PickFirstAndAlter(ProgramRun& run, QWidget* w) {
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  Click(w, "Btn_Consultar");
+  run.Pick(form->description().lookupClass, QString());
+  Click(w, "Btn_Alterar");
+  PassGate();
+}
+
+const std::map<std::string, std::function<void(ProgramRun&, QWidget*)>>& SpecialChanges() {
+  static const std::map<std::string, std::function<void(ProgramRun&, QWidget*)>> list = {
+      {"TTramelquin00Emp_0",
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Alterar");
+         PassGate();
+       }},
+      // Entry 0000000001 taken for change, its first item chosen.
+      {"TTramelquin0031_0",
+       [](ProgramRun& run, QWidget* w) {
+         PickFirstAndAlter(run, w);
+         if (auto* grid = w->findChild<tq::forms::DatasetGrid*>(QStringLiteral("DBGrid1"))) {
+           grid->SelectRow(0);
+           QTest::keyClick(grid, Qt::Key_Home);
+         }
+         QApplication::processEvents();
+       }},
+      {"TTramelquin0051_0",
+       [](ProgramRun& run, QWidget* w) {
+         Click(w, "Btn_Consultar");
+         run.Pick("TTramelquin0051_1", QStringLiteral("BETA"));
+         Click(w, "Btn_Alterar");
+         PassGate();
+       }},
+      {"TTramelquin0071_0",
+       [](ProgramRun& run, QWidget* w) {
+         Click(w, "Btn_Consultar");
+         run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
+         Click(w, "Btn_Alterar");
+       }},
+      {"TTramelquin0072_0",
+       [](ProgramRun& run, QWidget* w) {
+         Click(w, "Btn_Consultar");
+         run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
+         Click(w, "Btn_Novo");  // Baixar
+       }},
+  };
+  return list;
+}
+
+class StoredValueTest : public SeededProgramSuite {};
+
+TEST_F(StoredValueTest, GravarRefusesAValueItsInputsCheckRefusesHoweverItGotThere) {
+  std::vector<Change> changes;
+  {
+    ProgramRun probe(*seeded_);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+      if (!form) continue;
+      const std::string name = w->objectName().toStdString();
+      if (auto it = SpecialChanges().find(name); it != SpecialChanges().end())
+        changes.push_back({name, it->second});
+      else if (!form->description().lookupClass.empty() && form->description().hasAlterar)
+        changes.push_back({name, PickFirstAndAlter});
+    }
+  }
+  int refusals = 0;
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.window);
+    // The record taken for change and stored as it is: nothing refused.
+    std::vector<QString> inputs;
+    Outcome before;
+    {
+      ProgramRun run(*seeded_);
+      QWidget* w = run.Show(c.window);
+      c.take(run, w);
+      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+      ASSERT_TRUE(form->IsEditing()) << "not taken for change";
+      for (QWidget* input : w->findChildren<QWidget*>())
+        if (tq::forms::HasInputCheck(input) && input->isEnabled() && input->isVisible())
+          inputs.push_back(input->objectName());
+      run.Boxes().Clear();
+      before = run.Take(w);
+      Click(w, StoringAction(c.window));
+      EXPECT_TRUE(run.Boxes().empty()) << "the stored record itself is refused: "
+                                       << run.Boxes().texts().front().toStdString();
+    }
+    for (const QString& input : inputs) {
+      SCOPED_TRACE(input.toStdString());
+      ProgramRun run(*seeded_);
+      QWidget* w = run.Show(c.window);
+      c.take(run, w);
+      QWidget* control = w->findChild<QWidget*>(input);
+      const QString refused = RefusedValue(control);
+      tq::ui::SetControlText(control, refused);  // no event: no check ran
+      run.Boxes().Clear();
+      Click(w, StoringAction(c.window));
+      const Outcome after = run.Take(w);
+      EXPECT_FALSE(after.boxes.empty()) << refused.toStdString() << " was taken";
+      EXPECT_TRUE(after.tables == before.tables) << "a row changed:\n" << Difference(after, before);
+      ++refusals;
+    }
+  }
+  EXPECT_GT(refusals, 0);
+}
+
+}  // namespace
+}  // namespace tq::app::test

@@ -1,0 +1,43 @@
+// The windows of the program, each put where its inputs take typing, for the
+// tests that go over every window: a record window after Novo, any other
+// window as shown, and the windows that need more (a password to pass, a
+// record picked, boxes ticked) as listed in window_preparations.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tq::testing {
+class ProgramRun;
+class SeededData;
+}  // namespace tq::testing
+
+namespace tq::app::test {
+
+// How a window is put where its inputs take typing.
+struct Preparation {
+  std::string window;
+  std::string variant;
+  std::function<void(tq::testing::ProgramRun&, QWidget*)> prepare;
+};
+
+// Clicks the window's button or ticks its box of that name (when it has
+// one), then lets the events run.
+void Click(QWidget* window, const char* button);
+void Check(QWidget* window, const char* box);
+// A password gate on view is passed with the fixture's parameters password.
+void PassGate();
+
+// Every preparation of every window of the program that holds a control
+// `wanted` takes: its listed ones, or else the default one (a record
+// window's Novo, any other window shown).
+std::vector<Preparation> AllPreparations(const tq::testing::SeededData& seeded,
+                                         const std::function<bool(const QWidget*)>& wanted);
+
+// An input a record window fills itself: never typed into.
+bool FilledBySystem(QWidget* window, QWidget* input);
+
+}  // namespace tq::app::test

@@ -2,8 +2,8 @@
 // look-up over 100,000 orders (half of them of one client, three vehicle
 // descriptions, 200 plates) and the client look-up over 10,000 clients.
 // Opening (Consultar to the painted grid on the highlighted row), each
-// order choice, a keystroke of the search and a step down the grid, each
-// with the grid painted.
+// order choice, a keystroke of the search, a step and a page down and up the
+// grid, each with the grid painted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -83,21 +83,25 @@ void Search(benchmark::State& state, tq::forms::LookupDialog& d, void (*launch)(
   state.SetLabel(d.orderButtons[size_t(state.range(0))]->objectName().toStdString());
 }
 
-// Each iteration moves the highlight one row down, from the middle of the
-// order (among repeated keys where the order has them).
-void StepDown(benchmark::State& state, tq::forms::LookupDialog& d, void (*launch)(const std::string&)) {
+// Each iteration presses `key` in the grid (a step or a page, down or up),
+// from the middle of the order (among repeated keys where the order has
+// them).
+void Step(benchmark::State& state, tq::forms::LookupDialog& d, void (*launch)(const std::string&), Qt::Key key) {
   Leave(d);
   launch("consulta");
   d.orderButtons[size_t(state.range(0))]->setChecked(true);
   const int middle = d.DBGrid1->model()->rowCount() / 2;
   d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(middle, 0));
+  Paint(d);
   for (auto _ : state) {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(d.DBGrid1, &down);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(d.DBGrid1, &press);
     Paint(d);
   }
   state.SetLabel(d.orderButtons[size_t(state.range(0))]->objectName().toStdString());
-  if (d.highlightedRow() <= middle) state.SkipWithError("the highlight did not move");
+  const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown;
+  if (down ? d.highlightedRow() <= middle : d.highlightedRow() >= middle)
+    state.SkipWithError("the highlight did not move");
 }
 
 void BM_OrderLookup_Open(benchmark::State& s) { Open(s, *world->orders, &tq::core::OpenServiceOrderLookup); }
@@ -105,13 +109,33 @@ void BM_OrderLookup_Order(benchmark::State& s) { Order(s, *world->orders, &tq::c
 void BM_OrderLookup_Search(benchmark::State& s) {
   Search(s, *world->orders, &tq::core::OpenServiceOrderLookup, QString::fromUtf8("ÁGUIA ALFA 0"));
 }
-void BM_OrderLookup_StepDown(benchmark::State& s) { StepDown(s, *world->orders, &tq::core::OpenServiceOrderLookup); }
+void BM_OrderLookup_StepDown(benchmark::State& s) {
+  Step(s, *world->orders, &tq::core::OpenServiceOrderLookup, Qt::Key_Down);
+}
+void BM_OrderLookup_StepUp(benchmark::State& s) {
+  Step(s, *world->orders, &tq::core::OpenServiceOrderLookup, Qt::Key_Up);
+}
+void BM_OrderLookup_PageDown(benchmark::State& s) {
+  Step(s, *world->orders, &tq::core::OpenServiceOrderLookup, Qt::Key_PageDown);
+}
+void BM_OrderLookup_PageUp(benchmark::State& s) {
+  Step(s, *world->orders, &tq::core::OpenServiceOrderLookup, Qt::Key_PageUp);
+}
 void BM_ClientLookup_Open(benchmark::State& s) { Open(s, *world->clients, &tq::core::OpenClientLookup); }
 void BM_ClientLookup_Order(benchmark::State& s) { Order(s, *world->clients, &tq::core::OpenClientLookup); }
 void BM_ClientLookup_Search(benchmark::State& s) {
   Search(s, *world->clients, &tq::core::OpenClientLookup, QString::fromUtf8("ÉDEN ZEBRA 0"));
 }
-void BM_ClientLookup_StepDown(benchmark::State& s) { StepDown(s, *world->clients, &tq::core::OpenClientLookup); }
+void BM_ClientLookup_StepDown(benchmark::State& s) {
+  Step(s, *world->clients, &tq::core::OpenClientLookup, Qt::Key_Down);
+}
+void BM_ClientLookup_StepUp(benchmark::State& s) { Step(s, *world->clients, &tq::core::OpenClientLookup, Qt::Key_Up); }
+void BM_ClientLookup_PageDown(benchmark::State& s) {
+  Step(s, *world->clients, &tq::core::OpenClientLookup, Qt::Key_PageDown);
+}
+void BM_ClientLookup_PageUp(benchmark::State& s) {
+  Step(s, *world->clients, &tq::core::OpenClientLookup, Qt::Key_PageUp);
+}
 
 void Shape(benchmark::internal::Benchmark* b, int orders) {
   if (orders > 0) b->DenseRange(0, orders - 1);
@@ -122,10 +146,16 @@ BENCHMARK(BM_OrderLookup_Open)->Apply([](auto* b) { Shape(b, 0); });
 BENCHMARK(BM_OrderLookup_Order)->Apply([](auto* b) { Shape(b, 6); });
 BENCHMARK(BM_OrderLookup_Search)->Apply([](auto* b) { Shape(b, 6); });
 BENCHMARK(BM_OrderLookup_StepDown)->Apply([](auto* b) { Shape(b, 6); });
+BENCHMARK(BM_OrderLookup_StepUp)->Apply([](auto* b) { Shape(b, 6); });
+BENCHMARK(BM_OrderLookup_PageDown)->Apply([](auto* b) { Shape(b, 6); });
+BENCHMARK(BM_OrderLookup_PageUp)->Apply([](auto* b) { Shape(b, 6); });
 BENCHMARK(BM_ClientLookup_Open)->Apply([](auto* b) { Shape(b, 0); });
 BENCHMARK(BM_ClientLookup_Order)->Apply([](auto* b) { Shape(b, 10); });
 BENCHMARK(BM_ClientLookup_Search)->Apply([](auto* b) { Shape(b, 10); });
 BENCHMARK(BM_ClientLookup_StepDown)->Apply([](auto* b) { Shape(b, 10); });
+BENCHMARK(BM_ClientLookup_StepUp)->Apply([](auto* b) { Shape(b, 10); });
+BENCHMARK(BM_ClientLookup_PageDown)->Apply([](auto* b) { Shape(b, 10); });
+BENCHMARK(BM_ClientLookup_PageUp)->Apply([](auto* b) { Shape(b, 10); });
 
 }  // namespace
 

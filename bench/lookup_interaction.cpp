@@ -1,7 +1,7 @@
 // The service-order look-up over 100,000 orders in a real window on an X
 // display under its window manager, driven by real input: xdotool clicks the
-// order buttons, types the search a key at a time and steps down the grid, as
-// a user does. Each interaction is timed from its input (the X server's time
+// order buttons, types the search a key at a time and steps and pages down
+// and up the grid, as a user does. Each interaction is timed from its input (the X server's time
 // of the button or key press) to the end of the last repaint of the window
 // it brings about, the grid's among them; the program is idle before each
 // input. The report gives each interaction, their median, minimum and
@@ -260,41 +260,56 @@ void BM_Keystroke(benchmark::State& state) {
   state.SetLabel(d.orderButtons[size_t(state.range(0))]->objectName().toStdString());
 }
 
-// Each repetition is one Down key in the grid, from the middle of order
-// `state.range(0)`.
-void BM_StepDown(benchmark::State& state) {
-  static int64_t order = -1;
+// The keys of the grid the steps press: a step and a page, down and up.
+struct GridKey {
+  const char* keysym;
+  int direction;  // where the highlight goes: 1 down, -1 up
+};
+constexpr GridKey kGridKeys[] = {{"Down", 1}, {"Up", -1}, {"Next", 1}, {"Prior", -1}};
+
+// Each repetition is one press of grid key `state.range(1)` in the grid,
+// from the middle of order `state.range(0)`.
+void BM_Step(benchmark::State& state) {
+  static int64_t order = -1, keyIndex = -1;
   tq::forms::LookupDialog& d = Dialog();
+  const GridKey& key = kGridKeys[state.range(1)];
   for (auto _ : state) {
     if (!ShowDialog()) {
       state.SkipWithError("the dialog is not the active window");
       break;
     }
-    if (order != state.range(0)) {
+    if (order != state.range(0) || keyIndex != state.range(1)) {
       order = state.range(0);
+      keyIndex = state.range(1);
       d.orderButtons[size_t(order)]->setChecked(true);
       d.DBGrid1->setFocus();
       const int middle = d.DBGrid1->model()->rowCount() / 2;
       d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(middle, 0));
     }
     const int before = d.highlightedRow();
-    Report(state, Interact({"key", "Down"}), "no key or no repaint");
-    if (d.highlightedRow() != before + 1) state.SkipWithError("the highlight did not move");
+    Report(state, Interact({"key", key.keysym}), "no key or no repaint");
+    const int moved = d.highlightedRow() - before;
+    if (moved == 0 || (moved > 0) != (key.direction > 0)) state.SkipWithError("the highlight did not move");
   }
-  state.SetLabel(d.orderButtons[size_t(state.range(0))]->objectName().toStdString());
+  state.SetLabel(d.orderButtons[size_t(state.range(0))]->objectName().toStdString() + " " + key.keysym);
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-void Shape(benchmark::internal::Benchmark* b, int repetitions) {
-  b->DenseRange(0, 5)->UseManualTime()->Iterations(1)->Repetitions(repetitions)->Unit(benchmark::kMillisecond);
+// Over the dialog's six orders (and the grid's keys, with `keys`).
+void Shape(benchmark::internal::Benchmark* b, int repetitions, bool keys = false) {
+  if (keys)
+    b->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), benchmark::CreateDenseRange(0, 3, 1)});
+  else
+    b->DenseRange(0, 5);
+  b->UseManualTime()->Iterations(1)->Repetitions(repetitions)->Unit(benchmark::kMillisecond);
   b->ComputeStatistics("min", Min)->ComputeStatistics("max", Max);
 }
 
 BENCHMARK(BM_OrderChange)->Apply([](auto* b) { Shape(b, 7); });
 BENCHMARK(BM_Keystroke)->Apply([](auto* b) { Shape(b, 12); });
-BENCHMARK(BM_StepDown)->Apply([](auto* b) { Shape(b, 7); });
+BENCHMARK(BM_Step)->Apply([](auto* b) { Shape(b, 7, true); });
 
 }  // namespace
 

@@ -15,10 +15,11 @@ endmacro()
 
 # The Qt precompiled header, built once (tq_qt_pch_host) and reused by every
 # Qt target: one header of a few hundred megabytes instead of one per target.
+# The host's source is a file of the tree: a configure writes nothing, so it
+# leaves the host, the header and every object up to date.
 function(tq_use_qt_pch target)
   if(NOT TARGET tq_qt_pch_host)
-    file(WRITE ${PROJECT_BINARY_DIR}/tq_qt_pch_host.cpp "// Host of the shared Qt precompiled header.\n")
-    add_library(tq_qt_pch_host STATIC ${PROJECT_BINARY_DIR}/tq_qt_pch_host.cpp)
+    add_library(tq_qt_pch_host STATIC ${PROJECT_SOURCE_DIR}/cmake/qt_pch_host.cpp)
     target_link_libraries(tq_qt_pch_host PUBLIC Qt6::Widgets)
     target_precompile_headers(tq_qt_pch_host PRIVATE
       <QtWidgets/QtWidgets> <QtCore/QString> <string> <vector> <memory>)

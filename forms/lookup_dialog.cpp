@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/ui/application.h"
@@ -39,6 +40,7 @@ class LookupGridModel : public QAbstractTableModel {
   void Load(tq::data::Table& t) {
     beginResetModel();
     blocks_.clear();
+    anchor_ = {};
     count_ = 0;
     if (t.Active()) {
       reader_.SetFilter(filterField_, filterValue_);
@@ -51,10 +53,14 @@ class LookupGridModel : public QAbstractTableModel {
   void Clear() {
     beginResetModel();
     blocks_.clear();
+    anchor_ = {};
     count_ = 0;
     reader_.Close();
     endResetModel();
   }
+  // The dialog's table stands on `bookmark` at `row`: rows are read from
+  // there rather than counted from an end of the order.
+  void Anchor(int row, tq::data::Table::Bookmark bookmark) { anchor_ = {row, bookmark}; }
   // The row shown at `row` (0 when there is none).
   tq::data::Table::Bookmark BookmarkOf(int row) const {
     const Row* r = RowAt(row);
@@ -97,14 +103,9 @@ class LookupGridModel : public QAbstractTableModel {
   const std::vector<Row>& BlockAt(int b) const {
     if (auto it = blocks_.find(b); it != blocks_.end()) return it->second;
     if (blocks_.size() >= kKeptBlocks) blocks_.clear();
-    // Scrolling down goes on from the block above; any other block is
-    // sought by its position.
-    bool there = false;
-    if (auto above = blocks_.find(b - 1); above != blocks_.end() && !above->second.empty() &&
-                                         reader_.GotoBookmark(above->second.back().bookmark)) {
-      reader_.Next();
-      there = !reader_.Eof();
-    }
+    // A block next to one read, or around the dialog's row, is reached by
+    // steps from a row read; any other block is sought by its position.
+    bool there = WalkTo(b * kBlock);
     if (!there) there = reader_.MoveToRecNo(static_cast<long long>(b) * kBlock + 1);
     std::vector<Row> rows;
     if (there) {
@@ -122,10 +123,38 @@ class LookupGridModel : public QAbstractTableModel {
     return blocks_[b] = std::move(rows);
   }
 
+  // Puts the reader on row `n` by steps from a row whose place is known
+  // within a block's length of it (the end of the block above, the start of
+  // the block below, the dialog's row); false when there is none.
+  bool WalkTo(int n) const {
+    auto from = [&](int known, tq::data::Table::Bookmark bookmark) {
+      if (!bookmark || std::abs(known - n) > kBlock || !reader_.GotoBookmark(bookmark)) return false;
+      for (; known < n; ++known)
+        if (reader_.Next(), reader_.Eof()) return false;
+      for (; known > n; --known)
+        if (reader_.Prior(), reader_.Bof()) return false;
+      return true;
+    };
+    const int b = n / kBlock;
+    if (auto above = blocks_.find(b - 1); above != blocks_.end() && !above->second.empty() &&
+                                         from(b * kBlock - 1, above->second.back().bookmark))
+      return true;
+    if (auto below = blocks_.find(b + 1); below != blocks_.end() && !below->second.empty() &&
+                                         from((b + 1) * kBlock, below->second.front().bookmark))
+      return true;
+    return from(anchor_.row, anchor_.bookmark);
+  }
+
+  struct Anchored {
+    int row = 0;
+    tq::data::Table::Bookmark bookmark = 0;
+  };
+
   std::vector<LookupColumn> columns_;
   std::string filterField_, filterValue_;
   mutable tq::data::Table reader_;
   int count_ = 0;
+  Anchored anchor_;
   mutable std::unordered_map<int, std::vector<Row>> blocks_;
 };
 
@@ -195,8 +224,8 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
           }));
 
   if (desc_.enterConfirms) {
-    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key); });
-    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key); });
+    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key, true); });
+    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key, false); });
   }
 
   if (desc_.browseOnly) Btn_Cancel->hide();
@@ -237,7 +266,9 @@ void LookupDialog::Reload() {
   syncing_ = true;
   model_->Load(table_);
   syncing_ = false;
-  SyncGrid(CurrentGridRow());
+  const int row = CurrentGridRow();
+  if (row >= 0) model_->Anchor(row, table_.GetBookmark());
+  SyncGrid(row);
 }
 
 int LookupDialog::CurrentGridRow() const {
@@ -273,8 +304,13 @@ void LookupDialog::ApplyOrder(int index) {
   table_.SetIndexName(o.indexName);
   Label1->setText(o.prompt);
   table_.Open();
-  if (desc_.endOnLastRow) table_.Last();
+  GoToStart();
   Reload();
+}
+
+void LookupDialog::GoToStart() {
+  if (desc_.endOnLastRow) table_.Last();
+  else table_.First();
 }
 
 bool LookupDialog::OnFilteredRow() {
@@ -286,27 +322,35 @@ bool LookupDialog::OnFilteredRow() {
 void LookupDialog::FormActivate() {
   refresh_.InstallAsActivationHandler();
   QRadioButton* def = orderButtons[size_t(desc_.defaultOrder)];
-  if (!def->isChecked()) def->setChecked(true);  // runs its own click handler first
+  if (!def->isChecked()) def->setChecked(true);  // runs its own click handler first (the text goes)
   ApplyOrder(desc_.defaultOrder);
+  // A text still there was typed for this order: the highlight goes to the row it names.
+  if (!Ed_Desc->text().isEmpty()) Ed_DescChange();
 }
 
 void LookupDialog::OrderClick(int index) {
   ApplyOrder(index);
+  // What is typed next is a search of this order alone, not more of a text
+  // typed for another one.
+  emptying_ = true;
+  Ed_Desc->clear();
+  emptying_ = false;
   DBGrid1->viewport()->update();
   Ed_Desc->setFocus();
 }
 
 void LookupDialog::Ed_DescChange() {
-  if (!table_.Active()) return;
+  if (!table_.Active() || emptying_) return;
   const std::string text = Ed_Desc->text().toStdString();
   if (text.empty())
-    table_.First();
+    GoToStart();
   else
     table_.FindNearest({text});
   // A row stored or removed by another station since the grid was read:
   // read the grid again, so the highlighted row is always the row a
   // confirmation carries.
   const int row = CurrentGridRow();
+  if (row >= 0) model_->Anchor(row, table_.GetBookmark());
   if (row >= 0 && (row >= model_->rowCount({}) || model_->BookmarkOf(row) != table_.GetBookmark()))
     Reload();
   else
@@ -318,9 +362,10 @@ void LookupDialog::Confirm() {
   if (carry_ && !desc_.browseOnly && OnFilteredRow()) carry_(callerTag_);
 }
 
-void LookupDialog::ConfirmKey(char16_t& key) {
+void LookupDialog::ConfirmKey(char16_t& key, bool inSearch) {
   if (key != 13) return;
   key = 0;
+  if (inSearch && !Ed_Desc->text().isEmpty()) Ed_DescChange();
   Confirm();
 }
 

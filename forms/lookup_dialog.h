@@ -79,10 +79,13 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   void Btn_RetornarClick();
   // Members that do more on Cancelar (the invoice look-up) extend it.
   virtual void Btn_CancelClick();
-  // Checks the order radio button `index` was clicked (runs when it becomes checked).
+  // The order radio button `index` was clicked (runs when it becomes
+  // checked): the order's rows from its first row (the last with
+  // endOnLastRow), and the search text, typed for the order left, emptied.
   void OrderClick(int index);
-  // Enter in the search edit or the grid.
-  void ConfirmKey(char16_t& key);
+  // Enter in the search edit (`inSearch`) or the grid. In the search edit a
+  // text confirms the row it names, wherever the highlight was moved since.
+  void ConfirmKey(char16_t& key, bool inSearch);
 
   // LookupSource.
   void Launch(const std::string& callerTag, tq::core::CarryRoutine carry) override;
@@ -109,6 +112,7 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
 
  private:
   void ApplyOrder(int index);
+  void GoToStart();             // the first row, or the last with endOnLastRow
   // The current row is of the filter's kind (always, without a filter).
   bool OnFilteredRow();
   void Reload();                // re-reads the grid's rows from the table
@@ -129,6 +133,7 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   std::string callerTag_;
   tq::core::CarryRoutine carry_ = nullptr;
   bool syncing_ = false;
+  bool emptying_ = false;  // the search text is emptied by the dialog itself
 };
 
 }  // namespace tq::forms

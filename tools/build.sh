@@ -4,9 +4,13 @@
 # (tools/jobs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-gen=()
-[ -f build/CMakeCache.txt ] || gen=(-G Ninja)
-cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A configured folder is not configured again: ninja runs cmake itself when
+# a CMakeLists.txt changed (a configure takes seconds on a busy machine).
+if [ ! -f build/build.ninja ]; then
+  gen=()
+  [ -f build/CMakeCache.txt ] || gen=(-G Ninja)
+  cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j "$(tools/jobs.sh)" "${targets[@]}"

@@ -8,12 +8,14 @@ pkgs=(g++ cmake ninja-build ccache pkg-config
       libsqlite3-dev libsodium-dev libjpeg62-turbo-dev libcurl4-openssl-dev pxlib-dev
       fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
       zbar-tools zint poppler-utils python3 python3-pyftpdlib python3-num2words libxml2-utils
-      xvfb xauth clang)
+      xvfb xauth clang xdotool openbox x11-utils)
+# One query for every package (one query each takes seconds on a busy machine);
+# it fails when one of them is unknown, and says which are there all the same.
+installed=" $( (dpkg-query -W -f='${Package}:${Status}\n' "${pkgs[@]}" 2>/dev/null || true) |
+              sed -n 's/:install ok installed$//p' | tr '\n' ' ')"
 missing=()
 for p in "${pkgs[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   sudo=""

@@ -297,6 +297,87 @@ TEST_F(IssuingTest, OrderLookUpOpensOnTheNewestOrderInEveryOrder) {
   EXPECT_EQ(orderLookup->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// What is typed into the search is a search of the order on view alone, and
+// Enter in it opens the order its text names. Orders: 0000000001, 3 and 5 of
+// ALFA COMERCIO LTDA, 2 and 4 of BETA SERVICOS ME.
+TEST_F(IssuingTest, EnterInTheOrderSearchOpensTheOrderItsTextNames) {
+  auto type = [this](const char* text) {
+    for (const char* c = text; *c; ++c) {
+      const QString key(QChar::fromLatin1(*c));
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+      QApplication::sendEvent(orderLookup->Ed_Desc, &press);
+    }
+  };
+  auto choose = [this](const char* radio) { orderLookup->findChild<QRadioButton*>(radio)->setChecked(true); };
+  // Another window of the program, then the dialog again.
+  auto away = [this] {
+    order->ShowForm();
+    orderLookup->ShowForm();
+  };
+  auto highlighted = [this] {
+    const int row = orderLookup->highlightedRow();
+    return row < 0 ? std::string("<none>") : orderLookup->DBGrid1->model()->index(row, 0).data().toString().toStdString();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> steps;
+    const char* search;       // the search text before Enter
+    const char* highlighted;  // the highlighted order before Enter
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"typed in the order on view", [&] { type("0000000002"); }, "0000000002", "0000000002", "0000000002"},
+      {"typed after another order was chosen",
+       [&] {
+         choose("Rbcliente");
+         type("BETA");
+         choose("Rbcomanda");
+         type("0000000003");
+       },
+       "0000000003", "0000000003", "0000000003"},
+      {"a text of the order on view, back from another window",
+       [&] {
+         type("0000000002");
+         away();
+       },
+       "0000000002", "0000000002", "0000000002"},
+      {"typed back from another window that brought the first order back",
+       [&] {
+         choose("Rbcliente");
+         type("BETA");
+         away();
+         type("0000000004");
+       },
+       "0000000004", "0000000004", "0000000004"},
+      {"the highlight moved in the grid after typing",
+       [&] {
+         type("0000000002");
+         orderLookup->DBGrid1->setCurrentIndex(orderLookup->DBGrid1->model()->index(3, 0));
+       },
+       "0000000002", "0000000004", "0000000002"},
+      {"the text typed and taken back: the newest order",
+       [&] {
+         type("0000000002");
+         orderLookup->Ed_Desc->clear();
+       },
+       "", "0000000005", "0000000005"},
+  };
+  ShowOrderWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    order->Btn_Consultar->click();
+    ASSERT_TRUE(orderLookup->isVisible());
+    c.steps();
+    EXPECT_EQ(orderLookup->Ed_Desc->text().toStdString(), c.search);
+    EXPECT_EQ(highlighted(), c.highlighted);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(orderLookup->Ed_Desc, &enter);
+    EXPECT_FALSE(orderLookup->isVisible());
+    EXPECT_EQ(order->Edcomanda->text().toStdString(), c.opened);
+    order->Btn_Limpar->click();
+  }
+}
+
 TEST_F(IssuingTest, ReceiptLookUpConfirmsOnlyWithRetornar) {
   tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000001"}, {"CLIENTE", "ALFA"}, {"VALOR", "10"}});
   tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"CLIENTE", "BETA"}, {"VALOR", "20"}});

@@ -63,9 +63,12 @@ QImage& ImageCanvas(tq::report::Layout& layout, const std::string& image) {
 }
 
 void ShowLayoutPreview(tq::report::Layout& layout) {
-  const tq::report::PageModel model = layout.Run();
-  if (Hook()) Hook()(model);
-  else tq::report::ShowPreview(model);
+  if (Hook()) {
+    Hook()(layout.Run());
+    return;
+  }
+  tq::report::LayoutRun run(layout);
+  tq::report::ShowPreview(run);
 }
 
 void SetPreviewHook(PreviewHook hook) { Hook() = std::move(hook); }

@@ -37,8 +37,9 @@ void LoadLogo(tq::report::Layout& layout, const std::vector<std::string>& images
 // size (96 dots per inch) when the element holds none.
 QImage& ImageCanvas(tq::report::Layout& layout, const std::string& image);
 
-// ShowLayoutPreview: lays out the pages now and shows them in the modal print
-// preview; returns when it is closed.
+// ShowLayoutPreview: shows the layout's pages in the modal print preview,
+// which opens on the first page and lays out the rest while it is open;
+// returns when it is closed.
 void ShowLayoutPreview(tq::report::Layout& layout);
 
 // Tests and tools can take the page model instead of the preview window

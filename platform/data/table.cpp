@@ -331,7 +331,7 @@ struct Table::Impl {
   std::vector<detail::Statement*> step[2];
   std::vector<detail::Statement*> nearest, exact;  // by count of leading fields - 1
   detail::Statement* count = nullptr;
-  detail::Statement* before = nullptr;     // rows before the current one
+  detail::Statement* side[2] = {};         // rows before, rows at or after the current one
   detail::Statement* atRow[2] = {};        // n-th row from the start, from the end
 
   ~Impl() { detail::DropLockToken(token); }
@@ -341,7 +341,7 @@ struct Table::Impl {
     step[1].assign(order.size() + 1, nullptr);
     nearest.assign(order.size(), nullptr);
     exact.assign(order.size(), nullptr);
-    count = before = atRow[0] = atRow[1] = nullptr;
+    count = side[0] = side[1] = atRow[0] = atRow[1] = nullptr;
   }
   // " WHERE " with the filter (always parameter ?1, so that it comes first)
   // and the condition; "" when there is neither.
@@ -768,33 +768,57 @@ long long Table::RecordCount() const {
   return sqlite3_column_int64(st.get(), 0);
 }
 
-// The rows before the current one, counted the way a step looks for the
-// next row: those with a smaller first field, those with an equal first
-// field and a smaller second one, ..., those equal on every field with a
-// smaller row id.
+// The position is the rows before the current one plus one, or the rows in
+// order less those at or after it plus one. Each side is counted the way a
+// step looks for the next row: the rows with a smaller (greater) first
+// field, those with an equal first field and a smaller (greater) second one,
+// ..., those equal on every field with a smaller (not smaller) row id. Each
+// count walks the index away from the current row comparing no text but the
+// fields held equal (the rows before are walked backwards from the current
+// row, not up to it from the start), and the walks are cut at a limit
+// that grows until one side ends within it: a row near either end of a long
+// table costs a few hundred rows. A row read before and gone since gets the
+// place it had.
 long long Table::RecNo() const {
   RequireActive();
   if (empty_ || rowid_ == 0) return 0;
   const auto& order = impl_->order;
-  auto& st = impl_->Prepared(impl_->before, [&] {
-    std::string sql = "SELECT 0";
+  // Rows on one side, each level cut at `limit` (-1: no limit); parameter
+  // ?1 is the filter's, ?2 the limit.
+  auto count = [&](bool before, long long limit) {
+    auto& st = impl_->Prepared(impl_->side[before ? 0 : 1], [&] {
+      std::string sql = "SELECT 0";
+      int p = 3;
+      auto param = [&p] { return "?" + std::to_string(p++); };
+      for (size_t equal = 0; equal <= order.size(); ++equal) {
+        std::string where;
+        for (size_t i = 0; i < equal; ++i) where += detail::OrderExpr(*order[i]) + "=" + param() + " AND ";
+        if (equal == order.size()) where += std::string("rowid") + (before ? " < " : " >= ") + param();
+        else where += detail::OrderExpr(*order[equal]) + (before ? " < " : " > ") + param();
+        sql += "+(SELECT COUNT(*) FROM (SELECT 1 FROM " + impl_->file->qname() + impl_->Where(where) +
+               " ORDER BY " + (before ? impl_->orderByDesc : impl_->orderBy) + " LIMIT ?2))";
+      }
+      return sql;
+    });
+    Rewind rewind{st};
+    impl_->BindFilter(st.get());
+    sqlite3_bind_int64(st.get(), 2, limit);
+    int p = 3;
     for (size_t equal = 0; equal <= order.size(); ++equal) {
-      std::string where;
-      for (size_t i = 0; i < equal; ++i) where += detail::OrderExpr(*order[i]) + "=? AND ";
-      where += equal == order.size() ? std::string("rowid") : detail::OrderExpr(*order[equal]);
-      sql += "+(SELECT COUNT(*) FROM " + impl_->file->qname() + impl_->Where(where + " < ?") + ")";
+      for (size_t i = 0; i < equal; ++i) BindOrderValue(st.get(), p++, *order[i], *def_, row_);
+      if (equal == order.size()) sqlite3_bind_int64(st.get(), p++, rowid_);
+      else BindOrderValue(st.get(), p++, *order[equal], *def_, row_);
     }
-    return sql;
-  });
-  Rewind rewind{st};
-  int p = impl_->BindFilter(st.get());
-  for (size_t equal = 0; equal <= order.size(); ++equal) {
-    for (size_t i = 0; i < equal; ++i) BindOrderValue(st.get(), p++, *order[i], *def_, row_);
-    if (equal == order.size()) sqlite3_bind_int64(st.get(), p++, rowid_);
-    else BindOrderValue(st.get(), p++, *order[equal], *def_, row_);
+    st.Step();
+    return sqlite3_column_int64(st.get(), 0);
+  };
+  for (const long long limit : {256LL, 8192LL}) {
+    const long long after = count(false, limit);
+    if (after < limit) return RecordCount() - after + 1;
+    const long long before = count(true, limit);
+    if (before < limit) return before + 1;
   }
-  st.Step();
-  return sqlite3_column_int64(st.get(), 0) + 1;
+  return RecordCount() - count(false, -1) + 1;
 }
 
 bool Table::MoveToRecNo(long long n) {

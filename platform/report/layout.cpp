@@ -124,32 +124,55 @@ class Engine {
         }
   }
 
-  PageModel Run() {
+  // Checks the bands, goes to the first row and starts the first page.
+  void Start() {
     const double usable = L_.PageHeight() - L_.margins.top - L_.margins.bottom - footerHeight_;
     for (const Band& b : L_.bands())
       if (b.visible && b.kind() != BandKind::PageFooter && b.height() > usable + 1e-6)
         throw LayoutError("A faixa de " + std::to_string(b.height()) +
                           " mm não cabe na página do relatório " + L_.name());
-    DataSource* src = L_.data;
-    if (src) src->First();
-    const bool empty = src && src->Eof();
-    if (empty && !L_.printIfEmpty) return model_;
+    src_ = L_.data;
+    if (src_) src_->First();
+    const bool empty = src_ && src_->Eof();
+    if (empty && !L_.printIfEmpty) {
+      done_ = true;
+      return;
+    }
     NewPage();
-    if (detail_ && detail_->visible) {
-      if (!src) {
-        PrintRow(nullptr);
-      } else {
-        for (; !src->Eof(); src->Next()) PrintRow(src);
-      }
+    rowsDone_ = !detail_ || !detail_->visible;
+    if (!rowsDone_ && !src_) {
+      PrintRow(nullptr);
+      rowsDone_ = true;
+    }
+  }
+
+  // Lays out the next detail row; after the last one, the summaries and the
+  // last page's footer. False once the document is done.
+  bool Step() {
+    if (done_) return false;
+    if (!rowsDone_ && !src_->Eof()) {
+      PrintRow(src_);
+      src_->Next();
+      return true;
     }
     for (const Band& b : L_.bands())
       if (b.kind() == BandKind::Summary && b.visible) {
         if (b.linkToDetail) KeepLastRowWith(LinkedSummaryHeight());
-        PlaceBand(b, src);
+        PlaceBand(b, src_);
       }
     ClosePage();
-    return std::move(model_);
+    done_ = true;
+    return false;
   }
+
+  bool Done() const { return done_; }
+  // The pages no later row can change: all but the page under way.
+  int CompletePages() const {
+    const int pages = static_cast<int>(model_.pages.size());
+    return done_ ? pages : std::max(0, pages - 1);
+  }
+  const PageModel& Model() const { return model_; }
+  PageModel Take() { return std::move(model_); }
 
  private:
   struct Expr {
@@ -408,6 +431,8 @@ class Engine {
 
   const Layout& L_;
   PageModel model_;
+  DataSource* src_ = nullptr;
+  bool rowsDone_ = false, done_ = false;
   const Band* detail_ = nullptr;
   double footerHeight_ = 0;
   double y_ = 0;
@@ -531,8 +556,38 @@ Element& Layout::Get(const std::string& name) {
 }
 
 PageModel Layout::Run(const RunOptions& options) const {
-  Engine engine(*this, options);
-  return engine.Run();
+  LayoutRun run(*this, options);
+  run.CompleteAll();
+  return run.Take();
+}
+
+struct LayoutRun::Steps : Engine {
+  using Engine::Engine;
+};
+
+LayoutRun::LayoutRun(const Layout& layout, const RunOptions& options)
+    : steps_(std::make_unique<Steps>(layout, options)) {
+  steps_->Start();
+}
+
+LayoutRun::~LayoutRun() = default;
+
+bool LayoutRun::Done() const { return steps_->Done(); }
+int LayoutRun::CompletePages() const { return steps_->CompletePages(); }
+const PageModel& LayoutRun::Model() const { return steps_->Model(); }
+
+void LayoutRun::Complete(int pages) {
+  while (!steps_->Done() && steps_->CompletePages() < pages) steps_->Step();
+}
+
+void LayoutRun::CompleteAll() {
+  while (steps_->Step()) {
+  }
+}
+
+PageModel LayoutRun::Take() {
+  CompleteAll();
+  return steps_->Take();
 }
 
 std::vector<const TextItem*> PageModel::Texts(int pageIndex, const std::string& element) const {

@@ -207,11 +207,42 @@ class Layout {
   void SetPicture(const std::string& name, const QImage& picture) { Get(name).picture = picture; }
   void SetExpression(const std::string& name, const std::string& expr) { Get(name).expression = expr; }
 
+  // Every page (LayoutRun, made whole).
   PageModel Run(const RunOptions& options = {}) const;
 
  private:
   std::string name_;
   std::deque<Band> bands_;
+};
+
+// A run of a layout made a row at a time: pages are laid out as they are
+// asked for, so the first pages of a long document are there before the rest
+// is read. The layout, its bands and its data sources stay as they are, and
+// nothing else moves the data, until the run is done or dropped. The bands
+// are checked, the data goes to its first row and the first page starts when
+// the run is made (LayoutError and the data's errors are raised there and
+// from each step).
+class LayoutRun {
+ public:
+  explicit LayoutRun(const Layout& layout, const RunOptions& options = {});
+  ~LayoutRun();
+  LayoutRun(const LayoutRun&) = delete;
+  LayoutRun& operator=(const LayoutRun&) = delete;
+
+  // Lays out until `pages` pages are complete or the document is done.
+  void Complete(int pages);
+  void CompleteAll();
+  bool Done() const;
+  // Pages that nothing laid out later changes: every page once Done.
+  int CompletePages() const;
+  // The pages so far (the last one under way until Done).
+  const PageModel& Model() const;
+  // The whole page model (laid out to the end first).
+  PageModel Take();
+
+ private:
+  struct Steps;
+  std::unique_ptr<Steps> steps_;
 };
 
 }  // namespace tq::report

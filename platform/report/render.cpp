@@ -7,10 +7,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <stdexcept>
+
+#include "platform/report/preview_dialog.h"
 
 namespace tq::report {
 namespace {
@@ -266,13 +267,21 @@ void ShowPreview(const PageModel& model, QWidget* parent) {
   }
   QPrinter printer(QPrinter::HighResolution);
   SetUpPreviewPrinter(model, printer);
-  QPrintPreviewDialog dialog(&printer, parent);
-  dialog.setWindowTitle(model.title.empty() ? QString("Visualizar Impressão")
-                                            : QString::fromStdString(model.title));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                   [&model](QPrinter* p) { PrintModel(model, *p); });
-  dialog.setObjectName("ReportPreview");
+  PreviewDialog dialog(model, printer, parent);
   dialog.exec();
+}
+
+void ShowPreview(LayoutRun& run, QWidget* parent) {
+  if (PreviewHook()) {
+    PreviewHook()(run.Take());
+    return;
+  }
+  run.Complete(1);
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPreviewPrinter(run.Model(), printer);
+  PreviewDialog dialog(run, printer, parent);
+  dialog.exec();
+  if (dialog.failure()) std::rethrow_exception(dialog.failure());
 }
 
 }  // namespace tq::report

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/layout.h"
 #include "platform/report/page_model.h"
 
 class QPainter;
@@ -51,8 +52,13 @@ void PrintToDefaultPrinter(const PageModel& model);
 using PrintHook = std::function<void(const PageModel&)>;
 void SetDefaultPrinterHook(PrintHook hook);
 
-// The modal print preview (paging, zoom, print); returns when it is closed.
+// The modal print preview (paging, zoom, print; preview_dialog.h); returns
+// when it is closed.
 void ShowPreview(const PageModel& model, QWidget* parent = nullptr);
+// The same for a layout run: the preview opens on the first page and lays out
+// the rest while it is open. An error of the layout closes it and is raised
+// here.
+void ShowPreview(LayoutRun& run, QWidget* parent = nullptr);
 // Tests can take the page models ShowPreview gets instead of the preview.
 void SetPreviewHook(PrintHook hook);
 

@@ -70,15 +70,16 @@ TEST_F(LookupTest, SearchMovesToTheNearestKeyAsTheTextChanges) {
   }
 }
 
-TEST_F(LookupTest, OrderRadioReopensOnItsIndexAndKeepsTheText) {
+TEST_F(LookupTest, OrderRadioReopensOnItsIndexAndEmptiesTheText) {
   SeedClients();
   tq::core::OpenClientLookup("clientes");
   clientLookup->Ed_Desc->setText("BR");
   auto* rbcod = clientLookup->findChild<QRadioButton*>("Rbcod");
   rbcod->setChecked(true);
   EXPECT_EQ(clientLookup->Label1->text(), "Digite o código do cliente ou sequência :");
-  EXPECT_EQ(clientLookup->Ed_Desc->text(), "BR") << "text stays, not searched again";
+  EXPECT_EQ(clientLookup->Ed_Desc->text(), "") << "the text typed for the order left goes";
   EXPECT_EQ(Current(clientLookup, "CODCLI"), "000001");
+  EXPECT_EQ(Highlighted(clientLookup, 0), "000001");
   clientLookup->Ed_Desc->setText("0000");
   EXPECT_EQ(Current(clientLookup, "CODCLI"), "000001");
   clientLookup->Ed_Desc->setText("000003");
@@ -89,6 +90,7 @@ TEST_F(LookupTest, OrderRadioReopensOnItsIndexAndKeepsTheText) {
   clientLookup->ShowForm();
   EXPECT_TRUE(clientLookup->findChild<QRadioButton*>("Rbrazsoc")->isChecked());
   EXPECT_EQ(clientLookup->Label1->text(), "Digite a razão social do cliente ou sequência :");
+  EXPECT_EQ(clientLookup->Ed_Desc->text(), "") << "the code typed goes with its order";
   EXPECT_EQ(Current(clientLookup, "RAZAOSOCIAL"), "ALFA LTDA");
 }
 

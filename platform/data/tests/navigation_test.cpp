@@ -1,6 +1,7 @@
 // Moves over many rows of one key, row positions (RecNo) and the filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,6 +99,39 @@ TEST_F(RepeatedKeysTest, RepeatsComeInTheOrderTheyWereStored) {
     EXPECT_EQ(t.RecNo(), static_cast<long long>(i + 1));
     t.Next();
     if (i + 1 < rows.size()) EXPECT_EQ(t.FieldByName("COD").AsString(), rows[i + 1]);
+  }
+}
+
+// A row's position is the place of its row in a walk, near either end and
+// in the middle of many rows of one key, in orders of one field and more,
+// filtered or not.
+TEST_F(RepeatedKeysTest, RowPositionsAmongRepeatedKeysFollowTheWalk) {
+  struct Case {
+    const char* order;
+    const char* filterField;
+    const char* filterValue;
+    size_t rows;
+  };
+  for (const Case& c : {Case{"NOME", "", "", kRepeats + 2}, Case{"CIDADE;NOME", "", "", kRepeats + 2},
+                        Case{"QTD;NOME;CIDADE", "", "", kRepeats + 2}, Case{"NOME", "CIDADE", "SANTOS", kRepeats},
+                        Case{"COD", "QTD", "7", kRepeats}}) {
+    SCOPED_TRACE(std::string(c.order) + " " + c.filterValue);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.SetFilter(c.filterField, c.filterValue);
+    t.SetIndexFieldNames(c.order);
+    t.Open();
+    const std::vector<std::string> rows = Walk(t);
+    ASSERT_EQ(rows.size(), c.rows);
+    std::vector<size_t> places;
+    for (size_t i = 0; i < 300; ++i) places.push_back(i);                  // near the start
+    for (size_t i = rows.size() - 300; i < rows.size(); ++i) places.push_back(i);  // near the end
+    for (size_t i = 300; i < rows.size() - 300; i += 37) places.push_back(i);
+    size_t i = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+      if (std::find(places.begin(), places.end(), i) == places.end()) continue;
+      ASSERT_EQ(t.FieldByName("COD").AsString(), rows[i]);
+      ASSERT_EQ(t.RecNo(), static_cast<long long>(i + 1)) << rows[i];
+    }
   }
 }
 

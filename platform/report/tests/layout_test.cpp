@@ -102,6 +102,50 @@ TEST(Layout, ListingPaginatesWithHeadersSummaryAndPageNumbers) {
   }
 }
 
+// Rows of another source, counting the rows it has been moved to.
+struct CountingSource : DataSource {
+  explicit CountingSource(DataSource& rows) : rows_(rows) {}
+  void First() override {
+    rows_.First();
+    visited = 1;
+  }
+  void Next() override {
+    rows_.Next();
+    ++visited;
+  }
+  bool Eof() const override { return rows_.Eof(); }
+  std::string FieldText(const std::string& field) const override { return rows_.FieldText(field); }
+  int visited = 0;
+  DataSource& rows_;
+};
+
+// A run lays the pages out as they are asked for, reading only the rows they
+// need, and ends with the pages a whole run gives (page numbers, totals).
+TEST(Layout, ARunLaysOutThePagesAsTheyAreAskedFor) {
+  Listing whole(60, true), stepwise(60, true);  // pages of 22, 25 and 13 rows
+  const PageModel all = whole.layout.Run({"12/12/2026", "10:00:00"});
+  CountingSource counted(stepwise.rows);
+  stepwise.layout.data = &counted;
+  LayoutRun run(stepwise.layout, {"12/12/2026", "10:00:00"});
+  EXPECT_EQ(run.CompletePages(), 0) << "the first page is under way";
+  struct Step {
+    int asked, complete, mostRowsVisited;
+  };
+  for (const Step& s : {Step{1, 1, 24}, Step{2, 2, 49}, Step{2, 2, 49}}) {
+    run.Complete(s.asked);
+    EXPECT_EQ(run.CompletePages(), s.complete) << s.asked;
+    EXPECT_FALSE(run.Done());
+    EXPECT_LE(counted.visited, s.mostRowsVisited) << s.asked;
+    EXPECT_EQ(One(run.Model(), s.complete - 1, "Pag"), "Página Nº. : " + std::to_string(s.complete));
+  }
+  run.CompleteAll();
+  EXPECT_TRUE(run.Done());
+  EXPECT_EQ(run.CompletePages(), 3);
+  const PageModel stepped = run.Take();
+  ASSERT_EQ(stepped.pages.size(), all.pages.size());
+  for (size_t p = 0; p < all.pages.size(); ++p) EXPECT_EQ(stepped.TextsOf(int(p)), all.TextsOf(int(p))) << p;
+}
+
 TEST(Layout, DetailRowsAreStackedAndMasked) {
   Listing l(3);
   const PageModel m = l.layout.Run();

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
@@ -10,6 +8,7 @@
 #include <regex>
 
 #include "platform/report/layout.h"
+#include "platform/report/preview_dialog.h"
 #include "platform/report/render.h"
 #include "test_tools.h"
 
@@ -248,7 +247,7 @@ TEST(Render, ModalPreviewOpensAndCloses) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QPrintPreviewDialog*>(w); d && d->isVisible()) {
+      if (auto* d = qobject_cast<PreviewDialog*>(w); d && d->isVisible()) {
         seen = true;
         title = d->windowTitle();
         d->reject();
@@ -311,14 +310,12 @@ TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* d = qobject_cast<QPrintPreviewDialog*>(w);
+      auto* d = qobject_cast<PreviewDialog*>(w);
       if (!d || !d->isVisible()) continue;
-      auto* view = d->findChild<QPrintPreviewWidget*>();
-      if (!view) continue;
-      pagesShown = view->pageCount();
+      pagesShown = d->pageCount();
       d->printer()->setOutputFormat(QPrinter::PdfFormat);
       d->printer()->setOutputFileName(QString::fromStdString(pdf));
-      view->print();
+      d->printPages();
       d->reject();
     }
   });
@@ -329,6 +326,116 @@ TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
   ASSERT_EQ(words.size(), 2u);
   EXPECT_NE(FindWord(words[0], "ESQUERDA"), nullptr);
   EXPECT_NE(FindWord(words[1], "LINHA39"), nullptr);
+}
+
+// A preview draws a page when it comes into view, not every page of the
+// document before it opens; paging shows the page asked for.
+TEST(Render, ThePreviewDrawsThePagesAsTheyComeIntoView) {
+  PageModel model;
+  model.title = "Longa";
+  for (int i = 1; i <= 300; ++i) {
+    Page page;
+    page.number = i;
+    TextItem t;
+    t.text = "PAGINA" + std::to_string(i);
+    t.x = 20;
+    t.y = 20;
+    page.items.push_back(t);
+    model.pages.push_back(page);
+  }
+  struct Seen {
+    int pages = 0, drawnAtOpening = 0, pageAfterLast = 0, drawnAfterLast = 0, pageAfterPrevious = 0;
+    std::string focus;
+  } seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<PreviewDialog*>(w);
+      if (!d || !d->isVisible()) continue;
+      d->grab();  // painted as the screen shows it
+      seen.pages = d->pageCount();
+      seen.drawnAtOpening = d->pagesDrawn();
+      if (QWidget* f = QApplication::focusWidget()) seen.focus = f->objectName().toStdString();
+      d->setCurrentPage(300);
+      d->grab();
+      seen.pageAfterLast = d->currentPage();
+      seen.drawnAfterLast = d->pagesDrawn();
+      d->setCurrentPage(d->currentPage() - 1);
+      seen.pageAfterPrevious = d->currentPage();
+      d->reject();
+    }
+  });
+  poll.start(50);
+  ShowPreview(model);
+  EXPECT_EQ(seen.pages, 300);
+  EXPECT_GE(seen.drawnAtOpening, 1);
+  EXPECT_LE(seen.drawnAtOpening, 2) << "only the pages in view";
+  EXPECT_EQ(seen.pageAfterLast, 300);
+  EXPECT_LE(seen.drawnAfterLast, 4);
+  EXPECT_EQ(seen.pageAfterPrevious, 299);
+  EXPECT_EQ(seen.focus, "PreviewPages") << "the keys page through the pages";
+}
+
+// The preview of a layout run opens on its first page with only the first
+// rows read, and lays out the rest while it is open.
+TEST(Render, ThePreviewOfALongLayoutOpensBeforeTheRestIsLaidOut) {
+  constexpr int kRows = 40000;  // 1,000 pages of 40 rows
+  std::vector<std::vector<std::string>> r;
+  for (int i = 0; i < kRows; ++i) r.push_back({"LINHA" + std::to_string(i)});
+  RowsSource rows({"Nome"}, r);
+  struct Counted : DataSource {
+    explicit Counted(DataSource& s) : s_(s) {}
+    void First() override { s_.First(), visited = 1; }
+    void Next() override { s_.Next(), ++visited; }
+    bool Eof() const override { return s_.Eof(); }
+    std::string FieldText(const std::string& f) const override { return s_.FieldText(f); }
+    DataSource& s_;
+    int visited = 0;
+  } counted(rows);
+  Layout layout("longa");
+  layout.title = "Longa";
+  layout.paper = Paper::A4();
+  layout.margins = {10, 10, 10, 10};
+  layout.data = &counted;
+  layout.AddBand(BandKind::Detail, 6.9).AddDataText("Nome", 0, 0, "Nome");
+  LayoutRun run(layout);
+
+  struct Seen {
+    bool painted = false, laidOutAtFirstPaint = true;
+    int visitedAtFirstPaint = 0, pagesAtFirstPaint = 0, pages = 0;
+  } seen;
+  // The first paint of the preview's pages.
+  struct FirstPaint : QObject {
+    Seen& seen;
+    const Counted& counted;
+    FirstPaint(Seen& s, const Counted& c) : seen(s), counted(c) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (seen.painted || e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+      auto* d = qobject_cast<PreviewDialog*>(static_cast<QWidget*>(o)->window());
+      if (!d || o->objectName() != "qt_scrollarea_viewport") return false;
+      seen.painted = true;
+      seen.laidOutAtFirstPaint = d->laidOut();
+      seen.visitedAtFirstPaint = counted.visited;
+      seen.pagesAtFirstPaint = d->pageCount();
+      return false;
+    }
+  } firstPaint(seen, counted);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<PreviewDialog*>(w); d && d->isVisible() && seen.painted && d->laidOut()) {
+        seen.pages = d->pageCount();
+        d->reject();
+      }
+  });
+  poll.start(20);
+  ShowPreview(run);
+  ASSERT_TRUE(seen.painted);
+  EXPECT_FALSE(seen.laidOutAtFirstPaint);
+  EXPECT_GE(seen.pagesAtFirstPaint, 1);
+  EXPECT_LE(seen.visitedAtFirstPaint, 2 * 40 + 1) << "the first page shows before the rest is read";
+  EXPECT_EQ(seen.pages, 1000) << "the rest laid out while the preview is open";
+  EXPECT_EQ(counted.visited, kRows + 1);
 }
 
 }  // namespace

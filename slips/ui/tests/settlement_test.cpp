@@ -316,8 +316,8 @@ TEST_F(SettlementTest, UnknownNumberSaysNoSlipHasIt) {
   }
 }
 
-// The search: six orders with their prompts, the text kept on a change of
-// order, the grid on the last row of the new order.
+// The search: six orders with their prompts, the text typed for one order
+// emptied on a change of order, the grid on the last row of the new order.
 TEST_F(SettlementTest, SearchOrders) {
   TTramelquin0071_1* s = station->search;
   w->Btn_Consultar->click();
@@ -328,7 +328,8 @@ TEST_F(SettlementTest, SearchOrders) {
   s->Ed_Desc->setText("OMEGA");
   s->orderButtons[2]->setChecked(true);  // Cliente
   EXPECT_EQ(s->Label1->text(), QString::fromUtf8("Digite a razão social do cliente ou sequência :"));
-  EXPECT_EQ(s->Ed_Desc->text(), "OMEGA");
+  EXPECT_EQ(s->Ed_Desc->text(), "");
+  EXPECT_EQ(s->highlightedRow(), 2) << "the last slip of the new order";
   s->orderButtons[1]->setChecked(true);  // Nosso Número
   s->Ed_Desc->setText("20262");
   s->Btn_Retornar->click();

@@ -417,6 +417,9 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   } else {
     s.basis = stored->basis;
     s.minutes = stored->minutes;
+    // The times as stored: their total hours as stored, whatever an edit
+    // meanwhile left in the window.
+    if (TimeFilled(stored->Field("HORA4"))) s.totalHours = stored->Field("HORA4");
   }
   // Both sides priced afresh over the minutes; a change then keeps what it
   // did not touch.

@@ -650,7 +650,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   // The billing as stored, which a change keeps where it touches none of its inputs.
   std::vector<std::pair<std::string, std::string>> stored;
   for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
-                           "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA", "TOTVAL"})
+                           "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA", "TOTVAL", "HORA4"})
     stored.emplace_back(name, field(name));
   auto bandMinutes = [&field](const char* name) {
     return static_cast<int>(tq::values::TimeTotalMinutes(field(name)));

@@ -586,8 +586,17 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
     std::function<void(T&)> change;  // after Alterar
     const char* clientTotal;
     const char* driverTotal;
+    const char* hours = nullptr;  // HORA4 stored, when said
   };
   const Case cases[] = {
+      {"the end changed and back: the hours as stored", plain, false,
+       [](T& t) {
+         t.order->Edhora3->setText("13:30");
+         Leave(t.order->Edhora3, t.order->Edseguro);
+         t.order->Edhora3->setText("12:30");
+         Leave(t.order->Edhora3, t.order->Edseguro);
+       },
+       "87,00", "44,00", "04:00"},
       {"the requester only", plain, true, [](T& t) { t.order->Edsolicit->setText("PEDRO"); }, "87,00", "44,00"},
       {"the departure alone, billed from the start", plain, true,
        [](T& t) {
@@ -708,6 +717,7 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
     auto field = [n](const char* name) { return Order(n, name); };
     EXPECT_EQ(tq::core::OrderClientTotal(field), shownClient.toStdString()) << "stored";
     EXPECT_EQ(tq::core::OrderDriverTotal(field), shownDriver.toStdString()) << "stored";
+    if (c.hours) EXPECT_EQ(field("HORA4"), c.hours) << "stored";
     PickOrder(n);
     EXPECT_EQ(order->Edtotval->text(), shownClient) << "reloaded";
     EXPECT_EQ(order->Edtotvalm->text(), shownDriver) << "reloaded";

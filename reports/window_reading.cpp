@@ -1,19 +1,14 @@
 #include "reports/window_reading.h"
 
 #include "core/order_totals.h"
-#include "output/window_data.h"
+#include "core/person_read.h"
 #include "platform/data/table.h"
 
 namespace tq::reports {
 
 std::string DriverField(const std::string& code, const char* field) {
-  tq::data::Table& t = tq::output::DataModuleTable("TBMotociclista");
-  t.Close();
-  t.Open();
-  const bool found = !code.empty() && t.Locate({"COD"}, {code});
-  std::string value = found ? t.FieldByName(field).AsString() : std::string();
-  t.Close();
-  return value;
+  const std::optional<tq::core::PersonRecord> driver = tq::core::ReadPerson(tq::core::Person::Driver, code);
+  return driver ? driver->Field(field) : std::string();
 }
 
 std::string Field(tq::data::Query& q, const char* field) { return q.FieldByName(field).AsString(); }

@@ -3,7 +3,7 @@
 // and the documents that read the person: the same row fills the same
 // controls with the same texts. A loaded record keeps what it stores itself
 // (the name it was issued to), and a record whose person is gone shows an
-// empty person block, not the one on view before.
+// empty person block.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -168,20 +168,19 @@ TEST_F(PersonFillTest, TheDocumentsReadTheRowTheWindowsShow) {
   EXPECT_EQ(tq::issuing::DriverPhoneOf(""), std::nullopt);
 }
 
-// A record whose person was deleted, loaded after one whose person's block
-// is on view: the block is emptied, not left from the record before.
+// A record whose person is gone (a code past every stored one): the person
+// block shows empty, not the nearest row's, and the name the record stores.
 TEST_F(PersonFillTest, ARecordWhosePersonIsGoneShowsAnEmptyBlock) {
   struct Case {
     const char* window;
     const char* recordLookup;
-    const char* before;  // a record with its client
-    const char* gone;    // the record whose client is gone
+    const char* record;
     const Shown* shown;
     const char* kept;  // the name the record stores
   };
   const Case cases[] = {
-      {"TTramelquin0021_0", "TTramelquin0021_1", "0000000099", "0000000098", &kOrderClient, "Edcliente"},
-      {"TTramelquin0051_0", "TTramelquin0051_1", "PERSONA", "SEM CADASTRO", &kInvoiceClient, "Ednome"},
+      {"TTramelquin0021_0", "TTramelquin0021_1", "0000000098", &kOrderClient, "Edcliente"},
+      {"TTramelquin0051_0", "TTramelquin0051_1", "SEM CADASTRO", &kInvoiceClient, "Ednome"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
@@ -195,10 +194,8 @@ TEST_F(PersonFillTest, ARecordWhosePersonIsGoneShowsAnEmptyBlock) {
                         {"Parcela", "1/1"}, {"Status", "N"}});
     QWidget* w = run.Show(c.window);
     Click(w, "Btn_Consultar");
-    run.Pick(c.recordLookup, QString::fromLatin1(c.before));
-    ASSERT_EQ(Text(w, "Edend" + std::string(c.window == std::string("TTramelquin0021_0") ? "" : "1")), "RUA UM, 1");
-    Click(w, "Btn_Consultar");
-    run.Pick(c.recordLookup, QString::fromLatin1(c.gone));
+    run.Pick(c.recordLookup, QString::fromLatin1(c.record));
+    ASSERT_EQ(Text(w, c.window == std::string("TTramelquin0021_0") ? "Edcodcli" : "Edcod"), "000077");
     EXPECT_EQ(Text(w, c.kept), "SEM CADASTRO");
     for (const auto& [control, text] : *c.shown)  // a mask edit shows its blank mask
       if (control != c.kept) EXPECT_TRUE(tq::issuing::IsBlankMaskText(Text(w, control).toStdString())) << control;

@@ -258,6 +258,7 @@ void TTramelquin0031_0::LoadEntry(const std::string& number) {
   Query1.First();
   Edcodmot->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("CODMOT").AsString()));
   Edmotoboy->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("MOTOBOY").AsString()));
+  MarkCodeOnView(Edcodmot);  // the entry's driver, as stored
 }
 
 void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
@@ -296,6 +297,7 @@ void TTramelquin0031_0::ShowChosenItem(int row) {
   Edcoddesp->setText(QString::fromStdString(DBGrid1->Value(row, "CODDESP")));
   Eddespesa->setText(QString::fromStdString(DBGrid1->Value(row, "DESPESA")));
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(DBGrid1->Value(row, "VALOR"))));
+  MarkCodeOnView(Edcoddesp);  // the item's type, as stored
 }
 
 void TTramelquin0031_0::Btn_NovoClick() {

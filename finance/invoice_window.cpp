@@ -446,6 +446,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   Ednome->setText(QString::fromStdString(field("Cliente")));
   FillPersonsOnLoad(this, PersonFills());
   if (Edcod->text().isEmpty()) return;
+  MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));

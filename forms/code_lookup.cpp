@@ -18,6 +18,10 @@ namespace tq::forms {
 
 namespace {
 
+// The code a code edit shows filled, and the mark of an edit with a look-up.
+constexpr char kCodeOnView[] = "tqCodeOnView";
+constexpr char kHasCodeLookup[] = "tqCodeLookup";
+
 // How a person's code is completed and refused, and its look-up dialog.
 struct PersonKind {
   bool pad;
@@ -87,6 +91,9 @@ bool StoredCodeExists(QLineEdit* edit, const CodeLookupDescription& d) {
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().isEmpty()) return false;
   const std::string code = CodeOf(edit, d);
+  const QVariant onView = edit->property(kCodeOnView);
+  if (edit->property(kHasCodeLookup).toBool() && onView.isValid() && onView.toString() == edit->text())
+    return true;  // left as it was shown
   const std::unique_ptr<tq::data::Table> own = tq::core::OpenPersonTable(d.person);
   tq::data::Table& t = *own;
   QString refusal;
@@ -111,12 +118,23 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
                            QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
   }
   if (d.further) d.further(window, t);
+  edit->setProperty(kCodeOnView, edit->text());
   if (!d.focus.empty()) tq::ui::FocusAfterExit(tq::ui::FindControl(window, QString::fromStdString(d.focus)));
   return true;
 }
 
+void MarkCodeOnView(QLineEdit* edit) {
+  if (edit && edit->property(kHasCodeLookup).toBool() && !edit->text().isEmpty())
+    edit->setProperty(kCodeOnView, edit->text());
+}
+
 void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description) {
   auto d = std::make_shared<const CodeLookupDescription>(std::move(description));
+  edit->setProperty(kHasCodeLookup, true);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+    // Edited (typed over, emptied by the window): looked up again on leaving.
+    if (text != edit->property(kCodeOnView).toString()) edit->setProperty(kCodeOnView, QVariant());
+  });
   QPointer<QLineEdit> e = edit;
   tq::ui::OnExit(edit, [e, d] {
     if (e) RunCodeLookup(e, *d);

@@ -78,7 +78,15 @@ bool StoredCodeExists(QLineEdit* edit, const CodeLookupDescription& d);
 void InstallCodeLookup(QLineEdit* edit, CodeLookupDescription description);
 
 // The exit handler: completes, seeks and fills or refuses. True when the
-// window was filled.
+// window was filled. A code the window shows filled (the look-up's own fill,
+// a row picked in the look-up dialog, a stored record loaded) and left as it
+// was is not looked up again: what the user typed into the filled inputs
+// stays. Any change of its text (typing, the window emptying it) ends that.
 bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& description);
+
+// The code `edit` holds is on view with its filled inputs (a record loaded,
+// a row carried into the window): leaving it unchanged fills nothing.
+// Nothing for an edit without a code look-up.
+void MarkCodeOnView(QLineEdit* edit);
 
 }  // namespace tq::forms

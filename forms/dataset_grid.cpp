@@ -6,12 +6,15 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/edits.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 
@@ -68,6 +71,26 @@ class ColumnFitter : public QObject {
 
 void KeepColumnsWhole(QTableView* view) { new ColumnFitter(view); }
 
+namespace {
+
+// The in-place editor of a cell: an edit as long as the cell's field.
+class CellEditor : public QStyledItemDelegate {
+ public:
+  CellEditor(std::function<int(int column)> fieldSize, QObject* parent)
+      : QStyledItemDelegate(parent), fieldSize_(std::move(fieldSize)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* editor = new tq::ui::Edit(parent);
+    editor->setFrame(false);
+    editor->SetMaxLength(fieldSize_(index.column()));
+    return editor;
+  }
+
+ private:
+  std::function<int(int)> fieldSize_;
+};
+
+}  // namespace
+
 class DatasetGridModel : public QAbstractTableModel {
  public:
   DatasetGridModel(std::vector<GridColumn> columns, QObject* parent)
@@ -101,6 +124,14 @@ class DatasetGridModel : public QAbstractTableModel {
     endResetModel();
   }
   void EditInPlace(tq::data::Table& table) { editTable_ = &table; }
+  // Characters the field of a column holds (0: no limit).
+  int FieldSize(int column) const {
+    if (!editTable_ || column < 0 || column >= static_cast<int>(columns_.size())) return 0;
+    for (const tq::data::Field& f : editTable_->Fields())
+      if (Lower(f.FieldName()) == Lower(columns_[size_t(column)].field))
+        return f.Kind() == tq::data::FieldKind::Text ? f.Size() : 0;
+    return 0;
+  }
   std::string Value(int row, const std::string& field) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const auto& r = rows_[static_cast<size_t>(row)];
@@ -188,19 +219,42 @@ DatasetGrid::DatasetGrid(const char* name, std::vector<GridColumn> columns, QWid
   connect(this, &QTableView::clicked, this, tq::ui::Guarded([this](const QModelIndex&) { Chosen(); }));
 }
 
-void DatasetGrid::Load(tq::data::Query& query) { model_->Load(query); }
-
-void DatasetGrid::Load(tq::data::Table& table) {
-  const bool keep = table.Active() && !table.IsEmpty();
-  const auto here = keep ? table.GetBookmark() : 0;
-  model_->Load(table);
-  if (keep) table.GotoBookmark(here);
+void DatasetGrid::Load(tq::data::Query& query) {
+  WhenNotEditing([this, &query] { model_->Load(query); });
 }
 
-void DatasetGrid::Clear() { model_->Clear(); }
+void DatasetGrid::Load(tq::data::Table& table) {
+  WhenNotEditing([this, &table] {
+    const bool keep = table.Active() && !table.IsEmpty();
+    const auto here = keep ? table.GetBookmark() : 0;
+    model_->Load(table);
+    if (keep) table.GotoBookmark(here);
+  });
+}
+
+void DatasetGrid::Clear() {
+  WhenNotEditing([this] { model_->Clear(); });
+}
+
+void DatasetGrid::WhenNotEditing(std::function<void()> load) {
+  // A model reset under an open (or committing) editor would tear it down
+  // while the view still uses it.
+  if (state() == QAbstractItemView::EditingState) {
+    pendingLoad_ = std::move(load);
+    return;
+  }
+  pendingLoad_ = nullptr;
+  load();
+}
+
+void DatasetGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  if (pendingLoad_ && state() != QAbstractItemView::EditingState) std::exchange(pendingLoad_, nullptr)();
+}
 
 void DatasetGrid::EditInPlace(tq::data::Table& table) {
   model_->EditInPlace(table);
+  setItemDelegate(new CellEditor([this](int column) { return model_->FieldSize(column); }, this));
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
 }

@@ -48,7 +48,10 @@ class DatasetGrid : public QTableView {
   // enabled (double click, F2 or typing over a cell): a changed cell is
   // written to its row (Edit, the field's text, Post, so the table's
   // after-post handler runs). An error (a row another station is editing)
-  // goes to the default error display and the row stays as it was.
+  // goes to the default error display and the row stays as it was. A cell's
+  // editor takes no more characters than its field holds. Rows loaded again
+  // while an editor is open (the after-post handler's refresh) are loaded
+  // once it has closed.
   void EditInPlace(tq::data::Table& table);
 
   int RowCount() const;
@@ -65,11 +68,15 @@ class DatasetGrid : public QTableView {
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   void Chosen();
+  // Runs `load` now, or once no editor is open.
+  void WhenNotEditing(std::function<void()> load);
   DatasetGridModel* model_ = nullptr;
   std::function<void(int)> chosen_;
+  std::function<void()> pendingLoad_;
 };
 
 }  // namespace tq::forms

@@ -1,6 +1,7 @@
 #include "forms/number_input.h"
 
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "forms/cnpj_cpf.h"
 #include "forms/record_edit_form.h"
@@ -30,9 +31,37 @@ bool IsBlankNumber(const tq::ui::MaskEdit* edit) {
   return t.isEmpty() || t == QLatin1String(kBlankCnpjMask) || t == QLatin1String(kBlankCpfMask);
 }
 
-bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf) {
+bool ChooseNumberKind(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf) {
+  if (cnpj->isChecked() || cpf->isChecked() || IsBlankNumber(edit)) return true;
+  const QString text = tq::ui::ControlText(edit);
+  QString digits;
+  bool other = false;
+  for (QChar c : text) {
+    if (c.isDigit())
+      digits += c;
+    else if (c != QChar('.') && c != QChar('/') && c != QChar('-') && c != QChar(' '))
+      other = true;
+  }
+  QRadioButton* kind = other ? nullptr : digits.size() == 14 ? cnpj : digits.size() == 11 ? cpf : nullptr;
+  if (!kind) {
+    ShowAttentionQuestion(QString::fromUtf8(kMsgChooseNumberKind));
+    edit->clear();
+    edit->setFocus();
+    return false;
+  }
+  {
+    const QSignalBlocker quiet(kind);  // its click would empty the edit
+    kind->setChecked(true);
+  }
+  edit->SetEditMask(QString::fromLatin1(kind == cnpj ? kCnpjMask : kCpfMask));
+  edit->setText(digits);
+  return true;
+}
+
+bool CheckNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf) {
   // A blank mask left by a radio choice is checked too: it is no number.
   if (tq::ui::ControlText(edit).isEmpty()) return true;
+  if (!ChooseNumberKind(edit, cnpj, cpf)) return false;
   const std::string text = tq::ui::ControlText(edit).toStdString();
   const char* message = nullptr;
   if (cnpj->isChecked()) {

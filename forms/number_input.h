@@ -25,12 +25,22 @@ void ResetNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* 
 // True when the edit holds nothing to check: empty or a blank mask.
 bool IsBlankNumber(const tq::ui::MaskEdit* edit);
 
+// A number typed before either radio button was chosen: its digits (14 a
+// CNPJ, 11 a CPF, punctuation left out) choose the button (checked without
+// its click) and are shown in its mask; any other text is refused with
+// kMsgChooseNumberKind (question icon, OK; the edit emptied and focused) and
+// gives false. True as well when a button was chosen or nothing was typed.
+inline constexpr char kMsgChooseNumberKind[] =
+    "Número do CNPJ ou CPF inválido: escolha C.N.P.J. ou C.P.F. e digite o número.";
+bool ChooseNumberKind(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf);
+
 // The check of the number against the radio button checked: a wrong CNPJ or
 // CPF shows its message (question icon, OK), empties the edit and focuses it,
 // and gives false; the blank mask a radio choice left is a wrong number too.
-// Nothing to check (an edit without text, or neither button checked) gives
+// A number typed before a choice is chosen first (ChooseNumberKind), so it
+// is never taken unchecked. Nothing to check (an edit without text) gives
 // true.
-bool CheckNumberInput(tq::ui::MaskEdit* edit, const QRadioButton* cnpj, const QRadioButton* cpf);
+bool CheckNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf);
 
 // The number the edit holds when it is stored: nothing, or a valid CNPJ or
 // CPF as the radio button checked says (with neither checked, one of the two

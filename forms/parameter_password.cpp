@@ -27,14 +27,9 @@ void StoreParameterPassword(tq::data::Table& tbsenha, const std::string& typed) 
   tbsenha.Open();
 }
 
-PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed,
-                                       bool takesFirst) {
+PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed) {
   const std::string stored = ReadStoredParameterPassword(tbsenha);
-  if (stored.empty()) {
-    if (!takesFirst) return PasswordOutcome::Wrong;
-    StoreParameterPassword(tbsenha, typed);
-    return PasswordOutcome::FirstStored;
-  }
+  if (stored.empty()) return PasswordOutcome::NoneStored;
   bool rehash = false;
   if (!tq::core::CheckPassword(stored, typed, &rehash)) return PasswordOutcome::Wrong;
   if (rehash) StoreParameterPassword(tbsenha, typed);

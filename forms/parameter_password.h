@@ -18,11 +18,11 @@ std::string ReadStoredParameterPassword(tq::data::Table& tbsenha);
 // closed and reopened.
 void StoreParameterPassword(tq::data::Table& tbsenha, const std::string& typed);
 
-enum class PasswordOutcome { Right, Wrong, FirstStored };
+enum class PasswordOutcome { Right, Wrong, NoneStored };
 
-// Checks a typed password. With no password stored, `takesFirst` stores the
-// typed one (FirstStored); otherwise the attempt is Wrong.
-PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed,
-                                       bool takesFirst);
+// Checks a typed password; NoneStored while no password is stored (nothing
+// typed is right then, and nothing is stored: a new password is set through
+// the password change, typed twice).
+PasswordOutcome CheckParameterPassword(tq::data::Table& tbsenha, const std::string& typed);
 
 }  // namespace tq::forms

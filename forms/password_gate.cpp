@@ -50,8 +50,15 @@ void ParameterPasswordGate::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpe
 void ParameterPasswordGate::CheckPassword() {
   if (Edsenha->text().isEmpty()) return;
   const std::string typed = Edsenha->text().toStdString();
-  const PasswordOutcome outcome = CheckParameterPassword(TBSenha, typed, desc_.takesFirstPassword);
-  if (outcome == PasswordOutcome::Wrong) {
+  const PasswordOutcome outcome = CheckParameterPassword(TBSenha, typed);
+  if (outcome == PasswordOutcome::NoneStored && !desc_.setsPassword) {
+    // Nothing typed can be right: say so and where the password is set (no
+    // attempt counted).
+    tq::ui::MessageBox(QString::fromUtf8(kMsgNoPasswordSet), QString::fromUtf8(kAttention),
+                       tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
+    Edsenha->clear();
+    Edsenha->setFocus();
+  } else if (outcome == PasswordOutcome::Wrong) {
     tq::ui::MessageBox(QString::fromUtf8(kMsgWrongPassword), QString::fromUtf8(kAttention),
                        tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
     Edsenha->clear();
@@ -63,11 +70,15 @@ void ParameterPasswordGate::CheckPassword() {
       return;
     }
   } else {
-    firstStored_ = outcome == PasswordOutcome::FirstStored;
     SuccessAction();
-    firstStored_ = false;
   }
   TBSenha.Close();
+}
+
+bool ParameterPasswordGate::NoPasswordStored() {
+  const bool none = ReadStoredParameterPassword(TBSenha).empty();
+  TBSenha.Close();
+  return none;
 }
 
 void ParameterPasswordGate::Btn_ConfirmarClick() { CheckPassword(); }

@@ -34,12 +34,17 @@ class Edit;
 namespace tq::forms {
 
 inline constexpr char kMsgWrongPassword[] = "Senha digitada está incorreta.";
+// Any gate but the password change's, while no parameters password is stored.
+inline constexpr char kMsgNoPasswordSet[] =
+    "Nenhuma senha de acesso aos parâmetros foi definida. Defina a senha em Cadastro › Parametros Iniciais › "
+    "Alteração de Senha.";
 
 struct GateDescription {
   QString className;
   QString caption = QStringLiteral("Senha de Acesso");
-  // While no password is stored, the typed one becomes the password.
-  bool takesFirstPassword = false;
+  // The gate of the password change: while no password is stored it opens
+  // the password change, where the first one is set (typed twice).
+  bool setsPassword = false;
   // Limpar also hides the gate (the gates outside the parameter menu).
   bool limparHides = false;
   // The window shown on the right password (empty: none).
@@ -80,9 +85,8 @@ class ParameterPasswordGate : public tq::ui::Form {
   virtual void SuccessAction();
   // Further tables the member closes on Limpar and Retornar.
   virtual void CloseFurtherTables() {}
-  // During SuccessAction: the typed password has just become the first
-  // parameters password (rather than matching a stored one).
-  bool FirstPasswordStored() const { return firstStored_; }
+  // No parameters password is stored yet.
+  bool NoPasswordStored();
 
  private:
   void CheckPassword();
@@ -90,7 +94,6 @@ class ParameterPasswordGate : public tq::ui::Form {
   GateDescription desc_;
   tq::data::RefreshGroup refresh_;
   int failures_ = 0;
-  bool firstStored_ = false;
 };
 
 // The three-button toolbar of the password windows and the parameter editors:

@@ -61,7 +61,11 @@ tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
       !fill.pickedBlockedMessage.empty() ? fill.pickedBlockedMessage : d.blockedMessage.toStdString();
   b.copies.push_back({tq::core::PersonFileOf(fill.person).keyField, fill.codeEdit});
   b.copies.insert(b.copies.end(), fill.fills.begin(), fill.fills.end());
-  b.further = fill.after;
+  // The code carried is on view with its fills: leaving it unchanged fills nothing again.
+  b.further = [after = fill.after, codeEdit = fill.codeEdit](QWidget* window, tq::data::Table& row) {
+    if (after) after(window, row);
+    MarkCodeOnView(qobject_cast<QLineEdit*>(tq::ui::FindControl(window, QString::fromStdString(codeEdit))));
+  };
   b.focus = fill.pickedFocus;
   b.finish = fill.pickedFinish;
   return b;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStringList>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -129,6 +130,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 }
 
 void RecordEditForm::ClearInputs() {
+  shownKey_.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
       SetChecked(button, false);
@@ -213,6 +215,10 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     }
     tq::ui::AcceptInput(b.control);
   }
+  // The stored record's person codes are on view with what it stored.
+  for (const FieldBinding& b : bindings_)
+    if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
+  shownKey_ = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
 }
 
@@ -241,6 +247,8 @@ void RecordEditForm::ClearForm() {
   guardGranted_ = false;
   tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
+
+bool RecordEditForm::KeyUnchanged() const { return !shownKey_.empty() && CodeEdit() && KeyText() == shownKey_; }
 
 std::string RecordEditForm::KeyText() const {
   // A typed key of a single-row member is stored as typed, without trailing blanks.
@@ -318,9 +326,15 @@ void RecordEditForm::ValidateRecord() {
       return;
     }
   }
+  QStringList blank;
+  for (const FieldBinding& b : bindings_)
+    if ((b.flags & kRequired) && IsBlankInput(b, true))
+      for (const auto& [control, name] : desc_.requiredNames)
+        if (b.control->objectName().toStdString() == control) blank << name;
   for (const FieldBinding& b : bindings_)
     if ((b.flags & kRequired) && IsBlankInput(b, true)) {
-      refuse(desc_.requiredMessage);
+      refuse(blank.isEmpty() ? desc_.requiredMessage
+                             : desc_.requiredMessage + QString::fromUtf8(kMsgStillBlank).arg(blank.join(", ")));
       return;
     }
   accept_ = true;
@@ -373,6 +387,7 @@ std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
 void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
   proposedCode_ = ProposeCode(t);
   CodeEdit()->setText(QString::fromStdString(proposedCode_));
+  shownKey_ = proposedCode_;
 }
 
 void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/form_registry.h"
@@ -62,6 +63,9 @@ struct FieldBinding {
   const char* whenEmpty = nullptr;  // written instead of an empty text ("FATURADO")
 };
 
+// Added to the message of a blank required input, naming the blank ones.
+inline constexpr char kMsgStillBlank[] = " Falta preencher: %1.";
+
 // Gravar of a record whose inputs are all blank.
 inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 
@@ -77,6 +81,9 @@ struct RecordEditDescription {
   std::string keyOrder;     // index field names the window orders by
   int codeWidth = 6;        // zero-padding of proposed and typed codes
   QString requiredMessage;  // step 2 of ValidateRecord
+  // Names of the required inputs by control name: with them, step 2's
+  // message goes on to name the blank ones ("Falta preencher: CEP.").
+  std::vector<std::pair<std::string, QString>> requiredNames;
   // Step 1's message; empty: the window has no all-blank step.
   QString allBlankMessage = QString::fromUtf8(kMsgAllBlank);
   QString deleteQuestion;   // "Deseja excluir esta despesa?"
@@ -223,6 +230,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The code on view as it is looked up and stored: trimmed, and a number
   // shorter than the description's width padded with zeros ("5" -> "0000000005").
   std::string KeyText() const;
+  // The key of the stored record the window shows (LoadRecord, a carry), the
+  // code Novo proposed, or the key its key exit last took; empty once the
+  // inputs are cleared. A key exit that loads acts only on another key.
+  const std::string& ShownKey() const { return shownKey_; }
+  bool KeyUnchanged() const;
   // A change is being typed (Gravar is enabled).
   bool IsEditing() const;
   // The record being changed is locked by this window (from Alterar until
@@ -343,6 +355,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The state the window is in for Gravar: set by members with operations of
   // their own (a typed new order number, an Alterar of their own).
   void SetMode(Mode mode) { mode_ = mode; }
+  // The key exit took the key on view (a new number for a new record).
+  void SetShownKey(std::string key) { shownKey_ = std::move(key); }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
   // Proposes into the code edit and remembers the proposal (an unstored
@@ -398,6 +412,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The code on view is the window's own proposal, not a stored record.
   bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
   std::string proposedCode_;
+  std::string shownKey_;
   bool guardGranted_ = false;
 
   RecordEditDescription desc_;

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <utility>
 
 #include "core/data_module.h"
 #include "core/parameters.h"
@@ -296,12 +300,33 @@ void TTramelquin0024_0::DisableMailingInputs() {
 }
 
 bool TTramelquin0024_0::ValidateMailingEntry() {
-  const bool filled = !Edcodcli->text().isEmpty() && !Edcliente->text().isEmpty() && !Edend->text().isEmpty() &&
-                      !Edbaic->text().isEmpty() && !Edcidc->text().isEmpty() && !Eduf->currentText().isEmpty() &&
-                      !Edcep->isBlank();
-  if (filled) return true;
-  Warn(kMsgMailingBlank);
-  Edcodcli->setFocus();
+  // The inputs left empty, by the names the window shows; the name comes
+  // from the client's code.
+  const std::pair<bool, const char*> inputs[] = {
+      {Edcodcli->text().isEmpty() || Edcliente->text().isEmpty(), "Cliente"},
+      {Edend->text().isEmpty(), "Endereço"},
+      {Edbaic->text().isEmpty(), "Bairro"},
+      {Edcidc->text().isEmpty(), "Cidade"},
+      {Eduf->currentText().isEmpty(), "UF"},
+      {Edcep->isBlank(), "CEP"}};
+  QStringList blank;
+  for (const auto& [empty, name] : inputs)
+    if (empty) blank << QString::fromUtf8(name);
+  if (blank.isEmpty()) return true;
+  if (blank.size() == static_cast<int>(std::size(inputs))) {
+    Warn(kMsgMailingBlank);
+  } else {
+    const QString names =
+        blank.size() == 1 ? blank[0] : blank.mid(0, blank.size() - 1).join(", ") + QStringLiteral(" e ") + blank.last();
+    ShowAttention(QString::fromUtf8(blank.size() == 1 ? kMsgMailingInputBlank : kMsgMailingInputsBlank).arg(names));
+  }
+  // The first input to fill gets the focus (the client's code for the client).
+  QWidget* first[] = {Edcodcli, Edend, Edbaic, Edcidc, Eduf, Edcep};
+  for (std::size_t i = 0; i < std::size(inputs); ++i)
+    if (inputs[i].first) {
+      first[i]->setFocus();
+      break;
+    }
   return false;
 }
 

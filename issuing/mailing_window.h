@@ -31,6 +31,9 @@ namespace tq::issuing {
 
 inline constexpr char kMailingCaption[] = "Emissão de Mala Direta";
 inline constexpr char kMsgMailingBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
+// Some of the inputs are empty (%1 their names, "Bairro e CEP").
+inline constexpr char kMsgMailingInputBlank[] = "Impossível gravar este registro, pois o campo %1 está em branco.";
+inline constexpr char kMsgMailingInputsBlank[] = "Impossível gravar este registro, pois os campos %1 estão em branco.";
 inline constexpr char kMsgMailingSelectToRemove[] = "Selecione o registro que será excluído.";
 inline constexpr char kMsgMailingRemove[] = "Deseja excluir este cliente da emissão de mala direta?";
 inline constexpr char kMsgNoClientInPeriod[] = "Não foi cadastrado nenhum cliente referente a este período.";

@@ -663,6 +663,8 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
 void TTramelquin0021_0::EdcomandaExit() {
   // The number is typed for a new order only: an order being changed keeps its number.
   if (Edcomanda->text().isEmpty() || mode() == Mode::Changing) return;
+  // The number on view (proposed, taken or loaded): the inputs typed since stay.
+  if (KeyUnchanged()) return;
   const std::string number = KeyText();
   Edcomanda->setText(Q(number));
   const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(RecordTable(), description().keyOrder);
@@ -670,6 +672,7 @@ void TTramelquin0021_0::EdcomandaExit() {
     // A new number: the rest of the window starts afresh.
     ClearInputs();
     Edcomanda->setText(Q(number));
+    SetShownKey(number);
     Btn_Novo->setText(QStringLiteral("&Novo"));
     tq::ui::SetHint(Btn_Novo, QString::fromUtf8("Inclusão de dados"));
     PendingOperation.clear();

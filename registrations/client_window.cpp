@@ -210,6 +210,12 @@ void TTramelquin0011_0::Rb_CnpjClick() { SetNumberMask(Ed_Cnpj, kCnpjMask); }
 void TTramelquin0011_0::Rb_CpfClick() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin0011_0::Ed_CnpjExit() {
+  // A number typed before the choice is a CNPJ or a CPF by its digits, and
+  // is looked up and checked as such.
+  if (!ChooseNumberKind(Ed_Cnpj, Rb_Cnpj, Rb_Cpf)) {
+    numberValid = false;
+    return;
+  }
   const QString T = tq::ui::ControlText(Ed_Cnpj);
   if (IsBlankNumber(Ed_Cnpj)) {
     numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);  // a radio choice left blank
@@ -228,19 +234,17 @@ void TTramelquin0011_0::Ed_CnpjExit() {
         t.GotoBookmark(first);
         return false;
       }();
+      // Its own number: nothing to say or load, what was typed stays (the
+      // lock keeps the row as Alterar showed it).
+      if (itself) return;
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
-      if (itself) {
-        LoadRecord(t);  // as stored: the lock keeps it so
-        tq::ui::FocusAfterExit(Ed_Inscest);
-      } else {
-        // Another client is shown for viewing: changing it goes through
-        // Alterar, which locks it and reads it again.
-        ReleaseRecordLock();
-        PendingOperation.clear();
-        SetMode(Mode::None);
-        SetBrowseState();
-        LoadRecord(t);
-      }
+      // Another client is shown for viewing: changing it goes through
+      // Alterar, which locks it and reads it again.
+      ReleaseRecordLock();
+      PendingOperation.clear();
+      SetMode(Mode::None);
+      SetBrowseState();
+      LoadRecord(t);
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }

@@ -1,9 +1,13 @@
 #include "registrations/password_gates.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 #include "core/form_registry.h"
 #include "core/parameters.h"
 #include "forms/parameter_password.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
 #include "registrations/company_window.h"
 #include "registrations/parameter_editors.h"
 #include "platform/ui/control_events.h"
@@ -22,11 +26,11 @@ TTramelquin0014_011* Tramelquin0014_011 = nullptr;
 
 namespace {
 
-GateDescription Gate(const char* className, const char* caption, bool takesFirst, const char* guarded) {
+GateDescription Gate(const char* className, const char* caption, bool setsPassword, const char* guarded) {
   GateDescription d;
   d.className = QString::fromLatin1(className);
   d.caption = QString::fromUtf8(caption);
-  d.takesFirstPassword = takesFirst;
+  d.setsPassword = setsPassword;
   d.guardedClass = guarded;
   return d;
 }
@@ -36,6 +40,18 @@ GateDescription Gate(const char* className, const char* caption, bool takesFirst
 TTramelquin0014_01::TTramelquin0014_01(QWidget* parent)
     : ParameterPasswordGate(Gate("TTramelquin0014_01", "Parametros Iniciais", true, "TTramelquin0014_011"), parent) {
   move(284, 30);
+}
+
+void TTramelquin0014_01::FormActivate() {
+  ParameterPasswordGate::FormActivate();
+  // No password to ask for yet: the password change comes over the gate (once
+  // the gate is on view), where the first one is set.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (isVisible() && NoPasswordStored()) SuccessAction();
+      },
+      Qt::QueuedConnection);
 }
 
 void TTramelquin0014_01::SuccessAction() {
@@ -56,7 +72,7 @@ TTramelquin0014_04::TTramelquin0014_04(QWidget* parent)
 TTramelquin0014_05::TTramelquin0014_05(QWidget* parent)
     : ParameterPasswordGate(Gate("TTramelquin0014_05", "Senha de Acesso", false, "TTramelquin0014_051"), parent) {}
 TTramelquin0014_06::TTramelquin0014_06(QWidget* parent)
-    : ParameterPasswordGate(Gate("TTramelquin0014_06", "Senha de Acesso", true, "TTramelquin0014_061"), parent) {}
+    : ParameterPasswordGate(Gate("TTramelquin0014_06", "Senha de Acesso", false, "TTramelquin0014_061"), parent) {}
 
 namespace {
 
@@ -115,8 +131,7 @@ void TTramelquin0014_05::SuccessAction() {
 }
 
 void TTramelquin0014_06::SuccessAction() {
-  // The first password typed here stays in the edit.
-  if (!FirstPasswordStored()) Edsenha->clear();
+  Edsenha->clear();
   auto* editor = Editor<TTramelquin0014_061>("TTramelquin0014_061");
   if (!editor) return;
   editor->ShowStoredPath(QString::fromStdString(tq::core::ReadPrinterPath(editor->TBImpressora)));
@@ -143,8 +158,22 @@ TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)
       refresh_([this] { FormRefresh(); }) {
   setWindowTitle(QString::fromUtf8("Alteração da Senha de Acesso"));
   BuildPasswordWindow(this, QStringLiteral("Nova Senha"));
+  // The new password typed a second time, below the first.
+  Label2 = new QLabel(QStringLiteral("Confirme a Nova Senha"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Edsenha2 = new tq::ui::Edit(QStringLiteral("Edsenha2"), this);
+  Edsenha2->SetCharCase(tq::ui::CharCase::Upper);
+  Edsenha2->SetMaxLength(10);
+  Edsenha2->setEchoMode(QLineEdit::Password);
+  Edsenha2->setFont(Edsenha->font());
+  if (auto* root = qobject_cast<QVBoxLayout*>(layout())) {
+    root->insertWidget(2, Label2);
+    root->insertWidget(3, Edsenha2);
+  }
+  setTabOrder(Edsenha, Edsenha2);
+  setTabOrder(Edsenha2, ToolBar1);
   move(256, 30);
-  resize(289, 123);
+  resize(289, 170);
   TBSenha.SetIndexFieldNames("Ref");
   refresh_.WatchPosts(TBSenha);
 }
@@ -167,10 +196,20 @@ void TTramelquin0014_011::ResetBoth() {
   if (gate) gate->TBSenha.Close();
   TBSenha.Close();
   Edsenha->clear();
+  Edsenha2->clear();
   if (gate) gate->Edsenha->clear();
 }
 
 void TTramelquin0014_011::Btn_ConfirmarClick() {
+  if (Edsenha2->text() != Edsenha->text()) {
+    // Typed twice, the same both times: a slip of a key never locks the parameters away.
+    tq::ui::MessageBox(QString::fromUtf8(kMsgPasswordMismatch), QString::fromUtf8(kAttention),
+                       tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
+    Edsenha->clear();
+    Edsenha2->clear();
+    Edsenha->setFocus();
+    return;
+  }
   if (!Edsenha->text().isEmpty()) StoreParameterPassword(TBSenha, Edsenha->text().toStdString());
   Close();
   ResetBoth();

@@ -12,6 +12,8 @@ class TTramelquin0014_01 : public tq::forms::ParameterPasswordGate {
   Q_OBJECT
  public:
   explicit TTramelquin0014_01(QWidget* parent = nullptr);
+  // While no password is stored the password change comes over the gate.
+  void FormActivate() override;
 
  protected:
   void SuccessAction() override;
@@ -64,7 +66,11 @@ class TTramelquin0014_06 : public tq::forms::ParameterPasswordGate {
   void SuccessAction() override;
 };
 
-// "Alteração da Senha de Acesso": asks for the new password once.
+// The new password and its confirmation differ.
+inline constexpr char kMsgPasswordMismatch[] = "A confirmação não confere com a nova senha.";
+
+// "Alteração da Senha de Acesso": asks for the new password twice; both
+// empty store nothing.
 class TTramelquin0014_011 : public tq::ui::Form {
   Q_OBJECT
  public:
@@ -79,14 +85,14 @@ class TTramelquin0014_011 : public tq::ui::Form {
   void Btn_LimparClick();
   void Btn_RetornarClick();
 
-  QLabel* Label1 = nullptr;
-  tq::ui::Edit* Edsenha = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr;
+  tq::ui::Edit *Edsenha = nullptr, *Edsenha2 = nullptr;
   QToolBar* ToolBar1 = nullptr;
   QToolButton *Btn_Limpar = nullptr, *Btn_Confirmar = nullptr, *Btn_Retornar = nullptr;
   tq::data::Table TBSenha;
 
  private:
-  // Closes both tables, empties both edits.
+  // Closes both tables, empties the edits.
   void ResetBoth();
   tq::data::RefreshGroup refresh_;
 };

@@ -75,7 +75,10 @@ TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {
       ASSERT_TRUE(main->ClickMenuItem(item.name));
       QApplication::processEvents();
       EXPECT_TRUE(form->isVisible());
-      EXPECT_EQ(tq::ui::ActiveForm(), dynamic_cast<tq::ui::FormBehaviour*>(form));
+      // No parameters password is set yet: "Alteração de Senha" brings the
+      // password change over its gate, to set the first one.
+      QWidget* active = item.shows == "TTramelquin0014_01" ? FindForm("TTramelquin0014_011") : form;
+      EXPECT_EQ(tq::ui::ActiveForm(), dynamic_cast<tq::ui::FormBehaviour*>(active));
       switch (item.step) {
         case MenuStep::ClearFocusEdsenha:
           EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), "");

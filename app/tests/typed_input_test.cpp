@@ -53,7 +53,7 @@ Values ValuesFor(QWidget* input) {
       {"Ed_CodB", {"237", "999"}},
       {"Cbpag", {"FATURADO", ""}},
       {"Edsenha", {QString::fromLatin1(tq::testing::kFixtureParametersPassword), "ERRADA"}},
-      {"Ed_Cnpj", {"11222333000181", "11111111111111"}},
+      {"Ed_Cnpj", {"45997418000153", "11111111111111"}},  // a CNPJ no record holds
       {"Edplac", {"ABC1234", "AB"}},
       {"Edporc", {"10", ""}},
       {"Edporcm", {"10", ""}},
@@ -300,6 +300,35 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionI
 
 namespace tq::app::test {
 namespace {
+
+// The tables above act through the buttons that commit the typed input, so a
+// button that acts without committing it would be missed there: every button
+// of every window commits it, but those that leave the window's record as it
+// is or throw the typing away (Cancelar, Consultar, Limpar, Retornar...).
+TEST_F(TypedInputTest, EveryButtonThatActsOnTheWindowCommitsTheTypedInputFirst) {
+  const auto discards = [](const QString& name) {
+    for (const char* prefix : {"Btn_Cancel", "Btn_Consultar", "Btn_Limp", "Btn_Retornar"})
+      if (name.startsWith(QLatin1String(prefix))) return true;
+    return false;
+  };
+  std::set<std::string> windows, acting;
+  for (const Preparation& p : AllPreparations()) {
+    if (!windows.insert(p.window).second) continue;
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(p.window);
+    p.prepare(run, w);
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+      if (b->isCheckable() || b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (discards(b->objectName())) continue;
+      const std::string name = p.window + "." + b->objectName().toStdString();
+      EXPECT_TRUE(CommitsTypedInput(b)) << name << " acts without committing the typed input";
+      acting.insert(name);
+    }
+  }
+  for (const char* button : {"TTramelquin0021_0.Btn_Gravar", "TTramelquin0053_0.Btn_ConfPag",
+                             "TTramelquin0072_0.Btn_Gravar", "TTramelquin0024_0.Btn_Imprimir"})
+    EXPECT_TRUE(acting.count(button)) << "no button " << button;
+}
 
 // A check that brings another stored record into the window, or sends the
 // focus to another input for the user to fill, stops the action: the first

@@ -280,7 +280,11 @@ TEST_F(RecordWindowStates, GravarRefusesBlankRecordsAndEveryBlankRequiredInput) 
       SCOPED_TRACE(input);
       const FieldBinding& b = *bound.at(QString::fromLatin1(input));
       Blank(b);
-      EXPECT_EQ(gravar(), std::vector<std::string>{d.requiredMessage.toStdString()});
+      // A window that names its required inputs names the blank one.
+      QString message = d.requiredMessage;
+      for (const auto& [control, name] : d.requiredNames)
+        if (control == input) message += QString::fromUtf8(kMsgStillBlank).arg(name);
+      EXPECT_EQ(gravar(), std::vector<std::string>{message.toStdString()});
       tq::ui::SetControlText(b.control, QString::fromUtf8(value));
     }
     Click(w->Btn_Cancel);

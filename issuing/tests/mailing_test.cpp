@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "core/work_tables.h"
 #include "forms/dataset_grid.h"
@@ -339,6 +341,99 @@ TEST_F(MailingTest, GridRowsEditedInPlace) {
   EXPECT_NE(first, "ZULU MOTOS");
 }
 
+// The rows' cells are typed over in place with real keys: each editor takes
+// as many characters as its field holds (what it shows is what is stored,
+// nothing cut behind the user's back), and the post reloads the grid once the
+// editor has closed, without a word from Qt.
+TEST_F(MailingTest, GridCellEditorsTakeTheirFieldsLengthAndPostQuietly) {
+  mailing->Ed4->click();
+  AddByHand("101");
+  TakeBoxes();
+  tq::forms::DatasetGrid* grid = mailing->DBGrid1;
+  ASSERT_EQ(grid->RowCount(), 1);
+  // Qt's warnings while the cells are typed over and posted (the handler put
+  // back however the test ends).
+  static QStringList warnings;
+  warnings.clear();
+  struct Catch {
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      if (type != QtDebugMsg && type != QtInfoMsg) warnings.push_back(m);
+    });
+    ~Catch() { qInstallMessageHandler(previous); }
+  } caught;
+  struct Cell {
+    int column;
+    const char* field;
+    QString typed;
+    int length;  // the field's
+  };
+  const Cell cells[] = {
+      {2, "Bairro", QStringLiteral("JARDIM DAS FLORES DO ALTO DA SERRA DE SAO JOAO"), 30},  // 46 typed
+      {1, "Endereco", QStringLiteral("RUA 7"), 60},
+      {3, "Cidade", QStringLiteral("SAO JOSE DOS CAMPOS DO ALTO PARAIBA X"), 30},
+  };
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(c.field);
+    const QModelIndex cell = grid->model()->index(0, c.column);
+    grid->setCurrentIndex(cell);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor opened";
+    editor->selectAll();
+    QTest::keyClicks(editor, c.typed);
+    const QString shown = editor->text();
+    EXPECT_EQ(shown, c.typed.left(c.length)) << "the editor takes the field's length";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(TakeBoxes().empty());
+    const auto rows = Selection();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(c.field), shown.toStdString()) << "stored as the editor showed it";
+    EXPECT_EQ(grid->Value(0, c.field), shown.toStdString()) << "the grid read again";
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(" | ").toStdString();
+}
+
+// Adding with inputs left empty names them; all of them empty is the
+// window's own message. The first input to fill gets the focus.
+TEST_F(MailingTest, AnAdditionRefusedNamesTheEmptyInputs) {
+  mailing->Ed4->click();
+  struct Case {
+    std::function<void()> empty;
+    QString message;
+    QWidget* focus;
+  };
+  const Case cases[] = {
+      {[this] { mailing->Edcep->clear(); }, QString::fromUtf8(kMsgMailingInputBlank).arg("CEP"), mailing->Edcep},
+      {[this] {
+         mailing->Edbaic->clear();
+         mailing->Edcep->clear();
+       },
+       QString::fromUtf8(kMsgMailingInputsBlank).arg("Bairro e CEP"), mailing->Edbaic},
+      {[this] {
+         mailing->Edend->clear();
+         mailing->Edcidc->clear();
+         mailing->Eduf->setEditText(QString());
+       },
+       QString::fromUtf8(kMsgMailingInputsBlank).arg(QString::fromUtf8("Endereço, Cidade e UF")), mailing->Edend},
+      {[this] { mailing->Btn_LimparC->click(); }, QString::fromUtf8(kMsgMailingBlank), mailing->Edcodcli},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    mailing->Btn_LimparC->click();
+    mailing->Edcodcli->setText("101");
+    Leave(mailing->Edcodcli, mailing->Edend);
+    TakeBoxes();
+    c.empty();
+    mailing->Btn_GravarC->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.message});
+    EXPECT_EQ(mailing->focusWidget(), c.focus);
+    EXPECT_TRUE(Selection().empty());
+  }
+}
+
 TEST_F(MailingTest, SelectionMadeByHand) {
   mailing->Ed4->click();
   AddByHand("103");
@@ -363,7 +458,7 @@ TEST_F(MailingTest, SelectionMadeByHand) {
   Leave(mailing->Edcodcli, mailing->Edend);
   mailing->Edcep->clear();
   mailing->Btn_GravarC->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingBlank)});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgMailingInputBlank).arg("CEP")});
   mailing->Btn_LimparC->click();
   EXPECT_EQ(mailing->Edcliente->text(), "");
   EXPECT_EQ(mailing->DBGrid1->RowCount(), 3) << "Limpar of the group keeps the selection";

@@ -590,7 +590,7 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
       {"the end alone", plain, true,
        [](T& t) {
          t.order->Edhora3->setText("13:30");
-         Leave(t.order->Edhora3, t.order->Edvalor);
+         Leave(t.order->Edhora3, t.order->Edseguro);  // Edvalor is off without the package
        },
        "107,00", "84,00"},
       {"the basis: from the departure", plain, true, [](T& t) { t.order->Rbhora1->setChecked(true); }, "97,00",
@@ -635,20 +635,20 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
       {"an order stored before the basis was kept, its end changed: from the start its minutes show", nullptr, false,
        [](T& t) {
          t.order->Edhora3->setText("23:30");
-         Leave(t.order->Edhora3, t.order->Edvalor);
+         Leave(t.order->Edhora3, t.order->Edseguro);  // Edvalor is off without the package
        },
        "177,50", "103,00"},
       {"an end equal to the start: the minimum, not a whole day", plain, false,
        [](T& t) {
          t.order->Edhora3->setText("08:30");
-         Leave(t.order->Edhora3, t.order->Edvalor);
+         Leave(t.order->Edhora3, t.order->Edseguro);  // Edvalor is off without the package
        },
        "47,00", "24,00"},
       {"an end typed 24:30: the next day's bands", plain, false,
        [](T& t) {
          t.order->Edhora2->setText("23:00");
          t.order->Edhora3->setText("24:30");
-         Leave(t.order->Edhora3, t.order->Edvalor);
+         Leave(t.order->Edhora3, t.order->Edseguro);  // Edvalor is off without the package
        },
        "67,00", "34,00"},
       {"the same job ended 00:30, the departure blank", plain, false,
@@ -656,7 +656,7 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
          t.order->Edhora1->setText("  :  ");
          t.order->Edhora2->setText("23:00");
          t.order->Edhora3->setText("00:30");
-         Leave(t.order->Edhora3, t.order->Edvalor);
+         Leave(t.order->Edhora3, t.order->Edseguro);  // Edvalor is off without the package
        },
        "67,00", "34,00"},
   };

@@ -174,6 +174,22 @@ void SetUpPrinter(const PageModel& model, QPrinter& printer) {
   printer.setDocName(QString::fromStdString(model.title));
 }
 
+std::string ProposedPdfFileName(const std::string& title) {
+  QString name = QString::fromStdString(title);
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QChar('-');
+  name = name.trimmed();
+  while (name.endsWith(QChar('.'))) name.chop(1);
+  name = name.trimmed();
+  if (name.isEmpty()) name = QStringLiteral("documento");
+  return (name + QStringLiteral(".pdf")).toStdString();
+}
+
+void SetUpPreviewPrinter(const PageModel& model, QPrinter& printer) {
+  SetUpPrinter(model, printer);
+  printer.setDocName(QString::fromStdString(ProposedPdfFileName(model.title)));
+}
+
 void PrintModel(const PageModel& model, QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Não foi possível iniciar a impressão.");
@@ -249,7 +265,7 @@ void ShowPreview(const PageModel& model, QWidget* parent) {
     return;
   }
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPrinter(model, printer);
+  SetUpPreviewPrinter(model, printer);
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setWindowTitle(model.title.empty() ? QString("Visualizar Impressão")
                                             : QString::fromStdString(model.title));

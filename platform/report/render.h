@@ -31,6 +31,17 @@ void PrintModel(const PageModel& model, QPrinter& printer);
 // (the model holds its own), document name.
 void SetUpPrinter(const PageModel& model, QPrinter& printer);
 
+// The file name a PDF of a document titled `title` is proposed under: the
+// whole title, each character a file name cannot hold ("/", "\", control
+// characters, and ':' '*' '?' '"' '<' '>' '|', which Windows shares refuse)
+// made "-", without blanks around it nor dots at its end, then ".pdf"
+// ("documento.pdf" for a title with nothing left).
+std::string ProposedPdfFileName(const std::string& title);
+
+// The preview's printer: SetUpPrinter, with the proposed PDF file name as
+// the document name (the print dialog proposes a PDF file by it).
+void SetUpPreviewPrinter(const PageModel& model, QPrinter& printer);
+
 // Prints on the default printer without a dialog (label sheets, invoice
 // slips); throws std::runtime_error when there is no printer.
 void PrintToDefaultPrinter(const PageModel& model);

@@ -320,8 +320,36 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
+    const bool byCode = !normalizing_ && !userInput_;
     Normalize();
+    // Set by code while focused: entered again, so that typing goes in
+    // (the cursor QLineEdit leaves after the text would take nothing more).
+    if (byCode && hasFocus() && !slots_.empty()) {
+      deselect();
+      setCursorPosition(EntryPosition());
+    }
   });
+}
+
+bool MaskEdit::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      // What the user does to the text is no text set by code.
+      const bool outer = std::exchange(userInput_, true);
+      const bool done = QLineEdit::event(event);
+      userInput_ = outer;
+      return done;
+    }
+    default:
+      return QLineEdit::event(event);
+  }
 }
 
 MaskEdit::MaskEdit(const QString& name, const QString& editMask, QWidget* parent)
@@ -630,12 +658,24 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
   const bool entering = std::exchange(placeAfterClick_, false);
-  if (slots_.empty() || !HasBlankPlace()) return;  // a complete text: the place clicked
+  if (slots_.empty()) return;
+  if (!HasBlankPlace()) {
+    // Entering a complete text: selected once the button is up (unless the
+    // user drags a selection), so that a whole value typed replaces it. A
+    // click into the focused edit keeps the place clicked (to mend a digit).
+    selectAfterClick_ = entering;
+    return;
+  }
   // Entering, or a click past every filled place (where typing would go
   // nowhere): the first blank place.
   if (!entering && FilledFrom(cursorPosition())) return;
   deselect();
   setCursorPosition(EntryPosition());
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (std::exchange(selectAfterClick_, false) && !hasSelectedText()) selectAll();
 }
 
 bool MaskEdit::FilledFrom(int from) const {
@@ -647,6 +687,7 @@ bool MaskEdit::FilledFrom(int from) const {
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
   placeAfterClick_ = false;
+  selectAfterClick_ = false;
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
   QLineEdit::focusOutEvent(event);
 }

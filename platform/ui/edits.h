@@ -93,12 +93,15 @@ class Edit : public QLineEdit {
 // literals in place is taken as it is; otherwise its characters fill the
 // open places in order).
 //
-// Entering the edit (by Tab, by a click, by code, by its window being shown)
-// puts the cursor on the first open place still blank (the first open place
-// when none is blank; a click into a complete text keeps the place clicked),
-// so that typing goes into the edit. So does a click into the focused edit
-// past every filled place. A window that merely becomes active again keeps
-// the cursor where it was, unless code set the text meanwhile.
+// Entering the edit (by Tab, by code, by its window being shown) puts the
+// cursor on the first open place still blank (the first open place when none
+// is blank), so that typing goes into the edit; so does text set by code
+// while the edit has the focus. A click entering a complete text selects it
+// (a whole value typed replaces it); a click entering an incomplete one, or
+// into the focused edit past every filled place, puts the cursor on the first
+// blank place; another click into the focused edit keeps the place clicked.
+// A window that merely becomes active again keeps the cursor where it was,
+// unless code set the text meanwhile.
 //
 // An edit may take several masks, for numbers written in more than one way
 // ("9999-9999" and "99999-9999"; "LLL-0000" and "LLL0L00"): it shows the
@@ -135,6 +138,8 @@ class MaskEdit : public QLineEdit {
   void showEvent(QShowEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   enum class Kind { Literal, Digit, DigitOrSign, Letter, AlphaNum, Any };
@@ -180,7 +185,9 @@ class MaskEdit : public QLineEdit {
   bool saveLiterals_ = true;
   bool normalizing_ = false;
   bool placeAfterClick_ = false;
+  bool selectAfterClick_ = false;
   bool enterAnew_ = true;
+  bool userInput_ = false;  // an input event of the user is being handled
 };
 
 // A date edit (QDateEdit with a calendar) into which a whole date can be

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "platform/ui/edits.h"
 #include "registrations/client_window.h"
 #include "registrations/driver_window.h"
 #include "forms/field_checks.h"
+#include "forms/number_input.h"
 #include "registrations/registration_lookups.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
@@ -75,14 +77,73 @@ TEST_F(ClientWindowTest, NumberCheckRefusesWrongCheckDigits) {
       EXPECT_TRUE(boxes->empty()) << c.typed;
     }
   }
-  // Neither radio button: any text passes.
-  client->Btn_Cancel->click();
-  client->Btn_Novo->click();
-  client->Ed_Cnpj->setText("123");
-  boxes->Clear();
-  client->Ed_CnpjExit();
-  EXPECT_TRUE(boxes->empty());
-  EXPECT_EQ(client->Ed_Cnpj->text(), "123");
+}
+
+// A number typed before either radio button: its digits make it a CNPJ (14)
+// or a CPF (11), shown in its mask and checked as such; any other text is
+// refused. Never stored as typed, unchecked.
+TEST_F(ClientWindowTest, ANumberTypedBeforeTheChoiceIsCheckedAsItsDigitsSay) {
+  struct Case {
+    const char* typed;
+    const char* shown;    // after leaving the edit
+    const char* message;  // nullptr: accepted
+    bool cnpj, cpf;       // the radio button checked then
+  };
+  const Case cases[] = {
+      {"11222333000181", "11.222.333/0001-81", nullptr, true, false},
+      {"11.222.333/0001-81", "11.222.333/0001-81", nullptr, true, false},
+      {"52998224725", "529.982.247-25", nullptr, false, true},
+      {"11222333000182", "  .   .   /    -  ", "Número do CNPJ invalido.", true, false},
+      {"52998224724", "   .   .   -  ", "Número do CPF invalido.", false, true},
+      {"123", "", kMsgChooseNumberKind, false, false},
+      {"ISENTO", "", kMsgChooseNumberKind, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    client->Btn_Cancel->click();
+    client->Btn_Novo->click();
+    ASSERT_FALSE(client->Rb_Cnpj->isChecked() || client->Rb_Cpf->isChecked());
+    QApplication::setActiveWindow(client);
+    client->Ed_Cnpj->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(client->Ed_Cnpj, QString::fromUtf8(c.typed));
+    boxes->Clear();
+    QTest::keyClick(client->Ed_Cnpj, Qt::Key_Tab);
+    if (c.message) {
+      ASSERT_EQ(boxes->count(), 1u);
+      EXPECT_EQ(boxes->last().text(), QString::fromUtf8(c.message));
+    } else {
+      EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+    }
+    EXPECT_EQ(client->Ed_Cnpj->text().toStdString(), c.shown);
+    EXPECT_EQ(client->Rb_Cnpj->isChecked(), c.cnpj);
+    EXPECT_EQ(client->Rb_Cpf->isChecked(), c.cpf);
+  }
+}
+
+// Two clients with one CNPJ typed before the choice: the second is refused
+// (the first is shown instead, "já cadastrado"), and one client holds it.
+TEST_F(ClientWindowTest, ASecondClientWithTheSameCnpjTypedBeforeTheChoiceIsRefused) {
+  auto typeClient = [this](const char* name) {
+    client->Btn_Novo->click();
+    QApplication::setActiveWindow(client);
+    client->Ed_Cnpj->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(client->Ed_Cnpj, QStringLiteral("45997418000153"));
+    QTest::keyClick(client->Ed_Cnpj, Qt::Key_Tab);
+    if (client->Btn_Gravar->isEnabled() && client->Ed_Razsoc->text().isEmpty())
+      client->Ed_Razsoc->setText(QString::fromUtf8(name));
+    client->Btn_Gravar->click();
+  };
+  typeClient("PRIMEIRO");
+  EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+  typeClient("SEGUNDO");
+  EXPECT_EQ(boxes->texts(), std::vector<QString>{QString::fromUtf8("Número do CNPJ ou CPF já cadastrado.")});
+  int holding = 0;
+  for (const auto& row : Rows("tbclientes", "CODCLI")) {
+    if (row.at("CNPJ") == "45997418000153") ADD_FAILURE() << "stored as typed, unchecked";
+    holding += row.at("CNPJ") == "45.997.418/0001-53";
+    EXPECT_NE(row.at("RAZAOSOCIAL"), "SEGUNDO");
+  }
+  EXPECT_EQ(holding, 1);
 }
 
 TEST_F(ClientWindowTest, RegisteredNumberShowsThatClientForViewingAndAlterarChangesIt) {
@@ -133,13 +194,13 @@ TEST_F(ClientWindowTest, AfterAlterarTheOwnNumberKeepsTheChangeAndAnotherClients
     ASSERT_TRUE(client->HoldsLockOn("000007"));
     boxes->Clear();
   };
-  // Its own number: the client stays locked and in change, as stored.
+  // Its own number: the client stays locked and in change, nothing said or
+  // loaded again, what was typed kept.
   takeAlfa();
   client->Ed_Razsoc->setText("DIGITADO");
   client->Ed_CnpjExit();
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().text(), "Número do CNPJ ou CPF já cadastrado.");
-  EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA");
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(client->Ed_Razsoc->text(), "DIGITADO");
   EXPECT_TRUE(client->HoldsLockOn("000007"));
   EXPECT_TRUE(client->Btn_Gravar->isEnabled());
   client->Btn_Cancel->click();

@@ -366,7 +366,9 @@ TEST_F(CompanyTest, NumberCheckFollowsTheRadioButtonChecked) {
       {cnpj, "", kMsgBadCnpj, "  .   .   /    -  "},  // the blank mask a radio choice left
       {cpf, "52998224725", nullptr, nullptr},
       {cpf, "52998224724", kMsgBadCpf, "   .   .   -  "},
-      {nullptr, "11222333000182", nullptr, nullptr},  // Novo's mask, no radio: not checked
+      // Novo's mask, no radio: the digits choose the CNPJ and are checked as one.
+      {nullptr, "11222333000181", nullptr, nullptr},
+      {nullptr, "11222333000182", kMsgBadCnpj, "  .   .   /    -  "},
   };
   w->ShowForm();
   for (const Case& c : cases) {

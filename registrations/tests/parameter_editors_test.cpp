@@ -119,8 +119,9 @@ class EditorsTest : public GateTestBase {
   TTramelquin0014_061* printer = nullptr;
 };
 
-// A fresh data folder: no row, defaults everywhere; only the printer gate
-// takes a first password, and opens its editor on the local printer.
+// A fresh data folder: no row, defaults everywhere; no gate takes a password
+// before one is set (each says so and where), and once it is set the printer
+// gate opens its editor on the local printer.
 TEST_F(EditorsTest, FreshDataFolder) {
   const tq::core::InitialParameters p = Stored();
   EXPECT_FALSE(p.rowExists);
@@ -130,21 +131,23 @@ TEST_F(EditorsTest, FreshDataFolder) {
   EXPECT_EQ(p.Band100StartMinutes(), 1320);
 
   for (ParameterPasswordGate* gate : {static_cast<ParameterPasswordGate*>(gate02), static_cast<ParameterPasswordGate*>(gate04),
-                                      static_cast<ParameterPasswordGate*>(gate05)}) {
+                                      static_cast<ParameterPasswordGate*>(gate05), static_cast<ParameterPasswordGate*>(gate06)}) {
     boxes->Clear();
     Type(gate, "PRIMEIRA");
     ASSERT_EQ(boxes->count(), 1u) << gate->objectName().toStdString();
-    EXPECT_EQ(boxes->last().text(), kMsgWrongPassword);
+    EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgNoPasswordSet));
+    EXPECT_EQ(gate->failures(), 0) << "no attempt can be right: none counts";
   }
-  EXPECT_FALSE(minimum->isVisible() || text->isVisible() || bands->isVisible());
+  EXPECT_FALSE(minimum->isVisible() || text->isVisible() || bands->isVisible() || printer->isVisible());
   EXPECT_TRUE(Rows("tbsenha", "Ref").empty());
 
+  StorePassword("PRIMEIRA");
+  gate06->Close();
   boxes->Clear();
   Type(gate06, "primeira");
   EXPECT_TRUE(boxes->empty());
   EXPECT_TRUE(printer->isVisible());
   EXPECT_TRUE(gate06->isVisible()) << "the gate stays behind its editor";
-  EXPECT_EQ(gate06->Edsenha->text(), "PRIMEIRA") << "the first password stays typed";
   EXPECT_TRUE(printer->Ed1->isChecked());
   EXPECT_FALSE(printer->Ed2->isChecked());
   EXPECT_FALSE(printer->Edcam->isEnabled());

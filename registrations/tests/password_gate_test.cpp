@@ -1,5 +1,6 @@
 // The parameters password gates and the password change window.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QToolButton>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "forms/parameter_password.h"
 #include "registrations/parameter_editors.h"
+#include "registrations/company_window.h"
 #include "registrations/password_gates.h"
 #include "forms/record_edit_form.h"
 #include "registrations/tests/gate_test_support.h"
@@ -122,26 +124,47 @@ TEST_F(GateTest, WrongTextLeftByRetornarCountsOnce) {
   EXPECT_EQ(gate05->failures(), 0);
 }
 
-TEST_F(GateTest, FirstPasswordIsStoredAsAHashInTheFirstRow) {
-  Type(gate01, "abc");
+// "Alteração de Senha" on a new installation: with no password to ask for,
+// the password change opens over the gate, and the first password is the one
+// typed twice there, stored as a hash in the first row.
+TEST_F(GateTest, FirstPasswordIsSetInThePasswordChangeTypedTwice) {
+  gate01->ShowForm();
+  QApplication::processEvents();
+  ASSERT_TRUE(change->isVisible()) << "the password change opens at once";
+  EXPECT_TRUE(gate01->isVisible());
+  EXPECT_TRUE(Senha().empty()) << "nothing stored by showing it";
+  change->Edsenha->setText("abc");
+  change->Edsenha2->setText("abc");
+  change->Btn_Confirmar->click();
   EXPECT_TRUE(boxes->empty());
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(tq::core::IsPasswordHash(rows[0]["SENHA"])) << rows[0]["SENHA"];
   EXPECT_EQ(rows[0]["SENHA"].find("ABC"), std::string::npos);
   EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "ABC"));
-  EXPECT_TRUE(change->isVisible()) << "the password change opens behind the first password";
-  EXPECT_TRUE(gate01->isVisible());
+  EXPECT_FALSE(change->isVisible());
+  EXPECT_FALSE(gate01->isVisible());
 
-  // From now on it is the password at every gate.
-  boxes->Clear();
+  // From now on it is the password at every gate, and the gate asks for it.
   Type(gate02, "ABC");
   EXPECT_TRUE(boxes->empty());
+  gate01->ShowForm();
+  QApplication::processEvents();
+  EXPECT_FALSE(change->isVisible()) << "a password is set: the gate asks for it first";
 }
 
+// Text typed at the gate while no password is set stores nothing: the
+// password change opens (the first row of another parameter is kept once the
+// password is set there).
 TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
   AddRow("tbsenha", {{"SENHA", ""}, {"MINIMOH", "01:00"}, {"TEXTO", "TEXTO DA OS"}});
-  Type(gate06, "PRIMEIRA");
+  Type(gate01, "PRIMEIRA");
+  EXPECT_TRUE(boxes->empty());
+  ASSERT_TRUE(change->isVisible());
+  EXPECT_TRUE(Senha().at(0)["SENHA"].empty()) << "typed once: not stored";
+  change->Edsenha->setText("PRIMEIRA");
+  change->Edsenha2->setText("PRIMEIRA");
+  change->Btn_Confirmar->click();
   auto rows = Senha();
   ASSERT_EQ(rows.size(), 1u) << "no second row";
   EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "PRIMEIRA"));
@@ -149,10 +172,29 @@ TEST_F(GateTest, FirstPasswordEditsAnExistingFirstRow) {
   EXPECT_EQ(rows[0]["TEXTO"], "TEXTO DA OS");
 }
 
-TEST_F(GateTest, WithoutAPasswordTheOtherGatesRefuseEveryAttempt) {
-  Type(gate02, "QUALQUER");
-  Type(gate05, "QUALQUER");
-  ExpectWrongPasswordBoxes(*boxes, 2);
+// With no password set, every other gate says so and where it is set ("Dados
+// da Empresa" among them), stores nothing and counts no failure: no typing
+// can be right.
+TEST_F(GateTest, WithoutAPasswordTheOtherGatesSayNoneIsSetAndWhere) {
+  // "Dados da Empresa": its Novo goes through its gate.
+  TTramelquin00Emp_0* companyWindow = Keep(new TTramelquin00Emp_0, Tramelquin00Emp_0);
+  companyWindow->ShowForm();
+  companyWindow->Btn_Novo->click();
+  auto* company = dynamic_cast<ParameterPasswordGate*>(tq::core::FindForm("TTramelquin00Emp_1"));
+  ASSERT_NE(company, nullptr);
+  ASSERT_TRUE(company->isVisible());
+  for (ParameterPasswordGate* gate : {static_cast<ParameterPasswordGate*>(gate02),
+                                      static_cast<ParameterPasswordGate*>(gate05),
+                                      static_cast<ParameterPasswordGate*>(gate06), company}) {
+    SCOPED_TRACE(gate->objectName().toStdString());
+    boxes->Clear();
+    for (int i = 0; i < 3; ++i) Type(gate, "QUALQUER");
+    ASSERT_EQ(boxes->count(), 3u);
+    EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Nenhuma senha de acesso aos parâmetros foi definida. Defina a "
+                                                      "senha em Cadastro › Parametros Iniciais › Alteração de Senha."));
+    EXPECT_EQ(gate->failures(), 0);
+    EXPECT_EQ(ended, 0);
+  }
   EXPECT_TRUE(Senha().empty());
 }
 
@@ -166,11 +208,29 @@ TEST_F(GateTest, OlderScrambledPasswordIsAcceptedAndReplacedByAHash) {
   EXPECT_TRUE(tq::core::CheckPassword(rows[0]["SENHA"], "VELHA"));
 }
 
+// The new password is asked twice: two different ones store nothing (the
+// window says so and stays); the same one twice is stored; both empty keep
+// the old one.
 TEST_F(GateTest, PasswordChangeStoresTheNewOneEmptyKeepsTheOld) {
   StorePassword("VELHA");
   Type(gate01, "VELHA");
   ASSERT_TRUE(change->isVisible());
+  EXPECT_EQ(change->Label2->text(), "Confirme a Nova Senha");
+  EXPECT_EQ(change->Edsenha2->echoMode(), QLineEdit::Password);
+  for (const char* second : {"NOV", "", "NOVAS"}) {
+    SCOPED_TRACE(second);
+    change->Edsenha->setText("nova");
+    change->Edsenha2->setText(second);
+    change->Btn_Confirmar->click();
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().text(), QString::fromUtf8("A confirmação não confere com a nova senha."));
+    boxes->Clear();
+    EXPECT_TRUE(change->isVisible());
+    EXPECT_TRUE(change->Edsenha->text().isEmpty() && change->Edsenha2->text().isEmpty());
+    EXPECT_TRUE(tq::core::CheckPassword(Senha()[0]["SENHA"], "VELHA"));
+  }
   change->Edsenha->setText("nova");
+  change->Edsenha2->setText("nova");
   change->Btn_Confirmar->click();
   EXPECT_FALSE(change->isVisible());
   EXPECT_FALSE(gate01->isVisible());

@@ -212,7 +212,21 @@ void TTramelquin0072_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 QWidget* TTramelquin0072_0::AlterarFocus() { return Ed_NumD; }
 
-void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) { Ed_Pag->setText(tq::ui::TodayText()); }
+void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) {
+  Ed_Pag->setText(tq::ui::TodayText());
+  RememberWhatWasPut();
+}
+
+void TTramelquin0072_0::ClearInputs() {
+  RecordEditForm::ClearInputs();
+  RememberWhatWasPut();
+}
+
+std::vector<QLineEdit*> TTramelquin0072_0::SettlementInputs() const { return {Ed_Pag, Ed_Desc, Ed_Mult, Ed_ValC}; }
+
+void TTramelquin0072_0::RememberWhatWasPut() {
+  for (QLineEdit* e : SettlementInputs()) put_[e] = e->text();
+}
 
 bool TTramelquin0072_0::MayChange(tq::data::Table& row) { return !RefuseSettled(row); }
 
@@ -235,6 +249,9 @@ void TTramelquin0072_0::WriteFields(tq::data::Table& t) {
 
 void TTramelquin0072_0::Ed_NumDExit() {
   const QString number = Ed_NumD->text().trimmed();
+  // The number of the slip on view: nothing to load again (the typed
+  // settlement and the focus stay where the user put them).
+  if (!number.isEmpty() && KeyUnchanged()) return;
   if (number.isEmpty()) {
     ShowAttention(U(kMsgDocumentoInexistente));
     Ed_NumD->setFocus();
@@ -269,6 +286,13 @@ void TTramelquin0072_0::Ed_NumDExit() {
       return;
     }
   }
+  // What the user typed into the settlement stays: the slip's load never
+  // writes over it.
+  std::vector<std::pair<QLineEdit*, QString>> typed;
+  for (QLineEdit* e : SettlementInputs()) {
+    const auto put = put_.find(e);
+    if (put != put_.end() && e->text() != put->second) typed.emplace_back(e, e->text());
+  }
   LoadRecord(*row);
   // The instruction amounts as the table gives them, without the money format.
   for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
@@ -277,6 +301,8 @@ void TTramelquin0072_0::Ed_NumDExit() {
                                     {Ed_ValJ, "Juros"}})
     edit->setText(FieldText(*row, field));
   Ed_Pag->setText(tq::ui::TodayText());
+  RememberWhatWasPut();
+  for (const auto& [edit, text] : typed) edit->setText(text);
   tq::ui::FocusAfterExit(Ed_Pag);
 }
 

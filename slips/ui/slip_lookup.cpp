@@ -24,7 +24,6 @@ GateDescription Gate() {
   GateDescription d;
   d.className = QStringLiteral("TTramelquin0071_2");
   d.caption = QStringLiteral("Senha de Acesso");
-  d.takesFirstPassword = false;
   d.limparHides = true;
   return d;
 }

@@ -69,6 +69,11 @@ RecordEditDescription TTramelquin0071_0::Description() {
   d.keyOrder = "NumDoc";
   d.codeWidth = 1;
   d.requiredMessage = U(kMsgCamposObrigatorios);
+  d.requiredNames = {{"Ed_Venc", U("Vencimento")}, {"Ed_Val", U("Valor do Documento")},
+                     {"Ed_CodC", U("Cliente")},    {"Ed_Cnpj", U("CNPJ/CPF")},
+                     {"Ed_End", U("Endereço")},    {"Ed_Bai", U("Bairro")},
+                     {"Ed_Cid", U("Cidade")},      {"Ed_Uf", U("UF")},
+                     {"Ed_Cep", U("CEP")}};
   d.untypedIsBlank = true;
   d.deleteQuestion = U(kMsgExcluirBoleto);
   d.novoHint = U("Inclusão de dados");

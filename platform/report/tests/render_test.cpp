@@ -4,7 +4,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
+#include <filesystem>
 #include <regex>
 
 #include "platform/report/layout.h"
@@ -330,3 +332,43 @@ TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
 }
 
 }  // namespace
+
+// The PDF file the preview's print dialog proposes is named after the whole
+// title, and is a file a user can write in the folder proposed (no slash
+// making a folder, nothing cut at a dot of the title).
+TEST(Render, APdfIsProposedUnderAValidNameMadeOfTheWholeTitle) {
+  struct Case {
+    const char* title;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Impressão de Duplicatas/Faturas", "Impressão de Duplicatas-Faturas.pdf"},
+      {"Cobrança - Banco Bradesco S.A.", "Cobrança - Banco Bradesco S.A.pdf"},
+      {"Cobrança - Banco Bradesco S.A", "Cobrança - Banco Bradesco S.A.pdf"},
+      {"Relatório de Clientes", "Relatório de Clientes.pdf"},
+      {"A\\B: C*D?\"E\"<F>|G\tH", "A-B- C-D--E--F--G-H.pdf"},
+      {"  ...  ", "documento.pdf"},
+      {"", "documento.pdf"},
+  };
+  TempDir dir;
+  Sample s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(ProposedPdfFileName(c.title), c.name);
+    PageModel m = s.layout.Run();
+    m.title = c.title;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPreviewPrinter(m, printer);
+    // The print dialog proposes the document name without the text after its
+    // last dot, then ".pdf".
+    const QString doc = printer.docName();
+    const QRegularExpressionMatch ext = QRegularExpression(QStringLiteral("^(.*)\\.\\S+$")).match(doc);
+    const QString proposed = (ext.hasMatch() ? ext.captured(1) : doc) + QStringLiteral(".pdf");
+    EXPECT_EQ(proposed.toStdString(), c.name);
+    // Written there, it is one file in that folder.
+    const std::filesystem::path file = dir.path() / proposed.toStdString();
+    RenderToPdf(m, file.string(), 150);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(file.parent_path(), dir.path());
+  }
+}

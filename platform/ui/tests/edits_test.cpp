@@ -224,13 +224,93 @@ TEST_F(MaskEntryTest, EnteringPutsTheCursorOnTheFirstBlankOpenPlace) {
     QTest::keyClicks(mask, c.typed);
     EXPECT_EQ(mask->text().toStdString(), c.result);
   }
-  // A click into a complete text keeps the place clicked (to mend one digit).
+}
+
+// A click entering a complete text selects it, so that a whole value typed
+// replaces it; a second click into the focused edit keeps the place clicked
+// (to mend one digit). Clicked anywhere in the text.
+TEST_F(MaskEntryTest, AClickIntoACompleteTextSelectsItAndAWholeValueTypedReplacesIt) {
+  struct Case {
+    const char* mask;
+    const char* start;
+    const char* clickAfter;  // the text left of the click
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99/99/9999;1;_", "13/12/2026", "13/12/20", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "13/12/2026", "1", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "13/12/2026", "", "20012027", "20/01/2027"},
+      {"!99:99;1;_", "08:30", "08:", "1745", "17:45"},
+      {"99999-999;1;_", "01310-100", "0131", "04567000", "04567-000"},
+      {"!99.999.999/9999-99;1;", "11.222.333/0001-81", "11.222.", "45997418000153", "45.997.418/0001-53"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " click after '" + c.clickAfter + "'");
+    before->setFocus();
+    QCoreApplication::processEvents();
+    mask->SetEditMask(c.mask);
+    mask->setText(c.start);
+    const int x = mask->fontMetrics().horizontalAdvance(QString::fromLatin1(c.clickAfter)) + 3;
+    QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), mask);
+    QTest::keyClicks(mask, c.typed);
+    EXPECT_EQ(mask->text().toStdString(), c.result);
+  }
+  // The second click into the focused edit keeps the place clicked.
   before->setFocus();
   mask->SetEditMask("!99/99/9999;1;_");
   mask->setText("12/05/2024");
   const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
   QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+  EXPECT_EQ(mask->selectedText(), "12/05/2024");
+  QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+  EXPECT_FALSE(mask->hasSelectedText());
   EXPECT_GE(mask->cursorPosition(), 7);
+  QTest::keyClicks(mask, "5");
+  EXPECT_EQ(mask->text().toStdString(), "12/05/2054");
+}
+
+// Text set by code into the focused edit (a window's Novo, Limpar or a load
+// filling the edit it focused) enters it again: a whole value typed at once
+// gives that value, however the text was set.
+TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
+  enum class Set { SetText, ControlText, Clear };
+  struct Case {
+    const char* mask;
+    const char* before;  // the text when it gets the focus
+    Set set;
+    const char* text;  // set while focused
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99/99/9999;1;_", "", Set::SetText, "13/12/2026", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "01/01/2020", Set::SetText, "13/12/2026", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "01/01/2020", Set::ControlText, "13122026", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "13/12/    ", Set::SetText, "13/12/2026", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "13/12/2026", Set::Clear, "", "20012027", "20/01/2027"},
+      {"!99/99/9999;1;_", "", Set::SetText, "13/12/    ", "2027", "13/12/2027"},
+      {"!99:99;1;_", "", Set::SetText, "08:30", "1745", "17:45"},
+      {"99999-999;1;_", "", Set::SetText, "01310-100", "04567000", "04567-000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " '" + c.before + "' then '" + c.text + "'");
+    before->setFocus();
+    QCoreApplication::processEvents();
+    mask->SetEditMask(c.mask);
+    mask->setText(c.before);
+    mask->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), mask);
+    switch (c.set) {
+      case Set::SetText: static_cast<QLineEdit*>(mask)->setText(c.text); break;
+      case Set::ControlText: SetControlText(mask, c.text); break;
+      case Set::Clear: mask->clear(); break;
+    }
+    QTest::keyClicks(mask, c.typed);
+    EXPECT_EQ(mask->text().toStdString(), c.result);
+  }
 }
 
 // The other ways a mask edit gets the focus: its window shown with the edit

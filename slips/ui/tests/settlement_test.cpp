@@ -1,9 +1,11 @@
 // Settlement of slips by hand, and the slip search that feeds it.
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -61,7 +63,7 @@ TEST_F(SettlementTest, SettleByHand) {
     EXPECT_TRUE(typed->isEnabled()) << typed->objectName().toStdString();
   EXPECT_FALSE(w->Ed_Val->isEnabled());
   EXPECT_FALSE(w->Btn_Retornar->isEnabled());
-  Leave(w->Ed_NumD, w->Ed_Pag);  // leaving the number loads the slip again
+  Leave(w->Ed_NumD, w->Ed_Pag);  // the number unchanged: nothing loaded again
   EXPECT_TRUE(TakeBoxes().empty());
   w->Ed_Pag->setText("20/03/2026");
   w->Ed_Desc->setText("5");
@@ -88,6 +90,46 @@ TEST_F(SettlementTest, SettleByHand) {
   EXPECT_EQ(after, unchanged);
   EXPECT_TRUE(w->Ed_NumD->text().isEmpty());
   EXPECT_TRUE(w->Btn_Novo->isEnabled());
+}
+
+// The number's exit loads a slip only when the number is another one: left
+// unchanged it loads nothing (no message, the focus where the user sent it);
+// another slip's number loads that slip, and what was typed into the
+// settlement stays as typed.
+TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndKeepsWhatWasTyped) {
+  Consult("20261");
+  w->Btn_Novo->click();
+  QApplication::setActiveWindow(w);
+  w->Ed_Pag->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(w->Ed_Pag, "10122026");
+  Leave(w->Ed_Pag, w->Ed_Desc);
+  w->Ed_ValC->setFocus(Qt::TabFocusReason);
+  w->Ed_ValC->selectAll();
+  QTest::keyClicks(w->Ed_ValC, "35");
+  Leave(w->Ed_ValC, w->Ed_NumD);
+  TakeBoxes();
+
+  Leave(w->Ed_NumD, w->Ed_ValC);  // unchanged
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(QApplication::focusWidget(), w->Ed_ValC);
+  EXPECT_EQ(w->Ed_Pag->text(), "10/12/2026");
+  EXPECT_EQ(w->Ed_ValC->text(), "35,00");
+
+  w->Ed_NumD->setFocus(Qt::TabFocusReason);
+  w->Ed_NumD->selectAll();
+  QTest::keyClicks(w->Ed_NumD, "20262");
+  Leave(w->Ed_NumD, w->Ed_Desc);
+  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(w->Ed_Val->text(), "80,50") << "the other slip loaded";
+  EXPECT_EQ(w->Ed_Venc->text(), "20/04/2026");
+  EXPECT_EQ(w->Ed_Pag->text(), "10/12/2026") << "typed: not written over";
+  EXPECT_EQ(w->Ed_ValC->text(), "35,00") << "typed: not written over";
+  w->Btn_Gravar->click();
+  EXPECT_TRUE(TakeBoxes().empty());
+  const auto settled = Slip("20262");
+  EXPECT_EQ(settled.at("Pagamento"), "10/12/2026");
+  EXPECT_EQ(Money(settled.at("ValorCob")), "35,00");
+  EXPECT_EQ(Slip("20261").at("Pagamento"), "") << "the first slip stays open";
 }
 
 // A slip is settled once: the search refuses it and stays on it, leaving the
@@ -190,7 +232,14 @@ TEST_F(SettlementTest, AmountsAsLoaded) {
   EXPECT_EQ(w->Ed_ValA->text(), "10,00");
   EXPECT_EQ(w->Ed_ValD->text(), "0,00");
   w->Btn_Novo->click();
+  // The number left unchanged loads nothing; another slip's, then this one's
+  // again, load the slip.
   Leave(w->Ed_NumD, w->Ed_Pag);
+  EXPECT_EQ(w->Ed_Desp->text(), "3,50");
+  for (const char* number : {"20262", "20261"}) {
+    w->Ed_NumD->setText(number);
+    Leave(w->Ed_NumD, w->Ed_Pag);
+  }
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(w->Ed_Val->text(), "150,00");
   EXPECT_EQ(w->Ed_Desc->text(), "0,00");

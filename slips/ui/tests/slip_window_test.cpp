@@ -21,12 +21,20 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace tq::slips_ui {
 namespace {
 
 using tq::ui::Answer;
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The refusal of Gravar with required inputs blank, naming them.
+QString Required(const char* names) {
+  return QString::fromUtf8(kMsgCamposObrigatorios) + QStringLiteral(" Falta preencher: ") + QString::fromUtf8(names) +
+         QStringLiteral(".");
+}
 std::string Money(const std::string& text) { return tq::values::MoneyText(text); }
 
 void SetCompany(const tq::testing::Row& values) {
@@ -135,7 +143,8 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
   w->Ed_Venc->clear();
   w->Ed_Val->setText("10,00");
   w->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgCamposObrigatorios)});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Required("Vencimento, Cliente, CNPJ/CPF, Endereço, Bairro, Cidade, "
+                                                       "UF, CEP")});
   EXPECT_TRUE(w->Btn_Gravar->isEnabled());
 
   // Client codes: padded, then refused when unknown or blocked.
@@ -200,8 +209,7 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
   Consult("20261");
   w->Ed_Venc->clear();
   w->Btn_Imprimir->click();
-  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(kMsgCamposObrigatorios),
-                                              QString::fromUtf8(kMsgImpressaoVazia)}));
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{Required("Vencimento"), QString::fromUtf8(kMsgImpressaoVazia)}));
   EXPECT_TRUE(station->previews.empty());
 }
 
@@ -221,13 +229,43 @@ TEST_F(SlipWindowTest, APayerCnpjOfBlanksIsNotFilled) {
   tq::ui::SetControlText(w->Ed_Uf, QStringLiteral("SP"));
   w->Ed_Cep->setText("13010-050");
   w->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgCamposObrigatorios)});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{Required("CNPJ/CPF")});
   EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc"), before);
 
   w->Ed_Cnpj->setText("11.222.333/0001-81");
   w->Btn_Gravar->click();
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc").size(), before.size() + 1);
+}
+
+// Gravar with a required input blank names the blank ones after the
+// window's message; nothing is stored.
+TEST_F(SlipWindowTest, ARefusalNamesTheBlankInputs) {
+  const auto before = tq::testing::Rows("tbboleto", "NumDoc");
+  struct Case {
+    std::function<void()> blank;
+    const char* names;
+  };
+  const Case cases[] = {
+      {[this] { w->Ed_Cep->clear(); }, "CEP"},
+      {[this] {
+         w->Ed_End->clear();
+         w->Ed_Cep->clear();
+       },
+       "Endereço, CEP"},
+      {[this] { w->Ed_Val->setText("0,00"); }, "Valor do Documento"},
+      {[this] { tq::ui::SetControlText(w->Ed_Uf, QString()); }, "UF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    w->Btn_Cancel->click();
+    TypeNewSlip(*w);
+    TakeBoxes();
+    c.blank();
+    w->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{Required(c.names)});
+    EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc"), before);
+  }
 }
 
 // A bank the library refuses: Gravar stores nothing (the window keeps the

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -497,9 +498,71 @@ void ReportWindow::RunPrint() {
     return;
   }
   AfterQuery(period);
+  view_ = ReadView();
+  struct Forget {
+    std::optional<ReportView>& view;
+    ~Forget() { view.reset(); }
+  } forget{view_};
   const tq::output::DocumentInfo* doc = tq::output::FindDocument(desc_.code);
   if (doc) ShowOutputChoiceDialog(doc->dialog);
   if (!desc_.keepInputsAfterDialog) ClearReportWindow();
+}
+
+ReportView ReportWindow::ReadView() const {
+  ReportView v;
+  v.report = &desc_;
+  v.from = tq::ui::ControlText(Eddata1).toStdString();
+  v.to = tq::ui::ControlText(Eddata2).toStdString();
+  v.person = Mode();
+  if (CodeEdit) {
+    v.code = tq::ui::ControlText(CodeEdit).toStdString();
+    v.name = tq::ui::ControlText(NameEdit).toStdString();
+  }
+  if (Rbavista && Rbavista->isChecked()) v.payment = PaymentChoice::Cash;
+  else if (Rboutros && Rboutros->isChecked()) v.payment = PaymentChoice::Billed;
+  else if (Edforma) {
+    const PaymentChoice items[] = {PaymentChoice::Cash, PaymentChoice::Billed, PaymentChoice::Total};
+    const int item = Edforma->ItemIndex();
+    if (item >= 0 && item <= 2) v.payment = items[item];
+  }
+  for (QCheckBox* box : Checks) v.checks.push_back(box->isChecked());
+  v.datasets = const_cast<ReportWindow*>(this);
+  return v;
+}
+
+ReportView ReportWindow::View() const { return view_ ? *view_ : ReadView(); }
+
+void ReportWindow::CloseDatasets() {
+  table_.Close();
+  query1_.Close();
+}
+
+namespace {
+
+// A dataset the view's window lacks.
+template <class Dataset>
+Dataset& Existing(Dataset* dataset, const ReportView& view, const std::string& name) {
+  if (!dataset)
+    throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, std::string("A janela ") +
+                                                                           view.report->windowClass() +
+                                                                           " não tem o conjunto de dados " + name + ".");
+  return *dataset;
+}
+
+}  // namespace
+
+tq::data::Query& ReportView::Query(const std::string& name) const {
+  return Existing(datasets ? datasets->FormQuery(name) : nullptr, *this, name);
+}
+
+tq::data::Table& ReportView::Table(const std::string& name) const {
+  return Existing(datasets ? datasets->FormTable(name) : nullptr, *this, name);
+}
+
+bool ReportView::Checked(const char* name) const {
+  for (size_t k = 0; k < report->checks.size(); ++k)
+    if (std::string_view(report->checks[k].name) == name) return k < checks.size() && checks[k];
+  throw std::logic_error(std::string("O relatório ") + report->code + " não tem a opção " + name + ".");
 }
 
 const char* ReportWindowDescription::windowClass() const {
@@ -558,19 +621,30 @@ void RegisterReportCarries(const ReportWindowDescription& d) {
 
 }  // namespace
 
-void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make) {
-  if (!make) make = [description](QWidget* owner) { return new ReportWindow(description, owner); };
-  tq::core::RegisterFormFactory(description.windowClass(),
-                                [make](QWidget* owner) -> QWidget* { return make(owner); });
+void RegisterReportWindow(const ReportWindowDescription& description) {
+  const ReportWindowMaker make = description.make;
+  tq::core::RegisterFormFactory(description.windowClass(), [description, make](QWidget* owner) -> QWidget* {
+    return make ? make(owner) : new ReportWindow(description, owner);
+  });
   RegisterOutputChoiceDialog(tq::output::FindDocument(description.code)->dialog);
   RegisterReportCarries(description);
-  auto branch = [&description](ReportWriter write) -> tq::output::DocumentBranch {
+  auto branch = [&description](ReportWriter write, tq::output::Writer writer) -> tq::output::DocumentBranch {
     if (!write) return {};
-    return [description, write](const tq::output::OutputChoice& c) { write(description, c); };
+    const std::string window = description.windowClass();
+    const bool closes = description.closesAfter & writer;
+    return [window, write, closes](const tq::output::OutputChoice& c) {
+      auto* w = dynamic_cast<ReportWindow*>(tq::core::FindForm(window));
+      if (!w)
+        throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "A janela " + window + " não existe.");
+      const ReportView view = w->View();
+      write(view, c);
+      if (closes) w->CloseDatasets();
+    };
   };
-  tq::output::RegisterDocument(description.code, {.preview = branch(description.preview),
-                                                  .text = branch(description.text),
-                                                  .html = branch(description.html)});
+  tq::output::RegisterDocument(description.code,
+                               {.preview = branch(description.preview, tq::output::kPreview),
+                                .text = branch(description.text, tq::output::kText),
+                                .html = branch(description.html, tq::output::kHtml)});
 }
 
 }  // namespace tq::forms

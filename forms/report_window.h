@@ -2,16 +2,15 @@
 // member is a description (criteria, table, query, document code, messages);
 // its document code names the window and its output choice dialog (the
 // catalogue of output/document_codes.h). Registering the description
-// registers the window, its dialog and the record picker's carries into it;
-// the writers read the same description. The pattern builds the window from
-// it and runs the print flow:
+// registers the window, its dialog and the record picker's carries into it.
+// The pattern builds the window from it and runs the print flow:
 //   check the selection -> the period -> the window's table -> Query1 with
-//   bound parameters -> "Intervalos inexistentes." or the output choice
-//   dialog -> ClearReportWindow.
+//   bound parameters -> "Intervalos inexistentes." or the window read once
+//   into its view and the output choice dialog -> ClearReportWindow.
 // Members with irregular steps derive and override only those (CheckSelection,
 // BuildQuery, AfterQuery, BeforeCheck, DriverMode ...). The description names
 // its document's writer on each output (preview, text, HTML); registering it
-// registers them with the description they read.
+// registers them, each handed the window's view.
 #pragma once
 
 #include <QString>
@@ -81,10 +80,17 @@ struct ReportCheck {
 };
 
 struct ReportWindowDescription;
+struct ReportView;
+class ReportWindow;
 
-// A writer of a report's document: what it reads of the window (the window,
-// its table object, the code) comes from the description.
-using ReportWriter = void (*)(const ReportWindowDescription& report, const tq::output::OutputChoice& choice);
+// The payment kind as the window shows it chosen.
+enum class PaymentChoice { None, Cash, Billed, Total };
+
+// A writer of a report's document: it reads the window's values from the view
+// the pattern built, and the report's facts from its description.
+using ReportWriter = void (*)(const ReportView& view, const tq::output::OutputChoice& choice);
+// The window of a member with irregular steps (nullptr: the pattern itself).
+using ReportWindowMaker = ReportWindow* (*)(QWidget* owner);
 
 struct ReportWindowDescription {
   const char* code;  // document code "41_0"
@@ -155,6 +161,11 @@ struct ReportWindowDescription {
 
   // Its document on each writer of the catalogue's entry.
   ReportWriter preview = nullptr, text = nullptr, html = nullptr;
+  // The writers (tq::output::Writer bits) after which the pattern closes the
+  // window's datasets; after the others they stay open.
+  unsigned closesAfter = 0;
+  // The member's window class when it has irregular steps.
+  ReportWindowMaker make = nullptr;
 
   // The window class: the catalogue's window of the code ("TTramelquin0041_0").
   const char* windowClass() const;
@@ -178,6 +189,27 @@ QString PadCode(const QString& code);
 // The fixed-salary rule: SALARIO read as text (empty = "0,00") and formatted
 // "##0.00" is not "0,00".
 bool HasFixedSalary(const std::string& salario);
+
+// What a report's writers read of its window: the values it shows, read once
+// from its controls after the commit step of Imprimir, and its datasets.
+struct ReportView {
+  const ReportWindowDescription* report = nullptr;
+  std::string from, to;                        // the period as the edits show it
+  ReportPerson person = ReportPerson::None;    // whom the code names (the mode)
+  std::string code, name;                      // the code edit and the name beside it
+  PaymentChoice payment = PaymentChoice::None;
+  std::vector<bool> checks;                    // the description's checks, in order
+  tq::core::FormTables* datasets = nullptr;
+
+  // Query1, and the window's other datasets by name (raise
+  // tq::data::EngineError when the window has none of that name).
+  tq::data::Query& rows() const { return Query("Query1"); }
+  tq::data::Query& Query(const std::string& name) const;
+  tq::data::Table& Table(const std::string& name) const;
+  // The check box of the description named `name`; a name the description
+  // lacks raises std::logic_error.
+  bool Checked(const char* name) const;
+};
 
 class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   Q_OBJECT
@@ -203,6 +235,16 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   virtual ReportPerson CurrentPerson() const;
   // Driver mode of a member with a mode (the query's driver fields).
   virtual bool DriverMode() const { return CurrentPerson() == ReportPerson::Driver; }
+  // Whom the report names as the writers print it: CurrentPerson, or the
+  // member's own mode choice.
+  virtual ReportPerson Mode() const { return CurrentPerson(); }
+
+  // The view of the print under way (the pattern builds it once after
+  // Query1 found rows); outside a print, one read now.
+  ReportView View() const;
+  // Makes the window's datasets inactive (Query1 and its table object; a
+  // member adds its own).
+  virtual void CloseDatasets();
 
   // The record picker carried a code of this kind into the code edit. A
   // person of another kind than the window's mode now (the mode was switched
@@ -276,13 +318,16 @@ class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
   // its inputs.
   void Refuse(const char* message, const QString& focus);
   void RunPrint();
+  ReportView ReadView() const;
+
+  std::optional<ReportView> view_;
 };
 
-// Registers a member window (the pattern itself, or a subclass made by `make`),
+// Registers a member window (the pattern itself, or the description's `make`),
 // the output choice dialog of its code, the record picker's carry of each
 // caller tag of the description into its code and name edits, and its
-// document's writers.
-using ReportWindowFactory = std::function<ReportWindow*(QWidget* owner)>;
-void RegisterReportWindow(const ReportWindowDescription& description, ReportWindowFactory make = {});
+// document's writers: each is handed the window's view, and the pattern
+// closes the window's datasets after the writers of `closesAfter`.
+void RegisterReportWindow(const ReportWindowDescription& description);
 
 }  // namespace tq::forms

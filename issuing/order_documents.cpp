@@ -1,5 +1,6 @@
 // The service order ("21_0") as the order window shows it: in its report
 // layouts on the preview (with its bar code when asked), as HTML and as text.
+#include <QCheckBox>
 #include <QImage>
 
 #include <string>
@@ -7,9 +8,12 @@
 
 #include "core/parameters.h"
 #include "issuing/document_data.h"
-#include "output/window_data.h"
 #include "issuing/document_layouts.h"
 #include "issuing/documents.h"
+#include "core/form_registry.h"
+#include "issuing/order_window.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
 #include "output/company.h"
 #include "output/html/html_output.h"
 #include "output/preview/barcode_drawer.h"
@@ -32,35 +36,37 @@ struct OrderView {
 };
 
 OrderView ReadOrderWindow() {
-  auto t = [](const char* control) { return tq::output::WindowControlText(kOrderWindow, control); };
+  auto* w = dynamic_cast<TTramelquin0021_0*>(tq::core::FindForm(kOrderWindow));
+  if (!w) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "A ordem de serviço não está aberta.");
+  auto t = [](const QWidget* control) { return tq::ui::ControlText(control).toStdString(); };
   OrderView v;
-  v.comanda = t("Edcomanda");
-  v.data = t("Eddata");
-  v.codcli = t("Edcodcli");
-  v.cliente = t("Edcliente");
-  v.end = t("Edend");
-  v.bairro = t("Edbairro");
-  v.cid = t("Edcid");
-  v.uf = t("Eduf");
-  v.cep = t("Edcep");
-  v.ddd = t("Edddd");
-  v.fone1 = t("Edfone1");
-  v.fone2 = t("Edfone2");
-  v.solicit = t("Edsolicit");
-  v.pag = t("Cbpag");
-  v.hora1 = t("Edhora1");
-  v.hora2 = t("Edhora2");
-  v.hora3 = t("Edhora3");
-  v.hora4 = t("Edhora4");
-  v.codmot = t("Edcodmot");
-  v.motoboy = t("Edmotoboy");
-  v.mar = t("Edmar");
-  v.mod = t("Edmod");
-  v.ano = t("Edano");
-  v.plac = t("Edplac");
-  v.obs = t("Edobs");
-  v.atend = t("Edatend");
-  v.phones = tq::output::WindowChecked(kOrderWindow, "Rbtel");
+  v.comanda = t(w->Edcomanda);
+  v.data = t(w->Eddata);
+  v.codcli = t(w->Edcodcli);
+  v.cliente = t(w->Edcliente);
+  v.end = t(w->Edend);
+  v.bairro = t(w->Edbairro);
+  v.cid = t(w->Edcid);
+  v.uf = t(w->Eduf);
+  v.cep = t(w->Edcep);
+  v.ddd = t(w->Edddd);
+  v.fone1 = t(w->Edfone1);
+  v.fone2 = t(w->Edfone2);
+  v.solicit = t(w->Edsolicit);
+  v.pag = t(w->Cbpag);
+  v.hora1 = t(w->Edhora1);
+  v.hora2 = t(w->Edhora2);
+  v.hora3 = t(w->Edhora3);
+  v.hora4 = t(w->Edhora4);
+  v.codmot = t(w->Edcodmot);
+  v.motoboy = t(w->Edmotoboy);
+  v.mar = t(w->Edmar);
+  v.mod = t(w->Edmod);
+  v.ano = t(w->Edano);
+  v.plac = t(w->Edplac);
+  v.obs = t(w->Edobs);
+  v.atend = t(w->Edatend);
+  v.phones = w->Rbtel->isChecked();
   return v;
 }
 

@@ -6,9 +6,12 @@
 
 #include "forms/amount_in_words.h"
 #include "issuing/document_data.h"
-#include "output/window_data.h"
 #include "issuing/document_layouts.h"
 #include "issuing/documents.h"
+#include "core/form_registry.h"
+#include "issuing/receipt_window.h"
+#include "platform/data/table.h"
+#include "platform/ui/edits.h"
 #include "output/company.h"
 #include "output/html/html_output.h"
 #include "output/preview/preview_filler.h"
@@ -27,9 +30,11 @@ struct ReceiptView {
 };
 
 ReceiptView ReadReceiptWindow() {
-  auto t = [](const char* control) { return tq::output::WindowControlText(kReceiptWindow, control); };
-  ReceiptView v{t("Edrecibo"), t("Edcodcli"), t("Edcliente"), t("Edcnpj"), t("Edinscest"),
-                t("Edvalor"),  std::string(),  t("Edref"),    t("Edlocal"), t("Eddata")};
+  auto* w = dynamic_cast<TTramelquin0023_0*>(tq::core::FindForm(kReceiptWindow));
+  if (!w) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "O recibo não está aberto.");
+  auto t = [](const QWidget* control) { return tq::ui::ControlText(control).toStdString(); };
+  ReceiptView v{t(w->Edrecibo), t(w->Edcodcli), t(w->Edcliente), t(w->Edcnpj), t(w->Edinscest),
+                t(w->Edvalor),  std::string(),  t(w->Edref),     t(w->Edlocal), t(w->Eddata)};
   // The words of the amount printed, never a box's last text.
   v.extenso = tq::forms::UpperWords(tq::forms::AmountInWords(v.valor));
   return v;

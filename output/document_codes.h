@@ -10,6 +10,12 @@ namespace tq::output {
 // H = ImpHtml (HTML file).
 enum Writer : unsigned { kPreview = 1, kText = 2, kHtml = 4 };
 
+// Facts of a document its writers act on.
+enum DocumentFlag : unsigned {
+  kDialogStaysOpen = 1,  // the dialog is the calling window and stays open after the document
+  kPhonesPlural = 2,     // the preview's company header says "Telefones"
+};
+
 struct DocumentInfo {
   const char* code;         // "41_0"
   const char* dialog;       // output choice dialog class
@@ -18,6 +24,7 @@ struct DocumentInfo {
   const char* title;        // title of the layout
   const char* defaultPath;  // base of Edcam (21_0 and 23_0 add the number)
   unsigned writers;         // Writer bits
+  unsigned flags = 0;       // DocumentFlag bits
 };
 
 // The catalogue, in the order every writer tests the codes.
@@ -31,8 +38,8 @@ const DocumentInfo* FindDocument(const std::string& code);
 int ItemCount(const DocumentInfo& doc);
 int FileItem(const DocumentInfo& doc);
 
-// The three registration listings ("11_0", "12_0", "13_0"), whose dialog is
-// the calling window and stays open after the document.
+// The documents whose dialog is the calling window and stays open after the
+// document (the registration listings): kDialogStaysOpen.
 bool DialogStaysOpen(const std::string& code);
 
 }  // namespace tq::output

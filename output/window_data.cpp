@@ -1,15 +1,10 @@
 #include "output/window_data.h"
 
-#include <QAbstractButton>
-#include <QWidget>
-
 #include <utility>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "platform/data/table.h"
-#include "platform/ui/edits.h"
-#include "platform/ui/radio_group.h"
 
 namespace tq::output {
 namespace {
@@ -64,30 +59,6 @@ void CloseWindowDataset(const std::string& windowClass, const std::string& name)
   if (tq::data::Query* q = owner.FormQuery(name)) q->Close();
   else if (tq::data::Table* t = owner.FormTable(name)) t->Close();
   else Missing(windowClass, name);
-}
-
-namespace {
-
-QWidget* Control(const std::string& windowClass, const char* control) {
-  QWidget* w = tq::core::FindForm(windowClass);
-  return w ? tq::ui::FindControl(w, QString::fromLatin1(control)) : nullptr;
-}
-
-}  // namespace
-
-std::string WindowControlText(const std::string& windowClass, const char* control) {
-  QWidget* c = Control(windowClass, control);
-  return c ? tq::ui::ControlText(c).toStdString() : std::string();
-}
-
-bool WindowChecked(const std::string& windowClass, const char* control) {
-  auto* b = qobject_cast<QAbstractButton*>(Control(windowClass, control));
-  return b && b->isChecked();
-}
-
-int WindowItemIndex(const std::string& windowClass, const char* control) {
-  auto* g = qobject_cast<tq::ui::RadioGroup*>(Control(windowClass, control));
-  return g ? g->ItemIndex() : -1;
 }
 
 }  // namespace tq::output

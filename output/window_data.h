@@ -1,6 +1,6 @@
-// The datasets the writers read from the windows that asked for a document,
-// found by window class and object name (never by include), and the shared
-// tables of the data module by name.
+// The datasets the record listings read from the windows that asked for a
+// document, found by window class and object name (never by include), and the
+// shared tables of the data module by name.
 #pragma once
 
 #include <string>
@@ -17,13 +17,6 @@ namespace tq::output {
 // tq::data::EngineError when the window or the object does not exist.
 tq::data::Query& WindowQuery(const std::string& windowClass, const std::string& name);
 tq::data::Table& WindowTable(const std::string& windowClass, const std::string& name);
-
-// A control's text as tq::ui::ControlText reads it, whether a check box or
-// radio button is checked, and a radio group's ItemIndex, in the window of
-// `windowClass`: "", false and -1 when the window or the control is missing.
-std::string WindowControlText(const std::string& windowClass, const char* control);
-bool WindowChecked(const std::string& windowClass, const char* control);
-int WindowItemIndex(const std::string& windowClass, const char* control);
 
 // A shared table of DataModule1 by its object name ("TBCadLanc").
 tq::data::Table& DataModuleTable(const std::string& name);

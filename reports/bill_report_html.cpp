@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/window_data.h"
+#include "output/company.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 #include "reports/bill_reports.h"
@@ -105,11 +105,10 @@ const std::vector<BillReportHtmlMember>& BillReportHtmlMembers() {
   return members;
 }
 
-void BillReportHtml(const tq::forms::ReportWindowDescription& report, const OutputChoice& choice) {
+void BillReportHtml(const tq::forms::ReportView& view, const OutputChoice& choice) {
   using namespace tq::output::html;
-  const BillReportHtmlMember& m = BillMember(BillReportHtmlMembers(), report.code);
-  const char* window = report.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(window, "Query1");
+  const BillReportHtmlMember& m = BillMember(BillReportHtmlMembers(), view.report->code);
+  tq::data::Query& q = view.rows();
   std::vector<HtmlColumn> columns;
   for (const BillReportColumn& c : m.columns) columns.push_back(c.html);
   RunningTotal total;
@@ -118,10 +117,8 @@ void BillReportHtml(const tq::forms::ReportWindowDescription& report, const Outp
   HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
   out.Line(std::string("<h1 align=\"center\">") + m.heading + "</h1>");
   out.Line(kRule);
-  out.Line(PeriodLine(tq::output::WindowControlText(window, "Eddata1"), tq::output::WindowControlText(window, "Eddata2")));
-  if (report.byClient())
-    out.Line(LeftBlock("<div align=\"left\">Cliente : ",
-                       tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")));
+  out.Line(PeriodLine(view.from, view.to));
+  if (view.report->byClient()) out.Line(LeftBlock("<div align=\"left\">Cliente : ", view.code + " - " + view.name));
   out.Line(kBlankLine);
   TableStart(out, m.tableWidth, columns);
   for (q.First(); !q.Eof(); q.Next()) {

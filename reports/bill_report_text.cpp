@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/text/text_output.h"
-#include "output/window_data.h"
+#include "output/company.h"
 #include "platform/data/table.h"
 #include "platform/report/layout.h"
 #include "reports/bill_reports.h"
@@ -132,54 +132,39 @@ const std::vector<BillReportTextMember>& BillReportTextMembers() {
   return members;
 }
 
-void BillReportText(const tq::forms::ReportWindowDescription& report, const OutputChoice& choice) {
+void BillReportText(const tq::forms::ReportView& view, const OutputChoice& choice) {
   using namespace tq::output::text;
-  const BillReportTextMember& m = BillMember(BillReportTextMembers(), report.code);
-  const std::string window = report.windowClass(), table = report.tableObject;
-  tq::data::Query& q = tq::output::WindowQuery(window, "Query1");
-  tq::report::DatasetSource<tq::data::Query> rows(q);
+  const BillReportTextMember& m = BillMember(BillReportTextMembers(), view.report->code);
+  tq::report::DatasetSource<tq::data::Query> rows(view.rows());
   TextOutput out;
   out.Open(choice);
   auto line = [&out](const std::string& text) { out.Line(FitLine(text)); };
   RowCounter pages(m.firstPage, m.nextPage);
-  bool header = false, columns = false;
   PrintedTotal total;
+  TextCompanyHeader(out, tq::output::CurrentCompanyRow());
+  line(TitleLine(m.title));
+  line(kSI);
+  line(TitleLine(Indented(23, "PERIODO DE: ") + view.from + "    ATE: " + view.to));
+  if (view.report->byClient()) {
+    line(kSI);
+    line(std::string(kSI) + "Cliente : " + view.code + " - " + view.name);
+  }
+  line(SeparatorLine());
   // The body runs once even when Query1 holds no row (every value empty).
-  rows.First();
-  do {
-    if (!header) {
-      TextCompanyHeader(out, tq::output::CurrentCompanyRow());
-      line(TitleLine(m.title));
-      line(kSI);
-      line(TitleLine(Indented(23, "PERIODO DE: ") + tq::output::WindowControlText(window, "Eddata1") + "    ATE: " +
-                     tq::output::WindowControlText(window, "Eddata2")));
-      if (report.byClient()) {
-        line(kSI);
-        line(std::string(kSI) + "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " +
-             tq::output::WindowControlText(window, "Edcliente"));
-      }
-      line(SeparatorLine());
-      header = true;
-    }
-    if (!columns) {
-      line(std::string(kSI) + m.columnHeader);
-      line(SeparatorLine());
-      columns = true;
-    }
-    std::string row = kSI;
-    for (const RowPiece& p : m.row) row += RowPieceText(p, rows);
-    line(row);
-    total.Add(rows.Eof() ? std::string() : rows.FieldText(m.amountField));
-    if (!rows.Eof()) rows.Next();
-    if (choice.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!rows.Eof());
+  TextRows(out, rows, pages, choice.IsPort(), [&] {
+        line(std::string(kSI) + m.columnHeader);
+        line(SeparatorLine());
+      },
+      [&] {
+        std::string row = kSI;
+        for (const RowPiece& p : m.row) row += RowPieceText(p, rows);
+        line(row);
+        total.Add(rows.Eof() ? std::string() : rows.FieldText(m.amountField));
+      });
   line(SeparatorLine());
   if (choice.IsPort()) pages.ClosingCount(out);
   line(TitleLine(m.totalLabel + RightColumn(total.Text(), 10)));
-  FinishTextOutput(out, m.code, choice, [&window, &table] {
-    tq::output::CloseWindowDataset(window, table);
-    tq::output::CloseWindowDataset(window, "Query1");
-  });
+  FinishTextOutput(out, m.code, choice);
 }
 
 }  // namespace tq::reports

@@ -3,9 +3,10 @@
 // or issued, receivables and payables, slips (boletos) open or paid. One
 // family of one shape on each writer: a table of members per writer, keyed by
 // the document code, and one routine that renders any member of it. What a
-// member reads of its window (the window, its table object, whether it names
-// a client) comes from the report window's description, which names these
-// routines as its writers (reports/report_windows.cpp).
+// member reads of its window comes in the window's view (the period, the
+// client, Query1), whether it names a client from the report window's
+// description, which names these routines as its writers
+// (reports/report_windows.cpp).
 #pragma once
 
 #include <string>
@@ -31,7 +32,7 @@ const Member& BillMember(const std::vector<Member>& members, const std::string& 
 // ---------------------------------------------------------------- text
 
 struct BillReportTextMember {
-  const char* code;          // its window: Eddata1, Eddata2 (Edcodcli, Edcliente), Query1
+  const char* code;          // its view: the period (the client), Query1
   std::string title;         // the title line's text, its leading blanks included
   std::string columnHeader;  // after SI
   std::vector<tq::output::text::RowPiece> row;  // the row line after SI
@@ -69,8 +70,8 @@ const std::vector<BillReportHtmlMember>& BillReportHtmlMembers();
 // ---------------------------------------------------------------- writers
 
 // The member of the report's code on each writer, rendered.
-void BillReportText(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
-void BillReportHtml(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
-void BillReportPreview(const tq::forms::ReportWindowDescription& report, const tq::output::OutputChoice& choice);
+void BillReportText(const tq::forms::ReportView& view, const tq::output::OutputChoice& choice);
+void BillReportHtml(const tq::forms::ReportView& view, const tq::output::OutputChoice& choice);
+void BillReportPreview(const tq::forms::ReportView& view, const tq::output::OutputChoice& choice);
 
 }  // namespace tq::reports

@@ -4,7 +4,6 @@
 #include "reports/report_html.h"
 
 #include "output/html/html_output.h"
-#include "output/window_data.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
@@ -18,6 +17,8 @@
 namespace tq::reports {
 namespace {
 
+using tq::forms::ReportPerson;
+using tq::forms::ReportView;
 using tq::output::OutputChoice;
 using tq::output::html::BlankedTime;
 using tq::output::html::Escape;
@@ -103,26 +104,27 @@ const std::vector<Column>& CashColumns() {
   return cols;
 }
 
-void Head(HtmlOutput& out, const OutputChoice& c, const char* title, const char* heading, const char* window,
+void Head(HtmlOutput& out, const OutputChoice& c, const char* title, const char* heading, const ReportView& v,
           bool rule = true) {
   out.Open(c, std::string("<head><title>") + title + "</title></head>");
   tq::output::html::HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
   if (*heading) out.Line(std::string("<h1 align=\"center\">") + heading + "</h1>");
   if (rule) out.Line(kRule);
-  out.Line(tq::output::html::PeriodLine(tq::output::WindowControlText(window, "Eddata1"), tq::output::WindowControlText(window, "Eddata2")));
+  out.Line(tq::output::html::PeriodLine(v.from, v.to));
 }
 
 void Table(HtmlOutput& out, int width, const std::vector<Column>& cols) {
   tq::output::html::TableStart(out, width, Html(cols));
 }
 
-void Close(const char* window, std::initializer_list<const char*> names) {
-  for (const char* n : names) tq::output::CloseWindowDataset(window, n);
+// The file closed, its message, the dialog closed (the pattern closes the
+// window's datasets after the writer).
+void Finish(HtmlOutput& out, const ReportView& v, const OutputChoice& c) {
+  tq::output::html::FinishHtmlOutput(out, v.report->code, c);
 }
 
-void Finish(HtmlOutput& out, const char* code, const OutputChoice& c, const std::function<void()>& deactivate) {
-  tq::output::html::FinishHtmlOutput(out, code, c, deactivate);
-}
+// "<div ...>Label : code - name" of the view's person.
+std::string PersonBlock(const char* opening, const ReportView& v) { return LeftBlock(opening, v.code + " - " + v.name); }
 
 void Summary(HtmlOutput& out, const DriverSettlement& s) {
   const char* bands[] = {"<div align=\"left\">Total de Horas Normais  : ", "<div align=\"left\">Total de Horas 50%      : ",
@@ -148,17 +150,15 @@ void Summary(HtmlOutput& out, const DriverSettlement& s) {
   out.Line("</html>");
 }
 
-void DriverExpenseList(const tq::forms::ReportWindowDescription& d, const OutputChoice& c, bool fixedSalary) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
+void DriverExpenseList(const ReportView& v, const OutputChoice& c, bool fixedSalary) {
+  tq::data::Query& q = v.rows();
   HtmlOutput out;
   if (fixedSalary)
-    Head(out, c, "Listagem das Despesas do Motoboy Autonomo", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO", w);
+    Head(out, c, "Listagem das Despesas do Motoboy Autonomo", "LISTAGEM DAS DESPESAS DO MOTOBOY AUTONOMO", v);
   else
-    Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", w);
+    Head(out, c, "Despesas do Motoboy", "DESPESAS DO MOTOBOY", v);
   out.Line(kBlankLine);
-  const std::string driver = tq::output::WindowControlText(w, "Edcodmot");
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", driver + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
+  out.Line(PersonBlock("<div align=\"left\">Motoboy : ", v));
   out.Line(kBlankLine);
   std::vector<Column> cols = {C("Data", 50, "Data", 50), C("Entrada No.", 120, "NumDesp", 120),
                               C("Codigo", 60, "CodDesp", 60), C("Despesa", 510, "Despesa", 510),
@@ -174,7 +174,7 @@ void DriverExpenseList(const tq::forms::ReportWindowDescription& d, const Output
   out.Line(kBlankLine);
   out.Line(LeftBlock("<div align=\"left\">TOTAL DAS DESPESAS : ", total.Formatted()));
   if (fixedSalary) {
-    const std::string salary = MoneyText(DriverField(driver, "SALARIO"));
+    const std::string salary = MoneyText(DriverField(v.code, "SALARIO"));
     const std::string net =
         MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(total.Formatted()));
     out.Line(kBlankLine);
@@ -187,18 +187,17 @@ void DriverExpenseList(const tq::forms::ReportWindowDescription& d, const Output
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, d.code, c, [w] { Close(w, {"TBEntrDesp", "Query1"}); });
+  Finish(out, v, c);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- 41_0, 42_0
 
-void CashByPeriodHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
+void CashByPeriodHtml(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   HtmlOutput out;
-  Head(out, c, "Fechamento do Caixa por Periodo", "FECHAMENTO DO CAIXA POR PERIODO", w, false);
+  Head(out, c, "Fechamento do Caixa por Periodo", "FECHAMENTO DO CAIXA POR PERIODO", v, false);
   RunningTotal total;
   Table(out, 1450, CashColumns());
   for (q.First(); !q.Eof(); q.Next()) {
@@ -212,24 +211,20 @@ void CashByPeriodHtml(const tq::forms::ReportWindowDescription& d, const OutputC
   out.Line(kBlankLine);
   out.Line(kRule);
   out.Line("</body></html>");
-  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, v, c);
 }
 
-void CashByPersonHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
-  const bool client = tq::output::WindowChecked(w, "Rbcliente");
-  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
+void CashByPersonHtml(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
+  const bool client = v.person == ReportPerson::Client;
+  const bool driver = v.person == ReportPerson::Driver;
   HtmlOutput out;
   Head(out, c, "Fechamento do Caixa por Cliente ou Motorista",
-       client ? "FECHAMENTO DO CAIXA POR CLIENTE" : driver ? "FECHAMENTO DO CAIXA POR MOTORISTA" : "", w, false);
-  const std::string person = tq::output::WindowControlText(w, "Edcodcli") + " - " + tq::output::WindowControlText(w, "Edcliente");
-  if (client) out.Line(LeftBlock("<div align=\"left\">Cliente : ", person));
-  if (driver) out.Line(LeftBlock("<div align=\"left\">Motorista : ", person));
-  const int item = tq::output::WindowItemIndex(w, "Edforma");
-  const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
-  if (item >= 0 && item <= 2)
-    out.Line(std::string("<div align=\"left\">Forma de Pagamento : ") + kinds[item] + "</div><br>");
+       client ? "FECHAMENTO DO CAIXA POR CLIENTE" : driver ? "FECHAMENTO DO CAIXA POR MOTORISTA" : "", v, false);
+  if (client) out.Line(PersonBlock("<div align=\"left\">Cliente : ", v));
+  if (driver) out.Line(PersonBlock("<div align=\"left\">Motorista : ", v));
+  if (v.payment != tq::forms::PaymentChoice::None)
+    out.Line(std::string("<div align=\"left\">Forma de Pagamento : ") + PaymentWord(v.payment) + "</div><br>");
   RunningTotal total;
   long long hours = 0, minutes = 0;
   if (client || driver) {
@@ -254,7 +249,7 @@ void CashByPersonHtml(const tq::forms::ReportWindowDescription& d, const OutputC
               M("Vl.porHr.", 80, "ValMot", 80),
               M("Vl.Tot.OS.", 80, kDriverTotalField, 80)};
     }
-    const bool observation = tq::output::WindowChecked(w, "Rbimp");
+    const bool observation = v.Checked("Rbimp");
     Table(out, 1300, cols);
     for (q.First(); !q.Eof(); q.Next()) {
       const std::string extra =
@@ -277,33 +272,30 @@ void CashByPersonHtml(const tq::forms::ReportWindowDescription& d, const OutputC
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, v, c);
 }
 
 // ---------------------------------------------------------------- 43_0, 45_0
 
 
-void DriverClosingHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  const DriverSettlement s = WindowSettlement(w);
-  Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
+void DriverClosingHtml(const ReportView& v, const OutputChoice& c) {
+  const DriverSettlement s = WindowSettlement(v);
   HtmlOutput out;
-  Head(out, c, "Fechamento do Motoboy", "FECHAMENTO DO MOTOBOY", w);
+  Head(out, c, "Fechamento do Motoboy", "FECHAMENTO DO MOTOBOY", v);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
+  out.Line(PersonBlock("<div align=\"left\">Motoboy : ", v));
   out.Line(kBlankLine);
   Summary(out, s);
-  Finish(out, d.code, c, {});
+  Finish(out, v, c);
 }
 
-void DriverHoursHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
-  const DriverSettlement s = WindowSettlement(w);
+void DriverHoursHtml(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
+  const DriverSettlement s = WindowSettlement(v);
   HtmlOutput out;
-  Head(out, c, "Listagem das Horas do Motoboy", "LISTAGEM DAS HORAS DO MOTOBOY", w);
+  Head(out, c, "Listagem das Horas do Motoboy", "LISTAGEM DAS HORAS DO MOTOBOY", v);
   out.Line(kBlankLine);
-  out.Line(LeftBlock("<div align=\"left\">Motoboy : ", tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy")));
+  out.Line(PersonBlock("<div align=\"left\">Motoboy : ", v));
   static const std::vector<Column> cols = {
       C("Data", 50, "Data", 50),
       C("OS No.", 60, "Comanda", 60),
@@ -323,20 +315,19 @@ void DriverHoursHtml(const tq::forms::ReportWindowDescription& d, const OutputCh
   out.Line(LeftBlock("<div align=\"left\">Valor Hora do Motoboy   : ", s.rate));
   out.Line(kBlankLine);
   Summary(out, s);
-  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}); });
+  Finish(out, v, c);
 }
 
 // ---------------------------------------------------------------- 44_0, 47_0
 
 
-void DriverExpensesHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { DriverExpenseList(d, c, false); }
-void FixedSalaryHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { DriverExpenseList(d, c, true); }
+void DriverExpensesHtml(const ReportView& v, const OutputChoice& c) { DriverExpenseList(v, c, false); }
+void FixedSalaryHtml(const ReportView& v, const OutputChoice& c) { DriverExpenseList(v, c, true); }
 
 // ---------------------------------------------------------------- 46_0
 
-void OrderListingHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = tq::output::WindowQuery(w, "Query1");
+void OrderListingHtml(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
     std::string t = Field(q, "Hora4");
@@ -345,7 +336,7 @@ void OrderListingHtml(const tq::forms::ReportWindowDescription& d, const OutputC
   }
   const std::string time = tq::values::HoursMinutesTotal(hours, minutes);
   HtmlOutput out;
-  Head(out, c, "Listagem das OS Emitidas", "LISTAGEM DAS OS EMITIDAS", w);
+  Head(out, c, "Listagem das OS Emitidas", "LISTAGEM DAS OS EMITIDAS", v);
   out.Line(kBlankLine);
   static const std::vector<Column> cols = {C("Data", 50, "Data", 50), C("OS No.", 60, "Comanda", 60),
                                            C("Cliente", 500, "Cliente", 500),
@@ -360,16 +351,15 @@ void OrderListingHtml(const tq::forms::ReportWindowDescription& d, const OutputC
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, d.code, c, [w] { Close(w, {"TBOrdem", "Query1"}); });
+  Finish(out, v, c);
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsHtml(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  const bool client = tq::output::WindowChecked(w, "Rbcli");
+void ServicesTotalsHtml(const ReportView& v, const OutputChoice& c) {
+  const bool client = v.person == ReportPerson::Client;
   HtmlOutput out;
-  Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", w);
+  Head(out, c, "Relatorio Totalizador de Servicos", "RELATORIO TOTALIZADOR DE SERVIÇOS", v);
   out.Line(kBlankLine);
   const std::vector<Column> cols = {
       C("Data", 50, "Data", 50),
@@ -381,7 +371,7 @@ void ServicesTotalsHtml(const tq::forms::ReportWindowDescription& d, const Outpu
       C("Total de Horas", 100, "Hora4", 100),
       C(client ? "Valor por Hora" : "Valor das OS", 100, "Valor", 100, Treat::Money),
       M(client ? "Valor Total OS" : "Valor OS Fixas", 150, "TotVal", 150)};
-  const auto [header, rows] = OpenServicesTotals(w);
+  const auto [header, rows] = OpenServicesTotals(v);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();
@@ -417,7 +407,7 @@ void ServicesTotalsHtml(const tq::forms::ReportWindowDescription& d, const Outpu
   out.Line(kRule);
   out.Line("</body>");
   out.Line("</html>");
-  Finish(out, d.code, c, [w] { Close(w, {"TBRelatorio8_1", "TBRelatorio8_2", "TBOrdem", "Query1"}); });
+  Finish(out, v, c);
 }
 
 

@@ -7,13 +7,13 @@
 namespace tq::reports {
 
 // The writers the report windows' descriptions name (reports/report_windows.cpp).
-void CashByPeriodHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void CashByPersonHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverClosingHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverExpensesHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverHoursHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void OrderListingHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void FixedSalaryHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void ServicesTotalsHtml(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void CashByPeriodHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void CashByPersonHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverClosingHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverExpensesHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverHoursHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void OrderListingHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void FixedSalaryHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void ServicesTotalsHtml(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
 
 }  // namespace tq::reports

@@ -9,7 +9,6 @@
 
 #include "core/work_tables.h"
 #include "output/preview/preview_filler.h"
-#include "output/window_data.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
@@ -27,6 +26,8 @@ namespace tq::reports {
 namespace {
 
 using tq::output::OutputChoice;
+using tq::forms::ReportPerson;
+using tq::forms::ReportView;
 using tq::report::DatasetSource;
 using tq::report::Layout;
 
@@ -37,12 +38,13 @@ struct Bound {
   ~Bound() { layout.data = nullptr; }
 };
 
-std::string Period(const char* window, const char* until = " até ") {
-  return "Período de : " + tq::output::WindowControlText(window, "Eddata1") + until + tq::output::WindowControlText(window, "Eddata2");
-}
+std::string Period(const ReportView& v, const char* until = " até ") { return "Período de : " + v.from + until + v.to; }
 
-// Company header, logo, period; the preview; the datasets closed; the
-// dialog closed and the window shown.
+// "Label : code - name" of the view's person.
+std::string PersonCaption(const char* label, const ReportView& v) { return label + v.code + " - " + v.name; }
+
+// Company header, logo, period; the preview; `deactivate`; the dialog closed
+// and the window shown (the pattern closes the window's datasets after).
 void Preview(Layout& layout, const std::string& code, const OutputChoice& c,
              const std::function<void()>& deactivate = {}) {
   tq::output::preview::LayoutCompanyHeader(layout, tq::output::CurrentCompanyRow(), code);
@@ -51,7 +53,6 @@ void Preview(Layout& layout, const std::string& code, const OutputChoice& c,
   tq::output::preview::FinishPreview(code, c, deactivate);
 }
 
-tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
 
 // A window's orders with each order's driver total as one more field.
 class OrderRows : public DatasetSource<tq::data::Query> {
@@ -72,16 +73,14 @@ class OrderRows : public DatasetSource<tq::data::Query> {
 };
 
 // A list whose rows the layout reads by itself from the window's Query1.
-void QueryPreview(const std::string& code, const char* layoutClass, const OutputChoice& c,
-                 const std::string& person = {}, const std::function<void()>& deactivate = {}) {
-  const char* window = ReportWindowClass(code);
+void QueryPreview(const ReportView& v, const char* layoutClass, const OutputChoice& c,
+                  const std::string& person = {}) {
   Layout& layout = ReportLayout(layoutClass);
-  tq::data::Query& q = Query1(window);
-  DatasetSource<tq::data::Query> rows(q);
+  DatasetSource<tq::data::Query> rows(v.rows());
   Bound bound(layout, &rows);
-  layout.SetCaption("QRLData1", Period(window));
+  layout.SetCaption("QRLData1", Period(v));
   if (!person.empty()) layout.SetCaption("QRLCod", person);
-  Preview(layout, code, c, deactivate);
+  Preview(layout, v.report->code, c);
 }
 
 // The detail rows of the header table's current code (read once from the
@@ -103,10 +102,6 @@ class GroupRows : public tq::report::DataSource {
   size_t pos_ = 0, end_ = 0;
 };
 
-void CloseDataSets(const char* window, std::initializer_list<const char*> names) {
-  for (const char* n : names) tq::output::CloseWindowDataset(window, n);
-}
-
 void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
   for (int b = 0; b < 3; ++b) {
     layout.SetCaption("QRLTotHor" + std::to_string(b * 2 + 1), s.bandTime[b]);
@@ -123,17 +118,14 @@ void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
 
 // ---------------------------------------------------------------- 41_0, 44_0, 46_0, 47_0
 
-void CashByPeriodPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) { QueryPreview(d.code, "TTramelquin0041_2", c); }
+void CashByPeriodPreview(const ReportView& v, const OutputChoice& c) { QueryPreview(v, "TTramelquin0041_2", c); }
 
-void DriverExpensesPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  QueryPreview(d.code, "TTramelquin0044_2", c,
-              "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+void DriverExpensesPreview(const ReportView& v, const OutputChoice& c) {
+  QueryPreview(v, "TTramelquin0044_2", c, PersonCaption("Motoboy : ", v));
 }
 
-void OrderListingPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void OrderListingPreview(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) {
     std::string t = Field(q, "Hora4");
@@ -142,96 +134,88 @@ void OrderListingPreview(const tq::forms::ReportWindowDescription& d, const Outp
   }
   q.First();
   ReportLayout("TTramelquin0046_2").SetCaption("QRLTotHor", tq::values::HoursMinutesTotal(hours, minutes));
-  QueryPreview(d.code, "TTramelquin0046_2", c);
+  QueryPreview(v, "TTramelquin0046_2", c);
 }
 
-void FixedSalaryPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void FixedSalaryPreview(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   PrintedTotal spent;
   for (q.First(); !q.Eof(); q.Next())
     spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
   q.First();
-  const std::string code = tq::output::WindowControlText(w, "Edcodmot");
-  const std::string salary = tq::values::MoneyText(DriverField(code, "SALARIO"));
+  const std::string salary = tq::values::MoneyText(DriverField(v.code, "SALARIO"));
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
   layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
-  QueryPreview(d.code, "TTramelquin0047_2", c, "Motoboy : " + code + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  QueryPreview(v, "TTramelquin0047_2", c, PersonCaption("Motoboy : ", v));
 }
 
 // ---------------------------------------------------------------- 42_0
 
-void CashByPersonPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void CashByPersonPreview(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   long long hours = 0, minutes = 0;
   for (q.First(); !q.Eof(); q.Next()) AddTimeParts(Field(q, "Hora4"), hours, minutes);
   q.First();
-  const bool client = tq::output::WindowChecked(w, "Rbcliente");
-  const bool driver = !client && tq::output::WindowChecked(w, "Rbmotoboy");
+  const bool client = v.person == ReportPerson::Client;
+  const bool driver = v.person == ReportPerson::Driver;
   if (!client && !driver) {
-    tq::output::CloseDialogAndShowWindow(d.code, c);
+    tq::output::CloseDialogAndShowWindow(v.report->code, c);
     return;
   }
-  const bool observation = tq::output::WindowChecked(w, "Rbimp");
+  const bool observation = v.Checked("Rbimp");
   const char* cls = client ? (observation ? "TTramelquin0042_3" : "TTramelquin0042_2")
                            : (observation ? "TTramelquin0042_5" : "TTramelquin0042_4");
   Layout& layout = ReportLayout(cls);
   OrderRows rows(q);
   Bound bound(layout, &rows);
-  layout.SetCaption("QRLData1", Period(w, " Até "));
+  layout.SetCaption("QRLData1", Period(v, " Até "));
   layout.SetCaption("QRLabel1", client ? "FECHAMENTO DO CAIXA POR CLIENTE" : "FECHAMENTO DO CAIXA POR MOTORISTA");
-  layout.SetCaption("QRLCod", std::string(client ? "Cliente : " : "Motorista : ") + tq::output::WindowControlText(w, "Edcodcli") +
-                                  " - " + tq::output::WindowControlText(w, "Edcliente"));
+  layout.SetCaption("QRLCod", PersonCaption(client ? "Cliente : " : "Motorista : ", v));
   if (client)
     layout.SetCaption("QRLHor", "TOTAL GERAL DE HORAS : " + tq::values::WholeText(hours + minutes / 60) + ":" +
                                     tq::values::WholeText(minutes % 60));
-  Preview(layout, d.code, c);
+  Preview(layout, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 43_0, 45_0
 
 
-void DriverClosingPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  const DriverSettlement s = WindowSettlement(w);
-  CloseDataSets(w, {"TBOrdem", "Query1", "TBEntrDesp", "Query2"});
+void DriverClosingPreview(const ReportView& v, const OutputChoice& c) {
+  const DriverSettlement s = WindowSettlement(v);
   Layout& layout = ReportLayout("TTramelquin0043_2");
-  layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLData1", Period(v));
+  layout.SetCaption("QRLCod", PersonCaption("Motorista : ", v));
   SettlementCaptions(layout, s);
-  Preview(layout, d.code, c);
+  Preview(layout, v.report->code, c);
 }
 
-void DriverHoursPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void DriverHoursPreview(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   q.First();
   if (Field(q, "Comanda").empty()) {
     tq::ui::MessageBoxFlags(QString::fromUtf8("Intervalos inexistentes."), QString::fromUtf8(" A T E N Ç Ã O ! ! !"),
                             0x30);
-    tq::output::CloseDialogAndShowWindow(d.code, c);
+    tq::output::CloseDialogAndShowWindow(v.report->code, c);
     return;
   }
-  const DriverSettlement s = WindowSettlement(w);
-  Layout& layout = ReportLayout(tq::output::WindowChecked(w, "Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
+  const DriverSettlement s = WindowSettlement(v);
+  Layout& layout = ReportLayout(v.Checked("Ed1") ? "TTramelquin0045_3" : "TTramelquin0045_2");
   DatasetSource<tq::data::Query> rows(q);
   Bound bound(layout, &rows);
-  layout.SetCaption("QRLData1", Period(w));
-  layout.SetCaption("QRLCod", "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
-  layout.SetCaption("QRLFunc", tq::output::WindowControlText(w, "Edmotoboy"));
+  layout.SetCaption("QRLData1", Period(v));
+  layout.SetCaption("QRLCod", PersonCaption("Motorista : ", v));
+  layout.SetCaption("QRLFunc", v.name);
   SettlementCaptions(layout, s);
   layout.SetCaption("QRLValHor", s.rate);
-  Preview(layout, d.code, c);
+  Preview(layout, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
+void ServicesTotalsPreview(const ReportView& v, const OutputChoice& c) {
   Layout& layout = ReportLayout("TTramelquin0048_2");
-  if (tq::output::WindowChecked(w, "Rbcli")) {
+  if (v.person == ReportPerson::Client) {
     layout.SetCaption("QRLabel2", "Cliente : ");
     layout.SetCaption("QRLabel14", "Val. por hora");
     layout.SetCaption("QRLabel7", "Val. Tot. da OS.");
@@ -240,7 +224,7 @@ void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const Ou
     // total (Taxa) already in it.
     layout.SetExpression("QRExpr2", "SUM(TBRelatorio8_2.TotVal)");
     layout.SetExpression("QRExpr1", "SUM(TBRelatorio8_2.TotVal)");
-  } else if (tq::output::WindowChecked(w, "Rbmot")) {
+  } else if (v.person == ReportPerson::Driver) {
     // Valor holds each order's driver total (its package, ValMot in TotVal,
     // and its fee total, Taxa, already in it).
     const char* sum = "SUM(TBRelatorio8_2.Valor)";
@@ -251,7 +235,7 @@ void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const Ou
     layout.SetExpression("QRExpr2", sum);
     layout.SetExpression("QRExpr1", sum);
   }
-  layout.SetCaption("QRLData1", Period(w));
+  layout.SetCaption("QRLData1", Period(v));
   // The layout's own table objects over this program's work tables.
   tq::data::Table header(tq::core::WorkTableDatabaseName(), kWorkHeaderTable);
   tq::data::Table detail(tq::core::WorkTableDatabaseName(), kWorkDetailTable);
@@ -271,7 +255,7 @@ void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const Ou
     ~Unbind() { b->data = nullptr; }
   } unbind{sub};
   Bound bound(layout, &headerRows);
-  Preview(layout, d.code, c, [&] {
+  Preview(layout, v.report->code, c, [&] {
     header.Close();
     detail.Close();
   });
@@ -279,14 +263,8 @@ void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const Ou
 
 // ---------------------------------------------------------------- 49_01 ... 4f_02
 
-void BillReportPreview(const tq::forms::ReportWindowDescription& report, const OutputChoice& c) {
-  const char* window = report.windowClass();
-  const char* table = report.tableObject;
-  // QRLCod := "Cliente : " + Edcodcli + " - " + Edcliente
-  const std::string person =
-      report.byClient() ? "Cliente : " + tq::output::WindowControlText(window, "Edcodcli") + " - " + tq::output::WindowControlText(window, "Edcliente")
-                        : "";
-  QueryPreview(report.code, BillLayoutClass(report.code), c, person, [window, table] { CloseDataSets(window, {table, "Query1"}); });
+void BillReportPreview(const ReportView& v, const OutputChoice& c) {
+  QueryPreview(v, BillLayoutClass(v.report->code), c, v.report->byClient() ? PersonCaption("Cliente : ", v) : "");
 }
 
 }  // namespace tq::reports

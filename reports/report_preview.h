@@ -8,13 +8,13 @@
 namespace tq::reports {
 
 // The writers the report windows' descriptions name (reports/report_windows.cpp).
-void CashByPeriodPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void CashByPersonPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverClosingPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverExpensesPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverHoursPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void OrderListingPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void FixedSalaryPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void ServicesTotalsPreview(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void CashByPeriodPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void CashByPersonPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverClosingPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverExpensesPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverHoursPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void OrderListingPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void FixedSalaryPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void ServicesTotalsPreview(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
 
 }  // namespace tq::reports

@@ -5,7 +5,6 @@
 #include "reports/report_text.h"
 
 #include "output/text/text_output.h"
-#include "output/window_data.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
@@ -19,7 +18,10 @@
 namespace tq::reports {
 namespace {
 
+using tq::forms::ReportPerson;
+using tq::forms::ReportView;
 using tq::output::OutputChoice;
+using tq::output::text::TextRows;
 using tq::output::text::FitLine;
 using tq::output::text::kDC4;
 using tq::output::text::kEscG;
@@ -43,18 +45,16 @@ void Line(TextOutput& out, const std::string& text) { out.Line(FitLine(text)); }
 // A bold double-width line: SI, ESC G, SO, text, DC4, ESC H.
 std::string Wide(const std::string& text) { return TitleLine(text); }
 
-std::string PeriodLine(const char* window) {
-  return Wide(Sp(27) + "DE: " + tq::output::WindowControlText(window, "Eddata1") + "    ATE: " + tq::output::WindowControlText(window, "Eddata2"));
-}
+std::string PeriodLine(const ReportView& v) { return Wide(Sp(27) + "DE: " + v.from + "    ATE: " + v.to); }
 
 // The header block every report starts with: output opened, company header,
 // the title line, an empty line, the period line.
-void HeaderBlock(TextOutput& out, const OutputChoice& c, const char* window, const std::string& title) {
+void HeaderBlock(TextOutput& out, const OutputChoice& c, const ReportView& v, const std::string& title) {
   out.Open(c);
   tq::output::text::TextCompanyHeader(out, tq::output::CurrentCompanyRow());
   Line(out, TitleLine(title));
   Line(out, kSI);
-  Line(out, PeriodLine(window));
+  Line(out, PeriodLine(v));
 }
 
 // A wide total line that would pass the form's edge: the label gives up
@@ -65,12 +65,22 @@ std::string WideTotal(const std::string& label, const std::string& amount) {
   return Wide(l + amount);
 }
 
-tq::data::Query& Query1(const char* window) { return tq::output::WindowQuery(window, "Query1"); }
 std::string F(tq::data::Query& q, const char* field) { return Field(q, field); }
 
-void DriverHeading(TextOutput& out, const char* w) {
+// "Label : code - name" of the view's person after SI.
+std::string PersonLine(const char* label, const ReportView& v) {
+  return std::string(kSI) + label + v.code + " - " + v.name;
+}
+
+// The column header line after SI, and the separator under it.
+void ColumnHeader(TextOutput& out, const std::string& header) {
+  Line(out, std::string(kSI) + header);
+  Line(out, SeparatorLine());
+}
+
+void DriverHeading(TextOutput& out, const ReportView& v) {
   Line(out, kSI);
-  Line(out, std::string(kSI) + "Motoboy : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  Line(out, PersonLine("Motoboy : ", v));
   Line(out, SeparatorLine());
 }
 
@@ -78,109 +88,82 @@ void DriverHeading(TextOutput& out, const char* w) {
 
 // ---------------------------------------------------------------- 41_0
 
-void CashByPeriodText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void CashByPeriodText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   TextOutput out;
   RowCounter pages(22, 25);
-  bool header = false, columns = false;
   PrintedTotal total;
-  q.First();
-  do {
-    if (!header) {
-      HeaderBlock(out, c, w, Sp(24) + "FECHAMENTO   DO   CAIXA   POR   PERIODO");
-      Line(out, SeparatorLine());
-      header = true;
-    }
-    if (!columns) {
-      Line(out, std::string(kSI) +
-                    "|   Data   | OS. Num. | Hor said | Hor inic | Hor final | Tot.horas | Val.hora | Hor.Nor | "
-                    "Hor.50% | Hor.100% |  Valor N | Valor 50% | Valor 100% | Val.Tot.OS |");
-      Line(out, std::string(kSI) + "| Forma de Pag. | Cliente" + Sp(134) + "|");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    const std::string totVal = MoneyText(F(q, "TotVal"));
-    Line(out, std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|  " +
-                  R(F(q, "Hora1"), 6) + "  |  " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
-                  "   |  " + R(F(q, "Hora4"), 6) + "   | " + R(MoneyText(F(q, "Valor")), 8) + " |  " +
-                  R(F(q, "TotHorN"), 6) + " |  " + R(F(q, "TotHor50"), 6) + " |  " + R(F(q, "TotHor100"), 6) +
-                  "  |" + R(MoneyText(F(q, "ValorN")), 10) + "|" + R(MoneyText(F(q, "Valor50")), 10) + " | " +
-                  R(MoneyText(F(q, "Valor100")), 10) + " | " + R(totVal, 10) + " |");
-    Line(out, std::string(kSI) + "| " + L(F(q, "Pagamento"), 13) + " | " + L(F(q, "Cliente"), 60) + Sp(81) + "|");
-    if (!q.Eof()) q.Next();
-    total.AddPrinted(totVal);
-    if (c.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!q.Eof());
+  HeaderBlock(out, c, v, Sp(24) + "FECHAMENTO   DO   CAIXA   POR   PERIODO");
+  Line(out, SeparatorLine());
+  TextRows(out, q, pages, c.IsPort(), [&] {
+        Line(out, std::string(kSI) +
+                      "|   Data   | OS. Num. | Hor said | Hor inic | Hor final | Tot.horas | Val.hora | Hor.Nor | "
+                      "Hor.50% | Hor.100% |  Valor N | Valor 50% | Valor 100% | Val.Tot.OS |");
+        Line(out, std::string(kSI) + "| Forma de Pag. | Cliente" + Sp(134) + "|");
+        Line(out, SeparatorLine());
+      },
+      [&] {
+        const std::string totVal = MoneyText(F(q, "TotVal"));
+        Line(out, std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|  " +
+                      R(F(q, "Hora1"), 6) + "  |  " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
+                      "   |  " + R(F(q, "Hora4"), 6) + "   | " + R(MoneyText(F(q, "Valor")), 8) + " |  " +
+                      R(F(q, "TotHorN"), 6) + " |  " + R(F(q, "TotHor50"), 6) + " |  " + R(F(q, "TotHor100"), 6) +
+                      "  |" + R(MoneyText(F(q, "ValorN")), 10) + "|" + R(MoneyText(F(q, "Valor50")), 10) + " | " +
+                      R(MoneyText(F(q, "Valor100")), 10) + " | " + R(totVal, 10) + " |");
+        Line(out, std::string(kSI) + "| " + L(F(q, "Pagamento"), 13) + " | " + L(F(q, "Cliente"), 60) + Sp(81) + "|");
+        total.AddPrinted(totVal);
+      });
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL GERAL DO CAIXA   :" + R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 42_0
 
-void CashByPersonText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
-  const bool client = tq::output::WindowChecked(w, "Rbcliente");
-  const bool driverTexts = !client && tq::output::WindowChecked(w, "Rbmotoboy");
+void CashByPersonText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
+  const bool client = v.person == ReportPerson::Client;
+  const bool driverTexts = v.person == ReportPerson::Driver;
   TextOutput out;
   RowCounter pages(22, 25);
-  bool header = false, columns = false;
   PrintedTotal total;
   long long hours = 0, minutes = 0;
-  q.First();
-  do {
-    if (!header) {
-      out.Open(c);
-      tq::output::text::TextCompanyHeader(out, tq::output::CurrentCompanyRow());
-      if (client) Line(out, TitleLine(Sp(24) + "FECHAMENTO   DO   CAIXA   POR   CLIENTE"));
-      else if (driverTexts) Line(out, TitleLine(Sp(22) + "FECHAMENTO   DO   CAIXA   POR   MOTORISTA"));
-      Line(out, kSI);
-      Line(out, PeriodLine(w));
-      Line(out, kSI);
-      if (client || driverTexts)
-        Line(out, std::string(kSI) + (client ? "Cliente : " : "Motorista : ") + tq::output::WindowControlText(w, "Edcodcli") + " - " +
-                      tq::output::WindowControlText(w, "Edcliente"));
-      Line(out, kSI);
-      const int item = tq::output::WindowItemIndex(w, "Edforma");
-      const char* kinds[] = {"A VISTA", "FATURADO", "COMPLETO"};
-      if (item >= 0 && item <= 2)
-        Line(out, std::string(kSI) + "Forma de Pagamento : " + kSO + kinds[item] + kDC4);
-      Line(out, SeparatorLine());
-      header = true;
-    }
-    if (!columns) {
-      if (client)
-        Line(out, std::string(kSI) +
-                      "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%|Vl Normal|"
-                      "Val. 50% |Val. 100%| Seguro |Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|");
-      else
-        Line(out, std::string(kSI) +
-                      "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%| Seguro "
-                      "|Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    const std::string totVal = client ? MoneyText(F(q, "TotVal")) : DriverTotal(q);
-    std::string line = std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|" +
-                       R(F(q, "Hora1"), 6) + " |" + R(F(q, "Hora2"), 6) + " | " + R(F(q, "Hora3"), 6) + " |" +
-                       R(F(q, "Hora4"), 6) + "|" + R(F(q, "TotHorN"), 6) + " |" + R(F(q, "TotHor50"), 6) + "|" +
-                       R(F(q, "TotHor100"), 6) + " |";
-    if (client)
-      line += R(MoneyText(F(q, "ValorN")), 8) + " |" + R(MoneyText(F(q, "Valor50")), 8) + " |" +
-              R(MoneyText(F(q, "Valor100")), 8) + " |";
-    line += R(MoneyText(F(q, client ? "Seguro" : "SeguroM")), 8) + "|" +
-            R(MoneyText(F(q, client ? "TaxaPerim" : "TaxaPerimM")), 8) + " |   " +
-            R(PercentText(F(q, client ? "PorcTaxa" : "PorcTaxaM")), 5) + "  |" +
-            R(MoneyText(F(q, client ? "Valor" : "ValMot")), 8) + " |" + R(totVal, 10) + " |";
-    Line(out, line);
-    if (client) AddTimeParts(F(q, "Hora4"), hours, minutes);
-    if (!q.Eof()) q.Next();
-    total.AddPrinted(totVal);
-    if (c.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!q.Eof());
+  out.Open(c);
+  tq::output::text::TextCompanyHeader(out, tq::output::CurrentCompanyRow());
+  if (client) Line(out, TitleLine(Sp(24) + "FECHAMENTO   DO   CAIXA   POR   CLIENTE"));
+  else if (driverTexts) Line(out, TitleLine(Sp(22) + "FECHAMENTO   DO   CAIXA   POR   MOTORISTA"));
+  Line(out, kSI);
+  Line(out, PeriodLine(v));
+  Line(out, kSI);
+  if (client || driverTexts) Line(out, PersonLine(client ? "Cliente : " : "Motorista : ", v));
+  Line(out, kSI);
+  if (v.payment != tq::forms::PaymentChoice::None)
+    Line(out, std::string(kSI) + "Forma de Pagamento : " + kSO + PaymentWord(v.payment) + kDC4);
+  Line(out, SeparatorLine());
+  TextRows(out, q, pages, c.IsPort(), [&] {
+        ColumnHeader(out, client ? "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%|"
+                                   "Vl Normal|Val. 50% |Val. 100%| Seguro |Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|"
+                                 : "|   Data   | OS. Num. |Hr Said|Hr Inic|Hr Final|Tot Hr|Hr Norm|Hr 50%|Hr 100%|"
+                                   " Seguro |Tx Perim.|% Tx Perim|Vl por Hr|Val.Tot.OS.|");
+      },
+      [&] {
+        const std::string totVal = client ? MoneyText(F(q, "TotVal")) : DriverTotal(q);
+        std::string line = std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|" +
+                           R(F(q, "Hora1"), 6) + " |" + R(F(q, "Hora2"), 6) + " | " + R(F(q, "Hora3"), 6) + " |" +
+                           R(F(q, "Hora4"), 6) + "|" + R(F(q, "TotHorN"), 6) + " |" + R(F(q, "TotHor50"), 6) + "|" +
+                           R(F(q, "TotHor100"), 6) + " |";
+        if (client)
+          line += R(MoneyText(F(q, "ValorN")), 8) + " |" + R(MoneyText(F(q, "Valor50")), 8) + " |" +
+                  R(MoneyText(F(q, "Valor100")), 8) + " |";
+        line += R(MoneyText(F(q, client ? "Seguro" : "SeguroM")), 8) + "|" +
+                R(MoneyText(F(q, client ? "TaxaPerim" : "TaxaPerimM")), 8) + " |   " +
+                R(PercentText(F(q, client ? "PorcTaxa" : "PorcTaxaM")), 5) + "  |" +
+                R(MoneyText(F(q, client ? "Valor" : "ValMot")), 8) + " |" + R(totVal, 10) + " |";
+        Line(out, line);
+        if (client) AddTimeParts(F(q, "Hora4"), hours, minutes);
+        total.AddPrinted(totVal);
+      });
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   if (client) {
@@ -192,22 +175,17 @@ void CashByPersonText(const tq::forms::ReportWindowDescription& d, const OutputC
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, WideTotal("T O T A L    G E R A L    D O    C A I X A .........................R$  ",
                       R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 43_0
 
-void DriverClosingText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  const DriverSettlement s = WindowSettlement(w);
-  auto closeAll = [w] {
-    for (const char* name : {"TBOrdem", "Query1", "TBEntrDesp", "Query2"}) tq::output::CloseWindowDataset(w, name);
-  };
-  closeAll();
+void DriverClosingText(const ReportView& v, const OutputChoice& c) {
+  const DriverSettlement s = WindowSettlement(v);
   TextOutput out;
-  HeaderBlock(out, c, w, Sp(21) + "F E C H A M E N T O   D O   M O T O R I S T A");
+  HeaderBlock(out, c, v, Sp(21) + "F E C H A M E N T O   D O   M O T O R I S T A");
   Line(out, kSI);
-  Line(out, std::string(kSI) + "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
+  Line(out, PersonLine("Motorista : ", v));
   Line(out, SeparatorLine());
   const char* bands[] = {"TOTAL DE HORAS NORMAIS   : ", "TOTAL DE HORAS 50%       : ", "TOTAL DE HORAS 100%      : "};
   for (int b = 0; b < 3; ++b) Line(out, Wide(bands[b] + R(s.bandTime[b], 6) + " - " + R(s.bandValue[b], 10)));
@@ -216,47 +194,35 @@ void DriverClosingText(const tq::forms::ReportWindowDescription& d, const Output
   Line(out, Wide("TAXA EXTRA PERIMETRO     : " + R(s.fees, 10)));
   Line(out, Wide("SEGURO                   : " + R(s.insurance, 10)));
   Line(out, Wide("TOTAL A RECEBER          : " + R(s.toReceive, 10)));
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 44_0, 47_0
 
-
-void DriverExpensesText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void DriverExpensesText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   TextOutput out;
   RowCounter pages(43, 50);
-  bool header = false, columns = false;
   PrintedTotal total;
-  q.First();
-  do {
-    if (!header) {
-      HeaderBlock(out, c, w, Sp(23) + "D E S P E S A S    D O    M O T O B O Y");
-      DriverHeading(out, w);
-      header = true;
-    }
-    if (!columns) {
-      Line(out, std::string(kSI) + "|    Data    | Entrada No. | Despesas" + Sp(47) + "|    Valor   |");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    const std::string value = MoneyText(F(q, "Valor"));
-    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |  " + L(F(q, "Numdesp"), 10) + " | " +
-                  L(F(q, "Coddesp"), 6) + " - " + L(F(q, "Despesa"), 45) + " | " + R(value, 10) + " |");
-    total.AddPrinted(value);
-    if (!q.Eof()) q.Next();
-    if (c.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!q.Eof());
+  HeaderBlock(out, c, v, Sp(23) + "D E S P E S A S    D O    M O T O B O Y");
+  DriverHeading(out, v);
+  TextRows(out, q, pages, c.IsPort(), [&] {
+        ColumnHeader(out, "|    Data    | Entrada No. | Despesas" + Sp(47) + "|    Valor   |");
+      },
+      [&] {
+        const std::string value = MoneyText(F(q, "Valor"));
+        Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |  " + L(F(q, "Numdesp"), 10) + " | " +
+                      L(F(q, "Coddesp"), 6) + " - " + L(F(q, "Despesa"), 45) + " | " + R(value, 10) + " |");
+        total.AddPrinted(value);
+      });
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL DAS DESPESAS     :" + R(total.Text(), 10)));
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
-void FixedSalaryText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void FixedSalaryText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   PrintedTotal spent;
   q.First();
   do {
@@ -265,24 +231,15 @@ void FixedSalaryText(const tq::forms::ReportWindowDescription& d, const OutputCh
   } while (!q.Eof());
   TextOutput out;
   RowCounter pages(43, 50);
-  bool header = false, columns = false;
-  q.First();
-  do {
-    if (!header) {
-      HeaderBlock(out, c, w, Sp(21) + "PAGAMENTO  DO  MOTOBOY  COM  SALARIO  FIXO");
-      DriverHeading(out, w);
-      header = true;
-    }
-    if (!columns) {
-      Line(out, std::string(kSI) + "|    Data    | Despesas" + Sp(47) + "|    Valor   |");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Coddesp"), 6) + " - " +
-                  L(F(q, "Despesa"), 45) + " | " + R(MoneyText(F(q, "Valor")), 10) + " |");
-    if (!q.Eof()) q.Next();
-    if (c.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!q.Eof());
+  HeaderBlock(out, c, v, Sp(21) + "PAGAMENTO  DO  MOTOBOY  COM  SALARIO  FIXO");
+  DriverHeading(out, v);
+  TextRows(out, q, pages, c.IsPort(), [&] {
+        ColumnHeader(out, "|    Data    | Despesas" + Sp(47) + "|    Valor   |");
+      },
+      [&] {
+        Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Coddesp"), 6) + " - " +
+                      L(F(q, "Despesa"), 45) + " | " + R(MoneyText(F(q, "Valor")), 10) + " |");
+      });
   auto closing = [&] {
     if (c.IsPort()) pages.ClosingCount(out);
   };
@@ -292,69 +249,56 @@ void FixedSalaryText(const tq::forms::ReportWindowDescription& d, const OutputCh
   Line(out, Wide("TOTAL DAS DESPESAS      : " + R(expenses, 10)));
   Line(out, kSI);
   closing();
-  const std::string salary = MoneyText(DriverField(tq::output::WindowControlText(w, "Edcodmot"), "SALARIO"));
+  const std::string salary = MoneyText(DriverField(v.code, "SALARIO"));
   Line(out, Wide("SALARIO DO MOTOBOY      : " + R(salary, 10)));
   Line(out, kSI);
   closing();
   const std::string net = MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(expenses));
   Line(out, Wide("TOTAL LIQUIDO A RECEBER : " + R(net, 10)));
   Line(out, kSI);
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 45_0
 
-void DriverHoursText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void DriverHoursText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   q.First();
   if (F(q, "Comanda").empty()) {
-    tq::output::CloseDialogAndShowWindow(d.code, c);
+    tq::output::CloseDialogAndShowWindow(v.report->code, c);
     return;
   }
-  const DriverSettlement s = WindowSettlement(w);
-  const bool withClient = tq::output::WindowChecked(w, "Ed1");
+  const DriverSettlement s = WindowSettlement(v);
+  const bool withClient = v.Checked("Ed1");
   TextOutput out;
   RowCounter pages(43, 50);
-  bool header = false, columns = false;
-  q.First();
-  do {
-    if (!header) {
-      HeaderBlock(out, c, w, Sp(12) + "L I S T A G E M    D A S   H O R A S   D O   M O T O R I S T A");
-      Line(out, kSI);
-      Line(out, std::string(kSI) + "Motorista : " + tq::output::WindowControlText(w, "Edcodmot") + " - " + tq::output::WindowControlText(w, "Edmotoboy"));
-      Line(out, SeparatorLine());
-      header = true;
-    }
-    if (!columns) {
-      if (withClient)
-        Line(out, std::string(kSI) +
-                      "|    Data    | Cliente                    | Ord. Serv. | H.Saida | H.Inicial | H.Final | "
-                      "Tot.Horas | H.Normais | Horas 50% | Horas 100% | Valor OS | OS Fixas |");
-      else
-        Line(out, std::string(kSI) +
-                      "|    Data    | Ord. Serv. No. | Hora saida | Hora inicial | Hora final | Total de horas | "
-                      "Horas normais | Horas 50% | Horas 100% | Valor das OS | Val OS Fixas |");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    const std::string byTime = MoneyText(F(q, "TotValMot")), fixed = MoneyText(F(q, "ValMot"));
-    if (withClient)
-      Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " +
-                    L(tq::sys::Utf8Left(F(q, "Cliente"), 26), 26) + " | " + L(F(q, "Comanda"), 10) +
-                    " |  " + R(F(q, "Hora1"), 6) + " |    " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
-                    " |    " + R(F(q, "Hora4"), 6) + " |    " + R(F(q, "TotHorN"), 6) + " |    " +
-                    R(F(q, "TotHor50"), 6) + " |     " + R(F(q, "TotHor100"), 6) + " | " + R(byTime, 8) + " | " +
-                    R(fixed, 9) + " |");
-    else
-      Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |   " + L(F(q, "Comanda"), 10) + "   |   " +
-                    R(F(q, "Hora1"), 6) + "   |    " + R(F(q, "Hora2"), 6) + "    |   " + R(F(q, "Hora3"), 6) +
-                    "   |     " + R(F(q, "Hora4"), 6) + "     |    " + R(F(q, "TotHorN"), 6) + "     |  " +
-                    R(F(q, "TotHor50"), 6) + "   |   " + R(F(q, "TotHor100"), 6) + "   |   " + R(byTime, 8) +
-                    "   |   " + R(fixed, 9) + "  |");
-    if (!q.Eof()) q.Next();
-    if (pages.CountRow(out)) columns = false;  // counted in a file too
-  } while (!q.Eof());
+  HeaderBlock(out, c, v, Sp(12) + "L I S T A G E M    D A S   H O R A S   D O   M O T O R I S T A");
+  Line(out, kSI);
+  Line(out, PersonLine("Motorista : ", v));
+  Line(out, SeparatorLine());
+  TextRows(out, q, pages, true /* counted in a file too */, [&] {
+        ColumnHeader(out, withClient ? "|    Data    | Cliente                    | Ord. Serv. | H.Saida | H.Inicial | "
+                                       "H.Final | Tot.Horas | H.Normais | Horas 50% | Horas 100% | Valor OS | OS Fixas |"
+                                     : "|    Data    | Ord. Serv. No. | Hora saida | Hora inicial | Hora final | "
+                                       "Total de horas | Horas normais | Horas 50% | Horas 100% | Valor das OS | "
+                                       "Val OS Fixas |");
+      },
+      [&] {
+        const std::string byTime = MoneyText(F(q, "TotValMot")), fixed = MoneyText(F(q, "ValMot"));
+        if (withClient)
+          Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " +
+                        L(tq::sys::Utf8Left(F(q, "Cliente"), 26), 26) + " | " + L(F(q, "Comanda"), 10) +
+                        " |  " + R(F(q, "Hora1"), 6) + " |    " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +
+                        " |    " + R(F(q, "Hora4"), 6) + " |    " + R(F(q, "TotHorN"), 6) + " |    " +
+                        R(F(q, "TotHor50"), 6) + " |     " + R(F(q, "TotHor100"), 6) + " | " + R(byTime, 8) + " | " +
+                        R(fixed, 9) + " |");
+        else
+          Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " |   " + L(F(q, "Comanda"), 10) + "   |   " +
+                        R(F(q, "Hora1"), 6) + "   |    " + R(F(q, "Hora2"), 6) + "    |   " + R(F(q, "Hora3"), 6) +
+                        "   |     " + R(F(q, "Hora4"), 6) + "     |    " + R(F(q, "TotHorN"), 6) + "     |  " +
+                        R(F(q, "TotHor50"), 6) + "   |   " + R(F(q, "TotHor100"), 6) + "   |   " + R(byTime, 8) +
+                        "   |   " + R(fixed, 9) + "  |");
+      });
   Line(out, SeparatorLine());
   pages.ClosingCount(out);
   const std::vector<std::string> block = {
@@ -370,19 +314,18 @@ void DriverHoursText(const tq::forms::ReportWindowDescription& d, const OutputCh
       kSI,
       kSI,
       std::string(kSI) + Sp(100) + std::string(60, '_'),
-      std::string(kSI) + "Data : ______/______/______" + Sp(73) + tq::output::WindowControlText(w, "Edmotoboy")};
+      std::string(kSI) + "Data : ______/______/______" + Sp(73) + v.name};
   for (size_t k = 0; k < block.size(); ++k) {
     Line(out, block[k]);
     if (k + 1 < block.size()) pages.ClosingCount(out);
   }
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 46_0
 
-void OrderListingText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  tq::data::Query& q = Query1(w);
+void OrderListingText(const ReportView& v, const OutputChoice& c) {
+  tq::data::Query& q = v.rows();
   long long hours = 0, minutes = 0;
   q.First();
   do {
@@ -394,35 +337,25 @@ void OrderListingText(const tq::forms::ReportWindowDescription& d, const OutputC
   const std::string totalTime = tq::values::HoursMinutesTotal(hours, minutes);
   TextOutput out;
   RowCounter pages(43, 50);
-  bool header = false, columns = false;
-  q.First();
-  do {
-    if (!header) {
-      HeaderBlock(out, c, w, Sp(23) + "LISTAGEM   DAS   ORDENS   DE   SERVICOS");
-      Line(out, SeparatorLine());
-      header = true;
-    }
-    if (!columns) {
-      Line(out, std::string(kSI) + "|    Data    |  OS. Num.  | Cliente" + Sp(54) + "| Total horas |");
-      Line(out, SeparatorLine());
-      columns = true;
-    }
-    Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Comanda"), 10) + " | " +
-                  L(F(q, "Cliente"), 60) + " |    " + R(F(q, "Hora4"), 6) + "   |");
-    if (!q.Eof()) q.Next();
-    if (c.IsPort() && pages.CountRow(out)) columns = false;
-  } while (!q.Eof());
+  HeaderBlock(out, c, v, Sp(23) + "LISTAGEM   DAS   ORDENS   DE   SERVICOS");
+  Line(out, SeparatorLine());
+  TextRows(out, q, pages, c.IsPort(), [&] {
+        ColumnHeader(out, "|    Data    |  OS. Num.  | Cliente" + Sp(54) + "| Total horas |");
+      },
+      [&] {
+        Line(out, std::string(kSI) + "| " + L(F(q, "Data"), 10) + " | " + L(F(q, "Comanda"), 10) + " | " +
+                      L(F(q, "Cliente"), 60) + " |    " + R(F(q, "Hora4"), 6) + "   |");
+      });
   Line(out, SeparatorLine());
   if (c.IsPort()) pages.ClosingCount(out);
   Line(out, Wide("TOTAL DE HORAS         : " + R(totalTime, 6)));
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 // ---------------------------------------------------------------- 48_0
 
-void ServicesTotalsText(const tq::forms::ReportWindowDescription& d, const OutputChoice& c) {
-  const char* w = d.windowClass();
-  const bool client = tq::output::WindowChecked(w, "Rbcli");
+void ServicesTotalsText(const ReportView& v, const OutputChoice& c) {
+  const bool client = v.person == ReportPerson::Client;
   TextOutput out;
   int nextPageRow = 0;
   auto line = [&](const std::string& text, bool counted = true) {
@@ -433,9 +366,9 @@ void ServicesTotalsText(const tq::forms::ReportWindowDescription& d, const Outpu
       out.FormFeed();
     }
   };
-  HeaderBlock(out, c, w, Sp(19) + "RELATORIO TOTALIZADOR DE SERVICOS POR PERIODO");
+  HeaderBlock(out, c, v, Sp(19) + "RELATORIO TOTALIZADOR DE SERVICOS POR PERIODO");
   nextPageRow = 9;
-  const auto [header, rows] = OpenServicesTotals(w);
+  const auto [header, rows] = OpenServicesTotals(v);
   PrintedTotal grand;
   for (header.First(); !header.Eof(); header.Next()) {
     const std::string code = header.FieldByName("Codigo").AsString();
@@ -473,7 +406,7 @@ void ServicesTotalsText(const tq::forms::ReportWindowDescription& d, const Outpu
   }
   line(SeparatorLine());
   line(Wide(Sp(25) + "TOTAL GERAL DOS SERVICOS :" + R(grand.Text(), 10)), false);
-  tq::output::text::FinishTextOutput(out, d.code, c);
+  tq::output::text::FinishTextOutput(out, v.report->code, c);
 }
 
 

@@ -7,13 +7,13 @@
 namespace tq::reports {
 
 // The writers the report windows' descriptions name (reports/report_windows.cpp).
-void CashByPeriodText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void CashByPersonText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverClosingText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverExpensesText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void DriverHoursText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void OrderListingText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void FixedSalaryText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
-void ServicesTotalsText(const tq::forms::ReportWindowDescription& d, const tq::output::OutputChoice& c);
+void CashByPeriodText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void CashByPersonText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverClosingText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverExpensesText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void DriverHoursText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void OrderListingText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void FixedSalaryText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
+void ServicesTotalsText(const tq::forms::ReportView& v, const tq::output::OutputChoice& c);
 
 }  // namespace tq::reports

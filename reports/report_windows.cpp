@@ -49,6 +49,7 @@ std::vector<ReportWindowDescription> Build() {
   d41.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
   d41.otherOrder = {"", "Data"};
   d41.refusal = "Intervalos inexistentes ou selecione qual a forma de pagamento.";
+  d41.closesAfter = tq::output::kHtml;
   d41.needsPeriod = d41.needsPayment = true;
   d41.periodRefusal = d41.refusal;
   all.push_back(d41);
@@ -78,6 +79,8 @@ std::vector<ReportWindowDescription> Build() {
   d42.firstInput = "";
   d42.unknownDriver = "Código do Motociclista inexistente.";
   d42.blockedDriver = "Situação do Motociclista BLOQUEADO.";
+  d42.closesAfter = tq::output::kHtml;
+  d42.make = [](QWidget* owner) -> tq::forms::ReportWindow* { return new CashByPersonWindow(owner); };
   all.push_back(d42);
 
   ReportWindowDescription driver;  // 43_0, 44_0, 45_0, 47_0
@@ -89,6 +92,7 @@ std::vector<ReportWindowDescription> Build() {
   driver.needsCode = true;
   driver.refusalFocus = "Edcodmot";
   driver.firstInput = "Edcodmot";
+  driver.closesAfter = tq::output::kHtml;
 
   ReportWindowDescription d43 = driver;
   d43.caption = "Fechamento do motoboy";
@@ -97,6 +101,8 @@ std::vector<ReportWindowDescription> Build() {
   d43.tableIndex = "Codmot";
   d43.driverTag = "fechamento_motoboy";
   d43.otherOrder = {"", "Comanda"};  // the key order of the orders table
+  d43.closesAfter = tq::output::kPreview | tq::output::kText | tq::output::kHtml;
+  d43.make = [](QWidget* owner) -> tq::forms::ReportWindow* { return new DriverOrdersWindow("43_0", owner); };
   all.push_back(d43);
 
   ReportWindowDescription d44 = driver;
@@ -119,6 +125,7 @@ std::vector<ReportWindowDescription> Build() {
   d45.orderItems = {{kOrderNumber, "Comanda"}, {"Data", "Data"}};
   d45.otherOrder = {"", "Data"};
   d45.checks = {{"Ed1", "com a Razão Social do Cliente", false}};
+  d45.make = [](QWidget* owner) -> tq::forms::ReportWindow* { return new DriverOrdersWindow("45_0", owner); };
   all.push_back(d45);
 
   ReportWindowDescription d46;
@@ -131,6 +138,7 @@ std::vector<ReportWindowDescription> Build() {
   d46.otherOrder = {"", "Comanda"};  // the key order of the orders table
   d46.refusal = "Intervalos inexistentes.";
   d46.needsPeriod = true;
+  d46.closesAfter = tq::output::kHtml;
   all.push_back(d46);
 
   ReportWindowDescription d47 = d44;
@@ -156,10 +164,13 @@ std::vector<ReportWindowDescription> Build() {
   d48.needsPeriod = d48.needsPayment = true;
   d48.keepInputsOnRefusal = true;
   d48.periodRefusal = d48.refusal;
+  d48.closesAfter = tq::output::kHtml;
+  d48.make = [](QWidget* owner) -> tq::forms::ReportWindow* { return new ServicesTotalsWindow(owner); };
   all.push_back(d48);
 
   ReportWindowDescription bills;  // 49_01 ... 4f_02
   bills.preview = &BillReportPreview, bills.text = &BillReportText, bills.html = &BillReportHtml;
+  bills.closesAfter = tq::output::kPreview | tq::output::kText;  // the HTML file leaves them open
 
   ReportWindowDescription invoices = bills;  // 49_01, 49_02, 4a_01
   invoices.left = 268, invoices.top = 30, invoices.width = 265, invoices.height = 115;
@@ -344,6 +355,12 @@ void DriverOrdersWindow::FormRefresh() {
   tq::data::RefreshGroup::RefreshIfOpen(expenses_);
 }
 
+void DriverOrdersWindow::CloseDatasets() {
+  ReportWindow::CloseDatasets();
+  expenses_.Close();
+  query2_.Close();
+}
+
 void DriverOrdersWindow::ClearReportWindow() {
   ReportWindow::ClearReportWindow();
   expenses_.Close();
@@ -400,6 +417,17 @@ ServicesTotalsWindow::ServicesTotalsWindow(QWidget* parent)
 }
 
 bool ServicesTotalsWindow::DriverMode() const { return Rbmot && Rbmot->isChecked(); }
+
+ReportPerson ServicesTotalsWindow::Mode() const {
+  if (Rbcli && Rbcli->isChecked()) return ReportPerson::Client;
+  return DriverMode() ? ReportPerson::Driver : ReportPerson::None;
+}
+
+void ServicesTotalsWindow::CloseDatasets() {
+  ReportWindow::CloseDatasets();
+  header_.Close();
+  detail_.Close();
+}
 
 void ServicesTotalsWindow::ClearReportWindow() {
   ReportWindow::ClearReportWindow();
@@ -494,15 +522,7 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
 // ---------------------------------------------------------------- registration
 
 void RegisterReportWindows() {
-  for (const ReportWindowDescription& d : ReportWindowDescriptions()) {
-    const std::string code = d.code;
-    tq::forms::ReportWindowFactory make;
-    if (code == "42_0") make = [](QWidget* owner) { return new CashByPersonWindow(owner); };
-    if (code == "43_0" || code == "45_0")
-      make = [code](QWidget* owner) { return new DriverOrdersWindow(code, owner); };
-    if (code == "48_0") make = [](QWidget* owner) { return new ServicesTotalsWindow(owner); };
-    tq::forms::RegisterReportWindow(d, make);
-  }
+  for (const ReportWindowDescription& d : ReportWindowDescriptions()) tq::forms::RegisterReportWindow(d);
 }
 
 }  // namespace tq::reports

@@ -47,6 +47,7 @@ class DriverOrdersWindow : public tq::forms::ReportWindow {
   DriverOrdersWindow(const std::string& code, QWidget* parent = nullptr);
   void FormRefresh() override;
   void ClearReportWindow() override;
+  void CloseDatasets() override;
   tq::data::Table* FormTable(const std::string& name) override;
   tq::data::Query* FormQuery(const std::string& name) override;
 
@@ -65,7 +66,9 @@ class ServicesTotalsWindow : public tq::forms::ReportWindow {
  public:
   explicit ServicesTotalsWindow(QWidget* parent = nullptr);
   bool DriverMode() const override;
+  tq::forms::ReportPerson Mode() const override;
   void ClearReportWindow() override;
+  void CloseDatasets() override;
   tq::data::Table* FormTable(const std::string& name) override;
 
   QRadioButton *Rbcli = nullptr, *Rbmot = nullptr;

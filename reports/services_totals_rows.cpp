@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "output/window_data.h"
+#include "forms/report_window.h"
 #include "platform/data/table.h"
 
 namespace tq::reports {
@@ -22,9 +22,9 @@ WorkDetailRows::WorkDetailRows(const tq::data::Table& detail) {
   q.Close();
 }
 
-ServicesTotalsTables OpenServicesTotals(const char* window) {
-  tq::data::Table& header = tq::output::WindowTable(window, "TBRelatorio8_1");
-  tq::data::Table& detail = tq::output::WindowTable(window, "TBRelatorio8_2");
+ServicesTotalsTables OpenServicesTotals(const tq::forms::ReportView& view) {
+  tq::data::Table& header = view.Table("TBRelatorio8_1");
+  tq::data::Table& detail = view.Table("TBRelatorio8_2");
   for (tq::data::Table* t : {&header, &detail}) {
     t->Close();
     t->SetIndexFieldNames("Codigo");

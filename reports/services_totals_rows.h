@@ -11,6 +11,10 @@ class Query;
 class Table;
 }  // namespace tq::data
 
+namespace tq::forms {
+struct ReportView;
+}
+
 namespace tq::reports {
 
 // The detail rows of the services-totals work table (tbrelatorio8_2), read
@@ -39,6 +43,6 @@ struct ServicesTotalsTables {
   tq::data::Table& header;
   WorkDetailRows rows;
 };
-ServicesTotalsTables OpenServicesTotals(const char* window);
+ServicesTotalsTables OpenServicesTotals(const tq::forms::ReportView& view);
 
 }  // namespace tq::reports

@@ -1,6 +1,6 @@
 // What the report documents read of their windows' queries and of the shared
-// tables, for the three writers alike (their windows' controls:
-// output/window_data.h).
+// tables, for the three writers alike (their windows' values: the view of
+// forms/report_window.h).
 #pragma once
 
 #include <string>
@@ -10,7 +10,15 @@ class Query;
 class Table;
 }  // namespace tq::data
 
+namespace tq::forms {
+enum class PaymentChoice;
+}
+
 namespace tq::reports {
+
+// The payment choice as the documents print it: "A VISTA", "FATURADO",
+// "COMPLETO" (Total); "" for none.
+const char* PaymentWord(tq::forms::PaymentChoice payment);
 
 // A driver's field found by its exact code in the drivers table (empty when
 // no driver has the code).

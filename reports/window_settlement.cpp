@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "output/window_data.h"
+#include "forms/report_window.h"
 #include "platform/data/table.h"
-#include "reports/report_windows.h"
 #include "reports/window_reading.h"
 
 namespace tq::reports {
@@ -33,13 +32,13 @@ std::vector<SettlementExpense> SettlementExpenses(tq::data::Query& q, const char
   return items;
 }
 
-DriverSettlement WindowSettlement(const char* window) {
-  const std::string code = tq::output::WindowControlText(window, "Edcodmot");
-  tq::data::Query& orders = tq::output::WindowQuery(window, "Query1");
-  tq::data::Query& expenses = tq::output::WindowQuery(window, "Query2");
-  const bool rebuild = std::string(window) == ReportWindowClass("45_0");
+DriverSettlement WindowSettlement(const tq::forms::ReportView& view) {
+  const std::string& code = view.code;
+  tq::data::Query& orders = view.rows();
+  tq::data::Query& expenses = view.Query("Query2");
+  const bool rebuild = std::string(view.report->code) == "45_0";
   if (rebuild) {
-    tq::data::Table& t = tq::output::WindowTable(window, "TBEntrDesp");
+    tq::data::Table& t = view.Table("TBEntrDesp");
     t.Close();
     t.Open();
     expenses.Close();
@@ -50,11 +49,10 @@ DriverSettlement WindowSettlement(const char* window) {
   const std::vector<SettlementOrder> o = SettlementOrders(orders);
   const std::vector<SettlementExpense> e = expenses.Active() ? SettlementExpenses(expenses) : std::vector<SettlementExpense>{};
   if (rebuild) {
-    tq::output::WindowTable(window, "TBEntrDesp").Close();
+    view.Table("TBEntrDesp").Close();
     expenses.Close();
   }
-  return SettleDriver(o, e, DriverField(code, "VALOR"), tq::output::WindowControlText(window, "Eddata1"),
-                      tq::output::WindowControlText(window, "Eddata2"));
+  return SettleDriver(o, e, DriverField(code, "VALOR"), view.from, view.to);
 }
 
 }  // namespace tq::reports

@@ -6,6 +6,10 @@
 
 #include "reports/driver_settlement.h"
 
+namespace tq::forms {
+struct ReportView;
+}
+
 namespace tq::data {
 class Query;
 class Table;
@@ -18,10 +22,10 @@ namespace tq::reports {
 std::vector<SettlementOrder> SettlementOrders(tq::data::Query& orders);
 std::vector<SettlementExpense> SettlementExpenses(tq::data::Query& expenses, const char* keyField = "Cont");
 
-// The settlement of a driver window ("43_0", "45_0"): its Query1 orders, the
-// driver's expense items of Query2, the rate of the drivers table by
-// Edcodmot, the period of Eddata1 and Eddata2. For "45_0" Query2 is rebuilt
-// first (every expense item of the driver) and closed after.
-DriverSettlement WindowSettlement(const char* window);
+// The settlement of a driver window's view ("43_0", "45_0"): its Query1
+// orders, the driver's expense items of Query2, the rate of the drivers table
+// by the view's code, its period. For "45_0" Query2 is rebuilt first (every
+// expense item of the driver) and closed after.
+DriverSettlement WindowSettlement(const tq::forms::ReportView& view);
 
 }  // namespace tq::reports

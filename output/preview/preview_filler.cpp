@@ -3,9 +3,9 @@
 #include <QImageReader>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 
+#include "output/document_codes.h"
 #include "platform/report/render.h"
 #include "platform/system/paths.h"
 
@@ -18,9 +18,8 @@ PreviewHook& Hook() {
 }
 
 bool UsesTelefones(const std::string& code) {
-  static const std::set<std::string> kCodes = {"49_01", "49_02", "4a_01", "4a_02", "4b_01", "4b_02",
-                                               "4d_0",  "4e_01", "4e_02", "4f_01", "4f_02", "61_0"};
-  return kCodes.count(code) != 0;
+  const DocumentInfo* doc = FindDocument(code);
+  return doc && (doc->flags & kPhonesPlural);
 }
 
 }  // namespace

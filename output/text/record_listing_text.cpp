@@ -119,24 +119,17 @@ void WriteRecordListingText(const RecordListingTextMember& member, const OutputC
   TextOutput out;
   out.Open(choice);
   RowCounter pages(member.firstPage, member.nextPage);
-  rows.First();
-  bool headerDone = false;
-  do {
-    if (!headerDone) {
-      TextCompanyHeader(out, company);
-      out.Line(TitleLine(member.title));
-      out.Line(SeparatorLine());
-      headerDone = true;
-    }
+  TextCompanyHeader(out, company);
+  out.Line(TitleLine(member.title));
+  out.Line(SeparatorLine());
+  TextRows(out, rows, pages, choice.IsPort(), [] {}, [&] {
     for (const auto& pieces : member.lines) {
       std::string line = kSI;
       for (const RowPiece& p : pieces) line += RowPieceText(p, rows);
       out.Line(FitLine(line));
     }
     out.Line(SeparatorLine());
-    if (choice.IsPort()) pages.CountRow(out);
-    if (!rows.Eof()) rows.Next();
-  } while (!rows.Eof());
+  });
   FinishTextOutput(out, member.code, choice, deactivate);
 }
 

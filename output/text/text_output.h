@@ -90,6 +90,25 @@ class RowCounter {
   int first_ = 1, next_ = 1;
 };
 
+// The rows of a list, from the first: `columns` before the first row and again
+// after every page run CountRow starts, then `row` for each row; the rows are
+// counted for pages when `counted` (the printer port, or always). The body
+// runs once even without rows (every value then empty).
+template <class Rows, class Columns, class Row>
+void TextRows(TextOutput& out, Rows& rows, RowCounter& pages, bool counted, Columns&& columns, Row&& row) {
+  bool columnsDone = false;
+  rows.First();
+  do {
+    if (!columnsDone) {
+      columns();
+      columnsDone = true;
+    }
+    row();
+    if (!rows.Eof()) rows.Next();
+    if (counted && pages.CountRow(out)) columnsDone = false;
+  } while (!rows.Eof());
+}
+
 // FinishTextOutput: the form feed, the output closed, `deactivate` (the
 // document's datasets), the completion message for the file choice, then the
 // dialog closed and the window shown (not for "11_0", "12_0", "13_0").

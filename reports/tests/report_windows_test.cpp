@@ -10,12 +10,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <stdexcept>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "forms/field_checks.h"
 #include "output/document_codes.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "reports/report_windows.h"
@@ -514,6 +517,106 @@ TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
   tq::core::SetForm(tq::core::kClientLookup, nullptr);
   tq::core::SetForm(tq::core::kDriverLookup, nullptr);
   tq::core::SetForm(tq::core::kEntryTypeLookup, nullptr);
+}
+
+// The view the writers read, over every report description and each of its
+// modes and payment choices: the window typed through its controls' names
+// (a renamed control fails here) names the typed period, person and payment,
+// read after the commit step and again by the print itself.
+TEST_F(ReportWindowsTest, TheViewNamesWhatTheWindowWasTyped) {
+  using tq::forms::PaymentChoice;
+  using tq::forms::ReportPayment;
+  using tq::forms::ReportPerson;
+  struct Mode {
+    const char* control;  // clicked ("" none)
+    ReportPerson person;
+  };
+  struct Payment {
+    const char* control;  // clicked, or the radio group chosen
+    int item;             // -1: clicked
+    PaymentChoice choice;
+  };
+  struct Person {
+    const char *edit, *typed, *code, *name;
+  };
+  auto modesOf = [](const tq::forms::ReportWindowDescription& d) -> std::vector<Mode> {
+    if (d.code == std::string("42_0"))
+      return {{"Rbcliente", ReportPerson::Client}, {"Rbmotoboy", ReportPerson::Driver}};
+    if (d.code == std::string("48_0")) return {{"Rbcli", ReportPerson::Client}, {"Rbmot", ReportPerson::Driver}};
+    if (d.scopeChoice) return {{"Edcomp", d.person}, {"Edlanc", d.person}};
+    return {{"", d.person}};
+  };
+  auto paymentsOf = [](const tq::forms::ReportWindowDescription& d) -> std::vector<Payment> {
+    switch (d.payment) {
+      case ReportPayment::Pair:
+        return {{"Rbavista", -1, PaymentChoice::Cash}, {"Rboutros", -1, PaymentChoice::Billed}};
+      case ReportPayment::Group:
+        return {{"Edforma", 0, PaymentChoice::Cash},
+                {"Edforma", 1, PaymentChoice::Billed},
+                {"Edforma", 2, PaymentChoice::Total}};
+      case ReportPayment::None: break;
+    }
+    return {{"", -1, PaymentChoice::None}};
+  };
+  // The person typed into the code edit of each kind (the client mode of
+  // "42_0" and its driver mode share the client's edits).
+  auto personOf = [](const tq::forms::ReportWindowDescription& d, ReportPerson p) -> Person {
+    const bool clientEdits = d.person != ReportPerson::Driver;
+    switch (p) {
+      case ReportPerson::Client: return {"Edcodcli", "2", "000002", "BETA SERVICOS ME"};
+      case ReportPerson::Driver:
+        return {clientEdits ? "Edcodcli" : "Edcodmot", "1", "000001", "ANA MOTOBOY"};
+      case ReportPerson::EntryType: return {"Edcod", "1", "1", "VENDAS"};
+      default: return {"", "", "", ""};
+    }
+  };
+  size_t printed = 0;
+  for (const auto& d : ReportWindowDescriptions()) {
+    for (const Mode& mode : modesOf(d))
+      for (const Payment& pay : paymentsOf(d)) {
+        SCOPED_TRACE(std::string(d.code) + " " + mode.control + " " + pay.control + std::to_string(pay.item));
+        tq::forms::ReportWindow* w = Window(d.code);
+        w->ClearReportWindow();
+        if (*mode.control) Click(w, mode.control);
+        // The code only where it takes part: a window without a person has none.
+        const Person person = d.person == ReportPerson::None ? Person{"", "", "", ""} : personOf(d, mode.person);
+        if (*person.edit) {
+          Set(w, person.edit, QString::fromLatin1(person.typed));
+          Leave(w, person.edit);
+        }
+        if (pay.item >= 0) Choose(w, pay.control, pay.item);
+        else if (*pay.control) Click(w, pay.control);
+        for (const auto& check : d.checks) {
+          auto* box = qobject_cast<QAbstractButton*>(tq::ui::FindControl(w, QString::fromLatin1(check.name)));
+          ASSERT_NE(box, nullptr) << check.name;
+          box->setChecked(true);
+        }
+        Set(w, "Eddata1", "02/03/2026");
+        Set(w, "Eddata2", "30/03/2026");
+        ASSERT_TRUE(tq::ui::CommitInputs(w));
+        auto expectTyped = [&](const tq::forms::ReportView& v) {
+          EXPECT_EQ(v.report, &w->description());
+          EXPECT_EQ(v.from, "02/03/2026");
+          EXPECT_EQ(v.to, "30/03/2026");
+          EXPECT_EQ(v.person, mode.person);
+          EXPECT_EQ(v.code, person.code);
+          EXPECT_EQ(v.name, person.name);
+          EXPECT_EQ(v.payment, pay.choice);
+          for (const auto& check : d.checks) EXPECT_TRUE(v.Checked(check.name)) << check.name;
+          EXPECT_THROW(v.Checked("Rbnada"), std::logic_error);
+          EXPECT_EQ(&v.rows(), &w->query1());
+        };
+        expectTyped(w->View());
+        // The print hands its writers the view it read once, after the commit.
+        if (Print(d.code, [&](tq::forms::OutputChoiceDialog& dialog) {
+              expectTyped(w->View());
+              dialog.Btn_RetornarClick();
+            }))
+          ++printed;
+        TakeBoxes();
+      }
+  }
+  EXPECT_GT(printed, 0u);
 }
 
 }  // namespace

@@ -42,10 +42,6 @@ constexpr char kMsgBlankFields[] = "Impossível gravar este registro, pois exist
 constexpr char kMsgNoClientForSchedule[] = "Selecione o cliente para gerar os vencimentos.";
 constexpr char kMsgNothingToPrint[] = "Não existe nenhuma duplicata/fatura para ser impressa.";
 
-// The client's fields in the order of the address edits (block 1, block 2).
-constexpr const char* kBlock1[] = {"ENDERECO1", "BAIRRO1", "CIDADE1", "UF1", "CEP1", "TELEFONE1_1", "TELEFONE1_2"};
-constexpr const char* kBlock2[] = {"ENDERECO2", "BAIRRO2", "CIDADE2", "UF2", "CEP2", "TELEFONE2_1", "TELEFONE2_2"};
-
 TTramelquin0051_1* InvoiceLookup() {
   return dynamic_cast<TTramelquin0051_1*>(tq::core::FindForm(tq::core::kInvoiceLookup));
 }
@@ -121,12 +117,17 @@ std::vector<PersonFill> TTramelquin0051_0::PersonFills() {
       .callerTag = "duplicata",
       .codeEdit = "Edcod",
       .button = "Btn_Conscli",
-      .fills = {{"RAZAOSOCIAL", "Ednome"}},
-      .after =
-          [](QWidget* w, tq::data::Table& row) {
-            if (auto* invoice = dynamic_cast<TTramelquin0051_0*>(w)) invoice->FillClient(&row);
-          },
+      // The name, the CNPJ and state registration, then the address for
+      // billing (group 1) and for collection (group 2).
+      .fills = {{"RAZAOSOCIAL", "Ednome"},  {"CNPJ", "Edcnpj"},         {"INSCREST", "Edinscest"},
+                {"ENDERECO1", "Edend1"},    {"BAIRRO1", "Edbai1"},      {"CIDADE1", "Edcid1"},
+                {"UF1", "Eduf1"},           {"CEP1", "Edcep1"},         {"TELEFONE1_1", "Edfone1"},
+                {"TELEFONE1_2", "Edfone2"}, {"ENDERECO2", "Edend2"},    {"BAIRRO2", "Edbai2"},
+                {"CIDADE2", "Edcid2"},      {"UF2", "Eduf2"},           {"CEP2", "Edcep2"},
+                {"TELEFONE2_1", "Edfone3"}, {"TELEFONE2_2", "Edfone4"}},
       .pickedFocus = "Edmat",
+      // The invoice keeps the name it was issued to.
+      .keptOnLoad = {"Ednome"},
   };
   return {client};
 }
@@ -439,29 +440,11 @@ void TTramelquin0051_0::Btn_GerarClick() {
   ShowSchedule();
 }
 
-void TTramelquin0051_0::FillClient(tq::data::Table* client) {
-  tq::ui::Edit* first[] = {Edend1, Edbai1, Edcid1, Eduf1, nullptr, Edfone1, Edfone2};
-  tq::ui::Edit* second[] = {Edend2, Edbai2, Edcid2, Eduf2, nullptr, Edfone3, Edfone4};
-  auto text = [client](const char* field) {
-    return client ? QString::fromStdString(client->FieldByName(field).AsString()) : QString();
-  };
-  for (int i = 0; i < 7; ++i) {
-    if (first[i]) first[i]->setText(text(kBlock1[i]));
-    if (second[i]) second[i]->setText(text(kBlock2[i]));
-  }
-  Edcep1->setText(text("CEP1"));
-  Edcep2->setText(text("CEP2"));
-  Edcnpj->setText(text("CNPJ"));
-  Edinscest->setText(text("INSCREST"));
-}
-
 void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   auto field = [&row](const char* name) { return row.IsEmpty() ? std::string() : row.FieldByName(name).AsString(); };
   Edcod->setText(QString::fromStdString(field("CodCli")));
   Ednome->setText(QString::fromStdString(field("Cliente")));
-  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
-  const bool found = !Edcod->text().isEmpty() && clients->FindKey({Edcod->text().toStdString()});
-  FillClient(found ? clients.get() : nullptr);
+  FillPersonsOnLoad(this, PersonFills());
   if (Edcod->text().isEmpty()) return;
   MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
   Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));

@@ -56,9 +56,6 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   // the client, the invoice's data and every stored instalment from `row`,
   // the look-up's current row.
   void LoadPickedInvoice(tq::data::Table& row);
-  // The client's two address groups, CNPJ and state registration (block 1
-  // into the first group); all emptied when `client` is null.
-  void FillClient(tq::data::Table* client);
   // After the deletion gate: the window emptied but for the instalment
   // lists, the picked flag and the toolbar.
   void ClearDeletedInvoice();

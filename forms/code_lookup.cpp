@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "core/data_module.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
@@ -23,11 +22,8 @@ namespace {
 constexpr char kCodeOnView[] = "tqCodeOnView";
 constexpr char kHasCodeLookup[] = "tqCodeLookup";
 
-// What a person's code is looked up in, and how it is refused.
+// How a person's code is completed and refused, and its look-up dialog.
 struct PersonKind {
-  tq::data::Table tq::core::TDataModule1::*table;
-  const char* keyOrder;
-  const char* keyField;
   bool pad;
   const char* notFound;
   const char* blocked;  // "": no blocked state
@@ -36,16 +32,13 @@ struct PersonKind {
 };
 
 const PersonKind& KindOf(Person person) {
-  using M = tq::core::TDataModule1;
   static const PersonKind kinds[] = {
-      {&M::TBClientes, "Codcli", "CODCLI", true, "Código do cliente inexistente.", "Situação do Cliente BLOQUEADO.",
-       tq::core::kClientLookup, &tq::core::OpenClientLookup},
-      {&M::TBMotociclista, "Cod", "COD", true, "Código do motorista inexistente.",
-       "Situação do Motorista BLOQUEADO.", tq::core::kDriverLookup, &tq::core::OpenDriverLookup},
-      {&M::TBDespesa, "Cod", "COD", true, "Código da despesa inexistente.", "", tq::core::kExpenseTypeLookup,
-       &tq::core::OpenExpenseTypeLookup},
-      {&M::TBCadLanc, "Codigo", "Codigo", false, "Código do lançamento inexistente.", "", tq::core::kEntryTypeLookup,
-       &tq::core::OpenEntryTypeLookup},
+      {true, "Código do cliente inexistente.", "Situação do Cliente BLOQUEADO.", tq::core::kClientLookup,
+       &tq::core::OpenClientLookup},
+      {true, "Código do motorista inexistente.", "Situação do Motorista BLOQUEADO.", tq::core::kDriverLookup,
+       &tq::core::OpenDriverLookup},
+      {true, "Código da despesa inexistente.", "", tq::core::kExpenseTypeLookup, &tq::core::OpenExpenseTypeLookup},
+      {false, "Código do lançamento inexistente.", "", tq::core::kEntryTypeLookup, &tq::core::OpenEntryTypeLookup},
   };
   return kinds[static_cast<int>(person)];
 }
@@ -55,9 +48,7 @@ const PersonKind& KindOf(Person person) {
 CodeLookupDescription PersonCodeLookup(Person person) {
   const PersonKind& k = KindOf(person);
   CodeLookupDescription d;
-  d.table = k.table;
-  d.keyOrder = k.keyOrder;
-  d.keyField = k.keyField;
+  d.person = person;
   d.pad = k.pad;
   d.notFoundMessage = QString::fromUtf8(k.notFound);
   d.blockedMessage = QString::fromUtf8(k.blocked);
@@ -86,23 +77,12 @@ std::string CodeOf(const QLineEdit* edit, const CodeLookupDescription& d) {
   return d.pad ? CompleteCode(edit->text().toStdString()) : edit->text().toStdString();
 }
 
-// Seeks `code` in a table object of its own: the window's tables (and a lock
-// another window holds) stay as they are. True when found (the row current).
-bool Seek(tq::data::Table& t, const CodeLookupDescription& d, const std::string& code) {
-  t.FindNearest({code});
-  return !t.IsEmpty() && t.FieldByName(d.keyField).AsString() == code;
-}
-
-std::unique_ptr<tq::data::Table> OwnTable(const CodeLookupDescription& d) {
-  return tq::data::OpenOwnTable(Data().*(d.table), d.keyOrder);
-}
-
 }  // namespace
 
 bool StoredCodeExists(QLineEdit* edit, const CodeLookupDescription& d) {
   if (edit->text().trimmed().isEmpty()) return true;
-  const std::unique_ptr<tq::data::Table> own = OwnTable(d);
-  if (Seek(*own, d, CodeOf(edit, d))) return true;
+  const std::unique_ptr<tq::data::Table> own = tq::core::OpenPersonTable(d.person);
+  if (tq::core::SeekPerson(*own, d.person, CodeOf(edit, d))) return true;
   ShowAttentionQuestion(d.notFoundMessage);
   edit->setFocus();
   return false;
@@ -114,10 +94,10 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
   const QVariant onView = edit->property(kCodeOnView);
   if (edit->property(kHasCodeLookup).toBool() && onView.isValid() && onView.toString() == edit->text())
     return true;  // left as it was shown
-  const std::unique_ptr<tq::data::Table> own = OwnTable(d);
+  const std::unique_ptr<tq::data::Table> own = tq::core::OpenPersonTable(d.person);
   tq::data::Table& t = *own;
   QString refusal;
-  const bool found = Seek(t, d, code);
+  const bool found = tq::core::SeekPerson(t, d.person, code);
   if (!found)
     refusal = d.notFoundMessage;
   else if (!d.blockedMessage.isEmpty() && t.FieldByName("SITUACAO").AsString() == "BLOQUEADO")
@@ -131,7 +111,7 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
     return false;
   }
   QWidget* window = edit->window();
-  edit->setText(QString::fromStdString(t.FieldByName(d.keyField).AsString()));
+  edit->setText(QString::fromStdString(t.FieldByName(tq::core::PersonFileOf(d.person).keyField).AsString()));
   for (const CodeFill& f : d.fills) {
     const std::string text = t.FieldByName(f.field).AsString();
     tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromStdString(f.control)),

@@ -1,7 +1,7 @@
 // The code field look-up: an edit for the code of a client, driver, expense
 // type or cash-entry type beside a read-only name. Leaving the edit completes
-// the code, seeks it in the file of the data module's table (through a table
-// object of its own) and fills the window, or
+// the code, seeks it as every reader of a person does (core/person_read.h)
+// and fills the window, or
 // refuses it (message, edit emptied and focused again); Enter in the empty
 // edit opens the matching look-up dialog with the window's caller tag, Enter
 // in a filled one moves on. A window installs one description per code edit.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/person_read.h"
 #include "core/record_picker.h"
 
 class QLineEdit;
@@ -22,10 +23,6 @@ namespace tq::data {
 class Table;
 }
 
-namespace tq::core {
-class TDataModule1;
-}
-
 namespace tq::forms {
 
 // One field of the row found, put into one control of the window (a money
@@ -33,13 +30,11 @@ namespace tq::forms {
 using CodeFill = tq::core::CarryCopy;
 
 // Whose code an edit holds.
-enum class Person { Client, Driver, ExpenseType, EntryType };
+using tq::core::Person;
 
 struct CodeLookupDescription {
-  // The data module's table searched, its order and its code field.
-  tq::data::Table tq::core::TDataModule1::*table = nullptr;
-  std::string keyOrder;  // "Codcli"
-  std::string keyField;  // "CODCLI"
+  // Whose code is sought (its table and key: tq::core::PersonFileOf).
+  Person person = Person::Client;
   bool pad = true;       // a code of 1 to 5 characters gets zeros in front
   // Refusals (question icon, OK): no such code; SITUACAO "BLOQUEADO" (an
   // empty text: no blocked test).
@@ -57,11 +52,10 @@ struct CodeLookupDescription {
   std::string callerTag;
 };
 
-// The person's members of the description: the data module's table, its
-// order and key, the padding, the two refusals and the look-up dialog
-// (without a caller tag); the window adds its fills, focus and tag. Clients
-// ("Codcli", "Código do cliente inexistente.", "Situação do Cliente
-// BLOQUEADO.") and drivers ("Cod", "Código do motorista inexistente.",
+// The person's members of the description: the person, the padding, the two
+// refusals and the look-up dialog (without a caller tag); the window adds its
+// fills, focus and tag. Clients ("Código do cliente inexistente.", "Situação
+// do Cliente BLOQUEADO.") and drivers ("Código do motorista inexistente.",
 // "Situação do Motorista BLOQUEADO.") are padded and have a blocked state;
 // expense types ("Cod", "Código da despesa inexistente.") are padded; a
 // cash-entry type's code is taken as typed ("Código do lançamento

@@ -1,13 +1,17 @@
 #include "forms/person_fill.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "forms/window_helpers.h"
 #include "platform/ui/control_events.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 
 namespace tq::forms {
@@ -55,7 +59,7 @@ tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
   b.target = fill.window;
   b.blockedMessage =
       !fill.pickedBlockedMessage.empty() ? fill.pickedBlockedMessage : d.blockedMessage.toStdString();
-  b.copies.push_back({d.keyField, fill.codeEdit});
+  b.copies.push_back({tq::core::PersonFileOf(fill.person).keyField, fill.codeEdit});
   b.copies.insert(b.copies.end(), fill.fills.begin(), fill.fills.end());
   // The code carried is on view with its fills: leaving it unchanged fills nothing again.
   b.further = [after = fill.after, codeEdit = fill.codeEdit](QWidget* window, tq::data::Table& row) {
@@ -65,6 +69,35 @@ tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
   b.focus = fill.pickedFocus;
   b.finish = fill.pickedFinish;
   return b;
+}
+
+void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills) {
+  for (const PersonFill& fill : fills) {
+    std::vector<const CodeFill*> loaded;
+    for (const CodeFill& f : fill.fills)
+      if (std::find(fill.keptOnLoad.begin(), fill.keptOnLoad.end(), f.control) == fill.keptOnLoad.end())
+        loaded.push_back(&f);
+    if (loaded.empty()) continue;
+    const std::string code =
+        tq::ui::ControlText(tq::ui::FindControl(window, QString::fromStdString(fill.codeEdit))).toStdString();
+    const std::optional<tq::core::PersonRecord> row =
+        code.empty() ? std::nullopt : tq::core::ReadPerson(fill.person, code);
+    for (const CodeFill* f : loaded) {
+      QString text;
+      if (row) {
+        const std::string& value = row->Field(f->field);
+        text = QString::fromStdString(f->money ? tq::values::MoneyText(value) : value);
+      }
+      QWidget* control = tq::ui::FindControl(window, QString::fromStdString(f->control));
+      if (auto* c = qobject_cast<QComboBox*>(control)) {
+        SetListStyle(c, false);
+        c->setEditText(text);
+      } else {
+        tq::ui::SetControlText(control, text);
+      }
+      tq::ui::AcceptInput(control);
+    }
+  }
 }
 
 void RegisterPersonFills(const std::vector<PersonFill>& fills) {

@@ -3,7 +3,8 @@
 // that window. One row describes the edit's exit check (a typed code), Enter
 // in the empty edit, the Consultar button beside it and the record picker's
 // branch (a row picked in the look-up dialog), so a typed code and a picked
-// row fill the same controls.
+// row fill the same controls, and a stored record's load fills them again
+// from the person's current row (FillPersonsOnLoad).
 #pragma once
 
 #include <QString>
@@ -47,6 +48,9 @@ struct PersonFill {
   std::string pickedBlockedMessage;
   // A picked row's finish step (see tq::core::CarryBranch::finish).
   std::function<bool(QWidget* window, tq::data::Table& row)> pickedFinish;
+  // The controls of `fills` a stored record shows from fields of its own:
+  // its load leaves them as loaded.
+  std::vector<std::string> keptOnLoad;
 };
 
 // Installs the row's exit check and Enter key on its code edit and the click
@@ -63,5 +67,12 @@ void RegisterPersonFills(const std::vector<PersonFill>& fills);
 
 // The typed code's look-up of the row.
 CodeLookupDescription PersonTypedLookup(const PersonFill& fill);
+
+// A stored record put into `window` (after its fields are loaded): the row
+// of the code each code edit holds fills the row's controls but those the
+// record keeps, as a typed code fills them; with no such row they are
+// emptied. The work after the fills does not run: the record keeps its own
+// values. A row whose controls the record all keeps reads nothing.
+void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills);
 
 }  // namespace tq::forms

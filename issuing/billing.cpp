@@ -475,16 +475,10 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   return s;
 }
 
-std::optional<std::string> DriverRate(const tq::data::Table& shared, const std::string& code) {
-  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(shared, "Cod");
-  tq::data::Table& t = *own;
-  std::optional<std::string> rate;
-  t.FindNearest({code});
-  if (!t.IsEmpty() && t.FieldByName("COD").AsString() == code) {
-    const std::string v = t.FieldByName("VALOR").AsString();
-    rate = v.empty() ? std::string("0,00") : v;
-  }
-  return rate;
+std::optional<std::string> DriverRate(const std::optional<tq::core::PersonRecord>& driver) {
+  if (!driver) return std::nullopt;
+  const std::string& v = driver->Field("VALOR");
+  return v.empty() ? std::string("0,00") : v;
 }
 
 }  // namespace tq::issuing

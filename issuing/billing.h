@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/parameters.h"
+#include "core/person_read.h"
 
 namespace tq::data {
 class Table;
@@ -246,9 +247,8 @@ struct SaveOutcome {
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
                         const BillingParameters& p);
 
-// The rate of a driver by code: VALOR of the row whose COD is exactly `code`
-// ("0,00" when empty), nullopt when there is none; read through a table
-// object of its own.
-std::optional<std::string> DriverRate(const tq::data::Table& tbmotociclista, const std::string& code);
+// The rate of a driver: VALOR of his row ("0,00" when empty), nullopt when
+// there is none.
+std::optional<std::string> DriverRate(const std::optional<tq::core::PersonRecord>& driver);
 
 }  // namespace tq::issuing

@@ -3,17 +3,20 @@
 #include <QString>
 
 #include "core/data_module.h"
+#include "core/person_read.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 
 namespace tq::issuing {
 namespace {
 
+std::string Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
+
 // Seeks `text` (trimmed) exactly in a table object of its own over `shared`,
 // in `order`, and reads `read` from the row found (nothing when none).
 template <class Read>
 bool ReadExact(const tq::data::Table& shared, const char* order, const std::string& text, Read read) {
-  const std::string key = QString::fromStdString(text).trimmed().toStdString();
+  const std::string key = Trimmed(text);
   const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(shared, order);
   const bool found = !key.empty() && t->FindKey({key});
   if (found) read(*t);
@@ -40,19 +43,15 @@ std::string HtmlFiller(const std::string& value, int count) {
 }
 
 ClientAddress ClientAddressOf(const std::string& code) {
-  ClientAddress a;
-  ReadExact(tq::forms::Data().TBClientes, "Codcli", code, [&a](tq::data::Table& t) {
-    a = {Field(t, "ENDERECO1"), Field(t, "BAIRRO1"), Field(t, "CIDADE1"), Field(t, "UF1"), Field(t, "TELEFONE1_1")};
-  });
-  return a;
+  const std::optional<tq::core::PersonRecord> c = tq::core::ReadPerson(tq::core::Person::Client, Trimmed(code));
+  if (!c) return {};
+  return {c->Field("ENDERECO1"), c->Field("BAIRRO1"), c->Field("CIDADE1"), c->Field("UF1"), c->Field("TELEFONE1_1")};
 }
 
 std::optional<std::string> DriverPhoneOf(const std::string& code) {
-  std::string phone;
-  if (!ReadExact(tq::forms::Data().TBMotociclista, "Cod", code,
-                 [&phone](tq::data::Table& t) { phone = Field(t, "TELEFONE1"); }))
-    return std::nullopt;
-  return phone;
+  const std::optional<tq::core::PersonRecord> d = tq::core::ReadPerson(tq::core::Person::Driver, Trimmed(code));
+  if (!d) return std::nullopt;
+  return d->Field("TELEFONE1");
 }
 
 std::string StoredObservationOf(const std::string& comanda) {

@@ -50,7 +50,6 @@ namespace {
 
 constexpr char kTag[] = "ordem_servico";
 
-QString Text(const QWidget* w) { return tq::ui::ControlText(w); }
 QString Money(const QString& text) { return Q(tq::values::MoneyText(text.toStdString())); }
 
 // An edit whose keys the window handles itself (no Enter-as-Tab installed).
@@ -156,6 +155,7 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
             o->ShowSaveBilling();
           },
       .pickedFocus = "Eddata",
+      .keptOnLoad = {"Edcliente"},
   };
   const PersonFill driver{
       .person = Person::Driver,
@@ -179,6 +179,8 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
           },
       .pickedFocus = "Edsegurom",
       .pickedBlockedMessage = "Situação do Motoristarista BLOQUEADO.",
+      // The order stores the driver's name and vehicle.
+      .keptOnLoad = {"Edmotoboy", "Edmar", "Edmod", "Edano", "Edplac"},
   };
   return {client, driver};
 }
@@ -617,19 +619,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   } loud{quiet_};
   LoadRecord(row);
   // The address comes from the client's current record.
-  const std::unique_ptr<tq::data::Table> own = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
-  tq::data::Table& clients = *own;
-  clients.FindNearest({Str(Edcodcli)});
-  if (!clients.IsEmpty() && FieldText(clients, "CODCLI") == Text(Edcodcli)) {
-    const std::pair<const char*, QWidget*> address[] = {
-        {"ENDERECO1", Edend}, {"BAIRRO1", Edbairro},     {"CIDADE1", Edcid},     {"UF1", Eduf},
-        {"CEP1", Edcep},      {"DDD1", Edddd},           {"TELEFONE1_1", Edfone1}, {"TIPOTEL1_1", Edlinha1},
-        {"TELEFONE1_2", Edfone2}, {"TIPOTEL1_2", Edlinha2}};
-    for (auto [field, control] : address) {
-      if (auto* c = qobject_cast<QComboBox*>(control)) SetListStyle(c, false);
-      tq::ui::SetControlText(control, FieldText(clients, field));
-    }
-  }
+  FillPersonsOnLoad(this, PersonFills());
 
   // The bases and fee totals the order was saved with (their meaning is
   // written with tbordem's declaration).
@@ -643,7 +633,8 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");
   Edvalmot->setText(Money(Q(valmot)));
   if (!Rbvalmot->isChecked())
-    if (auto rate = DriverRate(Data().TBMotociclista, Str(Edcodmot))) Edvalmot->setText(Money(Q(*rate)));
+    if (auto rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot))))
+      Edvalmot->setText(Money(Q(*rate)));
   Lbtotvalm->setText(Money(Q(Rbvalmot->isChecked() ? valmot : totvalmot)));
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));
   Edtotvalm->setText(Q(tq::core::OrderDriverTotal(field)));
@@ -760,17 +751,15 @@ void TTramelquin0021_0::RbvalorClick() {
 void TTramelquin0021_0::RbvalmotClick() {
   SetManual(Edvalmot, Rbvalmot->isChecked());
   if (!Rbvalmot->isChecked()) {
-    const std::optional<std::string> rate = DriverRate(Data().TBMotociclista, Str(Edcodmot));
+    const std::optional<std::string> rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot)));
     Edvalmot->setText(Money(Q(rate.value_or("0,00"))));
   }
   ShowSaveBilling();
 }
 
 QString TTramelquin0021_0::ClientRate() {
-  const std::unique_ptr<tq::data::Table> clients = tq::data::OpenOwnTable(Data().TBClientes, "Codcli");
-  const std::string code = Str(Edcodcli);
-  const bool found = !code.empty() && clients->FindKey({code});
-  return Money(found ? FieldText(*clients, "VALOR") : QString());
+  const std::optional<tq::core::PersonRecord> client = tq::core::ReadPerson(Person::Client, Str(Edcodcli));
+  return Money(client ? Q(client->Field("VALOR")) : QString());
 }
 
 void TTramelquin0021_0::EdvalorExit() {
@@ -867,7 +856,7 @@ void TTramelquin0021_0::RunBilling(bool) {
 SaveOutcome TTramelquin0021_0::SaveBillingNow() {
   const OrderInputs now = Inputs();
   const std::optional<std::string> rate =
-      now.driverPackage ? std::nullopt : DriverRate(Data().TBMotociclista, now.driverCode);
+      now.driverPackage ? std::nullopt : DriverRate(tq::core::ReadPerson(Person::Driver, now.driverCode));
   const bool change = mode() == Mode::Changing && stored_;
   return BillForSave(now, change ? &*stored_ : nullptr, rate, ReadBillingParameters(Data().TBSenha));
 }

@@ -1,20 +1,15 @@
 #include "reports/window_reading.h"
 
 #include "core/order_totals.h"
+#include "core/person_read.h"
 #include "forms/report_window.h"
-#include "output/window_data.h"
 #include "platform/data/table.h"
 
 namespace tq::reports {
 
 std::string DriverField(const std::string& code, const char* field) {
-  tq::data::Table& t = tq::output::DataModuleTable("TBMotociclista");
-  t.Close();
-  t.Open();
-  const bool found = !code.empty() && t.Locate({"COD"}, {code});
-  std::string value = found ? t.FieldByName(field).AsString() : std::string();
-  t.Close();
-  return value;
+  const std::optional<tq::core::PersonRecord> driver = tq::core::ReadPerson(tq::core::Person::Driver, code);
+  return driver ? driver->Field(field) : std::string();
 }
 
 const char* PaymentWord(tq::forms::PaymentChoice payment) {

@@ -296,8 +296,8 @@ void AddBilledOrder(const BilledOrder& o) {
   const OrderInputs& in = o.inputs;
   std::optional<std::string> rate;
   if (!in.driverPackage) {
-    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-    rate = DriverRate(drivers, in.driverCode);
+    const tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    rate = DriverRate(tq::core::ReadPerson(tq::core::Person::Driver, in.driverCode, drivers));
   }
   const SaveOutcome b = BillForSave(in, nullptr, rate, BillingParameters{});
   if (b.refusal) throw std::runtime_error(std::string("fixture order refused: ") + b.refusal);

@@ -153,6 +153,14 @@ const std::vector<Reader>& Readers() {
       {"order window: typed driver code", &kDriver, TypeCode("TTramelquin0021_0", "Edcodmot", "1")},
       {"expense entry: typed driver code", &kDriver, TypeCode("TTramelquin0031_0", "Edcodmot", "1")},
       {"driver report: typed code", &kDriver, TypeCode("TTramelquin0043_0", "Edcodmot", "1", "")},
+      {"driver closing: the driver's rate", &kDriver, [](ProgramRun& run) {
+         TypeCode("TTramelquin0043_0", "Edcodmot", "1", "")(run);
+         QWidget* w = run.Window("TTramelquin0043_0");
+         ProgramRun::Type(w->findChild<QWidget*>(QStringLiteral("Eddata1")), QStringLiteral("01012026"));
+         ProgramRun::Type(w->findChild<QWidget*>(QStringLiteral("Eddata2")), QStringLiteral("31032026"));
+         Click(w, "Btn_Imprimir");
+         EXPECT_FALSE(run.Take(w).document.empty()) << "printed through the dialog";
+       }},
       {"order document: the driver's phone", &kDriver,
        PrintPicked("TTramelquin0021_0", "TTramelquin0021_1", "0000000005")},
       {"receipt document: the company and the client", &kCompany,

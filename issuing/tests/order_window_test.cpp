@@ -75,6 +75,19 @@ class OrderWindowTest : public IssuingTest {
     IssuingTest::SetUp();
     ShowOrderWindow();
   }
+
+  // Another station's change of driver 000002's stored field.
+  static void SetDriverField(const char* field, const std::string& value) {
+    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
+    drivers.SetIndexFieldNames("COD");
+    drivers.Open();
+    ASSERT_TRUE(drivers.FindKey({"000002"}));
+    drivers.Edit();
+    drivers.FieldByName(field).SetAsString(value);
+    drivers.Post();
+    drivers.Close();
+  }
+
   // Fills client, driver and times of the order being edited.
   void Fill(const char* client, const char* driver, const char* start, const char* end) {
     order->Edcodcli->setText(client);
@@ -495,14 +508,7 @@ TEST_F(OrderWindowTest, SavedChangedAndReloadedOrdersAsOneTable) {
       order->Btn_Gravar->click();
     }
     if (c.driverRateSince) {
-      tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-      drivers.SetIndexFieldNames("COD");
-      drivers.Open();
-      ASSERT_TRUE(drivers.FindKey({"000002"}));
-      drivers.Edit();
-      drivers.FieldByName("VALOR").SetAsString(c.driverRateSince);
-      drivers.Post();
-      drivers.Close();
+      SetDriverField("VALOR", c.driverRateSince);
     }
     if (c.change) {
       ChangeOrder(n);
@@ -695,16 +701,7 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
       ASSERT_EQ(TakeBoxes(), std::vector<QString>{});
       ASSERT_EQ(OrderCount(), 6u);
     }
-    if (c.raised) {
-      tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-      drivers.SetIndexFieldNames("COD");
-      drivers.Open();
-      ASSERT_TRUE(drivers.FindKey({"000002"}));
-      drivers.Edit();
-      drivers.FieldByName("VALOR").SetAsString("16,00");
-      drivers.Post();
-      drivers.Close();
-    }
+    if (c.raised) SetDriverField("VALOR", "16,00");
     ChangeOrder(n);
     c.change(*this);
     const QString shownClient = order->Edtotval->text(), shownDriver = order->Edtotvalm->text();
@@ -765,16 +762,7 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
   order->Rbhora2->setChecked(true);
   EXPECT_EQ(order->Edtotval->text(), "40,00");
   EXPECT_EQ(order->Edtotvalm->text(), "20,00");
-  {
-    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-    drivers.SetIndexFieldNames("COD");
-    drivers.Open();
-    ASSERT_TRUE(drivers.FindKey({"000002"}));
-    drivers.Edit();
-    drivers.FieldByName("VALOR").SetAsString("16,00");
-    drivers.Post();
-    drivers.Close();
-  }
+  SetDriverField("VALOR", "16,00");
   order->Btn_Gravar->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgTotalsRecomputed)});
   EXPECT_EQ(OrderCount(), 5u);
@@ -938,14 +926,7 @@ TEST_F(OrderWindowTest, PickedOrderBringsTheClientsCurrentAddressAndTheDriversRa
 }
 
 TEST_F(OrderWindowTest, TheDriversMercosulPlateIsShownStoredAndReloadedWhole) {
-  tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-  drivers.SetIndexFieldNames("COD");
-  drivers.Open();
-  ASSERT_TRUE(drivers.FindKey({"000002"}));
-  drivers.Edit();
-  drivers.FieldByName("PLACA").SetAsString("ABC1D23");
-  drivers.Post();
-  drivers.Close();
+  SetDriverField("PLACA", "ABC1D23");
 
   // By code, and through the driver look-up.
   order->Btn_Novo->click();

@@ -146,9 +146,9 @@ QString Editing() { return QString::fromUtf8(tq::forms::kMsgPrintWhileEditing); 
 // The messages the order's time check gives `typed`.
 std::vector<QString> TimeRefusal(const char* typed) {
   std::vector<QString> said;
-  for (const std::string& m :
+  for (const tq::forms::CheckMessage& m :
        tq::forms::CheckTimeText(typed, tq::forms::TimeCheckVariant::ServiceOrder).messages)
-    said.push_back(QString::fromStdString(m));
+    said.push_back(QString::fromStdString(m.text));
   return said;
 }
 
@@ -454,29 +454,57 @@ TEST_F(BesideTheRecordTest, EveryCarryLandsOnlyWhileItsWindowIsAsItWasWhenTheLoo
   EXPECT_GT(checked, 40);
 }
 
-// The issue's own course: an order taken for change, its client look-up
-// left open, the change stored; a client picked then lands nowhere, the
-// order prints as stored and the next Alterar finds nothing changed.
-TEST_F(BesideTheRecordTest, AClientPickedAfterTheChangeWasStoredIsRefused) {
-  ProgramRun run(*seeded_);
-  QWidget* w = run.Show(kOrder.window);
-  Click(w, "Btn_Consultar");
-  run.Pick(kOrder.recordLookup, "0000000001");
-  Alterar(w);
-  Click(w, "Btn_ConsCli");
-  Click(w, "Btn_Gravar");
-  ASSERT_FALSE(Enabled(w, "Btn_Gravar")) << run.Boxes().last().text().toStdString();
-  run.Boxes().Clear();
-  run.Pick("TTramelquin0011_1", "BETA");
-  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::core::kMsgCarryOutdated)});
-  EXPECT_FALSE(tq::core::FindLookup("TTramelquin0011_1")->LookupWidget()->isVisible());
-  EXPECT_EQ(Text(w, "Edcodcli"), "000001");
-  EXPECT_EQ(Text(w, "Edcliente"), "ALFA COMERCIO LTDA");
-  EXPECT_EQ(FieldOf("tbordem", "COMANDA", "0000000001", "CODCLI"), "000001");
-  run.Boxes().Clear();
-  Alterar(w);
-  EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
-  EXPECT_TRUE(Enabled(w, "Btn_Gravar"));
+// A change or a new record stored while the client look-up opened for it
+// stays open: a client picked then lands nowhere, the window shows what was
+// stored and the next Alterar finds nothing changed meanwhile.
+TEST_F(BesideTheRecordTest, AClientPickedAfterTheRecordWasStoredIsRefused) {
+  struct Case {
+    const char* name;
+    const Document* doc;
+    std::function<void(ProgramRun&, QWidget*)> start;  // into editing, its record's client 000001
+    const char* key;                                   // the record stored
+  };
+  const auto change = [](const Document& doc) {
+    return [&doc](ProgramRun& run, QWidget* w) {
+      Click(w, "Btn_Consultar");
+      run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+      Alterar(w);
+    };
+  };
+  const Case cases[] = {
+      {"order 0000000001 changed", &kOrder, change(kOrder), "0000000001"},
+      {"receipt 0000000001 changed", &kReceipt, change(kReceipt), "0000000001"},
+      {"a new receipt", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Novo");
+         TypeAndLeave(w, "Edcodcli", "1");
+         TypeAndLeave(w, "Edvalor", "10");
+       },
+       "0000000003"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(c.doc->window);
+    c.start(run, w);
+    ASSERT_TRUE(Enabled(w, "Btn_Gravar"));
+    Click(w, "Btn_ConsCli");
+    Click(w, "Btn_Gravar");
+    ASSERT_FALSE(Enabled(w, "Btn_Gravar")) << run.Boxes().last().text().toStdString();
+    run.Boxes().Clear();
+    run.Pick("TTramelquin0011_1", "BETA");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::core::kMsgCarryOutdated)});
+    EXPECT_FALSE(tq::core::FindLookup("TTramelquin0011_1")->LookupWidget()->isVisible());
+    EXPECT_EQ(Text(w, "Edcodcli"), "000001");
+    EXPECT_EQ(Text(w, "Edcliente"), "ALFA COMERCIO LTDA");
+    const char* table = c.doc == &kOrder ? "tbordem" : "tbrecibo";
+    const char* key = c.doc == &kOrder ? "COMANDA" : "RECIBO";
+    EXPECT_EQ(FieldOf(table, key, c.key, c.doc == &kOrder ? "CODCLI" : "COD"), "000001");
+    run.Boxes().Clear();
+    Alterar(w);
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    EXPECT_TRUE(Enabled(w, "Btn_Gravar"));
+  }
 }
 
 // A look-up opened while one record was changed carries nothing into the
@@ -515,20 +543,37 @@ TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnoth
 
 // ------------------------------------------ a stored record picked in Novo
 
-// Every record window with a look-up of its own (from the registry): Novo,
-// then a stored record picked in the look-up Consultar left open ends the
-// insert; the record is on view for viewing (Alterar enabled, no lock), and
-// Gravar stores nothing.
+// The record windows of the program with a look-up of their own.
+std::vector<std::string> RecordWindowsWithALookUp(const SeededData& seeded) {
+  ProgramRun probe(seeded);
+  std::vector<std::string> windows;
+  for (const std::string& className : tq::core::CreationOrder())
+    if (auto* w = dynamic_cast<tq::forms::RecordEditForm*>(probe.Window(className)))
+      if (!w->description().lookupClass.empty() && w->description().hasConsultar) windows.push_back(className);
+  return windows;
+}
+
+// Every record window with a look-up of its own (from the program's
+// windows): Novo, then a stored record picked in the look-up Consultar left
+// open ends the insert; the record is on view for viewing (Alterar enabled,
+// no lock), and Gravar stores nothing.
 TEST_F(BesideTheRecordTest, AStoredRecordPickedDuringNovoIsShownAndNeverStoredAgain) {
   int checked = 0;
-  for (const auto& [lookupClass, branch] : Branches(*seeded_)) {
-    if (!branch.showsStoredRecord) continue;
-    SCOPED_TRACE(branch.target);
+  for (const std::string& window : RecordWindowsWithALookUp(*seeded_)) {
+    SCOPED_TRACE(window);
     ProgramRun run(*seeded_);
-    auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(branch.target));
-    ASSERT_NE(w, nullptr) << "a window's own look-up belongs to a record window";
-    if (w->description().novoChangesRecord) continue;  // its first button takes the record on view
-    auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(lookupClass)->LookupWidget());
+    auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(window));
+    ASSERT_NE(w, nullptr);
+    const tq::forms::RecordEditDescription& d = w->description();
+    // The window's own branch shows the record it brings.
+    bool own = false;
+    for (const auto& [lookupClass, branch] : tq::core::RegisteredCarryBranches())
+      if (lookupClass == d.lookupClass && branch.tag == d.callerTag && branch.target == window)
+        own = branch.showsStoredRecord;
+    EXPECT_TRUE(own) << "the look-up's branch into its own window shows the stored record";
+    if (d.novoChangesRecord) continue;  // its first button takes the record on view
+    auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(d.lookupClass)->LookupWidget());
+    ASSERT_NE(lookup, nullptr);
     const std::string table = lookup->description().tableName;
     const auto rows = Rows(table, lookup->description().designOrder);
     Click(w, "Btn_Consultar");
@@ -536,13 +581,13 @@ TEST_F(BesideTheRecordTest, AStoredRecordPickedDuringNovoIsShownAndNeverStoredAg
     Click(w, "Btn_Novo");
     ASSERT_TRUE(w->IsEditing());
     run.Boxes().Clear();
-    run.Pick(lookupClass, QString());  // the look-up's first row
+    run.Pick(d.lookupClass, QString());  // the look-up's first row
     EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
     EXPECT_FALSE(lookup->isVisible());
     EXPECT_FALSE(w->IsEditing()) << "the insert ended";
     EXPECT_EQ(w->mode(), tq::forms::RecordEditForm::Mode::None);
     EXPECT_FALSE(w->HoldsRecordLock());
-    EXPECT_EQ(w->Btn_Alterar->isEnabled(), w->description().hasAlterar);
+    EXPECT_EQ(w->Btn_Alterar->isEnabled(), d.hasAlterar);
     EXPECT_FALSE(w->Btn_Gravar->isEnabled());
     w->Btn_Gravar->click();
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "app/composition.h"
 #include "platform/data/table.h"

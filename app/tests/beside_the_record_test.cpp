@@ -110,14 +110,6 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-int RowCount(const std::string& table) {
-  tq::data::Table t("Tramelquin2007", table);
-  t.Open();
-  const int n = static_cast<int>(t.RecordCount());
-  t.Close();
-  return n;
-}
-
 // ------------------------------------------- the open output dialog prints
 
 struct Document {
@@ -603,7 +595,7 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
   ProgramRun run(*seeded_);
   auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show("TTramelquin0071_0"));
   ASSERT_NE(w, nullptr);
-  const int slips = RowCount("tbboleto");
+  const size_t slips = Rows("tbboleto", "NumDoc").size();
   Click(w, "Btn_Consultar");
   Click(w, "Btn_Novo");
   run.Pick("TTramelquin0071_1", "20261");
@@ -612,7 +604,7 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
   EXPECT_FALSE(w->IsEditing());
   EXPECT_TRUE(w->Btn_Alterar->isEnabled());
   Click(w, "Btn_Gravar");
-  EXPECT_EQ(RowCount("tbboleto"), slips);
+  EXPECT_EQ(Rows("tbboleto", "NumDoc").size(), slips);
   EXPECT_EQ(FieldOf("tbboleto", "NumDoc", "20264", "NumDoc"), "<none>");
   // Its Alterar takes the slip shown, under its lock.
   Alterar(w);

@@ -289,7 +289,10 @@ TEST(OutputFile, ALinkOfAnotherUserInAnyFolderOfThePathIsRefused) {
       out.OpenFile(target, c.makeFolder);
       out.Write("relatório novo");
       out.Commit();
-      EXPECT_EQ(c.refusedAt, "") << "written";
+      if (!c.refusedAt.empty()) {
+        ADD_FAILURE() << "written";
+        continue;
+      }
       EXPECT_EQ(ReadBytes(c.written), "relatório novo");
     } catch (const OutputError& e) {
       EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + target.string() + ": a pasta " +

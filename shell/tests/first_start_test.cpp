@@ -310,8 +310,9 @@ TEST_F(FirstStartTest, AStationThatCannotRecordItsFolderSaysSoAndAsksBeforeMakin
     else EXPECT_EQ(error.rfind(step.error, 0), 0u) << error;
     if (step.icon == tq::ui::Icon::None) {
       EXPECT_TRUE(boxes.empty()) << boxes.last().text().toStdString();
+    } else if (boxes.count() != 1u) {
+      ADD_FAILURE() << boxes.count() << " boxes";
     } else {
-      ASSERT_EQ(boxes.count(), 1u);
       EXPECT_EQ(boxes.last().icon(), step.icon);
       EXPECT_EQ(boxes.last().caption(), "ATENÇÃO !!!");
       if (step.icon == tq::ui::Icon::Question) {

@@ -25,6 +25,9 @@
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
 
+// Texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace tq::app::test {
 namespace {
 
@@ -215,7 +218,7 @@ TEST_F(StoredValueTest, GravarRefusesANumberAnotherStationStoredForAnotherClient
     Click(w, "Btn_Gravar");
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8("Número do CNPJ ou CPF já cadastrado.")});
     EXPECT_EQ(holders(c.stored), 1) << "stored twice";
-    EXPECT_EQ(Rows("tbclientes", "CODCLI"), clients) << "no client stored or changed";
+    EXPECT_TRUE(Rows("tbclientes", "CODCLI") == clients) << "a client was stored or changed";
     EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "CNPJ"), ownNumber);
   }
 }

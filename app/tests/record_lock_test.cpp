@@ -9,7 +9,10 @@
 // field of the record on view before Alterar: Alterar shows the stored value
 // and says so, and after a change of another field Gravar keeps the other
 // station's change. A record deleted meanwhile and a record another station
-// holds keep their messages.
+// holds keep their messages. Excluir deletes nothing but the record as the
+// window shows it (changed, deleted, or deleted and its key re-used by a new
+// record meanwhile), and the parameter editors write only over what they
+// showed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -649,6 +652,12 @@ struct EditorChange {
   std::function<void(QWidget*)> edit;
   const char* editedField;
   const char* editedValue;
+  // The editor's one-row table, in its order, and the key of its row.
+  const char* table = "tbsenha";
+  const char* order = "REF";
+  const char* key = "1";
+  // Done before the editor is opened.
+  std::function<void(ProgramRun&)> prepare = {};
 };
 
 std::function<void(QWidget*)> TypeIntoEditor(const char* input, const char* text) {
@@ -702,15 +711,31 @@ const std::vector<EditorChange>& EditorChanges() {
        TypeIntoEditor("Edmin", "0130"), "MINIMOH", "01:30"},
       {"minimum hours: the order text", "TTramelquin0014_02", kMinimum, "TEXTO", "OUTRO TEXTO", nullptr, nullptr,
        TypeIntoEditor("Edmin", "0130"), "MINIMOH", "01:30"},
+      // The dot-matrix printer, a network path stored first.
+      {"printer: the path", "TTramelquin0014_06", "TTramelquin0014_061", "Impressora", "\\\\OUTRO\\LX300",
+       "Edcam", "\\\\OUTRO\\LX300", ClickInEditor("Ed1"), "Impressora", "", "tbimpressora", "Impressora",
+       "\\\\SERVIDOR\\EPSON", [](ProgramRun& run) {
+         run.Show("TTramelquin0014_06");
+         PassGate();
+         QWidget* editor = run.Window("TTramelquin0014_061");
+         Click(editor, "Ed2");
+         TypeIntoEditor("Edcam", "\\\\SERVIDOR\\EPSON")(editor);
+         Click(editor, "Btn_Confirmar");
+         ASSERT_EQ(tq::testing::Rows("tbimpressora", "Impressora").at(0).at("Impressora"), "\\\\SERVIDOR\\EPSON");
+       }},
   };
   return list;
 }
 
-std::string Parameter(const char* field) { return FieldOf("tbsenha", "REF", "1", field); }
+// A field of the editor's one row as stored.
+std::string Parameter(const EditorChange& e, const char* field) {
+  const std::vector<Row> rows = tq::testing::Rows(e.table, e.order);
+  return rows.empty() ? "<none>" : rows.front().at(field);
+}
 
-// The other station: a second real process changing the parameters' row.
-std::string OtherStationParameter(const char* field, const char* value) {
-  ChildProcess station(TQ_ROW_CHANGER, {"tbsenha", "REF", "1", "set", field, value});
+// The other station: a second real process changing the editor's row.
+std::string OtherStationParameter(const EditorChange& e) {
+  ChildProcess station(TQ_ROW_CHANGER, {e.table, e.order, e.key, "set", e.field, e.value});
   const std::string said = station.ReadLine().value_or("<none>");
   station.Wait();
   return said;
@@ -724,6 +749,7 @@ TEST_F(ChangedMeanwhileTest, TheParameterEditorsWriteOnlyOverWhatTheyShowed) {
   for (const EditorChange& e : EditorChanges()) {
     SCOPED_TRACE(e.name);
     ProgramRun run(*seeded_);
+    if (e.prepare) e.prepare(run);
     run.Show(e.gate);
     PassGate();
     QWidget* editor = run.Window(e.editor);
@@ -731,23 +757,23 @@ TEST_F(ChangedMeanwhileTest, TheParameterEditorsWriteOnlyOverWhatTheyShowed) {
     ASSERT_TRUE(editor->isVisible());
     QApplication::setActiveWindow(editor);
     if (e.shownIn) ASSERT_NE(ShownState(editor, e.shownIn), QString::fromUtf8(e.shownAs));
-    const std::string before = Parameter(e.editedField);
-    ASSERT_EQ(OtherStationParameter(e.field, e.value), "done");
+    const std::string before = Parameter(e, e.editedField);
+    ASSERT_EQ(OtherStationParameter(e), "done");
     e.edit(editor);
 
     run.Boxes().Clear();
     Click(editor, "Btn_Confirmar");
-    EXPECT_EQ(Parameter(e.field), e.value) << "the other station's value stays";
+    EXPECT_EQ(Parameter(e, e.field), e.value) << "the other station's value stays";
     if (!e.shownIn) {
       EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
       EXPECT_FALSE(editor->isVisible());
-      EXPECT_EQ(Parameter(e.editedField), e.editedValue);
+      EXPECT_EQ(Parameter(e, e.editedField), e.editedValue);
       continue;
     }
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(ShownState(editor, e.shownIn), QString::fromUtf8(e.shownAs)) << "the editor shows the stored value";
-    EXPECT_EQ(Parameter(e.editedField), e.editedField == std::string(e.field) ? e.value : before)
+    EXPECT_EQ(Parameter(e, e.editedField), e.editedField == std::string(e.field) ? e.value : before)
         << "nothing written";
 
     // Seen now: the change is written.
@@ -756,8 +782,8 @@ TEST_F(ChangedMeanwhileTest, TheParameterEditorsWriteOnlyOverWhatTheyShowed) {
     Click(editor, "Btn_Confirmar");
     EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(Parameter(e.editedField), e.editedValue);
-    if (e.editedField != std::string(e.field)) EXPECT_EQ(Parameter(e.field), e.value);
+    EXPECT_EQ(Parameter(e, e.editedField), e.editedValue);
+    if (e.editedField != std::string(e.field)) EXPECT_EQ(Parameter(e, e.field), e.value);
   }
 }
 

@@ -465,6 +465,8 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
 
+void TTramelquin0051_0::CarryRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+
 bool TTramelquin0051_0::LockForDeletion() {
   return LockStoredRow("CodCli;Duplicata", {Edcod->text().toStdString(), Edmat->text().toStdString()},
                        kMsgRecordGone);

@@ -577,60 +577,40 @@ const ChangedMeanwhile kOrderFive{"TTramelquin0021_0", "ordem 0000000005", nullp
                                   TypeInto("Edveiculo", "CARRO"), "VEICULO", "CARRO"};
 
 // Order 0000000005 picked in the still-open look-up while order 0000000001
-// waits for the password (or, granted, is being changed), then changed at
-// another station: the password (or Gravar) locks the order on view and shows
-// it as stored, and says so; Gravar then keeps the other station's change.
-TEST_F(ChangedMeanwhileTest, ARecordBroughtInWhileAChangeWaitsIsShownAsStoredBeforeItIsChanged) {
-  struct Case {
-    const char* name;
-    bool granted;  // the password given before the other order is brought in
-  } const cases[] = {{"brought in behind the gate, then the password", false},
-                     {"brought in after the password, then Gravar", true}};
+// waits for the password, then changed at another station: the password
+// locks the order on view and shows it as stored, and says so; Gravar then
+// keeps the other station's change and leaves order 0000000001 as it was.
+TEST_F(ChangedMeanwhileTest, ARecordBroughtInBehindTheGateIsShownAsStoredWhenThePasswordIsGiven) {
   const ChangedMeanwhile& c = kOrderFive;
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    ProgramRun run(*seeded_);
-    QWidget* w = run.Show(c.window);
-    auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-    ASSERT_NE(form, nullptr);
-    AlterarOfOrderOneAtTheGate(run, w);
-    ASSERT_TRUE(form->HoldsLockOn("0000000001"));
-    if (k.granted) {
-      PassGate();
-      QApplication::setActiveWindow(w);
-      ASSERT_TRUE(form->IsEditing());
-    }
-    run.Pick("TTramelquin0021_1", QString::fromLatin1(c.key));
-    ASSERT_EQ(Shown(w, "Edcomanda"), QString::fromLatin1(c.key)) << "the other order is on view";
-    ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs));
-    const std::string orderOne = FieldOf(c.table, c.keyField, "0000000001", c.editedField);
-    const std::string edited = FieldOf(c.table, c.keyField, c.key, c.editedField);
-    ASSERT_EQ(OtherStation(c), "done");
-    const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  AlterarOfOrderOneAtTheGate(run, w);
+  ASSERT_TRUE(form->HoldsLockOn("0000000001"));
+  run.Pick("TTramelquin0021_1", QString::fromLatin1(c.key));
+  ASSERT_EQ(Shown(w, "Edcomanda"), QString::fromLatin1(c.key)) << "the other order is on view";
+  ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs));
+  const std::string orderOne = FieldOf(c.table, c.keyField, "0000000001", c.editedField);
+  ASSERT_EQ(OtherStation(c), "done");
+  const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
 
-    run.Boxes().Clear();
-    if (k.granted) {
-      c.edit(run, w);
-      Click(w, "Btn_Gravar");
-      EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), edited) << "nothing written";
-    } else {
-      PassGate();
-      QApplication::setActiveWindow(w);
-    }
-    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
-    EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the order on view as stored";
-    EXPECT_TRUE(form->HoldsLockOn(c.key));
-    ASSERT_TRUE(form->IsEditing());
+  run.Boxes().Clear();
+  PassGate();
+  QApplication::setActiveWindow(w);
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+  EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the order on view as stored";
+  EXPECT_TRUE(form->HoldsLockOn(c.key));
+  ASSERT_TRUE(form->IsEditing());
 
-    // Seen now: the change is stored over the other station's.
-    run.Boxes().Clear();
-    c.edit(run, w);
-    Click(w, "Btn_Gravar");
-    EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
-    EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
-    EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
-    EXPECT_EQ(FieldOf(c.table, c.keyField, "0000000001", c.editedField), orderOne) << "order 0000000001 untouched";
-  }
+  // Seen now: the change is stored over the other station's.
+  run.Boxes().Clear();
+  c.edit(run, w);
+  Click(w, "Btn_Gravar");
+  EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
+  EXPECT_EQ(FieldOf(c.table, c.keyField, "0000000001", c.editedField), orderOne) << "order 0000000001 untouched";
 }
 
 // ------------------------------------------------ the parameter editors

@@ -526,12 +526,12 @@ QStringList RecordEditForm::ShownValues() const {
   return values;
 }
 
-bool RecordEditForm::ShowRecordUnderLock() {
+bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   if (!lock_) return false;
   const QStringList before = ShownValues();
   ShowLockedRecord(*lock_);
   if (ShownValues() == before) return false;
-  Warn(QString::fromUtf8(kMsgRecordChangedMeanwhile));
+  Warn(QString::fromUtf8(message));
   return true;
 }
 
@@ -607,7 +607,7 @@ bool RecordEditForm::GuardGranted() {
     const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                            tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
     if (answer != tq::ui::Answer::Yes) return false;
-    if (DeleteRecord(KeyText())) {
+    if (DeleteRecordOnView()) {
       ClearForm();
       AfterDelete();
     }
@@ -824,25 +824,37 @@ void RecordEditForm::DeleteShownRecord() {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
-  if (!DeleteRecord(code)) return;
+  if (!DeleteRecordOnView()) return;
   ClearForm();
   AfterDelete();
 }
 
-bool RecordEditForm::DeleteRecord(const std::string& code) {
-  tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
-    t.Close();
-    Warn(QString::fromUtf8(kMsgRecordGone));
+bool RecordEditForm::LockForDeletion() { return LockStoredRecord(KeyText(), kMsgSelectToDelete); }
+
+bool RecordEditForm::DeleteRecordOnView() {
+  if (!LockForDeletion()) return false;
+  // Whatever now has the key is shown, not deleted, unless it is what the
+  // window showed.
+  if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+    ReleaseRecordLock();
     return false;
   }
-  if (!LockRow(t, &tq::data::Table::Delete)) return false;
-  t.SaveAndFlush();
-  t.Close();
-  t.Open();
-  t.Close();
-  return true;
+  const Deletion outcome = DeleteLockedRecord(*lock_);
+  ReleaseRecordLock();
+  if (outcome == Deletion::Changed) {
+    // A row of the record changed after it was read: shown as stored now.
+    if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
+      Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
+    ReleaseRecordLock();
+  }
+  return outcome == Deletion::Deleted;
+}
+
+RecordEditForm::Deletion RecordEditForm::DeleteLockedRecord(tq::data::Table& row) {
+  row.Delete();  // the row read under the lock: no other station changed it since
+  row.SaveAndFlush();
+  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  return Deletion::Deleted;
 }
 
 void RecordEditForm::Btn_ConsultarClick() {

@@ -72,7 +72,9 @@ void Headings(Band& t, const std::vector<Col>& cols, double y, double size) {
 // The values of the columns. An amount (a value with a number mask) prints
 // whole within its room, in smaller type when wider: a right-aligned one from
 // its column's start (its heading) to its right edge, a left-aligned one to
-// the next column's start or `end`, unless its column gives a room.
+// the next column's start or `end`, unless its column gives a room (up to
+// the widest value of the column before it: a time, a percentage of at most
+// 999,99, an amount's right edge).
 void Values(Band& d, const std::vector<Col>& cols, double y, double size, double end) {
   for (size_t k = 0; k < cols.size(); ++k) {
     const Col& c = cols[k];
@@ -108,10 +110,10 @@ std::unique_ptr<Layout> CashByPeriod() {
       {"Hr.Inicial", 83.1, "Hora2", "", kC, 88.4}, {"Hr.Final", 95.0, "Hora3", "", kC, 99.7},
       {"Tot.Horas", 105.8, "Hora4", "", kC, 111.9}, {"Hr.Normal", 119.6, "TotHorN", "", kC, 125.9},
       {"Hr.50%", 133.3, "TotHor50", "", kC, 138.2}, {"Hr.100%", 144.2, "TotHor100", "", kC, 150.0},
-      {"Vlr.Normal", 156.6, "ValorN", "##0.00", kR, 170.1}, {"Vlr.50%", 171.2, "Valor50", "##0.00", kR, 182.3},
+      {"Vlr.Normal", 156.6, "ValorN", "##0.00", kR, 170.1, 0, 15.0}, {"Vlr.50%", 171.2, "Valor50", "##0.00", kR, 182.3},
       {"Vlr.100%", 183.4, "Valor100", "##0.00", kR, 195.5}, {"Seguro", 197.4, "Seguro", "##0.00", kR, 207.7},
       {"Tx.Perim.", 208.8, "TaxaPerim", "##0.00", kR, 220.7}, {"%TxPerim.", 221.7, "PorcTaxa", "##0", kC, 227.0},
-      {"Vl.porHr.", 236.8, "Valor", "##0.00", kR, 248.4}, {"Vl.Tot.OS.", 249.5, "TotVal", "##0.00", kR, 262.7}};
+      {"Vl.porHr.", 236.8, "Valor", "##0.00", kR, 248.4, 0, 17.5}, {"Vl.Tot.OS.", 249.5, "TotVal", "##0.00", kR, 262.7}};
   Band& t = l->AddBand(BandKind::Title, 42.9);
   CompanyBlock(t);
   TitleLabel(t, 77.0, 21.7, "FECHAMENTO DO CAIXA POR PERÍODO");
@@ -142,19 +144,19 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
       {"Tot. Horas", 89.4, "Hora4", "", kC, 96.3},  {"Hr. Normal", 104.0, "TotHorN", "", kC, 110.9},
       {"Hr. 50%", 118.5, "TotHor50", "", kC, 124.0}, {"Hr. 100%", 130.2, "TotHor100", "", kC, 136.4}};
   if (client) {
-    cols.insert(cols.end(), {{"Vlr. Normal", 143.4, "ValorN", "##0.00", kR, 157.7},
+    cols.insert(cols.end(), {{"Vlr. Normal", 143.4, "ValorN", "##0.00", kR, 157.7, 0, 15.5},
                              {"Vlr. 50%", 159.5, "Valor50", "##0.00", kR, 170.1},
                              {"Vlr. 100%", 172.8, "Valor100", "##0.00", kR, 185.7},
                              {"Seguro", 188.6, "Seguro", "##0.00", kR, 199.8},
                              {"Tx. Perim.", 200.8, "TaxaPerim", "##0.00", kR, 213.5},
                              {"% Tx Perim.", 214.6, "PorcTaxa", "##0", kC, 222.4},
-                             {"Vl. por Hr.", 231.0, "Valor", "##0.00", kR, 244.2},
+                             {"Vl. por Hr.", 231.0, "Valor", "##0.00", kR, 244.2, 0, 17.5},
                              {"Vl. Tot. OS.", 245.3, "TotVal", "##0.00", kR, 260.1}});
   } else {
-    cols.insert(cols.end(), {{"Seguro", 146.3, "SeguroM", "##0.00", kR, 157.4},
+    cols.insert(cols.end(), {{"Seguro", 146.3, "SeguroM", "##0.00", kR, 157.4, 0, 15.5},
                              {"Tx. Perim.", 158.5, "TaxaPerimM", "##0.00", kR, 171.2},
                              {"% Tx Perim.", 172.2, "PorcTaxaM", "##0", kC, 180.0},
-                             {"Vl. por Hr.", 188.6, "ValMot", "##0.00", kR, 201.9},
+                             {"Vl. por Hr.", 188.6, "ValMot", "##0.00", kR, 201.9, 0, 17.5},
                              {"Vl. Tot. OS.", 202.9, kDriverTotalField, "##0.00", kR, 217.8}});
   }
   Band& t = l->AddBand(BandKind::Title, 44.2);
@@ -257,8 +259,8 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
             {"Horas normais", 94.7, "TothorN", "", kL, 100.0},
             {"Horas 50%", 115.9, "Tothor50", "", kL, 118.5},
             {"Horas 100%", 133.3, "Tothor100", "", kL, 137.1},
-            {"Valor das OS", 153.7, "TotValMot", "#,##0.00", kR, 171.2},
-            {"Val. OS Fixas", 175.7, "ValMot", "#,##0.00", kR, 193.4}};
+            {"Valor das OS", 153.7, "TotValMot", "#,##0.00", kR, 171.2, 0, 24.0},
+            {"Val. OS Fixas", 175.7, "ValMot", "#,##0.00", kR, 193.4, 0, 21.0}};
   else
     cols = {{"Data", 0.0, "Data", "", kL, 0.0},
             {"Cliente", 15.9, "Cliente", "", kL, 15.9, 35.7},
@@ -270,8 +272,8 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
             {"H.Normais", 119.3, "TothorN", "", kR, 132.6},
             {"Horas 50%", 134.1, "Tothor50", "", kR, 148.7},
             {"Horas 100%", 150.3, "Tothor100", "", kR, 166.4},
-            {"Valor OS", 168.0, "TotValMot", "#,##0.00", kR, 179.9},
-            {"OS Fixas", 181.5, "ValMot", "#,##0.00", kR, 193.4}};
+            {"Valor OS", 168.0, "TotValMot", "#,##0.00", kR, 179.9, 0, 12.5},
+            {"OS Fixas", 181.5, "ValMot", "#,##0.00", kR, 193.4, 0, 12.5}};
   Band& t = l->AddBand(BandKind::Title, withClient ? 42.9 : 43.1);
   CompanyBlock(t);
   TitleLabel(t, 99.5, 20.9, "LISTAGEM DAS HORAS DO MOTORISTA", kC);

@@ -638,20 +638,11 @@ TEST_F(ReportDocumentsTest, TheTotalHoursCountOnlyTheHoursBilled) {
   // May 2026: 08:00-10:30 by the hour (2:30); 10:00-11:00 on the client's
   // package from the start (the two-hour minimum), the package then switched
   // off with no basis chosen (the departure blank).
-  tq::issuing::OrderInputs hourly;
-  hourly.clientCode = "000001";
-  hourly.clientValue = "20,00";
-  hourly.driverCode = "000001";
-  hourly.start = "08:00";
-  hourly.end = "10:30";
-  hourly.startChecked = true;
+  const tq::issuing::OrderInputs hourly{.start = "08:00", .end = "10:30", .startChecked = true,
+                                        .clientCode = "000001", .driverCode = "000001", .clientValue = "20,00"};
   tq::testing::AddBilledOrder({"0000000501", "05/05/2026", "ALFA COMERCIO LTDA", "ANA MOTOBOY", "FATURADO", hourly});
-  tq::issuing::OrderInputs package = hourly;
-  package.start = "10:00";
-  package.end = "11:00";
-  package.startChecked = false;
-  package.clientPackage = true;
-  package.clientValue = "100,00";
+  const tq::issuing::OrderInputs package{.start = "10:00", .end = "11:00", .clientCode = "000001",
+                                         .driverCode = "000001", .clientPackage = true, .clientValue = "100,00"};
   tq::issuing::OrderInputs switchedOff = package;
   switchedOff.clientPackage = false;
   switchedOff.clientValue = "20,00";

@@ -48,15 +48,4 @@ std::vector<std::string> PrintFaults(const tq::report::PageModel& model) {
   return faults;
 }
 
-double SmallestPointSizeOf(const tq::report::PageModel& model, const std::string& needle) {
-  double smallest = 0;
-  for (const tq::report::Page& page : model.pages)
-    for (const tq::report::PageItem& item : page.items)
-      if (const auto* t = std::get_if<TextItem>(&item); t && t->text.find(needle) != std::string::npos) {
-        const double size = MeasureText(*t).pointSize;
-        if (smallest == 0 || size < smallest) smallest = size;
-      }
-  return smallest;
-}
-
 }  // namespace tq::testing

@@ -17,8 +17,4 @@ namespace tq::testing {
 // their glyphs).
 std::vector<std::string> PrintFaults(const tq::report::PageModel& model);
 
-// The smallest point size any text of the model prints in whose text holds
-// `needle` (0 when none does).
-double SmallestPointSizeOf(const tq::report::PageModel& model, const std::string& needle);
-
 }  // namespace tq::testing

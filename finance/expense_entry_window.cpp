@@ -261,6 +261,8 @@ void TTramelquin0031_0::LoadEntry(const std::string& number) {
   MarkCodeOnView(Edcodmot);  // the entry's driver, as stored
 }
 
+void TTramelquin0031_0::CarryRecord(tq::data::Table& row) { LoadEntry(FieldText(row, "NUMDESP").toStdString()); }
+
 void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
   auto field = [&row](const char* name) { return QString::fromStdString(row.FieldByName(name).AsString()); };
   Edcodmot->setText(field("CODMOT"));

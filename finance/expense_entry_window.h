@@ -81,6 +81,8 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   // item, `row`: the driver and the chosen item's inputs from that row, the
   // items and their total read again.
   void ShowLockedRecord(tq::data::Table& row) override;
+  // A picked entry (one of its items' rows): LoadEntry of its number.
+  void CarryRecord(tq::data::Table& row) override;
   // The entry's stored values on view: the inputs, the items and the total.
   QStringList ShownValues() const override;
 

@@ -465,6 +465,8 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
 
+void TTramelquin0051_0::CarryRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+
 QStringList TTramelquin0051_0::ShownValues() const {
   QStringList values = RecordEditForm::ShownValues();
   values << Ednome->text();

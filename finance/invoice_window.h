@@ -87,6 +87,8 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   // Alterar: the invoice as stored under the lock of its first row (`row`),
   // its instalments read again.
   void ShowLockedRecord(tq::data::Table& row) override;
+  // A picked invoice: LoadPickedInvoice.
+  void CarryRecord(tq::data::Table& row) override;
   // The invoice's stored values on view: its header and its instalments.
   QStringList ShownValues() const override;
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -170,13 +171,22 @@ inline constexpr char kMsgRecordStoredMeanwhile[] =
 inline constexpr char kPendingChange[] = "Alterar";
 inline constexpr char kPendingDelete[] = "Excluir";
 
+// A document of the record asked for while the window makes or changes it:
+// only the record as stored prints.
+inline constexpr char kMsgPrintWhileEditing[] =
+    "Este registro está sendo incluído ou alterado: grave-o ou cancele antes de imprimir. Só é impresso o "
+    "registro gravado.";
+// A document of the record asked for with no stored record on view (members
+// without a message of their own).
+inline constexpr char kMsgNothingStoredToPrint[] = "Nenhum registro gravado na tela para imprimir.";
+
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
 
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
 
-class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
+class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq::core::CarryTarget {
   Q_OBJECT
  public:
   enum class Mode { None, Inserting, Changing };
@@ -201,8 +211,22 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window):
-  // CarryRecord.
+  // ShowPickedRecord.
   static tq::core::CarryBranch OwnCarryBranch(const RecordEditDescription& description);
+  // A stored record picked in the window's own look-up: whatever the window
+  // was making or changing ends (an insert is not stored, a change's lock is
+  // let go), and the record is shown for viewing (CarryRecord).
+  void ShowPickedRecord(tq::data::Table& row);
+
+  // The texts LoadRecord puts into the bound controls for `row` (by control
+  // name, a check box "True" or "False"), the controls left as they are.
+  std::map<QString, QString> TextsOnLoad(tq::data::Table& row) const;
+  // The stored record on view, for its document: its row read again by its
+  // key through a table object of its own, or nullptr after saying why (no
+  // stored record on view: the description's printWithoutCode; the record
+  // being made or changed: kMsgPrintWhileEditing). The window's Imprimir
+  // and every writer of the document go through it.
+  std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
   virtual void ClearForm();
@@ -354,7 +378,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 
   // The state the window is in for Gravar: set by members with operations of
   // their own (a typed new order number, an Alterar of their own).
-  void SetMode(Mode mode) { mode_ = mode; }
+  void SetMode(Mode mode);
   // The key exit took the key on view (a new number for a new record).
   void SetShownKey(std::string key) { shownKey_ = std::move(key); }
   // Next free code after the last one of the table (open, in key order).

@@ -201,26 +201,28 @@ std::unique_ptr<tq::report::Layout> MakeConsolidationLayout() {
   title.AddLine(0, l.BandWidth(), 41.3).name = "QRShape1";
   // Right-aligned and centred texts are anchored at their right edge or
   // centre; the amounts are shown with two decimals. The largest amount the
-  // edits take (ten digits) fits between the description and the exits.
+  // edits take (ten digits) fits between the description and the exits; a
+  // wider one prints whole in smaller type.
   tq::report::Band& detail = l.AddBand(BandKind::Detail, 5.82);
   detail.AddDataText("QRDBText2", 9.6, 0.5, "NumLanc", body, Align::Center);
   detail.AddDataText("QRDBText1", 32.2, 0.5, "CodDesp", body, Align::Right);
   detail.AddLabel("QRLabel9", 33.1, 0.5, "-", body);
   detail.AddDataText("QRDBText5", 35.5, 0.5, "DescDesp", body, Align::Left, 81.5).shrinkToFit = true;
-  detail.AddDataText("QRDBText3", 143.0, 0.5, "Entrada", body, Align::Right, 0, "##0.00");
-  detail.AddDataText("QRDBText6", 170.0, 0.5, "Saida", body, Align::Right, 0, "##0.00");
+  detail.AddDataText("QRDBText3", 143.0, 0.5, "Entrada", body, Align::Right, 0, "##0.00").room = 25.0;
+  detail.AddDataText("QRDBText6", 170.0, 0.5, "Saida", body, Align::Right, 0, "##0.00").room = 26.0;
   detail.AddDataText("QRDBText4", 189.0, 0.5, "DtPag", body, Align::Center);
   detail.AddLine(0, l.BandWidth(), 4.8).name = "QRShape3";
   // The labels end where the widest totals begin, so that a total keeps its
   // sign and every digit clear of them.
   tq::report::Band& summary = l.AddBand(BandKind::Summary, 18.79);
   summary.AddLabel("QRLabel8", 150.0, 1.1, "TOTAL DE ENTRADAS         :", bold, Align::Right);
-  summary.AddExpression("QRExpr1", 190.0, 1.1, "SUM(Query1.Entrada)", kTotalMask, bold, Align::Right);
+  summary.AddExpression("QRExpr1", 190.0, 1.1, "SUM(Query1.Entrada)", kTotalMask, bold, Align::Right).room = 39.0;
   summary.AddLabel("QRLabel12", 150.0, 7.4, "TOTAL DE SAÍDAS              :", bold, Align::Right);
-  summary.AddExpression("QRExpr2", 190.0, 7.4, "SUM(Query1.Saida)", kTotalMask, bold, Align::Right);
+  summary.AddExpression("QRExpr2", 190.0, 7.4, "SUM(Query1.Saida)", kTotalMask, bold, Align::Right).room = 39.0;
   summary.AddLabel("QRLabel13", 150.0, 13.8, "CONSOLIDAÇÃO DO CAIXA :", bold, Align::Right);
   summary.AddExpression("QRExpr3", 190.0, 13.8, "SUM(Query1.Entrada) -  SUM(Query1.Saida)", kTotalMask, bold,
-                        Align::Right);
+                        Align::Right)
+      .room = 39.0;
   tq::report::Band& footer = l.AddBand(BandKind::PageFooter, 4.23);
   footer.AddSystemData("QRSysData1", 141.6, 0, tq::report::SystemDataKind::DateTime, "", small);
   footer.AddSystemData("QRSysData2", l.BandWidth(), 0, tq::report::SystemDataKind::PageNumber, "Página Nº. : ", small,

@@ -99,6 +99,7 @@ std::string Capitalised(const std::string& words) {
 
 std::string AmountInWordsCents(long long cents) {
   if (cents < 0) throw std::out_of_range("Valor negativo não tem extenso.");
+  if (cents > kMaxCentsInWords) throw std::out_of_range("Valor grande demais para o extenso.");
   const long long reais = cents / 100;
   const int centavos = static_cast<int>(cents % 100);
   std::string out;
@@ -119,21 +120,13 @@ std::string AmountInWordsCents(long long cents) {
   return Capitalised(out);
 }
 
-namespace {
-
-// One thousand million reais, in centavos: "1000000000,00" is the first
-// amount text of 13 characters.
-constexpr long long kNoWordsFrom = 100'000'000'000LL;
-
-}  // namespace
-
 std::string AmountInWords(const std::string& amountText) {
   const std::optional<double> value = tq::values::ParseDecimal(amountText);
   if (!value) return {};
   if (*value < 0) throw tq::ConversionError("Valor negativo não tem extenso: " + amountText);
-  const long long cents = std::llround(*value * 100.0);
-  if (cents >= kNoWordsFrom) return {};
-  return AmountInWordsCents(cents);
+  if (*value * 100.0 >= static_cast<double>(kMaxCentsInWords) + 0.5)
+    throw tq::ConversionError("Valor grande demais para o extenso: " + amountText);
+  return AmountInWordsCents(std::llround(*value * 100.0));
 }
 
 std::string UpperWords(const std::string& words) {

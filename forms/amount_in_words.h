@@ -21,15 +21,17 @@ std::string CardinalWords(long long value, bool hum = false);
 // capitalised but "e" and "de": "Um Real", "Dois Reais", "Um Centavo",
 // "Hum Mil e Um Reais", "Hum Milhão de Reais", "Hum Milhão e Hum Mil
 // Reais", "Cinquenta Centavos",
-// "Dez Reais e Cinco Centavos". Zero gives the empty text. `cents` from 0
-// to 99 999 999 999 99 (the edits allow far less).
+// "Dez Reais e Cinco Centavos", "Hum Bilhão de Reais". Zero gives the empty
+// text. `cents` from 0 to kMaxCentsInWords (the edits take at most
+// 9.999.999.999,00).
 std::string AmountInWordsCents(long long cents);
 
+// The largest amount in words, 999.999.999.999,99, in centavos.
+inline constexpr long long kMaxCentsInWords = 99'999'999'999'999LL;
+
 // The amount of a money text ("1234,56", "1.234,56", "0,00") in words; an
-// empty text or zero gives the empty text, and so does an amount of one
-// thousand million reais or more (a "##0.00" text of more than 12
-// characters), which the receipt and the invoice leave without words. A text
-// that is not a number throws tq::ConversionError.
+// empty text or zero gives the empty text. A text that is not a number, and
+// an amount past kMaxCentsInWords, throw tq::ConversionError.
 std::string AmountInWords(const std::string& amountText);
 
 // Upper case of these words (ASCII letters and the accented letters of

@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -103,18 +105,57 @@ void SetListStyle(QComboBox* combo, bool list) {
   }
 }
 
+namespace {
+
+// The message of a change a money edit refused.
+void SayMoneyRefused(tq::ui::Edit* edit, const QString& refused, tq::ui::Refusal why) {
+  QApplication::beep();
+  ShowAttention(why == tq::ui::Refusal::TooLong
+                    ? QString::fromUtf8(kMsgMoneyTooLong).arg(refused).arg(tq::ui::GetMaxLength(edit))
+                    : QString::fromUtf8(kMsgMoneyRefused).arg(refused));
+}
+
+}  // namespace
+
 void InstallMoneyKeys(tq::ui::Edit* edit) {
   tq::ui::InstallEnterAsTab(edit);
   tq::ui::SelectAllOnEnter(edit);
   edit->setProperty(kMoneyEditProperty, true);
   // Keys, pastes and drops alike: what breaks the money rule or does not fit
   // is refused whole, with a message.
-  tq::ui::SetMoneyRule(edit, [edit](const QString& refused, tq::ui::Refusal why) {
-    QApplication::beep();
-    ShowAttention(why == tq::ui::Refusal::TooLong
-                      ? QString::fromUtf8(kMsgMoneyTooLong).arg(refused).arg(tq::ui::GetMaxLength(edit))
-                      : QString::fromUtf8(kMsgMoneyRefused).arg(refused));
+  tq::ui::SetMoneyRule(edit, [edit](const QString& refused, tq::ui::Refusal why) { SayMoneyRefused(edit, refused, why); });
+}
+
+void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& message) {
+  const double limit = tq::values::ReadNumber(largest.toStdString());
+  edit->setProperty(kMoneyLargestProperty, largest);
+  edit->setProperty(kMoneyLimitMessageProperty, message);
+  // The amount the last refused change would have made, when it was refused
+  // for its size alone.
+  auto above = std::make_shared<QString>();
+  auto rule = [limit, above](const QString& text) {
+    above->clear();
+    if (!tq::ui::IsMoneyInput(text)) return false;
+    const std::optional<double> v = tq::values::ParseDecimal(text.toStdString());
+    if (v && *v > limit) {
+      *above = text;
+      return false;
+    }
+    return true;
+  };
+  tq::ui::SetTextRule(edit, rule, [edit, above, message](const QString& refused, tq::ui::Refusal why) {
+    if (why == tq::ui::Refusal::BreaksRule && !above->isEmpty()) {
+      QApplication::beep();
+      ShowAttention(message.arg(*above));
+    } else {
+      SayMoneyRefused(edit, refused, why);
+    }
   });
+}
+
+void LimitPercentEdit(tq::ui::Edit* edit) {
+  edit->SetMaxLength(kPercentEditLength);
+  LimitMoneyEdit(edit, QString::fromLatin1(kLargestPercent), QString::fromUtf8(kMsgPercentTooLarge));
 }
 
 QString WidestMoneyText(int maxLength) { return QString(maxLength, QLatin1Char('9')) + QStringLiteral(",00"); }

@@ -78,6 +78,19 @@ QString WidestMoneyText(int maxLength = kMoneyEditLength);
 // A right-aligned money edit of `maxLength` characters, wide enough to show
 // the widest amount it takes.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = kMoneyEditLength);
+// An edit with the money keys whose amounts go no higher than `largest` (a
+// money text, "999,99"): a change that would make the amount larger is
+// refused whole like any other, with `message` (%1 the amount it would have
+// made). The edit keeps the largest amount in kMoneyLargestProperty and the
+// message in kMoneyLimitMessageProperty.
+void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& message);
+inline constexpr char kMoneyLargestProperty[] = "tqMoneyLargest";
+inline constexpr char kMoneyLimitMessageProperty[] = "tqMoneyLimitMessage";
+// A percentage of an order takes at most 999,99 (six characters).
+inline constexpr int kPercentEditLength = 6;
+inline constexpr char kLargestPercent[] = "999,99";
+inline constexpr char kMsgPercentTooLarge[] = "\"%1\" não foi aceito: a porcentagem vai até 999,99.";
+void LimitPercentEdit(tq::ui::Edit* edit);
 
 // What a button does with the input the user is typing: an action commits it
 // first (its exit check runs; a refusal stops the action), a button that

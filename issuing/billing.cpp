@@ -469,9 +469,11 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   s.driverFees = OrZero(field("TOTTAXAM"));
   s.driverTotal =
       tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM"));
-  // The totals the window shows are stored as shown.
+  // The totals the window shows are stored as shown; the hours stored are
+  // the hours billed.
   Put(s.fields, "TOTVAL", s.clientTotal);
-  Put(s.fields, "HORA4", !s.totalHours.empty() ? s.totalHours : TimeFilled(now.shownHours) ? now.shownHours : "");
+  s.hours = rebill || !s.totalHours.empty() ? s.totalHours : TimeFilled(now.shownHours) ? now.shownHours : "";
+  Put(s.fields, "HORA4", s.hours);
   return s;
 }
 

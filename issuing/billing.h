@@ -215,12 +215,16 @@ struct SaveOutcome {
   BillingBasis basis = BillingBasis::None;
   BandMinutes minutes;
   // The billing fields Gravar writes, the only writer of each: BillingFields'
-  // names, TOTVAL the client's total as shown, HORA4 the hours billed or,
-  // when the times were not billed, those shown (the blank mask empty).
+  // names, TOTVAL the client's total as shown, HORA4 `hours`.
   std::vector<std::pair<std::string, std::string>> fields;
   std::string clientBase, clientFees, clientTotal;  // Lbtotval, Lbtottax, Edtotval ("##0.00")
   std::string driverBase, driverFees, driverTotal;  // Lbtotvalm, Lbtottaxm, Edtotvalm ("##0.00")
-  std::string totalHours;                           // Edhora4 when the times were billed, else ""
+  std::string totalHours;                           // the total hours of the times billed, else ""
+  // HORA4 as stored and shown (Edhora4): the hours billed. Times billed
+  // (again) give their total hours, none when no basis bills them; times
+  // kept as stored keep their stored hours (an order stored without them,
+  // the hours shown; the blank mask empty).
+  std::string hours;
 };
 
 // The billing Gravar stores for the window's inputs `now`. `driverRate` is

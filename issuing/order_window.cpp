@@ -225,6 +225,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   Edseguro = MoneyEdit(this, "Edseguro");
   Edtaxap = MoneyEdit(this, "Edtaxap");
   Edporc = MoneyEdit(this, "Edporc");
+  LimitPercentEdit(Edporc);
   Edtotval = MoneyEdit(this, "Edtotval");
 
   // Driver.
@@ -237,6 +238,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   Edsegurom = MoneyEdit(this, "Edsegurom");
   Edtaxam = MoneyEdit(this, "Edtaxam");
   Edporcm = MoneyEdit(this, "Edporcm");
+  LimitPercentEdit(Edporcm);
   Edtotvalm = MoneyEdit(this, "Edtotvalm");
   Edmar = MakeEdit(this, "Edmar", 20);
   Edmod = MakeEdit(this, "Edmod", 20);
@@ -585,7 +587,7 @@ void TTramelquin0021_0::ValidateRecord() {
     return;
   }
   if (Str(Edtotval) != s.clientTotal || Str(Edtotvalm) != s.driverTotal ||
-      (!s.totalHours.empty() && Str(Edhora4) != s.totalHours)) {
+      (TimeFilled(Str(Edhora4)) ? Str(Edhora4) : std::string()) != s.hours) {
     ShowOutcome(s);
     ShowAttentionQuestion(QString::fromUtf8(kMsgTotalsRecomputed));
     SetAccept(false);
@@ -874,7 +876,7 @@ void TTramelquin0021_0::ShowOutcome(const SaveOutcome& s) {
   Lbtotvalm->setText(Q(s.driverBase));
   Lbtottaxm->setText(Q(s.driverFees));
   Edtotvalm->setText(Q(s.driverTotal));
-  if (!s.totalHours.empty()) Edhora4->setText(Q(s.totalHours));
+  if ((TimeFilled(Str(Edhora4)) ? Str(Edhora4) : std::string()) != s.hours) Edhora4->setText(Q(s.hours));
 }
 
 }  // namespace tq::issuing

@@ -141,7 +141,7 @@ void ReceiptCopyText(tq::output::text::TextOutput& out, const ReceiptView& v) {
   out.Line(si + "CNPJ / CPF : " + LeftColumn(v.cnpj, 18) + "    Inscricao Estadual / RG : " +
            LeftColumn(v.inscest, 18) + "     Telefone : " + a.telefone1_1);
   out.Line(si);
-  out.Line(si + "A quantia de R$ " + v.valor + " - " + v.extenso);
+  out.FittedLine(si + "A quantia de R$ " + v.valor + " - " + v.extenso);
   out.Line(si);
   out.Line(si + "Referente a : " + v.ref);
   out.Line(si);

@@ -2,8 +2,9 @@
 // the 160 printed columns of the form: the client's name of the rows by
 // period is cut at its 60 columns, the instalment text of the invoice rows by
 // period keeps the closing bar in column 160 (the blanks before the bar give
-// way to an instalment text of more than 3 characters), and any other value
-// that would pass the edge is cut there with the rest of its line.
+// way to an instalment text of more than 3 characters), and a line that
+// any other value would push past the edge is laid within it by FitLines,
+// every value whole.
 #include <string>
 #include <vector>
 
@@ -138,7 +139,7 @@ void BillReportText(const tq::forms::ReportView& view, const OutputChoice& choic
   tq::report::DatasetSource<tq::data::Query> rows(view.rows());
   TextOutput out;
   out.Open(choice);
-  auto line = [&out](const std::string& text) { out.Line(FitLine(text)); };
+  auto line = [&out](const std::string& text) { out.FittedLine(text); };
   RowCounter pages(m.firstPage, m.nextPage);
   PrintedTotal total;
   TextCompanyHeader(out, tq::output::CurrentCompanyRow());

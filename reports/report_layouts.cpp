@@ -37,6 +37,7 @@ struct Col {
   Align align;  // of the value; x is its left edge, right edge or centre
   double vx;
   double width = 0;  // a fixed box from vx (0: the text sizes itself)
+  double room = 0;   // an amount's room (0: from the column's start to its right edge, see Values)
 };
 
 constexpr Align kL = Align::Left, kR = Align::Right, kC = Align::Center;
@@ -68,8 +69,27 @@ void Headings(Band& t, const std::vector<Col>& cols, double y, double size) {
   for (const Col& c : cols) t.AddLabel("", c.hx, y, c.heading, A(size));
 }
 
-void Values(Band& d, const std::vector<Col>& cols, double y, double size) {
-  for (const Col& c : cols) d.AddDataText(c.field, c.vx, y, c.field, A(size), c.align, c.width, c.mask);
+// The values of the columns. An amount (a value with a number mask) prints
+// whole within its room, in smaller type when wider: a right-aligned one from
+// its column's start (its heading) to its right edge, a left-aligned one to
+// the next column's start or `end`, unless its column gives a room (up to
+// the widest value of the column before it: a time, a percentage of at most
+// 999,99, an amount's right edge).
+void Values(Band& d, const std::vector<Col>& cols, double y, double size, double end) {
+  for (size_t k = 0; k < cols.size(); ++k) {
+    const Col& c = cols[k];
+    tq::report::Element& e = d.AddDataText(c.field, c.vx, y, c.field, A(size), c.align, c.width, c.mask);
+    if (c.mask[0] == '\0' || c.width > 0) continue;
+    if (c.room > 0) e.room = c.room;
+    else if (c.align == kR) e.room = c.vx - c.hx;
+    else if (c.align == kL) e.room = (k + 1 < cols.size() ? cols[k + 1].hx : end) - c.vx;
+  }
+}
+
+// A total that sizes itself, whole within `room` (mm).
+tq::report::Element& Within(tq::report::Element& e, double room) {
+  e.room = room;
+  return e;
 }
 
 void Rule(Band& b, double y, double from, double to) { b.AddLine(from, to, y); }
@@ -90,10 +110,10 @@ std::unique_ptr<Layout> CashByPeriod() {
       {"Hr.Inicial", 83.1, "Hora2", "", kC, 88.4}, {"Hr.Final", 95.0, "Hora3", "", kC, 99.7},
       {"Tot.Horas", 105.8, "Hora4", "", kC, 111.9}, {"Hr.Normal", 119.6, "TotHorN", "", kC, 125.9},
       {"Hr.50%", 133.3, "TotHor50", "", kC, 138.2}, {"Hr.100%", 144.2, "TotHor100", "", kC, 150.0},
-      {"Vlr.Normal", 156.6, "ValorN", "##0.00", kR, 170.1}, {"Vlr.50%", 171.2, "Valor50", "##0.00", kR, 182.3},
+      {"Vlr.Normal", 156.6, "ValorN", "##0.00", kR, 170.1, 0, 15.0}, {"Vlr.50%", 171.2, "Valor50", "##0.00", kR, 182.3},
       {"Vlr.100%", 183.4, "Valor100", "##0.00", kR, 195.5}, {"Seguro", 197.4, "Seguro", "##0.00", kR, 207.7},
       {"Tx.Perim.", 208.8, "TaxaPerim", "##0.00", kR, 220.7}, {"%TxPerim.", 221.7, "PorcTaxa", "##0", kC, 227.0},
-      {"Vl.porHr.", 236.8, "Valor", "##0.00", kR, 248.4}, {"Vl.Tot.OS.", 249.5, "TotVal", "##0.00", kR, 262.7}};
+      {"Vl.porHr.", 236.8, "Valor", "##0.00", kR, 248.4, 0, 17.5}, {"Vl.Tot.OS.", 249.5, "TotVal", "##0.00", kR, 262.7}};
   Band& t = l->AddBand(BandKind::Title, 42.9);
   CompanyBlock(t);
   TitleLabel(t, 77.0, 21.7, "FECHAMENTO DO CAIXA POR PERÍODO");
@@ -102,12 +122,13 @@ std::unique_ptr<Layout> CashByPeriod() {
   t.AddLabel("", 0, 38.1, "Cliente", A(8));
   Rule(t, 42.3, -0.5, 262.7);
   Band& d = l->AddBand(BandKind::Detail, 9.0);
-  Values(d, cols, 0.5, 7);
+  Values(d, cols, 0.5, 7, 262.7);
   d.AddDataText("Cliente", 0, 4.2, "Cliente", A(8));
   Rule(d, 8.5, -0.5, 262.7);
   Band& s = l->AddBand(BandKind::Summary, 5.3);
   s.AddLabel("", 188.4, 0.5, "TOTAL GERAL DO CAIXA :", A(10, true));
-  s.AddExpression("QRExpr1", 262.5, 0.5, "SUM(Query1.Totval)", "R$ #,##0.00", A(10, true));
+  // The label ends near 234 mm.
+  Within(s.AddExpression("QRExpr1", 262.5, 0.5, "SUM(Query1.Totval)", "R$ #,##0.00", A(10, true)), 27.5);
   Footer(*l, 4.2, 0, 0, 261.9);
   return l;
 }
@@ -123,19 +144,19 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
       {"Tot. Horas", 89.4, "Hora4", "", kC, 96.3},  {"Hr. Normal", 104.0, "TotHorN", "", kC, 110.9},
       {"Hr. 50%", 118.5, "TotHor50", "", kC, 124.0}, {"Hr. 100%", 130.2, "TotHor100", "", kC, 136.4}};
   if (client) {
-    cols.insert(cols.end(), {{"Vlr. Normal", 143.4, "ValorN", "##0.00", kR, 157.7},
+    cols.insert(cols.end(), {{"Vlr. Normal", 143.4, "ValorN", "##0.00", kR, 157.7, 0, 15.5},
                              {"Vlr. 50%", 159.5, "Valor50", "##0.00", kR, 170.1},
                              {"Vlr. 100%", 172.8, "Valor100", "##0.00", kR, 185.7},
                              {"Seguro", 188.6, "Seguro", "##0.00", kR, 199.8},
                              {"Tx. Perim.", 200.8, "TaxaPerim", "##0.00", kR, 213.5},
                              {"% Tx Perim.", 214.6, "PorcTaxa", "##0", kC, 222.4},
-                             {"Vl. por Hr.", 231.0, "Valor", "##0.00", kR, 244.2},
+                             {"Vl. por Hr.", 231.0, "Valor", "##0.00", kR, 244.2, 0, 17.5},
                              {"Vl. Tot. OS.", 245.3, "TotVal", "##0.00", kR, 260.1}});
   } else {
-    cols.insert(cols.end(), {{"Seguro", 146.3, "SeguroM", "##0.00", kR, 157.4},
+    cols.insert(cols.end(), {{"Seguro", 146.3, "SeguroM", "##0.00", kR, 157.4, 0, 15.5},
                              {"Tx. Perim.", 158.5, "TaxaPerimM", "##0.00", kR, 171.2},
                              {"% Tx Perim.", 172.2, "PorcTaxaM", "##0", kC, 180.0},
-                             {"Vl. por Hr.", 188.6, "ValMot", "##0.00", kR, 201.9},
+                             {"Vl. por Hr.", 188.6, "ValMot", "##0.00", kR, 201.9, 0, 17.5},
                              {"Vl. Tot. OS.", 202.9, kDriverTotalField, "##0.00", kR, 217.8}});
   }
   Band& t = l->AddBand(BandKind::Title, 44.2);
@@ -146,7 +167,7 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
   Headings(t, cols, 39.4, 8);
   Rule(t, 43.7, -0.5, 263.3);
   Band& d = l->AddBand(BandKind::Detail, observation ? 34.4 : 5.0);
-  Values(d, cols, 0.3, 8);
+  Values(d, cols, 0.3, 8, 263.3);
   if (observation) d.AddRichText("Observacao", 1.1, 5.0, 258.2, 28.6, "Observacao", A(8));
   Rule(d, observation ? 33.6 : 4.2, -0.5, 263.3);
   Band& s = l->AddBand(BandKind::Summary, 5.3);
@@ -154,12 +175,13 @@ std::unique_ptr<Layout> CashByPerson(const char* cls, bool client, bool observat
   if (client) {
     s.AddLabel("QRLHor", 0.8, 0.5, "QRLHor", A(10, true));
     s.AddLabel("", 189.2, 0.5, "TOTAL GERAL DO CAIXA :", A(10, true));
-    s.AddExpression("QRExpr1", 260.1, 0.5, "SUM(Query1.Totval)", "R$ #,##0.00", A(10, true));
+    Within(s.AddExpression("QRExpr1", 260.1, 0.5, "SUM(Query1.Totval)", "R$ #,##0.00", A(10, true)), 24.5);
   } else {
+    // The label is 45.5 mm long.
     s.AddLabel("", observation ? 189.2 : 146.8, 0.5, "TOTAL GERAL DO CAIXA :", A(10, true));
-    s.AddExpression("QRExpr1", observation ? 260.1 : 217.8, 0.5,
-                    std::string("SUM(Query1.") + kDriverTotalField + ")",
-                    "R$ #,##0.00", A(10, true));
+    Within(s.AddExpression("QRExpr1", observation ? 260.1 : 217.8, 0.5,
+                           std::string("SUM(Query1.") + kDriverTotalField + ")", "R$ #,##0.00", A(10, true)),
+           24.5);
   }
   Footer(*l, 4.2, 210.6, 0, 260.1);
   return l;
@@ -174,8 +196,10 @@ struct TotalLine {
   const char* label;
 };
 
+// The amounts print whole after the labels (which end by `labelsEnd`) and
+// after the dash, in smaller type when wider than the room left.
 void DriverTotals(Band& b, double yOffset, const std::vector<TotalLine>& lines, double hoursRight, double dashX,
-                  double valueRight, double amountRight, bool rateLine) {
+                  double valueRight, double amountRight, bool rateLine, double labelsEnd) {
   const Font f = A(10, true, true);
   size_t k = 0;
   if (rateLine) {
@@ -188,13 +212,14 @@ void DriverTotals(Band& b, double yOffset, const std::vector<TotalLine>& lines, 
     b.AddLabel("", 0, y, lines[k].label, f);
     b.AddLabel("QRLTotHor" + std::to_string(band * 2 + 1), hoursRight, y, "000:00", f, kR);
     b.AddLabel("", dashX, y, "-", f);
-    b.AddLabel("QRLTotHor" + std::to_string(band * 2 + 2), valueRight, y, "0,00", f, kR);
+    Within(b.AddLabel("QRLTotHor" + std::to_string(band * 2 + 2), valueRight, y, "0,00", f, kR),
+           valueRight - dashX - 2.0);
   }
   const char* names[] = {"QRLTotMot", "QRLTotTaxa", "QRLTotSeg", "QRLTotDesp", "QRLTotRec"};
   for (const char* name : names) {
     const double y = lines[k].y + yOffset;
     b.AddLabel("", 0, y, lines[k].label, f);
-    b.AddLabel(name, amountRight, y, "0,00", f, kR);
+    Within(b.AddLabel(name, amountRight, y, "0,00", f, kR), amountRight - labelsEnd);
     ++k;
   }
 }
@@ -215,7 +240,7 @@ std::unique_ptr<Layout> DriverClosing() {
                 {72.0, "SEGURO                                :"},
                 {78.3, "TOTAL DE DESPESAS           :"},
                 {84.9, "TOTAL À RECEBER               :"}},
-               64.0, 65.1, 81.8, 67.7, false);
+               64.0, 65.1, 81.8, 67.7, false, 52.0);
   Rule(t, 89.7, -0.5, 190.5);
   l->AddBand(BandKind::Detail, 0.8);
   return l;
@@ -234,8 +259,8 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
             {"Horas normais", 94.7, "TothorN", "", kL, 100.0},
             {"Horas 50%", 115.9, "Tothor50", "", kL, 118.5},
             {"Horas 100%", 133.3, "Tothor100", "", kL, 137.1},
-            {"Valor das OS", 153.7, "TotValMot", "#,##0.00", kR, 171.2},
-            {"Val. OS Fixas", 175.7, "ValMot", "#,##0.00", kR, 193.4}};
+            {"Valor das OS", 153.7, "TotValMot", "#,##0.00", kR, 171.2, 0, 24.0},
+            {"Val. OS Fixas", 175.7, "ValMot", "#,##0.00", kR, 193.4, 0, 21.0}};
   else
     cols = {{"Data", 0.0, "Data", "", kL, 0.0},
             {"Cliente", 15.9, "Cliente", "", kL, 15.9, 35.7},
@@ -247,8 +272,8 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
             {"H.Normais", 119.3, "TothorN", "", kR, 132.6},
             {"Horas 50%", 134.1, "Tothor50", "", kR, 148.7},
             {"Horas 100%", 150.3, "Tothor100", "", kR, 166.4},
-            {"Valor OS", 168.0, "TotValMot", "#,##0.00", kR, 179.9},
-            {"OS Fixas", 181.5, "ValMot", "#,##0.00", kR, 193.4}};
+            {"Valor OS", 168.0, "TotValMot", "#,##0.00", kR, 179.9, 0, 12.5},
+            {"OS Fixas", 181.5, "ValMot", "#,##0.00", kR, 193.4, 0, 12.5}};
   Band& t = l->AddBand(BandKind::Title, withClient ? 42.9 : 43.1);
   CompanyBlock(t);
   TitleLabel(t, 99.5, 20.9, "LISTAGEM DAS HORAS DO MOTORISTA", kC);
@@ -258,7 +283,7 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
   Headings(t, cols, 38.4, 8);
   Rule(t, 42.3, -0.5, 194.7);
   Band& d = l->AddBand(BandKind::Detail, withClient ? 4.8 : 4.5);
-  Values(d, cols, 0, 8);
+  Values(d, cols, 0, 8, 194.7);
   if (withClient) Rule(d, 4.0, -0.5, 194.7);
   Band& s = l->AddBand(BandKind::Summary, 75.9);
   if (!withClient) Rule(s, 0, -0.5, 194.7);
@@ -273,8 +298,10 @@ std::unique_ptr<Layout> DriverHours(const char* cls, bool withClient) {
                 {40.7, withClient ? "SEGURO                                   :" : "SEGURO                                  :"},
                 {46.8, "TOTAL DE DESPESAS             :"},
                 {53.2, "TOTAL À RECEBER                 :"}},
-               64.3 + shift, 65.4 + shift, 82.0 + shift, withClient ? 69.9 : 68.5, true);
-  l->Get("QRLValHor").x = withClient ? 70.6 : 68.5;
+               64.3 + shift, 65.4 + shift, 82.0 + shift, withClient ? 69.9 : 68.5, true, 54.0);
+  tq::report::Element& rate = l->Get("QRLValHor");
+  rate.x = withClient ? 70.6 : 68.5;
+  rate.room = rate.x - 55.0;  // its label is the longest, 54.3 mm
   Rule(s, 57.7, -0.5, 194.7);
   s.AddLabel("QRLData", withClient ? 0 : 2.1, 63.8, "Data : _____/_____/______", A(10, true, true));
   s.AddLine(77.8, 194.2, 68.3);
@@ -309,22 +336,23 @@ std::unique_ptr<Layout> DriverExpenses(bool fixedSalary) {
   Headings(t, cols, 39.2, 10);
   Rule(t, 43.9, -0.5, 190.5);
   Band& d = l->AddBand(BandKind::Detail, 5.0);
-  Values(d, cols, 0, 10);
+  Values(d, cols, 0, 10, 190.5);
   Band& s = l->AddBand(BandKind::Summary, fixedSalary ? 19.6 : 5.8);
   s.linkToDetail = true;
   Rule(s, 0, -0.5, 190.5);
   if (fixedSalary) {
     const Font f = A(10, true);
+    // The labels end near 52 mm.
     s.AddLabel("", 0.3, 1.6, "TOTAL DAS DESPESAS         :", f);
-    s.AddExpression("QRExpr1", 72.0, 1.6, "SUM(Query1.Valor)", "#,##0.00", f);
+    Within(s.AddExpression("QRExpr1", 72.0, 1.6, "SUM(Query1.Valor)", "#,##0.00", f), 19.5);
     s.AddLabel("", 0.3, 7.9, "SALÁRIO DO MOTOBOY        :", f);
-    s.AddLabel("QRLSal", 72.0, 7.9, "0,00", f, kR);
+    Within(s.AddLabel("QRLSal", 72.0, 7.9, "0,00", f, kR), 19.5);
     s.AddLabel("", 0.3, 14.3, "TOTAL LIQUIDO À RECEBER :", f);
-    s.AddLabel("QRLRec", 72.0, 14.3, "0,00", f, kR);
+    Within(s.AddLabel("QRLRec", 72.0, 14.3, "0,00", f, kR), 19.5);
     Footer(*l, 5.0, 139.4, 0.5, 188.6);
   } else {
-    s.AddLabel("", 134.1, 0.8, "Total das despesas:", A(10, true));
-    s.AddExpression("QRExpr1", 186.8, 0.8, "SUM(Query1.Valor)", "R$ #,##0.00", A(10, true));
+    s.AddLabel("", 134.1, 0.8, "Total das despesas:", A(10, true));  // 33.7 mm
+    Within(s.AddExpression("QRExpr1", 186.8, 0.8, "SUM(Query1.Valor)", "R$ #,##0.00", A(10, true)), 18.5);
     Footer(*l, 4.8, 120.4, 0.5, 188.9);
   }
   return l;
@@ -345,7 +373,7 @@ std::unique_ptr<Layout> OrderListing() {
   Headings(t, cols, 33.9, 10);
   Rule(t, 38.6, -0.5, 194.7);
   Band& d = l->AddBand(BandKind::Detail, 5.0);
-  Values(d, cols, 0.3, 10);
+  Values(d, cols, 0.3, 10, 194.7);
   for (auto& e : d.elements())
     if (e.field == "Cliente") e.font = A(8);
   Band& s = l->AddBand(BandKind::Summary, 5.6);
@@ -398,15 +426,17 @@ std::unique_ptr<Layout> ServicesTotals() {
   sub.linkDetail = "Codigo";
   Rule(sub, 0, 0, width);
   Rule(sub, 5.0, 0, width);
-  for (const Box& b : boxes) sub.AddDataText(b.field, b.from, 0.5, b.field, A(9), b.align, b.to - b.from, b.mask);
+  // An amount wider than its box prints whole in smaller type.
+  for (const Box& b : boxes)
+    sub.AddDataText(b.field, b.from, 0.5, b.field, A(9), b.align, b.to - b.from, b.mask).shrinkToFit = *b.mask != '\0';
 
   Band& g = l->AddBand(BandKind::GroupFooter, 6.3);
   g.owner = &sub;
   Rule(g, 0, 0, width);
   Rule(g, 6.3, 0, width);
   g.AddLabel("QRLabel22", 165.1, 0.8, "SUB-TOTAL POR CLIENTE :", A(10, true), kR);
-  auto& e2 = g.AddExpression("QRExpr2", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)",
-                             "#,#0.00", A(10));
+  // The labels end at 165.1 mm.
+  auto& e2 = Within(g.AddExpression("QRExpr2", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)", "#,#0.00", A(10)), 24.0);
   e2.master = &sub;
   e2.resetAfterPrint = true;
 
@@ -414,8 +444,8 @@ std::unique_ptr<Layout> ServicesTotals() {
   Rule(s, 0, 0, width);
   Rule(s, 6.3, 0, width);
   s.AddLabel("", 165.1, 0.5, "TOTAL GERAL DOS SERVIÇOS:", A(10, true), kR);
-  auto& e1 = s.AddExpression("QRExpr1", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)",
-                             "#,##0.00", A(10, true));
+  auto& e1 =
+      Within(s.AddExpression("QRExpr1", 190.0, 0.5, "SUM(TBRelatorio8_2.TotVal)", "#,##0.00", A(10, true)), 24.0);
   e1.master = &sub;
   Footer(*l, 4.2, 139.4, 0, 189.9);
   return l;
@@ -445,17 +475,19 @@ struct BillLayout {
   double ruleEnd = 0;
 };
 
-// By client the issued invoices stand further right than the open and paid ones.
+// By client the issued invoices stand further right than the open and paid
+// ones; there the value has the room after the invoice number (its ten
+// characters end before 48 mm).
 std::vector<Col> InvoiceCols(const char* dateHeading, const char* dateField, bool byClient, bool issued = false) {
   if (byClient && issued)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 27.5, "Duplicata", "", kL, 27.5},
-            {"Valor", 72.5, "Valor", "##0.00", kR, 84.9},
+            {"Valor", 72.5, "Valor", "##0.00", kR, 84.9, 0, 30.0},
             {"Parcela", 95.8, "Parcela", "", kL, 97.9}};
   if (byClient)
     return {{dateHeading, 0.0, dateField, "", kL, 0.0},
             {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
-            {"Valor", 66.1, "Valor", "##0.00", kR, 78.6},
+            {"Valor", 66.1, "Valor", "##0.00", kR, 78.6, 0, 30.0},
             {"Parcela", 89.4, "Parcela", "", kL, 91.5}};
   return {{dateHeading, 0.0, dateField, "", kL, 0.0},
           {"Duplicata nº", 21.2, "Duplicata", "", kL, 21.2},
@@ -564,28 +596,33 @@ std::unique_ptr<Layout> BuildBillLayout(const BillLayout& m) {
     Band& d = l->AddBand(BandKind::Detail, 5.3);
     Rule(d, 0, 0, m.ruleEnd);
     Borders(d, m.borders, 0.3, 5.0);
-    Values(d, m.cols, 0.8, 8);
+    Values(d, m.cols, 0.8, 8, m.ruleEnd);
+    // The value and its total keep to their boxes.
+    const double valueBox = m.borders[m.borders.size() - 2];
+    d.elements().back().room = m.cols.back().vx - valueBox - 0.5;
     Rule(d, 5.3, 0, m.ruleEnd);
     Band& s = l->AddBand(BandKind::Summary, 6.1);
     Rule(s, 0, 0, m.ruleEnd);
     Rule(s, 5.6, 0, m.ruleEnd);
     Borders(s, totalBorders, 0, 5.6);
     s.AddLabel("", m.totalX, 0.8, m.totalLabel, bold, m.totalAlign);
-    s.AddExpression("QRExpr1", m.exprRight, 0.8, summed, "#,##0.00", bold);
+    Within(s.AddExpression("QRExpr1", m.exprRight, 0.8, summed, "#,##0.00", bold), m.exprRight - valueBox - 1.0);
   } else {
     const double end = accounts ? 195.3 : 196.3;
     Headings(t, m.cols, m.headY, accounts ? 9 : 10);
     Rule(t, m.ruleY, -0.5, end);
     Band& d = l->AddBand(BandKind::Detail, accounts ? 5.3 : 5.6);
-    Values(d, m.cols, accounts ? 0.5 : 0.3, accounts ? 8 : 10);
+    Values(d, m.cols, accounts ? 0.5 : 0.3, accounts ? 8 : 10, end);
     for (auto& e : d.elements())
       if (e.field == "Cliente") e.font = A(8);
     Rule(d, accounts ? 4.2 : 5.0, -0.5, end);
     Band& s = l->AddBand(BandKind::Summary, accounts ? 6.1 : 5.6);
     const double y = accounts ? 1.1 : 0.5;
     s.AddLabel("", m.totalX, y, m.totalLabel, bold, m.totalAlign);
-    // The invoice value prints with two decimals; its total through "R$ #,##0.00".
-    s.AddExpression("QRExpr1", m.exprRight, y, summed, accounts ? "#,##0.00" : "R$ #,##0.00", bold);
+    // The invoice value prints with two decimals; its total through "R$ #,##0.00",
+    // after its label (which ends 30 mm before it, 22 mm in the accounts).
+    Within(s.AddExpression("QRExpr1", m.exprRight, y, summed, accounts ? "#,##0.00" : "R$ #,##0.00", bold),
+           accounts ? 21.5 : 29.5);
   }
   Footer(*l, 4.2, 141.6, 0, 193.7);
   return l;

@@ -1,7 +1,8 @@
 // The report documents as ESC/P text ("41_0" to "48_0"), on the text
 // writer's frame (output/text/text_output.h). Every line stays within the
 // 160 printed columns of the form: a value longer than its column pushes the
-// rest of its line to the right, and the line is cut at the form's edge.
+// rest of its line to the right, and a line that would pass the form's edge
+// is laid within it by FitLines, every value whole.
 #include "reports/report_text.h"
 
 #include "output/text/text_output.h"
@@ -22,7 +23,6 @@ using tq::forms::ReportPerson;
 using tq::forms::ReportView;
 using tq::output::OutputChoice;
 using tq::output::text::TextRows;
-using tq::output::text::FitLine;
 using tq::output::text::kDC4;
 using tq::output::text::kEscG;
 using tq::output::text::kEscH;
@@ -40,7 +40,7 @@ std::string L(const std::string& v, int w) { return LeftColumn(v, w); }
 std::string R(const std::string& v, int w) { return RightColumn(v, w); }
 std::string Sp(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
-void Line(TextOutput& out, const std::string& text) { out.Line(FitLine(text)); }
+void Line(TextOutput& out, const std::string& text) { out.FittedLine(text); }
 
 // A bold double-width line: SI, ESC G, SO, text, DC4, ESC H.
 std::string Wide(const std::string& text) { return TitleLine(text); }
@@ -57,11 +57,17 @@ void HeaderBlock(TextOutput& out, const OutputChoice& c, const ReportView& v, co
   Line(out, PeriodLine(v));
 }
 
-// A wide total line that would pass the form's edge: the label gives up
-// its last characters (blanks or leader dots) so that the amount still prints.
+// A wide total line that would pass the form's edge: the label's last
+// blanks, then its leader dots give way, so that the amount prints beside
+// its label.
 std::string WideTotal(const std::string& label, const std::string& amount) {
+  auto tooWide = [&amount](const std::string& l) { return tq::output::text::PrintedColumns(Wide(l + amount)) > 160; };
   std::string l = label;
-  while (tq::output::text::PrintedColumns(Wide(l + amount)) > 160 && !l.empty()) l.pop_back();
+  while (!l.empty() && l.back() == ' ' && tooWide(l)) l.pop_back();
+  for (size_t dot = l.find_last_of('.');
+       dot != std::string::npos && l[dot] == '.' && tooWide(l);
+       dot = dot == 0 ? std::string::npos : dot - 1)
+    l.erase(dot, 1);
   return Wide(l + amount);
 }
 

@@ -291,16 +291,24 @@ void SeedFinance() {
   entry("PAGAR", "", "", "3", "COMBUSTIVEL", "0,00", "1234,50", "", "15/03/2024", "15/03/2024");
 }
 
-void AddBilledOrder(const BilledOrder& o) {
+namespace {
+
+// The billing Gravar stores for `in`, new or a change of `stored`.
+tq::issuing::SaveOutcome Billed(const tq::issuing::OrderInputs& in, const tq::issuing::StoredOrder* stored) {
   using namespace tq::issuing;
-  const OrderInputs& in = o.inputs;
   std::optional<std::string> rate;
   if (!in.driverPackage) {
     const tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
     rate = DriverRate(tq::core::ReadPerson(tq::core::Person::Driver, in.driverCode, drivers));
   }
-  const SaveOutcome b = BillForSave(in, nullptr, rate, BillingParameters{});
+  SaveOutcome b = BillForSave(in, stored, rate, BillingParameters{});
   if (b.refusal) throw std::runtime_error(std::string("fixture order refused: ") + b.refusal);
+  return b;
+}
+
+void StoreBilledOrder(const BilledOrder& o, const tq::issuing::SaveOutcome& b) {
+  using namespace tq::issuing;
+  const OrderInputs& in = o.inputs;
   auto time = [](const std::string& t) { return TimeFilled(t) ? t : std::string(); };
   Row row = {{"COMANDA", o.comanda},
              {"DATA", o.data},
@@ -324,6 +332,24 @@ void AddBilledOrder(const BilledOrder& o) {
              {"ATENDENTE", "MARIA"}};
   for (const auto& [field, value] : b.fields) row[field] = value;
   AddRow("tbordem", row);
+}
+
+}  // namespace
+
+void AddBilledOrder(const BilledOrder& o) { StoreBilledOrder(o, Billed(o.inputs, nullptr)); }
+
+void AddChangedOrder(const BilledOrder& o, const tq::issuing::OrderInputs& changed) {
+  const tq::issuing::SaveOutcome created = Billed(o.inputs, nullptr);
+  // The window shows the order as stored (its hours too), then the change.
+  const std::string hours = created.hours.empty() ? "  :  " : created.hours;
+  tq::issuing::OrderInputs shown = o.inputs;
+  shown.shownHours = hours;
+  const tq::issuing::StoredOrder stored{shown, created.minutes, created.basis, true, created.fields};
+  tq::issuing::OrderInputs now = changed;
+  now.shownHours = hours;
+  BilledOrder after = o;
+  after.inputs = changed;
+  StoreBilledOrder(after, Billed(now, &stored));
 }
 
 namespace {
@@ -536,6 +562,21 @@ void SeedReportRows() {
   insured.driverValue = "30,00";
   insured.driverInsurance = "1,00";
   AddBilledOrder({"0000000013", "15/06/2026", beta, "HUGO PACOTE SEGURO", "FATURADO", insured});
+  // A client package, the driver paid by the hour: two hours at 1,00 and a
+  // fee of 2,35 (4,35); the client by the hour, the driver's package of 0,00
+  // with a fee of 1,15 over three hours not paid by the hour.
+  driver("000011", "IVO CENTAVOS", "1,00");
+  tq::issuing::OrderInputs clientPackage = Job("000001", "100,00", "000011", "  :  ", "08:00", "10:00");
+  clientPackage.startChecked = true;
+  clientPackage.clientPackage = true;
+  clientPackage.driverFee = "2,35";
+  AddBilledOrder({"0000000014", "20/06/2026", alfa, "IVO CENTAVOS", "À VISTA", clientPackage});
+  tq::issuing::OrderInputs driverPackage = Job("000002", "15,50", "000011", "  :  ", "08:00", "11:00");
+  driverPackage.startChecked = true;
+  driverPackage.driverPackage = true;
+  driverPackage.driverValue = "0,00";
+  driverPackage.driverFee = "1,15";
+  AddBilledOrder({"0000000015", "21/06/2026", beta, "IVO CENTAVOS", "À VISTA", driverPackage});
 
   auto expense = [](const char* num, const char* codmot, const char* motoboy, const char* coddesp,
                     const char* despesa, const char* valor, const char* data) {
@@ -547,6 +588,7 @@ void SeedReportRows() {
   expense("0000000003", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "7", "31/03/2026");
   expense("0000000004", "000001", "ANA MOTOBOY", "000001", "GASOLINA", "99,00", "01/04/2026");
   expense("0000000005", "000002", "BRUNO SOUZA", "000002", "MANUTENCAO", "5,00", "10/03/2026");
+  expense("0000000006", "000011", "IVO CENTAVOS", "000001", "GASOLINA", "1,15", "22/06/2026");
 
   auto instalment = [](const char* duplicata, const char* codcli, const char* cliente, const char* parcela,
                        const char* valor, const char* dtvenc, const char* status, const char* dtpag) {
@@ -631,6 +673,66 @@ void SeedReceipts() {
   AddRow("tbrecibo", {{"RECIBO", "0000000002"}, {"COD", "000002"}, {"CLIENTE", "BETA SERVICOS ME"},
                       {"VALOR", "1001,00"}, {"EXTENSO", "HUM MIL E UM REAIS"}, {"REFERENTE", "FRETE"},
                       {"LOCAL", "SANTOS"}, {"DATA", "15/02/2026"}});
+}
+
+void SeedWidestAmounts() {
+  const char* client = "VALOR MAXIMO LTDA";
+  const char* driver = "VALOR MAXIMO MOTOBOY";
+  const std::string most = kLargestAmount;
+  AddRow("tbclientes", {{"CODCLI", "000020"}, {"RAZAOSOCIAL", client}, {"NOMEFAN", "VALOR MAXIMO"},
+                        {"SITUACAO", "ATIVO"}, {"ENDERECO1", "AV PAULISTA, 1000"}, {"BAIRRO1", "BELA VISTA"},
+                        {"CIDADE1", "SAO PAULO"}, {"UF1", "SP"}, {"CEP1", "01310-100"}, {"VALOR", most},
+                        {"DATA", "01/07/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000020"}, {"NOME", driver}, {"SITUACAO", "ATIVO"}, {"VALOR", most},
+                            {"SALARIO", most}, {"DATA", "01/07/2026"}});
+  tq::issuing::OrderInputs packages = Job("000020", kLargestAmount, "000020", "  :  ", "08:00", "10:00");
+  packages.startChecked = true;
+  packages.clientPackage = packages.driverPackage = true;
+  packages.driverValue = packages.clientFee = packages.clientInsurance = most;
+  packages.driverFee = packages.driverInsurance = most;
+  AddBilledOrder({"0000000901", "01/07/2026", client, driver, "À VISTA", packages});
+  tq::issuing::OrderInputs hourly = Job("000020", kLargestAmount, "000020", "  :  ", "08:00", "10:00");
+  hourly.startChecked = true;
+  hourly.clientFee = hourly.clientInsurance = hourly.driverFee = hourly.driverInsurance = most;
+  hourly.clientPercent = hourly.driverPercent = "999,99";
+  AddBilledOrder({"0000000902", "31/07/2026", client, driver, "À VISTA", hourly});
+
+  for (const auto& [num, date] : {std::pair{"0000000901", "01/07/2026"}, std::pair{"0000000902", "31/07/2026"}})
+    AddRow("tbentrdesp", {{"NUMDESP", num}, {"CODMOT", "000020"}, {"MOTOBOY", driver}, {"CODDESP", "000001"},
+                          {"DESPESA", "GASOLINA"}, {"VALOR", most}, {"DATA", date}});
+
+  struct Instalment {
+    const char *parcela, *due, *paid;
+  };
+  for (const Instalment& i : {Instalment{"1/4", "10/07/2026", ""}, Instalment{"2/4", "31/07/2026", ""},
+                              Instalment{"3/4", "15/07/2026", "15/07/2026"},
+                              Instalment{"4/4", "31/07/2026", "31/07/2026"}})
+    AddRow("tbdupfat", {{"Duplicata", "0000000901"}, {"CodCli", "000020"}, {"Cliente", client},
+                        {"Parcela", i.parcela}, {"Valor", most}, {"DtEmissao", "01/07/2026"}, {"DtVenc", i.due},
+                        {"Status", *i.paid ? "PG" : "NAO"}, {"DtPag", i.paid}});
+
+  for (const char* status : {"RECEBER", "PAGAR"}) {
+    const bool receivable = std::string(status) == "RECEBER";
+    for (const char* paid : {"", "", "20/07/2026"})
+      AddRow("tblancamento", {{"Status", status}, {"Codigo", receivable ? "000020" : ""},
+                              {"Descricao", receivable ? client : ""}, {"CodDesp", receivable ? "1" : "2"},
+                              {"DescDesp", receivable ? "VENDAS" : "ALUGUEL"}, {"Entrada", receivable ? most : "0,00"},
+                              {"Saida", receivable ? "0,00" : most}, {"DtVenc", "20/07/2026"}, {"DtPag", paid},
+                              {"Pago", *paid ? "SIM" : "NAO"}});
+  }
+
+  struct Slip {
+    const char *num, *digit, *due, *paid;
+  };
+  for (const Slip& s : {Slip{"20901", "1", "10/07/2026", ""}, Slip{"20902", "2", "31/07/2026", ""},
+                        Slip{"20903", "3", "15/07/2026", "15/07/2026"}, Slip{"20904", "4", "31/07/2026", "31/07/2026"}})
+    AddRow("tbboleto", {{"CodBanco", "237"}, {"Banco", "Banco Bradesco S.A."}, {"NumDoc", s.num},
+                        {"NossNum1", "09"}, {"NossNum2", s.num}, {"NossNum3", s.digit},
+                        {"NossNum", std::string(s.num) + "-" + s.digit}, {"Vencimento", s.due},
+                        {"Documento", "01/07/2026"}, {"Processamento", "01/07/2026"}, {"Protestar", ""},
+                        {"ValorDoc", "99999999,9"}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
+                        {"ValorCob", *s.paid ? "99999999,9" : "0,00"}, {"CodCli", "000020"}, {"Cliente", client},
+                        {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
 }
 
 void SeedLabelClients() {

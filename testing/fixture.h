@@ -112,6 +112,9 @@ struct BilledOrder {
   std::string observacao = "";
 };
 void AddBilledOrder(const BilledOrder& order);
+// The order billed as new, then changed in the window to the inputs
+// `changed` (the window showing the stored order's hours) and saved.
+void AddChangedOrder(const BilledOrder& order, const tq::issuing::OrderInputs& changed);
 
 // The rows of the period reports (on top of SeedRegistrations), around the
 // period 01/03/2026 - 31/03/2026 (see fixture.cpp for every value), the
@@ -134,7 +137,11 @@ void AddBilledOrder(const BilledOrder& order);
 // rate raised to 18,00 after the order was billed (0000000010, FABIO); two
 // orders of 12/06 at 13,33 from 17:59 to 18:01, 39,88 each (0000000011 and
 // 0000000012, GILBERTO); a driver package of 30,00 with insurance of 1,00
-// (0000000013, HUGO).
+// (0000000013, HUGO); driver 000011 IVO at 1,00 an hour, with amounts just
+// below their cents as binary fractions: a client package with the driver
+// paid by the hour (two hours and a fee of 2,35: 4,35, 0000000014), the
+// client by the hour with a driver package of 0,00 and a fee of 1,15 over
+// three hours (0000000015), an expense item of 1,15.
 inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
@@ -159,6 +166,28 @@ void StoreOrdersAsThePreviousVersion();
 //   slips 20271 to 20278, open and paid, due and paid inside and outside the
 //   period, with and without a protest date.
 void SeedAccountReportRows();
+
+// The largest amounts the edits take, in July 2026 (on top of
+// SeedRegistrations and SeedFinance, whose cash-entry types they use):
+//   client 000020 "VALOR MAXIMO LTDA", rate 9999999999,00; driver
+//   000020 "VALOR MAXIMO MOTOBOY", rate and salary 9999999999,00;
+//   orders of both, à vista: 0000000901 (01/07) packages on both sides with
+//   every amount at 9999999999,00 (29999999997,00 a side); 0000000902
+//   (31/07) two hours by the hour at 9999999999,00 on both sides with the
+//   largest percentage, 999,99 %, fee and insurance at 9999999999,00
+//   (239997999976,00 a side);
+//   expense items of driver 000020 at 9999999999,00 on 01/07 and 31/07;
+//   invoice 0000000901 of client 000020: four instalments of 9999999999,00
+//   issued 01/07, two open due 10/07 and 31/07, two paid 15/07 and 31/07;
+//   cash book: receivables and payables of 9999999999,00, two of each due in
+//   July and open, one of each paid 20/07;
+//   slips 20901 to 20904 of client 000020 at 99999999,90, the largest
+//   document value its edit takes: two open due 10/07 and 31/07, two paid
+//   15/07 and 31/07.
+inline constexpr char kWidestFrom[] = "01/07/2026";
+inline constexpr char kWidestTo[] = "31/07/2026";
+inline constexpr char kLargestAmount[] = "9999999999";  // what a ten-character money edit takes
+void SeedWidestAmounts();
 
 // Client receipts (on top of SeedRegistrations):
 //   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E

@@ -4,9 +4,10 @@
 // amount and shows it whole, and with every way of putting text in (a
 // key, Ctrl+V, the edit's own context menu "Colar", a drop, a middle-click
 // paste where the platform has one) and the amounts that fit, are one
-// character too long for the room left, are negative, have two commas or
-// three decimals: the text lands whole, or it is refused with a message that
-// names it and nothing of it stays; never a part of it.
+// character too long for the room left, are above the largest amount an edit
+// with a limit takes (a percentage, a slip's document value), are negative,
+// have two commas or three decimals: the text lands whole, or it is refused
+// with a message that names it and nothing of it stays; never a part of it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -135,38 +136,84 @@ QString Digits(int n) {
 // The widest amount `n` characters hold: with cents when there is room.
 QString Widest(int n) { return n >= 4 ? Digits(n - 3) + QStringLiteral(",89") : Digits(n); }
 
+// Why a change was refused: the edit's money rule, its length, or an
+// amount above the largest its documents hold (an edit with a limit).
+enum class Why { BreaksRule, TooLong, AboveLimit };
+
 // `text` put after `before` in an edit of `n` characters: what the edit
-// holds then, and what was refused on the way (each with its reason), by
-// keys one at a time or all at once.
+// holds then, and what was refused on the way (each with its reason: the
+// characters refused, or for an amount above the limit the amount it would
+// have made), by keys one at a time or all at once.
 struct Case {
   const char* name;
   QString before, text;
-  QString keyed;                                               // after the keys
-  std::vector<std::pair<QString, tq::ui::Refusal>> keyRefusals;  // in order
-  bool wholeFits;                                              // all at once: lands whole, or refused whole
-  tq::ui::Refusal wholeWhy = tq::ui::Refusal::BreaksRule;
+  QString keyed;                                    // after the keys
+  std::vector<std::pair<QString, Why>> keyRefusals;  // in order
+  bool wholeFits;                                   // all at once: lands whole, or refused whole
+  Why wholeWhy = Why::BreaksRule;
 };
 
-std::vector<Case> Cases(int n) {
-  using tq::ui::Refusal;
+// The cases of an edit of `n` characters; `largest` the largest amount of an
+// edit with a limit (empty: none).
+std::vector<Case> Cases(int n, const QString& largest) {
   std::vector<Case> cases;
   cases.push_back({"cabe", "", Widest(n), Widest(n), {}, true});
-  // The text alone would fit an empty edit, not the room left after "1".
-  cases.push_back({"um caractere além do espaço", "1", Digits(n), "1" + Digits(n - 1),
-                   {{Digits(n).right(1), Refusal::TooLong}}, false, Refusal::TooLong});
-  cases.push_back({"negativo", "", "-" + Widest(n - 1), Widest(n - 1), {{"-", Refusal::BreaksRule}}, false});
-  if (n >= 5) {
-    cases.push_back({"duas vírgulas", "", "1,2,3", "1,23", {{",", Refusal::BreaksRule}}, false});
-    cases.push_back({"três casas decimais", "", "1,234", "1,23", {{"4", Refusal::BreaksRule}}, false});
+  if (largest.isEmpty()) {
+    // The text alone would fit an empty edit, not the room left after "1".
+    cases.push_back({"um caractere além do espaço", "1", Digits(n), "1" + Digits(n - 1),
+                     {{Digits(n).right(1), Why::TooLong}}, false, Why::TooLong});
   } else {
-    cases.push_back({"duas vírgulas", "", ",,", ",", {{",", Refusal::BreaksRule}}, false});
+    // Zeros never pass the limit: the length still refuses the one too many.
+    cases.push_back({"um caractere além do espaço", "0", QString(n, u'0'), QString(n, u'0'),
+                     {{QStringLiteral("0"), Why::TooLong}}, false, Why::TooLong});
+    // One more than the largest amount's whole reais: "1" and as many zeros
+    // as they have digits.
+    const QString above = QStringLiteral("1") + QString(largest.section(u',', 0, 0).size(), u'0');
+    cases.push_back({"acima do maior valor", "", above, above.left(above.size() - 1), {{above, Why::AboveLimit}},
+                     false, Why::AboveLimit});
+  }
+  cases.push_back({"negativo", "", "-" + Widest(n - 1), Widest(n - 1), {{"-", Why::BreaksRule}}, false});
+  if (n >= 5) {
+    cases.push_back({"duas vírgulas", "", "1,2,3", "1,23", {{",", Why::BreaksRule}}, false});
+    cases.push_back({"três casas decimais", "", "1,234", "1,23", {{"4", Why::BreaksRule}}, false});
+  } else {
+    cases.push_back({"duas vírgulas", "", ",,", ",", {{",", Why::BreaksRule}}, false});
   }
   return cases;
 }
 
-QString Message(const QString& refused, tq::ui::Refusal why, int n) {
-  return why == tq::ui::Refusal::TooLong ? QString::fromUtf8(tq::forms::kMsgMoneyTooLong).arg(refused).arg(n)
-                                         : QString::fromUtf8(tq::forms::kMsgMoneyRefused).arg(refused);
+QString Message(const QLineEdit* e, const QString& refused, Why why, int n) {
+  switch (why) {
+    case Why::TooLong: return QString::fromUtf8(tq::forms::kMsgMoneyTooLong).arg(refused).arg(n);
+    case Why::AboveLimit: return e->property(tq::forms::kMoneyLimitMessageProperty).toString().arg(refused);
+    case Why::BreaksRule: break;
+  }
+  return QString::fromUtf8(tq::forms::kMsgMoneyRefused).arg(refused);
+}
+
+// The binding of an edit of a record window (nullptr: none).
+const tq::forms::FieldBinding* BindingOf(QWidget* window, QWidget* input) {
+  if (auto* form = dynamic_cast<tq::forms::RecordEditForm*>(window))
+    for (const tq::forms::FieldBinding& b : form->bindings())
+      if (b.control == input) return &b;
+  return nullptr;
+}
+
+// The length an amount edit has: six characters for a percentage, ten for
+// any other amount.
+int LengthOf(QWidget* window, QWidget* input) {
+  const tq::forms::FieldBinding* b = BindingOf(window, input);
+  return b && b->kind == tq::forms::BindKind::Percent ? tq::forms::kPercentEditLength : tq::forms::kMoneyEditLength;
+}
+
+// The largest amount an edit takes when its documents hold less than its
+// characters do: a percentage of an order 999,99, a slip's document value
+// 99.999.999,99 (its bar code's ten digits); empty for any other edit.
+QString LargestOf(QWidget* window, QWidget* input) {
+  const tq::forms::FieldBinding* b = BindingOf(window, input);
+  if (b && b->kind == tq::forms::BindKind::Percent) return QStringLiteral("999,99");
+  if (b && b->field == "ValorDoc") return QStringLiteral("99999999,99");
+  return {};
 }
 
 class MoneyInputTest : public tq::testing::SeededProgramSuite {};
@@ -190,14 +237,15 @@ TEST_F(MoneyInputTest, EveryMoneyEditTakesAnAmountWholeOrRefusesItWithAMessageOn
       if (HoldsAnAmount(w, e)) {
         // As wide as the widest amount the fields and documents hold, and
         // showing it whole.
-        EXPECT_EQ(n, tq::forms::kMoneyEditLength) << where;
+        EXPECT_EQ(n, LengthOf(w, e)) << where;
+        EXPECT_EQ(e->property(tq::forms::kMoneyLargestProperty).toString(), LargestOf(w, e)) << where;
         EXPECT_TRUE(ShowsWhole(e, tq::forms::WidestMoneyText(n))) << where << " " << e->width();
       }
       QApplication::setActiveWindow(w);
       e->setFocus(Qt::TabFocusReason);
       QApplication::processEvents();
       for (const Route& route : routes) {
-        for (const Case& c : Cases(n)) {
+        for (const Case& c : Cases(n, HoldsAnAmount(w, e) ? LargestOf(w, e) : QString())) {
           SCOPED_TRACE(where + " / " + route.name + " / " + c.name);
           e->setText(c.before);
           e->setCursorPosition(static_cast<int>(c.before.size()));
@@ -208,12 +256,12 @@ TEST_F(MoneyInputTest, EveryMoneyEditTakesAnAmountWholeOrRefusesItWithAMessageOn
           QString holds;
           if (route.keyByKey) {
             holds = c.keyed;
-            for (const auto& [refused, why] : c.keyRefusals) expected.push_back(Message(refused, why, n));
+            for (const auto& [refused, why] : c.keyRefusals) expected.push_back(Message(e, refused, why, n));
           } else if (c.wholeFits) {
             holds = c.before + c.text;
           } else {
             holds = c.before;
-            expected.push_back(Message(c.text, c.wholeWhy, n));
+            expected.push_back(Message(e, c.wholeWhy == Why::AboveLimit ? c.before + c.text : c.text, c.wholeWhy, n));
           }
           EXPECT_EQ(e->text().toStdString(), holds.toStdString());
           EXPECT_EQ(run.Boxes().texts(), expected);

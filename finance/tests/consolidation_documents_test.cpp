@@ -25,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
+#include "testing/page_checks.h"
 
 namespace tq::finance {
 namespace {
@@ -271,6 +272,7 @@ TEST_F(ConsolidationTest, LargestAmountsStayWholeAndClearOfTheirLabels) {
   EXPECT_EQ(m.Texts(0, "QRExpr1").at(0)->text, "R$ 9.999.999.999,00");
   EXPECT_EQ(m.Texts(0, "QRExpr2").at(0)->text, "R$ 19.999.999.998,00");
   EXPECT_EQ(m.Texts(0, "QRExpr3").at(0)->text, "-R$ 9.999.999.999,00");
+  EXPECT_EQ(tq::testing::PrintFaults(m), std::vector<std::string>{});
   const auto pdf = fixture->folder().root() / "largest.pdf";
   tq::report::RenderToPdf(m, pdf.string(), 300);
   // Words with their boxes, line by line (one line: one top edge).

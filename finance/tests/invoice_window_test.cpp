@@ -38,6 +38,7 @@
 #include "platform/report/render.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
+#include "testing/page_checks.h"
 
 namespace tq::finance {
 namespace {
@@ -223,6 +224,35 @@ TEST_F(InvoiceWindowTest, TheValueTypedIsStoredWholeOnEveryInstalment) {
       EXPECT_EQ(row.at("Valor"), typed);
     }
     EXPECT_EQ(instalments, 12);
+  }
+}
+
+// The largest value the edit takes, and the ten digits with the longest
+// words, print whole on both copies of every slip, with their words, each
+// text clear of the others.
+TEST_F(InvoiceWindowTest, TheLargestValuePrintsWholeWithItsWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"9999999999", "Nove Bilhões Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e "
+                     "Noventa e Nove Reais"},
+      {"4474474474", "Quatro Bilhões Quatrocentos e Setenta e Quatro Milhões Quatrocentos e Setenta e Quatro Mil "
+                     "Quatrocentos e Setenta e Quatro Reais"}};
+  for (const auto& [typed, words] : cases) {
+    SCOPED_TRACE(typed);
+    printed.clear();
+    Issue("2", typed, typed, "2", QDate(2024, 1, 31));
+    invoice->Btn_Gravar->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    invoice->Btn_Imprimir->click();
+    ASSERT_EQ(printed.size(), 1u);
+    const PageModel& m = printed[0];
+    ASSERT_EQ(m.pages.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+      for (const char* e : {"QRLText2", "QRLText3", "QRLText6", "QRLText8"})
+        EXPECT_EQ(TextOf(m, p, e), std::string(typed) + ",00");
+      EXPECT_EQ(RichTextOf(m, p, "QRLDescVal1"), words);
+      EXPECT_EQ(RichTextOf(m, p, "QRLDescVal2"), words);
+    }
+    EXPECT_EQ(tq::testing::PrintFaults(m), std::vector<std::string>{});
   }
 }
 

@@ -83,9 +83,21 @@ const Case kCases[] = {
     {"999999999,99",
      "Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e "
      "Noventa e Nove Centavos"},
-    // A text of more than 12 characters (a thousand million or more) has no words.
-    {"1000000000,00", ""},
-    {"9999999999,00", ""},
+    // The ten typed characters of the receipt and of the invoice reach the
+    // thousands of millions.
+    {"1000000000,00", "Hum Bilhão de Reais"},
+    {"1000000001,00", "Hum Bilhão e Um Reais"},
+    {"1001000000,00", "Hum Bilhão e Hum Milhão de Reais"},
+    {"1000001000,50", "Hum Bilhão e Hum Mil Reais e Cinquenta Centavos"},
+    {"2000000000,00", "Dois Bilhões de Reais"},
+    {"9999999999,00",
+     "Nove Bilhões Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e "
+     "Nove Reais"},
+    {"9999999,99",
+     "Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
+    {"999999999999,99",
+     "Novecentos e Noventa e Nove Bilhões Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil "
+     "Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
 };
 
 TEST(AmountInWords, TableOfAmounts) {
@@ -104,6 +116,8 @@ TEST(AmountInWords, NoDoubledLeadingOrTrailingBlank) {
 TEST(AmountInWords, RefusesWhatIsNoAmount) {
   EXPECT_THROW(AmountInWords("12,3,4"), tq::ConversionError);
   EXPECT_THROW(AmountInWords("-5,00"), tq::ConversionError);
+  // Past the words it has: refused, never an amount printed without them.
+  EXPECT_THROW(AmountInWords("1000000000000,00"), tq::ConversionError);
   EXPECT_EQ(UpperWords("três milhões e um"), "TRÊS MILHÕES E UM");
 }
 
@@ -116,8 +130,9 @@ TEST(AmountInWords, RefusesWhatIsNoAmount) {
 // writes "e" after "mil"/"milhão" before a round hundred ("dois mil,
 // trezentos") while Portuguese grammar does ("dois mil e trezentos"); the
 // "e" after the scales is checked by the table above. One slip of the
-// oracle is mended: it writes a round hundred of millions "cento milhões",
-// where Portuguese has "cem milhões" (as it writes "cem mil" itself).
+// oracle is mended: it writes a round hundred of millions or of thousands of
+// millions "cento milhões", "cento bilhões", where Portuguese has "cem
+// milhões" (as it writes "cem mil" itself).
 std::string Normalised(std::string s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -132,8 +147,10 @@ std::string Normalised(std::string s) {
   replaceAll("hum milhão", "um milhão");
   replaceAll("hum mil", "mil");
   replaceAll("catorze", "quatorze");
+  replaceAll("hum bilhão", "um bilhão");
   replaceAll("cento milhões", "cem milhões");
-  for (const char* scale : {"mil", "milhão", "milhões"})
+  replaceAll("cento bilhões", "cem bilhões");
+  for (const char* scale : {"mil", "milhão", "milhões", "bilhão", "bilhões"})
     replaceAll(std::string(scale) + " e ", std::string(scale) + " ");
   if (out.rfind("zero reais e ", 0) == 0) out.erase(0, 13);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
@@ -141,15 +158,17 @@ std::string Normalised(std::string s) {
 }
 
 TEST(AmountInWords, AgreesWithNum2Words) {
-  // A thousand amounts from 0,01 to 999.999.999,99 (the largest amount with
-  // words: the receipt's ten typed characters reach it, the invoice's eight
-  // stay below), spread over every number of digits, plus the edges.
+  // A thousand amounts from 0,01 to 999.999.999.999,99 (the receipt's and
+  // the invoice's ten typed characters reach 9.999.999.999,00), spread over
+  // every number of digits, plus the edges.
   std::vector<long long> cents = {1,      99,     100,         101,          199,          1000,
                                   10000,  100000, 100100,      110000,       123000,       9999999999LL,
-                                  10000000000LL, 100000000000LL - 1};
+                                  10000000000LL, 100000000000LL - 1, 100000000000LL, 100000000001LL,
+                                  100100000000LL, 110000000000LL, 999999999900LL, 999999999999LL,
+                                  10000000000000LL, kMaxCentsInWords};
   std::mt19937_64 random(20260101);
   while (cents.size() < 1000) {
-    const int digits = 1 + static_cast<int>(random() % 11);
+    const int digits = 1 + static_cast<int>(random() % 14);
     long long limit = 1;
     for (int i = 0; i < digits; ++i) limit *= 10;
     const long long v = static_cast<long long>(random() % static_cast<unsigned long long>(limit));
@@ -164,8 +183,8 @@ TEST(AmountInWords, AgreesWithNum2Words) {
   }
   const std::string command =
       std::string(TQ_NUM2WORDS_PYTHON) +
-      " -c \"import sys\nfrom num2words import num2words\nfor l in open(sys.argv[1]): "
-      "print(num2words(float(l), lang='pt_BR', to='currency'))\" " +
+      " -c \"import sys\nfrom decimal import Decimal\nfrom num2words import num2words\nfor l in open(sys.argv[1]): "
+      "print(num2words(Decimal(l.strip()), lang='pt_BR', to='currency'))\" " +
       (dir / "amounts.txt").string() + " > " + (dir / "words.txt").string();
   ASSERT_EQ(std::system(command.c_str()), 0) << "python3-num2words (Debian package) is needed: " << command;
   std::ifstream out(dir / "words.txt");

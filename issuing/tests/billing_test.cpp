@@ -80,6 +80,14 @@ const Job kJobs[] = {
     {"an end before the start is on the next day, through every band of the first", "00:30", "", "",
      Hourly("10:30", "10:00", "30,00"), {1050, 240, 120}, {"017:30", "004:00", "002:00"}, {"525", "180", "120"},
      "825", "0", "825,00", "23:30"},
+    // An end at midnight sharp is the next day's 00:00: the minimum carries
+    // on into the next day's bands, never all in the start day's 100 % band.
+    {"an end typed 24:00 under the minimum: an hour of each day", "", "", "", Hourly("23:00", "24:00", "30,00"),
+     {60, 0, 60}, {"001:00", "000:00", "001:00"}, {"30", "0", "60"}, "90", "0", "90,00", "02:00"},
+    {"the same job ended 00:00", "", "", "", Hourly("23:00", "00:00", "30,00"), {60, 0, 60},
+     {"001:00", "000:00", "001:00"}, {"30", "0", "60"}, "90", "0", "90,00", "02:00"},
+    {"half an hour before midnight, ended 24:00", "", "", "", Hourly("23:30", "24:00", "30,00"), {90, 0, 30},
+     {"001:30", "000:00", "000:30"}, {"45", "0", "30"}, "75", "0", "75,00", "02:00"},
     {"end cut at 24:00", "", "", "", Hourly("22:00", "24:00", "30,00"), {0, 0, 120},
      {"000:00", "000:00", "002:00"}, {"0", "0", "120"}, "120", "0", "120,00", "02:00"},
     {"an end typed 24:30 is 00:30 of the next day, billed by that day's bands", "", "", "",
@@ -538,25 +546,32 @@ TEST(BillingTest, AChangeChoosesTheBasisAsANewOrderOrAsksForIt) {
     const char* refusal;
     const char* clientTotal;
     const char* driverTotal;
+    const char* hours = nullptr;  // HORA4 stored and shown
   };
+  // The window shows the stored order's hours, 02:00, until the change.
   const Case cases[] = {
       {"a client package switched on with departure and end only: the driver from the departure, as a new order",
        departureOnly, {}, BillingBasis::None, true,
-       [](OrderInputs& in) { in.clientPackage = true, in.clientValue = "100,00"; }, nullptr, "100,00", "20,00"},
-      {"the client package switched off with start and end only and no basis: nothing billed by the hour",
+       [](OrderInputs& in) { in.clientPackage = true, in.clientValue = "100,00"; }, nullptr, "100,00", "20,00",
+       "02:00"},
+      {"the client package switched off with start and end only and no basis: nothing billed, no hours",
        startPackage, {120, 0, 0}, BillingBasis::Start, true,
-       [](OrderInputs& in) { in.clientPackage = false, in.clientValue = "20,00"; }, nullptr, "0,00", "0,00"},
+       [](OrderInputs& in) { in.clientPackage = false, in.clientValue = "20,00", in.shownHours = "02:00"; }, nullptr,
+       "0,00", "0,00", ""},
       {"the client package switched off, the start basis checked: billed from the start", startPackage,
        {120, 0, 0}, BillingBasis::Start, true,
-       [](OrderInputs& in) { in.clientPackage = false, in.clientValue = "20,00", in.startChecked = true; }, nullptr,
-       "40,00", "20,00"},
+       [](OrderInputs& in) {
+         in.clientPackage = false, in.clientValue = "20,00", in.startChecked = true, in.shownHours = "02:00";
+       },
+       nullptr, "40,00", "20,00", "02:00"},
       {"the basis unknown and the end changed without a basis: asked for", startOnly, {200, 0, 0},
        BillingBasis::None, false, [](OrderInputs& in) { in.end = "16:00"; }, kMsgSelectBasis, nullptr, nullptr},
       {"the basis unknown, the end changed and the start checked: billed from it", startOnly, {200, 0, 0},
        BillingBasis::None, false, [](OrderInputs& in) { in.end = "16:00", in.startChecked = true; }, nullptr,
-       "60,00", "30,00"},
-      {"the basis unknown and no time changed: the stored minutes kept", startOnly, {200, 0, 0}, BillingBasis::None,
-       false, [](OrderInputs& in) { in.clientFee = "1,00"; }, nullptr, "67,67", "33,33"},
+       "60,00", "30,00", "03:00"},
+      {"the basis unknown and no time changed: the stored minutes kept, the hours shown", startOnly, {200, 0, 0},
+       BillingBasis::None, false, [](OrderInputs& in) { in.clientFee = "1,00", in.shownHours = "03:20"; }, nullptr,
+       "67,67", "33,33", "03:20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -569,6 +584,12 @@ TEST(BillingTest, AChangeChoosesTheBasisAsANewOrderOrAsksForIt) {
     if (c.refusal) continue;
     EXPECT_EQ(s.clientTotal, c.clientTotal);
     EXPECT_EQ(s.driverTotal, c.driverTotal);
+    if (!c.hours) continue;
+    EXPECT_EQ(s.hours, c.hours);
+    std::string hora4 = "<none>";
+    for (const auto& [f, v] : s.fields)
+      if (f == "HORA4") hora4 = v;
+    EXPECT_EQ(hora4, c.hours);
   }
 }
 

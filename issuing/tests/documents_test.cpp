@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -20,12 +21,14 @@
 #include "issuing/tests/issuing_fixture.h"
 #include "output/preview/preview_filler.h"
 #include "output/tests/output_testing.h"
+#include "output/text/text_output.h"
 #include "platform/data/table.h"
 #include "platform/report/render.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "testing/page_checks.h"
 
 namespace tq::issuing {
 namespace {
@@ -573,23 +576,48 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   EXPECT_NE(one.find("SESSENTA E SETE CENTAVOS"), std::string::npos) << one;
 }
 
-// The amount and its words print whole, in smaller type when they are
-// longer than their label: four digits can already be (QUATROCENTOS ...).
-// The words are those of the amount stored, whatever words were stored with it.
+// The amount and its words print whole on every output, up to the largest
+// amount the value edit takes: on the preview in smaller type when they are
+// longer than their label (four digits can already be: QUATROCENTOS ...), in
+// the text within the form's line. The words are those of the amount stored,
+// whatever words were stored with it.
 TEST_F(DocumentsTest, ReceiptPrintsTheWholeAmountInWords) {
   const std::pair<const char*, const char*> amounts[] = {
       {"4444,44", "QUATRO MIL QUATROCENTOS E QUARENTA E QUATRO REAIS E QUARENTA E QUATRO CENTAVOS"},
       {"9999999,99",
-       "NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"}};
+       "NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"},
+      // The largest amount the edit takes, and the longest words of its ten digits.
+      {"9999999999,00",
+       "NOVE BILHÕES NOVECENTOS E NOVENTA E NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E "
+       "NOVE REAIS"},
+      {"4474474474,00",
+       "QUATRO BILHÕES QUATROCENTOS E SETENTA E QUATRO MILHÕES QUATROCENTOS E SETENTA E QUATRO MIL QUATROCENTOS E "
+       "SETENTA E QUATRO REAIS"}};
   for (const auto& [amount, words] : amounts) {
+    SCOPED_TRACE(amount);
     StoreField("tbrecibo", "RECIBO", "0000000001", "VALOR", amount);
     ShowReceipt("0000000001");
     ASSERT_EQ(receipt->Edextenso->text(), "CENTO E CINQUENTA REAIS");
+    const std::string line = std::string("A quantia de R$ ") + amount + " - " + words;
     pages.clear();
     PrintReceipt(kPreview, 2);
     ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(tq::testing::PrintFaults(pages[0]), std::vector<std::string>{});
     const std::string text = PdfText(pages[0], "recibo-extenso");
-    EXPECT_EQ(Count(text, std::string("A quantia de R$ ") + amount + " - " + words), 2u) << text;
+    EXPECT_EQ(Count(text, line), 2u) << text;
+    PrintReceipt(kFile, 2, "recibo-extenso");
+    TakeBoxes();
+    // A line that goes on starts again after SI: its lines joined by a blank
+    // read as one.
+    const std::string written = tq::sys::Cp1252ToUtf8(ReadBytes(dir / "recibo-extenso.txt"));
+    EXPECT_EQ(Count(std::regex_replace(written, std::regex("\r\n\x0f"), " "), line), 2u) << written;
+    for (const std::string& l : Lines(written))
+      EXPECT_LE(tq::output::text::PrintedColumns(tq::output::testing::PrinterCodesMarked(l)), 160) << l;
+    PrintReceipt(kHtml, 2);
+    TakeBoxes();
+    const std::vector<std::string> body = Html(
+        tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\Recibo0000000001.html").string(), "//body/text()");
+    EXPECT_EQ(std::count(body.begin(), body.end(), std::string("A quantia de ") + amount + " - " + words), 2);
   }
 }
 

@@ -659,8 +659,8 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
          t.SetMoney(t.order->Edvalor, "100", t.order->Edseguro);
        },
        "100,00", "20,00"},
-      {"a client package switched off with start and end only and no basis: the extras alone", startOnlyPackage,
-       false, [](T& t) { t.order->Rbvalor->setChecked(false); }, "7,00", "4,00"},
+      {"a client package switched off with start and end only and no basis: the extras alone, no hours",
+       startOnlyPackage, false, [](T& t) { t.order->Rbvalor->setChecked(false); }, "7,00", "4,00", ""},
       {"an order stored before the basis was kept, its end changed: from the start its minutes show", nullptr, false,
        [](T& t) {
          t.order->Edhora3->setText("23:30");
@@ -707,6 +707,8 @@ TEST_F(OrderWindowTest, EveryChangePathStoresWhatTheWindowShowed) {
     const QString shownClient = order->Edtotval->text(), shownDriver = order->Edtotvalm->text();
     EXPECT_EQ(shownClient, c.clientTotal) << "shown before Gravar";
     EXPECT_EQ(shownDriver, c.driverTotal) << "shown before Gravar";
+    const std::string shownHours = order->Edhora4->text().toStdString();
+    if (c.hours) EXPECT_EQ(TimeFilled(shownHours) ? shownHours : std::string(), c.hours) << "shown before Gravar";
     order->Btn_Gravar->click();
     EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
     EXPECT_EQ(order->Edtotval->text(), shownClient) << "nothing after Gravar the user did not see";

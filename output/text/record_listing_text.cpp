@@ -126,7 +126,7 @@ void WriteRecordListingText(const RecordListingTextMember& member, const OutputC
     for (const auto& pieces : member.lines) {
       std::string line = kSI;
       for (const RowPiece& p : pieces) line += RowPieceText(p, rows);
-      out.Line(FitLine(line));
+      out.FittedLine(line);
     }
     out.Line(SeparatorLine());
   });

@@ -1,6 +1,8 @@
 #include "output/text/text_output.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "output/written_text.h"
 #include "platform/system/cp1252.h"
@@ -90,21 +92,163 @@ int PrintedColumns(const std::string& line) {
   return columns;
 }
 
-std::string FitLine(const std::string& line, int columns) {
-  std::string out;
-  int used = 0;
-  bool full = false;
-  Walk(line, [&](std::string_view bytes, int w) {
-    if (w == 0) {
-      out += bytes;
-    } else if (!full && used + w <= columns) {
-      out += bytes;
-      used += w;
-    } else {
-      full = true;
-    }
-  });
+namespace {
+
+// One piece of a line: a control code (no columns) or a printed character.
+struct Piece {
+  std::string bytes;
+  int columns = 0;
+  bool blank() const { return columns > 0 && bytes == " "; }
+  bool bar() const { return columns > 0 && bytes == "|"; }
+};
+
+std::vector<Piece> Pieces(const std::string& line) {
+  std::vector<Piece> out;
+  Walk(line, [&](std::string_view bytes, int w) { out.push_back({std::string(bytes), w}); });
   return out;
+}
+
+int Columns(const std::vector<Piece>& pieces) {
+  int n = 0;
+  for (const Piece& p : pieces) n += p.columns;
+  return n;
+}
+
+// The runs of blanks give up blanks, the longest run first (the rightmost
+// of equals), until the line ends within `columns`: a run keeps one blank
+// between two printed characters, none beside a bar or at an end of the line.
+void GiveUpBlanks(std::vector<Piece>& pieces, int columns) {
+  int over = Columns(pieces) - columns;
+  while (over > 0) {
+    size_t bestAt = 0, bestLength = 0;
+    for (size_t i = 0; i < pieces.size();) {
+      if (!pieces[i].blank()) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < pieces.size() && pieces[j].blank()) ++j;
+      auto printedBefore = [&]() -> const Piece* {
+        for (size_t k = i; k-- > 0;)
+          if (pieces[k].columns > 0) return &pieces[k];
+        return nullptr;
+      };
+      auto printedAfter = [&]() -> const Piece* {
+        for (size_t k = j; k < pieces.size(); ++k)
+          if (pieces[k].columns > 0) return &pieces[k];
+        return nullptr;
+      };
+      const Piece* before = printedBefore();
+      const Piece* after = printedAfter();
+      const size_t keep = (!before || !after || before->bar() || after->bar()) ? 0 : 1;
+      const size_t length = j - i;
+      if (length > keep && length >= bestLength) {
+        bestAt = i;
+        bestLength = length;
+      }
+      i = j;
+    }
+    if (bestLength == 0) return;
+    over -= pieces[bestAt].columns;
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(bestAt));
+  }
+}
+
+// Double width and double strike as the control codes so far leave them.
+struct Modes {
+  bool wide = false, strike = false;
+  void See(const Piece& p) {
+    if (p.bytes == kSO) wide = true;
+    if (p.bytes == kDC4) wide = false;
+    if (p.bytes == kEscG) strike = true;
+    if (p.bytes == kEscH) strike = false;
+  }
+};
+
+std::string Joined(const std::vector<Piece>& pieces, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) out += pieces[i].bytes;
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> FitLines(const std::string& line, int columns) {
+  std::vector<Piece> pieces = Pieces(line);
+  if (Columns(pieces) <= columns) return {line};
+  GiveUpBlanks(pieces, columns);
+  if (Columns(pieces) <= columns) return {Joined(pieces, 0, pieces.size())};
+  // Still too wide: it breaks after the last bar or at the last blank that
+  // leaves the line within the form (a bar ends the line and starts the
+  // next one again), and the rest follows on lines of its own, a row of a
+  // table (a line ending in a bar) flush with the form's right edge.
+  bool rowOfTable = false;
+  for (size_t i = pieces.size(); i-- > 0;)
+    if (pieces[i].columns > 0) {
+      rowOfTable = pieces[i].bar();
+      break;
+    }
+  size_t cut = 0, resume = 0;
+  Modes atCut;
+  {
+    Modes modes;
+    int used = 0, texts = 0;  // columns so far; printed characters other than bars
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      if (p.columns == 0) {
+        modes.See(p);
+        continue;
+      }
+      if (p.blank() && texts > 0) {
+        cut = i;
+        resume = i + 1;
+        atCut = modes;
+      }
+      if (used + p.columns > columns) break;
+      used += p.columns;
+      if (p.bar() && texts > 0) {
+        cut = i + 1;
+        resume = i;
+        atCut = modes;
+      }
+      if (!p.bar() && !p.blank()) ++texts;
+    }
+  }
+  if (cut == 0) {  // one unbroken run of characters: it breaks where the form ends
+    Modes modes;
+    int used = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      if (p.columns == 0) {
+        modes.See(p);
+        continue;
+      }
+      if (used + p.columns > columns) break;
+      used += p.columns;
+      cut = resume = i + 1;
+      atCut = modes;
+    }
+  }
+  if (cut == 0) return {Joined(pieces, 0, pieces.size())};  // not even one character fits
+  std::string first = Joined(pieces, 0, cut);
+  if (atCut.wide) first += kDC4;
+  if (atCut.strike) first += kEscH;
+  std::string restText = Joined(pieces, resume, pieces.size());
+  std::string lead = kSI;
+  if (atCut.strike) lead += kEscG;
+  if (atCut.wide) lead += kSO;
+  if (rowOfTable) {
+    const int restColumns = PrintedColumns(std::string(atCut.wide ? kSO : "") + restText);
+    if (restColumns < columns)
+      lead += std::string(static_cast<size_t>((columns - restColumns) / (atCut.wide ? 2 : 1)), ' ');
+  }
+  std::vector<std::string> out = {first};
+  for (std::string& l : FitLines(lead + restText, columns)) out.push_back(std::move(l));
+  return out;
+}
+
+void TextOutput::FittedLine(const std::string& text) {
+  for (const std::string& l : FitLines(text)) Line(l);
 }
 
 void ReservedTextBlock(TextOutput& out, const std::string& text, int lines) {

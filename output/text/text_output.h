@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "output/company.h"
 #include "output/output_file.h"
@@ -32,6 +33,8 @@ class TextOutput {
   // Writes one line: the text (UTF-8 with the control codes above, written
   // by WrittenBytes as Windows-1252) and CR LF.
   void Line(const std::string& text);
+  // Writes a line as FitLines lays it within the form: one line or more.
+  void FittedLine(const std::string& text);
   void FormFeed() { Line(kFF); }
   void Close() { file_.Commit(); }
   void Abandon() { file_.Abandon(); }
@@ -56,9 +59,16 @@ void TextCompanyHeader(TextOutput& out, const CompanyRow& company);
 // none; characters between SO and DC4 (double width) take two each; any
 // other control character prints as one '?'.
 int PrintedColumns(const std::string& line);
-// The line cut after `columns` printed columns; the control codes after the
-// cut are kept, so double width and double strike still end on the line.
-std::string FitLine(const std::string& line, int columns = 160);
+// A line laid within the form's `columns` printed columns, every character
+// of it kept: a line that passes the edge first gives up blanks of its runs
+// of blanks (the longest run first; a run keeps one blank between two
+// printed characters, none beside a bar "|" or at an end of the line); one
+// still too wide breaks after its last bar or at its last blank within the
+// form (a bar ends the line and starts the next one again) and goes on, after
+// SI and the double strike and double width in force, on a line of its own,
+// a row of a table (a line ending in a bar) flush with the form's right
+// edge. Double width and double strike end on each line they start on.
+std::vector<std::string> FitLines(const std::string& line, int columns = 160);
 
 // ReservedTextBlock: a free text (a memo) and the lines reserved for it.
 // An empty text gives `lines` lines holding SI alone; otherwise one line of

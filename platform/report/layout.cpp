@@ -310,6 +310,7 @@ class Engine {
         t.font = e.font;
         t.align = e.align;
         t.shrinkToFit = e.shrinkToFit;
+        t.room = e.room;
         out.emplace_back(std::move(t));
       };
       switch (e.kind) {

@@ -86,6 +86,9 @@ struct Element {
   // A text with a width: printed whole, in a smaller font when it is wider
   // than its box (otherwise it is cut at the box's edges).
   bool shrinkToFit = false;
+  // A text without a width: the most it may take from its anchor (mm, 0 for
+  // no limit); a wider text is printed whole in a smaller font that fits it.
+  double room = 0;
 
   std::string caption;      // Label; prefix of SystemData; static text of RichText
   std::string field;        // DataText, RichText bound to a field ("" = static)

@@ -20,9 +20,11 @@ struct Font {
 enum class Align { Left, Right, Center, Justify };
 
 // A single-line text. With width 0 the text sizes itself and x is its anchor:
-// the left edge, the right edge or the centre, by alignment. With a width the
-// text stands in that box, aligned inside it and cut at its edges, unless
-// `shrinkToFit` asks for a smaller font where the whole text is wider.
+// the left edge, the right edge or the centre, by alignment; with a `room`
+// too, a text wider than its room prints whole in a smaller font that fits
+// it, at the same anchor. With a width the text stands in that box, aligned
+// inside it and cut at its edges, unless `shrinkToFit` asks for a smaller
+// font where the whole text is wider.
 struct TextItem {
   std::string element;  // name of the layout element that made it ("" for none)
   std::string text;     // UTF-8
@@ -30,6 +32,7 @@ struct TextItem {
   Font font;
   Align align = Align::Left;
   bool shrinkToFit = false;
+  double room = 0;  // mm, for a self-sizing text (0: none)
 };
 
 // A text in a fixed box, wrapped at the box's width and cut at its height.

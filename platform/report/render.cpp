@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/report/preview_dialog.h"
@@ -27,50 +28,88 @@ QFont MakeFont(const Font& f, const QPaintDevice* device) {
   return font;
 }
 
+// Where a text item's glyphs go on a device of `k` units per millimetre: the
+// font (smaller where the item shrinks to fit its box or its room), the start
+// of the text on its baseline, its advance, and the box that clips it (none
+// for a self-sizing text).
+struct Placement {
+  QFont font;
+  double x = 0, baseline = 0, advance = 0, top = 0, height = 0;
+  std::optional<QRectF> clip;
+};
+
+Placement Place(const TextItem& t, const QPaintDevice* device, double k) {
+  Placement out;
+  out.font = MakeFont(t.font, device);
+  const QString text = QString::fromStdString(t.text);
+  QFontMetricsF fm(out.font, const_cast<QPaintDevice*>(device));
+  out.top = t.y * k;
+  out.baseline = out.top + fm.ascent();
+  out.height = fm.height();
+  double w = fm.horizontalAdvance(text);
+  // The whole text on the line in a smaller font, on the same baseline.
+  auto shrinkTo = [&](double room) {
+    for (int i = 0; i < 4 && w > room; ++i) {
+      out.font.setPointSizeF(out.font.pointSizeF() * room / w * 0.995);
+      w = QFontMetricsF(out.font, const_cast<QPaintDevice*>(device)).horizontalAdvance(text);
+    }
+  };
+  if (t.width > 0) {
+    const QRectF box(t.x * k, out.top, t.width * k, std::max(t.height * k, fm.height()));
+    if (t.shrinkToFit && w > box.width()) shrinkTo(box.width());
+    out.x = box.left();
+    if (t.align == Align::Right) out.x = box.right() - w;
+    else if (t.align == Align::Center) out.x = box.center().x() - w / 2;
+    out.clip = box;
+  } else {
+    if (t.room > 0 && w > t.room * k) shrinkTo(t.room * k);
+    out.x = t.x * k;
+    if (t.align == Align::Right) out.x -= w;
+    else if (t.align == Align::Center) out.x -= w / 2;
+  }
+  out.advance = w;
+  return out;
+}
+
 void DrawText(const TextItem& t, QPainter& p, double k) {
   if (t.text.empty()) return;
+  const Placement at = Place(t, p.device(), k);
+  p.setFont(at.font);
   const QString text = QString::fromStdString(t.text);
-  p.setFont(MakeFont(t.font, p.device()));
-  const QFontMetricsF fm(p.font(), p.device());
-  const double top = t.y * k;
-  const double baseline = top + fm.ascent();
-  if (t.width > 0) {
-    const QRectF box(t.x * k, top, t.width * k, std::max(t.height * k, fm.height()));
-    double w = fm.horizontalAdvance(text);
-    if (t.shrinkToFit && w > box.width()) {
-      // The whole text on the line in a smaller font, on the same baseline.
-      QFont smaller = p.font();
-      for (int i = 0; i < 4 && w > box.width(); ++i) {
-        smaller.setPointSizeF(smaller.pointSizeF() * box.width() / w * 0.995);
-        w = QFontMetricsF(smaller, p.device()).horizontalAdvance(text);
-      }
-      p.setFont(smaller);
-    }
-    double x = box.left();
-    if (t.align == Align::Right) x = box.right() - w;
-    else if (t.align == Align::Center) x = box.center().x() - w / 2;
+  if (at.clip) {
     p.save();
-    p.setClipRect(box);
-    p.drawText(QPointF(x, baseline), text);
+    p.setClipRect(*at.clip);
+    p.drawText(QPointF(at.x, at.baseline), text);
     p.restore();
     return;
   }
-  const double w = fm.horizontalAdvance(text);
-  double x = t.x * k;
-  if (t.align == Align::Right) x -= w;
-  else if (t.align == Align::Center) x -= w / 2;
-  p.drawText(QPointF(x, baseline), text);
+  p.drawText(QPointF(at.x, at.baseline), text);
 }
 
-void DrawRichText(const RichTextItem& r, QPainter& p, double k) {
-  QTextDocument doc;
+// A rich text laid out on a device of `k` units per millimetre, wrapped at
+// its box's width.
+void LayOut(QTextDocument& doc, const RichTextItem& r, QPaintDevice* device, double k) {
   doc.setDocumentMargin(0);
-  doc.setDefaultFont(MakeFont(r.font, p.device()));
-  doc.documentLayout()->setPaintDevice(p.device());
+  doc.setDefaultFont(MakeFont(r.font, device));
+  doc.documentLayout()->setPaintDevice(device);
   const QString text = QString::fromStdString(r.text);
   if (r.html) doc.setHtml(text);
   else doc.setPlainText(QString(text).replace("\r\n", "\n"));
   doc.setTextWidth(r.width * k);
+}
+
+// A device for measuring as the PDF writer's default resolution draws.
+constexpr int kMeasureDpi = 1200;
+QImage MeasuringDevice() {
+  QImage device(1, 1, QImage::Format_RGB32);
+  device.setDotsPerMeterX(static_cast<int>(kMeasureDpi / 0.0254 + 0.5));
+  device.setDotsPerMeterY(static_cast<int>(kMeasureDpi / 0.0254 + 0.5));
+  return device;
+}
+
+void DrawRichText(const RichTextItem& r, QPainter& p, double k) {
+  QTextDocument doc;
+  LayOut(doc, r, p.device(), k);
   p.save();
   p.translate(r.x * k, r.y * k);
   const QRectF clip(0, 0, r.width * k, r.height * k);
@@ -129,6 +168,34 @@ void RenderPage(const PageModel& model, int pageIndex, QPainter& p, double k) {
     }
   }
   p.restore();
+}
+
+TextExtent MeasureText(const TextItem& t) {
+  constexpr double k = kMeasureDpi / 25.4;
+  QImage device = MeasuringDevice();
+  const Placement at = Place(t, &device, k);
+  TextExtent e;
+  e.left = at.x / k;
+  e.right = (at.x + at.advance) / k;
+  e.top = at.top / k;
+  e.bottom = (at.top + at.height) / k;
+  e.pointSize = at.font.pointSizeF();
+  if (at.clip) {
+    // A clipped text prints only within its box.
+    const double boxLeft = at.clip->left() / k, boxRight = at.clip->right() / k;
+    e.whole = e.left >= boxLeft - 0.01 && e.right <= boxRight + 0.01;
+    e.left = std::max(e.left, boxLeft);
+    e.right = std::min(e.right, boxRight);
+  }
+  return e;
+}
+
+bool RichTextWhole(const RichTextItem& r) {
+  constexpr double k = kMeasureDpi / 25.4;
+  QImage device = MeasuringDevice();
+  QTextDocument doc;
+  LayOut(doc, r, &device, k);
+  return doc.size().height() <= r.height * k + 0.5;
 }
 
 void RenderToPdf(const PageModel& model, const std::string& path, int dpi) {

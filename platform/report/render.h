@@ -19,6 +19,19 @@ namespace tq::report {
 // Draws one page; `dotsPerMm` maps millimetres to the painter's device units.
 void RenderPage(const PageModel& model, int pageIndex, QPainter& painter, double dotsPerMm);
 
+// Where a text item prints on its page, in millimetres: the run of its
+// glyphs (the part within its box for a boxed text), the line it takes, the
+// point size it prints in, and whether it prints whole (a boxed text without
+// `shrinkToFit` that is wider than its box is cut at the box's edges).
+struct TextExtent {
+  double left = 0, right = 0, top = 0, bottom = 0;
+  double pointSize = 0;
+  bool whole = true;
+};
+TextExtent MeasureText(const TextItem& item);
+// Whether a rich text's text fits its box whole (it is cut at the box's height).
+bool RichTextWhole(const RichTextItem& item);
+
 // Writes every page to a PDF file (throws std::runtime_error when it cannot).
 void RenderToPdf(const PageModel& model, const std::string& path, int dpi = 1200);
 

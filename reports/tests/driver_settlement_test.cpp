@@ -88,6 +88,18 @@ TEST(DriverSettlementTest, Table) {
        {},
        "12",
        {"1000:30", "12006,00", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "0,00", "12006,00"}},
+      // Amounts just below their cents as binary fractions (4,35 is
+      // 4,349999...): each rounded to its cent, never cut down to the one below.
+      {"a band pay of 4,35 and an expense of 1,15",
+       {ByTime("4,35", "002:00", "0", "0")},
+       {{"10/03/2026", "1,15"}},
+       "2,175",
+       {"002:00", "4,35", "000:00", "0,00", "000:00", "0,00", "0,00", "0,00", "0,00", "1,15", "3,20"}},
+      {"a package of 4,35 and a fee of 1,15",
+       {Package("4,35", "002:00", "0", "0", "", ""), ByTime("2", "002:00", "0", "0", "", "1,15")},
+       {},
+       "1",
+       {"002:00", "2,00", "000:00", "0,00", "000:00", "0,00", "4,35", "1,15", "0,00", "0,00", "7,50"}},
       {"expenses above the pay give a negative amount; an order without a rate has no band pay",
        {ByTime("0", "120:15", "0", "0", "1", "")},
        {{"10/03/2026", "20"}},

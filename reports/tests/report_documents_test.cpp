@@ -436,6 +436,8 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
   //   11 ALFA/GILBERTO 17:59-18:01, the minimum: 1 min normal and 119 at 50 %;
   //   12               at 20: 0,33 + 59,50; the driver's at 13,33: 0,22 + 39,66 (39,8789...)
   //   13 BETA/HUGO     2 h at 15,50; the driver's package of 30 with insurance of 1
+  //   14 ALFA/IVO      the client's package of 100; the driver's 2 h at 1 and a fee of 2,35
+  //   15 BETA/IVO      3 h at 15,50; the driver's package of 0,00 and a fee of 1,15
   struct Totals {
     long long client, driver;  // in cents
   };
@@ -443,7 +445,8 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
       {"0000000002", {5200, 3410}}, {"0000000003", {10850, 7000}}, {"0000000004", {10500, 4100}},
       {"0000000005", {3100, 2000}}, {"0000000007", {800, 2720}},   {"0000000008", {5700, 900}},
       {"0000000009", {6000, 200}},  {"0000000010", {6200, 4800}},  {"0000000011", {5983, 3988}},
-      {"0000000012", {5983, 3988}}, {"0000000013", {3100, 3100}}};
+      {"0000000012", {5983, 3988}}, {"0000000013", {3100, 3100}}, {"0000000014", {10000, 435}},
+      {"0000000015", {4650, 115}}};
   enum Side { Client, Driver };
   struct Group {
     std::vector<const char*> orders;
@@ -520,6 +523,10 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
        {{{"0000000011", "0000000012"}}}, false, kJune, kJuneEnd},
       {"driver hours, a package with insurance", "45_0", driver("000010"), Driver, {{{"0000000013"}}}, false,
        kJune, kJuneEnd},
+      {"driver closing, 4,35 and 1,15 and an expense of 1,15", "43_0", driver("000011"), Driver,
+       {{{"0000000014", "0000000015"}, 115}}, false, kJune, kJuneEnd},
+      {"driver hours, 4,35 and 1,15 and an expense of 1,15", "45_0", driver("000011"), Driver,
+       {{{"0000000014", "0000000015"}, 115}}, false, kJune, kJuneEnd},
       {"cash by driver, a package with insurance", "42_0",
        [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000010"); T::Choose(w, "Edforma", 2); },
        Driver, {{{"0000000013"}}}, false, kJune, kJuneEnd},
@@ -527,11 +534,13 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
        {{{"0000000009", "0000000013"}}}, false, kJune, kJuneEnd},
       {"services totals by client, June", "48_0",
        [](QWidget* w) { T::Click(w, "Rbcli"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Client,
-       {{{"0000000009", "0000000011", "0000000012"}}, {{"0000000010", "0000000013"}}}, true, kJune, kJuneEnd},
+       {{{"0000000009", "0000000011", "0000000012", "0000000014"}}, {{"0000000010", "0000000013", "0000000015"}}},
+       true, kJune, kJuneEnd},
       {"services totals by driver, June", "48_0",
        [](QWidget* w) { T::Click(w, "Rbmot"); T::Choose(w, "Edforma", 2); T::Choose(w, "Ed_Ord", 0); }, Driver,
-       {{{"0000000009"}}, {{"0000000010"}}, {{"0000000011", "0000000012"}}, {{"0000000013"}}}, true, kJune,
-       kJuneEnd},
+       {{{"0000000009"}}, {{"0000000010"}}, {{"0000000011", "0000000012"}}, {{"0000000013"}},
+        {{"0000000014", "0000000015"}}},
+       true, kJune, kJuneEnd},
   };
   // Where each output prints its totals: the preview's elements, the text's
   // and the HTML's total lines (the amount is the line's last one).
@@ -622,6 +631,41 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
   }
 }
 
+// "TOTAL GERAL DE HORAS" counts the hours billed: an order whose client
+// package was switched off with no basis chosen bills nothing and keeps no
+// hours, on every output.
+TEST_F(ReportDocumentsTest, TheTotalHoursCountOnlyTheHoursBilled) {
+  // May 2026: 08:00-10:30 by the hour (2:30); 10:00-11:00 on the client's
+  // package from the start (the two-hour minimum), the package then switched
+  // off with no basis chosen (the departure blank).
+  const tq::issuing::OrderInputs hourly{.start = "08:00", .end = "10:30", .startChecked = true,
+                                        .clientCode = "000001", .driverCode = "000001", .clientValue = "20,00"};
+  tq::testing::AddBilledOrder({"0000000501", "05/05/2026", "ALFA COMERCIO LTDA", "ANA MOTOBOY", "FATURADO", hourly});
+  const tq::issuing::OrderInputs package{.start = "10:00", .end = "11:00", .clientCode = "000001",
+                                         .driverCode = "000001", .clientPackage = true, .clientValue = "100,00"};
+  tq::issuing::OrderInputs switchedOff = package;
+  switchedOff.clientPackage = false;
+  switchedOff.clientValue = "20,00";
+  tq::testing::AddChangedOrder({"0000000502", "06/05/2026", "ALFA COMERCIO LTDA", "ANA MOTOBOY", "FATURADO", package},
+                               switchedOff);
+  auto stored = [](const char* name) { return tq::testing::FieldOf("tbordem", "COMANDA", "0000000502", name); };
+  ASSERT_EQ(tq::core::OrderClientTotal(stored), "0,00") << "nothing billed by the hour";
+  EXPECT_EQ(stored("HORA4"), "") << "no hours billed";
+  auto setup = [](QWidget* w) {
+    Click(w, "Rbcliente");
+    Set(w, "Edcodcli", "000001");
+    Choose(w, "Edforma", 2);
+  };
+  const std::string text = ReadBytes(Produce("42_0", setup, 3, "01/05/2026", "31/05/2026"));
+  EXPECT_NE(text.find("TOTAL GERAL DE HORAS   :2:30"), std::string::npos) << text;
+  const std::string html = ReadBytes(Produce("42_0", setup, 2, "01/05/2026", "31/05/2026"));
+  EXPECT_NE(html.find("TOTAL GERAL DE HORAS : 2:30</div>"), std::string::npos) << html;
+  previews.clear();
+  Produce("42_0", setup, 0, "01/05/2026", "31/05/2026");
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(TextOf(previews.back(), "QRLHor"), "TOTAL GERAL DE HORAS : 2:30");
+}
+
 // The settlement of a driver on the three outputs of "43_0" and "45_0".
 TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
   struct Expected {
@@ -637,11 +681,16 @@ TEST_F(ReportDocumentsTest, DriverSettlementIsTheSameOnTheThreeOutputs) {
     const char* to = tq::testing::kReportPeriodTo;
   };
   // June's orders of GILBERTO at 13,33: the bands add up to the orders' 79,76.
+  // IVO's: the band times of the order he is paid by the hour for (its
+  // client on a package), never those of his package of 0,00 (its client
+  // paid by the hour); 4,35 + 1,15 - 1,15 to the cent.
   const Expected cases[] = {
       {"43_0", "000001", "002:00", "24,00", "0,00", "34,60", "000:00", "0,00"},
       {"45_0", "000002", "001:30", "15,00", "40,00", "106,00", "001:00", "15,00"},
       {"43_0", "000009", "000:02", "0,44", "0,00", "79,76", "003:58", "79,32", "01/06/2026", "30/06/2026"},
-      {"45_0", "000009", "000:02", "0,44", "0,00", "79,76", "003:58", "79,32", "01/06/2026", "30/06/2026"}};
+      {"45_0", "000009", "000:02", "0,44", "0,00", "79,76", "003:58", "79,32", "01/06/2026", "30/06/2026"},
+      {"43_0", "000011", "002:00", "2,00", "0,00", "4,35", "000:00", "0,00", "01/06/2026", "30/06/2026"},
+      {"45_0", "000011", "002:00", "2,00", "0,00", "4,35", "000:00", "0,00", "01/06/2026", "30/06/2026"}};
   for (const Expected& e : cases) {
     SCOPED_TRACE(std::string(e.code) + " " + e.driver);
     auto setup = [&](QWidget* w) { Set(w, "Edcodmot", QString::fromLatin1(e.driver)); };

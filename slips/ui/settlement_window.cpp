@@ -81,6 +81,7 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
   Ed_Venc = MakeMaskEdit(this, "Ed_Venc", kDateMask);
   Ed_Pag = MakeMaskEdit(this, "Ed_Pag", kDateMask);
   Ed_Val = MakeMoneyEdit(this, "Ed_Val", 10);
+  LimitDocumentValue(Ed_Val);
   Ed_Desc = MakeMoneyEdit(this, "Ed_Desc", 10);
   Ed_Mult = MakeMoneyEdit(this, "Ed_Mult", 10);
   Ed_ValC = MakeMoneyEdit(this, "Ed_ValC", 10);

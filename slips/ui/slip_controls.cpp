@@ -8,6 +8,11 @@
 
 namespace tq::slips_ui {
 
+void LimitDocumentValue(tq::ui::Edit* edit) {
+  tq::forms::LimitMoneyEdit(edit, QString::fromLatin1(kLargestDocumentValue),
+                            QString::fromUtf8(kMsgDocumentValueTooLarge));
+}
+
 QGroupBox* Box(QWidget* parent, const char* caption, std::initializer_list<QWidget*> widgets) {
   auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
   auto* l = new QHBoxLayout(box);

@@ -126,6 +126,7 @@ TTramelquin0071_0::TTramelquin0071_0(QWidget* parent) : RecordEditForm(Descripti
   Ed_Cart = MakeEdit(this, "Ed_Cart", 6);
   Ed_Esp = MakeEdit(this, "Ed_Esp", 2);
   Ed_Val = MakeMoneyEdit(this, "Ed_Val", 10);
+  LimitDocumentValue(Ed_Val);
   Ed_Prot = MakeMaskEdit(this, "Ed_Prot", kDateMask);
   Ed_Desp = MakeMoneyEdit(this, "Ed_Desp", 10);
   Ed_ValA = MakeMoneyEdit(this, "Ed_ValA", 10);

@@ -14,6 +14,7 @@
 #include "output/tests/output_testing.h"
 #include "platform/data/table.h"
 #include "platform/report/render.h"
+#include "testing/page_checks.h"
 #include "testing/program_tables.h"
 
 namespace {
@@ -299,6 +300,29 @@ TEST(ListingPreview, LongValuesKeepToTheirColumn) {
         if (w.text == c.nextCaption && w.xMin > nameStart) limit = std::min(limit, w.xMin);
     EXPECT_LT(nameEnd, limit);
   }
+}
+
+// The largest rate and salary their edits take print whole in their columns,
+// clear of every other text.
+TEST(ListingPreview, TheLargestAmountsPrintWhole) {
+  const std::vector<std::string> fields = {
+      "Cod", "Nome", "Cpf", "Data", "Rg", "Cnh", "Categoria", "Endereco", "Bairro", "Cidade", "Uf", "Cep", "Ddd1",
+      "Telefone1", "Tipotel1", "Ddd2", "Telefone2", "Tipotel2", "Marca", "Modelo", "Ano", "Placa", "Observacao",
+      "Valor", "Salario", "Situacao", "DtNasc"};
+  std::vector<std::string> driver(fields.size());
+  driver[0] = "000020";
+  driver[1] = "VALOR MAXIMO MOTOBOY";
+  driver[3] = "01/07/2026";
+  driver[22] = std::string(50, 'O');
+  driver[23] = driver[24] = "9999999999";
+  driver[25] = "ATIVO";
+  tq::report::RowsSource drivers(fields, {driver});
+  const PageModel m = RunLayout("12_0", drivers);
+  int whole = 0;
+  for (const TextItem* t : m.Texts(0))
+    if (t->text == "9999999999,00") ++whole;
+  EXPECT_EQ(whole, 2);
+  EXPECT_EQ(tq::testing::PrintFaults(m), std::vector<std::string>{});
 }
 
 // A window with a query or a table object, found by class name.

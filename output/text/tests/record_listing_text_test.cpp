@@ -257,29 +257,68 @@ TEST(RecordListingText, DriverSituationPrintsWithAnObservationOfFullLength) {
     EXPECT_LE(PrintedColumns(PrinterCodesMarked(bytes.substr(pos, end - pos))), 160);
 }
 
-TEST(TextFrame, FitLineCountsPrintedColumns) {
+// The largest rate and salary their edits take print whole, within the form.
+TEST(RecordListingText, TheLargestAmountsPrintWhole) {
+  WriterFixture f;
+  tq::ui::MessageBoxRecorder boxes;
+  Ends ends;
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"11_0", {"Valor da hora : 9999999999,00 - Situacao do cliente : ATIVO"}},
+      {"12_0", {"Valor da hora : 9999999999,00 - Salario : 9999999999,00"}}};
+  for (const auto& [code, expected] : cases) {
+    SCOPED_TRACE(code);
+    const bool client = std::string(code) == "11_0";
+    auto rows = client ? Source(kClientFields, {{{"CODCLI", "000020"}, {"RAZAOSOCIAL", "VALOR MAXIMO"},
+                                                 {"VALOR", "9999999999"}, {"SITUACAO", "ATIVO"}}})
+                       : Source(kDriverFields, {{{"COD", "000020"}, {"NOME", "VALOR MAXIMO"},
+                                                 {"OBSERVACAO", std::string(50, 'O')}, {"VALOR", "9999999999"},
+                                                 {"SALARIO", "9999999999"}, {"SITUACAO", "ATIVO"}}});
+    WriteRecordListingText(Member(code), ends.Choice(2, (f.root() / "l").string()), rows, FullCompany());
+    const std::string bytes = ReadBytes(f.root() / "l.txt");
+    for (const std::string& e : expected) EXPECT_NE(bytes.find(e), std::string::npos) << bytes;
+    for (size_t pos = 0, end; (end = bytes.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+      EXPECT_LE(PrintedColumns(PrinterCodesMarked(bytes.substr(pos, end - pos))), 160);
+  }
+}
+
+// A line laid within the form keeps every character: blanks give way first,
+// then the line goes on on lines of its own.
+TEST(TextFrame, FitLinesKeepsEveryCharacterWithinThePrintedColumns) {
   struct Case {
     std::string line;
     int columns;
     int printed;
-    std::string fitted;
+    std::vector<std::string> fitted;
   };
   const std::string si = kSI, g = kEscG, h = kEscH, so = kSO, dc4 = kDC4;
   const Case cases[] = {
-      {si + "abc", 2, 3, si + "ab"},
-      {si + g + "abc" + h, 2, 3, si + g + "ab" + h},
-      // Double width: each character takes two columns; DC4 and ESC H survive the cut.
-      {si + g + so + "ABCD" + dc4 + h, 5, 8, si + g + so + "AB" + dc4 + h},
-      {"SÃO", 2, 3, "SÃ"},
-      {kEscA3 + std::string("xy"), 9, 2, kEscA3 + std::string("xy")},
-      {kFF, 160, 0, kFF},
-      {std::string(170, '-'), 160, 170, std::string(160, '-')},
+      {si + "abc", 3, 3, {si + "abc"}},
+      {si + "abc", 2, 3, {si + "ab", si + "c"}},
+      // Double strike and double width end on the line and start the next again.
+      {si + g + "abc" + h, 2, 3, {si + g + "ab" + h, si + g + "c" + h}},
+      {si + g + so + "ABCD" + dc4 + h, 5, 8, {si + g + so + "AB" + dc4 + h, si + g + so + "CD" + dc4 + h}},
+      {"SÃO", 2, 3, {"SÃ", si + "O"}},
+      {kEscA3 + std::string("xy"), 9, 2, {kEscA3 + std::string("xy")}},
+      {kFF, 160, 0, {kFF}},
+      {std::string(170, '-'), 160, 170, {std::string(160, '-'), si + std::string(10, '-')}},
       // A control character of a stored text is no printer code: it prints as one '?'.
-      {si + "A\x0c" "B\x1b" "GC", 4, 6, si + "A\x0c" "B\x1b"},
+      {si + "A\x0c" "B\x1b" "GC", 4, 6, {si + "A\x0c" "B\x1b", si + "GC"}},
+      // Runs of blanks give way, the longest first, down to one blank
+      // between two words and none beside a bar or at an end.
+      {si + "ab    cd", 5, 8, {si + "ab cd"}},
+      {si + "ab  cd    ef", 9, 12, {si + "ab  cd ef"}},
+      {si + "| 1,00 |   2,00 |", 13, 17, {si + "| 1,00 |2,00|"}},
+      {"   ab  ", 2, 7, {"ab"}},
+      // Then a break at the last blank within the form, or after the last
+      // bar: the bar starts the next line again, a row of a table flush right.
+      {si + "abc def", 5, 7, {si + "abc", si + "def"}},
+      {si + "|aaa|bbb|", 6, 9, {si + "|aaa|", si + " |bbb|"}},
+      {si + g + so + "TOTAL 12345678" + dc4 + h, 20, 28,
+       {si + g + so + "TOTAL" + dc4 + h, si + g + so + "12345678" + dc4 + h}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PrintedColumns(c.line), c.printed) << c.line;
-    EXPECT_EQ(FitLine(c.line, c.columns), c.fitted) << c.line;
+    EXPECT_EQ(FitLines(c.line, c.columns), c.fitted) << c.line;
   }
 }
 

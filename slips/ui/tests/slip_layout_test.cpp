@@ -19,6 +19,7 @@
 #include "slips/check_digits.h"
 #include "slips/ui/slip_layout.h"
 #include "slips/ui/slip_record.h"
+#include "testing/page_checks.h"
 
 namespace tq::slips_ui {
 namespace {
@@ -264,6 +265,42 @@ TEST_F(SlipLayoutTest, SlipDueAfterTheFactorRestartDecodesFromThePage) {
   EXPECT_EQ(decoded[0].substr(5, 4), "1386");
   EXPECT_EQ(decoded[0].substr(9, 10), "0000015000");
   EXPECT_EQ(CodigoBarraDaLinhaDigitavel(printed.linhaDigitavel), decoded[0]);
+}
+
+// The largest document value the slip's edit takes (its ten characters
+// "99999999,9") and the largest the bar code holds, with every other amount
+// at the largest its edit takes: the page prints them whole, each text clear
+// of the others, and zbarimg reads the value from the bar code; a value past
+// the bar code's ten digits is refused.
+TEST_F(SlipLayoutTest, TheLargestDocumentValuesPrintWholeAndReadBackFromTheBarCode) {
+  for (const std::int64_t cents : {9999999990LL, 9999999999LL}) {
+    SCOPED_TRACE(cents);
+    TqbTitulo t = Slip("237");
+    t.ValorDocumento = Currency::FromCents(cents);
+    const Currency most = Currency::FromCents(999999999900LL);
+    t.ValorOutrasDespesas = t.ValorAbatimento = t.ValorDesconto = t.ValorMoraJuros = most;
+    t.DataProtesto = TDateTime::FromYmd(2026, 4, 1);
+    t.DataDesconto = TDateTime::FromYmd(2026, 3, 10);
+    t.DataMoraJuros = TDateTime::FromYmd(2026, 3, 16);
+    auto layout = MakeSlipLayout();
+    const BoletoPreparado printed = PrepararBoleto(t, *layout);
+    const PageModel m = layout->Run();
+    EXPECT_EQ(tq::testing::PrintFaults(m), std::vector<std::string>{});
+    for (int part = 1; part <= 3; ++part) {
+      EXPECT_EQ(Text(m, Part("txtValorDocumento", part)).text, t.ValorDocumento.Format());
+      const RichTextItem* memo = Memo(m, Part("txtInstrucoes", part));
+      ASSERT_NE(memo, nullptr);
+      EXPECT_NE(memo->text.find("Conceder desconto de R$ 9.999.999.999,00"), std::string::npos) << memo->text;
+    }
+    const auto decoded = Decode({PrintAndScan(m, "maior" + std::to_string(cents), true)});
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0], printed.codigoBarra);
+    EXPECT_EQ(decoded[0].substr(9, 10), std::to_string(cents));
+  }
+  TqbTitulo past = Slip("237");
+  past.ValorDocumento = Currency::FromCents(10000000000LL);
+  auto layout = MakeSlipLayout();
+  EXPECT_THROW(PrepararBoleto(past, *layout), SlipError);
 }
 
 // The instruction lines, in order, each only when its value is there.

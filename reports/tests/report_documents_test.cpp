@@ -19,6 +19,7 @@
 #include "core/order_totals.h"
 #include "issuing/billing.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/report/render.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -615,6 +616,7 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
     const auto file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    tq::data::RegisterTextOrder(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, (std::string("SELECT ") + field + " FROM tbordem WHERE COMANDA = ?").c_str(), -1, &st,
                        nullptr);

@@ -84,7 +84,6 @@ class UpgradeTest : public ::testing::Test {
     sqlite3_close(db);
     return file;
   }
-  fs::path WritePrevious(const char* table, int rows) { return WriteEarlier(table, rows, Earlier::Previous); }
 
   // What the file holds, read with SQLite itself: its package rows by what
   // they hold (the package inside TOTAL or not) and by the form of the step
@@ -231,31 +230,38 @@ TEST_F(UpgradeTest, AnUpgradeIsAllOrNothing) {
   }
 }
 
-// Killed while upgrading: the file is either as before or upgraded whole,
-// and the next open upgrades it exactly once.
+// Killed while upgrading: the file is either as the earlier state left it or
+// upgraded whole, and the next open upgrades it exactly once.
 TEST_F(UpgradeTest, AKilledUpgradeLeavesTheFileWholeAndIsDoneOnce) {
-  for (int delayMs : {0, 20, 80, 300}) {
-    SCOPED_TRACE(delayMs);
-    const fs::path file = WritePrevious("tbantigo", 100000);
-    {
-      tq::testing::ChildProcess child(DATA_TEST_HELPER, {"upgrade"});
-      ASSERT_EQ(child.ReadLine(), std::optional<std::string>("OPENING"));
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-      child.Kill(SIGKILL);
-      child.Wait();
+  constexpr int kRows = 100000;
+  for (Earlier state : {Earlier::Previous, Earlier::WithoutStep}) {
+    const long long packages = kRows / 2, own = state == Earlier::Previous ? 0 : kRows / 4;
+    for (int delayMs : {0, 20, 80, 300}) {
+      SCOPED_TRACE(std::string(Name(state)) + ", killed after " + std::to_string(delayMs) + " ms");
+      const fs::path file = WriteEarlier("tbantigo", kRows, state);
+      {
+        tq::testing::ChildProcess child(DATA_TEST_HELPER, {"upgrade"});
+        ASSERT_EQ(child.ReadLine(), std::optional<std::string>("OPENING"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        child.Kill(SIGKILL);
+        child.Wait();
+      }
+      const State killed = Read(file);
+      const long long upgraded = state == Earlier::Previous ? killed.byPrevious : killed.byMixed;
+      EXPECT_EQ(killed.other + (state == Earlier::Previous ? killed.byMixed : killed.byPrevious), 0);
+      EXPECT_EQ(killed.newer, own);
+      EXPECT_TRUE((upgraded == packages - own && killed.older == 0 && killed.recorded && killed.added) ||
+                  (killed.older == packages - own && upgraded == 0 && !killed.recorded && !killed.added &&
+                   killed.textOrder == (state != Earlier::Previous)))
+          << upgraded << " upgraded, " << killed.older << " as before";
+      {
+        Table t("Tramelquin2007", "tbantigo.db");
+        t.Open();
+      }
+      ExpectUpgraded(Read(file), state, kRows);
+      fs::remove(file);
+      fs::remove(fs::path(file.string() + "-journal"));
     }
-    const State killed = Read(file);
-    EXPECT_EQ(killed.other + killed.byMixed + killed.newer, 0);
-    EXPECT_TRUE((killed.byPrevious == 50000 && killed.older == 0 && killed.textOrder && killed.recorded) ||
-                (killed.older == 50000 && killed.byPrevious == 0 && !killed.textOrder && !killed.recorded))
-        << killed.byPrevious << " upgraded, " << killed.older << " as before";
-    {
-      Table t("Tramelquin2007", "tbantigo.db");
-      t.Open();
-    }
-    ExpectUpgraded(Read(file), Earlier::Previous, 100000);
-    fs::remove(file);
-    fs::remove(fs::path(file.string() + "-journal"));
   }
 }
 

@@ -469,6 +469,27 @@ void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed) {
 
 void StoreOrdersAsThePreviousVersion() { StoreOrdersAs(EarlierOrders::Previous); }
 
+SavedOrderFile::SavedOrderFile() {
+  namespace fs = std::filesystem;
+  const fs::path dir = tq::data::ResolveDatabase("Tramelquin2007");
+  file_ = (dir / "tbordem.db").string();
+  copy_ = (dir / "tbordem.saved").string();
+  fs::copy_file(file_, copy_, fs::copy_options::overwrite_existing);
+}
+
+SavedOrderFile::~SavedOrderFile() {
+  std::error_code ec;
+  std::filesystem::remove(copy_, ec);
+}
+
+void SavedOrderFile::Restore() const {
+  namespace fs = std::filesystem;
+  // A new file, as a copy from a backup made with every station closed.
+  const std::string restored = file_ + ".restored";
+  fs::copy_file(copy_, restored, fs::copy_options::overwrite_existing);
+  fs::rename(restored, file_);
+}
+
 namespace {
 
 // The orders of the report period: each one's inputs as typed into the order

@@ -179,6 +179,20 @@ struct BilledByTextOrderBuild {
 void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed = {});
 // StoreOrdersAs(EarlierOrders::Previous).
 void StoreOrdersAsThePreviousVersion();
+// A copy of the service-order file as it is now; Restore puts it back (no
+// table object may have the file open), so that each earlier state is made
+// from the same rows.
+class SavedOrderFile {
+ public:
+  SavedOrderFile();
+  ~SavedOrderFile();
+  SavedOrderFile(const SavedOrderFile&) = delete;
+  SavedOrderFile& operator=(const SavedOrderFile&) = delete;
+  void Restore() const;
+
+ private:
+  std::string file_, copy_;
+};
 
 // The rows of the invoice, account and slip reports in the same period (on
 // top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,

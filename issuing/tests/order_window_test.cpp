@@ -844,9 +844,12 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
       {EarlierOrders::MadeByTextOrderBuildThenFee, {}},
       {EarlierOrders::MadeByFeeRewriteBuild, {}},
   };
+  order->Btn_Limpar->click();
+  const tq::testing::SavedOrderFile asStoredFile;
   for (const Earlier& e : earlier) {
     SCOPED_TRACE(tq::testing::Name(e.state));
     order->Btn_Limpar->click();
+    asStoredFile.Restore();
     tq::testing::StoreOrdersAs(e.state, e.billed);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.comanda);

@@ -645,8 +645,10 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
       {EarlierOrders::MadeByTextOrderBuildThenFee, {}, 5, 7, 0},
       {EarlierOrders::MadeByFeeRewriteBuild, {}, 5, 7, 0},
   };
+  const tq::testing::SavedOrderFile asStoredFile;
   for (const Earlier& e : earlier) {
     SCOPED_TRACE(tq::testing::Name(e.state));
+    asStoredFile.Restore();
     tq::testing::StoreOrdersAs(e.state, e.billed);
     EXPECT_EQ(held("0000000004", "TOTTAXA"), e.client4) << "100 + 5, or 5";
     EXPECT_EQ(held("0000000004", "TOTTAXAM"), e.driver4) << "25 + 7, or 7";

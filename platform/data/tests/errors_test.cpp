@@ -147,7 +147,13 @@ TEST_F(EngineErrorTest, AFileThatShrinksOrChangesUnderAStationIsAnErrorNeverASig
       ASSERT_EQ(other.Wait(), 0);
     }
     station.WriteLine("read");
-    const std::string answer = station.ReadLine(std::chrono::seconds(60)).value_or("(no answer)");
+    const std::optional<std::string> read = station.ReadLine(std::chrono::seconds(60));
+    if (!read) {
+      ADD_FAILURE() << "the station ended on its read, its exit " << station.Wait().value_or(0)
+                    << " (minus a signal)";
+      continue;
+    }
+    const std::string& answer = *read;
     EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << answer;
     if (c.answer == "ERROR") Has(answer, {file_.string(), "danificado", "cópia de segurança"});
     station.WriteLine("read");

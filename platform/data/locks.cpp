@@ -124,7 +124,7 @@ LockHolder ReadHolder(sqlite3_stmt* st) {
           sqlite3_column_int64(st, 5), text(6)};
 }
 
-// The beats this program has seen, per lock of another host: the beat and
+// The beats this program has seen, per lock of another station: the beat and
 // when it was first seen with that value (this program's steady clock).
 class BeatsSeen {
  public:

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The lease of the lease tests.
+constexpr std::chrono::milliseconds kTestLease{3000};
+
 class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,6 +48,14 @@ class LockTest : public ::testing::Test {
       EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
       return false;
     }
+  }
+  // Edits 000001 in `t` until the lock is taken over (a holder's lease ran
+  // out), for at most 20 leases; false when it never was.
+  static bool EditOnceTakenOver(Table& t) {
+    for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+      if (TryEdit(t)) return true;
+    return false;
   }
   tq::testing::TempDataFolder folder_;
 };
@@ -324,25 +335,6 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
     sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-}
-
-constexpr std::chrono::milliseconds kTestLease{3000};
-
-// Edits 000001 in `t` until the lock is taken over (a holder's lease ran
-// out), for at most 20 leases; false when it never was.
-bool EditOnceTakenOver(Table& t) {
-  for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease; std::chrono::steady_clock::now() < until;
-       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
-    EXPECT_TRUE(t.FindKey({"000001"}));
-    try {
-      t.Edit();
-      return true;
-    } catch (const EngineError& e) {
-      EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
-      if (e.code() != EngineError::Code::RecordLocked) return false;
-    }
-  }
-  return false;
 }
 
 // A station that cannot renew its locks, as a station whose network went

@@ -103,18 +103,41 @@ std::string LabelPrinterDestination(const tq::data::Table& t) {
 
 void WriteFirstRow(tq::data::Table& t, const std::string& order,
                    const std::function<void(tq::data::Table&)>& assign) {
+  WriteFirstRowAsShown(t, order, {}, assign);
+}
+
+FieldValues ReadFirstRowFields(const tq::data::Table& shared, const std::string& order,
+                               const std::vector<std::string>& fields) {
+  const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(shared, order);
+  FieldValues values;
+  for (const std::string& f : fields) values[f] = t->IsEmpty() ? std::string() : Field(*t, f.c_str());
+  return values;
+}
+
+std::optional<FieldValues> WriteFirstRowAsShown(tq::data::Table& t, const std::string& order,
+                                                const FieldValues& shown,
+                                                const std::function<void(tq::data::Table&)>& assign) {
   t.Close();
   t.SetIndexFieldNames(order);
   t.Open();
   t.First();
-  if (t.IsEmpty())
+  const bool none = t.IsEmpty();
+  if (none)
     t.Insert();
   else
-    t.Edit();
+    t.Edit();  // the lock; the row is read again under it
+  FieldValues stored;
+  for (const auto& [field, value] : shown) stored[field] = none ? std::string() : Field(t, field.c_str());
+  if (stored != shown) {
+    t.Cancel();
+    t.Close();
+    return stored;
+  }
   assign(t);
   t.Post();
   t.SaveAndFlush();
   t.Close();
+  return std::nullopt;
 }
 
 }  // namespace tq::core

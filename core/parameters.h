@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tq::data {
 class Table;
@@ -76,5 +78,21 @@ std::string LabelPrinterDestination(const tq::data::Table& tbimpressora);
 // another station) propagates with nothing written.
 void WriteFirstRow(tq::data::Table& t, const std::string& order,
                    const std::function<void(tq::data::Table&)>& assign);
+
+// Values of fields of one row, by field name.
+using FieldValues = std::map<std::string, std::string>;
+
+// `fields` of the first row in `order` as stored (empty texts when there is
+// no row), read through a table object of its own.
+FieldValues ReadFirstRowFields(const tq::data::Table& shared, const std::string& order,
+                               const std::vector<std::string>& fields);
+
+// WriteFirstRow over what a window showed (`shown`: the stored values it
+// showed, by field): the first row is locked and read again, and written only
+// while those fields still hold those values. Otherwise nothing is written
+// and the values the fields hold now are given back.
+std::optional<FieldValues> WriteFirstRowAsShown(tq::data::Table& t, const std::string& order,
+                                                const FieldValues& shown,
+                                                const std::function<void(tq::data::Table&)>& assign);
 
 }  // namespace tq::core

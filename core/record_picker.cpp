@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 #include "core/form_registry.h"
 #include "platform/data/table.h"
@@ -16,8 +17,56 @@
 namespace tq::core {
 namespace {
 
-void LaunchLookup(const char* className, const std::string& tag, CarryRoutine carry) {
-  if (LookupSource* dialog = FindLookup(className)) dialog->Launch(tag, carry);
+// lookup class -> its branches in registration order
+std::map<std::string, std::vector<CarryBranch>>& Branches() {
+  static std::map<std::string, std::vector<CarryBranch>> branches;
+  return branches;
+}
+
+const CarryBranch* FindBranch(const std::string& lookupClass, const std::string& tag) {
+  auto it = Branches().find(lookupClass);
+  if (it == Branches().end()) return nullptr;
+  for (const CarryBranch& b : it->second)
+    if (b.tag == tag) return &b;
+  return nullptr;
+}
+
+// What a look-up was launched for: its tag and the carry state its window
+// had then (none: the window is no carry target, or was not open).
+struct Launched {
+  std::string tag;
+  std::optional<unsigned long long> state;
+};
+// lookup class -> its last launch
+std::map<std::string, Launched>& Launches() {
+  static std::map<std::string, Launched> launches;
+  return launches;
+}
+
+CarryTarget* TargetOf(const CarryBranch& b) { return dynamic_cast<CarryTarget*>(FindForm(b.target)); }
+
+void LaunchLookup(const std::string& className, const std::string& tag, CarryRoutine carry) {
+  LookupSource* dialog = FindLookup(className);
+  if (!dialog) return;
+  Launched& launched = Launches()[className];
+  launched = {tag, std::nullopt};
+  if (const CarryBranch* b = FindBranch(className, tag))
+    if (const CarryTarget* target = TargetOf(*b)) launched.state = target->CarryState();
+  dialog->Launch(tag, carry);
+}
+
+// The branch's window still makes or changes what the look-up was launched
+// for (a window that is no carry target always does).
+bool AsLaunched(const std::string& lookupClass, const CarryBranch& b) {
+  const CarryTarget* target = TargetOf(b);
+  if (!target) return true;
+  auto it = Launches().find(lookupClass);
+  return it != Launches().end() && it->second.tag == b.tag && it->second.state == target->CarryState();
+}
+
+unsigned long long NextCarryState() {
+  static unsigned long long next = 0;
+  return ++next;
 }
 
 // Text of a field of the dialog's current row; an empty table reads "".
@@ -33,8 +82,16 @@ QWidget* Control(QWidget* form, const std::string& name) {
   return w;
 }
 
-void Run(LookupSource& dialog, const CarryBranch& b) {
+void Run(const std::string& lookupClass, LookupSource& dialog, const CarryBranch& b) {
   tq::data::Table& row = dialog.LookupTable();
+  if (!b.showsStoredRecord && !AsLaunched(lookupClass, b)) {
+    // Nothing lands in a window that has moved on; the look-up is done.
+    tq::ui::MessageBox(QString::fromUtf8(kMsgCarryOutdated), QString::fromUtf8(kAttentionCaption),
+                       tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
+    row.Close();
+    dialog.HideLookup();
+    return;
+  }
   if (!b.blockedMessage.empty() && FieldText(row, "SITUACAO") == "BLOQUEADO") {
     tq::ui::MessageBoxFlags(QString::fromStdString(b.blockedMessage), QString::fromUtf8(kAttentionCaption), 0x120);
     return;
@@ -60,26 +117,29 @@ void Run(LookupSource& dialog, const CarryBranch& b) {
     if (QWidget* w = tq::ui::FindControl(target, QString::fromStdString(b.focus))) w->setFocus();
 }
 
-// lookup class -> its branches in registration order
-std::map<std::string, std::vector<CarryBranch>>& Branches() {
-  static std::map<std::string, std::vector<CarryBranch>> branches;
-  return branches;
-}
-
 void Dispatch(const char* lookupClass, const std::string& tag) {
   LookupSource* dialog = FindLookup(lookupClass);
   if (!dialog) return;
-  auto it = Branches().find(lookupClass);
-  if (it == Branches().end()) return;
-  for (const CarryBranch& b : it->second) {
-    if (tag == b.tag) {
-      Run(*dialog, b);
-      return;
-    }
-  }
+  if (const CarryBranch* b = FindBranch(lookupClass, tag)) Run(lookupClass, *dialog, *b);
+}
+
+// Each look-up dialog class and the carry routine its launcher hands it.
+const std::map<std::string, CarryRoutine>& CarryRoutines() {
+  static const std::map<std::string, CarryRoutine> routines = {
+      {kClientLookup, &CarryClient},           {kDriverLookup, &CarryDriver},
+      {kExpenseTypeLookup, &CarryExpenseType}, {kServiceOrderLookup, &CarryServiceOrder},
+      {kReceiptLookup, &CarryReceipt},         {kExpenseEntryLookup, &CarryExpenseEntry},
+      {kInvoiceLookup, &CarryInvoice},         {kEntryTypeLookup, &CarryEntryType},
+      {kReceivableLookup, &CarryReceivable},   {kPayableLookup, &CarryPayable},
+      {kBoletoLookup, &CarryBoleto}};
+  return routines;
 }
 
 }  // namespace
+
+CarryTarget::CarryTarget() : carryState_(NextCarryState()) {}
+
+void CarryTarget::NewCarryState() { carryState_ = NextCarryState(); }
 
 void RegisterCarryBranch(const std::string& lookupClass, CarryBranch branch) {
   auto& list = Branches()[lookupClass];
@@ -94,21 +154,33 @@ void RegisterCarryBranch(const std::string& lookupClass, CarryBranch branch) {
 
 void ClearCarryBranches() { Branches().clear(); }
 
+std::vector<std::pair<std::string, CarryBranch>> RegisteredCarryBranches() {
+  std::vector<std::pair<std::string, CarryBranch>> all;
+  for (const auto& [lookupClass, list] : Branches())
+    for (const CarryBranch& b : list) all.emplace_back(lookupClass, b);
+  return all;
+}
+
+void OpenLookup(const std::string& lookupClass, const std::string& callerTag) {
+  auto it = CarryRoutines().find(lookupClass);
+  if (it != CarryRoutines().end()) LaunchLookup(lookupClass, callerTag, it->second);
+}
+
 LookupSource* FindLookup(const std::string& className) {
   return dynamic_cast<LookupSource*>(FindForm(className));
 }
 
-void OpenClientLookup(const std::string& t) { LaunchLookup(kClientLookup, t, &CarryClient); }
-void OpenDriverLookup(const std::string& t) { LaunchLookup(kDriverLookup, t, &CarryDriver); }
-void OpenExpenseTypeLookup(const std::string& t) { LaunchLookup(kExpenseTypeLookup, t, &CarryExpenseType); }
-void OpenServiceOrderLookup(const std::string& t) { LaunchLookup(kServiceOrderLookup, t, &CarryServiceOrder); }
-void OpenReceiptLookup(const std::string& t) { LaunchLookup(kReceiptLookup, t, &CarryReceipt); }
-void OpenExpenseEntryLookup(const std::string& t) { LaunchLookup(kExpenseEntryLookup, t, &CarryExpenseEntry); }
-void OpenInvoiceLookup(const std::string& t) { LaunchLookup(kInvoiceLookup, t, &CarryInvoice); }
-void OpenEntryTypeLookup(const std::string& t) { LaunchLookup(kEntryTypeLookup, t, &CarryEntryType); }
-void OpenReceivableLookup(const std::string& t) { LaunchLookup(kReceivableLookup, t, &CarryReceivable); }
-void OpenPayableLookup(const std::string& t) { LaunchLookup(kPayableLookup, t, &CarryPayable); }
-void OpenBoletoLookup(const std::string& t) { LaunchLookup(kBoletoLookup, t, &CarryBoleto); }
+void OpenClientLookup(const std::string& t) { OpenLookup(kClientLookup, t); }
+void OpenDriverLookup(const std::string& t) { OpenLookup(kDriverLookup, t); }
+void OpenExpenseTypeLookup(const std::string& t) { OpenLookup(kExpenseTypeLookup, t); }
+void OpenServiceOrderLookup(const std::string& t) { OpenLookup(kServiceOrderLookup, t); }
+void OpenReceiptLookup(const std::string& t) { OpenLookup(kReceiptLookup, t); }
+void OpenExpenseEntryLookup(const std::string& t) { OpenLookup(kExpenseEntryLookup, t); }
+void OpenInvoiceLookup(const std::string& t) { OpenLookup(kInvoiceLookup, t); }
+void OpenEntryTypeLookup(const std::string& t) { OpenLookup(kEntryTypeLookup, t); }
+void OpenReceivableLookup(const std::string& t) { OpenLookup(kReceivableLookup, t); }
+void OpenPayableLookup(const std::string& t) { OpenLookup(kPayableLookup, t); }
+void OpenBoletoLookup(const std::string& t) { OpenLookup(kBoletoLookup, t); }
 
 void CarryClient(const std::string& t) { Dispatch(kClientLookup, t); }
 void CarryDriver(const std::string& t) { Dispatch(kDriverLookup, t); }

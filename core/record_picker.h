@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -57,6 +58,31 @@ struct CarryCopy {
   bool money = false;
 };
 
+// A window the record picker carries into. Its carry state changes whenever
+// it stops making or changing what it did (a record stored, cancelled,
+// cleared, another one loaded or started; its criteria cleared; the window
+// closed). A look-up remembers the state of its window at the launch, and a
+// carry lands only while it is unchanged.
+class CarryTarget {
+ public:
+  virtual ~CarryTarget() = default;
+  unsigned long long CarryState() const { return carryState_; }
+
+ protected:
+  CarryTarget();
+  // The window no longer makes or changes what a look-up was opened for.
+  void NewCarryState();
+
+ private:
+  unsigned long long carryState_;
+};
+
+// A carry into a window that no longer makes or changes what its look-up
+// was opened for.
+inline constexpr char kMsgCarryOutdated[] =
+    "A janela que abriu esta pesquisa já não está incluindo ou alterando o registro para o qual ela foi aberta. "
+    "Nada foi levado para a janela: abra a pesquisa de novo.";
+
 // One branch of a carry routine: the caller tag, the target window, the
 // blocked check's message (empty: no check), the copies, further work after
 // them (may read the target's controls), the control focused at the end, a
@@ -75,6 +101,10 @@ struct CarryBranch {
   // (the branch has told the user why) instead of closing it and showing the
   // target.
   std::function<bool(QWidget* target, tq::data::Table& row)> finish;
+  // The branch brings a stored record into its window for viewing (the
+  // window's own look-up): whatever the window began meanwhile, the record
+  // is shown, so it is not held to the state of its launch.
+  bool showsStoredRecord = false;
 };
 
 // Adds the branch of `tag` to the carry routine of the look-up dialog class
@@ -82,6 +112,12 @@ struct CarryBranch {
 void RegisterCarryBranch(const std::string& lookupClass, CarryBranch branch);
 // Removes every registered branch (tests).
 void ClearCarryBranches();
+// Every registered branch with its look-up dialog class, in registration order.
+std::vector<std::pair<std::string, CarryBranch>> RegisteredCarryBranches();
+
+// Opens the look-up dialog `lookupClass` with a caller tag, as its launcher
+// does (nothing for a class without one).
+void OpenLookup(const std::string& lookupClass, const std::string& callerTag);
 
 // Carry routines: each dispatches on the tag; an unknown tag does nothing.
 void CarryClient(const std::string& callerTag);

@@ -9,6 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "forms/code_lookup.h"
@@ -45,6 +49,9 @@ constexpr char kMsgConfirmDelete[] = "Confirma exclusão?";
 constexpr char kMsgWrongEntry[] = "Número da entrada está incorreto.";
 constexpr char kMsgCancelItems[] = "Deseja cancelar todos os itens.";
 constexpr char kMsgItemGone[] = "Este item não existe mais: foi excluído por outro usuário. Nada foi alterado.";
+
+// The item fields the grid shows.
+constexpr const char* kItemFields[] = {"CONT", "CODDESP", "DESPESA", "VALOR", "DATA"};
 
 bool AskYesNo(const char* text, tq::ui::Icon icon) {
   return tq::ui::MessageBox(U(text), U(kAttention), icon, tq::ui::Buttons::YesNo, 2) == tq::ui::Answer::Yes;
@@ -261,6 +268,8 @@ void TTramelquin0031_0::LoadEntry(const std::string& number) {
   MarkCodeOnView(Edcodmot);  // the entry's driver, as stored
 }
 
+void TTramelquin0031_0::CarryRecord(tq::data::Table& row) { LoadEntry(FieldText(row, "NUMDESP").toStdString()); }
+
 void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
   auto field = [&row](const char* name) { return QString::fromStdString(row.FieldByName(name).AsString()); };
   Edcodmot->setText(field("CODMOT"));
@@ -277,10 +286,19 @@ QStringList TTramelquin0031_0::ShownValues() const {
   QStringList values = RecordEditForm::ShownValues();
   values << Edtotentr->text();
   for (int r = 0; r < DBGrid1->RowCount(); ++r)
-    for (const char* field : {"CONT", "CODDESP", "DESPESA", "VALOR", "DATA"})
-      values << QString::fromStdString(DBGrid1->Value(r, field));
+    for (const char* field : kItemFields) values << QString::fromStdString(DBGrid1->Value(r, field));
   return values;
 }
+
+bool TTramelquin0031_0::LockEntry() {
+  return chosenItem.empty()
+             ? LockStoredRow("NUMDESP", {Edentrada->text().toStdString()}, tq::forms::kMsgRecordGone)
+             : LockStoredRow("CONT", {chosenItem}, tq::forms::kMsgRecordGone);
+}
+
+bool TTramelquin0031_0::LockForDeletion() { return LockEntry(); }
+
+RecordEditForm::Deletion TTramelquin0031_0::DeleteLockedRecord(tq::data::Table&) { return DeleteEntryItems(); }
 
 bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
   for (int r = 0; r < DBGrid1->RowCount(); ++r) {
@@ -289,6 +307,25 @@ bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
       if (DBGrid1->Value(r, field) != item.FieldByName(field).AsString()) return false;
   }
   return true;
+}
+
+bool TTramelquin0031_0::LockChosenItemAsShown(tq::data::Table& t, const char* changedMessage) {
+  t.Close();
+  t.SetIndexFieldNames("CONT");
+  t.Open();
+  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
+    ReloadItems();
+    return false;
+  }
+  // Read under the lock: an item another station changed since the grid
+  // showed it is shown as stored now, and not written over.
+  if (ShowsItemAsStored(t)) return true;
+  t.Close();
+  ShowAttention(U(changedMessage));
+  ReloadItems();
+  for (int r = 0; r < DBGrid1->RowCount(); ++r)
+    if (DBGrid1->Value(r, "CONT") == chosenItem) ShowChosenItem(r);
+  return false;
 }
 
 void TTramelquin0031_0::ShowChosenItem(int row) {
@@ -379,23 +416,7 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   }
   ReleaseRecordLock();  // the entry's Alterar lock goes with its first written item
   tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();
-  t.SetIndexFieldNames("CONT");
-  t.Open();
-  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Edit, kMsgItemGone)) {
-    ReloadItems();
-    return;
-  }
-  // Read under the lock: an item another station changed since the grid
-  // showed it is shown as stored now, and not written over.
-  if (!ShowsItemAsStored(t)) {
-    t.Close();
-    ShowAttention(U(kMsgRecordChangedMeanwhile));
-    ReloadItems();
-    for (int r = 0; r < DBGrid1->RowCount(); ++r)
-      if (DBGrid1->Value(r, "CONT") == chosenItem) ShowChosenItem(r);
-    return;
-  }
+  if (!LockChosenItemAsShown(t, kMsgRecordChangedMeanwhile)) return;
   SetField(t, "CODDESP", Edcoddesp->text());
   SetField(t, "DESPESA", Eddespesa->text());
   SetField(t, "VALOR", Edvalor->text());
@@ -424,13 +445,8 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
   if (!AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) return;
   ReleaseRecordLock();
   tq::data::Table& t = Data().TBEntrDesp;
-  t.Close();
-  t.SetIndexFieldNames("CONT");
-  t.Open();
-  if (!StepOnRow(t, t.FindKey({chosenItem}), &tq::data::Table::Delete, kMsgItemGone)) {
-    ReloadItems();
-    return;
-  }
+  if (!LockChosenItemAsShown(t, kMsgRecordChangedNotDeleted)) return;
+  t.Delete();
   t.SaveAndFlush();
   t.Close();
   Edcoddesp->clear();
@@ -465,26 +481,45 @@ void TTramelquin0031_0::Btn_LimpDespClick() {
   Edcoddesp->setFocus();
 }
 
-bool TTramelquin0031_0::DeleteEntryItems() {
+RecordEditForm::Deletion TTramelquin0031_0::DeleteEntryItems() {
   const std::string number = Edentrada->text().toStdString();
+  // The items as the grid shows them, by CONT.
+  std::map<std::string, std::vector<std::string>> shown;
+  for (int r = 0; r < DBGrid1->RowCount(); ++r) {
+    std::vector<std::string>& values = shown[DBGrid1->Value(r, "CONT")];
+    for (const char* field : kItemFields) values.push_back(DBGrid1->Value(r, field));
+  }
   ReleaseRecordLock();
+  struct NotAsShown {};
   tq::data::Table& t = Data().TBEntrDesp;
   t.Close();
   t.SetIndexFieldNames("NUMDESP");
   t.Open();
   try {
     t.RunInTransaction([&] {
-      if (!t.FindKey({number})) return;
-      while (!t.Eof() && !t.IsEmpty() && t.FieldByName("NUMDESP").AsString() == number) t.Delete();
+      size_t deleted = 0;
+      if (t.FindKey({number})) {
+        for (; !t.Eof() && !t.IsEmpty() && t.FieldByName("NUMDESP").AsString() == number; ++deleted) {
+          std::vector<std::string> values;
+          for (const char* field : kItemFields) values.push_back(t.FieldByName(field).AsString());
+          const auto it = shown.find(values.front());
+          if (it == shown.end() || it->second != values) throw NotAsShown{};
+          t.Delete();  // moves to the next item
+        }
+      }
+      if (deleted != shown.size()) throw NotAsShown{};
     });
+  } catch (const NotAsShown&) {
+    t.Close();
+    return Deletion::Changed;  // none was deleted
   } catch (const tq::data::EngineError& e) {
     t.Close();
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(U(kMsgLocked));  // another station holds an item: none was deleted
-    return false;
+    return Deletion::Refused;
   }
   t.Close();
-  return true;
+  return Deletion::Deleted;
 }
 
 void TTramelquin0031_0::Btn_ExcluirClick() {
@@ -492,10 +527,15 @@ void TTramelquin0031_0::Btn_ExcluirClick() {
     ShowAttention(U(kMsgSelectToDelete));
     return;
   }
-  ReloadItems();
-  if (Query1.IsEmpty()) {
+  // The items are compared with the grid when they are deleted: it is not
+  // read again before the question.
+  const bool stored = [&] {
+    const std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(RecordTable(), "NUMDESP");
+    return t->FindKey({Edentrada->text().toStdString()});
+  }();
+  if (!stored) {
     ShowAttention(U(kMsgWrongEntry));
-  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question) && DeleteEntryItems()) {
+  } else if (AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question) && DeleteRecordOnView()) {
     ClearForm();  // a refused deletion leaves the entry on view
   }
   if (!Edentrada->text().isEmpty()) ReloadItems();
@@ -507,7 +547,14 @@ void TTramelquin0031_0::Btn_CancelClick() {
   if (mode() != Mode::Inserting || numberTaken_) {
     ReloadItems();
     // A refused deletion leaves the window editing the entry.
-    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteEntryItems()) return;
+    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) {
+      const Deletion outcome = DeleteEntryItems();
+      if (outcome == Deletion::Changed) {
+        ReloadItems();
+        ShowAttention(U(kMsgRecordChangedNotDeleted));
+      }
+      if (outcome != Deletion::Deleted) return;
+    }
   }
   SetBrowseState();
   ClearForm();
@@ -520,10 +567,7 @@ void TTramelquin0031_0::Btn_AlterarClick() {
   }
   // The lock of the chosen item, or of the entry's first item, held by the
   // window until the items are written, Gravar or Cancelar.
-  const bool locked = chosenItem.empty()
-                          ? LockStoredRow("NUMDESP", {Edentrada->text().toStdString()}, tq::forms::kMsgRecordGone)
-                          : LockStoredRow("CONT", {chosenItem}, tq::forms::kMsgRecordGone);
-  if (!locked) return;
+  if (!LockEntry()) return;
   ShowRecordUnderLock();
   SetEditButtons();
   EnableInputs();

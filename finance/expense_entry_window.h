@@ -81,17 +81,31 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   // item, `row`: the driver and the chosen item's inputs from that row, the
   // items and their total read again.
   void ShowLockedRecord(tq::data::Table& row) override;
+  // A picked entry (one of its items' rows): LoadEntry of its number.
+  void CarryRecord(tq::data::Table& row) override;
   // The entry's stored values on view: the inputs, the items and the total.
   QStringList ShownValues() const override;
+  // Excluir: the lock of Alterar, then every item deleted only as the grid
+  // shows it.
+  bool LockForDeletion() override;
+  Deletion DeleteLockedRecord(tq::data::Table& row) override;
 
  private:
   void SetItemButtons(bool enabled);
   bool ItemInputsFilled();
+  // Locks the chosen item, or the entry's first one (Alterar, Excluir).
+  bool LockEntry();
   // The chosen item's row, read under its lock, is as the grid shows it.
   bool ShowsItemAsStored(tq::data::Table& item) const;
-  // Deletes every item of the entry on view, in one transaction; false (with
-  // the message shown, nothing deleted) when another station holds an item.
-  bool DeleteEntryItems();
+  // The chosen item locked in `t` (opened by CONT) and read under the lock,
+  // as the grid shows it; otherwise false with the table closed and the
+  // message shown: gone, held, or changed (`changedMessage`, the items then
+  // shown as stored).
+  bool LockChosenItemAsShown(tq::data::Table& t, const char* changedMessage);
+  // Deletes every item of the entry on view in one transaction, each only as
+  // the grid shows it (Changed: none deleted); Refused (with the message
+  // shown, nothing deleted) when another station holds an item.
+  Deletion DeleteEntryItems();
   // Runs `step` (Edit or Delete) on the row a seek `found`; false, with the
   // message shown and the table closed, when the row is gone or another
   // station holds it.

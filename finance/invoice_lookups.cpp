@@ -110,15 +110,11 @@ void TTramelquin0051_3::SuccessAction() {
   if (answer != tq::ui::Answer::Yes) return;
   TTramelquin0051_0* w = InvoiceWindow();
   if (!w) return;
-  int deleted = 0;
-  try {
-    deleted = DeleteInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString());
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-    ShowAttention(U(kMsgLocked));  // another station holds an instalment: nothing was deleted
+  // Not deleted: the window said why. Held, or changed and now shown as
+  // stored, the gate stays; gone, the window is emptied as after a deletion.
+  if (!w->DeleteRecordOnView() &&
+      !ReadInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString()).empty())
     return;
-  }
-  if (deleted == 0) ShowAttention(U(kMsgRecordGone));  // deleted at another station meanwhile
   w->ClearDeletedInvoice();
   CloseFurtherTables();
   Close();

@@ -38,6 +38,12 @@ bool OnInvoice(tq::data::Table& t, const std::string& codCli, const std::string&
   return !t.Eof() && !t.IsEmpty() && Text(t, "CodCli") == codCli && Text(t, "Duplicata") == duplicata;
 }
 
+StoredInstalment ReadRow(tq::data::Table& t) {
+  return {Text(t, "Cont"),  Text(t, "DtVenc"),  Text(t, "Parcela"), Text(t, "Data1"),
+          Text(t, "Data2"), Text(t, "Status"),  Text(t, "DtPag"),   Text(t, "Cliente"),
+          Text(t, "Valor"), Text(t, "DtEmissao")};
+}
+
 // The first row of the invoice, or false.
 bool SeekInvoice(tq::data::Table& t, const std::string& codCli, const std::string& duplicata) {
   return t.FindKey({codCli, duplicata});
@@ -50,9 +56,7 @@ std::vector<StoredInstalment> ReadInvoice(tq::data::Table& t, const std::string&
   std::vector<StoredInstalment> out;
   const OpenedFor opened(t, kByInvoice);
   if (SeekInvoice(t, codCli, duplicata)) {
-    for (; OnInvoice(t, codCli, duplicata); t.Next())
-      out.push_back({Text(t, "Cont"), Text(t, "DtVenc"), Text(t, "Parcela"), Text(t, "Data1"), Text(t, "Data2"),
-                     Text(t, "Status"), Text(t, "DtPag")});
+    for (; OnInvoice(t, codCli, duplicata); t.Next()) out.push_back(ReadRow(t));
   }
   return out;
 }
@@ -110,6 +114,27 @@ int DeleteInvoice(tq::data::Table& t, const std::string& codCli, const std::stri
     }
   });
   return deleted;
+}
+
+bool DeleteInvoiceAsRead(tq::data::Table& t, const std::string& codCli, const std::string& duplicata,
+                         const std::vector<StoredInstalment>& read) {
+  struct NotAsRead {};
+  const OpenedFor opened(t, kByInvoice);
+  try {
+    t.RunInTransaction([&] {
+      size_t n = 0;
+      if (SeekInvoice(t, codCli, duplicata)) {
+        for (; OnInvoice(t, codCli, duplicata); ++n) {
+          if (n >= read.size() || !(ReadRow(t) == read[n])) throw NotAsRead{};
+          t.Delete();  // moves to the next row
+        }
+      }
+      if (n != read.size() || n == 0) throw NotAsRead{};
+    });
+  } catch (const NotAsRead&) {
+    return false;  // the transaction deleted nothing
+  }
+  return true;
 }
 
 SettleOutcome SettleInstalment(tq::data::Table& t, const std::string& cont, const std::string& payDate,

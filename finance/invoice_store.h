@@ -27,6 +27,10 @@ struct InvoiceHeader {
 // One stored instalment, in the order the invoice's rows are stored.
 struct StoredInstalment {
   std::string cont, dueDate, order, data1, data2, status, payDate;
+  // The invoice's own values, stored on each of its rows.
+  std::string cliente, valor, dtEmissao;
+
+  bool operator==(const StoredInstalment&) const = default;
 };
 
 enum class SaveOutcome {
@@ -53,6 +57,13 @@ std::vector<StoredInstalment> ReadInvoice(tq::data::Table& tbdupfat, const std::
 // Deletes every row of the client and number in one transaction (all or
 // none); returns how many. The table ends closed.
 int DeleteInvoice(tq::data::Table& tbdupfat, const std::string& codCli, const std::string& duplicata);
+
+// Deletes the rows of the client and number in one transaction only when
+// they are still exactly `read` (as ReadInvoice gave them); false, with
+// nothing deleted, when they are not (changed, added, deleted or rewritten
+// at another station). The table ends closed.
+bool DeleteInvoiceAsRead(tq::data::Table& tbdupfat, const std::string& codCli, const std::string& duplicata,
+                         const std::vector<StoredInstalment>& read);
 
 enum class SettleOutcome {
   Settled,         // DtPag and Status "PG" written

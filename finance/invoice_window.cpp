@@ -451,8 +451,8 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
   schedule_.clear();
-  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, field("CodCli"), field("Duplicata")))
-    schedule_.push_back({s.dueDate, s.order, s.data1, s.data2});
+  storedRows_ = ReadInvoice(Data().TBDupFat, field("CodCli"), field("Duplicata"));
+  for (const StoredInstalment& s : storedRows_) schedule_.push_back({s.dueDate, s.order, s.data1, s.data2});
   // Gerar starts from the invoice's first due date, whichever instalment
   // was picked.
   SetDate(Edvenc, QString::fromStdString(schedule_.empty() ? field("DtVenc") : schedule_.front().dueDate));
@@ -464,6 +464,27 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
 }
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+
+void TTramelquin0051_0::CarryRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+
+bool TTramelquin0051_0::LockForDeletion() {
+  return LockStoredRow("CodCli;Duplicata", {Edcod->text().toStdString(), Edmat->text().toStdString()},
+                       kMsgRecordGone);
+}
+
+RecordEditForm::Deletion TTramelquin0051_0::DeleteLockedRecord(tq::data::Table&) {
+  ReleaseRecordLock();  // the deletion locks every instalment itself
+  try {
+    if (!DeleteInvoiceAsRead(Data().TBDupFat, Edcod->text().toStdString(), Edmat->text().toStdString(),
+                             storedRows_))
+      return Deletion::Changed;
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+    ShowAttention(QString::fromUtf8(kMsgLocked));  // another station holds an instalment
+    return Deletion::Refused;
+  }
+  return Deletion::Deleted;
+}
 
 QStringList TTramelquin0051_0::ShownValues() const {
   QStringList values = RecordEditForm::ShownValues();

@@ -10,6 +10,7 @@
 
 #include "core/form_registry.h"
 #include "finance/invoice_slip.h"
+#include "finance/invoice_store.h"
 #include "finance/schedule.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/refresh_group.h"
@@ -87,8 +88,14 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   // Alterar: the invoice as stored under the lock of its first row (`row`),
   // its instalments read again.
   void ShowLockedRecord(tq::data::Table& row) override;
+  // A picked invoice: LoadPickedInvoice.
+  void CarryRecord(tq::data::Table& row) override;
   // The invoice's stored values on view: its header and its instalments.
   QStringList ShownValues() const override;
+  // Excluir: the lock of Alterar, then every instalment deleted only as the
+  // window read it.
+  bool LockForDeletion() override;
+  Deletion DeleteLockedRecord(tq::data::Table& row) override;
 
  private:
   QGroupBox* AddressGroup(const QString& title, int n);
@@ -97,6 +104,8 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void ShowSchedule();
 
   std::vector<Instalment> schedule_;  // the four instalment lists
+  // The stored rows of the invoice on view, as LoadPickedInvoice read them.
+  std::vector<StoredInstalment> storedRows_;
   // The client and number of the invoice Alterar locked: the only stored
   // invoice a save may replace.
   std::string changingCod_, changingMat_;

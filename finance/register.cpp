@@ -14,20 +14,6 @@
 #include "platform/data/table.h"
 
 namespace tq::finance {
-namespace {
-
-using tq::core::CarryBranch;
-
-template <class W>
-W* As(QWidget* target) {
-  return dynamic_cast<W*>(target);
-}
-
-std::string FieldText(tq::data::Table& row, const char* field) {
-  return row.IsEmpty() ? std::string() : row.FieldByName(field).AsString();
-}
-
-}  // namespace
 
 void RegisterCarryBranches() {
   using tq::core::RegisterCarryBranch;
@@ -35,19 +21,10 @@ void RegisterCarryBranches() {
   for (const auto& fills : {TTramelquin0031_0::PersonFills(), TTramelquin0051_0::PersonFills(),
                             TTramelquin0053_0::PersonFills()})
     tq::forms::RegisterPersonFills(fills);
-  // A picked invoice or expense entry is loaded by its window.
-  RegisterCarryBranch(tq::core::kInvoiceLookup,
-                      CarryBranch{"duplicata_fatura", "TTramelquin0051_0", "", {},
-                                  [](QWidget* target, tq::data::Table& row) {
-                                    if (auto* w = As<TTramelquin0051_0>(target)) w->LoadPickedInvoice(row);
-                                  },
-                                  ""});
-  RegisterCarryBranch(tq::core::kExpenseEntryLookup,
-                      CarryBranch{"entrada_despesa", "TTramelquin0031_0", "", {},
-                                  [](QWidget* target, tq::data::Table& row) {
-                                    if (auto* w = As<TTramelquin0031_0>(target)) w->LoadEntry(FieldText(row, "NUMDESP"));
-                                  },
-                                  ""});
+  // A picked invoice or expense entry is shown by its window, as every
+  // record window shows its own picked record.
+  for (const tq::forms::RecordEditDescription& d : {TTramelquin0051_0::Description(), TTramelquin0031_0::Description()})
+    RegisterCarryBranch(d.lookupClass, tq::forms::RecordEditForm::OwnCarryBranch(d));
 }
 
 void RegisterWindows() {

@@ -236,6 +236,7 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
 }
 
 void TTramelquin0053_0::ResetSettlementWindow() {
+  NewCarryState();  // a client look-up opened before carries nothing
   ClearChosenInstalment();
   TBDupFat.Close();
   Query1.Close();

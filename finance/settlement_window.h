@@ -28,7 +28,7 @@ class DatasetGrid;
 
 namespace tq::finance {
 
-class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables {
+class TTramelquin0053_0 : public tq::ui::Form, public tq::core::FormTables, public tq::core::CarryTarget {
   Q_OBJECT
  public:
   explicit TTramelquin0053_0(QWidget* parent = nullptr);

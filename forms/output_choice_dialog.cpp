@@ -248,7 +248,13 @@ void OutputChoiceDialog::Btn_RetornarClick() {
   Close();
 }
 
+bool OutputChoiceDialog::CommitDocumentWindow() {
+  QWidget* window = tq::core::FindForm(doc_.window);
+  return !window || window == this || tq::ui::CommitInputs(window);
+}
+
 void OutputChoiceDialog::Btn_ImprimirClick() {
+  if (!CommitDocumentWindow()) return;
   const bool copyChosen = !Ed1 || Ed1->isChecked() || Ed2->isChecked();
   if (Edtip->ItemIndex() < 0 || !copyChosen)
     Warn(kMsgChooseOutputToPrint);

@@ -116,6 +116,10 @@ class OutputChoiceDialog : public tq::ui::Form {
   void SetPathEditable(bool editable);
   // Refuses a blank path for the items that write a file.
   bool PathGiven();
+  // What the user typed into the document's window (when it is another
+  // window) is committed as that window's own buttons commit it; false when
+  // a check stopped it, and nothing prints.
+  bool CommitDocumentWindow();
   // The number shown in the window (order, receipt); empty for the others.
   QString NumberOnView() const;
 

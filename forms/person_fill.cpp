@@ -71,24 +71,53 @@ tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
   return b;
 }
 
+namespace {
+
+// The texts a stored record's load gives the controls of `fill` it does not
+// keep itself (control name, text), for the person code `code`: the
+// person's row of that code, or all empty when there is none.
+std::vector<std::pair<std::string, QString>> LoadedPersonTexts(const PersonFill& fill, const std::string& code) {
+  std::vector<const CodeFill*> loaded;
+  for (const CodeFill& f : fill.fills)
+    if (std::find(fill.keptOnLoad.begin(), fill.keptOnLoad.end(), f.control) == fill.keptOnLoad.end())
+      loaded.push_back(&f);
+  std::vector<std::pair<std::string, QString>> texts;
+  if (loaded.empty()) return texts;
+  const std::optional<tq::core::PersonRecord> row =
+      code.empty() ? std::nullopt : tq::core::ReadPerson(fill.person, code);
+  for (const CodeFill* f : loaded) {
+    QString text;
+    if (row) {
+      const std::string& value = row->Field(f->field);
+      text = QString::fromStdString(f->money ? tq::values::MoneyText(value) : value);
+    }
+    texts.emplace_back(f->control, text);
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::vector<PersonFill>& fills,
+                                             const std::map<QString, QString>& codes) {
+  std::map<QString, QString> shown;
+  for (const PersonFill& fill : fills) {
+    auto code = codes.find(QString::fromStdString(fill.codeEdit));
+    for (const auto& [name, text] :
+         LoadedPersonTexts(fill, code == codes.end() ? std::string() : code->second.toStdString())) {
+      const QString control = QString::fromStdString(name);
+      shown[control] = TextAsShownBy(tq::ui::FindControl(window, control), text);
+    }
+  }
+  return shown;
+}
+
 void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills) {
   for (const PersonFill& fill : fills) {
-    std::vector<const CodeFill*> loaded;
-    for (const CodeFill& f : fill.fills)
-      if (std::find(fill.keptOnLoad.begin(), fill.keptOnLoad.end(), f.control) == fill.keptOnLoad.end())
-        loaded.push_back(&f);
-    if (loaded.empty()) continue;
     const std::string code =
         tq::ui::ControlText(tq::ui::FindControl(window, QString::fromStdString(fill.codeEdit))).toStdString();
-    const std::optional<tq::core::PersonRecord> row =
-        code.empty() ? std::nullopt : tq::core::ReadPerson(fill.person, code);
-    for (const CodeFill* f : loaded) {
-      QString text;
-      if (row) {
-        const std::string& value = row->Field(f->field);
-        text = QString::fromStdString(f->money ? tq::values::MoneyText(value) : value);
-      }
-      QWidget* control = tq::ui::FindControl(window, QString::fromStdString(f->control));
+    for (const auto& [name, text] : LoadedPersonTexts(fill, code)) {
+      QWidget* control = tq::ui::FindControl(window, QString::fromStdString(name));
       if (auto* c = qobject_cast<QComboBox*>(control)) {
         SetListStyle(c, false);
         c->setEditText(text);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,10 @@ CodeLookupDescription PersonTypedLookup(const PersonFill& fill);
 // emptied. The work after the fills does not run: the record keeps its own
 // values. A row whose controls the record all keeps reads nothing.
 void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills);
+// The texts FillPersonsOnLoad puts into `window`'s controls (by control name)
+// for a stored record whose code edits show `codes` (by edit name), the
+// window left as it is.
+std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::vector<PersonFill>& fills,
+                                             const std::map<QString, QString>& codes);
 
 }  // namespace tq::forms

@@ -35,6 +35,15 @@ namespace {
 
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
+// The text a binding's control gets from its field in `row` (amounts in the
+// money format).
+QString LoadedText(const FieldBinding& b, tq::data::Table& row) {
+  QString text = FieldText(row, b.field.c_str());
+  if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
+    text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+  return text;
+}
+
 }  // namespace
 
 void ShowAttention(const QString& text) {
@@ -130,6 +139,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 }
 
 void RecordEditForm::ClearInputs() {
+  NewCarryState();
   shownKey_.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
@@ -199,12 +209,11 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
 }
 
 void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
+  NewCarryState();
   ShowingStoredRecord();
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
-    QString text = FieldText(row, b.field.c_str());
-    if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
-      text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
+    const QString text = LoadedText(b, row);
     if (b.kind == BindKind::Flag) {
       if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
@@ -222,15 +231,40 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
   tq::ui::RecordLoaded(this);
 }
 
+std::map<QString, QString> RecordEditForm::TextsOnLoad(tq::data::Table& row) const {
+  std::map<QString, QString> texts;
+  for (const FieldBinding& b : bindings_) {
+    if (b.field.empty()) continue;
+    const QString text = LoadedText(b, row);
+    texts[b.control->objectName()] =
+        b.kind == BindKind::Flag ? (text == QLatin1String("True") ? text : QStringLiteral("False"))
+                                 : TextAsShownBy(b.control, text);
+  }
+  return texts;
+}
+
 tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription& d) {
   tq::core::CarryBranch branch;
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
   branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->CarryRecord(row);
+    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->ShowPickedRecord(row);
   };
   if (d.carryRefusal) branch.refuse = d.carryRefusal;
+  branch.showsStoredRecord = true;
   return branch;
+}
+
+void RecordEditForm::ShowPickedRecord(tq::data::Table& row) {
+  if (mode_ != Mode::None) {
+    // Nothing is stored from a stored record brought in: the window views it.
+    ReleaseRecordLock();
+    mode_ = Mode::None;
+    PendingOperation.clear();
+    guardGranted_ = false;
+    SetBrowseState();
+  }
+  CarryRecord(row);
 }
 
 void RecordEditForm::CarryRecord(tq::data::Table& row) {
@@ -278,7 +312,13 @@ void RecordEditForm::EnableInputs() {
   }
 }
 
+void RecordEditForm::SetMode(Mode mode) {
+  if (mode != mode_) NewCarryState();
+  mode_ = mode;
+}
+
 void RecordEditForm::SetBrowseState() {
+  NewCarryState();
   for (QToolButton* b : {Btn_Novo, Btn_Limpar, Btn_Retornar}) b->setEnabled(true);
   Btn_Excluir->setEnabled(desc_.hasExcluir);
   // A single-row member enables Alterar once a stored record is on view.
@@ -486,12 +526,12 @@ QStringList RecordEditForm::ShownValues() const {
   return values;
 }
 
-bool RecordEditForm::ShowRecordUnderLock() {
+bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   if (!lock_) return false;
   const QStringList before = ShownValues();
   ShowLockedRecord(*lock_);
   if (ShownValues() == before) return false;
-  Warn(QString::fromUtf8(kMsgRecordChangedMeanwhile));
+  Warn(QString::fromUtf8(message));
   return true;
 }
 
@@ -508,6 +548,7 @@ bool RecordEditForm::HoldsLockOn(const std::string& code) const {
 }
 
 void RecordEditForm::EnterChange() {
+  NewCarryState();
   SetEditButtons();
   EnableInputs();
   mode_ = Mode::Changing;
@@ -566,7 +607,7 @@ bool RecordEditForm::GuardGranted() {
     const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                            tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
     if (answer != tq::ui::Answer::Yes) return false;
-    if (DeleteRecord(KeyText())) {
+    if (DeleteRecordOnView()) {
       ClearForm();
       AfterDelete();
     }
@@ -783,25 +824,37 @@ void RecordEditForm::DeleteShownRecord() {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
-  if (!DeleteRecord(code)) return;
+  if (!DeleteRecordOnView()) return;
   ClearForm();
   AfterDelete();
 }
 
-bool RecordEditForm::DeleteRecord(const std::string& code) {
-  tq::data::Table& t = RecordTable();
-  ReopenInKeyOrder(t);
-  if (!t.FindKey({code})) {
-    t.Close();
-    Warn(QString::fromUtf8(kMsgRecordGone));
+bool RecordEditForm::LockForDeletion() { return LockStoredRecord(KeyText(), kMsgSelectToDelete); }
+
+bool RecordEditForm::DeleteRecordOnView() {
+  if (!LockForDeletion()) return false;
+  // Whatever now has the key is shown, not deleted, unless it is what the
+  // window showed.
+  if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+    ReleaseRecordLock();
     return false;
   }
-  if (!LockRow(t, &tq::data::Table::Delete)) return false;
-  t.SaveAndFlush();
-  t.Close();
-  t.Open();
-  t.Close();
-  return true;
+  const Deletion outcome = DeleteLockedRecord(*lock_);
+  ReleaseRecordLock();
+  if (outcome == Deletion::Changed) {
+    // A row of the record changed after it was read: shown as stored now.
+    if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
+      Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
+    ReleaseRecordLock();
+  }
+  return outcome == Deletion::Deleted;
+}
+
+RecordEditForm::Deletion RecordEditForm::DeleteLockedRecord(tq::data::Table& row) {
+  row.Delete();  // the row read under the lock: no other station changed it since
+  row.SaveAndFlush();
+  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  return Deletion::Deleted;
 }
 
 void RecordEditForm::Btn_ConsultarClick() {
@@ -810,13 +863,27 @@ void RecordEditForm::Btn_ConsultarClick() {
   OpenLookupDialog(desc_.lookupClass, desc_.launcher, desc_.callerTag);
 }
 
+std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
+  if (mode_ != Mode::None || IsEditing()) {
+    Warn(QString::fromUtf8(kMsgPrintWhileEditing));
+    return nullptr;
+  }
+  // Only a stored record prints: not an empty window, nor a code Novo
+  // proposed, nor a record deleted since it was shown.
+  const std::string code = CodeEdit() ? KeyText() : std::string();
+  std::unique_ptr<tq::data::Table> row;
+  if (!code.empty() && !ProposalOnView(code)) {
+    row = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
+    if (!row->FindKey({code})) row.reset();
+  }
+  if (!row)
+    Warn(desc_.printWithoutCode.isEmpty() ? QString::fromUtf8(kMsgNothingStoredToPrint) : desc_.printWithoutCode);
+  return row;
+}
+
 void RecordEditForm::Btn_ImprimirClick() {
   if (!desc_.hasImprimir) return;
-  // Only a stored record prints: not an empty window, nor a code Novo proposed.
-  if (!desc_.printWithoutCode.isEmpty() && (Trimmed(CodeEdit()->text()).empty() || ProposalOnView(KeyText()))) {
-    Warn(desc_.printWithoutCode);
-    return;
-  }
+  if (!desc_.printWithoutCode.isEmpty() && !StoredRecordToPrint()) return;
   auto* listing = dynamic_cast<tq::ui::FormBehaviour*>(tq::core::FindForm(desc_.listingClass));
   if (!listing) return;
   if (desc_.listingModal)

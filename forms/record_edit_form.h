@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,6 +156,11 @@ inline constexpr char kMsgRecordGone[] =
 inline constexpr char kMsgRecordChangedMeanwhile[] =
     "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: confira-os antes de "
     "gravar.";
+// Excluir read the record under its lock and it differed from what the window
+// showed: another station changed it, or deleted it and stored another record
+// under its key. Nothing was deleted.
+inline constexpr char kMsgRecordChangedNotDeleted[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: nada foi excluído.";
 // The code proposed by Novo was stored by another station meanwhile (%1 the
 // old code, %2 the new proposal).
 inline constexpr char kMsgCodeTaken[] =
@@ -170,13 +176,22 @@ inline constexpr char kMsgRecordStoredMeanwhile[] =
 inline constexpr char kPendingChange[] = "Alterar";
 inline constexpr char kPendingDelete[] = "Excluir";
 
+// A document of the record asked for while the window makes or changes it:
+// only the record as stored prints.
+inline constexpr char kMsgPrintWhileEditing[] =
+    "Este registro está sendo incluído ou alterado: grave-o ou cancele antes de imprimir. Só é impresso o "
+    "registro gravado.";
+// A document of the record asked for with no stored record on view (members
+// without a message of their own).
+inline constexpr char kMsgNothingStoredToPrint[] = "Nenhum registro gravado na tela para imprimir.";
+
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
 
 // The code does not fit the table's key field (%1 the code, %2 the size).
 inline constexpr char kMsgCodeTooLong[] = "Não foi possível gravar: o código %1 tem mais de %2 dígitos.";
 
-class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
+class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq::core::CarryTarget {
   Q_OBJECT
  public:
   enum class Mode { None, Inserting, Changing };
@@ -201,8 +216,22 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window):
-  // CarryRecord.
+  // ShowPickedRecord.
   static tq::core::CarryBranch OwnCarryBranch(const RecordEditDescription& description);
+  // A stored record picked in the window's own look-up: whatever the window
+  // was making or changing ends (an insert is not stored, a change's lock is
+  // let go), and the record is shown for viewing (CarryRecord).
+  void ShowPickedRecord(tq::data::Table& row);
+
+  // The texts LoadRecord puts into the bound controls for `row` (by control
+  // name, a check box "True" or "False"), the controls left as they are.
+  std::map<QString, QString> TextsOnLoad(tq::data::Table& row) const;
+  // The stored record on view, for its document: its row read again by its
+  // key through a table object of its own, or nullptr after saying why (no
+  // stored record on view: the description's printWithoutCode; the record
+  // being made or changed: kMsgPrintWhileEditing). The window's Imprimir
+  // and every writer of the document go through it.
+  std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
   virtual void ClearForm();
@@ -260,6 +289,14 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // (cleared by ClearForm).
   QString PendingOperation;
 
+  // Excluir's last step, after its question (and password): the record on
+  // view is locked (LockForDeletion) and read again under the lock
+  // (ShowRecordUnderLock), and deleted (DeleteLockedRecord) only when it is
+  // still what the window showed. Otherwise nothing is deleted and the window
+  // says why: gone, held at another station, or changed (kMsgRecordChangedNotDeleted,
+  // the window then shows the record as stored). True when deleted.
+  bool DeleteRecordOnView();
+
   bool acceptFlag() const { return accept_; }
   Mode mode() const { return mode_; }
   const RecordEditDescription& description() const { return desc_; }
@@ -304,10 +341,27 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // Gravar of a stored record, under its lock: false (after the member's
   // message) writes nothing.
   virtual bool MayWrite(tq::data::Table& row) { (void)row; return true; }
-  // Excluir after its question: deletes the record on view (found by its
-  // exact key) and clears the window. Members that guard the deletion put
-  // their gate here and call the pattern's deletion once it opens.
+  // Excluir after its question: deletes the record on view
+  // (DeleteRecordOnView) and clears the window. Members that guard the
+  // deletion put their gate here and call the pattern's deletion once it
+  // opens.
   virtual void DeleteShownRecord();
+  // Locks the record on view for its deletion (the window's lock, as
+  // LockStoredRecord or LockStoredRow): by default the row of the key on
+  // view; a member whose record is several rows locks the one its Alterar
+  // locks. False, with the message shown, when it is gone or held.
+  virtual bool LockForDeletion();
+  // What deleting the locked record came to.
+  enum class Deletion {
+    Deleted,
+    Refused,  // nothing deleted; the member said why
+    Changed,  // a row was no longer what the window showed: nothing deleted
+  };
+  // Deletes the record whose row `row` the window locked and showed as read
+  // under the lock: by default that row. A member whose record is several
+  // rows deletes them all in one transaction, each only as the window shows
+  // it (Changed otherwise).
+  virtual Deletion DeleteLockedRecord(tq::data::Table& row);
   // Post of the current row: an insert with a key given at the insert gets
   // it here (and the code edit shows it).
   void PostRecord(tq::data::Table& table);
@@ -336,10 +390,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // The locked row as read under the lock (nullptr without a lock).
   tq::data::Table* LockedRow() const { return lock_.get(); }
   // After the lock of a change is taken (Alterar, Baixar): the window shows
-  // the record as read under it (ShowLockedRecord), and says so
-  // (kMsgRecordChangedMeanwhile) when that differs from what it showed, so
-  // Gravar writes only what the user saw; true when it differed.
-  bool ShowRecordUnderLock();
+  // the record as read under it (ShowLockedRecord), and says so (`message`)
+  // when that differs from what it showed, so Gravar writes only what the
+  // user saw; true when it differed.
+  bool ShowRecordUnderLock(const char* message = kMsgRecordChangedMeanwhile);
   // Puts the record read under the lock (`row`, the locked row) into the
   // window, with everything else the window keeps of it (a member with rows
   // of its own reads them again); by default as its own carry shows a picked
@@ -354,7 +408,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
 
   // The state the window is in for Gravar: set by members with operations of
   // their own (a typed new order number, an Alterar of their own).
-  void SetMode(Mode mode) { mode_ = mode; }
+  void SetMode(Mode mode);
   // The key exit took the key on view (a new number for a new record).
   void SetShownKey(std::string key) { shownKey_ = std::move(key); }
   // Next free code after the last one of the table (open, in key order).
@@ -389,7 +443,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   // Gravar or Cancelar. Nothing else reaches it, so no reader can end it.
   std::unique_ptr<tq::data::Table> lock_;
   void EnterChange();
-  // Runs `step` (Edit or Delete) on the current row; when another station
+  // Runs `step` (Edit) on the current row; when another station
   // holds the row, closes the table, shows the lock message and gives false.
   bool LockRow(tq::data::Table& t, void (tq::data::Table::*step)());
   // Gravar of a single-row member, after ValidateRecord accepted.
@@ -402,9 +456,6 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork {
   std::string FirstCode() const;
   // Key of the stored row Alterar locked (the row a single-row Gravar changes).
   std::string keyOnView_;
-  // Deletes the stored record of `code` (exact key); false, with the message
-  // shown, when it is gone or locked.
-  bool DeleteRecord(const std::string& code);
   void ShowGuard();
   // The message for a code that is not stored: never stored (a proposal) or
   // deleted meanwhile.

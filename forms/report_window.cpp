@@ -259,6 +259,7 @@ void ReportWindow::FormActivate() {
 void ReportWindow::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpen(table_); }
 
 void ReportWindow::ClearReportWindow() {
+  NewCarryState();  // a look-up opened for the criteria cleared carries nothing
   const QString today = tq::ui::TodayText();
   Eddata1->SetText(today);
   Eddata2->SetText(today);

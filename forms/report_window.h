@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/form_registry.h"
+#include "core/record_picker.h"
 #include "output/writers.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -211,7 +212,7 @@ struct ReportView {
   bool Checked(const char* name) const;
 };
 
-class ReportWindow : public tq::ui::Form, public tq::core::FormTables {
+class ReportWindow : public tq::ui::Form, public tq::core::FormTables, public tq::core::CarryTarget {
   Q_OBJECT
  public:
   explicit ReportWindow(ReportWindowDescription description, QWidget* parent = nullptr);

@@ -208,6 +208,23 @@ QString FieldText(tq::data::Table& t, const char* field) {
   return QString::fromStdString(t.FieldByName(field).AsString());
 }
 
+QString TextAsShownBy(const QWidget* control, const QString& text) {
+  if (auto* mask = qobject_cast<const tq::ui::MaskEdit*>(control)) {
+    tq::ui::MaskEdit shown;
+    shown.SetEditMasks(mask->editMasks());
+    tq::ui::SetControlText(&shown, text);
+    return tq::ui::ControlText(&shown);
+  }
+  auto* edit = qobject_cast<const QLineEdit*>(control);
+  if (auto* combo = qobject_cast<const QComboBox*>(control)) edit = combo->lineEdit();
+  switch (edit ? tq::ui::GetCharCase(edit) : tq::ui::CharCase::Normal) {
+    case tq::ui::CharCase::Upper: return text.toUpper();
+    case tq::ui::CharCase::Lower: return text.toLower();
+    case tq::ui::CharCase::Normal: break;
+  }
+  return text;
+}
+
 QStringList UfList() {
   return {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
           "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};

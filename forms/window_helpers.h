@@ -108,6 +108,9 @@ void OpenLookupDialog(const std::string& lookupClass, void (*launcher)(const std
 // Field text helpers.
 void SetField(tq::data::Table& t, const char* field, const QString& text);
 QString FieldText(tq::data::Table& t, const char* field);
+// The text `control` shows once code puts `text` into it (a mask edit's
+// literals and blanks, an edit's letter case); the control is left as it is.
+QString TextAsShownBy(const QWidget* control, const QString& text);
 
 QStringList UfList();
 QStringList PhoneKinds();

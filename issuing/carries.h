@@ -1,8 +1,8 @@
 // The record picker's branches into the windows of this subsystem that their
 // patterns do not register: clients into the mailing selection (its person
-// fill), receipts into the receipt window. The order's client and driver and
-// the receipt's client come with their record windows' person fills, a whole
-// order through the order window's own branch (its record pattern).
+// fill). The order's client and driver and the receipt's client come with
+// their record windows' person fills, a whole order or receipt through the
+// window's own branch (its record pattern).
 #pragma once
 
 namespace tq::issuing {

@@ -1,6 +1,6 @@
 // What the order and receipt documents read, for the three writers alike,
-// besides the calling window's controls (output/window_data.h): the rows of
-// the shared tables found by their exact key.
+// besides the stored record on view: the rows of the people they name, found
+// by their exact key.
 #pragma once
 
 #include <optional>
@@ -29,9 +29,5 @@ ClientAddress ClientAddressOf(const std::string& code);
 // TELEFONE1 of the driver whose code is `code` exactly; nullopt when no
 // driver has that code.
 std::optional<std::string> DriverPhoneOf(const std::string& code);
-
-// The observation stored with the order numbered `comanda` exactly; "" when
-// no order has that number.
-std::string StoredObservationOf(const std::string& comanda);
 
 }  // namespace tq::issuing

@@ -284,6 +284,7 @@ void TTramelquin0024_0::ResetMailingForm() {
 }
 
 void TTramelquin0024_0::ClearSelectionInputs() {
+  NewCarryState();  // a client look-up opened for the entry cleared carries nothing
   for (tq::ui::Edit* e : {Edcodcli, Edcliente, Edend, Edbaic, Edcidc}) e->clear();
   Eduf->setEditText(QString());
   Edcep->clear();

@@ -42,7 +42,7 @@ inline constexpr char kMsgNoClientInCity[] = "Não foi cadastrado nenhum cliente
 inline constexpr char kMsgNoClientSelected[] = "Não foi selecionado nenhum cliente para a impressão da etiqueta.";
 inline constexpr char kMsgChoosePrinting[] = "Informe qual o tipo de impressão que deseja.";
 
-class TTramelquin0024_0 : public tq::ui::Form {
+class TTramelquin0024_0 : public tq::ui::Form, public tq::core::CarryTarget {
   Q_OBJECT
  public:
   explicit TTramelquin0024_0(QWidget* parent = nullptr);

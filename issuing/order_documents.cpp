@@ -1,8 +1,11 @@
-// The service order ("21_0") as the order window shows it: in its report
-// layouts on the preview (with its bar code when asked), as HTML and as text.
+// The service order ("21_0") on view in the order window, as stored and as
+// the window shows a stored order: in its report layouts on the preview
+// (with its bar code when asked), as HTML and as text.
 #include <QCheckBox>
 #include <QImage>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "core/form_registry.h"
 #include "issuing/order_window.h"
 #include "platform/data/table.h"
+#include "forms/person_fill.h"
 #include "platform/ui/edits.h"
 #include "output/company.h"
 #include "output/html/html_output.h"
@@ -28,17 +32,27 @@ using tq::output::OutputChoice;
 
 constexpr char kCode[] = "21_0";
 
-// The order window's values, as it shows them.
+// The order's values, as the order window shows them once the order is
+// loaded.
 struct OrderView {
   std::string comanda, data, codcli, cliente, end, bairro, cid, uf, cep, ddd, fone1, fone2, solicit, pag, hora1,
       hora2, hora3, hora4, codmot, motoboy, mar, mod, ano, plac, obs, atend;
   bool phones = false;  // Rbtel
 };
 
-OrderView ReadOrderWindow() {
+// The stored order on view in the order window, read again by its number
+// (the client's address from the client's row, as a load shows it), with the
+// window's choice of printing the phones; nothing, after the window said
+// why, when no stored order is on view or the order is being made or changed.
+std::optional<OrderView> StoredOrderOnView() {
   auto* w = dynamic_cast<TTramelquin0021_0*>(tq::core::FindForm(kOrderWindow));
   if (!w) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "A ordem de serviço não está aberta.");
-  auto t = [](const QWidget* control) { return tq::ui::ControlText(control).toStdString(); };
+  const std::unique_ptr<tq::data::Table> row = w->StoredRecordToPrint();
+  if (!row) return std::nullopt;
+  std::map<QString, QString> shown = w->TextsOnLoad(*row);
+  for (const auto& [control, text] : tq::forms::PersonTextsOnLoad(w, TTramelquin0021_0::PersonFills(), shown))
+    shown[control] = text;
+  auto t = [&shown](const QWidget* control) { return shown[control->objectName()].toStdString(); };
   OrderView v;
   v.comanda = t(w->Edcomanda);
   v.data = t(w->Eddata);
@@ -84,9 +98,11 @@ std::string Masked(const std::string& prefix, const std::string& value, const st
 
 void Preview(const OutputChoice& c) {
   if (!c.twoCopies && !c.oneCopy) return;
+  const std::optional<OrderView> shown = StoredOrderOnView();
+  if (!shown) return;
+  const OrderView& v = *shown;
   const bool two = c.twoCopies;
   tq::report::Layout& l = OrderLayout(two);
-  const OrderView v = ReadOrderWindow();
   const std::optional<std::string> driverPhone = DriverPhoneOf(v.codmot);
   std::vector<tq::output::preview::HeaderLabels> headers;
   std::vector<std::string> logos;
@@ -132,7 +148,7 @@ void Preview(const OutputChoice& c) {
   const std::string notice = params.TransportNotice();
   // The rich texts show the observation stored with this very order and the
   // parameters' order text.
-  tq::report::RowsSource order({"Observacao"}, {{StoredObservationOf(v.comanda)}});
+  tq::report::RowsSource order({"Observacao"}, {{v.obs}});
   tq::report::RowsSource texts({"Texto"}, {{params.text}});
   order.First();
   texts.First();
@@ -165,10 +181,12 @@ void Html(const OutputChoice& c) {
       c.twoCopies ? std::vector<std::string>{"<div align=\"right\">1o. via do cliente</div><br>",
                                              "<div align=\"right\">2o. via do fornecedor</div><br>"}
                   : std::vector<std::string>{"<div align=\"right\">1o. via do cliente / 2o. via fornecedor</div><br>"};
+  const std::optional<OrderView> shown = StoredOrderOnView();
+  if (!shown) return;
+  const OrderView& v = *shown;
   HtmlOutput out;
   out.Open(c, "<head><title>Ordem de Serviço</title></head>");
   for (const std::string& label : labels) {
-    const OrderView v = ReadOrderWindow();
     auto e = [](const std::string& s) { return Escape(s); };
     HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
     out.Line("<h1 align=\"center\">ORDEM DE SERVIÇO</h1>");
@@ -219,10 +237,9 @@ void Html(const OutputChoice& c) {
 
 // --------------------------------------------------------------------- text
 
-void OrderCopyText(tq::output::text::TextOutput& out, const std::string& label) {
+void OrderCopyText(tq::output::text::TextOutput& out, const OrderView& v, const std::string& label) {
   using namespace tq::output::text;
   const std::string si = kSI;
-  const OrderView v = ReadOrderWindow();
   TextCompanyHeader(out, tq::output::CurrentCompanyRow());
   out.Line(TitleLine(std::string(24, ' ').append("O R D E M   D E   S E R V I C O")));
   out.Line(si + "Data : " + v.data + label);
@@ -271,14 +288,16 @@ std::string CopyLabel(const char* label) {
 void Text(const OutputChoice& c) {
   using namespace tq::output::text;
   if (!c.twoCopies && !c.oneCopy) return;
+  const std::optional<OrderView> v = StoredOrderOnView();
+  if (!v) return;
   TextOutput out;
   out.Open(c);
   if (c.twoCopies) {
-    OrderCopyText(out, CopyLabel("1o. via cliente"));
+    OrderCopyText(out, *v, CopyLabel("1o. via cliente"));
     out.Line(kSI);
-    OrderCopyText(out, CopyLabel("2o. via fornecedor"));
+    OrderCopyText(out, *v, CopyLabel("2o. via fornecedor"));
   } else {
-    OrderCopyText(out, CopyLabel("1o. via cliente / 2o. via fornecedor"));
+    OrderCopyText(out, *v, CopyLabel("1o. via cliente / 2o. via fornecedor"));
   }
   FinishTextOutput(out, kCode, c);
 }

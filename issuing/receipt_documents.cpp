@@ -1,6 +1,8 @@
-// The client receipt ("23_0") as the receipt window shows it, with the
-// client's address from the client register: in its report layouts on the
-// preview, as HTML and as text.
+// The client receipt ("23_0") on view in the receipt window, as stored and
+// as the window shows a stored receipt, with the client's address from the
+// client register: in its report layouts on the preview, as HTML and as text.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,22 +31,30 @@ struct ReceiptView {
   std::string recibo, codcli, cliente, cnpj, inscest, valor, extenso, ref, local, data;
 };
 
-ReceiptView ReadReceiptWindow() {
+// The stored receipt on view in the receipt window, read again by its number;
+// nothing, after the window said why, when no stored receipt is on view or
+// the receipt is being made or changed.
+std::optional<ReceiptView> StoredReceiptOnView() {
   auto* w = dynamic_cast<TTramelquin0023_0*>(tq::core::FindForm(kReceiptWindow));
   if (!w) throw tq::data::EngineError(tq::data::EngineError::Code::NotFound, "O recibo não está aberto.");
-  auto t = [](const QWidget* control) { return tq::ui::ControlText(control).toStdString(); };
+  const std::unique_ptr<tq::data::Table> row = w->StoredRecordToPrint();
+  if (!row) return std::nullopt;
+  std::map<QString, QString> shown = w->TextsOnLoad(*row);
+  auto t = [&shown](const QWidget* control) { return shown[control->objectName()].toStdString(); };
   ReceiptView v{t(w->Edrecibo), t(w->Edcodcli), t(w->Edcliente), t(w->Edcnpj), t(w->Edinscest),
                 t(w->Edvalor),  std::string(),  t(w->Edref),     t(w->Edlocal), t(w->Eddata)};
-  // The words of the amount printed, never a box's last text.
+  // The words of the amount stored, never the words it was stored with.
   v.extenso = tq::forms::UpperWords(tq::forms::AmountInWords(v.valor));
   return v;
 }
 
 void Preview(const OutputChoice& c) {
   if (!c.twoCopies && !c.oneCopy) return;
+  const std::optional<ReceiptView> shown = StoredReceiptOnView();
+  if (!shown) return;
+  const ReceiptView& v = *shown;
   const bool two = c.twoCopies;
   tq::report::Layout& l = ReceiptLayout(two);
-  const ReceiptView v = ReadReceiptWindow();
   const ClientAddress a = ClientAddressOf(v.codcli);
   std::vector<tq::output::preview::HeaderLabels> headers;
   std::vector<std::string> logos;
@@ -75,10 +85,12 @@ void Preview(const OutputChoice& c) {
 void Html(const OutputChoice& c) {
   using namespace tq::output::html;
   if (!c.twoCopies && !c.oneCopy) return;
+  const std::optional<ReceiptView> shown = StoredReceiptOnView();
+  if (!shown) return;
+  const ReceiptView& v = *shown;
   HtmlOutput out;
   out.Open(c, "<head><title>Recibo</title></head>");
   for (int copy = 0; copy < (c.twoCopies ? 2 : 1); ++copy) {
-    const ReceiptView v = ReadReceiptWindow();
     auto e = [](const std::string& s) { return Escape(s); };
     HtmlCompanyHeader(out, tq::output::CurrentCompanyRow());
     out.Line("<h1 align=\"center\">RECIBO</h1>");
@@ -113,10 +125,9 @@ void Html(const OutputChoice& c) {
   FinishHtmlOutput(out, kCode, c);
 }
 
-void ReceiptCopyText(tq::output::text::TextOutput& out) {
+void ReceiptCopyText(tq::output::text::TextOutput& out, const ReceiptView& v) {
   using namespace tq::output::text;
   const std::string si = kSI;
-  const ReceiptView v = ReadReceiptWindow();
   TextCompanyHeader(out, tq::output::CurrentCompanyRow());
   out.Line(TitleLine(std::string(34, ' ').append("R E C I B O")));
   out.Line(SeparatorLine());
@@ -144,12 +155,14 @@ void ReceiptCopyText(tq::output::text::TextOutput& out) {
 void Text(const OutputChoice& c) {
   using namespace tq::output::text;
   if (!c.twoCopies && !c.oneCopy) return;
+  const std::optional<ReceiptView> v = StoredReceiptOnView();
+  if (!v) return;
   TextOutput out;
   out.Open(c);
-  ReceiptCopyText(out);
+  ReceiptCopyText(out, *v);
   if (c.twoCopies) {
     for (int i = 0; i < 4; ++i) out.Line(kSI);
-    ReceiptCopyText(out);
+    ReceiptCopyText(out, *v);
   }
   FinishTextOutput(out, kCode, c);
 }

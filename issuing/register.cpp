@@ -17,8 +17,7 @@ namespace tq::issuing {
 void RegisterWindows() {
   using tq::core::RegisterForm;
   // The order and receipt windows, with their own branches of the order and
-  // receipt look-ups (CarryServiceOrder, CarryReceipt; the receipt's is
-  // replaced by its branch in carries.cpp).
+  // receipt look-ups (CarryServiceOrder, CarryReceipt).
   tq::forms::RegisterRecordWindow(Tramelquin0021_0);
   tq::forms::RegisterRecordWindow(Tramelquin0023_0);
   RegisterForm("TTramelquin0024_0", Tramelquin0024_0);

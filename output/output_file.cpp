@@ -76,25 +76,72 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
-// What a file name of the writing user leads to: the name itself, or the
-// final target of its symbolic links. A link the writing user does not own
-// is refused, naming it, and so is a chain of links that does not end.
-std::filesystem::path LinkTarget(const std::filesystem::path& target) {
-  std::filesystem::path real = target;
-  for (int hops = 0;; ++hops) {
-    struct stat st{};
-    if (lstat(real.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return real;
-    if (hops == 40) Fail("Não foi possível gravar o arquivo", target, ELOOP);
-    if (st.st_uid != geteuid())
-      throw OutputError("Não foi possível gravar o arquivo " + target.string() + ": " +
-                            (real == target ? std::string("ele") : real.string()) +
-                            " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou "
-                            "escolha outro nome.",
-                        EPERM);
-    std::error_code ec;
-    const std::filesystem::path next = std::filesystem::read_symlink(real, ec);
-    if (ec) Fail("Não foi possível gravar o arquivo", target, ec.value());
-    real = next.is_absolute() ? next : real.parent_path() / next;
+// The folder below which every link of `path` is checked: the folder of
+// the drive the path lies under (the settings chose it, with its own
+// links), else the root.
+std::filesystem::path CheckedBelow(const std::filesystem::path& path) {
+  std::filesystem::path below = "/";
+  try {
+    const tq::sys::Settings settings = tq::sys::Settings::Load();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      std::filesystem::path drive = tq::sys::DriveFolder(letter, settings).lexically_normal();
+      if (drive.has_relative_path() && drive.filename().empty()) drive = drive.parent_path();
+      const std::filesystem::path rest = path.lexically_relative(drive);
+      const bool under = !rest.empty() && *rest.begin() != "..";
+      if (under && drive.native().size() > below.native().size()) below = drive;
+    }
+  } catch (const std::exception&) {
+    // Settings that cannot be read: every folder of the path is checked.
+  }
+  return below;
+}
+
+[[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
+  const std::string where = folder ? "a pasta " + link.string() : target == link ? std::string("ele") : link.string();
+  throw OutputError("Não foi possível gravar o arquivo " + target.string() + ": " + where +
+                        " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou escolha " +
+                        (folder ? "outra pasta." : "outro nome."),
+                    EPERM);
+}
+
+// What a file name leads to, every symbolic link on the way followed. A
+// link of the writing user (or of root, the system's own) is followed; one
+// of another user below the drive folder of the path (anywhere for a path
+// under no drive folder), in a folder or in the name itself, is refused
+// naming it, and so is a chain of links that does not end.
+std::filesystem::path FollowLinks(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  fs::path pending = fs::absolute(target).lexically_normal();
+  const fs::path given = pending;
+  for (int hops = 0;;) {
+    const fs::path below = CheckedBelow(pending);
+    const fs::path rest = pending.lexically_relative(below);
+    fs::path real = below;
+    bool followed = false;
+    for (auto it = rest.begin(); it != rest.end() && !followed; ++it) {
+      if (it->empty() || *it == ".") continue;
+      if (*it == "..") {
+        real = real.parent_path();
+        continue;
+      }
+      const fs::path next = real / *it;
+      struct stat st{};
+      if (lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        real = next;
+        continue;
+      }
+      const bool folder = std::next(it) != rest.end();
+      if (st.st_uid != geteuid() && st.st_uid != 0) RefuseLink(target, next == given ? target : next, folder);
+      if (++hops > 40) Fail("Não foi possível gravar o arquivo", target, ELOOP);
+      std::error_code ec;
+      const fs::path link = fs::read_symlink(next, ec);
+      if (ec) Fail("Não foi possível gravar o arquivo", target, ec.value());
+      fs::path after = link.is_absolute() ? link : real / link;
+      for (auto r = std::next(it); r != rest.end(); ++r) after /= *r;
+      pending = after.lexically_normal();
+      followed = true;
+    }
+    if (!followed) return hops == 0 ? target : real;  // without a link, the name as given
   }
 }
 
@@ -126,6 +173,12 @@ void RequireReplaceable(const std::filesystem::path& target, const std::filesyst
 
 }  // namespace
 
+CommitSteps& OutputCommitSteps() {
+  static CommitSteps steps{[](int fd) { return fsync(fd); },
+                           [](const char* from, const char* to) { return rename(from, to); }};
+  return steps;
+}
+
 void RequirePath(const OutputChoice& choice) {
   if (choice.path.find_first_not_of(' ') == std::string::npos)
     throw OutputError("Informe o caminho aonde deve ser gravado e o nome do arquivo.", EINVAL);
@@ -138,8 +191,8 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   if (target.filename().empty()) Fail("Não foi possível criar o arquivo", target, EINVAL);
   // A symbolic link of the writing user is written through: its final
   // target is replaced. A link of another user (one planted in a shared
-  // folder) is never followed.
-  const std::filesystem::path real = LinkTarget(target);
+  // folder, as the name or as a folder on the way) is never followed.
+  const std::filesystem::path real = FollowLinks(target);
   target_ = real;
   std::filesystem::path folder = real.parent_path();
   if (folder.empty()) folder = ".";
@@ -240,7 +293,7 @@ void OutputFile::Flush() {
 void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
   Flush();
-  if (temporary_ && fsync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
+  if (temporary_ && OutputCommitSteps().sync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) {
@@ -256,7 +309,7 @@ void OutputFile::Commit() {
       temporary_ = false;
       throw;
     }
-    if (rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (OutputCommitSteps().rename(temp_.c_str(), target_.c_str()) != 0) {
       const int err = errno;
       unlink(temp_.c_str());
       Fail("Não foi possível gravar o arquivo", target_, err);

@@ -3,6 +3,11 @@
 // complete, so a failure leaves no half file and the old file intact; a
 // device (a printer port mapped to /dev/...) is written directly.
 //
+// A symbolic link on the way to the file is followed only when it is the
+// writing user's (or the system administrator's): a link of another user in
+// any folder below the drive folder the path lies under, or in the file's
+// own name, is refused naming it.
+//
 // Temporary names are hidden and never look like a document:
 // ".tq-<document>-<random>.tmp", where <document> is a digest of the target's
 // name. The writer holds a lock on its temporary file; one that nobody holds
@@ -12,6 +17,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +38,16 @@ struct OutputChoice;
 
 // Refuses an empty Edcam (the file would land in the working folder).
 void RequirePath(const OutputChoice& choice);
+
+// The two steps of Commit that put a file on disk, in this order: its data
+// synced (fsync of the temporary file), then the temporary file renamed over
+// the target. Tests replace them to see the order; by default they are the
+// system's fsync and rename.
+struct CommitSteps {
+  std::function<int(int fd)> sync;
+  std::function<int(const char* from, const char* to)> rename;
+};
+CommitSteps& OutputCommitSteps();
 
 class OutputFile {
  public:

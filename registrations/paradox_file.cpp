@@ -11,6 +11,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/system/value_formats.h"
 
@@ -210,6 +211,27 @@ bool HasBoxDrawing(const std::string& utf8) {
   return false;
 }
 
+// Whether every character of a text is one a name of the office holds:
+// ASCII, a letter of Portuguese, or the signs º, ª, ° and ´. The letters of
+// one code page read in another become other characters: "ÁGUA" written in
+// 850 and read in 1252 is "µGUA", and the "É" of "JOSÉ" a byte 1252 lacks.
+bool PortugueseText(const std::string& utf8) {
+  static const std::u32string kAccepted = U"ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúüºª°´";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    // Two-byte forms only: every accepted character is below U+0800.
+    if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) return false;
+    const char32_t code = static_cast<char32_t>((c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+    if (kAccepted.find(code) == std::u32string::npos) return false;
+    i += 2;
+  }
+  return true;
+}
+
 // Bytes of a code page to UTF-8; a byte the code page does not define
 // becomes "?".
 class ToUtf8 {
@@ -225,7 +247,8 @@ class ToUtf8 {
   ToUtf8(const ToUtf8&) = delete;
   ToUtf8& operator=(const ToUtf8&) = delete;
 
-  std::string operator()(const std::string& bytes) const {
+  // `undefined` (when given) is set when a byte was not defined.
+  std::string operator()(const std::string& bytes, bool* undefined = nullptr) const {
     std::string out;
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
@@ -237,6 +260,7 @@ class ToUtf8 {
       size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
       out.append(buffer, static_cast<size_t>(o - buffer));
       if (r == static_cast<size_t>(-1) && errno != E2BIG) {  // EILSEQ / EINVAL: skip one byte
+        if (undefined) *undefined = true;
         out += '?';
         ++in;
         --inLeft;
@@ -315,7 +339,10 @@ bool IsNull(const char* data, int length) {
 
 // One field's value from a raw record (number `record`, from 1), as text. A
 // value that does not decode refuses the file: it never reads as empty.
-std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, const ToUtf8& toUtf8, long record) {
+// A text whose characters are not all PortugueseText (or that held a byte
+// the code page lacks) sets `foreign`.
+std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, const ToUtf8& toUtf8, long record,
+                      bool& foreign) {
   if (IsNull(data, f.length)) return {};
   auto bad = [&](const std::string& what) {
     Refuse("o campo \"" + toUtf8(f.name) + "\" do registro " + Number(record) + " " + what);
@@ -328,10 +355,12 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
       if (PX_get_data_alpha(doc, data, f.length, &value) <= 0 || !value) bad("tem um texto danificado");
       std::string bytes(value, strnlen(value, static_cast<size_t>(f.length)));
       doc->free(doc, value);
-      std::string text = TrimRight(toUtf8(bytes));  // texts read back without trailing blanks
+      bool undefined = false;
+      std::string text = TrimRight(toUtf8(bytes, &undefined));  // texts read back without trailing blanks
       if (HasBoxDrawing(text))
         bad("tem caracteres gráficos de moldura (\"" + text + "\"): a tabela não está na página de código " +
             std::to_string(toUtf8.codePage()) + " com que foi lida");
+      foreign = undefined || !PortugueseText(text);
       return text;
     }
     case pxfDate: {
@@ -468,15 +497,37 @@ TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string
 
   std::vector<char> data(static_cast<std::size_t>(layout.recordSize));
   out.rows.reserve(static_cast<std::size_t>(std::min(layout.records, 100000L)));
+  // The texts with characters that are not Portuguese letters: the first
+  // few, named, and how many.
+  constexpr std::size_t kNamed = 5;
+  std::string foreignNamed;
+  long foreignCount = 0;
   for (long r = 0; r < layout.records; ++r) {
     if (abandoned && abandoned->load()) Refuse("a leitura foi abandonada");
     if (!PX_get_record(doc.get(), static_cast<int>(r), data.data()))
       pxFailed("o registro " + Number(r + 1) + " não pôde ser lido");
     std::vector<std::string> row;
     row.reserve(keep.size());
-    for (std::size_t i : keep) row.push_back(FieldText(doc.get(), layout.fields[i], data.data() + offsets[i], toUtf8, r + 1));
+    for (std::size_t i : keep) {
+      bool foreign = false;
+      row.push_back(FieldText(doc.get(), layout.fields[i], data.data() + offsets[i], toUtf8, r + 1, foreign));
+      if (foreign && ++foreignCount <= static_cast<long>(kNamed))
+        foreignNamed += (foreignNamed.empty() ? "" : ", ") + ("\"" + row.back() + "\" (campo \"" +
+                                                              out.fields[row.size() - 1] + "\" do registro " +
+                                                              Number(r + 1) + ")");
+    }
     out.rows.push_back(std::move(row));
   }
+  // A table whose texts are in another code page than it is read in would
+  // store every accented name wrong, over the rows of the same codes: it is
+  // refused whole, even where a name reads as Portuguese by chance ("SÃO"
+  // written in 850 reads "SÇO" in 1252).
+  if (foreignCount > 0)
+    Refuse("há textos com letras que não são do português: " + foreignNamed +
+           (foreignCount > static_cast<long>(kNamed) ? " e mais " + Number(foreignCount - static_cast<long>(kNamed))
+                                                     : std::string()) +
+           ". A tabela não está na página de código " + std::to_string(toUtf8.codePage()) +
+           " com que foi lida (ou tem nomes com letras de outra língua); nada foi lido dela");
   return out;
 }
 

@@ -141,6 +141,28 @@ void ParameterEditor::Btn_RetornarClick() {
   }
 }
 
+void ParameterEditor::ShowStored() {
+  tq::data::Table& t = EditorTable();
+  ShowValuesAsShown(tq::core::ReadFirstRowFields(t, t.IndexFieldNames(), ShownFields()));
+}
+
+void ParameterEditor::ShowValuesAsShown(const tq::core::FieldValues& stored) {
+  shown_ = stored;
+  ShowValues(stored);
+  tq::ui::AcceptInputs(this);  // what the editor shows now is the program's
+}
+
+bool ParameterEditor::WriteOverShown(const std::function<void(tq::data::Table&)>& assign) {
+  tq::data::Table& t = EditorTable();
+  const std::optional<tq::core::FieldValues> stored =
+      tq::core::WriteFirstRowAsShown(t, t.IndexFieldNames(), shown_, assign);
+  if (!stored) return true;
+  // Another station changed what the editor showed: shown as stored now.
+  ShowValuesAsShown(*stored);
+  ShowAttention(QString::fromUtf8(kMsgRecordChangedMeanwhile));
+  return false;
+}
+
 void ParameterEditor::Btn_LimparClick() {
   ParameterPasswordGate* gate = Gate();
   if (gate) gate->TBSenha.Close();
@@ -158,6 +180,11 @@ tq::ui::MaskEdit* MakeTimeEdit(QWidget* parent, const char* name) {
   e->setFixedWidth(70);
   InstallTimeCheck(e);
   return e;
+}
+
+void ShowTime(tq::ui::MaskEdit* edit, const std::string& stored) {
+  edit->clear();  // a stored "  :" or nothing shows the blank mask
+  if (!tq::core::IsUnsetTime(stored)) edit->setText(QString::fromStdString(stored));
 }
 
 // A disabled bold note.
@@ -196,6 +223,10 @@ TTramelquin0014_021::TTramelquin0014_021(QWidget* parent)
 
 void TTramelquin0014_021::EdminExit() { CheckTimeField(Edmin); }
 
+std::vector<std::string> TTramelquin0014_021::ShownFields() const { return {"MINIMOH"}; }
+
+void TTramelquin0014_021::ShowValues(const tq::core::FieldValues& stored) { ShowTime(Edmin, stored.at("MINIMOH")); }
+
 void TTramelquin0014_021::EmptyInputs() { Edmin->clear(); }
 
 void TTramelquin0014_021::AfterLimpar() { Edmin->setFocus(); }
@@ -203,8 +234,7 @@ void TTramelquin0014_021::AfterLimpar() { Edmin->setFocus(); }
 bool TTramelquin0014_021::Write() {
   // A blank edit stores its blank time: the billing then takes 02:00.
   const std::string minimum = Edmin->text().toStdString();
-  tq::core::WriteFirstRow(TBSenha, "Ref", [&](tq::data::Table& t) { t.FieldByName("MINIMOH").SetAsString(minimum); });
-  return true;
+  return WriteOverShown([&](tq::data::Table& t) { t.FieldByName("MINIMOH").SetAsString(minimum); });
 }
 
 // ------------------------------------------------------------ order text
@@ -313,6 +343,26 @@ void TTramelquin0014_041::SetEdimpItemIndex(int index) {
   if (index == 1) Edimp_Nao->setChecked(true);
 }
 
+std::vector<std::string> TTramelquin0014_041::ShownFields() const { return {"TEXTO", "TRANSPORTE", "IMPRESSORA"}; }
+
+void TTramelquin0014_041::ShowValues(const tq::core::FieldValues& stored) {
+  const QString text = QString::fromStdString(stored.at("TEXTO"));
+  if (auto* gate = dynamic_cast<TTramelquin0014_04*>(Gate())) gate->textCount = static_cast<int>(text.size());
+  ShowCount();
+  EdTexto->setPlainText(text);
+  const std::string& transport = stored.at("TRANSPORTE");
+  Ed1->setChecked(transport == tq::core::kNoticeNoCash);
+  Ed2->setChecked(transport == tq::core::kNoticeNoValues);
+  // Another stored value leaves the choice as it was.
+  const std::string& impressora = stored.at("IMPRESSORA");
+  if (impressora == "True")
+    SetEdimpItemIndex(0);
+  else if (impressora == "False")
+    SetEdimpItemIndex(1);
+  else if (impressora.empty())
+    SetEdimpItemIndex(-1);
+}
+
 void TTramelquin0014_041::EmptyInputs() {
   EdTexto->clear();
   Ed1->setChecked(false);
@@ -337,12 +387,11 @@ bool TTramelquin0014_041::Write() {
                                                    : "";
   const int item = EdimpItemIndex();
   const std::string impressora = item == 0 ? "True" : item == 1 ? "False" : "";
-  tq::core::WriteFirstRow(TBSenha, "Ref", [&](tq::data::Table& t) {
+  return WriteOverShown([&](tq::data::Table& t) {
     t.FieldByName("TEXTO").SetAsString(text);
     t.FieldByName("TRANSPORTE").SetAsString(transport);
     t.FieldByName("IMPRESSORA").SetAsString(impressora);
   });
-  return true;
 }
 
 // ------------------------------------------------------------ surcharge bands
@@ -376,6 +425,14 @@ TTramelquin0014_051::TTramelquin0014_051(QWidget* parent)
   Finish(content, {Ed501, Ed502, Ed100}, 480, 220);
 }
 
+std::vector<std::string> TTramelquin0014_051::ShownFields() const { return {"50%1", "50%2", "100%"}; }
+
+void TTramelquin0014_051::ShowValues(const tq::core::FieldValues& stored) {
+  ShowTime(Ed501, stored.at("50%1"));
+  ShowTime(Ed502, stored.at("50%2"));
+  ShowTime(Ed100, stored.at("100%"));
+}
+
 void TTramelquin0014_051::EmptyInputs() {
   for (tq::ui::MaskEdit* e : {Ed501, Ed502, Ed100}) e->clear();
 }
@@ -385,8 +442,11 @@ void TTramelquin0014_051::AfterLimpar() { Ed501->setFocus(); }
 bool TTramelquin0014_051::Write() {
   tq::ui::MaskEdit* const edits[] = {Ed501, Ed502, Ed100};
   const char* const fields[] = {"50%1", "50%2", "100%"};
-  const tq::core::InitialParameters p = tq::core::ReadInitialParameters(TBSenha);
-  const BandTexts stored = {p.band50Start, p.band50End, p.band100Start};
+  // A blank limit keeps the stored one the editor showed (Confirmar writes
+  // only while it is still stored).
+  BandTexts stored;
+  for (int i = 0; i < 3; ++i)
+    if (const auto it = Shown().find(fields[i]); it != Shown().end()) stored[i] = it->second;
   BandTexts typed;
   for (int i = 0; i < 3; ++i) typed[i] = edits[i]->text().toStdString();
   if (const auto refusal = CheckSurchargeBands(typed, stored)) {
@@ -395,11 +455,10 @@ bool TTramelquin0014_051::Write() {
     return false;
   }
   // A blank edit leaves its limit as stored.
-  tq::core::WriteFirstRow(TBSenha, "Ref", [&](tq::data::Table& t) {
+  return WriteOverShown([&](tq::data::Table& t) {
     for (int i = 0; i < 3; ++i)
       if (typed[i] != kBlankTime) t.FieldByName(fields[i]).SetAsString(typed[i]);
   });
-  return true;
 }
 
 // ------------------------------------------------------------ printer
@@ -443,6 +502,10 @@ void TTramelquin0014_061::ShowStoredPath(const QString& path) {
   if (!path.isEmpty()) Edcam->setText(path);
 }
 
+void TTramelquin0014_061::ShowValues(const tq::core::FieldValues& stored) {
+  ShowStoredPath(QString::fromStdString(stored.at("Impressora")));
+}
+
 void TTramelquin0014_061::EmptyInputs() {
   Edcam->clear();
   SetChecked(Ed1, false);
@@ -464,9 +527,7 @@ bool TTramelquin0014_061::Write() {
   } else {
     return false;  // neither chosen: nothing happens
   }
-  tq::core::WriteFirstRow(TBImpressora, "Impressora",
-                          [&](tq::data::Table& t) { t.FieldByName("Impressora").SetAsString(path); });
-  return true;
+  return WriteOverShown([&](tq::data::Table& t) { t.FieldByName("Impressora").SetAsString(path); });
 }
 
 }  // namespace tq::registrations

@@ -6,10 +6,13 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/parameters.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/form.h"
@@ -53,7 +56,8 @@ struct BandRefusal {
 std::optional<BandRefusal> CheckSurchargeBands(const BandTexts& typed, const BandTexts& stored);
 
 // What the editors share: the three-button toolbar, their own table with
-// save-and-flush and refresh on activation, and the closing of the gate.
+// save-and-flush and refresh on activation, the closing of the gate, and
+// Confirmar writing only over the stored values the editor showed.
 class ParameterEditor : public tq::ui::Form {
   Q_OBJECT
  public:
@@ -73,15 +77,29 @@ class ParameterEditor : public tq::ui::Form {
   // Empties the inputs (and the gate's password), closes the tables; the
   // editor stays open.
   void Btn_LimparClick();
+  // Shows the stored values of the editor's fields (the gate, on the right
+  // password): they are what Confirmar writes over.
+  void ShowStored();
 
   QToolBar* ToolBar1 = nullptr;
   QToolButton *Btn_Limpar = nullptr, *Btn_Confirmar = nullptr, *Btn_Retornar = nullptr;
 
  protected:
+  // The single-row table the editor writes, ordered as its first row is found.
   virtual tq::data::Table& EditorTable() = 0;
+  // The stored fields the editor shows, and how it shows their values.
+  virtual std::vector<std::string> ShownFields() const = 0;
+  virtual void ShowValues(const tq::core::FieldValues& stored) = 0;
   virtual void EmptyInputs() = 0;
   // False: nothing more happens (the editor stays open).
   virtual bool Write() = 0;
+  // Confirmar's write: `assign` sets the editor's fields of the first row,
+  // which is locked and written only while the fields the editor showed hold
+  // what it showed (the others keep what they hold). Otherwise nothing is
+  // written: the editor shows the stored values, says so and gives false.
+  bool WriteOverShown(const std::function<void(tq::data::Table&)>& assign);
+  // The stored values the editor showed last.
+  const tq::core::FieldValues& Shown() const { return shown_; }
   virtual void AfterLimpar() {}
   // The printer editor leaves the gate's password alone.
   virtual bool KeepsGatePassword() const { return false; }
@@ -94,8 +112,11 @@ class ParameterEditor : public tq::ui::Form {
   void Finish(QLayout* content, std::initializer_list<QWidget*> inputs, int width, int height);
 
  private:
+  void ShowValuesAsShown(const tq::core::FieldValues& stored);
+
   std::string gateClass_;
   tq::data::RefreshGroup refresh_;
+  tq::core::FieldValues shown_;
 };
 
 // "Minímo de Horas": MINIMOH.
@@ -112,6 +133,8 @@ class TTramelquin0014_021 : public ParameterEditor {
 
  protected:
   tq::data::Table& EditorTable() override { return TBSenha; }
+  std::vector<std::string> ShownFields() const override;
+  void ShowValues(const tq::core::FieldValues& stored) override;
   void EmptyInputs() override;
   bool Write() override;
   void AfterLimpar() override;
@@ -141,6 +164,8 @@ class TTramelquin0014_041 : public ParameterEditor {
 
  protected:
   tq::data::Table& EditorTable() override { return TBSenha; }
+  std::vector<std::string> ShownFields() const override;
+  void ShowValues(const tq::core::FieldValues& stored) override;
   void EmptyInputs() override;
   bool Write() override;
   void AfterLimpar() override;
@@ -159,6 +184,8 @@ class TTramelquin0014_051 : public ParameterEditor {
 
  protected:
   tq::data::Table& EditorTable() override { return TBSenha; }
+  std::vector<std::string> ShownFields() const override;
+  void ShowValues(const tq::core::FieldValues& stored) override;
   void EmptyInputs() override;
   bool Write() override;
   void AfterLimpar() override;
@@ -180,6 +207,8 @@ class TTramelquin0014_061 : public ParameterEditor {
 
  protected:
   tq::data::Table& EditorTable() override { return TBImpressora; }
+  std::vector<std::string> ShownFields() const override { return {"Impressora"}; }
+  void ShowValues(const tq::core::FieldValues& stored) override;
   void EmptyInputs() override;
   bool Write() override;
   bool KeepsGatePassword() const override { return true; }

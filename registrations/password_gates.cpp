@@ -81,11 +81,6 @@ T* Editor(const char* className) {
   return dynamic_cast<T*>(tq::core::FindForm(className));
 }
 
-void ShowTime(tq::ui::MaskEdit* edit, const std::string& stored) {
-  edit->clear();  // a stored "  :" or nothing shows the blank mask
-  if (!tq::core::IsUnsetTime(stored)) edit->setText(QString::fromStdString(stored));
-}
-
 }  // namespace
 
 void TTramelquin0014_02::SuccessAction() {
@@ -93,7 +88,7 @@ void TTramelquin0014_02::SuccessAction() {
   auto* editor = Editor<TTramelquin0014_021>("TTramelquin0014_021");
   if (!editor) return;
   editor->ShowForm();
-  ShowTime(editor->Edmin, tq::core::ReadInitialParameters(TBSenha).minimoh);
+  editor->ShowStored();
   editor->Edmin->setFocus();
 }
 
@@ -102,19 +97,7 @@ void TTramelquin0014_04::SuccessAction() {
   auto* editor = Editor<TTramelquin0014_041>("TTramelquin0014_041");
   if (!editor) return;
   editor->ShowForm();
-  const tq::core::InitialParameters p = tq::core::ReadInitialParameters(TBSenha);
-  const QString text = QString::fromStdString(p.text);
-  textCount = static_cast<int>(text.size());
-  editor->ShowCount();
-  editor->EdTexto->setPlainText(text);
-  editor->Ed1->setChecked(p.transport == tq::core::kNoticeNoCash);
-  editor->Ed2->setChecked(p.transport == tq::core::kNoticeNoValues);
-  if (p.impressora == "True")
-    editor->SetEdimpItemIndex(0);
-  else if (p.impressora == "False")
-    editor->SetEdimpItemIndex(1);
-  else if (p.impressora.empty())
-    editor->SetEdimpItemIndex(-1);
+  editor->ShowStored();
   editor->EdTexto->setFocus();
 }
 
@@ -123,10 +106,7 @@ void TTramelquin0014_05::SuccessAction() {
   auto* editor = Editor<TTramelquin0014_051>("TTramelquin0014_051");
   if (!editor) return;
   editor->ShowForm();
-  const tq::core::InitialParameters p = tq::core::ReadInitialParameters(TBSenha);
-  ShowTime(editor->Ed501, p.band50Start);
-  ShowTime(editor->Ed502, p.band50End);
-  ShowTime(editor->Ed100, p.band100Start);
+  editor->ShowStored();
   editor->Ed501->setFocus();
 }
 
@@ -134,7 +114,7 @@ void TTramelquin0014_06::SuccessAction() {
   Edsenha->clear();
   auto* editor = Editor<TTramelquin0014_061>("TTramelquin0014_061");
   if (!editor) return;
-  editor->ShowStoredPath(QString::fromStdString(tq::core::ReadPrinterPath(editor->TBImpressora)));
+  editor->ShowStored();
   editor->ShowForm();
 }
 

@@ -57,9 +57,17 @@ TextTable ReadImportSource(const ImportKind& kind, const std::string& folder, co
 
 namespace {
 
+// Characters of a UTF-8 text.
+std::size_t Characters(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 // Every value of the rows with a code set, in a row inserted and then
 // cancelled, so that the fields convert them as a post would; nothing is
-// written.
+// written. A text longer than its field is refused like a value that does
+// not convert: it would be stored cut.
 void TryValues(const TextTable& source, const ImportKind& kind, const std::vector<std::size_t>& columns,
                std::size_t key, tq::data::Table& destination) {
   destination.Close();
@@ -69,15 +77,23 @@ void TryValues(const TextTable& source, const ImportKind& kind, const std::vecto
     if (row[key].empty()) continue;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const std::string& value = row[columns[i]];
-      try {
-        destination.FieldByName(kind.fields[i]).SetAsString(value);
-      } catch (const tq::ConversionError& e) {
+      auto refuse = [&](const std::string& why) {
         destination.Close();
         const std::string from = source.source.empty() ? kind.sourceTable : source.source;
         throw EngineError("O valor \"" + value + "\" do campo " + kind.fields[i] + " no código " + row[key] +
-                          " da tabela \"" + from + "\" não pode ser gravado: " + e.what() +
+                          " da tabela \"" + from + "\" não pode ser gravado: " + why +
                           ". Nada foi importado; corrija a tabela de origem e repita a importação.");
+      };
+      tq::data::Field& field = destination.FieldByName(kind.fields[i]);
+      try {
+        field.SetAsString(value);
+      } catch (const tq::ConversionError& e) {
+        refuse(e.what());
       }
+      if (field.Kind() != tq::data::FieldKind::Text || field.Size() <= 0) continue;
+      const std::size_t length = Characters(tq::data::convert::TrimRight(value));
+      if (length > static_cast<std::size_t>(field.Size()))
+        refuse("tem " + std::to_string(length) + " caracteres, e o campo guarda " + std::to_string(field.Size()));
     }
   }
   destination.Close();  // cancels the row

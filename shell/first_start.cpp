@@ -15,6 +15,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 #include "shell/menu_table.h"
 #include "core/passwords.h"
 
@@ -130,15 +131,63 @@ bool OpenedBefore(const fs::path& folder) {
   return SameFolderText(tq::sys::Settings::Load().Get(kStationSection, kOpenedFolderKey), FolderText(folder));
 }
 
-void RememberOpened(const fs::path& folder) {
-  if (OpenedBefore(folder)) return;
+// Records the folder as the one this station opened. Returns why the
+// settings could not be written ("" when recorded).
+std::string RememberOpened(const fs::path& folder) {
+  if (OpenedBefore(folder)) return {};
   try {
     tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [&](tq::sys::Settings& s) {
       s.Set(kStationSection, kOpenedFolderKey, FolderText(folder));
     });
-  } catch (const std::exception&) {
-    // A settings file that cannot be written: the start goes on unguarded.
+  } catch (const std::exception& e) {
+    return e.what();
   }
+  return {};
+}
+
+// Why the settings cannot be written ("" when they can): the file is
+// written again as it is.
+std::string SettingsWriteError() {
+  try {
+    tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [](tq::sys::Settings&) {});
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+const QString kAttention = QStringLiteral("ATENÇÃO !!!");
+
+std::string Quoted(const fs::path& folder) { return "\"" + folder.string() + "\""; }
+
+// A folder with tables this station could not record: from now on an empty
+// folder there cannot be told from a new one.
+void WarnUnrecorded(const fs::path& folder, const std::string& why) {
+  tq::ui::MessageBox(QString::fromStdString("A pasta de dados " + Quoted(folder) +
+                                            " não pôde ser registrada neste computador. " + why +
+                                            "\nEnquanto o arquivo de configuração não puder ser gravado, o sistema "
+                                            "perguntará antes de criar tabelas se encontrar a pasta de dados vazia."),
+                     kAttention, tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok);
+}
+
+// A folder without tables on a station that cannot record the folder it
+// sets up: it may be the office's folder whose disk or share is missing.
+// Asks before a new database is made there (the default is No); No stops
+// the start, writing nothing.
+void AskBeforeNewDatabase(const fs::path& folder, const std::string& why) {
+  std::error_code ec;
+  const std::string state = fs::is_directory(folder, ec) ? " está vazia" : " não existe";
+  const tq::ui::Answer answer = tq::ui::MessageBox(
+      QString::fromStdString("A pasta de dados " + Quoted(folder) + state +
+                             ", e este computador não pode registrar a pasta de dados que usa. " + why +
+                             "\nSe os dados do escritório ficam nessa pasta, num disco ou compartilhamento de rede "
+                             "que não está conectado, responda Não e verifique a conexão.\nCriar nessa pasta um "
+                             "banco de dados novo, vazio?"),
+      kAttention, tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
+  if (answer != tq::ui::Answer::Yes)
+    throw tq::data::EngineError(tq::data::EngineError::Code::MissingTable,
+                                "Nenhuma tabela foi criada na pasta de dados " + Quoted(folder) +
+                                    ". O sistema não foi iniciado.");
 }
 
 // The printer record lives in this station's C:\Tramelquin2007. When the
@@ -189,7 +238,8 @@ bool UsersTableEmpty() {
 // new-folder marker), or when it has no table and is not the folder this
 // station opened before (the first start, or a folder the user registered
 // with Ostrevan); it is then made and marked. A folder opened before that
-// is now gone or empty stops the start.
+// is now gone or empty stops the start. A station whose settings cannot be
+// written asks before making a new one.
 bool SettleDataFolder(const fs::path& folder) {
   if (tq::data::IsNewFolder(folder)) return true;
   if (!tq::data::HoldsNoTable(folder)) return false;
@@ -197,6 +247,9 @@ bool SettleDataFolder(const fs::path& folder) {
     throw tq::data::EngineError(tq::data::EngineError::Code::MissingTable,
                                 tq::data::MissingTableText(folder / "tbusuario.db") +
                                     " O sistema não foi iniciado.");
+  // A station that cannot record the folder would take its office's folder,
+  // emptied, for a new one at every start: it asks first.
+  if (const std::string why = SettingsWriteError(); !why.empty()) AskBeforeNewDatabase(folder, why);
   fs::create_directories(folder);
   tq::data::MarkNewFolder(folder);
   // From now on this station's folder: emptied later (the mark with it),
@@ -228,7 +281,8 @@ bool PrepareFirstStart(StartWork work) {
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
   const bool newFolder = SettleDataFolder(folder);
-  if (!newFolder) RememberOpened(folder);
+  if (!newFolder)
+    if (const std::string why = RememberOpened(folder); !why.empty()) WarnUnrecorded(folder, why);
   PrepareStationPrinterTable(folder);
   // The users table at once: the login lists its users. The first user only
   // in a new data folder.

@@ -44,8 +44,12 @@ enum class StartWork { Now, Later };
 // up to date), and gets no user. A folder this station opened before that is
 // now gone or holds no table (its disk or network share missing), or a
 // missing users table, throws EngineError MissingTable naming the folder,
-// writing nothing. Returns true when it registered the alias. Needs the
-// tables declared.
+// writing nothing. A station whose settings cannot be written cannot record
+// the folder it opens: it says so at start (a box) when the folder has
+// tables, and asks (Não by default) before making a new database in a
+// folder without them; Não throws EngineError MissingTable, writing
+// nothing. Returns true when it registered the alias. Needs the tables
+// declared.
 // With StartWork::Later only the alias, the folder and the users table are
 // done at once; StartFirstStartWork runs the rest on another thread, and the
 // first user is written only when FinishFirstStart ends it.

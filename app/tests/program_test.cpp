@@ -162,6 +162,80 @@ TEST(Program, AnEmptiedDataFolderEndsTheStartAndStaysEmpty) {
   EXPECT_TRUE(fs::is_empty(data.dataDir())) << "an empty database was made in place of the office's";
 }
 
+// A station whose settings cannot be written set up its data folder (the
+// record of it could not be kept): each start says that the folder cannot
+// be recorded, and the start that finds the folder empty (its share not
+// mounted) asks before making a new database there, which the default
+// answer declines: the start ends and the folder stays empty.
+TEST(Program, AStationThatCannotRecordItsFolderAsksBeforeMakingADatabaseInAnEmptyOne) {
+  tq::testing::TempDataFolder data;
+  fs::remove_all(data.dataDir());
+  // The program runs as a user of its own (nobody, when the tests run as
+  // root), who may write the data and its own folders.
+  const bool other = tq::testing::RunningAsRoot();
+  fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  for (const char* folder : {"conf", "run", "data", "home", "C"}) fs::permissions(data.root() / folder, fs::perms::all);
+  fs::permissions(data.configPath(), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                         ~fs::perms::others_exec);
+  auto waitSetUp = [&] {
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (fs::exists(data.dataDir() / ".tramelquin-pasta-nova") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+  };
+  {
+    Program first(data.root() / "first.log", other);
+    ASSERT_TRUE(WaitUntilUp(first, data)) << first.Log();
+    waitSetUp();
+    first.Kill(SIGTERM);
+  }
+  ASSERT_TRUE(fs::exists(data.dataDir() / "tbordem.db"));
+  // As a station whose settings could not be written left them: no record
+  // of the folder, and a file its user may read and not write.
+  {
+    std::ifstream in(data.configPath());
+    std::stringstream kept;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("opened_folder", 0) != 0) kept << line << '\n';
+    in.close();
+    std::ofstream(data.configPath(), std::ios::trunc) << kept.str();
+  }
+  ASSERT_EQ(::chown(data.configPath().c_str(), ::getuid(), ::getgid()), 0);
+  fs::permissions(data.configPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(data.root() / "conf", readOnly);
+  struct Writable {
+    fs::path conf;
+    ~Writable() { fs::permissions(conf, fs::perms::owner_all); }  // for the folder's removal
+  } writable{data.root() / "conf"};
+  const std::string box = "[box] ATENÇÃO !!! | A pasta de dados \"" + data.dataDir().string() + "\"";
+  {
+    Program second(data.root() / "second.log", other);
+    ASSERT_TRUE(WaitUntilUp(second, data)) << second.Log();
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (second.Log().find(box) == std::string::npos && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(20ms);
+    const std::string log = second.Log();
+    const std::size_t at = log.find(box + " não pôde ser registrada neste computador. Não foi possível ");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find(data.configPath().string(), at), std::string::npos) << log;
+    second.Kill(SIGTERM);
+  }
+  for (const auto& entry : fs::directory_iterator(data.dataDir())) fs::remove_all(entry.path());
+  Program third(data.root() / "third.log", other);
+  const auto rc = third.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << third.Log();
+  EXPECT_EQ(*rc, 1) << third.Log();
+  EXPECT_NE(third.Log().find(box + " está vazia, e este computador não pode registrar a pasta de dados que usa."),
+            std::string::npos)
+      << third.Log();
+  EXPECT_NE(third.Log().find("Nenhuma tabela foi criada na pasta de dados \"" + data.dataDir().string() +
+                             "\". O sistema não foi iniciado."),
+            std::string::npos)
+      << third.Log();
+  EXPECT_TRUE(fs::is_empty(data.dataDir())) << "an empty database was made in place of the office's";
+}
+
 TEST(Program, DateFormatMessageEndsTheProgram) {
   tq::testing::TempDataFolder data;
   data.SetSetting("locale", "ShortDateFormat", "yyyy/mm/dd");

@@ -9,12 +9,16 @@
 // field of the record on view before Alterar: Alterar shows the stored value
 // and says so, and after a change of another field Gravar keeps the other
 // station's change. A record deleted meanwhile and a record another station
-// holds keep their messages.
+// holds keep their messages. Excluir deletes nothing but the record as the
+// window shows it (changed, deleted, or deleted and its key re-used by a new
+// record meanwhile), and the parameter editors write only over what they
+// showed.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -355,13 +359,32 @@ const std::vector<ChangedMeanwhile>& ChangesMeanwhile() {
   return list;
 }
 
-// The other station: changes the field of the case's row, or deletes it.
-std::string OtherStation(const ChangedMeanwhile& c, bool remove = false) {
+// What the other station does to the case's row.
+enum class Act {
+  Change,  // changes the case's field
+  Delete,  // deletes the row
+  Reuse,   // deletes the row and stores a new record under its key (the case's field another)
+};
+
+const char* ActName(Act act) {
+  switch (act) {
+    case Act::Change:
+      return "changed";
+    case Act::Delete:
+      return "deleted";
+    case Act::Reuse:
+      return "deleted and its key re-used by a new record";
+  }
+  return "";
+}
+
+// The other station: a second real process acting on the case's row.
+std::string OtherStation(const ChangedMeanwhile& c, Act act = Act::Change) {
   std::vector<std::string> args = {c.table, c.keyField, c.key};
-  if (remove) {
+  if (act == Act::Delete) {
     args.push_back("delete");
   } else {
-    args.insert(args.end(), {"set", c.field, c.value});
+    args.insert(args.end(), {act == Act::Reuse ? "reuse" : "set", c.field, c.value});
   }
   ChildProcess station(TQ_ROW_CHANGER, args);
   const std::string said = station.ReadLine().value_or("<none>");
@@ -445,7 +468,7 @@ void AlterarOfADeletedRecord(const SeededData& seeded, const ChangedMeanwhile& c
   auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
   ASSERT_NE(form, nullptr);
   c.show(run, w);
-  ASSERT_EQ(OtherStation(c, true), "done");
+  ASSERT_EQ(OtherStation(c, Act::Delete), "done");
   run.Boxes().Clear();
   Alterar(w, c);
   EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(c.goneMessage)});
@@ -465,6 +488,282 @@ TEST_F(ChangedMeanwhileTest, ARecordHeldOrDeletedAtAnotherStationKeepsItsMessage
     SCOPED_TRACE(Trace(c));
     AlterarOfAHeldRecord(*seeded_, c);
     AlterarOfADeletedRecord(*seeded_, c);
+  }
+}
+
+// ------------------------------------------------ Excluir
+
+// The questions Excluir asks before it deletes (the slip asks again behind
+// its password).
+int DeletionQuestions(const std::string& window) { return window == "TTramelquin0071_0" ? 2 : 1; }
+
+// Excluir after another station acted on the record on view, each question
+// answered Yes and the password given: nothing is deleted; a record changed
+// or replaced under its key is shown as stored, and a deleted one is said.
+void ExcluirAfterAnotherStation(const SeededData& seeded, const ChangedMeanwhile& c, Act act) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  c.show(run, w);
+  ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the window shows the value before the change";
+  ASSERT_EQ(OtherStation(c, act), "done");
+  const size_t rows = Rows(c.table, c.keyField).size();
+  const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
+
+  run.Boxes().Clear();
+  for (int i = 0; i < DeletionQuestions(c.window); ++i) run.Boxes().QueueAnswer(tq::ui::Answer::Yes);
+  Click(w, "Btn_Excluir");
+  PassGate();
+  QApplication::setActiveWindow(w);
+
+  EXPECT_EQ(Rows(c.table, c.keyField).size(), rows) << "nothing deleted";
+  EXPECT_FALSE(form->HoldsRecordLock());
+  ASSERT_FALSE(run.Boxes().empty());
+  if (act == Act::Delete) {
+    EXPECT_EQ(run.Boxes().last().text(), QString::fromUtf8(c.goneMessage));
+    return;
+  }
+  EXPECT_EQ(run.Boxes().last().text(), QString::fromUtf8(tq::forms::kMsgRecordChangedNotDeleted));
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the stored record stays";
+  EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the window shows the record as stored";
+  EXPECT_TRUE(w->findChild<QAbstractButton*>(QStringLiteral("Btn_Excluir"))->isEnabled());
+}
+
+TEST_F(ChangedMeanwhileTest, ExcluirDeletesOnlyTheRecordAsTheWindowShowsIt) {
+  std::set<std::string> deleting;
+  {
+    ProgramRun probe(*seeded_);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w); form && form->description().hasExcluir)
+        deleting.insert(w->objectName().toStdString());
+  }
+  int rows = 0;
+  for (const ChangedMeanwhile& c : ChangesMeanwhile()) {
+    if (!deleting.count(c.window)) continue;  // no Excluir (the settlement)
+    for (Act act : {Act::Change, Act::Reuse, Act::Delete}) {
+      SCOPED_TRACE(std::string(c.window) + " " + c.record + ": " + ActName(act) + " at another station");
+      ExcluirAfterAnotherStation(*seeded_, c, act);
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// ------------------------------------------------ another record brought in while a change waits
+
+void CheckBox(QWidget* w, const char* box) {
+  auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(box));
+  ASSERT_NE(b, nullptr) << box;
+  b->setChecked(true);
+  QApplication::processEvents();
+}
+
+// The order window with its look-up left open beside it (Consultar), order
+// 0000000001 loaded by its typed number, and Alterar: the order locked, the
+// password gate on view.
+void AlterarOfOrderOneAtTheGate(ProgramRun& run, QWidget* w) {
+  Click(w, "Btn_Consultar");
+  Click(w, "Btn_Novo");
+  CheckBox(w, "Rbord");
+  TypeInto("Edcomanda", "1")(run, w);  // a stored number: the order shown for viewing
+  ASSERT_EQ(Shown(w, "Edcomanda"), "0000000001");
+  Click(w, "Btn_Alterar");
+}
+
+// Order 0000000005, as another station changes it.
+const ChangedMeanwhile kOrderFive{"TTramelquin0021_0", "ordem 0000000005", nullptr, "tbordem", "COMANDA",
+                                  "0000000005", "SOLICITANTE", "PEDRO", "Edsolicit", "PEDRO",
+                                  TypeInto("Edveiculo", "CARRO"), "VEICULO", "CARRO"};
+
+// Order 0000000005 picked in the still-open look-up while order 0000000001
+// waits for the password, then changed at another station: the password
+// locks the order on view and shows it as stored, and says so; Gravar then
+// keeps the other station's change and leaves order 0000000001 as it was.
+TEST_F(ChangedMeanwhileTest, ARecordBroughtInBehindTheGateIsShownAsStoredWhenThePasswordIsGiven) {
+  const ChangedMeanwhile& c = kOrderFive;
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show(c.window);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  ASSERT_NE(form, nullptr);
+  AlterarOfOrderOneAtTheGate(run, w);
+  ASSERT_TRUE(form->HoldsLockOn("0000000001"));
+  run.Pick("TTramelquin0021_1", QString::fromLatin1(c.key));
+  ASSERT_EQ(Shown(w, "Edcomanda"), QString::fromLatin1(c.key)) << "the other order is on view";
+  ASSERT_NE(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs));
+  const std::string orderOne = FieldOf(c.table, c.keyField, "0000000001", c.editedField);
+  ASSERT_EQ(OtherStation(c), "done");
+  const std::string stored = FieldOf(c.table, c.keyField, c.key, c.field);
+
+  run.Boxes().Clear();
+  PassGate();
+  QApplication::setActiveWindow(w);
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+  EXPECT_EQ(Shown(w, c.shownIn), QString::fromUtf8(c.shownAs)) << "the order on view as stored";
+  EXPECT_TRUE(form->HoldsLockOn(c.key));
+  ASSERT_TRUE(form->IsEditing());
+
+  // Seen now: the change is stored over the other station's.
+  run.Boxes().Clear();
+  c.edit(run, w);
+  Click(w, "Btn_Gravar");
+  EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
+  EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
+  EXPECT_EQ(FieldOf(c.table, c.keyField, "0000000001", c.editedField), orderOne) << "order 0000000001 untouched";
+}
+
+// ------------------------------------------------ the parameter editors
+
+// An editor of the initial parameters opened through its gate, and another
+// station changing a field of the parameters' row before Confirmar.
+struct EditorChange {
+  const char* name;
+  const char* gate;
+  const char* editor;
+  const char* field;  // the other station's change
+  const char* value;
+  // The control that shows the field and how it shows the other station's
+  // value (a check box or radio button: "x" checked); nullptr: the editor
+  // does not show the field.
+  const char* shownIn;
+  const char* shownAs;
+  // The user's change in the editor and what it stores.
+  std::function<void(QWidget*)> edit;
+  const char* editedField;
+  const char* editedValue;
+  // The editor's one-row table, in its order, and the key of its row.
+  const char* table = "tbsenha";
+  const char* order = "REF";
+  const char* key = "1";
+  // Done before the editor is opened.
+  std::function<void(ProgramRun&)> prepare = {};
+};
+
+std::function<void(QWidget*)> TypeIntoEditor(const char* input, const char* text) {
+  return [=](QWidget* w) {
+    QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(input));
+    ASSERT_NE(c, nullptr) << input;
+    if (auto* text_edit = qobject_cast<QPlainTextEdit*>(c)) {
+      text_edit->setPlainText(QString::fromUtf8(text));
+      return;
+    }
+    ProgramRun::Type(c, QString::fromUtf8(text));
+    ProgramRun::Tab(c);
+  };
+}
+
+std::function<void(QWidget*)> ClickInEditor(const char* button) {
+  return [=](QWidget* w) { Click(w, button); };
+}
+
+QString ShownState(QWidget* w, const char* control) {
+  auto* c = w->findChild<QWidget*>(QString::fromLatin1(control));
+  if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable()) return b->isChecked() ? "x" : "";
+  return tq::ui::ControlText(c);
+}
+
+const std::vector<EditorChange>& EditorChanges() {
+  constexpr const char* kBands = "TTramelquin0014_051";
+  constexpr const char* kText = "TTramelquin0014_041";
+  constexpr const char* kMinimum = "TTramelquin0014_021";
+  static const std::vector<EditorChange> list = {
+      // The surcharge bands (stored 18:30, 21:59, 22:00).
+      {"bands: the 100 % start", "TTramelquin0014_05", kBands, "100%", "23:00", "Ed100", "23:00",
+       TypeIntoEditor("Ed501", "1900"), "50%1", "19:00"},
+      {"bands: the 50 % start", "TTramelquin0014_05", kBands, "50%1", "17:00", "Ed501", "17:00",
+       TypeIntoEditor("Ed100", "2300"), "100%", "23:00"},
+      {"bands: the 50 % end", "TTramelquin0014_05", kBands, "50%2", "20:00", "Ed502", "20:00",
+       TypeIntoEditor("Ed501", "1900"), "50%1", "19:00"},
+      {"bands: the minimum hours", "TTramelquin0014_05", kBands, "MINIMOH", "03:00", nullptr, nullptr,
+       TypeIntoEditor("Ed501", "1900"), "50%1", "19:00"},
+      // The order text (stored: a text, the notice "em especie", Enter refused).
+      {"order text: the text", "TTramelquin0014_04", kText, "TEXTO", "OUTRO TEXTO", "EdTexto", "OUTRO TEXTO",
+       ClickInEditor("Ed2"), "TRANSPORTE", "NAO TRANSPORTAMOS VALORES"},
+      {"order text: the notice", "TTramelquin0014_04", kText, "TRANSPORTE", "NAO TRANSPORTAMOS VALORES", "Ed2", "x",
+       TypeIntoEditor("EdTexto", "TEXTO NOVO"), "TEXTO", "TEXTO NOVO"},
+      {"order text: the Enter rule", "TTramelquin0014_04", kText, "IMPRESSORA", "True", "Edimp_Sim", "x",
+       TypeIntoEditor("EdTexto", "TEXTO NOVO"), "TEXTO", "TEXTO NOVO"},
+      {"order text: the 100 % start", "TTramelquin0014_04", kText, "100%", "23:00", nullptr, nullptr,
+       TypeIntoEditor("EdTexto", "TEXTO NOVO"), "TEXTO", "TEXTO NOVO"},
+      // The minimum hours (stored 01:00).
+      {"minimum hours: the minimum", "TTramelquin0014_02", kMinimum, "MINIMOH", "03:00", "Edmin", "03:00",
+       TypeIntoEditor("Edmin", "0130"), "MINIMOH", "01:30"},
+      {"minimum hours: the order text", "TTramelquin0014_02", kMinimum, "TEXTO", "OUTRO TEXTO", nullptr, nullptr,
+       TypeIntoEditor("Edmin", "0130"), "MINIMOH", "01:30"},
+      // The dot-matrix printer, a network path stored first.
+      {"printer: the path", "TTramelquin0014_06", "TTramelquin0014_061", "Impressora", "\\\\OUTRO\\LX300",
+       "Edcam", "\\\\OUTRO\\LX300", ClickInEditor("Ed1"), "Impressora", "", "tbimpressora", "Impressora",
+       "\\\\SERVIDOR\\EPSON", [](ProgramRun& run) {
+         run.Show("TTramelquin0014_06");
+         PassGate();
+         QWidget* editor = run.Window("TTramelquin0014_061");
+         Click(editor, "Ed2");
+         TypeIntoEditor("Edcam", "\\\\SERVIDOR\\EPSON")(editor);
+         Click(editor, "Btn_Confirmar");
+         ASSERT_EQ(tq::testing::Rows("tbimpressora", "Impressora").at(0).at("Impressora"), "\\\\SERVIDOR\\EPSON");
+       }},
+  };
+  return list;
+}
+
+// A field of the editor's one row as stored.
+std::string Parameter(const EditorChange& e, const char* field) {
+  const std::vector<Row> rows = tq::testing::Rows(e.table, e.order);
+  return rows.empty() ? "<none>" : rows.front().at(field);
+}
+
+// The other station: a second real process changing the editor's row.
+std::string OtherStationParameter(const EditorChange& e) {
+  ChildProcess station(TQ_ROW_CHANGER, {e.table, e.order, e.key, "set", e.field, e.value});
+  const std::string said = station.ReadLine().value_or("<none>");
+  station.Wait();
+  return said;
+}
+
+// Confirmar writes over the parameters only while the fields the editor
+// showed hold what it showed: a field it shows changed at another station
+// is shown as stored, said, and nothing is written; a field it does not show
+// keeps the other station's value.
+TEST_F(ChangedMeanwhileTest, TheParameterEditorsWriteOnlyOverWhatTheyShowed) {
+  for (const EditorChange& e : EditorChanges()) {
+    SCOPED_TRACE(e.name);
+    ProgramRun run(*seeded_);
+    if (e.prepare) e.prepare(run);
+    run.Show(e.gate);
+    PassGate();
+    QWidget* editor = run.Window(e.editor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    QApplication::setActiveWindow(editor);
+    if (e.shownIn) ASSERT_NE(ShownState(editor, e.shownIn), QString::fromUtf8(e.shownAs));
+    const std::string before = Parameter(e, e.editedField);
+    ASSERT_EQ(OtherStationParameter(e), "done");
+    e.edit(editor);
+
+    run.Boxes().Clear();
+    Click(editor, "Btn_Confirmar");
+    EXPECT_EQ(Parameter(e, e.field), e.value) << "the other station's value stays";
+    if (!e.shownIn) {
+      EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+      EXPECT_FALSE(editor->isVisible());
+      EXPECT_EQ(Parameter(e, e.editedField), e.editedValue);
+      continue;
+    }
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordChangedMeanwhile)});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(ShownState(editor, e.shownIn), QString::fromUtf8(e.shownAs)) << "the editor shows the stored value";
+    EXPECT_EQ(Parameter(e, e.editedField), e.editedField == std::string(e.field) ? e.value : before)
+        << "nothing written";
+
+    // Seen now: the change is written.
+    run.Boxes().Clear();
+    e.edit(editor);
+    Click(editor, "Btn_Confirmar");
+    EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(Parameter(e, e.editedField), e.editedValue);
+    if (e.editedField != std::string(e.field)) EXPECT_EQ(Parameter(e, e.field), e.value);
   }
 }
 

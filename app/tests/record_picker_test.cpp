@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "app/composition.h"
 #include "platform/data/table.h"
@@ -16,6 +17,7 @@
 #include "core/record_picker.h"
 #include "core/form_registry.h"
 #include "platform/ui/edits.h"
+#include "issuing/receipt_window.h"
 #include "slips/ui/slip_window.h"
 
 namespace tq::core {
@@ -167,13 +169,11 @@ TEST_F(RecordPickerTest, WholeReceiptIsCarriedAndItsPrintButtonEnabled) {
   d.enterConfirms = false;
   tq::forms::LookupDialog dialog(d);
   tq::core::SetForm(kReceiptLookup, &dialog);
-  auto* print = new QPushButton(receipt.get());
-  print->setObjectName("Btn_Imprimir");
-  print->setEnabled(false);
-  for (const char* e : {"Edrecibo", "Edextenso", "Edref", "Edlocal", "Eddata"}) {
-    auto* w = new QLineEdit(receipt.get());
-    w->setObjectName(e);
-  }
+  // The receipt window itself: its own branch loads the picked receipt.
+  receipt.reset();
+  auto window = std::make_unique<tq::issuing::TTramelquin0023_0>();
+  SetForm("TTramelquin0023_0", window.get());
+  window->ShowForm();
   AddRow("tbrecibo", {{"RECIBO", "0000000012"}, {"COD", "000002"}, {"CLIENTE", "BETA"}, {"VALOR", "150"},
                       {"EXTENSO", "CENTO E CINQUENTA REAIS"}, {"REFERENTE", "ENTREGAS"}, {"LOCAL", "SANTOS"},
                       {"DATA", "01/02/2007"}, {"CNPJ", "X"}, {"INSCEST", "Y"}});
@@ -183,12 +183,13 @@ TEST_F(RecordPickerTest, WholeReceiptIsCarriedAndItsPrintButtonEnabled) {
   dialog.Btn_Retornar->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_FALSE(dialog.LookupTable().Active());
-  EXPECT_EQ(receipt->Text("Edrecibo"), "0000000012");
-  EXPECT_EQ(receipt->Text("Edcodcli"), "000002");
-  EXPECT_EQ(receipt->Text("Edvalor"), "150,00");
-  EXPECT_EQ(receipt->Text("Edextenso"), "CENTO E CINQUENTA REAIS");
-  EXPECT_EQ(receipt->Text("Eddata"), "01/02/2007");
-  EXPECT_TRUE(print->isEnabled());
+  EXPECT_EQ(window->Edrecibo->text(), "0000000012");
+  EXPECT_EQ(window->Edcodcli->text(), "000002");
+  EXPECT_EQ(window->Edvalor->text(), "150,00");
+  EXPECT_EQ(window->Edextenso->text(), "CENTO E CINQUENTA REAIS");
+  EXPECT_EQ(window->Eddata->text(), "01/02/2007");
+  EXPECT_TRUE(window->Btn_Imprimir->isEnabled());
+  SetForm("TTramelquin0023_0", nullptr);
   tq::core::SetForm(kReceiptLookup, nullptr);
 }
 

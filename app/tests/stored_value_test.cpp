@@ -2,7 +2,9 @@
 // however the value got into the control: over every record window of the
 // program, a stored record taken for change, each input with a check given a
 // value its check refuses without any event (as code, a carry or any other
-// route could put it there): Gravar refuses it and no row changes.
+// route could put it there): Gravar refuses it and no row changes. A value
+// the check took when it was typed and another station made refused before
+// Gravar (a client's number stored for another client) is refused too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,11 +18,15 @@
 #include <vector>
 
 #include "app/tests/window_preparations.h"
+#include "testing/child_process.h"
 #include "testing/program_run.h"
 #include "forms/dataset_grid.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
+
+// Texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tq::app::test {
 namespace {
@@ -159,6 +165,62 @@ TEST_F(StoredValueTest, GravarRefusesAValueItsInputsCheckRefusesHoweverItGotTher
     }
   }
   EXPECT_GT(refusals, 0);
+}
+
+// A CNPJ or CPF the client window checked when it was typed (valid, no other
+// client's), then stored for client 000002 at another station (a second real
+// process) before Gravar: Gravar refuses it, and no second client holds it.
+TEST_F(StoredValueTest, GravarRefusesANumberAnotherStationStoredForAnotherClientAfterItWasChecked) {
+  struct Case {
+    const char* name;
+    bool alterar;       // client 000001 taken for change, else Novo
+    const char* kind;   // the radio button chosen before typing (nullptr: as the record has it)
+    const char* typed;  // valid and no client's
+    const char* stored;
+  } const cases[] = {
+      {"Novo, a CNPJ", false, "Rb_Cnpj", "45371892000175", "45.371.892/0001-75"},
+      {"Novo, a CPF", false, "Rb_Cpf", "52998224725", "529.982.247-25"},
+      {"Alterar of client 000001, a CNPJ", true, nullptr, "45371892000175", "45.371.892/0001-75"},
+  };
+  auto holders = [](const char* number) {
+    int n = 0;
+    for (const Row& r : Rows("tbclientes", "CODCLI")) n += r.count("CNPJ") && r.at("CNPJ") == number;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show("TTramelquin0011_0");
+    if (c.alterar) {
+      Click(w, "Btn_Consultar");
+      run.Pick("TTramelquin0011_1", QStringLiteral("ALFA"));
+      Click(w, "Btn_Alterar");
+    } else {
+      Click(w, "Btn_Novo");
+      QWidget* name = w->findChild<QWidget*>(QStringLiteral("Ed_Razsoc"));
+      ProgramRun::Type(name, QStringLiteral("CLIENTE NOVO"));
+      ProgramRun::Tab(name);
+    }
+    if (c.kind) Click(w, c.kind);
+    QWidget* number = w->findChild<QWidget*>(QStringLiteral("Ed_Cnpj"));
+    run.Boxes().Clear();
+    ProgramRun::Type(number, QString::fromLatin1(c.typed));
+    ProgramRun::Tab(number);
+    ASSERT_TRUE(run.Boxes().empty()) << "the number was refused when typed";
+    ASSERT_EQ(tq::ui::ControlText(number), QString::fromLatin1(c.stored));
+
+    tq::testing::ChildProcess station(TQ_ROW_CHANGER, {"tbclientes", "CODCLI", "000002", "set", "CNPJ", c.stored});
+    ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+    station.Wait();
+    const auto clients = Rows("tbclientes", "CODCLI");
+    const std::string ownNumber = FieldOf("tbclientes", "CODCLI", "000001", "CNPJ");
+
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8("Número do CNPJ ou CPF já cadastrado.")});
+    EXPECT_EQ(holders(c.stored), 1) << "stored twice";
+    EXPECT_TRUE(Rows("tbclientes", "CODCLI") == clients) << "a client was stored or changed";
+    EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "CNPJ"), ownNumber);
+  }
 }
 
 }  // namespace

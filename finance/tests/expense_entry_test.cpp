@@ -1,6 +1,7 @@
 // Driver expense entries: items written as they are added, changed and
 // removed, the entry's total, the number proposal, the entry look-up and the
 // refusals; every item operation acts on the exact item chosen.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -285,6 +286,71 @@ TEST_F(ExpenseEntryTest, ARefusedDeletionLeavesTheWindowAsItWas) {
   EXPECT_TRUE(Items("0000000001").empty());
   EXPECT_TRUE(expense->Edentrada->text().isEmpty());
 }
+
+// Each deletion of the window deletes what the window shows: an item (the
+// item's Excluir), the entry (Excluir) or every item of the entry being
+// changed (Cancelar) changed at another station (a second real process)
+// before the deletion, or while its question is on view, is not deleted; the
+// window shows it as stored and says so.
+struct DeletionCase {
+  const char* name;
+  bool alterar;            // the entry taken for change first
+  int chosenRow;           // the grid row chosen, or -1
+  bool duringTheQuestion;  // the other station acts while the question is on view
+  const char* button;
+  const char* question;
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os) { *os << c.name; }
+
+class ExpenseEntryDeletionTest : public ExpenseEntryTest, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(ExpenseEntryDeletionTest, AnItemChangedAtAnotherStationIsNotDeleted) {
+  const DeletionCase& c = GetParam();
+  auto otherStation = [] {
+    // Item 2 of entry 0000000001 (MANUTENCAO, 5,50).
+    tq::testing::ChildProcess other(TQ_ROW_CHANGER, {"tbentrdesp", "CONT", "2", "set", "VALOR", "7,70"});
+    EXPECT_EQ(other.ReadLine().value_or(""), "done");
+    EXPECT_EQ(other.Wait(), 0);
+  };
+  expense->Btn_Consultar->click();
+  expenseEntryLookup->Ed_Desc->setText("0000000001");
+  expenseEntryLookup->Btn_Retornar->click();
+  ASSERT_EQ(expense->Edtotentr->text(), "15,50");
+  if (c.alterar) expense->Btn_Alterar->click();
+  if (c.chosenRow >= 0) {
+    expense->DBGrid1->SelectRow(c.chosenRow);
+    expense->ShowChosenItem(c.chosenRow);
+  }
+  if (!c.duringTheQuestion) otherStation();
+  TakeBoxes();
+  boxes->OnBox([&](const tq::ui::RecordedBox& box) {
+    if (c.duringTheQuestion && box.text() == QString::fromUtf8(c.question)) otherStation();
+  });
+  boxes->QueueAnswer(Answer::Yes);
+  expense->findChild<QAbstractButton*>(QString::fromLatin1(c.button))->click();
+  boxes->OnBox({});
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(c.question),
+                                               QString::fromUtf8(tq::forms::kMsgRecordChangedNotDeleted)}));
+  EXPECT_EQ(Items("0000000001"), (std::vector<std::string>{"000001 10 05/03/2024", "000002 7,7 20/03/2024"}))
+      << "nothing deleted";
+  EXPECT_EQ(expense->Edentrada->text(), "0000000001");
+  EXPECT_EQ(expense->Edtotentr->text(), "17,70") << "the items as stored";
+  if (c.chosenRow == 1) EXPECT_EQ(expense->Edvalor->text(), "7,70") << "the chosen item as stored";
+  EXPECT_EQ(expense->IsEditing(), c.alterar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryDeletion, ExpenseEntryDeletionTest,
+    ::testing::Values(
+        DeletionCase{"ItemExcluir", true, 1, false, "Btn_ExcDesp", "Confirma exclusão?"},
+        DeletionCase{"ItemExcluirDuringItsQuestion", true, 1, true, "Btn_ExcDesp", "Confirma exclusão?"},
+        DeletionCase{"Excluir", false, -1, false, "Btn_Excluir", "Confirma exclusão?"},
+        DeletionCase{"ExcluirDuringItsQuestion", false, -1, true, "Btn_Excluir", "Confirma exclusão?"},
+        DeletionCase{"ExcluirWithAnotherItemChosen", false, 0, false, "Btn_Excluir", "Confirma exclusão?"},
+        DeletionCase{"CancelarAfterAlterarDuringItsQuestion", true, -1, true, "Btn_Cancel",
+                     "Deseja cancelar todos os itens."}),
+    [](const ::testing::TestParamInfo<DeletionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExpenseEntryTest, BlockedDriverTypedOrPickedIsRefused) {
   expense->Btn_Novo->click();

@@ -3,6 +3,8 @@
 // are matched literally, and two processes settling one instalment.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,88 @@ TEST_F(InvoiceStoreTest, DeletionIsAllOrNothing) {
   EXPECT_EQ(other.Wait(), 0);
   EXPECT_EQ(DeleteInvoice(table, "000001", "NF100"), 3);
   EXPECT_EQ(Stored(), std::vector<std::string>{kSeeded.back()});
+}
+
+// An invoice is deleted only as it was read: a row changed, added, deleted or
+// rewritten since (the settlement by a second process among them) keeps every
+// row, and so does a read of no rows.
+TEST_F(InvoiceStoreTest, DeletionAsReadDeletesNothingOnceARowChanged) {
+  using tq::data::Table;
+  auto setField = [](Table& t, const char* cont, const char* field, const char* value) {
+    t.Close();
+    t.SetIndexFieldNames("Cont");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({cont}));
+    t.Edit();
+    t.FieldByName(field).SetAsString(value);
+    t.Post();
+    t.Close();
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> meanwhile;
+  } const cases[] = {
+      {"an instalment settled at another station",
+       [](Table&) {
+         tq::testing::ChildProcess other(TQ_SETTLE_HELPER, {"2", "12/04/2024"});
+         EXPECT_EQ(other.ReadLine(), "SETTLED");
+         EXPECT_EQ(other.Wait(), 0);
+       }},
+      {"a due date changed", [&](Table& t) { setField(t, "3", "DtVenc", "11/05/2024"); }},
+      {"the value changed", [&](Table& t) { setField(t, "1", "Valor", "310"); }},
+      {"the invoice rewritten as it was",
+       [](Table& t) {
+         const std::vector<StoredInstalment> rows = ReadInvoice(t, "000001", "NF100");
+         t.Close();
+         t.SetIndexFieldNames("Cont");
+         t.Open();
+         t.RunInTransaction([&] {
+           for (const StoredInstalment& r : rows) {
+             ASSERT_TRUE(t.FindKey({r.cont}));
+             std::map<std::string, std::string> values;
+             for (const tq::data::Field& f : t.Fields())
+               if (f.FieldName() != "Cont" && !f.IsNull()) values[f.FieldName()] = f.AsString();
+             t.Delete();
+             t.Insert();
+             for (const auto& [field, value] : values) t.FieldByName(field).SetAsString(value);
+             t.Post();
+           }
+         });
+         t.Close();
+       }},
+      {"an instalment added",
+       [](Table&) {
+         tq::testing::AddRow("tbdupfat", {{"Duplicata", "NF100"}, {"CodCli", "000001"}, {"Parcela", "4/3"},
+                                          {"DtVenc", "10/06/2024"}, {"Valor", "300"}, {"Status", "NAO"}});
+       }},
+      {"an instalment deleted",
+       [](Table& t) {
+         t.Close();
+         t.SetIndexFieldNames("Cont");
+         t.Open();
+         ASSERT_TRUE(t.FindKey({"3"}));
+         t.Delete();
+         t.Close();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tq::testing::FixtureFolder folder;
+    tq::testing::SeedRegistrations();
+    tq::testing::SeedFinance();
+    Table t{"Tramelquin2007", "tbdupfat.DB"};
+    const std::vector<StoredInstalment> read = ReadInvoice(t, "000001", "NF100");
+    ASSERT_EQ(read.size(), 3u);
+    c.meanwhile(t);
+    const std::vector<std::string> before = Stored();
+    EXPECT_FALSE(DeleteInvoiceAsRead(t, "000001", "NF100", read));
+    EXPECT_EQ(Stored(), before) << "nothing deleted";
+    EXPECT_FALSE(t.Active());
+  }
+  // As read: every row goes, the other invoice stays.
+  EXPECT_TRUE(DeleteInvoiceAsRead(table, "000001", "NF100", ReadInvoice(table, "000001", "NF100")));
+  EXPECT_EQ(Stored(), std::vector<std::string>{kSeeded.back()});
+  EXPECT_FALSE(DeleteInvoiceAsRead(table, "000002", "NF999", {})) << "no row read, none deleted";
 }
 
 TEST_F(InvoiceStoreTest, SettlementReadsTheRowAgainUnderItsLock) {

@@ -15,6 +15,7 @@
 #include "core/form_registry.h"
 #include "core/parameters.h"
 #include "forms/output_choice_dialog.h"
+#include "forms/record_edit_form.h"
 #include "issuing/document_layouts.h"
 #include "issuing/tests/issuing_fixture.h"
 #include "output/preview/preview_filler.h"
@@ -307,11 +308,10 @@ TEST_F(DocumentsTest, OrderPreviewInOneAndTwoCopies) {
 }
 
 TEST_F(DocumentsTest, OrderPreviewEmptiesWhatItCannotFindByItsExactKey) {
-  // A driver code and an order number no row has: no other driver's phone,
-  // no other order's observation.
-  order->Edcodmot->setText("000009");
-  order->Edcomanda->setText("0000000009");
-  order->Rbtel->setChecked(false);
+  // A driver code no driver has: no other driver's phone.
+  StoreField("tbordem", "COMANDA", "0000000001", "CODMOT", "000009");
+  StoreField("tbordem", "COMANDA", "0000000001", "OBSERVACAO", "");
+  PickOrder("0000000001");
   SetParameters("nao transportamos valores", "");
   PrintOrder(kPreview, 2);
   ASSERT_EQ(pages.size(), 1u);
@@ -323,9 +323,26 @@ TEST_F(DocumentsTest, OrderPreviewEmptiesWhatItCannotFindByItsExactKey) {
   EXPECT_EQ(RichText(pages[0], "QRDBRichText2"), "");
   // A driver without a phone of record: nine blanks.
   StoreField("tbmotociclista", "COD", "000002", "TELEFONE1", "    -");
-  order->Edcodmot->setText("000002");
+  StoreField("tbordem", "COMANDA", "0000000001", "CODMOT", "000002");
+  PickOrder("0000000001");
   PrintOrder(kPreview, 1);
+  ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(Item0(pages[1], "QRLFone1")->text, "Telefone do Motoboy :          ");
+  // The order on view deleted at another station: nothing prints.
+  {
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.SetIndexFieldNames("COMANDA");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"0000000001"}));
+    t.Delete();
+    t.SaveAndFlush();
+    t.Close();
+  }
+  TakeBoxes();
+  PrintOrder(kPreview, 1);
+  EXPECT_EQ(pages.size(), 2u);
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOrder)});
+  EXPECT_TRUE(orderDialog->isVisible());
 }
 
 // The bar code of each copy read back from the PDF page at 300 dpi; printed
@@ -432,12 +449,13 @@ TEST_F(DocumentsTest, OrderAsHtml) {
   // One copy: the combined copy label; empty fields held open; an empty
   // observation and order text as blank lines; no notice.
   SetParameters("", "");
-  order->Edobs->clear();
-  order->Edend->clear();
-  order->Eduf->setEditText(QString());
+  StoreField("tbordem", "COMANDA", "0000000001", "OBSERVACAO", "");
+  StoreField("tbordem", "COMANDA", "0000000001", "SOLICITANTE", "");
+  StoreField("tbordem", "COMANDA", "0000000001", "CLIENTE", "A & B <LTDA>");
+  StoreField("tbclientes", "CODCLI", "000001", "ENDERECO1", "");
+  StoreField("tbclientes", "CODCLI", "000001", "UF1", "");
+  PickOrder("0000000001");
   order->Rbtel->setChecked(false);
-  order->Edsolicit->clear();
-  order->Edcliente->setText("A & B <LTDA>");
   PrintOrder(kHtml, 1, false, "os-uma");
   const std::string one = (dir / "os-uma.html").string();
   EXPECT_EQ(Html(one, "//div/text()")[3], "1o. via do cliente / 2o. via fornecedor");
@@ -472,10 +490,11 @@ TEST_F(DocumentsTest, OrderAsTextAgainstHandDerivedFiles) {
   // One copy: district line without phones, nothing observed, no notice, no
   // order text, a driver code no driver has.
   SetParameters("Nao transportamos valores em especie", "");
+  StoreField("tbordem", "COMANDA", "0000000001", "OBSERVACAO", "");
+  StoreField("tbordem", "COMANDA", "0000000001", "CODMOT", "000009");
+  StoreField("tbordem", "COMANDA", "0000000001", "MOTOBOY", "MOTORISTA AVULSO");
+  PickOrder("0000000001");
   order->Rbtel->setChecked(false);
-  order->Edobs->clear();
-  order->Edcodmot->setText("000009");
-  order->Edmotoboy->setText("MOTORISTA AVULSO");
   PrintOrder(kFile, 1, false, "os1");
   EXPECT_EQ(ReadBytes(dir / "os1.txt"), Golden("order_one_copy.txt"));
   TakeBoxes();
@@ -533,12 +552,11 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
   EXPECT_FALSE(receiptDialogReal->isVisible());
   EXPECT_TRUE(receipt->isVisible());
 
-  // One copy, on the 140 mm form, of a receipt typed for a code no client
+  // One copy, on the 140 mm form, of a receipt stored for a code no client
   // has: no other client's address.
-  receipt->Btn_Novo->click();
-  receipt->Edcodcli->setText("000050");
-  receipt->Edvalor->setText("2345,67");
-  receipt->EdvalorExit();
+  tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000003"}, {"COD", "000050"}, {"VALOR", "2345,67"},
+                                   {"DATA", "10/02/2026"}});
+  ShowReceipt("0000000003");
   PrintReceipt(kPreview, 1);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_DOUBLE_EQ(pages[1].paperHeight, 140.0);
@@ -557,17 +575,16 @@ TEST_F(DocumentsTest, ReceiptPreviewInOneAndTwoCopies) {
 
 // The amount and its words print whole, in smaller type when they are
 // longer than their label: four digits can already be (QUATROCENTOS ...).
+// The words are those of the amount stored, whatever words were stored with it.
 TEST_F(DocumentsTest, ReceiptPrintsTheWholeAmountInWords) {
-  ShowReceipt("0000000001");
-  receipt->Btn_Alterar->click();
   const std::pair<const char*, const char*> amounts[] = {
       {"4444,44", "QUATRO MIL QUATROCENTOS E QUARENTA E QUATRO REAIS E QUARENTA E QUATRO CENTAVOS"},
       {"9999999,99",
        "NOVE MILHÕES NOVECENTOS E NOVENTA E NOVE MIL NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA E NOVE CENTAVOS"}};
   for (const auto& [amount, words] : amounts) {
-    receipt->Edvalor->setText(amount);
-    receipt->EdvalorExit();
-    ASSERT_EQ(receipt->Edextenso->text(), QString::fromUtf8(words));
+    StoreField("tbrecibo", "RECIBO", "0000000001", "VALOR", amount);
+    ShowReceipt("0000000001");
+    ASSERT_EQ(receipt->Edextenso->text(), "CENTO E CINQUENTA REAIS");
     pages.clear();
     PrintReceipt(kPreview, 2);
     ASSERT_EQ(pages.size(), 1u);
@@ -605,9 +622,9 @@ TEST_F(DocumentsTest, ReceiptAsHtml) {
   EXPECT_EQ(Html(file, "//body/text()"), body);
 
   // One copy for a code no client has: the address held open, no other client's.
-  receipt->Btn_Novo->click();
-  receipt->Edcodcli->setText("000050");
-  receipt->Edcliente->setText("CLIENTE DE PASSAGEM");
+  tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000003"}, {"COD", "000050"}, {"CLIENTE", "CLIENTE DE PASSAGEM"},
+                                   {"VALOR", "10,00"}, {"DATA", "10/02/2026"}});
+  ShowReceipt("0000000003");
   PrintReceipt(kHtml, 1);
   const std::string nb10 = [] {
     std::string s;
@@ -662,21 +679,23 @@ TEST_F(DocumentsTest, ReceiptAsTextAgainstHandDerivedFiles) {
   PrintReceipt(kPort, 2);
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(ReadBytes(tq::sys::ResolvePort("LPT1")), Golden("receipt_two_copies.txt"));
-  receipt->Btn_Novo->click();
-  EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
-  receipt->Edcodcli->setText("000050");
-  receipt->Edcliente->setText("CLIENTE DE PASSAGEM");
-  receipt->Edcnpj->setText("123.456.789-09");
-  receipt->Edvalor->setText("2345,67");
-  receipt->EdvalorExit();
-  receipt->Edref->setText("FRETE AVULSO");
-  receipt->Edlocal->setText("CAMPINAS");
-  receipt->Eddata->setText("10/02/2026");
+  tq::testing::AddRow("tbrecibo", {{"RECIBO", "0000000003"}, {"COD", "000050"}, {"CLIENTE", "CLIENTE DE PASSAGEM"},
+                                   {"CNPJ", "123.456.789-09"}, {"VALOR", "2345,67"}, {"REFERENTE", "FRETE AVULSO"},
+                                   {"LOCAL", "CAMPINAS"}, {"DATA", "10/02/2026"}});
+  ShowReceipt("0000000003");
   PrintReceipt(kFile, 1, "recibo");
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{Generated(dir / "recibo.txt")});
   EXPECT_EQ(ReadBytes(dir / "recibo.txt"), Golden("receipt_one_copy_unknown_client.txt"));
   EXPECT_FALSE(data->TBClientes.Active());
-  EXPECT_TRUE(receipt->Btn_Gravar->isEnabled()) << "printing leaves the receipt being typed as it was";
+  // A receipt being typed prints nothing; printing leaves it as it was.
+  receipt->Btn_Novo->click();
+  receipt->Edcodcli->setText("000050");
+  receipt->Edvalor->setText("2345,67");
+  PrintReceipt(kFile, 1, "recibo-novo");
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgPrintWhileEditing)});
+  EXPECT_FALSE(fs::exists(dir / "recibo-novo.txt"));
+  EXPECT_TRUE(receipt->Btn_Gravar->isEnabled());
+  EXPECT_EQ(receipt->Edvalor->text(), "2345,67");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -212,6 +213,140 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
   EXPECT_THROW(out.Commit(), OutputError);
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(late)));
   for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;
+}
+
+// A folder on the way to the document can be a link too: another user's
+// link in any folder below the drive folder (the shared "Relatorios" made a
+// link to a user's private folder, a folder under it, one reached through
+// the user's own link) is refused naming that folder, and nothing is
+// written or made where it leads. The user's own folder links are written
+// through, and so is a link above the drive folder (the settings chose it).
+TEST(OutputFile, ALinkOfAnotherUserInAnyFolderOfThePathIsRefused) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  const fs::path dados = f.data().dataDir();
+  const fs::path privado = f.root() / "privado";  // the writing user's own folder, elsewhere
+  fs::create_directories(privado / "Mensal");
+  WriteBytes(privado / "rel.txt", "dados privados");
+  WriteBytes(privado / "Mensal" / "rel.txt", "dados privados do mês");
+  const auto before = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(privado))
+      files[e.path().string()] = e.is_regular_file() ? ReadBytes(e.path()) : "(pasta)";
+    return files;
+  }();
+  // A link made by another user (its owner changed to nobody's).
+  auto link = [](const fs::path& to, const fs::path& at, bool anotherUser) {
+    fs::create_directories(at.parent_path());
+    fs::create_directory_symlink(to, at);
+    if (anotherUser) ASSERT_EQ(lchown(at.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0) << at;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string path;        // as the dialog gives it
+    bool makeFolder;         // the dialog's default folder: made when missing
+    std::string refusedAt;   // the folder named in the refusal; "": written
+    fs::path written;        // where the document lands when written
+  };
+  const std::vector<Case> cases = {
+      {"Relatorios is another user's link to the user's private folder",
+       [&] { link(privado, dados / "Relatorios", true); }, "C:\\Tramelquin2007\\Relatorios\\rel.txt", false,
+       (dados / "Relatorios").string(), {}},
+      {"the same, the dialog making a missing folder under it",
+       [&] { link(privado, dados / "Relatorios2", true); }, "C:\\Tramelquin2007\\Relatorios2\\Novos\\rel.txt", true,
+       (dados / "Relatorios2").string(), {}},
+      {"a folder deeper down is the link",
+       [&] { link(privado / "Mensal", dados / "Relatorios3" / "Mensal", true); },
+       "C:\\Tramelquin2007\\Relatorios3\\Mensal\\rel.txt", false, (dados / "Relatorios3" / "Mensal").string(), {}},
+      {"another user's link reached through the user's own",
+       [&] {
+         link(privado, dados / "Compartilhada" / "Sub", true);
+         link(dados / "Compartilhada", dados / "Atalho", false);
+       },
+       "C:\\Tramelquin2007\\Atalho\\Sub\\rel.txt", false, (dados / "Compartilhada" / "Sub").string(), {}},
+      {"the user's own folder link is written through",
+       [&] {
+         fs::create_directories(f.root() / "meus");
+         link(f.root() / "meus", dados / "MeusRelatorios", false);
+       },
+       "C:\\Tramelquin2007\\MeusRelatorios\\rel.txt", false, "", f.root() / "meus" / "rel.txt"},
+      {"another user's link above the drive folder: the settings chose it",
+       [&] {
+         fs::create_directories(f.root() / "unidadeD" / "Relatorios");
+         link(f.root() / "unidadeD", f.root() / "atalhoD", true);
+         f.data().SetSetting("drives", "D", (f.root() / "atalhoD").string());
+       },
+       "D:\\Relatorios\\rel.txt", false, "", f.root() / "unidadeD" / "Relatorios" / "rel.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const fs::path target = tq::sys::ResolvePath(c.path);
+    try {
+      OutputFile out;
+      out.OpenFile(target, c.makeFolder);
+      out.Write("relatório novo");
+      out.Commit();
+      if (!c.refusedAt.empty()) {
+        ADD_FAILURE() << "written";
+        continue;
+      }
+      EXPECT_EQ(ReadBytes(c.written), "relatório novo");
+    } catch (const OutputError& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + target.string() + ": a pasta " +
+                                           c.refusedAt +
+                                           " é uma ligação simbólica de outro usuário, que não é seguida. Remova a "
+                                           "ligação ou escolha outra pasta.");
+      EXPECT_EQ(e.code(), EPERM);
+    }
+  }
+  std::map<std::string, std::string> after;
+  for (const auto& e : fs::recursive_directory_iterator(privado))
+    after[e.path().string()] = e.is_regular_file() ? ReadBytes(e.path()) : "(pasta)";
+  EXPECT_EQ(after, before) << "nothing written or made in the private folder";
+}
+
+// Commit puts the data on the disk before the document takes its name: the
+// temporary file is synced, then renamed over the target (a crash between
+// them leaves the old document, never a named file whose data never reached
+// the disk).
+TEST(OutputFile, TheDataIsSyncedBeforeTheFileTakesItsName) {
+  WriterFixture f;
+  const auto target = f.root() / "rel.txt";
+  WriteBytes(target, "velho");
+  std::vector<std::string> steps;
+  CommitSteps& commit = OutputCommitSteps();
+  const CommitSteps real = commit;
+  struct Restore {
+    CommitSteps& steps;
+    CommitSteps saved;
+    ~Restore() { steps = saved; }
+  } restore{commit, real};
+  ino_t synced = 0;
+  commit.sync = [&](int fd) {
+    struct stat st{};
+    fstat(fd, &st);
+    synced = st.st_ino;
+    steps.push_back("sync");
+    return real.sync(fd);
+  };
+  commit.rename = [&](const char* from, const char* to) {
+    struct stat st{};
+    lstat(from, &st);
+    steps.push_back(st.st_ino == synced ? "rename of the synced file" : "rename of another file");
+    EXPECT_EQ(std::string(to), target.string());
+    EXPECT_EQ(ReadBytes(from), "novo") << "the data is whole before the rename";
+    return real.rename(from, to);
+  };
+  OutputFile out;
+  out.OpenFile(target);
+  out.Write("novo");
+  EXPECT_TRUE(steps.empty()) << "nothing reaches the disk before Commit";
+  out.Commit();
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename of the synced file"}));
+  EXPECT_EQ(ReadBytes(target), "novo");
 }
 
 // A path in the dialog's default folder gets its folder made when missing;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -63,6 +64,38 @@ std::string Lower(std::string s) {
 
 int StopWhenAbandoned(void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; }
 
+// The file as a URI that opens it immutable: no lock, no journal, no
+// write-ahead log or its shared memory is read or made beside it.
+std::string ImmutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(file).lexically_normal().string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Writes a program left beside the file and never finished into it (a
+// rollback journal of an interrupted write, a write-ahead log not yet
+// written back) would be missed by an immutable reading: such a file is
+// refused.
+void RefusePendingWrites(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path journal = file.string() + "-journal";
+  if (std::filesystem::file_size(journal, ec) > 0 && !ec)
+    Refuse("o arquivo ficou com uma gravação interrompida (\"" + journal.filename().string() +
+           "\" ao lado dele), que só o programa que a fazia pode desfazer");
+  const std::filesystem::path wal = file.string() + "-wal";
+  if (std::filesystem::file_size(wal, ec) > 0 && !ec)
+    Refuse("o arquivo tem gravações que ainda não estão nele (\"" + wal.filename().string() +
+           "\" ao lado dele); abra-o uma vez no programa que o gravou");
+}
+
 }  // namespace
 
 std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesystem::path& file, const TableDef& def,
@@ -75,9 +108,12 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
     wanted.push_back(f);
   }
   detail::ConfigureSqlite();
+  RefusePendingWrites(file);
   sqlite3* raw = nullptr;
-  // Read-only: no journal is replayed, no table or index made, no lock file left.
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Read-only and immutable: no journal is replayed, no table or index made,
+  // no lock, journal, write-ahead log or shared-memory file left beside it.
+  const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (!db) Refuse("sem memória para ler a tabela");
   if (rc != SQLITE_OK) Failed(db.get());
@@ -90,6 +126,23 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
   RegisterTextOrder(db.get());
   if (abandoned) sqlite3_progress_handler(db.get(), 1000, StopWhenAbandoned, const_cast<std::atomic<bool>*>(abandoned));
   if (sqlite3_exec(db.get(), "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) != SQLITE_OK) Failed(db.get());
+
+  // The table is a table: a view (whose query may run without end) or a
+  // virtual table under its name is refused before anything is read.
+  {
+    const Statement kind = Prepare(db.get(), "SELECT type, sql FROM sqlite_schema WHERE name = ? COLLATE NOCASE");
+    sqlite3_bind_text(kind.get(), 1, def.name.c_str(), -1, SQLITE_TRANSIENT);
+    if (!Step(db.get(), kind.get())) Refuse("o arquivo não tem a tabela " + def.name);
+    const unsigned char* type = sqlite3_column_text(kind.get(), 0);
+    const unsigned char* sql = sqlite3_column_text(kind.get(), 1);
+    const std::string declared = sql ? Lower(reinterpret_cast<const char*>(sql)) : "";
+    if (!type || std::string(reinterpret_cast<const char*>(type)) != "table")
+      Refuse("no arquivo, " + def.name + " não é uma tabela (é " +
+             (type && std::string(reinterpret_cast<const char*>(type)) == "view" ? std::string("uma visão, \"view\"")
+                                                                                 : std::string("um índice ou gatilho")) +
+             ")");
+    if (declared.rfind("create virtual", 0) == 0) Refuse("no arquivo, " + def.name + " não é uma tabela (é uma tabela virtual)");
+  }
 
   {
     const Statement check = Prepare(db.get(), "PRAGMA quick_check(1)");

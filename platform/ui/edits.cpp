@@ -422,6 +422,12 @@ MaskEdit::Mask MaskEdit::Parse(const QString& editMask) {
 
 void MaskEdit::SetEditMask(const QString& editMask) { SetEditMasks({editMask}); }
 
+QStringList MaskEdit::editMasks() const {
+  QStringList out;
+  for (const Mask& m : masks_) out << m.text;
+  return out;
+}
+
 void MaskEdit::SetEditMasks(const QStringList& editMasks) {
   masks_.clear();
   for (const QString& m : editMasks) masks_.push_back(Parse(m));

@@ -120,6 +120,8 @@ class MaskEdit : public QLineEdit {
   void SetEditMasks(const QStringList& editMasks);
   // The mask in force.
   const QString& editMask() const { return mask_; }
+  // Every mask, the usual one first.
+  QStringList editMasks() const;
 
   // The original's Text: with "save literals" 1 (all masks of this system)
   // the same as text(); with 0, the characters of the open places only.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -550,6 +551,118 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
   EXPECT_NE(text.find("repita a importação."), std::string::npos) << text;
   EXPECT_EQ(bytes(file), cut);
   EXPECT_EQ(Rows("tbdespesa", "COD"), rows);
+}
+
+// Sources that would import wrong or leave something beside them, each from
+// a real file: a table of this system's format whose "tbdespesa" is a view
+// (its query may run without end), one with writes not yet in it (a
+// write-ahead log beside it), a text longer than its field (it would be
+// stored cut) in either format, and a Paradox table that records 1252 but
+// holds its texts in 850 ("µGUA" for "ÁGUA"). Each is refused whole naming
+// the file and why, nothing is written and nothing is made beside the
+// source; a table of this system in WAL mode reads without leaving its
+// "-wal" and "-shm" beside it.
+TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt) {
+  tq::testing::SeedRegistrations();
+  const auto before = Rows("tbdespesa", "COD");
+  const std::string longName(50, 'X');  // the field keeps 45
+  // A file of this system's format made by SQLite itself with `sql`.
+  auto own = [](const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  const std::string table =
+      "CREATE TABLE tbdespesa (COD TEXT NOT NULL DEFAULT '', DESPESA TEXT NOT NULL DEFAULT '', DATA TEXT);";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+    const char* name;   // of the source file
+    std::string says;   // in the refusal; "": imported
+  };
+  const Case cases[] = {
+      {"tbdespesa a view of this system's format",
+       [&](const fs::path& file) {
+         own(file, "CREATE VIEW tbdespesa AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE "
+                   "x < 3) SELECT printf('%06d', x + 20) AS COD, 'DA VISÃO' AS DESPESA, NULL AS DATA FROM n;");
+       },
+       "tbdespesa.db", "no arquivo, tbdespesa não é uma tabela (é uma visão, \"view\")"},
+      {"writes beside it not yet in it (a write-ahead log)",
+       [&](const fs::path& file) {
+         const fs::path made = fs::path(file).replace_filename("feito.db");
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(made.c_str(), &db), SQLITE_OK);
+         const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + table +
+                                 "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000031', 'DO REGISTRO');";
+         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+         fs::copy_file(made, file);  // as a copy taken while its program ran
+         fs::copy_file(made.string() + "-wal", file.string() + "-wal");
+         sqlite3_close(db);
+         fs::remove(made);
+       },
+       "tbdespesa.db", "o arquivo tem gravações que ainda não estão nele (\"tbdespesa.db-wal\" ao lado dele)"},
+      {"a text of this system's format longer than its field",
+       [&](const fs::path& file) {
+         own(file, table + "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000041', 'CURTO'), ('000042', '" +
+                       longName + "');");
+       },
+       "tbdespesa.db",
+       "O valor \"" + longName + "\" do campo DESPESA no código 000042 da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\" não pode ser gravado: tem 50 caracteres, e o campo guarda 45."},
+      {"a Paradox text longer than its field",
+       [&](const fs::path& file) {
+         WriteParadoxTable(file, {"Cod:A6", "DESPESA:A60", "DATA:D"},
+                           {{{"Cod", "000051"}, {"DESPESA", "CURTO"}}, {{"Cod", "000052"}, {"DESPESA", longName}}});
+       },
+       "tbdespesa.DB",
+       "O valor \"" + longName + "\" do campo DESPESA no código 000052 da tabela \"" +
+           (Xp() / "tbdespesa.DB").string() + "\" não pode ser gravado: tem 50 caracteres, e o campo guarda 45."},
+      {"a Paradox table recording 1252 with its texts in 850",
+       [&](const fs::path& file) {
+         WriteParadoxTable(file, OlderExpenseTypeLayout(),
+                           {{{"Cod", "000061"}, {"DESPESA", "ÁGUA MINERAL"}}, {{"Cod", "000062"}, {"DESPESA", "GÁS"}},
+                            {{"Cod", "000063"}, {"DESPESA", "SÃO PAULO"}}},
+                           850, true, 1252);
+       },
+       "tbdespesa.DB",
+       "há textos com letras que não são do português: \"µGUA MINERAL\" (campo \"DESPESA\" do registro 1), "
+       "\"GµS\" (campo \"DESPESA\" do registro 2). A tabela não está na página de código 1252 com que foi lida"},
+      {"a table of this system's format in WAL mode, closed: read, nothing left beside it",
+       [&](const fs::path& file) {
+         own(file, "PRAGMA journal_mode=WAL;" + table +
+                       "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000071', 'LAVAGEM');");
+       },
+       "tbdespesa.db", ""},
+  };
+  OpenImport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Xp());
+    fs::create_directories(Xp());
+    const fs::path file = Xp() / c.name;
+    c.make(file);
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(Xp())) files.insert(e.path().filename().string());
+    boxes->Clear();
+    Run(Kinds()[2]);
+    ASSERT_EQ(boxes->count(), 2u);
+    const std::string text = boxes->last().text().toStdString();
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(Xp())) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, files) << "nothing made beside the source";
+    EXPECT_FALSE(progress->isVisible());
+    if (c.says.empty()) {
+      EXPECT_EQ(text, Counts(1, 0));
+      EXPECT_EQ(FieldOf("tbdespesa", "COD", "000071", "DESPESA"), "LAVAGEM");
+      continue;
+    }
+    EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+    EXPECT_NE(text.find("\"" + file.string() + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("sucesso"), std::string::npos) << text;
+    EXPECT_EQ(Rows("tbdespesa", "COD"), before);
+  }
 }
 
 // A value the destination field refuses (a date that is no date, kept as a

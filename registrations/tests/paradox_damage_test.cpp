@@ -221,7 +221,9 @@ TEST_F(ParadoxDamageTest, DamagedFilesAreRefusedNamingTheFileAndWhatIsWrong) {
 // Each bound of the checks with a file at it, which reads, and a file one
 // past it, which is refused: the last data block of the file and the one
 // after it, a block filled exactly by its records and one declaring a record
-// more, the first and the last day of the calendar and the days beside them.
+// more (where the block's bytes and its whole records bound it alike, and
+// where only its bytes do), the first and the last day of the calendar and
+// the days beside them.
 TEST_F(ParadoxDamageTest, EachBoundReadsAtItAndIsRefusedOnePastIt) {
   // Records of 431 bytes: 38 fill a block of 16 KB (the size pxlib gives
   // them) to its last byte.
@@ -233,6 +235,17 @@ TEST_F(ParadoxDamageTest, EachBoundReadsAtItAndIsRefusedOnePastIt) {
   ASSERT_EQ(full.blockSize(), 16384u);
   ASSERT_EQ(Get16(full.bytes, 0x00), 431u);
   ASSERT_EQ(Get16(full.bytes, full.block(1) + 4) + 431u, 16384u - 6) << "38 records fill the first block";
+  // Records of 64 bytes: 31 fill a block of 2 KB up to 1984 bytes; a 32nd
+  // would end 6 bytes past the block (its head takes them), though 32 × 64
+  // is the block's size.
+  const PxLayout narrow{"Cod:A6", "NOME:A58"};
+  std::vector<PxRow> narrowRows;
+  for (int i = 1; i <= 31; ++i) narrowRows.push_back({{"Cod", std::to_string(100000 + i)}, {"NOME", "LINHA"}});
+  WriteParadoxTable(xp / "estreitos.db", narrow, narrowRows, kOlderEditionCodePage, false);
+  const Table block2k{Bytes(xp / "estreitos.db")};
+  ASSERT_EQ(block2k.blockSize(), 2048u);
+  ASSERT_EQ(Get16(block2k.bytes, 0x00), 64u);
+  ASSERT_EQ(Get16(block2k.bytes, block2k.block(1) + 4) + 64u, 31u * 64u) << "31 records in the first block";
   const std::size_t tail = base.bytes.size();  // where a fifth, partial block would begin
   auto date = [&](std::string& b, std::uint32_t days) {
     PutBytes(b, base.record(1) + kData, {0x80 | (days >> 24), days >> 16 & 0xff, days >> 8 & 0xff, days & 0xff});
@@ -267,6 +280,13 @@ TEST_F(ParadoxDamageTest, EachBoundReadsAtItAndIsRefusedOnePastIt) {
       {"the last day of the calendar", base, [&](std::string& b) { date(b, 3652059); }, nullptr, 120},
       {"the day after it", base, [&](std::string& b) { date(b, 3652060); },
        "o campo \"DATA\" do registro 2 tem uma data impossível (3652060)", 0},
+      {"31 records of 64 bytes in a block of 2 KB", block2k, [](std::string&) {}, nullptr, 31},
+      {"a block of 2 KB declaring 32 records of 64 bytes", block2k,
+       [&](std::string& b) {
+         Put16(b, block2k.block(1) + 4, 31 * 64);
+         Put32(b, 0x06, 32);
+       },
+       "o bloco de dados 1 declara 2048 bytes de registros de 64 bytes", 0},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -71,27 +71,35 @@ TEST_F(ParadoxSourceTest, TextsComeInUtf8FromTheCodePageTheFileRecords) {
 }
 
 // A file that records no code page is read in the older edition's (850);
-// a text that then holds box-drawing characters (the letters of one DOS
-// code page read in another) refuses the file instead of importing "╡GUA".
+// a text that then holds box-drawing or block characters (the letters of
+// another code page read in 850, or of one DOS code page read in another)
+// refuses the file instead of importing "╡GUA" or "M▄LLER".
 TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIsRefused) {
   struct Case {
     const char* what;
     int written, recorded;
-    const char* reads;  // the name as read; nullptr: refused
+    const char* name;
+    const char* reads;    // the name as read; nullptr: refused
+    const char* refused;  // the text in the refusal and the code page read
   };
   const Case cases[] = {
-      {"no code page recorded", 850, 0, "ÁGUA SANTA"},
-      {"850 recorded", 850, 850, "ÁGUA SANTA"},
-      {"437 recorded, the bytes in 850", 850, 437, nullptr},
-      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA"},
+      {"no code page recorded", 850, 0, "ÁGUA SANTA", "ÁGUA SANTA", nullptr},
+      {"850 recorded", 850, 850, "ÁGUA SANTA", "ÁGUA SANTA", nullptr},
+      {"437 recorded, the bytes in 850", 850, 437, "ÁGUA SANTA", nullptr, "\"╡GUA SANTA\"): a tabela não está na página de código 437"},
+      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA", "ÉGUA SANTA", nullptr},
+      {"none recorded, the bytes in 1252: Ü is a block", 1252, 0, "MÜLLER", nullptr,
+       "\"M▄LLER\"): a tabela não está na página de código 850"},
+      {"none recorded, the bytes in 1252: ° is a shade", 1252, 0, "RUA 7, 2° ANDAR", nullptr,
+       "\"RUA 7, 2░ ANDAR\"): a tabela não está na página de código 850"},
+      {"none recorded, the bytes in 1252: Á is a box corner", 1252, 0, "ÁGUA SANTA", nullptr,
+       "\"┴GUA SANTA\"): a tabela não está na página de código 850"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = xp / "tbclientes.db";
-    const std::string name = c.written == 437 ? "ÉGUA SANTA" : "ÁGUA SANTA";
     WriteParadoxTable(file, {"CodCli:A6", "RAZAOSOCIAL:A20"},
                       {{{"CodCli", "000001"}, {"RAZAOSOCIAL", "AÇOUGUE"}},
-                       {{"CodCli", "000002"}, {"RAZAOSOCIAL", name}}},
+                       {{"CodCli", "000002"}, {"RAZAOSOCIAL", c.name}}},
                       c.written, true, c.recorded);
     if (c.reads) {
       const TextTable t = ReadParadoxFile(file);
@@ -100,9 +108,59 @@ TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIs
       EXPECT_EQ(t.rows[1], (Texts{"000002", c.reads}));
     } else {
       const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
-      EXPECT_NE(error.find("o campo \"RAZAOSOCIAL\" do registro 2 tem caracteres gráficos de moldura (\"╡GUA "
-                           "SANTA\"): a tabela não está na página de código 437 com que foi lida"),
+      EXPECT_NE(error.find(std::string("o campo \"RAZAOSOCIAL\" do registro 2 tem caracteres gráficos de moldura (") +
+                           c.refused + " com que foi lida"),
                 std::string::npos)
+          << error;
+    }
+  }
+}
+
+// A table that records a code page its texts are not in reads every
+// accented letter as another character: "ÁGUA" written in 850 and read in
+// 1252 is "µGUA", the "É" of "JOSÉ" a byte 1252 lacks. A text with a
+// character that is not ASCII, a Portuguese letter or one of º ª ° ´
+// refuses the whole file, naming the first five such texts and how many
+// more: the names that read as Portuguese by chance ("SÃO" is "SÇO") are
+// as wrong as the rest.
+TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem) {
+  struct Case {
+    const char* what;
+    int written, recorded;
+    std::vector<std::string> names;
+    std::string refused;  // "": read as written
+  };
+  const Case cases[] = {
+      {"1252 recorded and written, every Portuguese letter and sign", 1252, 1252,
+       {"ÁÂÃÀÇÉÊÍÓÔÕÚÜ áâãàçéêíóôõúü", "Nº 5, 2ª VIA, 3° ANDAR", "D´ÁVILA & FILHOS"}, ""},
+      {"850 recorded and written", 850, 850, {"JOSÉ DA CONCEIÇÃO", "SÃO PAULO"}, ""},
+      {"1252 recorded, the bytes in 850", 850, 1252, {"SÃO PAULO", "ÁGUA SANTA", "JOSÉ", "CONCEIÇÃO"},
+       "há textos com letras que não são do português: \"µGUA SANTA\" (campo \"NOME\" do registro 2), \"JOS?\" "
+       "(campo \"NOME\" do registro 3), \"CONCEI€ÇO\" (campo \"NOME\" do registro 4). A tabela não está na "
+       "página de código 1252 com que foi lida (ou tem nomes com letras de outra língua); nada foi lido dela"},
+      {"more than five named", 850, 1252, {"Á1", "Á2", "Á3", "Á4", "Á5", "Á6", "Á7"},
+       "há textos com letras que não são do português: \"µ1\" (campo \"NOME\" do registro 1), \"µ2\" (campo "
+       "\"NOME\" do registro 2), \"µ3\" (campo \"NOME\" do registro 3), \"µ4\" (campo \"NOME\" do registro 4), "
+       "\"µ5\" (campo \"NOME\" do registro 5) e mais 2. A tabela"},
+      {"a letter of another language", 1252, 1252, {"JUAN PEÑA"},
+       "há textos com letras que não são do português: \"JUAN PEÑA\" (campo \"NOME\" do registro 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = xp / "nomes.db";
+    std::vector<PxRow> rows;
+    for (std::size_t i = 0; i < c.names.size(); ++i)
+      rows.push_back({{"Cod", "00000" + std::to_string(i + 1)}, {"NOME", c.names[i]}});
+    WriteParadoxTable(file, {"Cod:A6", "NOME:A40"}, rows, c.written, false, c.recorded);
+    const std::string error = ErrorOf([&] {
+      const TextTable t = ReadParadoxFile(file);
+      ASSERT_EQ(t.rows.size(), c.names.size());
+      for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.rows[i][1], c.names[i]);
+    });
+    if (c.refused.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find("Não foi possível ler a tabela Paradox \"" + file.string() + "\": " + c.refused), std::string::npos)
           << error;
     }
   }

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 
+#include <unistd.h>
+
 #include "platform/data/data_folder.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "platform/system/settings.h"
+#include "platform/ui/message_box.h"
 #include "core/data_module.h"
 #include "shell/menu_table.h"
 #include "core/passwords.h"
@@ -234,6 +237,93 @@ TEST_F(FirstStartTest, ANewFolderIsSetUpAndAFolderOfThePreviousVersionOpensAsItD
   for (const auto& e : fs::directory_iterator(dados)) fs::remove_all(e.path());
   EXPECT_THROW(PrepareFirstStart(), tq::data::EngineError);
   EXPECT_TRUE(fs::is_empty(dados));
+}
+
+// A station whose settings cannot be written cannot record the folder it
+// sets up, so the office's folder emptied (its share not mounted) would look
+// new at every start and get a new database with the published first
+// password. Such a station says at start that its folder cannot be
+// recorded, and asks before making tables where there are none; Não (the
+// default) stops the start and writes nothing.
+TEST_F(FirstStartTest, AStationThatCannotRecordItsFolderSaysSoAndAsksBeforeMakingTables) {
+  tq::ui::MessageBoxRecorder boxes;
+  tq::sys::Settings::Update(data.configPath(), [](tq::sys::Settings& s) {
+    s.Set("aliases", "Tramelquin2007.type", "PARADOX");
+    s.Set("aliases", "Tramelquin2007.params", "PATH:\"C:\\Tramelquin2007\";DEFAULT DRIVER:\"PARADOX\"");
+  });
+  const fs::path folder = data.dataDir();
+  const std::string quoted = "\"" + folder.string() + "\"";
+  // A folder where the settings' new copy would be written: they read, but
+  // cannot be written.
+  const fs::path blocked = data.configPath().string() + ".tmp." + std::to_string(::getpid());
+  auto block = [&](bool on) {
+    if (on) fs::create_directories(blocked / "x");
+    else fs::remove_all(blocked);
+  };
+  const std::string cannotWrite = "Não foi possível gravar o arquivo de configuração " + data.configPath().string();
+  const std::string asks = "A pasta de dados " + quoted;
+  const std::string refused = "Nenhuma tabela foi criada na pasta de dados " + quoted + ". O sistema não foi iniciado.";
+  auto empty = [&] {
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    tq::ui::Answer answer;       // None: the box's default
+    tq::ui::Icon icon;           // of the one box shown; None: no box
+    std::string says;            // the box's text holds it
+    std::string error;           // the start stops with it ("": it goes on)
+    std::function<void()> check;
+  };
+  const Step steps[] = {
+      {"the first start, answered Não", [&] { block(true); }, tq::ui::Answer::No, tq::ui::Icon::Question,
+       asks + " não existe, e este computador não pode registrar a pasta de dados que usa. " + cannotWrite, refused,
+       [&] { EXPECT_FALSE(fs::exists(folder)) << "nothing made"; }},
+      {"the first start, answered Sim", [] {}, tq::ui::Answer::Yes, tq::ui::Icon::Question,
+       "Criar nessa pasta um banco de dados novo, vazio?", "", [&] { EXPECT_EQ(Users(), 1); }},
+      {"the next start, the folder with its tables", [] {}, tq::ui::Answer::None, tq::ui::Icon::Exclamation,
+       asks + " não pôde ser registrada neste computador. " + cannotWrite, "", [&] { EXPECT_EQ(Users(), 1); }},
+      {"the folder emptied (its share not mounted), the default answer", empty, tq::ui::Answer::None,
+       tq::ui::Icon::Question, asks + " está vazia, e este computador não pode registrar", refused,
+       [&] { EXPECT_TRUE(fs::is_empty(folder)) << "a new database made in place of the office's"; }},
+      {"the settings writable again: the folder set up again is recorded", [&] { block(false); },
+       tq::ui::Answer::None, tq::ui::Icon::None, "", "", [&] { EXPECT_EQ(Users(), 1); }},
+      {"then emptied: the start stops without a question", [&] {
+         block(true);
+         empty();
+       },
+       tq::ui::Answer::None, tq::ui::Icon::None, "", asks + " está vazia", [&] { EXPECT_TRUE(fs::is_empty(folder)); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    boxes.Clear();
+    if (step.answer != tq::ui::Answer::None) boxes.QueueAnswer(step.answer);
+    std::string error;
+    try {
+      PrepareFirstStart();
+    } catch (const tq::data::EngineError& e) {
+      EXPECT_EQ(e.code(), tq::data::EngineError::Code::MissingTable);
+      error = e.what();
+    }
+    if (step.error.empty()) EXPECT_EQ(error, "");
+    else EXPECT_EQ(error.rfind(step.error, 0), 0u) << error;
+    if (step.icon == tq::ui::Icon::None) {
+      EXPECT_TRUE(boxes.empty()) << boxes.last().text().toStdString();
+    } else if (boxes.count() != 1u) {
+      ADD_FAILURE() << boxes.count() << " boxes";
+    } else {
+      EXPECT_EQ(boxes.last().icon(), step.icon);
+      EXPECT_EQ(boxes.last().caption(), "ATENÇÃO !!!");
+      if (step.icon == tq::ui::Icon::Question) {
+        EXPECT_EQ(boxes.last().buttons(), tq::ui::Buttons::YesNo);
+        EXPECT_EQ(boxes.last().defaultButton(), 2) << "Não by default";
+      }
+      EXPECT_NE(boxes.last().text().toStdString().find(step.says), std::string::npos) << boxes.last().text().toStdString();
+    }
+    step.check();
+  }
+  block(false);
 }
 
 TEST(UpperText, Windows1252Letters) {

@@ -145,6 +145,8 @@ constexpr Leitor400 kLeitor = {
                        Texto(45, 59, NossoNumero),
                        Data(296, 301, DataCredito),
                    }),
+    // The trailer of their files: the number of details and their total.
+    .rodape = {.quantidade = {2, 7}, .total = {8, 20}, .enchimento = {21, 394}},
 };
 
 }  // namespace

@@ -345,6 +345,9 @@ constexpr Leitor400 kLeitor353 = {
     .numeroArquivo = {392, 394},
     .detalhe = kDetalhe291.Com({Texto(63, 70, NossoNumero)}),
     .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco353::VerificaOcorrenciaOriginal},
+    // The trailer as the module writes it: the number of details and their
+    // total, then zeros.
+    .rodape = {.quantidade = {2, 7}, .total = {8, 20}, .enchimento = {21, 394}, .caractere = '0'},
 };
 
 }  // namespace

@@ -407,6 +407,8 @@ constexpr Leitor400 kLeitor394 = {
         Texto(302, 351, MotivoRejeicaoComando, DescricaoMotivoRejeicaoComando),
     }),
     .tabelas = {.ocorrencia = TipoOcorrenciaRetorno, .textoOcorrencia = &TqbBanco394::VerificaOcorrenciaOriginal},
+    // Its trailer: "91", the number of details and their total.
+    .rodape = {.marca = "91", .quantidade = {3, 10}, .total = {11, 23}, .enchimento = {24, 391}},
 };
 
 constexpr Leitor400 kLeitor409 = {
@@ -439,6 +441,8 @@ constexpr Leitor400 kLeitor422 = {
     .tabelas = {.ocorrencia = TipoOcorrenciaRetorno,
                 .textoOcorrencia = &TqbBanco422::VerificaOcorrenciaOriginal,
                 .textoMotivo = &TqbBanco422::VerificaMotivoRejeicaoComando},
+    // Its trailer: blanks, then the number of details and their total.
+    .rodape = {.quantidade = {369, 376}, .total = {377, 391}, .enchimento = {2, 368}},
 };
 
 }  // namespace

@@ -321,8 +321,22 @@ struct Faixa {
   std::int16_t ate = 0;
 };
 
+// What the trailer of a bank's CNAB400 file declares of its details, where
+// the bank's layout has it: the number of detail records and the sum of
+// their ValorDocumento in cents, in a trailer that begins with `marca` and
+// has the positions `enchimento` filled with `caractere`. A trailer in that
+// layout is compared with the details read (ConferirRodape400); a trailer
+// of another (blanks where the number goes) declares nothing.
+struct Rodape400 {
+  std::string_view marca = "9";
+  Faixa quantidade{};  // {0, 0}: the layout declares no count nor total
+  Faixa total{};
+  Faixa enchimento{};
+  char caractere = ' ';
+};
+
 // A bank's CNAB400 return: the checks of the header and what it reads from
-// it, the detail layout and the code tables.
+// it, the detail layout, the code tables and what its trailer declares.
 struct Leitor400 {
   Abertura400 abertura = Abertura400::Marca;
   std::size_t minimoLinhas = 1;
@@ -332,6 +346,7 @@ struct Leitor400 {
   bool zerosVazios = false;       // zeros are no date, no amount, file number 0
   Leiaute detalhe;
   Tabelas tabelas;
+  Rodape400 rodape{};
   // Checks the lines before any slip is read (the header has been read).
   void (*antesDosDetalhes)(const TStringList& linhas) = nullptr;
 };

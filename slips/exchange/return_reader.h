@@ -184,8 +184,16 @@ private:
 DoCabecalho400 LerCabecalho400(const Leitor400& leitor, TqbCobranca& cobranca, const TStringList& retorno,
                                std::string_view codigo, std::string_view nome);
 
+// Where the bank's trailer layout declares the number of details and their
+// total (Rodape400) and the file's trailer is in that layout, compares them
+// with the slips read: a file whose details were repeated, dropped or
+// changed and then numbered again is refused at the trailer's field
+// (RecusarRetorno).
+void ConferirRodape400(const Rodape400& rodape, TqbCobranca& cobranca, const TStringList& retorno);
+
 // Reads a CNAB400 return by the bank's description L: the header, then one
-// slip per detail record (LerDetalhes400).
+// slip per detail record (LerDetalhes400), then what the trailer declares
+// of them (ConferirRodape400).
 template <const Leitor400& L>
 bool LerRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::string_view codigo,
                    std::string_view nome) {
@@ -198,6 +206,7 @@ bool LerRetorno400(TqbCobranca& cobranca, const TStringList& retorno, std::strin
     cabecalho.Dar(t);
     campos.template Ler<kDetalhe>(t, d);
   });
+  ConferirRodape400(L.rodape, cobranca, retorno);
   return true;
 }
 

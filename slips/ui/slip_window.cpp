@@ -457,6 +457,7 @@ void TTramelquin0071_0::WriteRecord(tq::data::Table& t) {
 }
 
 void TTramelquin0071_0::GravarNossoNumero(tq::data::Table& t) {
+  if (beforeNossoNumero) beforeNossoNumero();
   // The check digit of the bank the slip was issued with.
   tq::slips::TqbTitulo slip = BoletoDaLinha(Reader(t)).titulo;
   const std::string code = FieldText(t, "NumDoc").trimmed().toStdString();

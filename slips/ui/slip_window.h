@@ -1,6 +1,8 @@
 // Bank slips (tbboleto): "Emissão de Boleto Bancário".
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "forms/record_edit_form.h"
@@ -61,6 +63,9 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   const QString& PendingAction() const { return pendingAction_; }
 
   tq::slips::TqbTitulo qbTitulo1;
+  // Runs where Gravar is about to write the nosso número of the slip just
+  // posted (a test stops the station there); nothing by default.
+  std::function<void()> beforeNossoNumero;
 
   QLabel* Lbdata = nullptr;
   tq::ui::Edit *Ed_CodB = nullptr, *Ed_Banco = nullptr, *Ed_CBar = nullptr, *Ed_Loc = nullptr,

@@ -225,6 +225,117 @@ TEST_P(EveryReader, ATruncatedDamagedOrDoubledFileIsRefusedNamingTheLine) {
   }
 }
 
+// The banks whose trailer declares the number of details and their total,
+// where: their trailer with `n` details of `total`.
+struct RodapeDeclarado {
+  std::string banco;
+  int quantidade, valor;  // first positions of the count and of the total
+  std::function<std::string(std::size_t n, std::int64_t centavos)> rodape;
+};
+
+std::string Digitos(std::int64_t v, std::size_t n) {
+  const std::string s = std::to_string(v);
+  return std::string(n - s.size(), '0') + s;
+}
+
+const std::vector<RodapeDeclarado>& RodapesDeclarados() {
+  static const std::vector<RodapeDeclarado> all = {
+      {"275", 2, 8, [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
+      {"356", 2, 8, [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
+      {"353", 2, 8,
+       [](std::size_t n, std::int64_t c) {
+         return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13) + std::string(374, '0'));
+       }},
+      {"394", 3, 11,
+       [](std::size_t n, std::int64_t c) {
+         return Linha(400).Put(1, "91" + Digitos(n, 8) + Digitos(c, 13)).Put(392, "007");
+       }},
+      {"422", 369, 377,
+       [](std::size_t n, std::int64_t c) {
+         return Linha(400).Put(1, "9").Put(369, Digitos(n, 8) + Digitos(c, 15)).Put(392, "007");
+       }},
+  };
+  return all;
+}
+
+// Where the bank's layout declares the number of details and their total in
+// the trailer, a file whose details were repeated, dropped or changed and
+// then numbered again (every sequence number right) is refused at the
+// trailer's field; a trailer of another layout (blanks there) declares
+// nothing.
+TEST(ReturnTrailer, TheDetailsReadAreTheOnesTheTrailerDeclares) {
+  for (const RodapeDeclarado& b : RodapesDeclarados()) {
+    SCOPED_TRACE(b.banco);
+    TqbCobranca c;
+    c.NomeArquivo = "CB150308.RET";
+    // Four details; their total as the reader reads it.
+    TStringList detalhes;
+    for (const char* ocorrencia : {"02", "06", "09", "06"}) detalhes.push_back(Detalhe(ocorrencia, b.banco));
+    detalhes[2].replace(152, 13, "0000000012345");
+    TStringList semTotal{HeaderComNumero(b.banco)};
+    semTotal.insert(semTotal.end(), detalhes.begin(), detalhes.end());
+    semTotal.push_back(Trailer());
+    ASSERT_TRUE(Ler(b.banco, c, semTotal)) << "a trailer of blanks declares nothing";
+    ASSERT_EQ(c.Titulos().Count(), 4);
+    Currency soma;
+    for (int i = 0; i < 4; ++i) soma = soma + c.Titulos().GetTitulo(i).ValorDocumento;
+    const std::int64_t centavos = soma.Cents();
+
+    // Lines without their sequence numbers (Ler numbers them as the bank).
+    auto arquivo = [&](const TStringList& ds) {
+      TStringList l{HeaderComNumero(b.banco)};
+      l.insert(l.end(), ds.begin(), ds.end());
+      l.push_back(b.rodape(4, centavos));
+      return l;
+    };
+    struct Caso {
+      const char* what;
+      TStringList detalhes;
+      int posicao;     // 0: read
+      std::string diz;
+    };
+    TStringList dobrados = detalhes;
+    dobrados.insert(dobrados.end(), detalhes.begin(), detalhes.end());
+    TStringList semUm = detalhes;
+    semUm.erase(semUm.begin() + 1);
+    TStringList alterado = detalhes;
+    alterado[3].replace(152, 13, "0000000054321");
+    const std::string total = soma.Format();
+    const Caso casos[] = {
+        {"the four details it declares", detalhes, 0, ""},
+        {"every detail twice, numbered again", dobrados, b.quantidade,
+         "o registro final (trailer) declara 4 títulos, e o arquivo tem 8 registros de detalhe (o arquivo tem "
+         "registros repetidos, a mais ou a menos)"},
+        {"a detail dropped, numbered again", semUm, b.quantidade,
+         "o registro final (trailer) declara 4 títulos, e o arquivo tem 3 registros de detalhe (o arquivo tem "
+         "registros repetidos, a mais ou a menos)"},
+        {"an amount changed", alterado, b.valor,
+         "o registro final (trailer) declara o total de " + total + ", e os títulos do arquivo somam " +
+             (soma - Currency::FromCents(1531531531531) + Currency::FromCents(54321)).Format() +
+             " (o arquivo tem registros repetidos, a mais, a menos ou alterados)"},
+    };
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.what);
+      const TStringList linhas = Numeradas(arquivo(caso.detalhes));
+      c.Titulos().AdicionarCopia(TqbTitulo());
+      std::string erro;
+      try {
+        FindFileExchange(b.banco)->LerRetorno(c, linhas);
+      } catch (const ExchangeError& e) {
+        erro = e.what();
+      }
+      if (caso.posicao == 0) {
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(c.Titulos().Count(), 4);
+        continue;
+      }
+      EXPECT_EQ(erro, "O retorno CB150308.RET foi recusado na linha " + std::to_string(linhas.size()) + ", posição " +
+                          std::to_string(caso.posicao) + ": " + caso.diz + ". Nenhum título foi lido.");
+      EXPECT_EQ(c.Titulos().Count(), 0);
+    }
+  }
+}
+
 TEST_P(EveryReader, HeaderAndTrailerOnlyGiveNoSlipButSetTheFileData) {
   const Reader& r = GetParam();
   const std::string h = HeaderComNumero(r.banco);

@@ -6,6 +6,9 @@
 //   gravar                      Gravar; "ok <number shown>"
 //   gravar-e-parar              Gravar, stopping at the first post of the slip
 //                               table: prints "parado" there and waits to be killed
+//   gravar-e-parar-no-nosso-numero
+//                               Gravar, stopping where the nosso número of the
+//                               slip just posted is about to be written: the same
 //   emitir <n>                  n slips typed and stored one after another; "ok"
 //   baixar <numdoc>             the slip picked in the settlement's search, then Baixar; "ok"
 //   pagar <dd/mm/yyyy> <valor>  the payment typed, then Gravar; "ok"
@@ -52,15 +55,22 @@ int main() {
       } else if (command == "gravar") {
         station.slip->Btn_Gravar->click();
         answer(station.slip->Ed_NumD->text().toStdString());
-      } else if (command == "gravar-e-parar") {
-        tq::data::Table& slips = station.data->TBBoleto;
-        slips.AfterPost = [rule = slips.AfterPost](tq::data::Table& t) {
-          if (rule) rule(t);
+      } else if (command == "gravar-e-parar" || command == "gravar-e-parar-no-nosso-numero") {
+        auto stop = [] {
           std::cout << "parado" << std::endl;
           std::string wait;
           std::getline(std::cin, wait);
           std::_Exit(3);  // never goes on: the test kills the station here
         };
+        if (command == "gravar-e-parar") {
+          tq::data::Table& slips = station.data->TBBoleto;
+          slips.AfterPost = [rule = slips.AfterPost, stop](tq::data::Table& t) {
+            if (rule) rule(t);
+            stop();
+          };
+        } else {
+          station.slip->beforeNossoNumero = stop;
+        }
         station.slip->Btn_Gravar->click();
         answer("?");
       } else if (command == "emitir") {

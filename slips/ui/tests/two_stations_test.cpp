@@ -72,32 +72,43 @@ TEST_F(TwoStationsTest, NumberingAtOnceGivesTwoSlips) {
   EXPECT_EQ(other.Wait(), 0);
 }
 
-// A station killed while it stores a slip (right after the slip's row is
-// posted, before anything else) leaves no slip, or a slip with its nosso
-// número: never one without it, which the reports print empty and the
-// look-up cannot find.
+// A station killed while it stores a slip leaves no slip, or a slip with
+// its nosso número: never one without it, which the reports print empty and
+// the look-up cannot find. It is killed right after the slip's row is
+// posted, and where the nosso número is about to be written (the slip's
+// transaction must still be open there).
 TEST_F(TwoStationsTest, AKillWhileASlipIsStoredLeavesNoSlipWithoutItsNossoNumero) {
-  ChildProcess other(SLIPS_UI_STATION, {});
-  const std::string number = Ask(other, "novo").result;
-  ASSERT_EQ(number, "20264");
-  other.WriteLine("gravar-e-parar");
-  ASSERT_EQ(other.ReadLine(std::chrono::seconds(60)), "parado");
-  other.Kill(9);
-  EXPECT_EQ(other.Wait(), -9);
-  const tq::testing::Row slip = Slip(number);
-  if (!slip.empty()) {
-    EXPECT_EQ(slip.at("NossNum"), number + "-1");
-    EXPECT_EQ(slip.at("NossNum2"), number);
-  }
-  // This station stores the next slip whole, under the number left free.
+  struct Case {
+    const char* what;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"right after the slip's row is posted", "gravar-e-parar"},
+      {"where the nosso número is about to be written", "gravar-e-parar-no-nosso-numero"},
+  };
   TTramelquin0071_0& w = *station->slip;
   w.ShowForm();
-  TypeNewSlip(w, "111,11");
-  w.Btn_Gravar->click();
-  EXPECT_TRUE(TakeBoxes().empty());
-  const std::string mine = w.Ed_NumD->text().toStdString();
-  EXPECT_EQ(mine, slip.empty() ? number : "20265");
-  EXPECT_EQ(Slip(mine).at("NossNum2"), mine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildProcess other(SLIPS_UI_STATION, {});
+    const std::string number = Ask(other, "novo").result;
+    other.WriteLine(c.command);
+    ASSERT_EQ(other.ReadLine(std::chrono::seconds(60)), "parado");
+    other.Kill(9);
+    EXPECT_EQ(other.Wait(), -9);
+    const tq::testing::Row slip = Slip(number);
+    if (!slip.empty()) {
+      EXPECT_EQ(slip.at("NossNum").rfind(number + "-", 0), 0u) << slip.at("NossNum");
+      EXPECT_EQ(slip.at("NossNum2"), number);
+    }
+    // This station stores the next slip whole, under the number left free.
+    TypeNewSlip(w, "111,11");
+    w.Btn_Gravar->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    const std::string mine = w.Ed_NumD->text().toStdString();
+    EXPECT_EQ(mine, slip.empty() ? number : std::to_string(std::stoi(number) + 1));
+    EXPECT_EQ(Slip(mine).at("NossNum2"), mine);
+  }
 }
 
 // Two stations issuing slips as fast as they can: every slip is stored under

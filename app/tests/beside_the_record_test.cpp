@@ -1,0 +1,615 @@
+// What stays open beside a record window acts only for the record the window
+// makes, changes or shows, over whole-program runs:
+// - the open output dialog of a document of a record prints the record as
+//   stored while its window shows it and is not changing it, and otherwise
+//   says why and prints nothing, on every writer;
+// - a look-up's carry lands only while its window still makes or changes
+//   what the look-up was opened for: every registered branch;
+// - a stored record picked during Novo is shown for viewing, never stored
+//   again: every record window with a look-up of its own.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/form_registry.h"
+#include "core/record_picker.h"
+#include "forms/field_checks.h"
+#include "forms/lookup_dialog.h"
+#include "forms/output_choice_dialog.h"
+#include "forms/record_edit_form.h"
+#include "issuing/order_window.h"
+#include "issuing/receipt_window.h"
+#include "output/preview/preview_filler.h"
+#include "platform/data/table.h"
+#include "platform/report/page_model.h"
+#include "platform/system/cp1252.h"
+#include "platform/system/paths.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/radio_group.h"
+#include "testing/child_process.h"
+#include "testing/fixture.h"
+#include "testing/program_run.h"
+
+// Texts in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace tq::app::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tq::testing;
+
+void Click(QWidget* window, const char* button) {
+  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  ASSERT_NE(b, nullptr) << button;
+  b->click();
+  QApplication::processEvents();
+}
+
+bool Enabled(QWidget* window, const char* button) {
+  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  return b && b->isEnabled();
+}
+
+QString Text(QWidget* window, const std::string& control) {
+  return tq::ui::ControlText(tq::ui::FindControl(window, QString::fromStdString(control)));
+}
+
+// The parameters password into the gate on view, then Confirmar.
+void PassGate() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
+    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
+    password->setText(QString::fromLatin1(kFixtureParametersPassword));
+    Click(w, "Btn_Confirmar");
+  }
+}
+
+// Alterar of the record on view, through its gate when it has one.
+void Alterar(QWidget* w) {
+  Click(w, "Btn_Alterar");
+  PassGate();
+  QApplication::setActiveWindow(w);
+}
+
+// Another station sets one field of one stored row.
+void OtherStation(const char* table, const char* keyField, const char* key, const char* field,
+                  const char* value) {
+  ChildProcess station(TQ_ROW_CHANGER, {table, keyField, key, "set", field, value});
+  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+  station.Wait();
+}
+
+// Types into an input and leaves it by Tab (its check runs).
+void TypeAndLeave(QWidget* w, const char* input, const QString& text) {
+  QWidget* control = tq::ui::FindControl(w, QString::fromLatin1(input));
+  ProgramRun::Type(control, text);
+  ProgramRun::Tab(control);
+}
+
+// Types into an input and stays there (its check has not run).
+void TypeOnly(QWidget* w, const char* input, const QString& text) {
+  ProgramRun::Type(tq::ui::FindControl(w, QString::fromLatin1(input)), text);
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// ------------------------------------------- the open output dialog prints
+
+struct Document {
+  const char* name;
+  const char* window;
+  const char* dialog;
+  const char* recordLookup;
+  const char* record;
+};
+const Document kOrder{"order", "TTramelquin0021_0", "TTramelquin0021_5", "TTramelquin0021_1", "0000000001"};
+const Document kReceipt{"receipt", "TTramelquin0023_0", "TTramelquin0023_4", "TTramelquin0023_1", "0000000001"};
+
+enum class Writer { Preview, TextFile, Html };
+const char* Name(Writer w) { return w == Writer::Preview ? "preview" : w == Writer::TextFile ? "text" : "HTML"; }
+
+// The dialog's Imprimir: what it said (the file's message left out) and what
+// the document printed (its texts, or nothing).
+struct Press {
+  std::vector<QString> said;
+  bool printed = false;
+  std::string text;
+};
+
+QString Editing() { return QString::fromUtf8(tq::forms::kMsgPrintWhileEditing); }
+
+// The messages the order's time check gives `typed`.
+std::vector<QString> TimeRefusal(const char* typed) {
+  std::vector<QString> said;
+  for (const tq::forms::CheckMessage& m :
+       tq::forms::CheckTimeText(typed, tq::forms::TimeCheckVariant::ServiceOrder).messages)
+    said.push_back(QString::fromStdString(m.text));
+  return said;
+}
+
+class BesideTheRecordTest : public SeededProgramSuite {
+ protected:
+  // The window showing the stored record, its dialog opened beside it by its
+  // own Imprimir and set to `writer`, two copies.
+  static tq::forms::OutputChoiceDialog* OpenBeside(ProgramRun& run, const Document& doc, Writer writer,
+                                                   const fs::path& file) {
+    QWidget* w = run.Show(doc.window);
+    Click(w, "Btn_Consultar");
+    run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+    Click(w, "Btn_Imprimir");
+    auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(run.Window(doc.dialog));
+    if (!d || !d->isVisible()) return nullptr;
+    d->Edtip->SetItemIndex(writer == Writer::Preview ? 0 : writer == Writer::Html ? 2 : 3);
+    if (d->Edcam->isEnabled()) d->Edcam->setText(QString::fromStdString(file.string()));
+    d->Ed2->setChecked(true);
+    return d;
+  }
+
+  // The dialog's Imprimir, with what followed.
+  static Press Imprimir(ProgramRun& run, tq::forms::OutputChoiceDialog& d, Writer writer,
+                        const std::vector<tq::report::PageModel>& pages) {
+    const size_t before = pages.size();
+    const fs::path written = tq::sys::ResolvePath(d.Edcam->text().toStdString() +
+                                                  (writer == Writer::Html ? ".html" : ".txt"));
+    fs::remove(written);
+    run.Boxes().Clear();
+    d.Btn_Imprimir->click();
+    QApplication::processEvents();
+    Press p;
+    for (const QString& box : run.Boxes().texts())
+      if (!box.startsWith(QLatin1String("Arquivo gerado com sucesso."))) p.said.push_back(box);
+    if (writer == Writer::Preview) {
+      p.printed = pages.size() > before;
+      for (size_t i = before; i < pages.size(); ++i)
+        for (const tq::report::Page& page : pages[i].pages)
+          for (const tq::report::PageItem& item : page.items) {
+            if (const auto* t = std::get_if<tq::report::TextItem>(&item)) p.text += t->text + "\n";
+            if (const auto* r = std::get_if<tq::report::RichTextItem>(&item)) p.text += r->text + "\n";
+          }
+    } else {
+      p.printed = fs::exists(written);
+      if (p.printed) p.text = tq::sys::Cp1252ToUtf8(ReadFile(written));
+    }
+    return p;
+  }
+};
+
+// One state of the window while its dialog stays open beside it, and what
+// the dialog's Imprimir does then on every writer.
+struct PrintRow {
+  const char* name;
+  const Document* doc;
+  std::function<void(ProgramRun&, QWidget*)> state;
+  std::vector<QString> said;
+  // What the document shows (printed), or nothing printed (empty).
+  std::vector<std::string> shows;
+  // What it must not show: values typed, never stored.
+  std::vector<std::string> neverShows;
+};
+
+TEST_F(BesideTheRecordTest, TheOpenDialogPrintsTheStoredRecordOnViewOrSaysWhyNot) {
+  const auto nothing = [](ProgramRun&, QWidget*) {};
+  const std::vector<std::string> orderTyped = {"25:99", "BETA SERVICOS", "NAO GRAVADO", "0000000006"};
+  const std::vector<std::string> receiptTyped = {"9999", "NOVE MIL", "NAO GRAVADO"};
+  const std::vector<PrintRow> rows = {
+      {"order on view", &kOrder, nothing, {}, {"ALFA COMERCIO LTDA", "JOSE", "10:00", "0000000001"}, orderTyped},
+      {"order changed at another station since it was shown", &kOrder,
+       [](ProgramRun&, QWidget*) { OtherStation("tbordem", "COMANDA", "0000000001", "SOLICITANTE", "MARCOS"); },
+       {}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+      {"order, Alterar, a requester typed", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edsolicit", "NAO GRAVADO");
+       },
+       {Editing()}, {}, orderTyped},
+      {"order, Alterar, Hora Final 2599 typed and not left", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeOnly(w, "Edhora3", "2599");
+       },
+       TimeRefusal("25:99"), {}, orderTyped},
+      {"order, Alterar, Hora Final 2599 refused at its exit", &kOrder,
+       [](ProgramRun& run, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edhora3", "2599");
+         run.Boxes().Clear();
+       },
+       TimeRefusal("25:99"), {}, orderTyped},
+      {"order, Alterar, client code 2 typed and not left", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeOnly(w, "Edcodcli", "2");
+       },
+       {Editing()}, {}, orderTyped},
+      {"order, Alterar, BETA picked in the client look-up", &kOrder,
+       [](ProgramRun& run, QWidget* w) {
+         Alterar(w);
+         Click(w, "Btn_ConsCli");
+         run.Pick("TTramelquin0011_1", "BETA");
+       },
+       {Editing()}, {}, orderTyped},
+      {"order, Novo, a requester typed", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Novo");
+         TypeAndLeave(w, "Edcodcli", "1");
+         TypeAndLeave(w, "Edsolicit", "NAO GRAVADO");
+       },
+       {Editing()}, {}, orderTyped},
+      {"order, Alterar then Cancelar", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edsolicit", "NAO GRAVADO");
+         Click(w, "Btn_Cancel");
+       },
+       {QString::fromUtf8(tq::issuing::kMsgNoOrder)}, {}, orderTyped},
+      {"order, Alterar, a requester typed, Gravar", &kOrder,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edsolicit", "MARCOS");
+         Click(w, "Btn_Gravar");
+       },
+       {}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+      {"receipt on view", &kReceipt, nothing, {}, {"CENTO E CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "150,00"},
+       receiptTyped},
+      {"receipt changed at another station since it was shown", &kReceipt,
+       [](ProgramRun&, QWidget*) { OtherStation("tbrecibo", "RECIBO", "0000000001", "VALOR", "175,00"); },
+       {}, {"175,00", "CENTO E SETENTA E CINCO REAIS"}, {"150,00", "CENTO E CINQUENTA REAIS"}},
+      {"receipt, Alterar, Valor 9999 and Local NAO GRAVADO typed", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edvalor", "9999");
+         TypeAndLeave(w, "Edlocal", "NAO GRAVADO");
+       },
+       {Editing()}, {}, receiptTyped},
+      {"receipt, Alterar, Valor 9999 typed and not left", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeOnly(w, "Edvalor", "9999");
+       },
+       {Editing()}, {}, receiptTyped},
+      {"receipt, Alterar, BETA picked in the client look-up", &kReceipt,
+       [](ProgramRun& run, QWidget* w) {
+         Alterar(w);
+         Click(w, "Btn_ConsCli");
+         run.Pick("TTramelquin0011_1", "BETA");
+       },
+       {Editing()}, {}, {"BETA SERVICOS"}},
+      {"receipt, Novo, a client and an amount typed", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Novo");
+         TypeAndLeave(w, "Edcodcli", "2");
+         TypeAndLeave(w, "Edvalor", "9999");
+       },
+       {Editing()}, {}, receiptTyped},
+      {"receipt, Alterar then Cancelar", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edvalor", "9999");
+         Click(w, "Btn_Cancel");
+       },
+       {QString::fromUtf8(tq::issuing::kMsgNoReceipt)}, {}, receiptTyped},
+      {"receipt, Alterar, Local typed, Gravar", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Alterar(w);
+         TypeAndLeave(w, "Edlocal", "CAMPINAS");
+         Click(w, "Btn_Gravar");
+       },
+       {}, {"CAMPINAS", "CENTO E CINQUENTA REAIS"}, {}},
+  };
+  for (const PrintRow& row : rows) {
+    for (Writer writer : {Writer::Preview, Writer::TextFile, Writer::Html}) {
+      SCOPED_TRACE(std::string(row.name) + ", " + Name(writer));
+      ProgramRun run(*seeded_);
+      std::vector<tq::report::PageModel> pages;
+      tq::output::preview::SetPreviewHook([&pages](const tq::report::PageModel& m) { pages.push_back(m); });
+      const fs::path file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\beside");
+      tq::forms::OutputChoiceDialog* d = OpenBeside(run, *row.doc, writer, file);
+      ASSERT_NE(d, nullptr);
+      QWidget* w = run.Window(row.doc->window);
+      row.state(run, w);
+      ASSERT_TRUE(d->isVisible()) << "the dialog stays open beside its window";
+      const Press p = Imprimir(run, *d, writer, pages);
+      tq::output::preview::SetPreviewHook({});
+      EXPECT_EQ(p.said, row.said);
+      EXPECT_EQ(p.printed, !row.shows.empty()) << p.text;
+      for (const std::string& shown : row.shows) EXPECT_NE(p.text.find(shown), std::string::npos) << shown << "\n" << p.text;
+      for (const std::string& typed : row.neverShows) EXPECT_EQ(p.text.find(typed), std::string::npos) << typed;
+      if (!p.printed) EXPECT_TRUE(d->isVisible()) << "refused, the dialog stays for another try";
+    }
+  }
+}
+
+// A check the dialog's Imprimir runs in the window may bring a stored record
+// on view: nothing prints at that press; the next one prints that record.
+TEST_F(BesideTheRecordTest, ANumberTypedInNovoIsCommittedByTheDialogsImprimir) {
+  ProgramRun run(*seeded_);
+  std::vector<tq::report::PageModel> pages;
+  tq::output::preview::SetPreviewHook([&pages](const tq::report::PageModel& m) { pages.push_back(m); });
+  const fs::path file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\beside");
+  tq::forms::OutputChoiceDialog* d = OpenBeside(run, kOrder, Writer::Preview, file);
+  ASSERT_NE(d, nullptr);
+  auto* w = dynamic_cast<tq::issuing::TTramelquin0021_0*>(run.Window(kOrder.window));
+  Click(w, "Btn_Novo");
+  w->Rbord->setChecked(true);
+  TypeOnly(w, "Edcomanda", "2");
+  Press p = Imprimir(run, *d, Writer::Preview, pages);
+  EXPECT_EQ(p.said, std::vector<QString>{QString::fromUtf8(tq::issuing::kMsgOrderExists)});
+  EXPECT_FALSE(p.printed);
+  EXPECT_EQ(w->Edcomanda->text(), "0000000002");
+  EXPECT_FALSE(w->Btn_Gravar->isEnabled()) << "the stored order is on view, for viewing";
+  p = Imprimir(run, *d, Writer::Preview, pages);
+  tq::output::preview::SetPreviewHook({});
+  EXPECT_TRUE(p.said.empty());
+  ASSERT_TRUE(p.printed);
+  EXPECT_NE(p.text.find("0000000002"), std::string::npos);
+  EXPECT_NE(p.text.find("BETA SERVICOS ME"), std::string::npos);
+}
+
+// --------------------------------------------------- carries and their state
+
+// Every branch the program registers, as a run of it has them.
+std::vector<std::pair<std::string, tq::core::CarryBranch>> Branches(const SeededData& seeded) {
+  tq::core::ClearCarryBranches();
+  ProgramRun probe(seeded);
+  return tq::core::RegisteredCarryBranches();
+}
+
+// How the window moves on after the look-up was opened.
+enum class Then { Nothing, Cleared, Closed, StartedAgain };
+const char* Name(Then t) {
+  switch (t) {
+    case Then::Nothing: return "the window as it was";
+    case Then::Cleared: return "the window cleared (Cancelar or Limpar)";
+    case Then::Closed: return "the window closed";
+    case Then::StartedAgain: return "Novo again";
+  }
+  return "";
+}
+
+// The first control of the branch, as the window shows it.
+QString FirstCopy(QWidget* w, const tq::core::CarryBranch& b) {
+  return b.copies.empty() ? QString() : Text(w, b.copies.front().control);
+}
+
+// Every branch of the record picker into a window that makes, changes or
+// asks for something (every branch but the windows' own look-ups), from the
+// registry: launched while the window makes a record (Novo) or shows its
+// criteria, the carry lands while the window is as it was, and is refused,
+// with the look-up closed, once the window moved on.
+TEST_F(BesideTheRecordTest, EveryCarryLandsOnlyWhileItsWindowIsAsItWasWhenTheLookUpOpened) {
+  int checked = 0;
+  for (const auto& [lookupClass, branch] : Branches(*seeded_)) {
+    if (branch.showsStoredRecord) continue;
+    for (Then then : {Then::Nothing, Then::Cleared, Then::Closed, Then::StartedAgain}) {
+      SCOPED_TRACE(lookupClass + " " + branch.tag + " into " + branch.target + ", " + Name(then));
+      ProgramRun run(*seeded_);
+      QWidget* w = run.Show(branch.target);
+      ASSERT_NE(w, nullptr);
+      ASSERT_NE(dynamic_cast<tq::core::CarryTarget*>(w), nullptr) << "a carry lands in a window with a carry state";
+      auto* record = dynamic_cast<tq::forms::RecordEditForm*>(w);
+      if (then == Then::StartedAgain && !record) continue;
+      if (record) {
+        Click(w, "Btn_Novo");
+        ASSERT_TRUE(record->IsEditing());
+      }
+      tq::core::OpenLookup(lookupClass, branch.tag);
+      tq::core::LookupSource* lookup = tq::core::FindLookup(lookupClass);
+      ASSERT_NE(lookup, nullptr);
+      ASSERT_TRUE(lookup->LookupWidget()->isVisible());
+      switch (then) {
+        case Then::Nothing: break;
+        case Then::Cleared: Click(w, record ? "Btn_Cancel" : "Btn_Limpar"); break;
+        case Then::Closed:
+          if (record) Click(w, "Btn_Cancel");
+          Click(w, "Btn_Retornar");
+          ASSERT_FALSE(w->isVisible());
+          break;
+        case Then::StartedAgain:
+          Click(w, "Btn_Cancel");
+          Click(w, "Btn_Novo");
+          break;
+      }
+      const QString before = FirstCopy(w, branch);
+      run.Boxes().Clear();
+      run.Pick(lookupClass, QString());
+      const std::vector<QString> said = run.Boxes().texts();
+      const bool refused = !said.empty() && said.front() == QString::fromUtf8(tq::core::kMsgCarryOutdated);
+      EXPECT_FALSE(lookup->LookupWidget()->isVisible());
+      if (then == Then::Nothing) {
+        EXPECT_FALSE(refused) << said.front().toStdString();
+        EXPECT_TRUE(w->isVisible());
+      } else {
+        EXPECT_EQ(said, std::vector<QString>{QString::fromUtf8(tq::core::kMsgCarryOutdated)});
+        EXPECT_EQ(FirstCopy(w, branch), before) << "nothing copied";
+        EXPECT_EQ(w->isVisible(), then != Then::Closed) << "a closed window is not shown again";
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
+// A change or a new record stored while the client look-up opened for it
+// stays open: a client picked then lands nowhere, the window shows what was
+// stored and the next Alterar finds nothing changed meanwhile.
+TEST_F(BesideTheRecordTest, AClientPickedAfterTheRecordWasStoredIsRefused) {
+  struct Case {
+    const char* name;
+    const Document* doc;
+    std::function<void(ProgramRun&, QWidget*)> start;  // into editing, its record's client 000001
+    const char* key;                                   // the record stored
+  };
+  const auto change = [](const Document& doc) {
+    return [&doc](ProgramRun& run, QWidget* w) {
+      Click(w, "Btn_Consultar");
+      run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+      Alterar(w);
+    };
+  };
+  const Case cases[] = {
+      {"order 0000000001 changed", &kOrder, change(kOrder), "0000000001"},
+      {"receipt 0000000001 changed", &kReceipt, change(kReceipt), "0000000001"},
+      {"a new receipt", &kReceipt,
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Novo");
+         TypeAndLeave(w, "Edcodcli", "1");
+         TypeAndLeave(w, "Edvalor", "10");
+       },
+       "0000000003"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(c.doc->window);
+    c.start(run, w);
+    ASSERT_TRUE(Enabled(w, "Btn_Gravar"));
+    Click(w, "Btn_ConsCli");
+    Click(w, "Btn_Gravar");
+    ASSERT_FALSE(Enabled(w, "Btn_Gravar")) << run.Boxes().last().text().toStdString();
+    run.Boxes().Clear();
+    run.Pick("TTramelquin0011_1", "BETA");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::core::kMsgCarryOutdated)});
+    EXPECT_FALSE(tq::core::FindLookup("TTramelquin0011_1")->LookupWidget()->isVisible());
+    EXPECT_EQ(Text(w, "Edcodcli"), "000001");
+    EXPECT_EQ(Text(w, "Edcliente"), "ALFA COMERCIO LTDA");
+    const char* table = c.doc == &kOrder ? "tbordem" : "tbrecibo";
+    const char* key = c.doc == &kOrder ? "COMANDA" : "RECIBO";
+    EXPECT_EQ(FieldOf(table, key, c.key, c.doc == &kOrder ? "CODCLI" : "COD"), "000001");
+    run.Boxes().Clear();
+    Alterar(w);
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    EXPECT_TRUE(Enabled(w, "Btn_Gravar"));
+  }
+}
+
+// A look-up opened while one record was changed carries nothing into the
+// change of another record.
+TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnother) {
+  struct Case {
+    const Document* doc;
+    const char* other;
+    const char* personButton;
+    const char* personLookup;
+    const char* codeEdit;
+  };
+  const Case cases[] = {{&kOrder, "0000000002", "Btn_ConsCli", "TTramelquin0011_1", "Edcodcli"},
+                        {&kOrder, "0000000002", "Btn_ConsMot", "TTramelquin0012_1", "Edcodmot"},
+                        {&kReceipt, "0000000002", "Btn_ConsCli", "TTramelquin0011_1", "Edcodcli"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.doc->name) + " " + c.personButton);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(c.doc->window);
+    Click(w, "Btn_Consultar");
+    run.Pick(c.doc->recordLookup, QString::fromLatin1(c.doc->record));
+    Alterar(w);
+    Click(w, c.personButton);  // opened for the first record
+    Click(w, "Btn_Cancel");
+    Click(w, "Btn_Consultar");
+    run.Pick(c.doc->recordLookup, QString::fromLatin1(c.other));
+    Alterar(w);
+    ASSERT_TRUE(Enabled(w, "Btn_Gravar"));
+    const QString shown = Text(w, c.codeEdit);
+    run.Boxes().Clear();
+    run.Pick(c.personLookup, QString());
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::core::kMsgCarryOutdated)});
+    EXPECT_EQ(Text(w, c.codeEdit), shown);
+  }
+}
+
+// ------------------------------------------ a stored record picked in Novo
+
+// The record windows of the program with a look-up of their own.
+std::vector<std::string> RecordWindowsWithALookUp(const SeededData& seeded) {
+  ProgramRun probe(seeded);
+  std::vector<std::string> windows;
+  for (const std::string& className : tq::core::CreationOrder())
+    if (auto* w = dynamic_cast<tq::forms::RecordEditForm*>(probe.Window(className)))
+      if (!w->description().lookupClass.empty() && w->description().hasConsultar) windows.push_back(className);
+  return windows;
+}
+
+// Every record window with a look-up of its own (from the program's
+// windows): Novo, then a stored record picked in the look-up Consultar left
+// open ends the insert; the record is on view for viewing (Alterar enabled,
+// no lock), and Gravar stores nothing.
+TEST_F(BesideTheRecordTest, AStoredRecordPickedDuringNovoIsShownAndNeverStoredAgain) {
+  int checked = 0;
+  for (const std::string& window : RecordWindowsWithALookUp(*seeded_)) {
+    SCOPED_TRACE(window);
+    ProgramRun run(*seeded_);
+    auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(window));
+    ASSERT_NE(w, nullptr);
+    const tq::forms::RecordEditDescription& d = w->description();
+    // The window's own branch shows the record it brings.
+    bool own = false;
+    for (const auto& [lookupClass, branch] : tq::core::RegisteredCarryBranches())
+      if (lookupClass == d.lookupClass && branch.tag == d.callerTag && branch.target == window)
+        own = branch.showsStoredRecord;
+    EXPECT_TRUE(own) << "the look-up's branch into its own window shows the stored record";
+    if (d.novoChangesRecord) continue;  // its first button takes the record on view
+    auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(d.lookupClass)->LookupWidget());
+    ASSERT_NE(lookup, nullptr);
+    const std::string table = lookup->description().tableName;
+    const auto rows = Rows(table, lookup->description().designOrder);
+    Click(w, "Btn_Consultar");
+    ASSERT_TRUE(lookup->isVisible());
+    Click(w, "Btn_Novo");
+    ASSERT_TRUE(w->IsEditing());
+    run.Boxes().Clear();
+    run.Pick(d.lookupClass, QString());  // the look-up's first row
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    EXPECT_FALSE(lookup->isVisible());
+    EXPECT_FALSE(w->IsEditing()) << "the insert ended";
+    EXPECT_EQ(w->mode(), tq::forms::RecordEditForm::Mode::None);
+    EXPECT_FALSE(w->HoldsRecordLock());
+    EXPECT_EQ(w->Btn_Alterar->isEnabled(), d.hasAlterar);
+    EXPECT_FALSE(w->Btn_Gravar->isEnabled());
+    w->Btn_Gravar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(table, lookup->description().designOrder), rows) << "nothing stored";
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
+}
+
+// The slip of the issue: Consultar, Novo, slip 20261 picked: shown for
+// viewing; no slip 20264 is issued with its payer and amount.
+TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
+  ProgramRun run(*seeded_);
+  auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show("TTramelquin0071_0"));
+  ASSERT_NE(w, nullptr);
+  const size_t slips = Rows("tbboleto", "NumDoc").size();
+  Click(w, "Btn_Consultar");
+  Click(w, "Btn_Novo");
+  run.Pick("TTramelquin0071_1", "20261");
+  EXPECT_EQ(Text(w, "Ed_NumD"), "20261");
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_FALSE(w->IsEditing());
+  EXPECT_TRUE(w->Btn_Alterar->isEnabled());
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(Rows("tbboleto", "NumDoc").size(), slips);
+  EXPECT_EQ(FieldOf("tbboleto", "NumDoc", "20264", "NumDoc"), "<none>");
+  // Its Alterar takes the slip shown, under its lock.
+  Alterar(w);
+  EXPECT_TRUE(w->HoldsLockOn("20261"));
+}
+
+}  // namespace
+}  // namespace tq::app::test

@@ -59,7 +59,7 @@ using namespace tq::data::declare;
 //
 // The previous version stored the package inside the fee totals of a package
 // order with insurance, a fee or a percentage (TOTTAXA := TOTVAL - SEGURO,
-// TOTTAXAM := the driver's total - SEGUROM); its files are upgraded once, the
+// TOTTAXAM := the driver's total - SEGUROM); its rows are upgraded once, the
 // package taken out of the fee totals, so that every total reads as above
 // and equals what that version showed.
 TableDef ServiceOrders() {
@@ -95,11 +95,31 @@ TableDef ServiceOrders() {
                Index("CODMOT_DATA", {"CODMOT", "DATA"}),
                Index("CODCLI_PAGAMENTO_DATA", {"CODCLI", "PAGAMENTO", "DATA"}),
                Index("CODMOT_PAGAMENTO_DATA", {"CODMOT", "PAGAMENTO", "DATA"})};
-  t.upgrade = {
-      "UPDATE tbordem SET TOTTAXA = COALESCE(TOTTAXA, 0) - COALESCE(VALOR, 0)"
-      " WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0",
-      "UPDATE tbordem SET TOTTAXAM = COALESCE(TOTTAXAM, 0) - COALESCE(VALMOT, 0)"
-      " WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"};
+  // The package taken out of the fee totals. A file of the previous version
+  // holds the older meaning in every row: a package order's fee total holds
+  // the package wherever that version set it (a fee total of 0: no insurance,
+  // fee or percentage, nothing to take out). A file the builds before this
+  // step opened also holds the rows they wrote, already without the package:
+  // there a row is rewritten only when its fee total is nearer to the older
+  // meaning than to the new one, the client's judged by the total it shows
+  // (TOTVAL less the insurance and the band values: the older meaning; less
+  // the package too: the new), the driver's by its fees computed from the
+  // row's own inputs (PORCTAXAM % of the package plus TAXAPERIMM: the new
+  // meaning; plus the package: the older).
+  const std::string clientBase =
+      "(COALESCE(TOTVAL, 0) - COALESCE(SEGURO, 0) - COALESCE(VALORN, 0) - COALESCE(VALOR50, 0) - "
+      "COALESCE(VALOR100, 0))";
+  const std::string driverFees = "(COALESCE(PORCTAXAM, 0) / 100.0 * VALMOT + COALESCE(TAXAPERIMM, 0))";
+  t.upgrade = {{"fee_totals_without_package",
+                {"UPDATE tbordem SET TOTTAXA = COALESCE(TOTTAXA, 0) - COALESCE(VALOR, 0)"
+                 " WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0",
+                 "UPDATE tbordem SET TOTTAXAM = COALESCE(TOTTAXAM, 0) - COALESCE(VALMOT, 0)"
+                 " WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"},
+                {"UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0"
+                 " AND VALOR > 0 AND ABS(TOTTAXA - " + clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")",
+                 "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"
+                 " AND VALMOT > 0 AND ABS(TOTTAXAM - VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " + driverFees +
+                     ")"}}};
   return t;
 }
 

@@ -14,12 +14,17 @@
 namespace tq::testing {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+  // A line written to a child that ended is a failed write (WriteLine
+  // throws), not a signal that ends the test.
+  static const bool quietPipes = ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)quietPipes;
   int inPipe[2], outPipe[2];
   if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
     ::dup2(inPipe[0], 0);
     ::dup2(outPipe[1], 1);
     std::vector<char*> argv;

@@ -20,7 +20,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   pid_t pid() const { return pid_; }
-  void WriteLine(const std::string& line);
+  void WriteLine(const std::string& line);  // std::runtime_error when the child has ended
   // Next line of the child's stdout, or nullopt on end of file or timeout.
   std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Kill(int signal = 9);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -367,8 +368,32 @@ double Real(sqlite3_stmt* st, int column) { return sqlite3_column_double(st, col
 
 }  // namespace
 
-void StoreOrdersAsThePreviousVersion() {
+const char* Name(EarlierOrders state) {
+  switch (state) {
+    case EarlierOrders::Previous: return "the previous version's file";
+    case EarlierOrders::OpenedByTextOrderBuild: return "the previous version's file opened by the text-order build";
+    case EarlierOrders::OpenedByFeeRewriteBuild: return "the previous version's file opened by the fee-rewrite build";
+    case EarlierOrders::OpenedByBothBuilds: return "the previous version's file opened by both builds";
+    case EarlierOrders::MadeByTextOrderBuild: return "a file the text-order build made";
+    case EarlierOrders::MadeByTextOrderBuildThenFee: return "a file the text-order build made, then opened by the other";
+    case EarlierOrders::MadeByFeeRewriteBuild: return "a file the fee-rewrite build made";
+  }
+  return "";
+}
+
+void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed) {
   namespace fs = std::filesystem;
+  using E = EarlierOrders;
+  const bool previous = state == E::Previous;
+  // The previous version's fee totals are left wherever no fee rewrite ran.
+  const bool olderFees = previous || state == E::OpenedByTextOrderBuild || state == E::OpenedByBothBuilds;
+  const bool beats = state == E::OpenedByFeeRewriteBuild || state == E::OpenedByBothBuilds ||
+                     state == E::MadeByTextOrderBuildThenFee || state == E::MadeByFeeRewriteBuild;
+  if (previous && !(billed.client.empty() && billed.driver.empty()))
+    throw std::logic_error("the previous version's file holds no order of a later build");
+  auto named = [](const std::vector<std::string>& list, const std::string& comanda) {
+    return std::find(list.begin(), list.end(), comanda) != list.end();
+  };
   const fs::path dir = tq::data::ResolveDatabase("Tramelquin2007");
   const fs::path file = dir / "tbordem.db", copy = dir / "tbordem.previous";
   fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
@@ -377,61 +402,87 @@ void StoreOrdersAsThePreviousVersion() {
   tq::data::RegisterTextOrder(db);
   try {
     Exec(db, "BEGIN");
-    // The fee totals by the previous version's rule, from the totals its
-    // window showed (the same rule as today's reading of the totals).
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT rowid, VALORN, VALOR50, VALOR100, TOTVAL, SEGURO, TAXAPERIM, PORCTAXA, VALMOT, "
-                       "TOTVALMOT, SEGUROM, TAXAPERIMM, PORCTAXAM, TOTTAXAM FROM tbordem",
-                       -1, &read, nullptr);
-    struct Old {
-      long long rowid;
-      double tottaxa, tottaxam;
-    };
-    std::vector<Old> rows;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-      const double bands = Real(read, 1) + Real(read, 2) + Real(read, 3), totval = Real(read, 4);
-      const double seguro = Real(read, 5), taxa = Real(read, 6), porc = Real(read, 7);
-      const double valmot = Real(read, 8), totvalmot = Real(read, 9), segurom = Real(read, 10);
-      const double taxam = Real(read, 11), porcm = Real(read, 12), tottaxam = Real(read, 13);
-      const double shownDriver = tq::values::ReadNumber(tq::values::MoneyText(valmot + totvalmot + segurom + tottaxam));
-      const double shownClient = tq::values::ReadNumber(tq::values::MoneyText(totval));
-      auto held = [](double v) { return tq::values::ReadNumber(tq::values::NumberAsText(v)); };
-      rows.push_back({sqlite3_column_int64(read, 0),
-                      seguro == 0 && taxa == 0 && porc == 0 ? 0 : held(shownClient - (bands + seguro)),
-                      segurom == 0 && taxam == 0 && porcm == 0 ? 0 : held(shownDriver - (totvalmot + segurom))});
-    }
-    sqlite3_finalize(read);
-    for (const Old& o : rows) {
-      sqlite3_stmt* write = nullptr;
-      sqlite3_prepare_v2(db, "UPDATE tbordem SET TOTTAXA = ?, TOTTAXAM = ? WHERE rowid = ?", -1, &write, nullptr);
-      sqlite3_bind_double(write, 1, o.tottaxa);
-      sqlite3_bind_double(write, 2, o.tottaxam);
-      sqlite3_bind_int64(write, 3, o.rowid);
-      if (sqlite3_step(write) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-      sqlite3_finalize(write);
-    }
-    // The table without the basis field, its texts in byte order.
-    std::string columns, create;
-    {
-      sqlite3_stmt* info = nullptr;
-      sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('tbordem') ORDER BY cid", -1, &info, nullptr);
-      while (sqlite3_step(info) == SQLITE_ROW) {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-        if (name == "BASEHORA") continue;
-        columns += (columns.empty() ? "" : ",") + ("\"" + name + "\"");
-        create += (create.empty() ? "" : ", ") + ("\"" + name + "\" ") +
-                  (type == "REAL" ? std::string("REAL") : std::string("TEXT NOT NULL DEFAULT ''"));
+    if (olderFees) {
+      // The fee totals by the previous version's rule, from the totals its
+      // window showed (the same rule as today's reading of the totals).
+      sqlite3_stmt* read = nullptr;
+      sqlite3_prepare_v2(db,
+                         "SELECT rowid, VALORN, VALOR50, VALOR100, TOTVAL, SEGURO, TAXAPERIM, PORCTAXA, VALMOT, "
+                         "TOTVALMOT, SEGUROM, TAXAPERIMM, PORCTAXAM, TOTTAXAM, TOTTAXA, COMANDA FROM tbordem",
+                         -1, &read, nullptr);
+      struct Old {
+        long long rowid;
+        double tottaxa, tottaxam;
+        bool clientBilled, driverBilled;
+      };
+      std::vector<Old> rows;
+      while (sqlite3_step(read) == SQLITE_ROW) {
+        const double bands = Real(read, 1) + Real(read, 2) + Real(read, 3), totval = Real(read, 4);
+        const double seguro = Real(read, 5), taxa = Real(read, 6), porc = Real(read, 7);
+        const double valmot = Real(read, 8), totvalmot = Real(read, 9), segurom = Real(read, 10);
+        const double taxam = Real(read, 11), porcm = Real(read, 12), tottaxam = Real(read, 13);
+        const double shownDriver =
+            tq::values::ReadNumber(tq::values::MoneyText(valmot + totvalmot + segurom + tottaxam));
+        const double shownClient = tq::values::ReadNumber(tq::values::MoneyText(totval));
+        auto held = [](double v) { return tq::values::ReadNumber(tq::values::NumberAsText(v)); };
+        const std::string comanda = reinterpret_cast<const char*>(sqlite3_column_text(read, 15));
+        const bool clientBilled = named(billed.client, comanda), driverBilled = named(billed.driver, comanda);
+        rows.push_back({sqlite3_column_int64(read, 0),
+                        clientBilled                               ? Real(read, 14)
+                        : seguro == 0 && taxa == 0 && porc == 0     ? 0
+                                                                    : held(shownClient - (bands + seguro)),
+                        driverBilled                               ? tottaxam
+                        : segurom == 0 && taxam == 0 && porcm == 0  ? 0
+                                                                    : held(shownDriver - (totvalmot + segurom)),
+                        clientBilled, driverBilled});
       }
-      sqlite3_finalize(info);
+      sqlite3_finalize(read);
+      for (const Old& o : rows) {
+        sqlite3_stmt* write = nullptr;
+        // An order the previous version wrote has no basis.
+        sqlite3_prepare_v2(db,
+                           "UPDATE tbordem SET TOTTAXA = ?, TOTTAXAM = ?, BASEHORA = CASE WHEN ? THEN BASEHORA "
+                           "ELSE '' END WHERE rowid = ?",
+                           -1, &write, nullptr);
+        sqlite3_bind_double(write, 1, o.tottaxa);
+        sqlite3_bind_double(write, 2, o.tottaxam);
+        sqlite3_bind_int(write, 3, o.clientBilled || o.driverBilled);
+        sqlite3_bind_int64(write, 4, o.rowid);
+        if (sqlite3_step(write) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_finalize(write);
+      }
     }
-    Exec(db, "CREATE TABLE previous (" + create + ")");
-    Exec(db, "INSERT INTO previous (rowid," + columns + ") SELECT rowid," + columns + " FROM tbordem");
-    Exec(db, "DROP TABLE tbordem");
-    Exec(db, "ALTER TABLE previous RENAME TO tbordem");
-    Exec(db, "CREATE UNIQUE INDEX tbordem_pk ON tbordem (COMANDA)");
-    Exec(db, "DELETE FROM _meta WHERE key = 'text_order'");
+    if (previous) {
+      // The table without the basis field, its texts in byte order.
+      std::string columns, create;
+      {
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('tbordem') ORDER BY cid", -1, &info,
+                           nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW) {
+          const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+          const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+          if (name == "BASEHORA") continue;
+          columns += (columns.empty() ? "" : ",") + ("\"" + name + "\"");
+          create += (create.empty() ? "" : ", ") + ("\"" + name + "\" ") +
+                    (type == "REAL" ? std::string("REAL") : std::string("TEXT NOT NULL DEFAULT ''"));
+        }
+        sqlite3_finalize(info);
+      }
+      Exec(db, "CREATE TABLE previous (" + create + ")");
+      Exec(db, "INSERT INTO previous (rowid," + columns + ") SELECT rowid," + columns + " FROM tbordem");
+      Exec(db, "DROP TABLE tbordem");
+      Exec(db, "ALTER TABLE previous RENAME TO tbordem");
+      Exec(db, "CREATE UNIQUE INDEX tbordem_pk ON tbordem (COMANDA)");
+      Exec(db, "DELETE FROM _meta WHERE key = 'text_order'");
+    }
+    // No build before this one recorded its upgrades; the lock table as the
+    // last build that opened the file left it.
+    Exec(db, "DELETE FROM _meta WHERE key LIKE 'upgrade:%'");
+    Exec(db, "DROP TABLE _locks");
+    Exec(db, std::string("CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
+                         "pstart TEXT NOT NULL, token TEXT NOT NULL, ") +
+                 (beats ? "beat INTEGER, " : "") + "PRIMARY KEY (rid, token))");
     Exec(db, "COMMIT");
   } catch (...) {
     sqlite3_close(db);
@@ -440,6 +491,29 @@ void StoreOrdersAsThePreviousVersion() {
   sqlite3_close(db);
   // A new file: this version opens it as a file it has never seen.
   fs::rename(copy, file);
+}
+
+void StoreOrdersAsThePreviousVersion() { StoreOrdersAs(EarlierOrders::Previous); }
+
+SavedOrderFile::SavedOrderFile() {
+  namespace fs = std::filesystem;
+  const fs::path dir = tq::data::ResolveDatabase("Tramelquin2007");
+  file_ = (dir / "tbordem.db").string();
+  copy_ = (dir / "tbordem.saved").string();
+  fs::copy_file(file_, copy_, fs::copy_options::overwrite_existing);
+}
+
+SavedOrderFile::~SavedOrderFile() {
+  std::error_code ec;
+  std::filesystem::remove(copy_, ec);
+}
+
+void SavedOrderFile::Restore() const {
+  namespace fs = std::filesystem;
+  // A new file, as a copy from a backup made with every station closed.
+  const std::string restored = file_ + ".restored";
+  fs::copy_file(copy_, restored, fs::copy_options::overwrite_existing);
+  fs::rename(restored, file_);
 }
 
 namespace {

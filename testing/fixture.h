@@ -146,13 +146,60 @@ inline constexpr char kReportPeriodFrom[] = "01/03/2026";
 inline constexpr char kReportPeriodTo[] = "31/03/2026";
 void SeedReportRows();
 
-// The service orders of the data folder rewritten as the previous version
-// of the program stored them: its fee totals (TOTTAXA, TOTTAXAM: the total
-// the window showed less the band values and the insurance, 0 without
-// insurance, fee or percentage, so a package order's hold its package), no
-// basis field, texts in byte order, the file never opened by this version.
-// The file is replaced (no table object may have it open).
+// How an earlier state of the program left the service-order file, besides
+// this version's own (every upgrade step recorded). The builds, in order:
+// the previous version; the build that first recorded the text order (its
+// first open rebuilt the file in the text order, added BASEHORA and made
+// the lock table without beats, but left the fee totals as they were); the
+// build that rewrote the fee totals in that same rewrite, so only where the
+// text order was not yet recorded (it added the beats).
+enum class EarlierOrders {
+  Previous,                    // the previous version's file, never opened since
+  OpenedByTextOrderBuild,      // the previous version's, opened by the text-order build
+  OpenedByFeeRewriteBuild,     // the previous version's, opened by the fee-rewrite build
+  OpenedByBothBuilds,          // the previous version's, opened by the one, then the other
+  MadeByTextOrderBuild,        // a folder the text-order build set up
+  MadeByTextOrderBuildThenFee, // ... later opened by the fee-rewrite build
+  MadeByFeeRewriteBuild,       // a folder the fee-rewrite build set up
+};
+const char* Name(EarlierOrders state);
+inline constexpr EarlierOrders kEveryEarlierOrders[] = {
+    EarlierOrders::Previous,           EarlierOrders::OpenedByTextOrderBuild,
+    EarlierOrders::OpenedByFeeRewriteBuild, EarlierOrders::OpenedByBothBuilds,
+    EarlierOrders::MadeByTextOrderBuild, EarlierOrders::MadeByTextOrderBuildThenFee,
+    EarlierOrders::MadeByFeeRewriteBuild};
+// The orders whose client or driver side the text-order build billed itself
+// (written or changed there): their fee totals already without the package.
+struct BilledByTextOrderBuild {
+  std::vector<std::string> client, driver;
+};
+
+// The service orders of the data folder, all of them as this version stores
+// them, rewritten as `state` left them: the previous version's fee totals
+// (TOTTAXA, TOTTAXAM: the total the window showed less the band values and
+// the insurance, 0 without insurance, fee or percentage, so a package
+// order's hold its package) where the fee rewrite never ran, except the
+// sides `billed` names; no basis field, texts in byte order and no text
+// order recorded in the previous version's file; the lock table of the last
+// build that opened it; no upgrade recorded. The file is replaced (no table
+// object may have it open).
+void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed = {});
+// StoreOrdersAs(EarlierOrders::Previous).
 void StoreOrdersAsThePreviousVersion();
+// A copy of the service-order file as it is now; Restore puts it back (no
+// table object may have the file open), so that each earlier state is made
+// from the same rows.
+class SavedOrderFile {
+ public:
+  SavedOrderFile();
+  ~SavedOrderFile();
+  SavedOrderFile(const SavedOrderFile&) = delete;
+  SavedOrderFile& operator=(const SavedOrderFile&) = delete;
+  void Restore() const;
+
+ private:
+  std::string file_, copy_;
+};
 
 // The rows of the invoice, account and slip reports in the same period (on
 // top of SeedRegistrations and SeedFinance, whose cash-entry types 1 VENDAS,

@@ -1,6 +1,6 @@
 // A second station for the order tests, on the data folder the environment
-// names; an argument names the host it locks under (a station of another
-// host). Commands, one a line on stdin, answers on stdout:
+// names; an argument names the host and station it locks under (a station of
+// another computer). Commands, one a line on stdin, answers on stdout:
 //   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
 //   release          lets it go, answers "released"
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
@@ -56,7 +56,11 @@ void Leave(QWidget* from, QWidget* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) ::setenv("TRAMELQUIN_LOCK_HOST", argv[1], 1);
+  if (argc > 1) {
+    // A station of another computer.
+    ::setenv("TRAMELQUIN_LOCK_HOST", argv[1], 1);
+    ::setenv("TRAMELQUIN_LOCK_STATION", argv[1], 1);
+  }
   tq::testing::DeclareProgramTables();
   tq::ui::EnsureApplication();
   tq::ui::MessageBoxRecorder boxes;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -776,10 +777,13 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
   EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "32");
 }
 
-// A folder the previous version wrote (the package inside the fee totals)
-// opened by this version: every order shows the totals that version showed,
-// and a change that touches no billing input keeps them.
-TEST_F(OrderWindowTest, OrdersOfThePreviousVersionShowTheTotalsItShowed) {
+// A folder as each earlier state of the program left it (the package inside
+// the fee totals where no rewrite took it out), opened by this version:
+// every order shows the totals and fee totals it showed as this version
+// stored it (which are the totals the previous version showed) and stores
+// the same fee totals, packages without insurance, fee or percentage too;
+// a change that touches no billing input keeps them.
+TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
   struct Case {
     const char* comanda;
     void (*inputs)(OrderInputs&);
@@ -787,6 +791,7 @@ TEST_F(OrderWindowTest, OrdersOfThePreviousVersionShowTheTotalsItShowed) {
     const char* driverTotal;
   };
   const Case cases[] = {
+      {"0000000003", nullptr, "100,00", "50,00"},  // the seeded packages without extras
       {"0000000011", [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "30,00", in.driverInsurance = "1,00"; },
        "40,00", "31,00"},
       {"0000000012",
@@ -800,6 +805,7 @@ TEST_F(OrderWindowTest, OrdersOfThePreviousVersionShowTheTotalsItShowed) {
        "44,00", "24,00"},
   };
   for (const Case& c : cases) {
+    if (!c.inputs) continue;
     OrderInputs in;
     in.clientCode = "000001";
     in.driverCode = "000002";
@@ -810,21 +816,55 @@ TEST_F(OrderWindowTest, OrdersOfThePreviousVersionShowTheTotalsItShowed) {
     c.inputs(in);
     tq::testing::AddBilledOrder({c.comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
   }
-  tq::testing::StoreOrdersAsThePreviousVersion();
+  // What each order shows and stores as this version stored it.
+  auto shown = [this](const char* comanda) {
+    PickOrder(comanda);
+    std::vector<std::string> v;
+    for (QWidget* w : std::initializer_list<QWidget*>{order->Edtotval, order->Edtotvalm, order->Lbtottax,
+                                                       order->Lbtottaxm, order->Lbtotval, order->Lbtotvalm})
+      v.push_back(w->objectName().toStdString() + " " + tq::ui::ControlText(w).toStdString());
+    for (const char* field : {"TOTTAXA", "TOTTAXAM"}) v.push_back(std::string(field) + " " + Order(comanda, field));
+    return v;
+  };
+  std::map<std::string, std::vector<std::string>> asStored;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.comanda);
-    PickOrder(c.comanda);
-    EXPECT_EQ(order->Edtotval->text(), c.clientTotal);
-    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
-    ChangeOrder(c.comanda);
-    order->Edsolicit->setText("OUTRO");
-    order->Btn_Gravar->click();
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
-    auto field = [&c](const char* name) { return Order(c.comanda, name); };
-    EXPECT_EQ(tq::core::OrderClientTotal(field), c.clientTotal);
-    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
-    PickOrder(c.comanda);
-    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
+    asStored[c.comanda] = shown(c.comanda);
+    EXPECT_EQ(order->Edtotval->text(), c.clientTotal) << c.comanda;
+    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal) << c.comanda;
+  }
+  using tq::testing::EarlierOrders;
+  struct Earlier {
+    EarlierOrders state;
+    tq::testing::BilledByTextOrderBuild billed;
+  };
+  const Earlier earlier[] = {
+      {EarlierOrders::Previous, {}},
+      {EarlierOrders::OpenedByTextOrderBuild, {{"0000000012"}, {"0000000011", "0000000013"}}},
+      {EarlierOrders::OpenedByFeeRewriteBuild, {}},
+      {EarlierOrders::OpenedByBothBuilds, {{"0000000003"}, {"0000000012"}}},
+      {EarlierOrders::MadeByTextOrderBuild, {}},
+      {EarlierOrders::MadeByTextOrderBuildThenFee, {}},
+      {EarlierOrders::MadeByFeeRewriteBuild, {}},
+  };
+  order->Btn_Limpar->click();
+  const tq::testing::SavedOrderFile asStoredFile;
+  for (const Earlier& e : earlier) {
+    SCOPED_TRACE(tq::testing::Name(e.state));
+    order->Btn_Limpar->click();
+    asStoredFile.Restore();
+    tq::testing::StoreOrdersAs(e.state, e.billed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.comanda);
+      EXPECT_EQ(shown(c.comanda), asStored[c.comanda]);
+      ChangeOrder(c.comanda);
+      order->Edsolicit->setText("OUTRO");
+      order->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+      auto field = [&c](const char* name) { return Order(c.comanda, name); };
+      EXPECT_EQ(tq::core::OrderClientTotal(field), c.clientTotal);
+      EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
+      EXPECT_EQ(shown(c.comanda), asStored[c.comanda]) << "after a change";
+    }
   }
 }
 

@@ -65,4 +65,12 @@ std::string MissingTableText(const fs::path& file) {
          "restaure-o da cópia de segurança mais recente. Nada foi gravado.";
 }
 
+std::string FileWithoutTableText(const fs::path& file) {
+  return "O arquivo " + Quoted(file.filename()) + " da pasta de dados " + Quoted(file.parent_path()) +
+         " não contém a tabela " + Quoted(TableBaseName(file.filename().string())) +
+         ": está vazio ou é o arquivo de outra tabela (uma cópia ou restauração que não terminou, ou um "
+         "atalho). Feche o sistema em todas as estações e restaure esse arquivo da cópia de segurança mais "
+         "recente. Nada foi gravado.";
+}
+
 }  // namespace tq::data

@@ -26,5 +26,8 @@ bool HoldsNoTable(const std::filesystem::path& folder);
 // The text of the error for a table file missing from its folder: it names
 // the folder, and says when the folder holds no table at all.
 std::string MissingTableText(const std::filesystem::path& file);
+// The same error for a file that is there without its table (empty, or the
+// file of another table copied or linked under its name): it names the file.
+std::string FileWithoutTableText(const std::filesystem::path& file);
 
 }  // namespace tq::data

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -53,13 +55,42 @@ bool ProcessAlive(pid_t pid, const std::string& start) {
 }
 
 // TRAMELQUIN_LOCK_HOST, when set, names this host for its locks (tests play
-// a station of another host with it).
+// a station of another computer with it, and with TRAMELQUIN_LOCK_STATION).
 const std::string& ThisHost() {
   static const std::string h = [] {
     const char* fake = std::getenv("TRAMELQUIN_LOCK_HOST");
     return fake && *fake ? std::string(fake) : HostName();
   }();
   return h;
+}
+
+std::string FirstLine(const char* file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
+}
+
+// The station a lock names: the running kernel (its boot id, new at every
+// start of a computer, so two computers never share it, cloned or named
+// alike) and the process id namespace. Two locks of one station name their
+// processes by ids of the same processes, so a holder's process can be
+// looked at; any other station's lock is judged by its beat. Without a boot
+// id (no /proc), an id of this process alone: every other holder is then
+// judged by its beat. TRAMELQUIN_LOCK_STATION, when set, names it (tests).
+const std::string& StationId() {
+  static const std::string id = [] {
+    const char* fake = std::getenv("TRAMELQUIN_LOCK_STATION");
+    if (fake && *fake) return std::string(fake);
+    const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    char ns[64] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+    if (!boot.empty() && n > 0) return boot + "/" + std::string(ns, static_cast<size_t>(n));
+    std::random_device random;
+    return "process/" + std::to_string(::getpid()) + "/" + std::to_string(random()) + std::to_string(random());
+  }();
+  return id;
 }
 const std::string& ThisStart() {
   static const std::string s = ProcessStart(::getpid());
@@ -83,25 +114,25 @@ bool IsLive(const std::string& token) {
 
 
 // Columns of a stored lock, in ReadHolder's order.
-constexpr const char* kHolderColumns = "rid,host,pid,pstart,token,COALESCE(beat,-1)";
+constexpr const char* kHolderColumns = "rid,host,pid,pstart,token,COALESCE(beat,-1),COALESCE(station,'')";
 LockHolder ReadHolder(sqlite3_stmt* st) {
   auto text = [&](int col) {
     const unsigned char* t = sqlite3_column_text(st, col);
     return std::string(t ? reinterpret_cast<const char*>(t) : "");
   };
   return {sqlite3_column_int64(st, 0), text(1), sqlite3_column_int64(st, 2), text(3), text(4),
-          sqlite3_column_int64(st, 5)};
+          sqlite3_column_int64(st, 5), text(6)};
 }
 
-// The beats this program has seen, per lock of another host: the beat and
+// The beats this program has seen, per lock of another station: the beat and
 // when it was first seen with that value (this program's steady clock).
 class BeatsSeen {
  public:
   // True when the lock's beat has not changed for a whole lease.
   bool Expired(const LockHolder& h) {
     const auto now = std::chrono::steady_clock::now();
-    const std::string key = h.host + '\n' + std::to_string(h.pid) + '\n' + h.start + '\n' + h.token + '\n' +
-                            std::to_string(h.rid);
+    const std::string key = h.station + '\n' + h.host + '\n' + std::to_string(h.pid) + '\n' + h.start + '\n' +
+                            h.token + '\n' + std::to_string(h.rid);
     std::lock_guard lock(mutex_);
     auto it = seen_.find(key);
     if (it == seen_.end() || it->second.beat != h.beat) {
@@ -140,6 +171,7 @@ class Renewer {
   static Renewer* Get() {
     // Made after the values it reads, so it ends (its thread stopped) before them.
     (void)ThisHost();
+    (void)StationId();
     (void)ThisStart();
     static Renewer renewer;
     return ended_ ? nullptr : &renewer;
@@ -203,14 +235,14 @@ class Renewer {
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db,
-                                 "UPDATE _locks SET beat=COALESCE(beat,0)+1 WHERE rid=? AND token=? AND host=? "
+                                 "UPDATE _locks SET beat=COALESCE(beat,0)+1 WHERE rid=? AND token=? AND station=? "
                                  "AND pid=? AND pstart=?",
                                  -1, &st, nullptr) == SQLITE_OK;
     for (const auto& [rid, token] : locks) {
       if (!ok) break;
       sqlite3_bind_int64(st, 1, rid);
       sqlite3_bind_text(st, 2, token.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 3, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int64(st, 4, ::getpid());
       sqlite3_bind_text(st, 5, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
       ok = sqlite3_step(st) == SQLITE_DONE;
@@ -241,6 +273,8 @@ void SetLockLease(std::chrono::milliseconds lease) {
   leaseMs = lease.count() > 0 ? lease.count() : kLockLease.count();
 }
 
+const std::string& ThisStation() { return StationId(); }
+
 std::chrono::milliseconds LockLease() { return std::chrono::milliseconds(leaseMs.load()); }
 
 std::chrono::milliseconds LockRenewalPeriod() { return std::max(LockLease() / 6, std::chrono::milliseconds(1)); }
@@ -261,14 +295,17 @@ void DropLockToken(const std::string& token) {
 }
 
 LockVerdict JudgeLock(const LockHolder& h, const std::string& mine) {
-  if (h.host == ThisHost() && h.pid == ::getpid() && h.start == ThisStart()) {
-    if (!mine.empty() && h.token == mine) return LockVerdict::Mine;
-    // Another table object of this program is another holder while it lives.
-    return IsLive(h.token) ? LockVerdict::Held : LockVerdict::Stale;
-  }
-  if (h.host == ThisHost())
+  if (h.station == ThisStation()) {
+    if (h.pid == ::getpid() && h.start == ThisStart()) {
+      if (!mine.empty() && h.token == mine) return LockVerdict::Mine;
+      // Another table object of this program is another holder while it lives.
+      return IsLive(h.token) ? LockVerdict::Held : LockVerdict::Stale;
+    }
     return ProcessAlive(static_cast<pid_t>(h.pid), h.start) ? LockVerdict::Held : LockVerdict::Stale;
-  // Another host's process cannot be looked at: its beat tells.
+  }
+  // Another station's process cannot be looked at (whatever its host name:
+  // computers may be named alike), nor can that of a lock written before
+  // locks named their station: its beat tells.
   return Beats().Expired(h) ? LockVerdict::Stale : LockVerdict::Held;
 }
 
@@ -288,11 +325,13 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
         case LockVerdict::Mine:
           break;
         case LockVerdict::Stale: {
-          auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=? AND host=? AND pid=?");
+          auto& d = file.Cached(
+              "DELETE FROM _locks WHERE rid=? AND token=? AND host=? AND pid=? AND COALESCE(station,'')=?");
           sqlite3_bind_int64(d.get(), 1, rid);
           sqlite3_bind_text(d.get(), 2, h.token.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_text(d.get(), 3, h.host.c_str(), -1, SQLITE_TRANSIENT);
           sqlite3_bind_int64(d.get(), 4, h.pid);
+          sqlite3_bind_text(d.get(), 5, h.station.c_str(), -1, SQLITE_TRANSIENT);
           d.Step();
           d.Reset();
           break;
@@ -301,12 +340,14 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
           throw EngineError(EngineError::Code::RecordLocked, LockedMessage(h.host, h.pid));
       }
     }
-    auto& ins = file.Cached("INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat) VALUES(?,?,?,?,?,0)");
+    auto& ins =
+        file.Cached("INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat,station) VALUES(?,?,?,?,?,0,?)");
     sqlite3_bind_int64(ins.get(), 1, rid);
     sqlite3_bind_text(ins.get(), 2, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(ins.get(), 3, ::getpid());
     sqlite3_bind_text(ins.get(), 4, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ins.get(), 5, token.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins.get(), 6, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
     ins.Step();
     ins.Reset();
   });
@@ -315,20 +356,20 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
 
 void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   if (Renewer* r = Renewer::Get()) r->Remove(file.path().string(), rid, token);
-  auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=? AND host=? AND pid=?");
+  auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=? AND station=? AND pid=?");
   sqlite3_bind_int64(d.get(), 1, rid);
   sqlite3_bind_text(d.get(), 2, token.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(d.get(), 3, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(d.get(), 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(d.get(), 4, ::getpid());
   d.Step();
   d.Reset();
 }
 
 bool StillHeld(TableFile& file, long long rid, const std::string& token) {
-  auto& q = file.Cached("SELECT 1 FROM _locks WHERE rid=? AND token=? AND host=? AND pid=? AND pstart=?");
+  auto& q = file.Cached("SELECT 1 FROM _locks WHERE rid=? AND token=? AND station=? AND pid=? AND pstart=?");
   sqlite3_bind_int64(q.get(), 1, rid);
   sqlite3_bind_text(q.get(), 2, token.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(q.get(), 3, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(q.get(), 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(q.get(), 4, ::getpid());
   sqlite3_bind_text(q.get(), 5, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
   const bool held = q.Step();
@@ -348,7 +389,7 @@ void RefuseIfAnyRowLocked(TableFile& file, const std::string& mine) {
 }
 
 namespace {
-// tq_refuse_locked(rid, host, pid, pstart, token, beat): fails the statement
+// tq_refuse_locked(rid, host, pid, pstart, token, beat, station): fails the statement
 // when the lock belongs to a live holder; the guard's triggers call it for
 // each lock of a row about to change.
 void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -357,7 +398,7 @@ void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return std::string(t ? reinterpret_cast<const char*>(t) : "");
   };
   LockHolder h{sqlite3_value_int64(argv[0]), text(1), sqlite3_value_int64(argv[2]), text(3), text(4),
-               sqlite3_value_type(argv[5]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[5])};
+               sqlite3_value_type(argv[5]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[5]), text(6)};
   if (JudgeLock(h, "") != LockVerdict::Held) {
     sqlite3_result_null(ctx);
     return;
@@ -370,7 +411,7 @@ void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void TableFile::GuardLockedRows() {
   if (guarded_) return;
-  if (sqlite3_create_function(db_, "tq_refuse_locked", 6, SQLITE_UTF8, &lockRefusal_, RefuseLocked,
+  if (sqlite3_create_function(db_, "tq_refuse_locked", 7, SQLITE_UTF8, &lockRefusal_, RefuseLocked,
                               nullptr, nullptr) != SQLITE_OK)
     RaiseSqlite(db_, "Erro no banco de dados (" + def_.name + ")");
   // REPLACE removes a conflicting row through the delete trigger only with this.
@@ -378,7 +419,8 @@ void TableFile::GuardLockedRows() {
   for (const char* event : {"UPDATE", "DELETE"}) {
     Exec(std::string("CREATE TEMP TRIGGER IF NOT EXISTS \"tq_guard_") + event + "\" BEFORE " + event +
          " ON main." + qname_ +
-         " BEGIN SELECT tq_refuse_locked(rid,host,pid,pstart,token,beat) FROM main._locks WHERE rid=OLD.rowid; END");
+         " BEGIN SELECT tq_refuse_locked(rid,host,pid,pstart,token,beat,station) FROM main._locks WHERE rid=OLD.rowid;"
+         " END");
   }
   guarded_ = true;
 }

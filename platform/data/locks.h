@@ -1,13 +1,16 @@
 // Internal: record locks between table objects, programs and stations.
 // A lock is a row of the table file's _locks table: the row's rowid, the
-// holder's host, process id, process start time and token (one token per
-// table object), and its beat. A holder renews its locks in the background
-// (a thread of its own, whatever its windows are doing): every renewal
-// period it adds one to the beat of each lock it holds. A lock of a process
-// of this host is judged by whether that process runs; a lock of another
-// host by its beat: one whose beat this program has seen unchanged for a
-// whole lease belongs to a dead holder and is taken over. Beats are compared
-// on this program's own steady clock, never against another station's clock.
+// holder's station (the running kernel and process id namespace it runs in,
+// see ThisStation in locks.cpp), host name (for messages), process id,
+// process start time and token (one token per table object), and its beat.
+// A holder renews its locks in the background (a thread of its own,
+// whatever its windows are doing): every renewal period it adds one to the
+// beat of each lock it holds. A lock of a process of this station is judged
+// by whether that process runs; a lock of another station (whatever its host
+// name) or one written before locks named their station, by its beat: one
+// whose beat this program has seen unchanged for a whole lease belongs to a
+// dead holder and is taken over. Beats are compared on this program's own
+// steady clock, never against another station's clock.
 #pragma once
 
 #include <chrono>
@@ -17,7 +20,7 @@
 
 namespace tq::data::detail {
 
-// How long a lock of another host may go unrenewed before it is taken over,
+// How long a lock of another station may go unrenewed before it is taken over,
 // and how often a holder renews its locks (a sixth of the lease). The lease
 // is six renewal periods, so a live holder whose renewals wait behind other
 // stations' long writes keeps its locks, and a crashed station's locks are
@@ -29,13 +32,16 @@ std::chrono::milliseconds LockRenewalPeriod();
 // kLockLease), set by the thread that opens tables.
 void SetLockLease(std::chrono::milliseconds lease);
 
+// The id of the station this program runs on, as its locks name it.
+const std::string& ThisStation();
+
 // A token for a new table object; it counts as a live holder until dropped.
 std::string NewLockToken();
 void DropLockToken(const std::string& token);
 
 enum class LockVerdict {
   Mine,   // held by the asking table object
-  Stale,  // its holder is gone (a dead process on this host, a destroyed table object)
+  Stale,  // its holder is gone (a dead process of this station, a destroyed table object, a lease run out)
   Held,   // another live holder: another table object, process or station
 };
 // One lock as stored.
@@ -45,6 +51,7 @@ struct LockHolder {
   long long pid = 0;
   std::string start, token;
   long long beat = -1;  // -1: never renewed (a lock written before beats)
+  std::string station;  // "": written before locks named their station
 };
 // `mine` is the asking table object's token ("" for a query).
 LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine);

@@ -30,20 +30,37 @@ struct IndexDef {
   bool primary = false;             // primary index is unique
 };
 
+// One change of what a stored field means, given once to the rows stored
+// with the older meaning. Its name is recorded in the file in the same
+// transaction that runs it ("upgrade:<name>" in the file's _meta), so the
+// step runs because its own record is missing, once, whatever other steps
+// the file went through. Statements are over the step's table, without
+// parameters.
+struct UpgradeStep {
+  std::string name;
+  // For a file no build of this program has opened (the previous version's:
+  // no text order recorded): every row holds the older meaning.
+  std::vector<std::string> previous;
+  // For a file a build of this program without the step opened: rows it
+  // wrote hold the new meaning beside older ones, so these rewrite only the
+  // rows whose own values still show the older meaning.
+  std::vector<std::string> mixed;
+};
+
 struct TableDef {
   std::string name;  // file base name in lower case, e.g. "tbclientes"
   std::vector<FieldDef> fields;
   std::vector<IndexDef> indexes;  // primary first, when there is one
   // A scratch table (the reports' work tables, private to one running
-  // program and emptied before use): its posts are not synced to the disk.
+  // program and emptied before use): its posts are not synced to the disk,
+  // and its reads may go through a memory map (no other program touches it).
   bool scratch = false;
-  // Statements (over this table, without parameters) that give the rows
-  // written by the previous version the meaning declared now. They run once,
-  // when this version first opens a file the previous version wrote, inside
-  // the one transaction that also rewrites the file's indexes: the file is
-  // either upgraded whole or left as it was. A file this version created
-  // never runs them.
-  std::vector<std::string> upgrade;
+  // The steps that give rows stored with an older meaning the meaning
+  // declared now, in order. A file is upgraded whole or left as it was: the
+  // steps run in the one transaction that also brings the file's columns,
+  // text order and indexes up to date. A file this version creates records
+  // every step as done.
+  std::vector<UpgradeStep> upgrade;
 
   const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive
   const IndexDef* Primary() const;

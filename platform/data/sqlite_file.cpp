@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +155,28 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
                     " não respondeu (erro de disco ou de rede). Verifique se a pasta de dados está "
                     "acessível e tente de novo.");
 }
+[[noreturn]] void Damaged(const fs::path& file) {
+  throw EngineError("O arquivo da tabela " + Quoted(file) +
+                    " está danificado e não pode ser lido. Feche o sistema em todas as estações "
+                    "e restaure esse arquivo da cópia de segurança mais recente.");
+}
+// The file of a "no such table" error when the table missing is the one the
+// file is named after: every file is opened only once it holds its table
+// (TableFile), so it lost the table since (emptied, or another file copied
+// over it under the program). Empty otherwise.
+fs::path FileThatLostItsTable(sqlite3* db, const std::string& message) {
+  static const std::string kNoSuchTable = "no such table: ";
+  if (message.rfind(kNoSuchTable, 0) != 0) return {};
+  std::string table = message.substr(kNoSuchTable.size());
+  const size_t dot = table.find('.');
+  if (dot != std::string::npos && sqlite3_db_filename(db, table.substr(0, dot).c_str()))
+    table = table.substr(dot + 1);
+  for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+    const char* name = sqlite3_db_filename(db, schema);
+    if (name && *name && TableBaseName(name) == TableBaseName(table)) return name;
+  }
+  return {};
+}
 [[noreturn]] void DiskFull(const fs::path& file) {
   throw EngineError("O disco está cheio: não foi possível gravar a tabela " + Quoted(file) +
                     ". Libere espaço no disco da pasta de dados e tente de novo.");
@@ -180,9 +200,11 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      throw EngineError("O arquivo da tabela " + Quoted(file) +
-                        " está danificado e não pode ser lido. Feche o sistema em todas as estações "
-                        "e restaure esse arquivo da cópia de segurança mais recente.");
+      Damaged(file);
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+      if (fs::path lost = FileThatLostItsTable(db, msg); !lost.empty()) Damaged(lost);
+      break;
     case SQLITE_READONLY:
       if (ext == SQLITE_READONLY_DBMOVED) Moved(file);
       ReadOnly(file);
@@ -214,7 +236,8 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st_, &tail) != SQLITE_OK) {
     int primary = sqlite3_extended_errcode(db) & 0xff;
-    if (primary != SQLITE_ERROR) RaiseSqlite(db, "Erro de SQL");
+    if (primary != SQLITE_ERROR || !FileThatLostItsTable(db, sqlite3_errmsg(db)).empty())
+      RaiseSqlite(db, "Erro de SQL");
     throw EngineError(std::string("Erro de SQL: ") + sqlite3_errmsg(db));
   }
   // Whatever follows the first statement must hold no other one.
@@ -291,27 +314,6 @@ int WaitForLock(void* arg, int attempt) {
   return 1;
 }
 
-// Reads of a file on a local disk go through a memory map: no copy and no
-// system call per page. Not on network or user-space file systems, where a
-// mapping is not kept coherent between stations and a failed read would end
-// the program instead of raising an error.
-bool MapReads(const std::filesystem::path& folder) {
-  struct statfs fs {};
-  if (::statfs(folder.c_str(), &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
-  }
-}
-constexpr const char* kMapSize = "PRAGMA mmap_size=1073741824";  // 1 GiB of each file
-
 }  // namespace
 
 // Once per process, before SQLite starts: no allocation statistics, which
@@ -379,7 +381,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   try {
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
     Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
-    if (MapReads(path.parent_path())) Exec(kMapSize);
+    // No memory map: a file shrunk under the program (a copy over it, a
+    // restore) must give an error on the next read, never a signal.
     EnsureSchema();
     Identity(path_, device_, inode_, mode_);
   } catch (...) {
@@ -515,62 +518,89 @@ std::string LowerName(std::string s) {
 }
 }  // namespace
 
-int TableFile::StoredTextOrder() {
+namespace {
+// Kept in _meta under "upgrade:<name>": the upgrade step of that name ran.
+std::string UpgradeKey(const UpgradeStep& step) { return "upgrade:" + step.name; }
+
+bool HasName(const std::vector<std::string>& names, const std::string& name) {
+  for (const auto& n : names)
+    if (LowerName(n) == LowerName(name)) return true;
+  return false;
+}
+}  // namespace
+
+// What the file holds of what its declaration asks for, as read now.
+struct TableFile::Layout {
+  std::vector<std::string> columns;  // of the table; none: the file does not hold it
+  int textOrder = 0;
+  std::vector<std::string> lockColumns;  // of _locks; none: no lock table
+  std::vector<bool> stepsDone;           // per declared upgrade step
+
+  bool Complete(const TableDef& def) const {
+    for (const auto& f : def.fields)
+      if (!HasName(columns, f.name)) return false;
+    return !columns.empty();
+  }
+  bool StepsDone() const { return std::find(stepsDone.begin(), stepsDone.end(), false) == stepsDone.end(); }
+  bool LockColumns() const { return HasName(lockColumns, "beat") && HasName(lockColumns, "station"); }
+  bool Current(const TableDef& def) const {
+    return Complete(def) && textOrder == kTextOrderVersion && LockColumns() && StepsDone();
+  }
+};
+
+TableFile::Layout TableFile::ReadLayout() {
+  Layout layout;
+  auto names = [&](const std::string& table, std::vector<std::string>& out) {
+    Statement st(db_, "SELECT name FROM pragma_table_info(?)");
+    sqlite3_bind_text(st.get(), 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (st.Step()) out.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+  };
+  names(def_.name, layout.columns);
+  names("_locks", layout.lockColumns);
+  layout.stepsDone.assign(def_.upgrade.size(), false);
   Statement meta(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='_meta'");
-  if (!meta.Step()) return 0;
+  if (!meta.Step()) return layout;
   Statement st(db_, "SELECT value FROM _meta WHERE key=?");
   sqlite3_bind_text(st.get(), 1, kTextOrderKey, -1, SQLITE_STATIC);
-  return st.Step() ? sqlite3_column_int(st.get(), 0) : 0;
+  if (st.Step()) layout.textOrder = sqlite3_column_int(st.get(), 0);
+  for (size_t i = 0; i < def_.upgrade.size(); ++i) {
+    st.Reset();
+    const std::string key = UpgradeKey(def_.upgrade[i]);
+    sqlite3_bind_text(st.get(), 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    layout.stepsDone[i] = st.Step();
+  }
+  return layout;
 }
 
 void TableFile::EnsureSchema() {
-  // Fast path: table present with every column, in the current text order.
-  std::vector<std::string> have;
-  {
-    Statement st(db_, "SELECT name FROM pragma_table_info(?)");
-    sqlite3_bind_text(st.get(), 1, def_.name.c_str(), -1, SQLITE_TRANSIENT);
-    while (st.Step()) have.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-  }
-  auto lacks = [&](const FieldDef& f) {
-    for (const auto& h : have)
-      if (LowerName(h) == LowerName(f.name)) return false;
-    return true;
-  };
-  bool complete = !have.empty();
-  for (const auto& f : def_.fields)
-    if (lacks(f)) complete = false;
-  // The lock table, with the beat its holders renew (files written before
-  // beats lack that column).
-  auto lockColumns = [&](bool& beats) {
-    bool any = false;
-    beats = false;
-    Statement st(db_, "SELECT name FROM pragma_table_info('_locks')");
-    while (st.Step()) {
-      any = true;
-      if (LowerName(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))) == "beat") beats = true;
-    }
-    return any;
-  };
-  bool lockBeats = false;
-  const bool hasLocks = lockColumns(lockBeats);
-  if (complete && hasLocks) {
-    const bool currentOrder = StoredTextOrder() == kTextOrderVersion;
-    if (currentOrder && lockBeats) return;
+  // Fast path: the file holds everything its declaration asks for.
+  const Layout seen = ReadLayout();
+  if (seen.Current(def_)) return;
+  // A file that does not hold its table (empty, another table's file, a link
+  // to one) is a missing table outside a new folder, and nothing is written.
+  if (seen.columns.empty() && !IsNewFolder(path_.parent_path()))
+    throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
+  if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
     // unless its rows must be upgraded to be read as they meant.
-    if (!Writable(path_) || !Writable(path_.parent_path())) {
-      if (currentOrder || def_.upgrade.empty()) return;
-      throw EngineError("A tabela " + Quoted(path_) +
-                        " foi gravada pela versão anterior do programa e precisa ser atualizada, mas não "
-                        "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
-                        "tente de novo.");
-    }
+    if (seen.StepsDone()) return;
+    throw EngineError("A tabela " + Quoted(path_) +
+                      " foi gravada por uma versão anterior do programa e precisa ser atualizada, mas não "
+                      "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
+                      "tente de novo.");
   }
 
   Transaction([&] {
+    // Under the write lock every step looks again: another station may have
+    // done it since the look above (it then waited for that station).
+    const Layout now = ReadLayout();
+    if (now.Current(def_)) return;
+    const bool create = now.columns.empty();
+    if (create && !IsNewFolder(path_.parent_path()))
+      throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
     Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
-    if (have.empty()) {
-      std::string sql = "CREATE TABLE IF NOT EXISTS " + qname_ + " (";
+    if (create) {
+      std::string sql = "CREATE TABLE " + qname_ + " (";
       for (size_t i = 0; i < def_.fields.size(); ++i) {
         if (i) sql += ", ";
         sql += Quote(def_.fields[i].name) + " " + SqlType(def_.fields[i].kind);
@@ -579,13 +609,23 @@ void TableFile::EnsureSchema() {
       Exec(sql);
     } else {
       for (const auto& f : def_.fields)
-        if (lacks(f)) Exec("ALTER TABLE " + qname_ + " ADD COLUMN " + Quote(f.name) + " " + SqlType(f.kind));
-      // Another station may have done it since the look above.
-      if (StoredTextOrder() != kTextOrderVersion) {
-        RebuildInTextOrder();
-        // Written by the previous version: its rows as they meant.
-        for (const std::string& sql : def_.upgrade) Exec(sql);
-      }
+        if (!HasName(now.columns, f.name))
+          Exec("ALTER TABLE " + qname_ + " ADD COLUMN " + Quote(f.name) + " " + SqlType(f.kind));
+      if (now.textOrder != kTextOrderVersion) RebuildInTextOrder();
+    }
+    // Each upgrade step whose record is missing: the rows of a file no build
+    // of this program opened (no text order recorded) all hold the older
+    // meaning; a file opened by a build without the step also holds rows it
+    // wrote with the new one. A new table has nothing to upgrade.
+    for (size_t i = 0; i < def_.upgrade.size(); ++i) {
+      const UpgradeStep& step = def_.upgrade[i];
+      if (now.stepsDone[i]) continue;
+      if (!create)
+        for (const std::string& sql : now.textOrder != kTextOrderVersion ? step.previous : step.mixed) Exec(sql);
+      Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,1)");
+      const std::string key = UpgradeKey(step);
+      sqlite3_bind_text(st.get(), 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      st.Step();
     }
     {
       Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
@@ -613,10 +653,15 @@ void TableFile::EnsureSchema() {
         RaiseDuplicateKeys(idx);
       }
     }
-    Exec("CREATE TABLE IF NOT EXISTS _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
-         "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, PRIMARY KEY (rid, token))");
-    // Another station may have added it since the look above.
-    if (bool beats = false; lockColumns(beats) && !beats) Exec("ALTER TABLE _locks ADD COLUMN beat INTEGER");
+    // The lock table: the beat its holders renew and the station they run
+    // on (a lock table of an older version lacks them).
+    if (now.lockColumns.empty()) {
+      Exec("CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
+           "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, station TEXT, PRIMARY KEY (rid, token))");
+    } else {
+      if (!HasName(now.lockColumns, "beat")) Exec("ALTER TABLE _locks ADD COLUMN beat INTEGER");
+      if (!HasName(now.lockColumns, "station")) Exec("ALTER TABLE _locks ADD COLUMN station TEXT");
+    }
   });
 }
 

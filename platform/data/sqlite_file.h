@@ -72,9 +72,11 @@ struct BusyWait {
   std::chrono::milliseconds limit{0};
 };
 
-// An open table file. Creates the file from the declaration when it is
-// missing from a new folder (data_folder.h; elsewhere EngineError
-// MissingTable), and adds declared columns a file lacks.
+// An open table file. Creates the file, or its table, from the declaration
+// when missing from a new folder (data_folder.h; elsewhere EngineError
+// MissingTable), and brings a file of an older version up to date: the
+// declared columns it lacks, the text order, the upgrade steps it has no
+// record of, its indexes and lock table.
 class TableFile {
  public:
   TableFile(const std::filesystem::path& path, const TableDef& def);
@@ -138,8 +140,9 @@ class TableFile {
  private:
   int batch_ = 0;
   BusyWait busy_;
+  struct Layout;
+  Layout ReadLayout();
   void EnsureSchema();
-  int StoredTextOrder();
   void RebuildInTextOrder();
   [[noreturn]] void RaiseDuplicateKeys(const IndexDef& primary);
   sqlite3* db_ = nullptr;

@@ -19,6 +19,7 @@
 #include "core/order_totals.h"
 #include "issuing/billing.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/report/render.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -418,8 +419,9 @@ TEST_F(ReportDocumentsTest, HtmlOfTheDriverAndTotalsReportsReadFieldByField) {
 // as the order window shows them, the client's "Valor Total" or the driver's
 // total, less the driver's expenses of the period in the settlements. The
 // orders are the report fixture's, made by the order window's own billing;
-// the same again once the folder is rewritten as the previous version stored
-// it (the package inside the fee totals) and opened by this version.
+// the same again, with the same stored fee totals, once the file is
+// rewritten as each earlier state of the program left it (the package inside
+// the fee totals where no rewrite took it out) and opened by this version.
 TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
   using T = ReportsTest;
   // The orders of the period, worked out by hand (default parameters):
@@ -608,26 +610,60 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
     SCOPED_TRACE("stored by this version");
     everyTotal();
   }
-  {
-    SCOPED_TRACE("stored by the previous version");
-    tq::testing::StoreOrdersAsThePreviousVersion();
-    // The file holds the previous meaning: the packages inside the fee totals.
+  // The fee totals as this version stored them.
+  auto feeTotals = [&] {
+    std::map<std::string, std::string> fees;
+    for (const auto& [comanda, t] : orders)
+      for (const char* field : {"TOTTAXA", "TOTTAXAM"})
+        fees[comanda + " " + field] = tq::testing::FieldOf("tbordem", "COMANDA", comanda, field);
+    return fees;
+  };
+  const std::map<std::string, std::string> stored = feeTotals();
+  // The previous version's meaning (the package inside the fee totals) as a
+  // state of the file left it, read with SQLite before this version opens it.
+  auto held = [](const char* comanda, const char* field) {
     const auto file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    auto stored = [db](const char* sql) {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-      const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : -1;
-      sqlite3_finalize(st);
-      return v;
-    };
-    EXPECT_EQ(stored("SELECT TOTTAXAM FROM tbordem WHERE COMANDA = '0000000004'"), 32) << "25 + 7";
-    EXPECT_EQ(stored("SELECT TOTTAXA FROM tbordem WHERE COMANDA = '0000000004'"), 105) << "100 + 5";
-    EXPECT_EQ(stored("SELECT TOTTAXAM FROM tbordem WHERE COMANDA = '0000000013'"), 30);
-    EXPECT_EQ(stored("SELECT COUNT(*) FROM _meta WHERE key = 'text_order'"), 0);
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    tq::data::RegisterTextOrder(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT ") + field + " FROM tbordem WHERE COMANDA = ?").c_str(), -1, &st,
+                       nullptr);
+    sqlite3_bind_text(st, 1, comanda, -1, SQLITE_TRANSIENT);
+    const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : -1;
+    sqlite3_finalize(st);
     sqlite3_close(db);
+    return v;
+  };
+  // Each state an earlier build left the file in, opened by this version:
+  // the same stored fee totals and the same totals on every output. Where
+  // the text-order build billed a side itself, that side is without the
+  // package beside orders that still hold it.
+  using tq::testing::EarlierOrders;
+  struct Earlier {
+    EarlierOrders state;
+    tq::testing::BilledByTextOrderBuild billed;
+    double client4, driver4, driver13;  // the fee totals of 0000000004 and 0000000013 as left
+  };
+  const Earlier earlier[] = {
+      {EarlierOrders::Previous, {}, 105, 32, 30},
+      {EarlierOrders::OpenedByTextOrderBuild, {{"0000000004"}, {"0000000013"}}, 5, 32, 0},
+      {EarlierOrders::OpenedByFeeRewriteBuild, {}, 5, 7, 0},
+      {EarlierOrders::OpenedByBothBuilds, {{}, {"0000000004"}}, 105, 7, 30},
+      {EarlierOrders::MadeByTextOrderBuild, {}, 5, 7, 0},
+      {EarlierOrders::MadeByTextOrderBuildThenFee, {}, 5, 7, 0},
+      {EarlierOrders::MadeByFeeRewriteBuild, {}, 5, 7, 0},
+  };
+  const tq::testing::SavedOrderFile asStoredFile;
+  for (const Earlier& e : earlier) {
+    SCOPED_TRACE(tq::testing::Name(e.state));
+    asStoredFile.Restore();
+    tq::testing::StoreOrdersAs(e.state, e.billed);
+    EXPECT_EQ(held("0000000004", "TOTTAXA"), e.client4) << "100 + 5, or 5";
+    EXPECT_EQ(held("0000000004", "TOTTAXAM"), e.driver4) << "25 + 7, or 7";
+    EXPECT_EQ(held("0000000013", "TOTTAXAM"), e.driver13) << "30, or 0";
     everyTotal();
+    EXPECT_EQ(feeTotals(), stored);
   }
 }
 

@@ -1,12 +1,16 @@
 // Table files are made only in a new folder: elsewhere a missing table file,
-// or a folder emptied under a running program (a network share that
-// dropped), is an error naming the folder, and nothing is written there.
+// a file without its table, or a folder emptied under a running program (a
+// network share that dropped), is an error naming the folder or the file,
+// and nothing is written there.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,11 +44,18 @@ class DataFolderTest : public ::testing::Test {
     // Set up: from now on it is the office's folder.
     EndNewFolder(folder_.dataDir());
   }
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
+  // Every name under the drive, with the bytes of each file.
+  std::map<std::string, std::string> Listing() const {
+    std::map<std::string, std::string> names;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder_.root() / "C", ec), end; !ec && it != end; it.increment(ec))
-      names.insert(it->path().string());
+    for (fs::recursive_directory_iterator it(folder_.root() / "C", ec), end; !ec && it != end; it.increment(ec)) {
+      std::string bytes;
+      if (it->is_regular_file(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      names[it->path().string()] = bytes;
+    }
     return names;
   }
   // The EngineError `run` raises.
@@ -78,6 +89,19 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
        "A tabela \"tbteste.db\" não está na pasta de dados \"" + dir.string() + "\""},
       {"the folder emptied", [&] { Clear(dir); }, "A pasta de dados \"" + dir.string() + "\" está vazia"},
       {"the folder gone", [&] { fs::remove_all(dir); }, "A pasta de dados \"" + dir.string() + "\" não existe"},
+      // A file there without its table: a copy or restore that failed, or
+      // the file of another table.
+      {"its file of 0 bytes", [&] { fs::resize_file(dir / "tbteste.db", 0); },
+       "O arquivo \"tbteste.db\" da pasta de dados \"" + dir.string() + "\" não contém a tabela"},
+      {"another table's file in its place",
+       [&] { fs::copy_file(dir / "tbauto.db", dir / "tbteste.db", fs::copy_options::overwrite_existing); },
+       "O arquivo \"tbteste.db\" da pasta de dados \"" + dir.string() + "\" não contém a tabela"},
+      {"a link to another table's file in its place",
+       [&] {
+         fs::remove(dir / "tbteste.db");
+         fs::create_symlink("tbauto.db", dir / "tbteste.db");
+       },
+       "O arquivo \"tbteste.db\" da pasta de dados \"" + dir.string() + "\" não contém a tabela"},
   };
   struct Use {
     const char* name;

@@ -4,7 +4,8 @@
 //   spin <key>      : edits the row, prints LOCKED, then keeps its thread busy
 //                     (never reads stdin) until killed
 //                     (edit and spin take the host name they lock under as an
-//                     optional last argument: a station of another host)
+//                     optional argument, a station of another computer, and
+//                     after it the station: another station of that host name)
 //   posts <n>       : inserts rows 000001..n, printing "posted <i>" after each
 //                     Post returned
 //   count           : prints the row count
@@ -16,6 +17,11 @@
 //                     not mount)
 //   upgrade         : prints OPENING, then opens tbantigo (a file of the
 //                     previous version is upgraded) and prints OPENED
+//   readagain       : a station reading tbteste: reads every row and prints
+//                     "READ <rows>", then again at each line on stdin
+//                     ("READ <rows>" or "ERROR <text>"), until EOF
+//   openwhen        : prints READY, opens tbantigo at a line on stdin (two
+//                     stations opening at once), then prints OPENED
 //   holdfile <file> exclusive|immediate
 //                   : another program: opens the SQLite file itself, takes its
 //                     lock (readers and writers kept out, or writers only),
@@ -117,6 +123,35 @@ int main(int argc, char** argv) {
       std::cout << "done" << std::endl;
       return 0;
     }
+    if (cmd == "readagain") {
+      Table r("Tramelquin2007", "tbteste.db");
+      r.SetIndexFieldNames("COD");
+      r.Open();
+      std::string line;
+      do {
+        try {
+          long long rows = 0;
+          for (r.First(); !r.Eof(); r.Next()) {
+            r.FieldByName("NOME").AsString();
+            ++rows;
+          }
+          r.FindKey({"000001"});
+          std::cout << "READ " << rows << " " << r.RecordCount() << std::endl;
+        } catch (const EngineError& e) {
+          std::cout << "ERROR " << e.what() << std::endl;
+        }
+      } while (std::getline(std::cin, line));
+      return 0;
+    }
+    if (cmd == "openwhen") {
+      std::cout << "READY" << std::endl;
+      std::string line;
+      std::getline(std::cin, line);
+      Table a("Tramelquin2007", "tbantigo.db");
+      a.Open();
+      std::cout << "OPENED" << std::endl;
+      return 0;
+    }
     if (cmd == "upgrade") {
       std::cout << "OPENING" << std::endl;
       Table a("Tramelquin2007", "tbantigo.db");
@@ -127,7 +162,10 @@ int main(int argc, char** argv) {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit" || cmd == "spin") {
-      if (argc > 3) ::setenv("TRAMELQUIN_LOCK_HOST", argv[3], 1);
+      if (argc > 3) {
+        ::setenv("TRAMELQUIN_LOCK_HOST", argv[3], 1);
+        ::setenv("TRAMELQUIN_LOCK_STATION", argc > 4 ? argv[4] : argv[3], 1);
+      }
       if (!t.FindKey({argv[2]})) {
         std::cout << "NOTFOUND" << std::endl;
         return 2;

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/system/waiting.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
@@ -81,6 +83,84 @@ TEST_F(EngineErrorTest, DamagedFileIsNamedWithWhatToDo) {
     fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
     c.damage(file_);
     Has(ErrorOf([] { OpenAndWalk(); }), {file_.string(), "danificado", "cópia de segurança"});
+  }
+}
+
+// Another program shrinks or replaces a table file a station has open (a
+// copy of a backup over it truncates it first, a restore left half way):
+// the station's next read is the damaged-file error naming the file, never
+// a signal that ends it. A whole copy of the table copied over it is read.
+TEST_F(EngineErrorTest, AFileThatShrinksOrChangesUnderAStationIsAnErrorNeverASignal) {
+  {
+    Table other("Tramelquin2007", "tbauto.db");
+    other.Open();
+    other.Insert();
+    other.FieldByName("Texto").SetAsString("OUTRA");
+    other.Post();
+  }
+  {
+    // Enough rows that the file spans many pages.
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.RunInTransaction([&] {
+      for (int i = 4; i <= 2000; ++i) {
+        t.Insert();
+        t.FieldByName("COD").SetAsString(std::to_string(100000 + i));
+        t.FieldByName("NOME").SetAsString(std::string(60, 'N'));
+        t.Post();
+      }
+    });
+  }
+  const fs::path full = file_.string() + ".inteira", older = file_.string() + ".antiga";
+  fs::copy_file(file_, full);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    RegisterTextOrder(db);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM tbteste WHERE COD > '000003'; VACUUM", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    fs::copy_file(file_, older);
+  }
+  const std::string size = std::to_string(fs::file_size(full));
+  const std::string half = std::to_string(fs::file_size(full) / 2);
+  struct Case {
+    const char* what;
+    std::vector<std::string> command;  // the other program
+    std::string answer;                // the start of the station's answer
+  };
+  const Case cases[] = {
+      {"truncated to nothing", {"/usr/bin/truncate", "-s", "0", file_.string()}, "ERROR"},
+      {"truncated to half", {"/usr/bin/truncate", "-s", half, file_.string()}, "ERROR"},
+      {"another table's file copied over it",
+       {"/usr/bin/cp", (folder_.dataDir() / "tbauto.db").string(), file_.string()}, "ERROR"},
+      {"an older copy of the table copied over it", {"/usr/bin/cp", older.string(), file_.string()}, "READ 3 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::copy_file(full, file_, fs::copy_options::overwrite_existing);
+    ChildProcess station(DATA_TEST_HELPER, {"readagain"});
+    ASSERT_EQ(station.ReadLine(), "READ 2000 2000");
+    {
+      ChildProcess other(c.command.front(), {c.command.begin() + 1, c.command.end()});
+      ASSERT_EQ(other.Wait(), 0);
+    }
+    station.WriteLine("read");
+    const std::optional<std::string> read = station.ReadLine(std::chrono::seconds(60));
+    if (!read) {
+      ADD_FAILURE() << "the station ended on its read, its exit " << station.Wait().value_or(0)
+                    << " (minus a signal)";
+      continue;
+    }
+    const std::string& answer = *read;
+    EXPECT_EQ(answer.rfind(c.answer, 0), 0u) << answer;
+    if (c.answer == "ERROR") Has(answer, {file_.string(), "danificado", "cópia de segurança"});
+    station.WriteLine("read");
+    EXPECT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("(no answer)").rfind(c.answer, 0), 0u)
+        << "the same again";
+    station.Kill(SIGTERM);
+    EXPECT_EQ(station.Wait(), -SIGTERM) << "the station ran until it was told to end";
   }
 }
 

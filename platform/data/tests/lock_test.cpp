@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
 
+#include "platform/data/locks.h"
 #include "platform/data/table.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
@@ -16,8 +18,12 @@
 
 using namespace tq::data;
 using tq::testing::ChildProcess;
+namespace fs = std::filesystem;
 
 namespace {
+
+// The lease of the lease tests.
+constexpr std::chrono::milliseconds kTestLease{3000};
 
 class LockTest : public ::testing::Test {
  protected:
@@ -42,6 +48,14 @@ class LockTest : public ::testing::Test {
       EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
       return false;
     }
+  }
+  // Edits 000001 in `t` until the lock is taken over (a holder's lease ran
+  // out), for at most 20 leases; false when it never was.
+  static bool EditOnceTakenOver(Table& t) {
+    for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+      if (TryEdit(t)) return true;
+    return false;
   }
   tq::testing::TempDataFolder folder_;
 };
@@ -261,56 +275,119 @@ std::string StartOf(pid_t pid) {
   return {};
 }
 
-TEST_F(LockTest, LocksOfDeadOwnersOnThisHostAreTakenOver) {
+std::string ThisHost() {
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
+  return host;
+}
+
+// Writes a lock on `rid` straight into the file, as another program would
+// (`station` empty: a lock of a build before locks named their station).
+void WriteLock(const fs::path& file, long long rid, const std::string& station, const std::string& host, long long pid,
+               const std::string& start) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO _locks(rid,host,pid,pstart,token,station) VALUES(?,?,?,?,'x',NULLIF(?,''))", -1,
+                     &st, nullptr);
+  sqlite3_bind_int64(st, 1, rid);
+  sqlite3_bind_text(st, 2, host.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st, 3, pid);
+  sqlite3_bind_text(st, 4, start.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 5, station.c_str(), -1, SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// A lock of a process of this station is judged by whether that process
+// runs; any other lock (another station, whatever its host name: computers
+// cloned or named alike; a lock an older build wrote without its station) by
+// its beat, so it is kept until its lease runs out.
+TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
+  const std::string host = ThisHost(), station = detail::ThisStation();
   pid_t dead;
   {
     ChildProcess gone(DATA_TEST_HELPER, {"count"});
     dead = gone.pid();
     gone.Wait();
   }
-  struct Case { std::string host; long long pid; std::string start; bool takenOver; };
+  struct Case { std::string station, host; long long pid; std::string start; bool takenOver; };
   const Case cases[] = {
-      {host, dead, "1", true},                     // the owner died
-      {host, 1, "reused", true},                   // its pid now belongs to another process
-      {host, 1, StartOf(1), false},                // the owner runs
-      {"outra-maquina", dead, "1", false},         // another machine's owner cannot be checked
-      {host, ::getpid(), StartOf(::getpid()), true},  // a table object of this program that is gone
+      {station, host, dead, "1", true},                     // the owner died
+      {station, host, 1, "reused", true},                   // its pid now belongs to another process
+      {station, host, 1, StartOf(1), false},                // the owner runs
+      {"outra-estacao", host, dead, "1", false},            // a computer of the same name: its pids are not ours
+      {"outra-estacao", "outra-maquina", dead, "1", false}, // another computer's owner cannot be checked
+      {"", host, dead, "1", false},                         // an older build's lock names no station
+      {station, host, ::getpid(), StartOf(::getpid()), true},  // a table object of this program that is gone
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.station + " " + c.host + " " + std::to_string(c.pid) + " " + c.start);
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_TRUE(t.FindKey({"000001"}));
+    WriteLock(t.FilePath(), t.GetBookmark(), c.station, c.host, c.pid, c.start);
+    EXPECT_EQ(TryEdit(t), c.takenOver);
+    t.Close();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO _locks(rid,host,pid,pstart,token) VALUES(?,?,?,?,'x')", -1, &st,
-                       nullptr);
-    sqlite3_bind_int64(st, 1, t.GetBookmark());
-    sqlite3_bind_text(st, 2, c.host.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(st, 3, c.pid);
-    sqlite3_bind_text(st, 4, c.start.c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-    EXPECT_EQ(TryEdit(t), c.takenOver) << c.host << " " << c.pid << " " << c.start;
-    t.Close();
     sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
 }
 
-constexpr std::chrono::milliseconds kTestLease{3000};
+// A station that cannot renew its locks, as a station whose network went
+// down: the holder's process stopped, at a moment it holds no lock on the
+// table file (stopped inside a renewal it would keep every other station
+// out of the file, as a station that froze inside a write does). Waits for
+// every thread of it to be stopped, then for the file to be free.
+void StopOutsideAWrite(ChildProcess& holder, const fs::path& file) {
+  auto stopped = [&] {
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(holder.pid()) + "/task", ec)) {
+      std::ifstream in(task.path() / "stat");
+      std::string stat;
+      std::getline(in, stat);
+      const size_t close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
+    }
+    return !ec;
+  };
+  for (;;) {
+    holder.Kill(SIGSTOP);
+    while (!stopped()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const bool free = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (free) return;
+    holder.Kill(SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
-// A station on another host cannot be asked whether its process runs: its
-// lock is kept while the holder renews it (its thread blocked reading its
-// input, as behind a modal box, or busy) and taken over once the holder is
-// dead and the lease has run out.
-TEST_F(LockTest, LockOfAnotherHostIsKeptWhileRenewedAndTakenOverAfterItsLease) {
+// A station whose process cannot be looked at (another computer, or one of
+// the same host name) keeps its lock while it renews it (its thread blocked
+// reading its input, as behind a modal box, or busy), and loses it once it
+// is dead and the lease has run out.
+TEST_F(LockTest, LockOfAnotherStationIsKeptWhileRenewedAndTakenOverAfterItsLease) {
   folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
-  for (const char* mode : {"edit", "spin"}) {
-    SCOPED_TRACE(mode);
-    ChildProcess holder(DATA_TEST_HELPER, {mode, "000001", "outra-estacao"});
+  struct Holder {
+    const char* mode;
+    std::vector<std::string> station;  // host name, then station when another
+  };
+  const Holder holders[] = {
+      {"edit", {"outra-estacao"}},
+      {"spin", {"outra-estacao"}},
+      {"edit", {ThisHost(), "outra-estacao"}},  // a computer of the same name
+  };
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(std::string(h.mode) + " " + h.station.front());
+    std::vector<std::string> args{h.mode, "000001"};
+    args.insert(args.end(), h.station.begin(), h.station.end());
+    ChildProcess holder(DATA_TEST_HELPER, args);
     ASSERT_EQ(holder.ReadLine(), "LOCKED");
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
@@ -330,22 +407,32 @@ TEST_F(LockTest, LockOfAnotherHostIsKeptWhileRenewedAndTakenOverAfterItsLease) {
     holder.Kill(SIGKILL);
     holder.Wait();
     // Dead: its beat stops, and once a lease has passed the lock is taken over.
-    bool got = false;
-    for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
-         !got && std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
-      ASSERT_TRUE(t.FindKey({"000001"}));
-      try {
-        t.Edit();
-        got = true;
-      } catch (const EngineError& e) {
-        ASSERT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
-      }
-    }
-    ASSERT_TRUE(got) << "the dead holder's lock was never taken over";
+    ASSERT_TRUE(EditOnceTakenOver(t)) << "the dead holder's lock was never taken over";
     t.Cancel();
     t.Close();
   }
+}
+
+// A lock another station of this host name wrote and no longer renews (its
+// computer went off) is kept a whole lease from when this station first met
+// it, then taken over.
+TEST_F(LockTest, ALockOfAStationOfThisHostNameIsKeptForItsLease) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  pid_t dead;
+  {
+    ChildProcess gone(DATA_TEST_HELPER, {"count"});
+    dead = gone.pid();
+    gone.Wait();
+  }
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  WriteLock(t.FilePath(), t.GetBookmark(), "outra-estacao", ThisHost(), dead, "1");
+  const auto met = std::chrono::steady_clock::now();
+  EXPECT_FALSE(TryEdit(t));
+  ASSERT_TRUE(EditOnceTakenOver(t));
+  EXPECT_GE(std::chrono::steady_clock::now() - met, kTestLease) << "taken before its lease ran out";
+  t.Cancel();
 }
 
 // A holder that could not renew its lock for a whole lease (its station
@@ -354,27 +441,15 @@ TEST_F(LockTest, AHolderWhoseLeaseRanOutWritesNothing) {
   folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
   ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-estacao"});
   ASSERT_EQ(holder.ReadLine(), "LOCKED");
-  holder.Kill(SIGSTOP);
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();
-  bool got = false;
-  for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
-       !got && std::chrono::steady_clock::now() < until;
-       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
-    ASSERT_TRUE(t.FindKey({"000001"}));
-    try {
-      t.Edit();
-      got = true;
-    } catch (const EngineError& e) {
-      ASSERT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
-    }
-  }
-  ASSERT_TRUE(got);
+  StopOutsideAWrite(holder, t.FilePath());
+  ASSERT_TRUE(EditOnceTakenOver(t));
   t.FieldByName("NOME").SetAsString("DESTA ESTACAO");
   t.Post();
   holder.Kill(SIGCONT);
   holder.WriteLine("post");
-  const auto answer = holder.ReadLine();
+  const auto answer = holder.ReadLine(std::chrono::seconds(120));
   ASSERT_TRUE(answer.has_value());
   EXPECT_NE(answer->find("expirou"), std::string::npos) << *answer;
   EXPECT_NE(answer->find("Nada foi gravado"), std::string::npos) << *answer;

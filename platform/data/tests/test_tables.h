@@ -22,22 +22,32 @@ inline void Register() {
                          {{"Cont", FieldKind::AutoInc}, {"Texto", FieldKind::Text, 10}},
                          {{"", {"Cont"}, true}}});
   // Rows of the previous version held a package inside TOTAL; this version
-  // takes it out once.
+  // takes it out once: from every package row of a file of the previous
+  // version (NOME marked "*"), from the package rows whose TOTAL still holds
+  // it in a file a build without the step opened (NOME marked "+"). OBS is a
+  // field added since.
   TableDef older{"tbantigo",
                  {{"COD", FieldKind::Text, 6},
                   {"NOME", FieldKind::Text, 20},
                   {"PACOTE", FieldKind::Boolean},
                   {"VALOR", FieldKind::Money},
-                  {"TOTAL", FieldKind::Money}},
+                  {"TOTAL", FieldKind::Money},
+                  {"OBS", FieldKind::Text, 10}},
                  {{"", {"COD"}, true}, {"NOME", {"NOME"}}}};
-  older.upgrade = {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
-                   "UPDATE tbantigo SET NOME = NOME || '*' WHERE PACOTE = 'True'"};
+  older.upgrade = {{"package_out_of_total",
+                    {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
+                     "UPDATE tbantigo SET NOME = NOME || '*' WHERE PACOTE = 'True'"},
+                    {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR, NOME = NOME || '+' WHERE PACOTE = 'True' AND "
+                     "TOTAL > VALOR"}}};
   RegisterTable(older);
   // The same, its upgrade failing half way.
   TableDef failing = older;
   failing.name = "tbfalho";
-  failing.upgrade = {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
-                     "UPDATE tbfalho SET INEXISTENTE = 1"};
+  failing.upgrade = {{"package_out_of_total",
+                      {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
+                       "UPDATE tbfalho SET INEXISTENTE = 1"},
+                      {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
+                       "UPDATE tbfalho SET INEXISTENTE = 1"}}};
   RegisterTable(failing);
   RegisterTable(TableDef{"tbnumerado",
                          {{"NUM", FieldKind::Integer}, {"ORIGEM", FieldKind::Text, 10}},

@@ -474,6 +474,8 @@ void ReportWindow::RunPrint() {
     Refuse(desc_.periodRefusal, QStringLiteral("Eddata1"));
     return;
   }
+  // A date no stored date could be (13/12/0101) is said and left to mend.
+  if (!PeriodPasses({Eddata1, Eddata2})) return;
   table_.Close();
   table_.Open();
   table_.First();

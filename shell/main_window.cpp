@@ -237,7 +237,7 @@ void TTramelquin000_0::BuildPanels() {
   setTabOrder(DBLCBUsuario, Edsenha);
   setTabOrder(Edsenha, Btn_Ok);
   tq::ui::InstallEnterAsTab(DBLCBUsuario);
-  tq::ui::InstallEnterAsTab(Edsenha);
+  tq::ui::InstallEnterClicks(Edsenha, Btn_Ok);  // Enter after the password logs in
   connect(Btn_Ok, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
 
   QFont bold = font();

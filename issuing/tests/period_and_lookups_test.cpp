@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -375,6 +376,59 @@ TEST_F(IssuingTest, EnterInTheOrderSearchOpensTheOrderItsTextNames) {
     EXPECT_FALSE(orderLookup->isVisible());
     EXPECT_EQ(order->Edcomanda->text().toStdString(), c.opened);
     order->Btn_Limpar->click();
+  }
+}
+
+// Over many orders the row a search finds is shown whole in the grid, not
+// cut off at its edge, whichever way the search moved the highlight: down
+// from the newest order, up again, in another order, typed key by key.
+TEST_F(IssuingTest, TheRowASearchFindsIsShownWhole) {
+  {
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.Open();
+    for (int i = 6; i <= 400; ++i) {
+      const QString n = QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
+      t.Insert();
+      t.FieldByName("COMANDA").SetAsString(n.toStdString());
+      t.FieldByName("DATA").SetAsString("02/03/2026");
+      t.FieldByName("CODCLI").SetAsString(i % 2 ? "000001" : "000002");
+      t.FieldByName("CLIENTE").SetAsString(QStringLiteral("CLIENTE %1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+      t.FieldByName("MOTOBOY").SetAsString(i % 2 ? "ANA MOTOBOY" : "BRUNO SOUZA");
+      t.Post();
+    }
+  }
+  ShowOrderWindow();
+  order->Btn_Consultar->click();
+  ASSERT_TRUE(orderLookup->isVisible());
+  QApplication::processEvents();
+  QTableView* grid = orderLookup->DBGrid1;
+  auto search = [&](const char* radio, const char* text) {
+    if (*radio) orderLookup->findChild<QRadioButton*>(radio)->click();
+    orderLookup->Ed_Desc->selectAll();
+    QTest::keyClicks(orderLookup->Ed_Desc, text);
+    QApplication::processEvents();
+  };
+  struct Case {
+    const char* radio;  // the order chosen first ("" the one on view)
+    const char* typed;
+    const char* found;  // its first column
+  };
+  const Case cases[] = {
+      {"", "0000000150", "0000000150"}, {"", "0000000390", "0000000390"}, {"", "0000000020", "0000000020"},
+      {"", "0000000300", "0000000300"}, {"", "0000000299", "0000000299"}, {"Rbcliente", "CLIENTE 200", "0000000200"},
+      {"", "CLIENTE 050", "0000000050"}, {"", "CLIENTE 360", "0000000360"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.radio) + " " + c.typed);
+    search(c.radio, c.typed);
+    const int row = orderLookup->highlightedRow();
+    ASSERT_GE(row, 0);
+    const QModelIndex found = grid->model()->index(row, 0);
+    EXPECT_EQ(found.data().toString().toStdString(), c.found);
+    const QRect shown = grid->visualRect(found);
+    const QRect view = grid->viewport()->rect();
+    EXPECT_TRUE(view.contains(shown)) << "row " << row << " at " << shown.top() << ".." << shown.bottom()
+                                      << " of a view 0.." << view.bottom();
   }
 }
 

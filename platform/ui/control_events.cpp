@@ -326,6 +326,20 @@ void InstallEnterAsTab(QWidget* control) {
   });
 }
 
+void InstallEnterClicks(QWidget* control, QAbstractButton* button) {
+  QPointer<QAbstractButton> b = button;
+  OnKeyPress(control, [b](char16_t& key) {
+    if (key != 13 || !b) return;
+    key = 0;
+    QMetaObject::invokeMethod(
+        b,
+        [b] {
+          if (b && b->isEnabled() && b->isVisible()) b->click();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 bool MoneyKeyAllowed(char16_t key) {
   return (key >= u'0' && key <= u'9') || key == 8 || key == u',' || IsEditCommandKey(key);
 }

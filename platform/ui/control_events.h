@@ -38,6 +38,10 @@ void PostTab(QWidget* control);
 void EnterAsTab(QWidget* control, char16_t& key);
 // Installs EnterAsTab as a key press handler of `control`.
 void InstallEnterAsTab(QWidget* control);
+// Enter in `control` presses `button` (the button beside a password): the
+// key is swallowed and, once the handler returns, the button is clicked when
+// it is enabled.
+void InstallEnterClicks(QWidget* control, QAbstractButton* button);
 
 // The money keys: only digits, Backspace, "," and the standard edit
 // commands pass.

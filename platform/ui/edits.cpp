@@ -27,18 +27,35 @@ namespace tq::ui {
 namespace {
 
 // How a focus-in enters a control: by a click (which places the cursor after
-// the focus-in), by the keyboard or by code, or not at all (its window active
+// the focus-in), by the keyboard, by code, or not at all (its window active
 // again, a popup closed).
-enum class Entry { Click, KeyboardOrCode, None };
+enum class Entry { Click, Keyboard, Code, None };
 
 Entry EntryBy(const QFocusEvent* event) {
   switch (event->reason()) {
     case Qt::MouseFocusReason: return Entry::Click;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason: return Entry::KeyboardOrCode;
+    case Qt::ShortcutFocusReason: return Entry::Keyboard;
+    case Qt::OtherFocusReason: return Entry::Code;
     default: return Entry::None;
+  }
+}
+
+// A key that only holds a modifier down (Shift before a capital, Alt before a
+// shortcut): no work in the edit yet.
+bool IsModifierOnly(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -323,10 +340,12 @@ MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
     const bool byCode = !normalizing_ && !userInput_;
     Normalize();
     // Set by code while focused: entered again, so that typing goes in
-    // (the cursor QLineEdit leaves after the text would take nothing more).
+    // (the cursor QLineEdit leaves after the text would take nothing more),
+    // and the focus is the program's again.
     if (byCode && hasFocus() && !slots_.empty()) {
       deselect();
       setCursorPosition(EntryPosition());
+      programFocus_ = true;
     }
   });
 }
@@ -635,12 +654,17 @@ void MaskEdit::showEvent(QShowEvent* event) {
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool anew = std::exchange(enterAnew_, false);
+  const Entry entry = EntryBy(event);
+  // The focus code gave, or the window gave back after code set the text,
+  // is not the user's own (see mousePressEvent).
+  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None;
   if (slots_.empty()) return;
-  switch (EntryBy(event)) {
+  switch (entry) {
     case Entry::Click:
       placeAfterClick_ = true;  // the click sets the cursor after this
       break;
-    case Entry::KeyboardOrCode:
+    case Entry::Keyboard:
+    case Entry::Code:
       deselect();
       setCursorPosition(EntryPosition());
       break;
@@ -657,12 +681,16 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  const bool entering = std::exchange(placeAfterClick_, false);
+  // The user's first click into an edit the program focused enters it, as a
+  // click into an unfocused edit does.
+  const bool program = std::exchange(programFocus_, false) && event->button() == Qt::LeftButton;
+  const bool entering = std::exchange(placeAfterClick_, false) || program;
   if (slots_.empty()) return;
   if (!HasBlankPlace()) {
     // Entering a complete text: selected once the button is up (unless the
     // user drags a selection), so that a whole value typed replaces it. A
-    // click into the focused edit keeps the place clicked (to mend a digit).
+    // click into an edit the user focused keeps the place clicked (to mend
+    // a digit).
     selectAfterClick_ = entering;
     return;
   }
@@ -688,7 +716,10 @@ bool MaskEdit::FilledFrom(int from) const {
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
   placeAfterClick_ = false;
   selectAfterClick_ = false;
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    programFocus_ = false;
+    SettleMask();
+  }
   QLineEdit::focusOutEvent(event);
 }
 
@@ -778,6 +809,7 @@ void MaskEdit::TypeChar(QChar c) {
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
+  if (!IsModifierOnly(event)) programFocus_ = false;  // the user is at work in the edit: a click now mends
   if (slots_.empty() || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -836,11 +868,14 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
-  switch (EntryBy(event)) {
+  const Entry entry = EntryBy(event);
+  if (entry != Entry::None) programFocus_ = entry == Entry::Code;
+  switch (entry) {
     case Entry::Click:
       selectAfterClick_ = true;  // the click places the cursor first
       break;
-    case Entry::KeyboardOrCode:
+    case Entry::Keyboard:
+    case Entry::Code:
       setSelectedSection(sectionAt(0));
       break;
     case Entry::None:  // the window comes back: the cursor stays where it was
@@ -850,16 +885,33 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
-    if (event->type() == QEvent::MouseButtonRelease && std::exchange(selectAfterClick_, false) &&
-        !lineEdit()->hasSelectedText())
-      setSelectedSection(sectionAt(0));
-    else if (event->type() == QEvent::FocusOut)
-      selectAfterClick_ = false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        // The user's first click into the edit the program focused enters
+        // it, as a click into an unfocused one does.
+        if (std::exchange(programFocus_, false) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+          selectAfterClick_ = true;
+        break;
+      case QEvent::MouseButtonRelease:
+        if (std::exchange(selectAfterClick_, false) && !lineEdit()->hasSelectedText())
+          setSelectedSection(sectionAt(0));
+        break;
+      case QEvent::FocusOut: {
+        selectAfterClick_ = false;
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = false;
+        break;
+      }
+      default:
+        break;
+    }
   }
   return QDateEdit::eventFilter(watched, event);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
+  if (!IsModifierOnly(event)) programFocus_ = false;
   const QString typed = event->text();
   QLineEdit* edit = lineEdit();
   const QString text = edit->text();
@@ -886,7 +938,8 @@ class SelectOnEnter : public QObject {
           case Entry::Click:
             afterClick_ = true;  // the click places the cursor first
             break;
-          case Entry::KeyboardOrCode:
+          case Entry::Keyboard:
+          case Entry::Code:
             edit_->selectAll();
             break;
           case Entry::None:

@@ -100,6 +100,10 @@ class Edit : public QLineEdit {
 // (a whole value typed replaces it); a click entering an incomplete one, or
 // into the focused edit past every filled place, puts the cursor on the first
 // blank place; another click into the focused edit keeps the place clicked.
+// Focus the program gave is not the user's: the first click after code
+// focused the edit (its window shown, Limpar, a load) or set its text while
+// focused enters it as a click into an unfocused edit does; a click after
+// the user typed or clicked there keeps the place clicked.
 // A window that merely becomes active again keeps the cursor where it was,
 // unless code set the text meanwhile.
 //
@@ -187,6 +191,9 @@ class MaskEdit : public QLineEdit {
   bool placeAfterClick_ = false;
   bool selectAfterClick_ = false;
   bool enterAnew_ = true;
+  // The focus is the program's (code gave it, or set the text while it was
+  // there): the user's first click enters the edit.
+  bool programFocus_ = false;
   bool userInput_ = false;  // an input event of the user is being handled
 };
 
@@ -194,7 +201,9 @@ class MaskEdit : public QLineEdit {
 // typed however it was entered: entering it (by Tab, Shift+Tab, a click, by
 // code) selects its first part, and a digit typed at the start of a part
 // with nothing selected (after Home, say) replaces that part. A part typed
-// full moves on to the next, so "10012027" gives 10/01/2027.
+// full moves on to the next, so "10012027" gives 10/01/2027. The user's
+// first click into the edit code focused enters it as a click into an
+// unfocused one does; a later click keeps the place clicked.
 class DateEdit : public QDateEdit {
   Q_OBJECT
  public:
@@ -207,6 +216,7 @@ class DateEdit : public QDateEdit {
 
  private:
   bool selectAfterClick_ = false;
+  bool programFocus_ = false;  // code gave the focus; no click of the user since
 };
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text

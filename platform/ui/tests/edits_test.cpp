@@ -370,6 +370,91 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
   }
 }
 
+// Focus the program gave is not the user's: after code focused the edit (a
+// window's Limpar, its reset after an output), set its text while it had
+// the focus (a load) or its window was shown with it focused (opening), the
+// user's first click into its complete text selects it, wherever it lands,
+// and a whole value typed is that value. Once the user typed there, or
+// clicked there before, a click keeps the place clicked.
+TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
+  enum class Given { Code, TextSetWhileFocused, WindowShown, TextSetWhileAway };
+  enum class Click { Start, Middle, PastTheEnd };
+  const char* const givenNames[] = {"focused by code", "text set while focused", "window shown",
+                                    "text set while another window was active"};
+  const char* const clickNames[] = {"start", "middle", "past the end"};
+  struct Mask {
+    const char *mask, *start, *typed, *result;
+  };
+  const Mask masks[] = {
+      {"!99/99/9999;1;_", "13/12/2026", "01012026", "01/01/2026"},
+      {"!99:99;1;_", "08:30", "1745", "17:45"},
+      {"99999-999;1;_", "01310-100", "04567000", "04567-000"},
+  };
+  for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::WindowShown, Given::TextSetWhileAway})
+    for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd})
+      for (const Mask& m : masks) {
+        SCOPED_TRACE(std::string(givenNames[int(given)]) + ", click at the " + clickNames[int(click)] + ", " + m.mask);
+        Form window("TTramelquin0046_0");
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit(&window);
+        auto* edit = new MaskEdit("Eddata1", m.mask, &window);
+        layout->addWidget(other);
+        layout->addWidget(edit);
+        window.resize(300, 80);
+        if (given == Given::WindowShown) {
+          window.ShowForm();
+          edit->setFocus();  // as FormShow does, before the window is active
+          edit->setText(m.start);
+          window.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        } else {
+          window.ShowForm();
+          window.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          other->setFocus();
+          edit->setText(m.start);
+          edit->setFocus();
+          if (given == Given::TextSetWhileFocused) {
+            QTest::keyClick(edit, Qt::Key_End);  // the user had moved in it
+            edit->setText(QString::fromLatin1(m.start));
+            edit->setText(QString());
+            edit->setText(QString::fromLatin1(m.start));
+          }
+          if (given == Given::TextSetWhileAway) {
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+            form.activateWindow();  // another window; the reset of an output runs meanwhile
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            edit->setText(QString());
+            edit->setText(QString::fromLatin1(m.start));
+            edit->setFocus();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          }
+        }
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        const QString text = edit->text();
+        const int x = click == Click::Start        ? 2
+                      : click == Click::Middle     ? edit->fontMetrics().horizontalAdvance(text.left(4)) + 3
+                                                   : edit->width() - 4;
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        QTest::keyClicks(edit, m.typed);
+        EXPECT_EQ(edit->text().toStdString(), m.result);
+        window.Close();
+      }
+
+  // The user typed there: a click then mends one digit.
+  before->setFocus();
+  mask->SetEditMask("!99/99/9999;1;_");
+  mask->setText("12/05/2024");
+  mask->setFocus();
+  QTest::keyClick(mask, Qt::Key_Right);
+  const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
+  QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+  EXPECT_FALSE(mask->hasSelectedText());
+  QTest::keyClicks(mask, "5");
+  EXPECT_EQ(mask->text().toStdString(), "12/05/2054");
+}
+
 // A whole date typed into a date edit gives that date, however the edit was
 // entered; a part typed over in the focused edit changes that part alone.
 TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
@@ -383,7 +468,7 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
     const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4;
     QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
   };
-  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, FocusedClickYearThenHome };
+  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, CodeThenClickYear, FocusedClickYearThenHome };
   struct Case {
     Way way;
     const char* typed;
@@ -392,7 +477,8 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   const Case cases[] = {
       {Way::ClickDayThenHome, "10012027", "10/01/2027"}, {Way::ClickYear, "10012027", "10/01/2027"},
       {Way::Tab, "10012027", "10/01/2027"},              {Way::Backtab, "10012027", "10/01/2027"},
-      {Way::Code, "10012027", "10/01/2027"},             {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
+      {Way::Code, "10012027", "10/01/2027"},             {Way::CodeThenClickYear, "10012027", "10/01/2027"},
+      {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.way));
@@ -419,8 +505,13 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
       case Way::Code:
         date->setFocus();
         break;
+      case Way::CodeThenClickYear:  // the first click into the edit the program focused
+        date->setFocus();
+        clickAt("13/12/20");
+        break;
       case Way::FocusedClickYearThenHome:
         date->setFocus();
+        clickAt("1");
         clickAt("13/12/20");
         QTest::keyClick(date, Qt::Key_Home);
         break;

@@ -31,6 +31,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 #include "testing/program_run.h"
 
 namespace tq::app::test {
@@ -188,6 +189,12 @@ std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
   return all;
 }
 
+// A window that keeps the period the preparation typed after its output
+// (the accounts reports) focuses nothing: the focus is still the user's.
+bool KeptWhatTheUserTyped(const Preparation& p, const QWidget* input) {
+  return p.variant == "depois de imprimir" && TextOf(input) != tq::ui::TodayText();
+}
+
 std::string RowName(const Preparation& p, const QWidget* input) {
   return p.window + " (" + p.variant + ") " + input->objectName().toStdString();
 }
@@ -205,7 +212,7 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
     p.prepare(run, w);
     QApplication::processEvents();
     QWidget* input = MaskedInput(QApplication::focusWidget());
-    if (!input || input->window() != w) continue;
+    if (!input || input->window() != w || KeptWhatTheUserTyped(p, input)) continue;
     SCOPED_TRACE(RowName(p, input));
     rows.insert(RowName(p, input));
     const WholeValue v = ValueFor(input);
@@ -216,8 +223,8 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
   // report windows the program resets.
   for (const char* row : {"TTramelquin0071_0 (Novo) Ed_Venc", "TTramelquin0072_0 (Baixar, 20262 e Tab) Ed_Pag",
                           "TTramelquin0024_0 (por data de cadastro) Eddata1", "TTramelquin0041_0 (Limpar) Eddata1",
-                          "TTramelquin0046_0 (depois de imprimir) Eddata1",
-                          "TTramelquin0064_0 (depois de imprimir) Eddata1",
+                          "TTramelquin0046_0 (depois de imprimir) Eddata1", "TTramelquin0022_0 (Limpar) Eddata1",
+                          "TTramelquin0064_0 (depois de imprimir) Eddata2",
                           "TTramelquin0049_02 (cliente escolhido) Eddata1"})
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
 }
@@ -236,6 +243,7 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
       p.prepare(probe, w);
       QApplication::processEvents();
       QWidget* focused = MaskedInput(QApplication::focusWidget());
+      if (focused && KeptWhatTheUserTyped(p, focused)) focused = nullptr;
       for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisible() || !c->isEnabled() || c->objectName().isEmpty()) continue;
         if (auto* m = qobject_cast<tq::ui::MaskEdit*>(c)) {
@@ -243,6 +251,7 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
         } else if (!qobject_cast<QDateEdit*>(c)) {
           continue;
         }
+        if (c != focused && c->hasFocus()) continue;  // the user's own focus: a click there mends
         if (c != focused)
           inputs.emplace_back(c->objectName(), Place::Middle);
         else
@@ -280,7 +289,12 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
                              "TTramelquin0064_0"})
     for (const char* variant : {"aberta", "Limpar", "depois de imprimir"})
       for (Place place : {Place::Start, Place::Middle, Place::PastTheEnd}) {
-        const std::string row = std::string(window) + " (" + variant + ") Eddata1, focused, clicked " + PlaceName(place);
+        // The cash consolidation puts today back into the period it printed.
+        const char* edit = std::string(window) == "TTramelquin0064_0" && std::string(variant) == "depois de imprimir"
+                               ? "Eddata2"
+                               : "Eddata1";
+        const std::string row =
+            std::string(window) + " (" + variant + ") " + edit + ", focused, clicked " + PlaceName(place);
         EXPECT_TRUE(rows.count(row)) << "no row " << row;
       }
   EXPECT_TRUE(rows.count("TTramelquin0049_02 (cliente escolhido) Eddata1, focused, clicked past the end"));

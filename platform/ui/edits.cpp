@@ -336,18 +336,33 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
     const bool byCode = !normalizing_ && !userInput_;
+    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
     Normalize();
-    // Set by code while focused: entered again, so that typing goes in
-    // (the cursor QLineEdit leaves after the text would take nothing more),
-    // and the focus is the program's again.
-    if (byCode && hasFocus() && !slots_.empty()) {
-      deselect();
-      setCursorPosition(EntryPosition());
-      programFocus_ = true;
-    }
+    if (byCode) EnterAfterCode();
   });
+}
+
+void MaskEdit::EnterAfterCode() {
+  if (!hasFocus()) {
+    enterAnew_ = true;  // the next focus is an entry
+    return;
+  }
+  if (slots_.empty()) return;
+  // Set by code while focused: entered again, so that typing goes in (the
+  // cursor QLineEdit leaves after the text would take nothing more), and the
+  // focus is the program's again.
+  deselect();
+  setCursorPosition(EntryPosition());
+  programFocus_ = true;
+}
+
+void MaskEdit::setText(const QString& text) {
+  const QString before = QLineEdit::text();
+  QLineEdit::setText(text);
+  // The same text again changes nothing QLineEdit tells (no textChanged) but
+  // moves its cursor past the end: entered again all the same.
+  if (QLineEdit::text() == before && !normalizing_ && !userInput_) EnterAfterCode();
 }
 
 bool MaskEdit::event(QEvent* event) {

@@ -129,6 +129,9 @@ class MaskEdit : public QLineEdit {
   // the same as text(); with 0, the characters of the open places only.
   QString Text() const;
   void SetText(const QString& text);
+  // QLineEdit::setText, which also enters the edit again when the text set
+  // is the text it holds (a reset to today's date on today's date).
+  void setText(const QString& text);
 
   // The text of the blank edit ("  /  /    ").
   QString blankText() const;
@@ -173,6 +176,8 @@ class MaskEdit : public QLineEdit {
   bool TypeIntoOtherMask(QChar c, int cursor);
   void SettleMask();
   int EntryPosition() const;
+  // Text set by code: the focused edit entered again, else its next focus.
+  void EnterAfterCode();
   bool HasBlankPlace() const;
   // An open place at or after `from` holds a character.
   bool FilledFrom(int from) const;

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -275,7 +276,7 @@ TEST_F(MaskEntryTest, AClickIntoACompleteTextSelectsItAndAWholeValueTypedReplace
 // filling the edit it focused) enters it again: a whole value typed at once
 // gives that value, however the text was set.
 TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
-  enum class Set { SetText, ControlText, Clear };
+  enum class Set { SetText, ControlText, Clear, SameTextAfterEnd };
   struct Case {
     const char* mask;
     const char* before;  // the text when it gets the focus
@@ -290,6 +291,8 @@ TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
       {"!99/99/9999;1;_", "01/01/2020", Set::ControlText, "13122026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "13/12/    ", Set::SetText, "13/12/2026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "13/12/2026", Set::Clear, "", "20012027", "20/01/2027"},
+      // The same text again (a reset to today on today), the cursor at the end.
+      {"!99/99/9999;1;_", "13/12/2026", Set::SameTextAfterEnd, "13/12/2026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "", Set::SetText, "13/12/    ", "2027", "13/12/2027"},
       {"!99:99;1;_", "", Set::SetText, "08:30", "1745", "17:45"},
       {"99999-999;1;_", "", Set::SetText, "01310-100", "04567000", "04567-000"},
@@ -307,6 +310,10 @@ TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
       case Set::SetText: static_cast<QLineEdit*>(mask)->setText(c.text); break;
       case Set::ControlText: SetControlText(mask, c.text); break;
       case Set::Clear: mask->clear(); break;
+      case Set::SameTextAfterEnd:
+        QTest::keyClick(mask, Qt::Key_End);
+        mask->setText(c.text);
+        break;
     }
     QTest::keyClicks(mask, c.typed);
     EXPECT_EQ(mask->text().toStdString(), c.result);
@@ -377,10 +384,15 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
 // and a whole value typed is that value. Once the user typed there, or
 // clicked there before, a click keeps the place clicked.
 TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
-  enum class Given { Code, TextSetWhileFocused, WindowShown, TextSetWhileAway };
+  enum class Given { Code, TextSetWhileFocused, SameTextSetWhileFocused, WindowShown, TextSetWhileAway,
+                     SameTextSetWhileAway };
   enum class Click { Start, Middle, PastTheEnd };
-  const char* const givenNames[] = {"focused by code", "text set while focused", "window shown",
-                                    "text set while another window was active"};
+  const char* const givenNames[] = {"focused by code",
+                                    "text set while focused",
+                                    "the same text set while focused",
+                                    "window shown",
+                                    "text set while another window was active",
+                                    "the same text set while another window was active"};
   const char* const clickNames[] = {"start", "middle", "past the end"};
   struct Mask {
     const char *mask, *start, *typed, *result;
@@ -390,7 +402,8 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
       {"!99:99;1;_", "08:30", "1745", "17:45"},
       {"99999-999;1;_", "01310-100", "04567000", "04567-000"},
   };
-  for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::WindowShown, Given::TextSetWhileAway})
+  for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::SameTextSetWhileFocused, Given::WindowShown,
+                      Given::TextSetWhileAway, Given::SameTextSetWhileAway})
     for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd})
       for (const Mask& m : masks) {
         SCOPED_TRACE(std::string(givenNames[int(given)]) + ", click at the " + clickNames[int(click)] + ", " + m.mask);
@@ -414,17 +427,21 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
           other->setFocus();
           edit->setText(m.start);
           edit->setFocus();
-          if (given == Given::TextSetWhileFocused) {
+          const bool same = given == Given::SameTextSetWhileFocused || given == Given::SameTextSetWhileAway;
+          if (given == Given::TextSetWhileFocused || given == Given::SameTextSetWhileFocused) {
             QTest::keyClick(edit, Qt::Key_End);  // the user had moved in it
-            edit->setText(QString::fromLatin1(m.start));
-            edit->setText(QString());
+            if (!same) edit->setText(QString());
             edit->setText(QString::fromLatin1(m.start));
           }
-          if (given == Given::TextSetWhileAway) {
+          if (given == Given::TextSetWhileAway || given == Given::SameTextSetWhileAway) {
+            // The user had typed a whole value there, then printed; the reset
+            // after the output runs while the output's dialog is active.
             QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
-            form.activateWindow();  // another window; the reset of an output runs meanwhile
+            QTest::keyClicks(edit, QString::fromLatin1(m.start).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
+            ASSERT_EQ(edit->text().toStdString(), m.start);
+            form.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-            edit->setText(QString());
+            if (!same) edit->setText(QString());
             edit->setText(QString::fromLatin1(m.start));
             edit->setFocus();
             window.activateWindow();

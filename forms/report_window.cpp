@@ -294,7 +294,7 @@ void ReportWindow::Btn_RetornarClick() {
 void ReportWindow::Warn(const char* text) { ShowAttention(U(text)); }
 
 void ReportWindow::Focus(const char* control) {
-  if (QWidget* w = tq::ui::FindControl(this, U(control))) w->setFocus();
+  tq::ui::GiveFocus(tq::ui::FindControl(this, U(control)));
 }
 
 void ReportWindow::ForgetCode() {

@@ -350,7 +350,7 @@ void TTramelquin000_0::RunMenuItem(const MenuItemDef& item) {
       }
       break;
     case MenuStep::Focus:
-      if (QWidget* control = form->findChild<QWidget*>(Q(item.stepArg))) control->setFocus();
+      tq::ui::GiveFocus(form->findChild<QWidget*>(Q(item.stepArg)));
       break;
     case MenuStep::SetAttendant:
       tq::ui::SetControlText(form->findChild<QWidget*>(Q(item.stepArg)), Q(tq::core::CurrentUser()));

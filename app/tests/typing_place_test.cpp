@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,6 +33,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 #include "testing/program_run.h"
 
 namespace tq::app::test {
@@ -151,6 +154,17 @@ std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
       if (!dynamic_cast<tq::ui::FormBehaviour*>(w)) continue;
       const std::string name = w->objectName().toStdString();
       all.push_back({name, "aberta", [](ProgramRun&, QWidget*) {}});
+      // Opened by its menu item, which focuses the input it names.
+      for (const tq::shell::MenuItemDef& item : tq::shell::MenuItems())
+        if (item.shows == name && item.step == tq::shell::MenuStep::Focus)
+          all.push_back({name, "pelo menu", [item = item.name](ProgramRun&, QWidget* w) {
+                           // The item as a user with its right has it.
+                           QAction* action = tq::shell::Tramelquin000_0->MenuAction(item);
+                           action->setEnabled(true);
+                           action->trigger();
+                           QApplication::setActiveWindow(w);  // the window shown is the active one
+                           QApplication::processEvents();
+                         }});
       if (!dynamic_cast<tq::forms::RecordEditForm*>(w)) {
         if (Control(w, "Btn_Limpar"))
           all.push_back({name, "Limpar", [](ProgramRun&, QWidget* w) { Click(w, "Btn_Limpar"); }});
@@ -225,7 +239,8 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
                           "TTramelquin0024_0 (por data de cadastro) Eddata1", "TTramelquin0041_0 (Limpar) Eddata1",
                           "TTramelquin0046_0 (depois de imprimir) Eddata1", "TTramelquin0022_0 (Limpar) Eddata1",
                           "TTramelquin0064_0 (depois de imprimir) Eddata2",
-                          "TTramelquin0049_02 (cliente escolhido) Eddata1"})
+                          "TTramelquin0049_02 (cliente escolhido) Eddata1", "TTramelquin0041_0 (pelo menu) Eddata1",
+                          "TTramelquin0064_0 (pelo menu) Eddata1"})
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
 }
 
@@ -287,7 +302,7 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
   for (const char* window : {"TTramelquin0041_0", "TTramelquin0046_0", "TTramelquin0048_0", "TTramelquin0049_01",
                              "TTramelquin004a_01", "TTramelquin004b_01", "TTramelquin004e_01", "TTramelquin004f_01",
                              "TTramelquin0064_0"})
-    for (const char* variant : {"aberta", "Limpar", "depois de imprimir"})
+    for (const char* variant : {"pelo menu", "Limpar", "depois de imprimir"})
       for (Place place : {Place::Start, Place::Middle, Place::PastTheEnd}) {
         // The cash consolidation puts today back into the period it printed.
         const char* edit = std::string(window) == "TTramelquin0064_0" && std::string(variant) == "depois de imprimir"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::ui {
@@ -408,7 +409,7 @@ bool CommitInputs(QWidget* anyOf) {
 void FocusAfterExit(QWidget* target) {
   if (!target) return;
   if (g_inExitAfterClick) return;  // the click wins
-  target->setFocus();
+  GiveFocus(target);
 }
 
 bool HasExitHandler(const QWidget* control) { return CheckOf(control) != nullptr; }

@@ -92,7 +92,8 @@ bool CommitInputs(QWidget* window);
 // An exit handler's move of the focus to `target` once its value passed:
 // after a Tab or Enter it happens; after a click into another control the
 // click wins and the focus stays where the user put it. Outside an exit
-// handler it is a plain setFocus.
+// handler it is a plain setFocus. The focus it gives is the program's
+// (GiveFocus, edits.h).
 void FocusAfterExit(QWidget* target);
 
 // Connects a button's click: the typed input of the button's window is

@@ -670,9 +670,11 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool anew = std::exchange(enterAnew_, false);
   const Entry entry = EntryBy(event);
-  // The focus code gave, or the window gave back after code set the text,
-  // is not the user's own (see mousePressEvent).
-  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None;
+  // The focus code gave (or a handler sent here during the Tab that brings
+  // it), or the window gave back after code set the text, is not the user's
+  // own (see mousePressEvent).
+  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
+  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None || given;
   if (slots_.empty()) return;
   switch (entry) {
     case Entry::Click:
@@ -698,6 +700,7 @@ void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
   // The user's first click into an edit the program focused enters it, as a
   // click into an unfocused edit does.
+  givenByProgram_ = false;
   const bool program = std::exchange(programFocus_, false) && event->button() == Qt::LeftButton;
   const bool entering = std::exchange(placeAfterClick_, false) || program;
   if (slots_.empty()) return;
@@ -732,7 +735,7 @@ void MaskEdit::focusOutEvent(QFocusEvent* event) {
   placeAfterClick_ = false;
   selectAfterClick_ = false;
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    programFocus_ = false;
+    programFocus_ = givenByProgram_ = false;
     SettleMask();
   }
   QLineEdit::focusOutEvent(event);
@@ -884,7 +887,8 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
   const Entry entry = EntryBy(event);
-  if (entry != Entry::None) programFocus_ = entry == Entry::Code;
+  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
+  if (entry != Entry::None) programFocus_ = entry == Entry::Code || given;
   switch (entry) {
     case Entry::Click:
       selectAfterClick_ = true;  // the click places the cursor first
@@ -904,6 +908,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
         // The user's first click into the edit the program focused enters
         // it, as a click into an unfocused one does.
+        givenByProgram_ = false;
         if (std::exchange(programFocus_, false) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
           selectAfterClick_ = true;
@@ -915,7 +920,7 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::FocusOut: {
         selectAfterClick_ = false;
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = false;
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = givenByProgram_ = false;
         break;
       }
       default:
@@ -982,6 +987,13 @@ class SelectOnEnter : public QObject {
 };
 
 }  // namespace
+
+void GiveFocus(QWidget* control) {
+  if (!control) return;
+  control->setFocus();
+  if (auto* mask = qobject_cast<MaskEdit*>(control)) mask->FocusIsTheProgramsNow();
+  if (auto* date = qobject_cast<DateEdit*>(control)) date->FocusIsTheProgramsNow();
+}
 
 void SelectAllOnEnter(QLineEdit* edit) {
   if (!edit->findChild<SelectOnEnter*>(QStringLiteral("tqSelectOnEnter"), Qt::FindDirectChildrenOnly))

@@ -132,6 +132,8 @@ class MaskEdit : public QLineEdit {
   // QLineEdit::setText, which also enters the edit again when the text set
   // is the text it holds (a reset to today's date on today's date).
   void setText(const QString& text);
+  // The focus the edit has, or gets next, is the program's (GiveFocus).
+  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
 
   // The text of the blank edit ("  /  /    ").
   QString blankText() const;
@@ -199,6 +201,9 @@ class MaskEdit : public QLineEdit {
   // The focus is the program's (code gave it, or set the text while it was
   // there): the user's first click enters the edit.
   bool programFocus_ = false;
+  // GiveFocus marked it: the focus-in still to come (by the Tab that the
+  // handler giving it ran in) is the program's too.
+  bool givenByProgram_ = false;
   bool userInput_ = false;  // an input event of the user is being handled
 };
 
@@ -219,10 +224,20 @@ class DateEdit : public QDateEdit {
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ public:
+  // The focus the edit has, or gets next, is the program's (GiveFocus).
+  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
+
  private:
   bool selectAfterClick_ = false;
-  bool programFocus_ = false;  // code gave the focus; no click of the user since
+  bool programFocus_ = false;    // code gave the focus; no click of the user since
+  bool givenByProgram_ = false;  // GiveFocus marked it (see MaskEdit)
 };
+
+// Code gives `control` the focus. A mask or date edit that had it already
+// (the user tabbed there before a handler sent the focus there) counts it
+// as the program's all the same: the user's next click enters it.
+void GiveFocus(QWidget* control);
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text
 // (the money edits), so that typing replaces it.

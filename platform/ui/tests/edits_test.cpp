@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
@@ -385,14 +386,15 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
 // clicked there before, a click keeps the place clicked.
 TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
   enum class Given { Code, TextSetWhileFocused, SameTextSetWhileFocused, WindowShown, TextSetWhileAway,
-                     SameTextSetWhileAway };
+                     SameTextSetWhileAway, TabbedThenGivenByCode };
   enum class Click { Start, Middle, PastTheEnd };
   const char* const givenNames[] = {"focused by code",
                                     "text set while focused",
                                     "the same text set while focused",
                                     "window shown",
                                     "text set while another window was active",
-                                    "the same text set while another window was active"};
+                                    "the same text set while another window was active",
+                                    "tabbed into, then given the focus by a handler"};
   const char* const clickNames[] = {"start", "middle", "past the end"};
   struct Mask {
     const char *mask, *start, *typed, *result;
@@ -403,7 +405,7 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
       {"99999-999;1;_", "01310-100", "04567000", "04567-000"},
   };
   for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::SameTextSetWhileFocused, Given::WindowShown,
-                      Given::TextSetWhileAway, Given::SameTextSetWhileAway})
+                      Given::TextSetWhileAway, Given::SameTextSetWhileAway, Given::TabbedThenGivenByCode})
     for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd})
       for (const Mask& m : masks) {
         SCOPED_TRACE(std::string(givenNames[int(given)]) + ", click at the " + clickNames[int(click)] + ", " + m.mask);
@@ -426,6 +428,14 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
           ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
           other->setFocus();
           edit->setText(m.start);
+          if (given == Given::TabbedThenGivenByCode) {
+            // Tab leaves the edit before it, whose exit handler (a load
+            // filling this one) sends the focus here: the program's focus,
+            // though the Tab's own focus-in comes after it.
+            tq::ui::OnExit(other, [edit] { tq::ui::FocusAfterExit(edit); });
+            QTest::keyClick(other, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+          }
           edit->setFocus();
           const bool same = given == Given::SameTextSetWhileFocused || given == Given::SameTextSetWhileAway;
           if (given == Given::TextSetWhileFocused || given == Given::SameTextSetWhileFocused) {

@@ -3,6 +3,7 @@
 #include "app/tables.h"
 #include "finance/register.h"
 #include "issuing/register.h"
+#include "output/writers.h"
 #include "registrations/register.h"
 #include "reports/register.h"
 #include "slips/ui/register.h"
@@ -16,6 +17,7 @@ void RegisterSubsystems() {
   tq::finance::RegisterWindows();
   tq::slips_ui::RegisterWindows();
   tq::reports::RegisterWindows();
+  tq::output::SayWherePrintedFilesGo();
 }
 
 }  // namespace tq::app

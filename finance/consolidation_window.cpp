@@ -100,6 +100,7 @@ void TTramelquin0064_0::Btn_ImprimirClick() {
     Eddata1->setFocus();
     return;
   }
+  if (!PeriodPasses({Eddata1, Eddata2})) return;
   TBLancamento.Close();
   TBLancamento.SetIndexFieldNames("DtPag;Pago");
   TBLancamento.Open();

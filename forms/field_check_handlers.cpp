@@ -65,6 +65,19 @@ bool RecheckTimeField(QLineEdit* edit, TimeCheckVariant variant) {
   return Passes(edit, CheckTimeText(edit->text().toStdString(), variant));
 }
 
+bool PeriodPasses(std::initializer_list<QLineEdit*> dates) {
+  for (QLineEdit* edit : dates) {
+    const std::string text = edit->text().toStdString();
+    if (!PlatformStrToDate(text)) continue;
+    const FieldCheckResult r = CheckDateText(text, DateCheckVariant::Full);
+    if (r.messages.empty() && !r.conversionError) continue;
+    tq::ui::ShowError(QString::fromStdString(InvalidDateText(text)));
+    edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
 void InstallDateCheck(QLineEdit* edit, DateCheckVariant variant) {
   tq::ui::OnExit(edit, [edit, variant] { CheckDateField(edit, variant); });
   SetInputCheck(edit, [edit, variant] { return RecheckDateField(edit, variant); });

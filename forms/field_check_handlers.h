@@ -3,6 +3,8 @@
 // error (tq::data::ConversionError) when the fallback conversion refuses.
 #pragma once
 
+#include <initializer_list>
+
 #include "forms/field_checks.h"
 
 class QLineEdit;
@@ -18,6 +20,13 @@ void CheckTimeField(QLineEdit* edit, TimeCheckVariant variant = TimeCheckVariant
 // lie in the years 1900 to 2100, whatever its exit check lets through.
 bool RecheckDateField(QLineEdit* edit, DateCheckVariant variant);
 bool RecheckTimeField(QLineEdit* edit, TimeCheckVariant variant = TimeCheckVariant::Standard);
+
+// A report's period, checked as a stored date is before the report runs:
+// each date edit's text that reads as a date must lie in the years 1900 to
+// 2100. One that does not is refused with the platform's invalid-date
+// message naming it, and the focus goes back to its edit. A blank or
+// unreadable text is left to the window's own refusal. False when refused.
+bool PeriodPasses(std::initializer_list<QLineEdit*> dates);
 
 // The exit check of a date or time edit, and the same check on the stored
 // value (SetInputCheck).

@@ -99,6 +99,8 @@ bool PlatformStrToTime(const std::string& text) {
   return true;
 }
 
+std::string InvalidDateText(const std::string& text) { return "'" + text + "' não é uma data válida."; }
+
 FieldCheckResult CheckDateText(const std::string& text, DateCheckVariant variant) {
   FieldCheckResult r;
   const bool skipBlank = variant == DateCheckVariant::BlankSkipping || variant == DateCheckVariant::Full;
@@ -143,7 +145,7 @@ FieldCheckResult CheckDateText(const std::string& text, DateCheckVariant variant
   } catch (const ConvertFailed&) {
     if (!PlatformStrToDate(text)) {
       r.conversionError = true;
-      r.errorText = "'" + text + "' não é uma data válida.";
+      r.errorText = InvalidDateText(text);
     }
   }
   return r;

@@ -54,6 +54,9 @@ inline constexpr char kMsgBadHour[] = "Hora invádlida!!!";
 inline constexpr char kMsgBadMinute[] = "Hora inválida!!!";
 
 FieldCheckResult CheckDateText(const std::string& text, DateCheckVariant variant);
+// The platform's invalid-date message, naming the text: "'13/12/0101' não é
+// uma data válida."
+std::string InvalidDateText(const std::string& text);
 FieldCheckResult CheckTimeText(const std::string& text,
                                TimeCheckVariant variant = TimeCheckVariant::Standard);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -217,6 +218,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   for (size_t i = 0; i < desc_.columns.size(); ++i)
     DBGrid1->setColumnWidth(int(i), qMax(desc_.columns[i].width > 0 ? desc_.columns[i].width : 110,
                                          DBGrid1->horizontalHeader()->sectionSizeHint(int(i))));
+  DBGrid1->viewport()->installEventFilter(this);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           tq::ui::Guarded([this](const QModelIndex& current, const QModelIndex&) {
             if (syncing_ || !current.isValid() || !table_.Active()) return;
@@ -280,11 +282,33 @@ void LookupDialog::SyncGrid(int row) {
   if (row >= 0 && row < model_->rowCount({})) {
     DBGrid1->selectRow(row);
     DBGrid1->setCurrentIndex(model_->index(row, 0));
-    DBGrid1->scrollTo(model_->index(row, 0));
+    // The row sought in the middle of the grid (as near as the first and
+    // last rows allow), clear of its edges.
+    DBGrid1->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
   } else {
     DBGrid1->clearSelection();
   }
   syncing_ = false;
+}
+
+bool LookupDialog::eventFilter(QObject* watched, QEvent* event) {
+  // The grid's room shrank (a scroll bar came, the window was made
+  // smaller): the highlighted row, whole before, stays whole.
+  if (watched == DBGrid1->viewport() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    const QModelIndex current = DBGrid1->currentIndex();
+    const QRect row = current.isValid() ? DBGrid1->visualRect(current) : QRect();
+    if (row.isValid() && QRect(QPoint(0, 0), resize->oldSize()).contains(row) &&
+        !QRect(QPoint(0, 0), resize->size()).contains(row))
+      // Once the grid has taken its new size (and scroll range).
+      QMetaObject::invokeMethod(
+          this,
+          [this, at = QPersistentModelIndex(current)] {
+            if (at.isValid() && at == DBGrid1->currentIndex()) DBGrid1->scrollTo(at, QAbstractItemView::EnsureVisible);
+          },
+          Qt::QueuedConnection);
+  }
+  return tq::ui::Form::eventFilter(watched, event);
 }
 
 void LookupDialog::FormShow() { FormRefresh(); }

@@ -98,6 +98,8 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   // FormTables.
   tq::data::Table* FormTable(const std::string& name) override;
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   const LookupDescription& description() const { return desc_; }
   // The grid's highlighted row (-1 when none).
   int highlightedRow() const;
@@ -117,7 +119,7 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   bool OnFilteredRow();
   void Reload();                // re-reads the grid's rows from the table
   int CurrentGridRow() const;   // the grid row of the table's current row, -1 when none
-  void SyncGrid(int row);       // highlights that row
+  void SyncGrid(int row);       // highlights that row and shows it whole, mid-grid
 
  protected:
   // Passes the caller tag to the carry routine; members that do more before

@@ -295,7 +295,7 @@ void ReportWindow::Btn_RetornarClick() {
 void ReportWindow::Warn(const char* text) { ShowAttention(U(text)); }
 
 void ReportWindow::Focus(const char* control) {
-  if (QWidget* w = tq::ui::FindControl(this, U(control))) w->setFocus();
+  tq::ui::GiveFocus(tq::ui::FindControl(this, U(control)));
 }
 
 void ReportWindow::ForgetCode() {
@@ -475,6 +475,8 @@ void ReportWindow::RunPrint() {
     Refuse(desc_.periodRefusal, QStringLiteral("Eddata1"));
     return;
   }
+  // A date no stored date could be (13/12/0101) is said and left to mend.
+  if (!PeriodPasses({Eddata1, Eddata2})) return;
   table_.Close();
   table_.Open();
   table_.First();

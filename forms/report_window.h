@@ -4,7 +4,8 @@
 // catalogue of output/document_codes.h). Registering the description
 // registers the window, its dialog and the record picker's carries into it.
 // The pattern builds the window from it and runs the print flow:
-//   check the selection -> the period -> the window's table -> Query1 with
+//   check the selection -> the period (its dates as stored dates are
+//   checked) -> the window's table -> Query1 with
 //   bound parameters -> "Intervalos inexistentes." or the window read once
 //   into its view and the output choice dialog -> ClearReportWindow.
 // Members with irregular steps derive and override only those (CheckSelection,

@@ -6,6 +6,7 @@
 
 #include "output/preview/record_listing_preview.h"
 #include "output/text/record_listing_text.h"
+#include "platform/report/render.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::output {
@@ -86,7 +87,12 @@ QString FileGeneratedMessage(const std::filesystem::path& file) {
 }
 
 void ShowFileGeneratedMessage(const std::filesystem::path& file) {
-  tq::ui::MessageBoxFlags(FileGeneratedMessage(file), QString::fromUtf8("A T E N Ç Ã O"), 0x120);
+  tq::ui::MessageBox(FileGeneratedMessage(file), QString::fromUtf8("A T E N Ç Ã O"), tq::ui::Icon::Information,
+                     tq::ui::Buttons::Ok);
+}
+
+void SayWherePrintedFilesGo() {
+  tq::report::SetPrintedToFileHandler([](const std::string& file) { ShowFileGeneratedMessage(file); });
 }
 
 }  // namespace tq::output

@@ -74,8 +74,11 @@ void ImpHtml(const std::string& code);
 void CloseDialogAndShowWindow(const std::string& code, const OutputChoice& choice);
 
 // "Arquivo gerado com sucesso." and, on the next line, the full path of the
-// file written, with the caption "A T E N Ç Ã O" (flags 0x120).
+// file written, with the caption "A T E N Ç Ã O", the information icon and
+// an OK button.
 QString FileGeneratedMessage(const std::filesystem::path& file);
 void ShowFileGeneratedMessage(const std::filesystem::path& file);
+// A document the print preview printed to a file says so the same way.
+void SayWherePrintedFilesGo();
 
 }  // namespace tq::output

@@ -213,6 +213,7 @@ bool RecordListingDialog::RunQuery() {
     return false;
   };
   if (period && (Eddata1->isBlank() || Eddata2->isBlank())) return refuse();
+  if (period && !PeriodPasses({Eddata1, Eddata2})) return false;
   if (codes && (Edcod1->text().isEmpty() || Edcod2->text().isEmpty())) return refuse();
 
   table_.Close();

@@ -237,7 +237,7 @@ void TTramelquin000_0::BuildPanels() {
   setTabOrder(DBLCBUsuario, Edsenha);
   setTabOrder(Edsenha, Btn_Ok);
   tq::ui::InstallEnterAsTab(DBLCBUsuario);
-  tq::ui::InstallEnterAsTab(Edsenha);
+  tq::ui::InstallEnterClicks(Edsenha, Btn_Ok);  // Enter after the password logs in
   connect(Btn_Ok, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
 
   QFont bold = font();
@@ -350,7 +350,7 @@ void TTramelquin000_0::RunMenuItem(const MenuItemDef& item) {
       }
       break;
     case MenuStep::Focus:
-      if (QWidget* control = form->findChild<QWidget*>(Q(item.stepArg))) control->setFocus();
+      tq::ui::GiveFocus(form->findChild<QWidget*>(Q(item.stepArg)));
       break;
     case MenuStep::SetAttendant:
       tq::ui::SetControlText(form->findChild<QWidget*>(Q(item.stepArg)), Q(tq::core::CurrentUser()));

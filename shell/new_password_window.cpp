@@ -23,7 +23,6 @@ tq::ui::Edit* PasswordEdit(const char* name, QWidget* parent) {
   e->SetCharCase(tq::ui::CharCase::Upper);
   e->SetMaxLength(10);
   e->setEchoMode(QLineEdit::Password);
-  tq::ui::InstallEnterAsTab(e);
   return e;
 }
 
@@ -62,6 +61,9 @@ TTramelquin000_1::TTramelquin000_1(const QString& user, QWidget* parent)
   setTabOrder(Edsenha1, Edsenha2);
   setTabOrder(Edsenha2, Btn_Confirmar);
   setTabOrder(Btn_Confirmar, Btn_Retornar);
+  // Enter goes from the new password to its confirmation, and there confirms.
+  tq::ui::InstallEnterAsTab(Edsenha1);
+  tq::ui::InstallEnterClicks(Edsenha2, Btn_Confirmar);
 
   connect(Btn_Confirmar, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_ConfirmarClick(); }));
   connect(Btn_Retornar, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_RetornarClick(); }));

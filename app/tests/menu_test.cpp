@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/table.h"
+#include "platform/report/render.h"
 #include "testing/temp_data.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
@@ -51,6 +52,17 @@ TEST_F(ProgramMenuTest, TheUserComboListsTheUsersWhenTheProgramStarts) {
   ASSERT_EQ(main->DBLCBUsuario->count(), 1);
   EXPECT_EQ(main->DBLCBUsuario->itemText(0), tq::shell::kDefaultFirstUser);
   EXPECT_TRUE(main->Btn_Ok->isEnabled());
+}
+
+// A document the print preview printed to a file says where it went, as the
+// writers say of theirs: the program installs the message.
+TEST_F(ProgramMenuTest, APrintToAFileFromThePreviewSaysWhereTheFileWent) {
+  const std::string file = "/home/escritorio/Fechamento do Caixa.pdf";
+  tq::report::TellPrintedToFile(file);
+  ASSERT_EQ(boxes->count(), 1u) << Boxes(*boxes);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8("Arquivo gerado com sucesso.\n") + QString::fromStdString(file));
+  EXPECT_EQ(boxes->last().caption(), QString::fromUtf8("A T E N Ç Ã O"));
+  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Information);
 }
 
 TEST_F(ProgramMenuTest, EveryMenuItemShowsItsWindowAndDoesItsStep) {

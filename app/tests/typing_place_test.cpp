@@ -1,9 +1,12 @@
 // What is typed lands where the user put it and stays there, over every
 // window of the program with real key and mouse events:
 // - the masked edit (or date edit) a window focuses on Novo, Limpar, on being
-//   shown or after a load takes a whole value typed at once;
+//   shown, after a load or the reset that follows an output takes a whole
+//   value typed at once;
 // - a click into a complete masked text (or a date edit) that does not have
-//   the focus, and a whole value typed, gives that value;
+//   the focus, and a whole value typed, gives that value; so does the first
+//   click into the one the window focused, at its start, in its middle or
+//   past its end (focus the program gave is not the user's);
 // - leaving a key field that loads (a slip's or an order's number, a CNPJ, a
 //   person's code) unchanged loads nothing: what was typed since stays, no
 //   message, and the focus goes where the user sent it;
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -27,6 +31,10 @@
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 #include "testing/program_run.h"
 
 namespace tq::app::test {
@@ -45,13 +53,27 @@ T* Control(QWidget* window, const char* name) {
   return window->findChild<T*>(QString::fromLatin1(name));
 }
 
-// The user clicks into a control (its text, a little way in), as a mouse does.
-void ClickInto(QWidget* control) {
+// Where a click lands in a control's text.
+enum class Place { Start, Middle, PastTheEnd };
+const char* PlaceName(Place p) {
+  switch (p) {
+    case Place::Start: return "at the start";
+    case Place::Middle: return "in the middle";
+    case Place::PastTheEnd: return "past the end";
+  }
+  return "";
+}
+
+// The user clicks into a control (by default its text, a little way in), as
+// a mouse does.
+void ClickInto(QWidget* control, Place place = Place::Middle) {
   QWidget* target = control;
   if (auto* date = qobject_cast<QDateEdit*>(control)) target = date->findChild<QLineEdit*>();
   int x = target->width() / 3;
   if (auto* edit = qobject_cast<QLineEdit*>(target))
     x = std::min(target->width() - 4, edit->fontMetrics().horizontalAdvance(edit->text().left(4)) + 3);
+  if (place == Place::Start) x = 2;
+  if (place == Place::PastTheEnd) x = target->width() - 4;
   QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(x, target->height() / 2));
   QApplication::processEvents();
 }
@@ -109,9 +131,21 @@ QWidget* MaskedInput(QWidget* focus) {
   return nullptr;
 }
 
+// A period with rows of every report and the choices a report window asks
+// for, then Imprimir: its output choice dialog prints to a file and the
+// window is reset.
+void PrintAPeriod(ProgramRun&, QWidget* w) {
+  ProgramRun::Type(Control(w, "Eddata1"), QStringLiteral("01012020"));
+  ProgramRun::Type(Control(w, "Eddata2"), QStringLiteral("31122030"));
+  for (const char* box : {"Rbavista", "Rbcli", "Edcomp"}) Check(w, box);
+  if (auto* payment = w->findChild<tq::ui::RadioGroup*>(QStringLiteral("Edforma"))) payment->SetItemIndex(2);
+  Click(w, "Btn_Imprimir");
+}
+
 // Every way a window is put where the program focuses (or fills) an edit:
-// each window shown ("aberta"), each record window's Novo and Limpar, and
-// the loads listed.
+// each window shown ("aberta"), each record window's Novo and Limpar, the
+// Limpar of the other windows, the reset after a period window printed, a
+// client carried into a window by its Consultar, and the loads listed.
 std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
   std::vector<Preparation> all;
   {
@@ -120,7 +154,30 @@ std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
       if (!dynamic_cast<tq::ui::FormBehaviour*>(w)) continue;
       const std::string name = w->objectName().toStdString();
       all.push_back({name, "aberta", [](ProgramRun&, QWidget*) {}});
-      if (!dynamic_cast<tq::forms::RecordEditForm*>(w)) continue;
+      // Opened by its menu item, which focuses the input it names.
+      for (const tq::shell::MenuItemDef& item : tq::shell::MenuItems())
+        if (item.shows == name && item.step == tq::shell::MenuStep::Focus)
+          all.push_back({name, "pelo menu", [item = item.name](ProgramRun&, QWidget* w) {
+                           // The item as a user with its right has it.
+                           QAction* action = tq::shell::Tramelquin000_0->MenuAction(item);
+                           action->setEnabled(true);
+                           action->trigger();
+                           QApplication::setActiveWindow(w);  // the window shown is the active one
+                           QApplication::processEvents();
+                         }});
+      if (!dynamic_cast<tq::forms::RecordEditForm*>(w)) {
+        if (Control(w, "Btn_Limpar"))
+          all.push_back({name, "Limpar", [](ProgramRun&, QWidget* w) { Click(w, "Btn_Limpar"); }});
+        if (Control(w, "Btn_Imprimir") && Control<tq::ui::MaskEdit>(w, "Eddata1") &&
+            Control<tq::ui::MaskEdit>(w, "Eddata2"))
+          all.push_back({name, "depois de imprimir", &PrintAPeriod});
+        if (Control(w, "Btn_ConsCli"))
+          all.push_back({name, "cliente escolhido", [](ProgramRun& run, QWidget* w) {
+                           Click(w, "Btn_ConsCli");
+                           run.Pick("TTramelquin0011_1", QStringLiteral("ALFA"));
+                         }});
+        continue;
+      }
       all.push_back({name, "Novo", [](ProgramRun&, QWidget* w) {
                        Click(w, "Btn_Novo");
                        PassGate();
@@ -146,6 +203,12 @@ std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
   return all;
 }
 
+// A window that keeps the period the preparation typed after its output
+// (the accounts reports) focuses nothing: the focus is still the user's.
+bool KeptWhatTheUserTyped(const Preparation& p, const QWidget* input) {
+  return p.variant == "depois de imprimir" && TextOf(input) != tq::ui::TodayText();
+}
+
 std::string RowName(const Preparation& p, const QWidget* input) {
   return p.window + " (" + p.variant + ") " + input->objectName().toStdString();
 }
@@ -163,50 +226,64 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
     p.prepare(run, w);
     QApplication::processEvents();
     QWidget* input = MaskedInput(QApplication::focusWidget());
-    if (!input || input->window() != w) continue;
+    if (!input || input->window() != w || KeptWhatTheUserTyped(p, input)) continue;
     SCOPED_TRACE(RowName(p, input));
     rows.insert(RowName(p, input));
     const WholeValue v = ValueFor(input);
     TypeAtOnce(v.typed);
     EXPECT_EQ(TextOf(input).toStdString(), v.shown.toStdString());
   }
-  // The windows that fill the edit they focus are among the rows.
+  // The windows that fill the edit they focus are among the rows, and the
+  // report windows the program resets.
   for (const char* row : {"TTramelquin0071_0 (Novo) Ed_Venc", "TTramelquin0072_0 (Baixar, 20262 e Tab) Ed_Pag",
-                          "TTramelquin0024_0 (por data de cadastro) Eddata1"})
+                          "TTramelquin0024_0 (por data de cadastro) Eddata1", "TTramelquin0041_0 (Limpar) Eddata1",
+                          "TTramelquin0046_0 (depois de imprimir) Eddata1", "TTramelquin0022_0 (Limpar) Eddata1",
+                          "TTramelquin0064_0 (depois de imprimir) Eddata2",
+                          "TTramelquin0049_02 (cliente escolhido) Eddata1", "TTramelquin0041_0 (pelo menu) Eddata1",
+                          "TTramelquin0064_0 (pelo menu) Eddata1"})
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
 }
 
 // Every complete masked text (and date edit) the user can click into after
 // each preparation: the first click selects it, and a whole value typed at
-// once replaces it.
+// once replaces it. The one the window focused is clicked at its start, in
+// its middle and past its end: the program's focus is no click of the user.
 TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue) {
   std::set<std::string> rows;
   for (const Preparation& p : FocusingPreparations(*seeded_)) {
-    std::vector<QString> inputs;
+    std::vector<std::pair<QString, Place>> inputs;
     {
       ProgramRun probe(*seeded_);
       QWidget* w = probe.Show(p.window);
       p.prepare(probe, w);
       QApplication::processEvents();
+      QWidget* focused = MaskedInput(QApplication::focusWidget());
+      if (focused && KeptWhatTheUserTyped(p, focused)) focused = nullptr;
       for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisible() || !c->isEnabled() || c->hasFocus() || c->objectName().isEmpty()) continue;
+        if (!c->isVisible() || !c->isEnabled() || c->objectName().isEmpty()) continue;
         if (auto* m = qobject_cast<tq::ui::MaskEdit*>(c)) {
           if (m->editMask().isEmpty() || m->isReadOnly() || !m->isComplete() || m->isBlank()) continue;
         } else if (!qobject_cast<QDateEdit*>(c)) {
           continue;
         }
-        inputs.push_back(c->objectName());
+        if (c != focused && c->hasFocus()) continue;  // the user's own focus: a click there mends
+        if (c != focused)
+          inputs.emplace_back(c->objectName(), Place::Middle);
+        else
+          for (Place place : {Place::Start, Place::Middle, Place::PastTheEnd}) inputs.emplace_back(c->objectName(), place);
       }
     }
-    for (const QString& name : inputs) {
+    for (const auto& [name, place] : inputs) {
       ProgramRun run(*seeded_);
       QWidget* w = run.Show(p.window);
       p.prepare(run, w);
       QApplication::processEvents();
       QWidget* input = w->findChild<QWidget*>(name);
-      SCOPED_TRACE(RowName(p, input));
-      rows.insert(RowName(p, input));
-      ClickInto(input);
+      const bool focused = MaskedInput(QApplication::focusWidget()) == input;
+      const std::string row = RowName(p, input) + (focused ? std::string(", focused, clicked ") + PlaceName(place) : "");
+      SCOPED_TRACE(row);
+      rows.insert(row);
+      ClickInto(input, place);
       if (MaskedInput(QApplication::focusWidget()) != input) {
         ADD_FAILURE() << "the click did not give it the focus; boxes: "
                       << Joined(run.Boxes().texts());
@@ -221,6 +298,21 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
        {"TTramelquin0071_0 (Novo) Ed_Doc", "TTramelquin0053_0 (aberta) Eddata", "TTramelquin0041_0 (aberta) Eddata2",
         "TTramelquin0051_0 (Novo) Edemis", "TTramelquin0024_0 (por data de cadastro) Eddata2"})
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
+  // The period a report window focuses, however the program focused it.
+  for (const char* window : {"TTramelquin0041_0", "TTramelquin0046_0", "TTramelquin0048_0", "TTramelquin0049_01",
+                             "TTramelquin004a_01", "TTramelquin004b_01", "TTramelquin004e_01", "TTramelquin004f_01",
+                             "TTramelquin0064_0"})
+    for (const char* variant : {"pelo menu", "Limpar", "depois de imprimir"})
+      for (Place place : {Place::Start, Place::Middle, Place::PastTheEnd}) {
+        // The cash consolidation puts today back into the period it printed.
+        const char* edit = std::string(window) == "TTramelquin0064_0" && std::string(variant) == "depois de imprimir"
+                               ? "Eddata2"
+                               : "Eddata1";
+        const std::string row =
+            std::string(window) + " (" + variant + ") " + edit + ", focused, clicked " + PlaceName(place);
+        EXPECT_TRUE(rows.count(row)) << "no row " << row;
+      }
+  EXPECT_TRUE(rows.count("TTramelquin0049_02 (cliente escolhido) Eddata1, focused, clicked past the end"));
 }
 
 // A key field that loads, left unchanged after a record is on view and

@@ -332,6 +332,18 @@ TEST_F(ConsolidationTest, RefusedPeriodsShowNoDialog) {
   consolidation->Eddata1->clear();
   consolidation->Btn_Imprimir->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Data inválidas."});
+  // A date no stored date could be is said, naming it, and kept to mend.
+  for (const char* year : {"0101", "1899", "2101"})
+    for (bool first : {true, false}) {
+      const QString bad = QStringLiteral("13/12/") + QLatin1String(year);
+      SCOPED_TRACE(bad.toStdString() + (first ? " in De" : " in Até"));
+      Print(first ? bad.toLatin1().constData() : "01/03/2024", first ? "31/03/2024" : bad.toLatin1().constData(),
+            Out::Preview);
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{"'" + bad + QString::fromUtf8("' não é uma data válida.")});
+      tq::ui::MaskEdit* edit = first ? consolidation->Eddata1 : consolidation->Eddata2;
+      EXPECT_EQ(edit->text(), bad);
+      EXPECT_EQ(consolidation->focusWidget(), edit);
+    }
   EXPECT_EQ(dialogs, 0);
   EXPECT_TRUE(pages.empty());
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -376,6 +377,84 @@ TEST_F(IssuingTest, EnterInTheOrderSearchOpensTheOrderItsTextNames) {
     EXPECT_EQ(order->Edcomanda->text().toStdString(), c.opened);
     order->Btn_Limpar->click();
   }
+}
+
+// Over many orders the row a search finds is shown whole in the middle of
+// the grid, clear of its edges (where a scroll bar or the screen's edge may
+// cover it), whichever way the search moved: down from the newest order, up
+// again, in another order, typed key by key or pasted; the first and last
+// rows as near the middle as the list allows. The newest order stays whole
+// when the grid's room shrinks.
+TEST_F(IssuingTest, TheRowASearchFindsIsShownWholeClearOfTheGridsEdges) {
+  {
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.Open();
+    for (int i = 6; i <= 400; ++i) {
+      t.Insert();
+      t.FieldByName("COMANDA").SetAsString(QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')).toStdString());
+      t.FieldByName("DATA").SetAsString("02/03/2026");
+      t.FieldByName("CODCLI").SetAsString("000001");
+      t.FieldByName("CLIENTE").SetAsString(QStringLiteral("CLIENTE %1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+      t.FieldByName("MOTOBOY").SetAsString("ANA MOTOBOY");
+      t.Post();
+    }
+  }
+  ShowOrderWindow();
+  order->Btn_Consultar->click();
+  ASSERT_TRUE(orderLookup->isVisible());
+  QApplication::processEvents();
+  QTableView* grid = orderLookup->DBGrid1;
+  const int rows = grid->model()->rowCount();
+  ASSERT_EQ(rows, 400);
+  // The found row: whole in the grid and, but near an end of the list, with
+  // a whole row of room above and below it.
+  auto expectShownWhole = [&](const char* found) {
+    const int row = orderLookup->highlightedRow();
+    ASSERT_GE(row, 0);
+    const QModelIndex at = grid->model()->index(row, 0);
+    EXPECT_EQ(at.data().toString().toStdString(), found);
+    const QRect shown = grid->visualRect(at);
+    const QRect view = grid->viewport()->rect();
+    const int h = grid->rowHeight(row), fit = view.height() / h;
+    EXPECT_TRUE(view.contains(shown)) << "row " << row << " at " << shown.top() << ".." << shown.bottom()
+                                      << " of a grid 0.." << view.bottom();
+    if (row > fit && row < rows - fit) {
+      EXPECT_GE(shown.top(), h) << "row " << row << " at the grid's top edge";
+      EXPECT_LE(shown.bottom(), view.bottom() - h) << "row " << row << " at the grid's bottom edge";
+    }
+  };
+  struct Case {
+    const char* radio;  // the order chosen first ("" the one on view)
+    const char* typed;
+    bool pasted;
+    const char* found;  // its first column
+  };
+  const Case cases[] = {
+      {"", "0000000150", false, "0000000150"}, {"", "0000000390", false, "0000000390"},
+      {"", "0000000020", false, "0000000020"}, {"", "0000000300", true, "0000000300"},
+      {"", "0000000299", false, "0000000299"}, {"", "0000000001", false, "0000000001"},
+      {"Rbcliente", "CLIENTE 200", false, "0000000200"}, {"", "CLIENTE 050", true, "0000000050"},
+      {"", "CLIENTE 360", false, "0000000360"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.radio) + " " + c.typed + (c.pasted ? " pasted" : ""));
+    if (*c.radio) orderLookup->findChild<QRadioButton*>(c.radio)->click();
+    orderLookup->Ed_Desc->selectAll();
+    if (c.pasted)
+      orderLookup->Ed_Desc->setText(QString::fromLatin1(c.typed));
+    else
+      QTest::keyClicks(orderLookup->Ed_Desc, c.typed);
+    QApplication::processEvents();
+    expectShownWhole(c.found);
+  }
+  // The newest order, then less room for the grid.
+  orderLookup->findChild<QRadioButton*>("Rbcomanda")->click();
+  QTest::keyClicks(orderLookup->Ed_Desc, "0000000400");
+  QApplication::processEvents();
+  expectShownWhole("0000000400");
+  orderLookup->resize(orderLookup->width(), orderLookup->height() - 130);
+  QApplication::processEvents();
+  expectShownWhole("0000000400");
 }
 
 TEST_F(IssuingTest, ReceiptLookUpConfirmsOnlyWithRetornar) {

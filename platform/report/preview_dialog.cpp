@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,6 +414,9 @@ void PreviewDialog::printPages() {
     return;
   }
   QApplication::restoreOverrideCursor();
+  // Printed to a file (the print dialog's PDF): the program says where.
+  const QString file = printer_.outputFileName();
+  if (!file.isEmpty()) TellPrintedToFile(QFileInfo(file).absoluteFilePath().toStdString());
 }
 
 // As Qt's preview does: the print dialog (a printer, or a PDF file with its

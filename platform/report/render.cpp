@@ -291,7 +291,18 @@ std::function<bool()>& PrinterCheck() {
   return check;
 }
 
+PrintedToFileHandler& PrintedToFile() {
+  static PrintedToFileHandler handler;
+  return handler;
+}
+
 }  // namespace
+
+void SetPrintedToFileHandler(PrintedToFileHandler handler) { PrintedToFile() = std::move(handler); }
+
+void TellPrintedToFile(const std::string& file) {
+  if (PrintedToFile()) PrintedToFile()(file);
+}
 
 void SetDefaultPrinterHook(PrintHook hook) { DefaultPrinterHook() = std::move(hook); }
 void SetPreviewHook(PrintHook hook) { PreviewHook() = std::move(hook); }

@@ -75,6 +75,13 @@ void ShowPreview(LayoutRun& run, QWidget* parent = nullptr);
 // Tests can take the page models ShowPreview gets instead of the preview.
 void SetPreviewHook(PrintHook hook);
 
+// Runs after the preview printed to a file (a PDF chosen in its print
+// dialog) with the file's absolute path, so the program can say where it
+// went; none: nothing is said.
+using PrintedToFileHandler = std::function<void(const std::string& file)>;
+void SetPrintedToFileHandler(PrintedToFileHandler handler);
+void TellPrintedToFile(const std::string& file);
+
 // Whether the system has a default printer (the default printer hook counts
 // as one). Tests can give the answer instead (an empty check restores it).
 bool HasDefaultPrinter();

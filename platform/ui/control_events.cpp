@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::ui {
@@ -326,6 +327,20 @@ void InstallEnterAsTab(QWidget* control) {
   });
 }
 
+void InstallEnterClicks(QWidget* control, QAbstractButton* button) {
+  QPointer<QAbstractButton> b = button;
+  OnKeyPress(control, [b](char16_t& key) {
+    if (key != 13 || !b) return;
+    key = 0;
+    QMetaObject::invokeMethod(
+        b,
+        [b] {
+          if (b && b->isEnabled() && b->isVisible()) b->click();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 bool MoneyKeyAllowed(char16_t key) {
   return (key >= u'0' && key <= u'9') || key == 8 || key == u',' || IsEditCommandKey(key);
 }
@@ -394,7 +409,7 @@ bool CommitInputs(QWidget* anyOf) {
 void FocusAfterExit(QWidget* target) {
   if (!target) return;
   if (g_inExitAfterClick) return;  // the click wins
-  target->setFocus();
+  GiveFocus(target);
 }
 
 bool HasExitHandler(const QWidget* control) { return CheckOf(control) != nullptr; }

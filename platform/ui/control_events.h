@@ -38,6 +38,10 @@ void PostTab(QWidget* control);
 void EnterAsTab(QWidget* control, char16_t& key);
 // Installs EnterAsTab as a key press handler of `control`.
 void InstallEnterAsTab(QWidget* control);
+// Enter in `control` presses `button` (the button beside a password): the
+// key is swallowed and, once the handler returns, the button is clicked when
+// it is enabled.
+void InstallEnterClicks(QWidget* control, QAbstractButton* button);
 
 // The money keys: only digits, Backspace, "," and the standard edit
 // commands pass.
@@ -88,7 +92,8 @@ bool CommitInputs(QWidget* window);
 // An exit handler's move of the focus to `target` once its value passed:
 // after a Tab or Enter it happens; after a click into another control the
 // click wins and the focus stays where the user put it. Outside an exit
-// handler it is a plain setFocus.
+// handler it is a plain setFocus. The focus it gives is the program's
+// (GiveFocus, edits.h).
 void FocusAfterExit(QWidget* target);
 
 // Connects a button's click: the typed input of the button's window is

@@ -27,18 +27,35 @@ namespace tq::ui {
 namespace {
 
 // How a focus-in enters a control: by a click (which places the cursor after
-// the focus-in), by the keyboard or by code, or not at all (its window active
+// the focus-in), by the keyboard, by code, or not at all (its window active
 // again, a popup closed).
-enum class Entry { Click, KeyboardOrCode, None };
+enum class Entry { Click, Keyboard, Code, None };
 
 Entry EntryBy(const QFocusEvent* event) {
   switch (event->reason()) {
     case Qt::MouseFocusReason: return Entry::Click;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason: return Entry::KeyboardOrCode;
+    case Qt::ShortcutFocusReason: return Entry::Keyboard;
+    case Qt::OtherFocusReason: return Entry::Code;
     default: return Entry::None;
+  }
+}
+
+// A key that only holds a modifier down (Shift before a capital, Alt before a
+// shortcut): no work in the edit yet.
+bool IsModifierOnly(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -319,16 +336,33 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
     const bool byCode = !normalizing_ && !userInput_;
+    if (!hasFocus()) enterAnew_ = true;  // set by code: the next focus is an entry
     Normalize();
-    // Set by code while focused: entered again, so that typing goes in
-    // (the cursor QLineEdit leaves after the text would take nothing more).
-    if (byCode && hasFocus() && !slots_.empty()) {
-      deselect();
-      setCursorPosition(EntryPosition());
-    }
+    if (byCode) EnterAfterCode();
   });
+}
+
+void MaskEdit::EnterAfterCode() {
+  if (!hasFocus()) {
+    enterAnew_ = true;  // the next focus is an entry
+    return;
+  }
+  if (slots_.empty()) return;
+  // Set by code while focused: entered again, so that typing goes in (the
+  // cursor QLineEdit leaves after the text would take nothing more), and the
+  // focus is the program's again.
+  deselect();
+  setCursorPosition(EntryPosition());
+  programFocus_ = true;
+}
+
+void MaskEdit::setText(const QString& text) {
+  const QString before = QLineEdit::text();
+  QLineEdit::setText(text);
+  // The same text again changes nothing QLineEdit tells (no textChanged) but
+  // moves its cursor past the end: entered again all the same.
+  if (QLineEdit::text() == before && !normalizing_ && !userInput_) EnterAfterCode();
 }
 
 bool MaskEdit::event(QEvent* event) {
@@ -641,12 +675,19 @@ void MaskEdit::showEvent(QShowEvent* event) {
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool anew = std::exchange(enterAnew_, false);
+  const Entry entry = EntryBy(event);
+  // The focus code gave (or a handler sent here during the Tab that brings
+  // it), or the window gave back after code set the text, is not the user's
+  // own (see mousePressEvent).
+  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
+  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None || given;
   if (slots_.empty()) return;
-  switch (EntryBy(event)) {
+  switch (entry) {
     case Entry::Click:
       placeAfterClick_ = true;  // the click sets the cursor after this
       break;
-    case Entry::KeyboardOrCode:
+    case Entry::Keyboard:
+    case Entry::Code:
       deselect();
       setCursorPosition(EntryPosition());
       break;
@@ -663,12 +704,17 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  const bool entering = std::exchange(placeAfterClick_, false);
+  // The user's first click into an edit the program focused enters it, as a
+  // click into an unfocused edit does.
+  givenByProgram_ = false;
+  const bool program = std::exchange(programFocus_, false) && event->button() == Qt::LeftButton;
+  const bool entering = std::exchange(placeAfterClick_, false) || program;
   if (slots_.empty()) return;
   if (!HasBlankPlace()) {
     // Entering a complete text: selected once the button is up (unless the
     // user drags a selection), so that a whole value typed replaces it. A
-    // click into the focused edit keeps the place clicked (to mend a digit).
+    // click into an edit the user focused keeps the place clicked (to mend
+    // a digit).
     selectAfterClick_ = entering;
     return;
   }
@@ -694,7 +740,10 @@ bool MaskEdit::FilledFrom(int from) const {
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
   placeAfterClick_ = false;
   selectAfterClick_ = false;
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    programFocus_ = givenByProgram_ = false;
+    SettleMask();
+  }
   QLineEdit::focusOutEvent(event);
 }
 
@@ -784,6 +833,7 @@ void MaskEdit::TypeChar(QChar c) {
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
+  if (!IsModifierOnly(event)) programFocus_ = false;  // the user is at work in the edit: a click now mends
   if (slots_.empty() || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -842,11 +892,15 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
-  switch (EntryBy(event)) {
+  const Entry entry = EntryBy(event);
+  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
+  if (entry != Entry::None) programFocus_ = entry == Entry::Code || given;
+  switch (entry) {
     case Entry::Click:
       selectAfterClick_ = true;  // the click places the cursor first
       break;
-    case Entry::KeyboardOrCode:
+    case Entry::Keyboard:
+    case Entry::Code:
       setSelectedSection(sectionAt(0));
       break;
     case Entry::None:  // the window comes back: the cursor stays where it was
@@ -856,16 +910,34 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
-    if (event->type() == QEvent::MouseButtonRelease && std::exchange(selectAfterClick_, false) &&
-        !lineEdit()->hasSelectedText())
-      setSelectedSection(sectionAt(0));
-    else if (event->type() == QEvent::FocusOut)
-      selectAfterClick_ = false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        // The user's first click into the edit the program focused enters
+        // it, as a click into an unfocused one does.
+        givenByProgram_ = false;
+        if (std::exchange(programFocus_, false) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+          selectAfterClick_ = true;
+        break;
+      case QEvent::MouseButtonRelease:
+        if (std::exchange(selectAfterClick_, false) && !lineEdit()->hasSelectedText())
+          setSelectedSection(sectionAt(0));
+        break;
+      case QEvent::FocusOut: {
+        selectAfterClick_ = false;
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = givenByProgram_ = false;
+        break;
+      }
+      default:
+        break;
+    }
   }
   return QDateEdit::eventFilter(watched, event);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
+  if (!IsModifierOnly(event)) programFocus_ = false;
   const QString typed = event->text();
   QLineEdit* edit = lineEdit();
   const QString text = edit->text();
@@ -892,7 +964,8 @@ class SelectOnEnter : public QObject {
           case Entry::Click:
             afterClick_ = true;  // the click places the cursor first
             break;
-          case Entry::KeyboardOrCode:
+          case Entry::Keyboard:
+          case Entry::Code:
             edit_->selectAll();
             break;
           case Entry::None:
@@ -920,6 +993,13 @@ class SelectOnEnter : public QObject {
 };
 
 }  // namespace
+
+void GiveFocus(QWidget* control) {
+  if (!control) return;
+  control->setFocus();
+  if (auto* mask = qobject_cast<MaskEdit*>(control)) mask->FocusIsTheProgramsNow();
+  if (auto* date = qobject_cast<DateEdit*>(control)) date->FocusIsTheProgramsNow();
+}
 
 void SelectAllOnEnter(QLineEdit* edit) {
   if (!edit->findChild<SelectOnEnter*>(QStringLiteral("tqSelectOnEnter"), Qt::FindDirectChildrenOnly))

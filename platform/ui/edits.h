@@ -100,6 +100,10 @@ class Edit : public QLineEdit {
 // (a whole value typed replaces it); a click entering an incomplete one, or
 // into the focused edit past every filled place, puts the cursor on the first
 // blank place; another click into the focused edit keeps the place clicked.
+// Focus the program gave is not the user's: the first click after code
+// focused the edit (its window shown, Limpar, a load) or set its text while
+// focused enters it as a click into an unfocused edit does; a click after
+// the user typed or clicked there keeps the place clicked.
 // A window that merely becomes active again keeps the cursor where it was,
 // unless code set the text meanwhile.
 //
@@ -127,6 +131,11 @@ class MaskEdit : public QLineEdit {
   // the same as text(); with 0, the characters of the open places only.
   QString Text() const;
   void SetText(const QString& text);
+  // QLineEdit::setText, which also enters the edit again when the text set
+  // is the text it holds (a reset to today's date on today's date).
+  void setText(const QString& text);
+  // The focus the edit has, or gets next, is the program's (GiveFocus).
+  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
 
   // The text of the blank edit ("  /  /    ").
   QString blankText() const;
@@ -171,6 +180,8 @@ class MaskEdit : public QLineEdit {
   bool TypeIntoOtherMask(QChar c, int cursor);
   void SettleMask();
   int EntryPosition() const;
+  // Text set by code: the focused edit entered again, else its next focus.
+  void EnterAfterCode();
   bool HasBlankPlace() const;
   // An open place at or after `from` holds a character.
   bool FilledFrom(int from) const;
@@ -189,6 +200,12 @@ class MaskEdit : public QLineEdit {
   bool placeAfterClick_ = false;
   bool selectAfterClick_ = false;
   bool enterAnew_ = true;
+  // The focus is the program's (code gave it, or set the text while it was
+  // there): the user's first click enters the edit.
+  bool programFocus_ = false;
+  // GiveFocus marked it: the focus-in still to come (by the Tab that the
+  // handler giving it ran in) is the program's too.
+  bool givenByProgram_ = false;
   bool userInput_ = false;  // an input event of the user is being handled
 };
 
@@ -196,7 +213,9 @@ class MaskEdit : public QLineEdit {
 // typed however it was entered: entering it (by Tab, Shift+Tab, a click, by
 // code) selects its first part, and a digit typed at the start of a part
 // with nothing selected (after Home, say) replaces that part. A part typed
-// full moves on to the next, so "10012027" gives 10/01/2027.
+// full moves on to the next, so "10012027" gives 10/01/2027. The user's
+// first click into the edit code focused enters it as a click into an
+// unfocused one does; a later click keeps the place clicked.
 class DateEdit : public QDateEdit {
   Q_OBJECT
  public:
@@ -207,9 +226,20 @@ class DateEdit : public QDateEdit {
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ public:
+  // The focus the edit has, or gets next, is the program's (GiveFocus).
+  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
+
  private:
   bool selectAfterClick_ = false;
+  bool programFocus_ = false;    // code gave the focus; no click of the user since
+  bool givenByProgram_ = false;  // GiveFocus marked it (see MaskEdit)
 };
+
+// Code gives `control` the focus. A mask or date edit that had it already
+// (the user tabbed there before a handler sent the focus there) counts it
+// as the program's all the same: the user's next click enters it.
+void GiveFocus(QWidget* control);
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text
 // (the money edits), so that typing replaces it.

@@ -198,13 +198,37 @@ Answer ShowBox(const BoxRequest& request) {
   return a == Answer::None ? esc : a;
 }
 
+namespace {
+
+constexpr QChar kWordJoiner(0x2060);  // no line break on either side, nothing drawn
+
+// A line that is a path, kept whole: a word joiner between every two
+// characters (a combining accent stays with its letter) and no-break blanks.
+QString Unbroken(const QString& line) {
+  QString out;
+  out.reserve(line.size() * 2);
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (i > 0 && !c.isMark() && !c.isLowSurrogate()) out += kWordJoiner;
+    out += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
+  }
+  return out;
+}
+
+}  // namespace
+
 QString BoxDisplayText(const QString& text) {
   // A word joiner on each side of a slash inside a word: no line break
   // there, nothing drawn.
   static const QRegularExpression slash(QStringLiteral("(?<=\\S)/(?=\\S)"));
-  QString shown = text;
-  shown.replace(slash, QStringLiteral("\u2060/\u2060"));
-  return shown;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (line.startsWith(QLatin1Char('/')))
+      line = Unbroken(line);  // a file's full path on a line of its own
+    else
+      line.replace(slash, QStringLiteral("\u2060/\u2060"));
+  }
+  return lines.join(QLatin1Char('\n'));
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent) {

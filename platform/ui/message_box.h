@@ -72,7 +72,9 @@ std::size_t BoxesShown();
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent = nullptr);
 
 // The text as a box shows it: a slash inside a word ("dd/mm/aaaa",
-// "12/05/2024") never ends a line. The recorder keeps the text as given.
+// "12/05/2024") never ends a line, and a line that is a full path
+// ("/home/…/Rel01.html", blanks and all) is never broken. The recorder keeps
+// the text as given.
 QString BoxDisplayText(const QString& text);
 
 // One captured box.

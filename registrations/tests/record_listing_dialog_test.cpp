@@ -278,6 +278,21 @@ TEST_F(RecordListingDialogTest, RefusalsAndTheStateTheyLeave) {
       EXPECT_TRUE(d->Edcod1->isEnabled());
     }
   }
+  // A date no stored date could be is said naming it, kept and focused to
+  // mend; nothing is listed.
+  for (const char* bad : {"13/12/0101", "13/12/1899", "13/12/2101"})
+    for (bool first : {true, false}) {
+      SCOPED_TRACE(std::string(bad) + (first ? " from" : " to"));
+      Choose(d, {Range::Period, first ? bad : "01/01/2026", first ? "28/02/2026" : bad});
+      d->Edtip->SetItemIndex(0);
+      previews.clear();
+      d->Btn_Imprimir->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{"'" + QString::fromLatin1(bad) + QString::fromUtf8("' não é uma data válida.")});
+      EXPECT_TRUE(previews.empty());
+      tq::ui::MaskEdit* edit = first ? d->Eddata1 : d->Eddata2;
+      EXPECT_EQ(edit->text(), bad);
+      EXPECT_EQ(d->focusWidget(), edit);
+    }
   EXPECT_FALSE(std::filesystem::exists(folder->root() / "lpt1.prn"));
   // The listing's tables are untouched.
   EXPECT_EQ(Rows("tbclientes", "CODCLI").size(), 5u);

@@ -202,6 +202,49 @@ TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
   }
 }
 
+// A period date no stored date could be (a year outside 1900 to 2100: a
+// whole date typed over part of one gives 13/12/0101) is refused before
+// any report runs: said naming the date, in every report window, the
+// inputs kept and the focus on that date, no dialog, no query.
+TEST_F(ReportWindowsTest, APeriodDateNoStoredDateCouldBeIsRefusedNamingIt) {
+  using tq::forms::ReportPayment;
+  using tq::forms::ReportPerson;
+  for (const auto& d : ReportWindowDescriptions()) {
+    for (const char* year : {"0101", "1899", "2101"})
+      for (const char* edit : {"Eddata1", "Eddata2"}) {
+        const QString bad = QStringLiteral("13/12/") + QLatin1String(year);
+        SCOPED_TRACE(std::string(d.code) + " " + edit + " " + bad.toStdString());
+        tq::forms::ReportWindow* w = Window(d.code);
+        w->ShowForm();
+        w->ClearReportWindow();
+        // A selection the window takes.
+        switch (d.person) {
+          case ReportPerson::None: break;
+          case ReportPerson::Client: Set(w, "Edcodcli", "000001"); break;
+          case ReportPerson::Driver: Set(w, "Edcodmot", "000001"); break;
+          case ReportPerson::ClientOrDriver:
+            Click(w, "Rbcliente");
+            Set(w, "Edcodcli", "000001");
+            break;
+          case ReportPerson::EntryType: Click(w, "Edcomp"); break;
+        }
+        if (d.payment == ReportPayment::Pair) Click(w, "Rbavista");
+        if (d.payment == ReportPayment::Group) Choose(w, "Edforma", 2);
+        if (std::string(d.code) == "48_0") Click(w, "Rbcli");
+        Set(w, "Eddata1", "01/03/2026");
+        Set(w, "Eddata2", "31/03/2026");
+        Set(w, edit, bad);
+        TakeBoxes();
+        EXPECT_FALSE(Print(d.code)) << "the report ran";
+        EXPECT_EQ(TakeBoxes(), std::vector<QString>{"'" + bad + QString::fromUtf8("' não é uma data válida.")});
+        EXPECT_EQ(Text(w, edit), bad);
+        EXPECT_EQ(w->focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(edit)));
+        EXPECT_FALSE(w->query1().Active());
+        w->Btn_RetornarClick();
+      }
+  }
+}
+
 TEST_F(ReportWindowsTest, QueriesTakeTheirValuesAsParameters) {
   // The code and the period go in as parameters: no typed text in the SQL.
   tq::forms::ReportWindow* w = Window("44_0");

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -382,20 +383,60 @@ TEST_F(MainWindowTest, TheDefaultPasswordIsReplacedAtItsFirstLogin) {
   }
 }
 
-TEST_F(MainWindowTest, EnterMovesThroughTheLoginPanel) {
-  main->ShowForm();
-  QApplication::processEvents();
-  main->DBLCBUsuario->setFocus();
-  auto press = [](QWidget* target) {
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(target, &down);
-    QApplication::processEvents();
+// The clerk types the user, Enter, the password and Enter, with real keys:
+// Enter in the user goes on to "Senha", Enter in "Senha" logs in as
+// "Entrar" does; in "Troca da Senha Padrão" Enter in the new password goes on
+// to its confirmation, and Enter there confirms.
+TEST_F(MainWindowTest, EnterInThePasswordActsAsTheButtonBesideIt) {
+  AddUser("PADRAO", HashPassword(kPublishedDefaultPassword));
+  struct Case {
+    const char* name;
+    const char *user, *typed;
+    std::vector<QString> boxes;
+    const char* loggedIn;  // "" nobody
+    bool changesThePassword = false;
   };
-  press(main->DBLCBUsuario->lineEdit());
-  EXPECT_EQ(main->focusWidget(), main->Edsenha);
-  press(main->Edsenha);
-  EXPECT_EQ(main->focusWidget(), main->Btn_Ok);
-  EXPECT_TRUE(boxes->empty()) << BoxTexts(*boxes);
+  const Case cases[] = {
+      {"the right password", "ADMIN", "senha1", {}, "ADMIN"},
+      {"a wrong password", "ADMIN", "SENHA2", {QString::fromUtf8("Senha do usuário está incorreto!")}, ""},
+      {"no password", "ADMIN", "", {QString::fromUtf8("Digite o login do usuário!")}, ""},
+      {"the default password, a new one typed with Enter", "PADRAO", "tramelquin", {}, "PADRAO", true},
+  };
+  main->ShowForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!CurrentUser().empty()) main->ClickMenuItem("TrocardeUsurio1");
+    main->FormActivate();
+    boxes->Clear();
+    int asked = 0;
+    boxes->OnModalForm([&](QWidget& form) {
+      ++asked;
+      auto* w = dynamic_cast<TTramelquin000_1*>(&form);
+      ASSERT_NE(w, nullptr);
+      QTest::keyClicks(w->Edsenha1, "nova1");
+      QTest::keyClick(w->Edsenha1, Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_EQ(w->focusWidget(), w->Edsenha2);
+      ASSERT_TRUE(w->isVisible()) << "Enter in the new password confirmed it unconfirmed";
+      QTest::keyClicks(w->Edsenha2, "nova1");
+      QTest::keyClick(w->Edsenha2, Qt::Key_Return);
+      QApplication::processEvents();
+      EXPECT_FALSE(w->isVisible()) << "Enter in the confirmation did not confirm";
+    });
+    main->DBLCBUsuario->setFocus();
+    main->DBLCBUsuario->lineEdit()->selectAll();
+    QTest::keyClicks(main->DBLCBUsuario->lineEdit(), c.user);
+    QTest::keyClick(main->DBLCBUsuario->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(main->focusWidget(), main->Edsenha);
+    QTest::keyClicks(main->Edsenha, c.typed);
+    QTest::keyClick(main->Edsenha, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes->texts(), c.boxes);
+    EXPECT_EQ(CurrentUser(), c.loggedIn);
+    EXPECT_EQ(asked, c.changesThePassword ? 1 : 0);
+    if (c.changesThePassword) EXPECT_TRUE(CheckPassword(StoredPassword(c.user), "NOVA1"));
+  }
 }
 
 TEST_F(MainWindowTest, UserListComesFromTheUserTable) {

@@ -79,6 +79,8 @@ TEST(HtmlFrame, GoldenDocument) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().text(), "Arquivo gerado com sucesso.\n" + QString::fromStdString(file.string()));
   EXPECT_EQ(boxes.last().caption(), QString::fromUtf8("A T E N Ç Ã O"));
+  EXPECT_EQ(boxes.last().icon(), tq::ui::Icon::Information);
+  EXPECT_EQ(boxes.last().buttons(), tq::ui::Buttons::Ok);
   EXPECT_EQ(calls, (std::vector<std::string>{"Close", "Show"}));
 }
 

@@ -75,7 +75,7 @@ TEST(TextFrame, GoldenFilesOnThePortAndToAFile) {
       ASSERT_EQ(boxes.count(), 1u);
       EXPECT_EQ(boxes.last().text(), "Arquivo gerado com sucesso.\n" + QString::fromStdString(written.string()));
       EXPECT_EQ(boxes.last().caption(), QString::fromUtf8("A T E N Ç Ã O"));
-      EXPECT_EQ(boxes.last().icon(), tq::ui::Icon::Question);
+      EXPECT_EQ(boxes.last().icon(), tq::ui::Icon::Information);
       EXPECT_EQ(boxes.last().buttons(), tq::ui::Buttons::Ok);
       EXPECT_FALSE(std::filesystem::exists(f.portFile()));
     }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
@@ -326,6 +330,65 @@ TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
   ASSERT_EQ(words.size(), 2u);
   EXPECT_NE(FindWord(words[0], "ESQUERDA"), nullptr);
   EXPECT_NE(FindWord(words[1], "LINHA39"), nullptr);
+}
+
+// A document printed to a file through the preview's print dialog ("Print
+// to File (PDF)") says where the file went: its full path, wherever the
+// dialog put it (a bare name goes to the home folder).
+TEST(Render, APrintToAFileThroughThePrintDialogSaysWhereTheFileWent) {
+  TempDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.path().string()));
+  struct Case {
+    const char* name;
+    std::string typed;                  // the file name typed in the dialog
+    std::filesystem::path written;      // where the file goes
+  };
+  const Case cases[] = {
+      {"a bare name", "Fechamento do Caixa.pdf", home.path() / "Fechamento do Caixa.pdf"},
+      {"a full path", (home.path() / "Relatorios" / "caixa.pdf").string(), home.path() / "Relatorios" / "caixa.pdf"},
+  };
+  std::filesystem::create_directories(home.path() / "Relatorios");
+  Sample s;
+  const PageModel m = s.layout.Run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> told;
+    SetPrintedToFileHandler([&](const std::string& file) { told.push_back(file); });
+    bool printAsked = false, dialogSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        dialogSeen = true;
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !name) {
+          dialog->reject();
+          return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+        name->setText(QString::fromStdString(c.typed));
+        dialog->accept();
+        return;
+      }
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<PreviewDialog*>(w);
+        if (!d || !d->isVisible() || printAsked) continue;
+        printAsked = true;
+        for (QAction* a : d->findChildren<QAction*>())
+          if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+      }
+    });
+    poll.start(20);
+    ShowPreview(m);
+    poll.stop();
+    SetPrintedToFileHandler({});
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_TRUE(std::filesystem::is_regular_file(c.written));
+    EXPECT_EQ(told, std::vector<std::string>{c.written.string()});
+  }
+  qputenv("HOME", oldHome);
 }
 
 // A preview draws a page when it comes into view, not every page of the

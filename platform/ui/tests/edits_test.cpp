@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
@@ -275,7 +277,7 @@ TEST_F(MaskEntryTest, AClickIntoACompleteTextSelectsItAndAWholeValueTypedReplace
 // filling the edit it focused) enters it again: a whole value typed at once
 // gives that value, however the text was set.
 TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
-  enum class Set { SetText, ControlText, Clear };
+  enum class Set { SetText, ControlText, Clear, SameTextAfterEnd };
   struct Case {
     const char* mask;
     const char* before;  // the text when it gets the focus
@@ -290,6 +292,8 @@ TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
       {"!99/99/9999;1;_", "01/01/2020", Set::ControlText, "13122026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "13/12/    ", Set::SetText, "13/12/2026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "13/12/2026", Set::Clear, "", "20012027", "20/01/2027"},
+      // The same text again (a reset to today on today), the cursor at the end.
+      {"!99/99/9999;1;_", "13/12/2026", Set::SameTextAfterEnd, "13/12/2026", "20012027", "20/01/2027"},
       {"!99/99/9999;1;_", "", Set::SetText, "13/12/    ", "2027", "13/12/2027"},
       {"!99:99;1;_", "", Set::SetText, "08:30", "1745", "17:45"},
       {"99999-999;1;_", "", Set::SetText, "01310-100", "04567000", "04567-000"},
@@ -307,6 +311,10 @@ TEST_F(MaskEntryTest, TextSetByCodeIntoTheFocusedEditEntersItAgain) {
       case Set::SetText: static_cast<QLineEdit*>(mask)->setText(c.text); break;
       case Set::ControlText: SetControlText(mask, c.text); break;
       case Set::Clear: mask->clear(); break;
+      case Set::SameTextAfterEnd:
+        QTest::keyClick(mask, Qt::Key_End);
+        mask->setText(c.text);
+        break;
     }
     QTest::keyClicks(mask, c.typed);
     EXPECT_EQ(mask->text().toStdString(), c.result);
@@ -370,6 +378,110 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
   }
 }
 
+// Focus the program gave is not the user's: after code focused the edit (a
+// window's Limpar, its reset after an output), set its text while it had
+// the focus (a load) or its window was shown with it focused (opening), the
+// user's first click into its complete text selects it, wherever it lands,
+// and a whole value typed is that value. Once the user typed there, or
+// clicked there before, a click keeps the place clicked.
+TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
+  enum class Given { Code, TextSetWhileFocused, SameTextSetWhileFocused, WindowShown, TextSetWhileAway,
+                     SameTextSetWhileAway, TabbedThenGivenByCode };
+  enum class Click { Start, Middle, PastTheEnd };
+  const char* const givenNames[] = {"focused by code",
+                                    "text set while focused",
+                                    "the same text set while focused",
+                                    "window shown",
+                                    "text set while another window was active",
+                                    "the same text set while another window was active",
+                                    "tabbed into, then given the focus by a handler"};
+  const char* const clickNames[] = {"start", "middle", "past the end"};
+  struct Mask {
+    const char *mask, *start, *typed, *result;
+  };
+  const Mask masks[] = {
+      {"!99/99/9999;1;_", "13/12/2026", "01012026", "01/01/2026"},
+      {"!99:99;1;_", "08:30", "1745", "17:45"},
+      {"99999-999;1;_", "01310-100", "04567000", "04567-000"},
+  };
+  for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::SameTextSetWhileFocused, Given::WindowShown,
+                      Given::TextSetWhileAway, Given::SameTextSetWhileAway, Given::TabbedThenGivenByCode})
+    for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd})
+      for (const Mask& m : masks) {
+        SCOPED_TRACE(std::string(givenNames[int(given)]) + ", click at the " + clickNames[int(click)] + ", " + m.mask);
+        Form window("TTramelquin0046_0");
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit(&window);
+        auto* edit = new MaskEdit("Eddata1", m.mask, &window);
+        layout->addWidget(other);
+        layout->addWidget(edit);
+        window.resize(300, 80);
+        if (given == Given::WindowShown) {
+          window.ShowForm();
+          edit->setFocus();  // as FormShow does, before the window is active
+          edit->setText(m.start);
+          window.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        } else {
+          window.ShowForm();
+          window.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          other->setFocus();
+          edit->setText(m.start);
+          if (given == Given::TabbedThenGivenByCode) {
+            // Tab leaves the edit before it, whose exit handler (a load
+            // filling this one) sends the focus here: the program's focus,
+            // though the Tab's own focus-in comes after it.
+            tq::ui::OnExit(other, [edit] { tq::ui::FocusAfterExit(edit); });
+            QTest::keyClick(other, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+          }
+          edit->setFocus();
+          const bool same = given == Given::SameTextSetWhileFocused || given == Given::SameTextSetWhileAway;
+          if (given == Given::TextSetWhileFocused || given == Given::SameTextSetWhileFocused) {
+            QTest::keyClick(edit, Qt::Key_End);  // the user had moved in it
+            if (!same) edit->setText(QString());
+            edit->setText(QString::fromLatin1(m.start));
+          }
+          if (given == Given::TextSetWhileAway || given == Given::SameTextSetWhileAway) {
+            // The user had typed a whole value there, then printed; the reset
+            // after the output runs while the output's dialog is active.
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+            QTest::keyClicks(edit, QString::fromLatin1(m.start).remove(QRegularExpression(QStringLiteral("[^0-9]"))));
+            ASSERT_EQ(edit->text().toStdString(), m.start);
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            if (!same) edit->setText(QString());
+            edit->setText(QString::fromLatin1(m.start));
+            edit->setFocus();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          }
+        }
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        const QString text = edit->text();
+        const int x = click == Click::Start        ? 2
+                      : click == Click::Middle     ? edit->fontMetrics().horizontalAdvance(text.left(4)) + 3
+                                                   : edit->width() - 4;
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        QTest::keyClicks(edit, m.typed);
+        EXPECT_EQ(edit->text().toStdString(), m.result);
+        window.Close();
+      }
+
+  // The user typed there: a click then mends one digit.
+  before->setFocus();
+  mask->SetEditMask("!99/99/9999;1;_");
+  mask->setText("12/05/2024");
+  mask->setFocus();
+  QTest::keyClick(mask, Qt::Key_Right);
+  const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
+  QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+  EXPECT_FALSE(mask->hasSelectedText());
+  QTest::keyClicks(mask, "5");
+  EXPECT_EQ(mask->text().toStdString(), "12/05/2054");
+}
+
 // A whole date typed into a date edit gives that date, however the edit was
 // entered; a part typed over in the focused edit changes that part alone.
 TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
@@ -383,7 +495,7 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
     const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4;
     QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
   };
-  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, FocusedClickYearThenHome };
+  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, CodeThenClickYear, FocusedClickYearThenHome };
   struct Case {
     Way way;
     const char* typed;
@@ -392,7 +504,8 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   const Case cases[] = {
       {Way::ClickDayThenHome, "10012027", "10/01/2027"}, {Way::ClickYear, "10012027", "10/01/2027"},
       {Way::Tab, "10012027", "10/01/2027"},              {Way::Backtab, "10012027", "10/01/2027"},
-      {Way::Code, "10012027", "10/01/2027"},             {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
+      {Way::Code, "10012027", "10/01/2027"},             {Way::CodeThenClickYear, "10012027", "10/01/2027"},
+      {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.way));
@@ -419,8 +532,13 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
       case Way::Code:
         date->setFocus();
         break;
+      case Way::CodeThenClickYear:  // the first click into the edit the program focused
+        date->setFocus();
+        clickAt("13/12/20");
+        break;
       case Way::FocusedClickYearThenHome:
         date->setFocus();
+        clickAt("1");
         clickAt("13/12/20");
         QTest::keyClick(date, Qt::Key_Home);
         break;

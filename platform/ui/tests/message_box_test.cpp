@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -205,6 +207,50 @@ TEST_F(MessageBoxTest, TheBoxShownSpeaksPortugueseAndKeepsWordsWithSlashesWhole)
       EXPECT_FALSE(text.endsWith('/')) << width << ": " << text.toStdString();
     }
     layout.endLayout();
+  }
+}
+
+// The box that says where a file went: the full path stays whole on its own
+// line, whatever its length (up to what the screen holds), blanks, hyphens
+// and accents, as the box is laid out and shown.
+TEST_F(MessageBoxTest, AFullPathIsShownWholeOnItsOwnLine) {
+  const QString paths[] = {
+      QStringLiteral("/home/escritorio/Tramelquin2007/Relatorios/Rel04.html"),
+      QString::fromUtf8("/home/escritorio/Relatórios do Escritório/Impressão de Duplicatas-Faturas.pdf"),
+      QString::fromUtf8("/tmp/tq-0a1b2c/Tramelquin2007/Relatorios/Fechamento do Caixa - Dezembro/Rel01.txt"),
+  };
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    const QString text = QStringLiteral("Arquivo gerado com sucesso.\n") + path;
+    auto box = MakeMessageBox(
+        BoxRequest{BoxKind::Message, text, QString::fromUtf8("A T E N Ç Ã O"), Icon::Information, Buttons::Ok, 1});
+    box->show();  // the box takes its size as it is shown
+    QApplication::processEvents();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    QString plain = label->text();
+    plain.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+    EXPECT_EQ(plain, text) << "only invisible joiners and no-break blanks are added";
+    // The lines the label breaks its text into at the width it has.
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    QStringList lines;
+    const QStringList paragraphs = label->text().split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+      QTextLayout p(paragraph, label->font());
+      p.setTextOption(option);
+      p.beginLayout();
+      for (QTextLine line = p.createLine(); line.isValid(); line = p.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        QString t = paragraph.mid(line.textStart(), line.textLength());
+        lines << t.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' ')).trimmed();
+      }
+      p.endLayout();
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Arquivo gerado com sucesso."), path}));
+    EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(path));
+    EXPECT_LE(box->frameGeometry().right(), box->screen()->availableGeometry().right() + 1);
+    box->hide();
   }
 }
 

@@ -467,7 +467,10 @@ class ListPopupBehaviour : public QObject {
       const int key = static_cast<QKeyEvent*>(event)->key();
       const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
                                 key == Qt::Key_Meta || key == Qt::Key_AltGr;
-      if (QComboBox* combo = ComboOfPopup(watched); combo && !modifierOnly) ChooseAfterKey(combo);
+      if (QComboBox* combo = ComboOfPopup(watched); combo && !modifierOnly && key != Qt::Key_Escape) {
+        keyed_ = combo;
+        ChooseAfterKey(combo);
+      }
       return false;
     }
     if (event->type() == QEvent::MouseButtonRelease && pressedButton_ != Qt::NoButton) {
@@ -496,9 +499,16 @@ class ListPopupBehaviour : public QObject {
     if (combo->rect().contains(combo->mapFromGlobal(global))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
     QPointer<QWidget> window = combo->window();
+    if (keyed_ == combo) Choose(combo);  // keys typed just before the click
+    keyed_ = nullptr;
     combo->hidePopup();
-    QPointer<QWidget> target = QApplication::widgetAt(global);
-    if (!target || !window || target->window() != window || !target->isEnabled()) return true;
+    // Only into the list's own window (not one over it there).
+    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
+    const QPoint local = window->mapFromGlobal(global);
+    if (!window->rect().contains(local)) return true;
+    QPointer<QWidget> target = window->childAt(local);
+    if (!target) target = window;
+    if (!target->isEnabled()) return true;
     GiveClickFocus(target);
     if (!target) return true;
     QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(globalF), globalF, press->button(),
@@ -516,13 +526,16 @@ class ListPopupBehaviour : public QObject {
     QMetaObject::invokeMethod(
         combo,
         [c] {
-          if (!c || !c->view()->isVisible()) return;
-          const int row = c->view()->currentIndex().row();
-          if (row >= 0 && row != c->currentIndex()) c->setCurrentIndex(row);
+          if (c && c->view()->isVisible()) Choose(c);
         },
         Qt::QueuedConnection);
   }
+  static void Choose(QComboBox* combo) {
+    const int row = combo->view()->currentIndex().row();
+    if (row >= 0 && row != combo->currentIndex()) combo->setCurrentIndex(row);
+  }
 
+  QPointer<QComboBox> keyed_;  // the open list keys went to
   QPointer<QWidget> pressed_;
   Qt::MouseButton pressedButton_ = Qt::NoButton;
 };

@@ -795,10 +795,18 @@ TEST_F(ListPopupTest, KeysInTheOpenListChooseAndAClickOutsideItReachesTheControl
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget(), edits[1]);
   EXPECT_EQ(list->currentText(), "RJ");
+  // Keys and the click in one go, before any other event: the keys chose.
+  log.clear();
+  OpenAndType(list, [this](QWidget* v) {
+    QTest::keyClicks(v, "SC");
+    ClickThroughTheWindow(action);
+  });
+  EXPECT_EQ(list->currentText(), "SC");
+  EXPECT_EQ(Actions(), QStringList{"action SC," + editable->currentText()});
   // Escape closes the list and nothing else.
   log.clear();
   OpenAndType(list, [](QWidget* v) { QTest::keyClick(v, Qt::Key_Escape); });
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(list->currentText(), "RJ");
+  EXPECT_EQ(list->currentText(), "SC");
   EXPECT_TRUE(Actions().isEmpty());
 }

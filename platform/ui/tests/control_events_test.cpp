@@ -51,6 +51,16 @@ class ControlEventsTest : public UiTest {
   }
   ~ControlEventsTest() override { form.Close(); }
 
+  // A tool bar "Gravar" button, as the windows have (it takes no focus).
+  QToolButton* AddGravar() {
+    auto* bar = new QToolBar(&form);
+    form.layout()->addWidget(bar);
+    auto* button = new QToolButton(bar);
+    button->setText("&Gravar");
+    bar->addWidget(button);
+    return button;
+  }
+
   void Focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
@@ -365,11 +375,7 @@ TEST_F(ControlEventsTest, AnErrorInAHandlerShowsItsBoxAndTheControlGoesOn) {
 class CommitStepTest : public ControlEventsTest {
  protected:
   CommitStepTest() {
-    auto* bar = new QToolBar(&form);
-    form.layout()->addWidget(bar);
-    action = new QToolButton(bar);
-    action->setText("&Gravar");
-    bar->addWidget(action);
+    action = AddGravar();
     OnClick(action, [this] { log << "action " + edits[0]->text(); });
   }
   QToolButton* action = nullptr;
@@ -450,11 +456,7 @@ TEST_F(CommitStepTest, TheRefusedInputIsCheckedAgainAtTheNextAction) {
 class ValueCheckTest : public ControlEventsTest {
  protected:
   ValueCheckTest() {
-    auto* bar = new QToolBar(&form);
-    form.layout()->addWidget(bar);
-    action = new QToolButton(bar);
-    action->setText("&Gravar");
-    bar->addWidget(action);
+    action = AddGravar();
     // Refuses "32" (keeping it, as a date check does), pads the rest.
     for (QLineEdit* e : edits)
       OnExit(e, [this, e] {
@@ -702,11 +704,7 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
 class ListPopupTest : public ControlEventsTest {
  protected:
   ListPopupTest() {
-    auto* bar = new QToolBar(&form);
-    form.layout()->addWidget(bar);
-    action = new QToolButton(bar);
-    action->setText("&Gravar");
-    bar->addWidget(action);
+    action = AddGravar();
     list = new QComboBox(&form);
     list->setObjectName("Cb_Est");
     list->addItems({"RJ", "SC", "SP"});

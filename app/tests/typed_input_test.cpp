@@ -221,14 +221,17 @@ Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allIn
   return r;
 }
 
-// The two long tables run per group of windows, each group a ctest entry of
-// its own (app/CMakeLists.txt names them): the slow windows alone, the report
-// windows and the parameter editors together, "" every other window.
+// The two long tables run per group of windows, a few groups to a ctest
+// entry (app/CMakeLists.txt names the groups and puts them into entries): the
+// slow windows alone, the report windows and the parameter editors together,
+// "demais" every other window.
 const std::vector<std::string>& WindowGroups() {
-  static const std::vector<std::string> groups = {
-      "TTramelquin0021_0", "TTramelquin0071_0", "TTramelquin0031_0", "TTramelquin0024_0", "TTramelquin0053_0",
-      "TTramelquin0062_0", "TTramelquin0063_0", "TTramelquin0072_0", "TTramelquin004",    "TTramelquin0014",
-      ""};
+  static const std::vector<std::string> groups = [] {
+    std::vector<std::string> list;
+    for (const QString& g : QString::fromLatin1(TQ_WINDOW_GROUPS).split(QLatin1Char(',')))
+      list.push_back(g == QLatin1String("demais") ? std::string() : g.toStdString());
+    return list;
+  }();
   return groups;
 }
 
@@ -404,28 +407,29 @@ TEST_F(TypedInputTest, EveryButtonThatActsOnTheWindowCommitsTheTypedInputFirst) 
     EXPECT_TRUE(pressed.count(button)) << "no button " << button;
 }
 
-// A check that brings another stored record into the window, or sends the
-// focus to another input for the user to fill, stops the action: the first
-// press does what leaving the input does and nothing more (the user sees the
-// record or the next input first); the second press then acts as Tab and one
-// press do.
-TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilTheUserActsAgain) {
+// A check that brings another stored record into the window stops the
+// action: the first press does what leaving the input does and nothing more
+// (the user sees the record first); the second press then acts as Tab and one
+// press do. A check that only moves the focus on to where Tab goes from its
+// input stops nothing: one press acts as Tab and one press do.
+TEST_F(TypedInputTest, ACheckThatLoadsARecordStopsTheActionAMoveToTheNextInputDoesNot) {
   struct Row {
     const char* window;
     const char* variant;
     const char* input;
     const char* value;
     const char* action;
+    bool stops;
   };
   const Row rows[] = {
       // Another slip's number during Baixar: slip 20262 is shown, not settled unseen.
-      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar"},
+      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar", true},
       // A stored order's number during Novo: that order is shown for viewing.
-      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar"},
+      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar", true},
       // A registered client's number during Novo: that client is shown for viewing.
-      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar"},
-      // The payer's code fills the slip and sends the focus to the address.
-      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar"},
+      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar", true},
+      // The payer's code fills the slip and moves on to the address, the next input.
+      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar", false},
   };
   const std::vector<Preparation> all = AllPreparations();
   for (const Row& r : rows) {
@@ -447,6 +451,10 @@ TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilT
       if (pattern.route != Route::Keys && !pastable) continue;
       SCOPED_TRACE(pattern.name);
       const Outcome once = RunPattern(*p, input, action, value, pattern, 1);
+      if (!r.stops) {
+        EXPECT_TRUE(once == tabFirst) << "stopped:\n" << Difference(once, tabFirst);
+        continue;
+      }
       EXPECT_TRUE(once == leftOnly) << "acted at once:\n" << Difference(once, leftOnly);
       const Outcome twice = RunPattern(*p, input, action, value, pattern, 2);
       EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);

@@ -463,6 +463,11 @@ class ListPopupBehaviour : public QObject {
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      // A list opened again: no key went to it yet.
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && ComboOfPopup(w) == keyed_) keyed_ = nullptr;
+      return false;
+    }
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||

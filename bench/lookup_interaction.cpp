@@ -6,7 +6,7 @@
 // it brings about, the grid's among them; the program is idle before each
 // input. The report gives each interaction, their median, minimum and
 // maximum.
-//   bench/x_session.sh build/bench/lookup_interaction [benchmark flags]
+//   tools/x_session.sh build/bench/lookup_interaction [benchmark flags]
 // (x_session.sh starts a private Xvfb display with openbox.)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "No X display: run it through bench/x_session.sh.\n");
+    std::fprintf(stderr, "No X display: run it through tools/x_session.sh.\n");
     return 1;
   }
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);

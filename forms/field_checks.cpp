@@ -157,9 +157,14 @@ FieldCheckResult CheckTimeText(const std::string& text, TimeCheckVariant variant
   const std::string H = Part(text, 1, 2), Mi = Part(text, 4, 2);
   auto info = [&](const char* msg) { r.messages.push_back({CheckBoxKind::Information, msg}); };
 
+  // A blank (or missing) digit place is refused before any conversion: "13:0 "
+  // is no time, though a conversion would read its minutes as 0.
+  if (H.size() < 2 || Mi.size() < 2 || H.find(' ') != std::string::npos || Mi.find(' ') != std::string::npos) {
+    info(kMsgBadHour);
+    return r;
+  }
   if (variant == TimeCheckVariant::ServiceOrder) {
-    // A blank (or missing) digit place is refused before any conversion.
-    if (H.size() < 2 || Mi.size() < 2 || !AllDigits(H) || !AllDigits(Mi)) {
+    if (!AllDigits(H) || !AllDigits(Mi)) {
       info(kMsgBadHour);
       return r;
     }

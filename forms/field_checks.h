@@ -14,9 +14,10 @@ enum class DateCheckVariant {
   Full,           // blank skip and year range (birth date)
 };
 
+// Both refuse a blank digit place ("13:0 ", " 3:00") with kMsgBadHour.
 enum class TimeCheckVariant {
   Standard,      // hours 0..23, minutes 0..59, conversion fallback
-  ServiceOrder,  // a blank digit refused at once; hours up to 24 pass
+  ServiceOrder,  // hours up to 24 pass
 };
 
 // How a message is shown.

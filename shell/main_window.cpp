@@ -238,7 +238,7 @@ void TTramelquin000_0::BuildPanels() {
   setTabOrder(Edsenha, Btn_Ok);
   tq::ui::InstallEnterAsTab(DBLCBUsuario);
   tq::ui::InstallEnterClicks(Edsenha, Btn_Ok);  // Enter after the password logs in
-  connect(Btn_Ok, &QPushButton::clicked, this, tq::ui::Guarded([this] { Btn_OkClick(); }));
+  tq::ui::OnClick(Btn_Ok, [this] { Btn_OkClick(); });
 
   QFont bold = font();
   bold.setBold(true);

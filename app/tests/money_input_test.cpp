@@ -3,7 +3,7 @@
 // windows, so a new one joins by itself): each amount edit takes the widest
 // amount and shows it whole, and with every way of putting text in (a
 // key, Ctrl+V, the edit's own context menu "Colar", a drop, a middle-click
-// paste where the platform has one) and the amounts that fit, are one
+// paste on an X display) and the amounts that fit, are one
 // character too long for the room left, are above the largest amount an edit
 // with a limit takes (a percentage, a slip's document value), are negative,
 // have two commas or three decimals: the text lands whole, or it is refused
@@ -115,12 +115,20 @@ void MiddleClick(QLineEdit* e, const QString& text) {
   QTest::mouseClick(e, Qt::MiddleButton, Qt::NoModifier, AfterText(e));
 }
 
+// The middle-click paste needs a selection clipboard, which an X display has
+// and the offscreen platform has not: the run on a private X display
+// (app_x_routes, which sets TQ_SELECTION_CLIPBOARD) fails rather than leave
+// the route out.
 std::vector<Route> Routes() {
   std::vector<Route> routes = {{"tecla", true, Keys},
                                {"Ctrl+V", false, CtrlV},
                                {"menu Colar", false, MenuColar},
                                {"arrastar e soltar", false, Drop}};
-  if (QApplication::clipboard()->supportsSelection()) routes.push_back({"clique do meio", false, MiddleClick});
+  if (QApplication::clipboard()->supportsSelection())
+    routes.push_back({"clique do meio", false, MiddleClick});
+  else if (qEnvironmentVariableIsSet("TQ_SELECTION_CLIPBOARD"))
+    ADD_FAILURE() << "no selection clipboard on " << QGuiApplication::platformName().toStdString()
+                  << ": the middle-click paste is not run";
   return routes;
 }
 

@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "app/tests/window_preparations.h"
+#include "core/form_registry.h"
 #include "testing/child_process.h"
 #include "testing/program_run.h"
 #include "forms/dataset_grid.h"
+#include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
 #include "platform/ui/edits.h"
@@ -58,9 +60,12 @@ struct Change {
 };
 
 // The button that stores: Gravar, or the chosen item's Alterar where each
-// item is stored by its own button (the driver expenses).
+// item is stored by its own button (the driver expenses), or Confirmar in a
+// window without Gravar (the parameter editors).
 const char* StoringAction(const std::string& window) {
-  return window == "TTramelquin0031_0" ? "Btn_AltDesp" : "Btn_Gravar";
+  if (window == "TTramelquin0031_0") return "Btn_AltDesp";
+  QWidget* w = tq::core::FindForm(window);
+  return w && !w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar")) ? "Btn_Confirmar" : "Btn_Gravar";
 }
 
 void PickFirstAndAlter(ProgramRun& run, QWidget* w) {
@@ -112,6 +117,15 @@ const std::map<std::string, std::function<void(ProgramRun&, QWidget*)>>& Special
 }
 
 class StoredValueTest : public SeededProgramSuite {};
+
+// How a window is taken where its storing action stores: a record window's
+// stored record for change, any other window as shown.
+std::function<void(ProgramRun&, QWidget*)> TakeForChange(QWidget* w) {
+  const std::string name = w->objectName().toStdString();
+  if (auto it = SpecialChanges().find(name); it != SpecialChanges().end()) return it->second;
+  if (dynamic_cast<tq::forms::RecordEditForm*>(w)) return PickFirstAndAlter;
+  return [](ProgramRun&, QWidget*) {};
+}
 
 TEST_F(StoredValueTest, GravarRefusesAValueItsInputsCheckRefusesHoweverItGotThere) {
   std::vector<Change> changes;
@@ -221,6 +235,70 @@ TEST_F(StoredValueTest, GravarRefusesANumberAnotherStationStoredForAnotherClient
     EXPECT_TRUE(Rows("tbclientes", "CODCLI") == clients) << "a client was stored or changed";
     EXPECT_EQ(FieldOf("tbclientes", "CODCLI", "000001", "CNPJ"), ownNumber);
   }
+}
+
+// A time with a blank digit (shown "13:0_", "1_:00", "_3:00", "13:_0") is no
+// time, though a conversion reads "13:0" as 13:00: over every time input of
+// every window, its check refuses it when the input is left, and the
+// window's storing action refuses it however it got there, storing nothing.
+TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhenStored) {
+  const auto isTime = [](const QWidget* c) {
+    auto* mask = qobject_cast<const tq::ui::MaskEdit*>(c);
+    return mask && mask->editMask().contains(QLatin1String("99:99")) && HasExitCheck(c);
+  };
+  const QString blankDigits[] = {QStringLiteral("13:0 "), QStringLiteral("1 :00"), QStringLiteral(" 3:00"),
+                                 QStringLiteral("13: 0")};
+  const QString message = QString::fromUtf8(tq::forms::kMsgBadHour);
+  int rows = 0;
+  for (const Preparation& p : AllPreparations(*seeded_, isTime)) {
+    std::vector<QString> inputs;
+    std::function<void(ProgramRun&, QWidget*)> take;
+    {
+      ProgramRun run(*seeded_);
+      QWidget* w = run.Show(p.window);
+      take = TakeForChange(w);
+      p.prepare(run, w);
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (isTime(c) && c->isVisible() && c->isEnabled()) inputs.push_back(c->objectName());
+    }
+    for (const QString& input : inputs)
+      for (const QString& value : blankDigits) {
+        SCOPED_TRACE(p.window + " " + input.toStdString() + " \"" + value.toStdString() + "\"");
+        [&] {
+          // Left with Tab: its check says so and keeps the user there.
+          ProgramRun run(*seeded_);
+          QWidget* w = run.Show(p.window);
+          p.prepare(run, w);
+          auto* edit = w->findChild<QLineEdit*>(input);
+          edit->setFocus(Qt::TabFocusReason);
+          QApplication::processEvents();
+          tq::ui::SetControlText(edit, value);
+          ASSERT_EQ(edit->text(), value);
+          run.Boxes().Clear();
+          ProgramRun::Tab(edit);
+          ASSERT_FALSE(run.Boxes().empty()) << "taken when left";
+          EXPECT_EQ(run.Boxes().texts().front(), message);
+          EXPECT_EQ(QApplication::focusWidget(), edit);
+        }();
+        [&] {
+          // Put there without any event, then stored: refused, nothing written.
+          ProgramRun run(*seeded_);
+          QWidget* w = run.Show(p.window);
+          take(run, w);
+          const Outcome before = run.Take(w);
+          auto* edit = w->findChild<QLineEdit*>(input);
+          ASSERT_TRUE(edit->isEnabled()) << "not taken for change";
+          tq::ui::SetControlText(edit, value);
+          run.Boxes().Clear();
+          Click(w, StoringAction(p.window));
+          const Outcome after = run.Take(w);
+          EXPECT_FALSE(after.boxes.empty()) << "stored";
+          EXPECT_TRUE(after.tables == before.tables) << "a row changed:\n" << Difference(after, before);
+        }();
+        ++rows;
+      }
+  }
+  EXPECT_GE(rows, 4 * 7) << "the order's three times, the minimum hours and the three surcharge bands";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -31,8 +33,10 @@
 #include "forms/record_edit_form.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
 
 namespace tq::app::test {
 namespace {
@@ -217,9 +221,33 @@ Reach ReachOf(const Preparation& p, SeededData& seeded, std::set<QString>& allIn
   return r;
 }
 
-TEST_F(TypedInputTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypingTabAndActing) {
+// The two long tables run per group of windows, a few groups to a ctest
+// entry (app/CMakeLists.txt names the groups and puts them into entries): the
+// slow windows alone, the report windows and the parameter editors together,
+// "demais" every other window.
+const std::vector<std::string>& WindowGroups() {
+  static const std::vector<std::string> groups = [] {
+    std::vector<std::string> list;
+    for (const QString& g : QString::fromLatin1(TQ_WINDOW_GROUPS).split(QLatin1Char(',')))
+      list.push_back(g == QLatin1String("demais") ? std::string() : g.toStdString());
+    return list;
+  }();
+  return groups;
+}
+
+class TypedInputTableTest : public TypedInputTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  static std::vector<Preparation> Preparations(const std::string& group) {
+    return InGroup(AllPreparations(), group, WindowGroups());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TypedInputTableTest, ::testing::ValuesIn(WindowGroups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return GroupTestName(info.param); });
+
+TEST_P(TypedInputTableTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypingTabAndActing) {
   std::set<QString> allInputs, reached;
-  for (const Preparation& p : AllPreparations()) {
+  for (const Preparation& p : Preparations(GetParam())) {
     const Reach reach = ReachOf(p, *seeded_, allInputs);
     for (const QString& input : reach.inputs) {
       reached.insert(Key(p, input));
@@ -242,6 +270,7 @@ TEST_F(TypedInputTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypin
       }
     }
   }
+  EXPECT_FALSE(reached.empty()) << "the group holds no window";
   // Every input with an exit check of every window was typed into.
   std::vector<QString> missed;
   for (const QString& i : allInputs)
@@ -253,10 +282,10 @@ TEST_F(TypedInputTest, WhateverHappensBetweenTypingAndActingTheActionEndsAsTypin
   }();
 }
 
-TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionIsPressed) {
+TEST_P(TypedInputTableTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionIsPressed) {
   std::set<QString> allInputs;
   int refusals = 0;
-  for (const Preparation& p : AllPreparations()) {
+  for (const Preparation& p : Preparations(GetParam())) {
     const Reach reach = ReachOf(p, *seeded_, allInputs);
     for (const QString& input : reach.inputs) {
       SCOPED_TRACE(Name(p, input, QString()));
@@ -292,7 +321,7 @@ TEST_F(TypedInputTest, AValueTheCheckRefusesIsNeverActedOnHoweverOftenTheActionI
       }
     }
   }
-  EXPECT_GT(refusals, 0) << "no check refused anything: the values are wrong";
+  EXPECT_GT(refusals, 0) << "no check refused anything: the values are wrong, or the group holds no window";
 }
 
 }  // namespace
@@ -302,56 +331,105 @@ namespace tq::app::test {
 namespace {
 
 // The tables above act through the buttons that commit the typed input, so a
-// button that acts without committing it would be missed there: every button
-// of every window commits it, but those that leave the window's record as it
-// is or throw the typing away (Cancelar, Consultar, Limpar, Retornar...).
+// button that acts without committing it would be missed there. Over every
+// window as shown and as each preparation leaves it, every button on view
+// that acts, but those that throw the typing away or leave the record as it
+// is (Cancelar, Consultar, Limpar, Retornar), is pressed with an input typed
+// into whose check refuses: the check runs first and nothing acts.
+// The program's windows on view.
+QStringList OnView() {
+  QStringList names;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) names << w->objectName();
+  names.sort();
+  return names;
+}
+
 TEST_F(TypedInputTest, EveryButtonThatActsOnTheWindowCommitsTheTypedInputFirst) {
   const auto discards = [](const QString& name) {
     for (const char* prefix : {"Btn_Cancel", "Btn_Consultar", "Btn_Limp", "Btn_Retornar"})
       if (name.startsWith(QLatin1String(prefix))) return true;
     return false;
   };
-  std::set<std::string> windows, acting;
-  for (const Preparation& p : AllPreparations()) {
-    if (!windows.insert(p.window).second) continue;
+  std::vector<Preparation> states;
+  {
+    ProgramRun probe(*seeded_);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (dynamic_cast<tq::ui::FormBehaviour*>(w))
+        states.push_back({w->objectName().toStdString(), "aberta", [](ProgramRun&, QWidget*) {}});
+  }
+  for (const Preparation& p : tq::app::test::AllPreparations(*seeded_, [](const QWidget*) { return true; }))
+    if (p.variant != "aberta") states.push_back(p);
+  std::set<std::string> pressed;
+  for (const Preparation& p : states) {
     ProgramRun run(*seeded_);
     QWidget* w = run.Show(p.window);
+    ASSERT_TRUE(w) << p.window;
     p.prepare(run, w);
-    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-      if (b->isCheckable() || b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_"))) continue;
-      if (discards(b->objectName())) continue;
-      const std::string name = p.window + "." + b->objectName().toStdString();
-      EXPECT_TRUE(CommitsTypedInput(b)) << name << " acts without committing the typed input";
-      acting.insert(name);
+    // Typed into, it refuses whatever it holds.
+    auto* typed = new QLineEdit(w);
+    typed->setObjectName(QStringLiteral("tqTypedProbe"));
+    typed->setGeometry(0, 0, 40, 20);
+    typed->show();
+    int checks = 0;
+    tq::ui::OnExit(typed, [&checks] {
+      ++checks;
+      tq::ui::ShowInformation(QStringLiteral("recusado"));
+    });
+    std::vector<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->isEnabled() && !b->isCheckable() && !b->objectName().startsWith(QLatin1String("qt_")) &&
+          !qobject_cast<QAbstractItemView*>(b->parentWidget()) && !discards(b->objectName()))
+        buttons.push_back(b);
+    for (const QPointer<QAbstractButton>& b : buttons) {
+      if (!b || !b->isVisible() || !b->isEnabled()) continue;
+      const QString label = !b->objectName().isEmpty() ? b->objectName()
+                            : !b->text().isEmpty()     ? b->text()
+                                                       : QString::fromLatin1(b->metaObject()->className());
+      const std::string name = p.window + " (" + p.variant + ") " + label.toStdString();
+      const QStringList before = OnView();
+      run.Boxes().Clear();
+      checks = 0;
+      QTest::keyClicks(typed, QStringLiteral("x"));
+      b->click();
+      QApplication::processEvents();
+      EXPECT_EQ(checks, 1) << name << " acts without committing the typed input";
+      // Stopped there: only the refusal to see.
+      std::vector<std::string> boxes;
+      for (const QString& t : run.Boxes().texts()) boxes.push_back(t.toStdString());
+      EXPECT_EQ(boxes, std::vector<std::string>{"recusado"}) << name;
+      EXPECT_EQ(OnView().join(' ').toStdString(), before.join(' ').toStdString()) << name;
+      pressed.insert(p.window + "." + label.toStdString());
     }
   }
   for (const char* button : {"TTramelquin0021_0.Btn_Gravar", "TTramelquin0053_0.Btn_ConfPag",
                              "TTramelquin0072_0.Btn_Gravar", "TTramelquin0024_0.Btn_Imprimir"})
-    EXPECT_TRUE(acting.count(button)) << "no button " << button;
+    EXPECT_TRUE(pressed.count(button)) << "no button " << button;
 }
 
-// A check that brings another stored record into the window, or sends the
-// focus to another input for the user to fill, stops the action: the first
-// press does what leaving the input does and nothing more (the user sees the
-// record or the next input first); the second press then acts as Tab and one
-// press do.
-TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilTheUserActsAgain) {
+// A check that brings another stored record into the window stops the
+// action: the first press does what leaving the input does and nothing more
+// (the user sees the record first); the second press then acts as Tab and one
+// press do. A check that only moves the focus on to where Tab goes from its
+// input stops nothing: one press acts as Tab and one press do.
+TEST_F(TypedInputTest, ACheckThatLoadsARecordStopsTheActionAMoveToTheNextInputDoesNot) {
   struct Row {
     const char* window;
     const char* variant;
     const char* input;
     const char* value;
     const char* action;
+    bool stops;
   };
   const Row rows[] = {
       // Another slip's number during Baixar: slip 20262 is shown, not settled unseen.
-      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar"},
+      {"TTramelquin0072_0", "Baixar", "Ed_NumD", "20262", "Btn_Gravar", true},
       // A stored order's number during Novo: that order is shown for viewing.
-      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar"},
+      {"TTramelquin0021_0", "Novo, número e pacotes", "Edcomanda", "1", "Btn_Gravar", true},
       // A registered client's number during Novo: that client is shown for viewing.
-      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar"},
-      // The payer's code fills the slip and sends the focus to the address.
-      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar"},
+      {"TTramelquin0011_0", "Novo", "Ed_Cnpj", "11.222.333/0001-81", "Btn_Gravar", true},
+      // The payer's code fills the slip and moves on to the address, the next input.
+      {"TTramelquin0071_0", "Novo", "Ed_CodC", "1", "Btn_Gravar", false},
   };
   const std::vector<Preparation> all = AllPreparations();
   for (const Row& r : rows) {
@@ -373,6 +451,10 @@ TEST_F(TypedInputTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheActionUntilT
       if (pattern.route != Route::Keys && !pastable) continue;
       SCOPED_TRACE(pattern.name);
       const Outcome once = RunPattern(*p, input, action, value, pattern, 1);
+      if (!r.stops) {
+        EXPECT_TRUE(once == tabFirst) << "stopped:\n" << Difference(once, tabFirst);
+        continue;
+      }
       EXPECT_TRUE(once == leftOnly) << "acted at once:\n" << Difference(once, leftOnly);
       const Outcome twice = RunPattern(*p, input, action, value, pattern, 2);
       EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);

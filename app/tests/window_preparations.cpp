@@ -118,4 +118,18 @@ bool FilledBySystem(QWidget* window, QWidget* input) {
   return false;
 }
 
+std::vector<Preparation> InGroup(const std::vector<Preparation>& all, const std::string& group,
+                                 const std::vector<std::string>& groups) {
+  std::vector<Preparation> in;
+  for (const Preparation& p : all) {
+    std::string longest;
+    for (const std::string& g : groups)
+      if (p.window.rfind(g, 0) == 0 && g.size() >= longest.size()) longest = g;
+    if (longest == group) in.push_back(p);
+  }
+  return in;
+}
+
+std::string GroupTestName(const std::string& group) { return group.empty() ? "demais" : group; }
+
 }  // namespace tq::app::test

@@ -40,4 +40,12 @@ std::vector<Preparation> AllPreparations(const tq::testing::SeededData& seeded,
 // An input a record window fills itself: never typed into.
 bool FilledBySystem(QWidget* window, QWidget* input);
 
+// A long table runs as one test per group of windows (each its own ctest
+// entry): a window belongs to the longest of `groups` that begins its class
+// name, "" holding every window no other group takes.
+std::vector<Preparation> InGroup(const std::vector<Preparation>& all, const std::string& group,
+                                 const std::vector<std::string>& groups);
+// The group's part of a test's name: the group, or "demais" for "".
+std::string GroupTestName(const std::string& group);
+
 }  // namespace tq::app::test

@@ -93,9 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"24:00", T::Standard, {{K::Information, kMsgBadHour}}, false},
         TimeCase{"23:60", T::Standard, {{K::Information, kMsgBadMinute}}, false},
         TimeCase{"25:75", T::Standard, {{K::Information, kMsgBadHour}, {K::Information, kMsgBadMinute}}, false},
-        TimeCase{"1 :30", T::Standard, kNone, false},  // fallback accepts "1"
-        TimeCase{"  :30", T::Standard, kNone, true},
-        TimeCase{"12:  ", T::Standard, kNone, true},
+        // A blank digit place in either variant: no time, whatever a
+        // conversion would read ("13:0 " as 13:00).
+        TimeCase{"13:0 ", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"1 :00", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{" 3:00", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"13: 0", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"1 :30", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"  :30", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"12:  ", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"13:0", T::Standard, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{"13:0 ", T::ServiceOrder, {{K::Information, kMsgBadHour}}, false},
+        TimeCase{" 3:00", T::ServiceOrder, {{K::Information, kMsgBadHour}}, false},
         TimeCase{"24:00", T::ServiceOrder, kNone, false},
         TimeCase{"24:59", T::ServiceOrder, kNone, false},
         TimeCase{"25:00", T::ServiceOrder, {{K::Information, kMsgBadHour}}, false},

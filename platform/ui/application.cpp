@@ -23,6 +23,7 @@
 
 #include "platform/system/activation.h"
 #include "platform/system/waiting.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
@@ -72,6 +73,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   LoadQtTranslations();
   // Before any widget exists: changing the style later repolishes every widget.
   InstallProgramStyle();
+  InstallListPopupBehaviour();
   // Under the offscreen platform (tests) the application state follows the
   // windows shown and hidden by each test; tests drive activation themselves
   // through SetApplicationActive / SimulateReturnFromOtherProgram.

@@ -1,6 +1,8 @@
 #include "platform/ui/control_events.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -140,7 +143,8 @@ class InputCheckState : public QObject {
   explicit InputCheckState(QWidget* control) : QObject(control), control_(control), entered_(control->hasFocus()) {
     setObjectName(QLatin1String(kCheckName));
     control->installEventFilter(this);
-    // The inner line edit of a combo box or a date takes drops and pastes itself.
+    // The inner line edit of a combo box or a date takes drops and pastes
+    // itself; a combo box made editable again gets a new one.
     if (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control))
       for (QLineEdit* inner : control->findChildren<QLineEdit*>()) inner->installEventFilter(this);
     accepted_ = ValueOf(control);
@@ -215,6 +219,11 @@ class InputCheckState : public QObject {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton || !qobject_cast<QLineEdit*>(control_))
           Touch();
         break;
+      case QEvent::ChildPolished:  // a child is whole once polished, not yet when added
+        if (watched == control_ && qobject_cast<QComboBox*>(control_))
+          if (auto* inner = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child()))
+            inner->installEventFilter(this);
+        break;
       default:
         break;
     }
@@ -287,6 +296,17 @@ std::vector<InputCheckState*> ChecksInTabOrder(QWidget* window) {
 }
 
 constexpr char kLoadsProperty[] = "tqRecordLoads";
+
+// Where Tab goes from `control`: the next control of its window that takes
+// the focus by Tab.
+QWidget* NextInTabOrder(QWidget* control) {
+  QWidget* window = control->window();
+  for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
+    if (w == window || w->window() != window) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w->focusProxy() ? w->focusProxy() : w;
+  }
+  return nullptr;
+}
 
 qulonglong Loads(const QWidget* window) { return window->property(kLoadsProperty).toULongLong(); }
 
@@ -389,7 +409,7 @@ void RecordLoaded(QWidget* window) {
 bool CommitInputs(QWidget* anyOf) {
   if (!anyOf) return true;
   QPointer<QWidget> window = anyOf->window();
-  const QPointer<QWidget> focus = window->focusWidget();
+  QPointer<QWidget> focus = window->focusWidget();
   const qulonglong loads = Loads(window);
   for (QPointer<InputCheckState> c : ChecksInTabOrder(window)) {
     if (!c || !c->Unchecked()) continue;
@@ -400,8 +420,15 @@ bool CommitInputs(QWidget* anyOf) {
     // A check that refused told the user why (and put the focus back).
     if (!window || !c || BoxesShown() != boxes) return false;
     if (Loads(window) != loads) return false;
-    if (window->focusWidget() != focus) return false;
-    if (control == focus) c->MarkCommitted();
+    // The focus sent to an input to fill stops the action, there for the
+    // user to see; moved on to where Tab goes from the input, it does not.
+    QWidget* now = window->focusWidget();
+    if (now != focus) {
+      if (!now || now != NextInTabOrder(control)) return false;
+      focus = now;
+    } else if (control == focus) {
+      c->MarkCommitted();
+    }
   }
   return true;
 }
@@ -421,6 +448,126 @@ void OnClick(QAbstractButton* button, std::function<void()> handler) {
                      if (!b || !CommitInputs(b->window())) return;
                      handler();
                    }));
+}
+
+namespace {
+
+// The combo box whose pop-up list `w` is in, if any.
+QComboBox* ComboOfPopup(QObject* object) {
+  auto* w = qobject_cast<QWidget*>(object);
+  if (!w) return nullptr;
+  QWidget* popup = w->window();
+  if (popup->windowType() != Qt::Popup || !popup->inherits("QComboBoxPrivateContainer")) return nullptr;
+  return qobject_cast<QComboBox*>(popup->parentWidget());
+}
+
+// The focus a click into `target` gives: to it or the nearest of its parents
+// that takes the focus by a click.
+void GiveClickFocus(QWidget* target) {
+  for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    if (!w->isEnabled()) return;
+    if (w->focusPolicy() & Qt::ClickFocus) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+  }
+}
+
+class ListPopupBehaviour : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      // A list opened again: no key went to it yet.
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && ComboOfPopup(w) == keyed_) keyed_ = nullptr;
+      return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                                key == Qt::Key_Meta || key == Qt::Key_AltGr;
+      if (QComboBox* combo = ComboOfPopup(watched); combo && !modifierOnly && key != Qt::Key_Escape) {
+        keyed_ = combo;
+        ChooseAfterKey(combo);
+      }
+      return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && pressedButton_ != Qt::NoButton) {
+      // The release of a press passed on: to the control that had the press
+      // (the window system may send it to the list closed meanwhile).
+      auto* release = static_cast<QMouseEvent*>(event);
+      if (release->button() != pressedButton_) return false;
+      pressedButton_ = Qt::NoButton;
+      if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) {
+        QMouseEvent again(QEvent::MouseButtonRelease, target->mapFromGlobal(release->globalPosition()),
+                          release->globalPosition(), release->button(), release->buttons(), release->modifiers());
+        QApplication::sendEvent(target, &again);
+      }
+      return true;
+    }
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    // Outside the list, a press goes to the pop-up itself.
+    auto* popup = qobject_cast<QWidget*>(watched);
+    QComboBox* combo = popup && popup->isWindow() ? ComboOfPopup(popup) : nullptr;
+    if (!combo) return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    const QPointF globalF = press->globalPosition();
+    const QPoint global = globalF.toPoint();
+    if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
+    // On the combo box itself the list closes, as it does by itself.
+    if (combo->rect().contains(combo->mapFromGlobal(global))) return false;
+    popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
+    QPointer<QWidget> window = combo->window();
+    if (keyed_ == combo) Choose(combo);  // keys typed just before the click
+    keyed_ = nullptr;
+    combo->hidePopup();
+    // Only into the list's own window (not one over it there).
+    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
+    const QPoint local = window->mapFromGlobal(global);
+    if (!window->rect().contains(local)) return true;
+    QPointer<QWidget> target = window->childAt(local);
+    if (!target) target = window;
+    if (!target->isEnabled()) return true;
+    GiveClickFocus(target);
+    if (!target) return true;
+    QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(globalF), globalF, press->button(),
+                      press->buttons(), press->modifiers());
+    pressed_ = target;
+    pressedButton_ = press->button();
+    QApplication::sendEvent(target, &again);
+    return true;
+  }
+
+ private:
+  // A key in the open list chooses the item it leaves highlighted.
+  static void ChooseAfterKey(QComboBox* combo) {
+    QPointer<QComboBox> c = combo;
+    QMetaObject::invokeMethod(
+        combo,
+        [c] {
+          if (c && c->view()->isVisible()) Choose(c);
+        },
+        Qt::QueuedConnection);
+  }
+  static void Choose(QComboBox* combo) {
+    const int row = combo->view()->currentIndex().row();
+    if (row >= 0 && row != combo->currentIndex()) combo->setCurrentIndex(row);
+  }
+
+  QPointer<QComboBox> keyed_;  // the open list keys went to
+  QPointer<QWidget> pressed_;
+  Qt::MouseButton pressedButton_ = Qt::NoButton;
+};
+
+}  // namespace
+
+void InstallListPopupBehaviour() {
+  auto* app = QCoreApplication::instance();
+  if (!app || app->findChild<ListPopupBehaviour*>(QStringLiteral("tqListPopups"), Qt::FindDirectChildrenOnly)) return;
+  auto* behaviour = new ListPopupBehaviour(app);
+  behaviour->setObjectName(QStringLiteral("tqListPopups"));
+  app->installEventFilter(behaviour);
 }
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {

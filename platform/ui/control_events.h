@@ -106,6 +106,13 @@ inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";
 // The control has an exit handler (OnExit).
 bool HasExitHandler(const QWidget* control);
 
+// A list's pop-up (a combo box opened) as an office desktop has it: a key
+// that moves its highlight chooses that item at once, as keys do in the
+// closed list, and a click outside it closes it and reaches the control of
+// the list's window under the pointer (a button acts), whatever the
+// platform does with such a click. Installed once on the application.
+void InstallListPopupBehaviour();
+
 // A check box's click handler runs whenever its state changes, also when
 // code sets it.
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler);

@@ -276,6 +276,40 @@ TEST_F(LookupTest, TheGridReadsOnlyTheRowsItShows) {
   EXPECT_EQ(Current(clientLookup, "CODCLI"), "002600");
 }
 
+// Scrolling reads the grid row after row, each block reached from the one
+// above: every row read so shows its own client, and the row picked is the
+// one the window gets.
+TEST_F(LookupTest, RowsReadInOrderAsScrollingReadsThemAreTheirOwnAndThePickedOneIsCarried) {
+  constexpr int kClients = 200;
+  auto code = [](int n) { return QString::number(n).rightJustified(6, '0').toStdString(); };
+  {
+    tq::data::Table t("Tramelquin2007", "tbclientes.DB");
+    t.Open();
+    t.RunInTransaction([&] {
+      for (int i = 1; i <= kClients; ++i) {
+        t.Insert();
+        t.FieldByName("CODCLI").SetAsString(code(i));
+        t.FieldByName("RAZAOSOCIAL").SetAsString("CLIENTE " + code(i));
+        t.Post();
+      }
+    });
+  }
+  client->ShowForm();
+  client->Btn_Consultar->click();
+  ASSERT_TRUE(clientLookup->isVisible());
+  QAbstractItemModel* model = clientLookup->DBGrid1->model();
+  ASSERT_EQ(model->rowCount(), kClients);
+  for (int row = 0; row < kClients; ++row) {
+    EXPECT_EQ(model->index(row, 0).data().toString().toStdString(), code(row + 1)) << "row " << row;
+    EXPECT_EQ(model->index(row, 1).data().toString().toStdString(), "CLIENTE " + code(row + 1)) << "row " << row;
+  }
+  clientLookup->DBGrid1->setCurrentIndex(model->index(100, 0));
+  clientLookup->Btn_Retornar->click();
+  EXPECT_FALSE(clientLookup->isVisible());
+  EXPECT_EQ(client->Ed_Codcli->text().toStdString(), "000101");
+  EXPECT_EQ(client->Ed_Razsoc->text().toStdString(), "CLIENTE 000101");
+}
+
 TEST_F(LookupTest, ClientGridEmailColumnIsTheWidest) {
   tq::core::OpenClientLookup("clientes");
   auto* model = clientLookup->DBGrid1->model();

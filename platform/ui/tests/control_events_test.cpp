@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -49,6 +50,16 @@ class ControlEventsTest : public UiTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   ~ControlEventsTest() override { form.Close(); }
+
+  // A tool bar "Gravar" button, as the windows have (it takes no focus).
+  QToolButton* AddGravar() {
+    auto* bar = new QToolBar(&form);
+    form.layout()->addWidget(bar);
+    auto* button = new QToolButton(bar);
+    button->setText("&Gravar");
+    bar->addWidget(button);
+    return button;
+  }
 
   void Focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
@@ -364,11 +375,7 @@ TEST_F(ControlEventsTest, AnErrorInAHandlerShowsItsBoxAndTheControlGoesOn) {
 class CommitStepTest : public ControlEventsTest {
  protected:
   CommitStepTest() {
-    auto* bar = new QToolBar(&form);
-    form.layout()->addWidget(bar);
-    action = new QToolButton(bar);
-    action->setText("&Gravar");
-    bar->addWidget(action);
+    action = AddGravar();
     OnClick(action, [this] { log << "action " + edits[0]->text(); });
   }
   QToolButton* action = nullptr;
@@ -449,11 +456,7 @@ TEST_F(CommitStepTest, TheRefusedInputIsCheckedAgainAtTheNextAction) {
 class ValueCheckTest : public ControlEventsTest {
  protected:
   ValueCheckTest() {
-    auto* bar = new QToolBar(&form);
-    form.layout()->addWidget(bar);
-    action = new QToolButton(bar);
-    action->setText("&Gravar");
-    bar->addWidget(action);
+    action = AddGravar();
     // Refuses "32" (keeping it, as a date check does), pads the rest.
     for (QLineEdit* e : edits)
       OnExit(e, [this, e] {
@@ -598,6 +601,35 @@ TEST_F(ValueCheckTest, EveryRouteOfInputCountsAsTyping) {
   }
 }
 
+// A combo box switched to a list and back to an edit (Novo, a load) gets a
+// new inner edit: a drop or a paste there is typing as before.
+TEST_F(ValueCheckTest, AComboBoxMadeEditableAgainCountsWhatIsDroppedIntoItsNewEdit) {
+  auto* combo = new QComboBox(&form);
+  combo->setObjectName("Ed_CodB");
+  combo->setEditable(true);
+  combo->addItems({"237", "341"});
+  form.layout()->addWidget(combo);
+  QApplication::processEvents();
+  OnExit(combo, [this, combo] { log << "exit " + combo->currentText(); });
+  combo->setEditable(false);
+  combo->setEditable(true);
+  QApplication::processEvents();
+  AcceptInputs(&form);
+  QMimeData data;
+  data.setText("999");
+  QLineEdit* inner = combo->lineEdit();
+  inner->clear();
+  const QPointF at(2, 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(inner, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(inner, &drop);
+  ASSERT_EQ(combo->currentText(), "999");
+  EXPECT_TRUE(IsUnchecked(combo));
+  action->click();
+  EXPECT_EQ(log.front(), "exit 999");
+}
+
 TEST_F(ValueCheckTest, AValueTheProgramPutsIsAcceptedUnlessTheUserTouchedTheInput) {
   edits[1]->setText("9");  // the program's (a load, a fill)
   action->click();
@@ -615,14 +647,19 @@ TEST_F(ValueCheckTest, AValueTheProgramPutsIsAcceptedUnlessTheUserTouchedTheInpu
   EXPECT_EQ(log, QStringList{"action ,4,"});
 }
 
-TEST_F(ValueCheckTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheAction) {
+TEST_F(ValueCheckTest, ACheckThatLoadsARecordOrSendsTheFocusToAnInputToFillStopsTheAction) {
   struct Case {
     const char* name;
     std::function<void()> inCheck;
+    bool stops;
   };
   const Case cases[] = {
-      {"loads a stored record", [this] { RecordLoaded(&form); }},
-      {"sends the focus to another input", [this] { edits[2]->setFocus(); }},
+      {"loads a stored record", [this] { RecordLoaded(&form); }, true},
+      {"sends the focus to an input to fill", [this] { edits[2]->setFocus(); }, true},
+      {"sends it there as an exit does", [this] { FocusAfterExit(edits[2]); }, true},
+      // Where Tab goes anyway: nothing for the user to see there first.
+      {"moves the focus on to the next input in tab order", [this] { edits[1]->setFocus(); }, false},
+      {"moves it on as an exit does", [this] { FocusAfterExit(edits[1]); }, false},
   };
   QLineEdit* code = edits[0];
   const Case* current = nullptr;
@@ -637,9 +674,11 @@ TEST_F(ValueCheckTest, ACheckThatLoadsARecordOrMovesTheFocusStopsTheAction) {
     Focus(code);
     QTest::keyClicks(code, "7");
     action->click();
-    EXPECT_TRUE(Actions().isEmpty());
-    // The user sees the result and acts again: nothing left to check.
-    action->click();
+    if (c.stops) {
+      EXPECT_TRUE(Actions().isEmpty());
+      // The user sees the result and acts again: nothing left to check.
+      action->click();
+    }
     EXPECT_EQ(Actions(), QStringList{"action 007,,"});
     log.clear();
   }
@@ -655,4 +694,117 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
   QTest::keyClicks(edits[0], "1");
   QTest::mouseClick(edits[1], Qt::LeftButton);
   EXPECT_EQ(QApplication::focusWidget(), edits[1]);  // a click: where the user put it
+}
+
+// A list opened with a click and chosen by keys, then a click elsewhere in
+// the window, through the window system as a desktop delivers it: the keys
+// chose the item, the click closes the list and reaches the control under
+// it. (The platform may swallow that click to close the list: the X11 one
+// does, so the first press of a button after a list did nothing.)
+class ListPopupTest : public ControlEventsTest {
+ protected:
+  ListPopupTest() {
+    action = AddGravar();
+    list = new QComboBox(&form);
+    list->setObjectName("Cb_Est");
+    list->addItems({"RJ", "SC", "SP"});
+    list->setCurrentIndex(-1);
+    editable = new QComboBox(&form);
+    editable->setObjectName("Cb_Sit");
+    editable->setEditable(true);
+    editable->addItems({"ATIVO", "BLOQUEADO"});
+    editable->setCurrentIndex(0);
+    form.layout()->addWidget(list);
+    form.layout()->addWidget(editable);
+    QApplication::processEvents();
+    OnClick(action, [this] { log << "action " + list->currentText() + "," + editable->currentText(); });
+  }
+  ~ListPopupTest() override {
+    list->hidePopup();
+    editable->hidePopup();
+  }
+
+  // The list opened and `keys` typed into it.
+  void OpenAndType(QComboBox* combo, const std::function<void(QWidget*)>& keys) {
+    combo->setFocus(Qt::MouseFocusReason);
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(combo->view()->isVisible());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    // Typed as a new search, not as more of the keys of the case before.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    keys(combo->view());
+    QApplication::processEvents();
+  }
+  // A click into `target` as the window system delivers it to the window.
+  void ClickThroughTheWindow(QWidget* target) {
+    const QPoint at = target->mapTo(&form, target->rect().center());
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+  }
+
+  QStringList Actions() const { return log.filter(QRegularExpression("^action")); }
+
+  QToolButton* action = nullptr;
+  QComboBox* list = nullptr;
+  QComboBox* editable = nullptr;
+};
+
+TEST_F(ListPopupTest, KeysInTheOpenListChooseAndAClickOutsideItReachesTheControlClicked) {
+  struct Case {
+    const char* name;
+    bool editableOne;
+    std::function<void(QWidget*)> keys;
+    QString chosen;
+  };
+  const Case cases[] = {
+      {"a list, its item's letters", false, [](QWidget* v) { QTest::keyClicks(v, "SP"); }, "SP"},
+      {"a list, the arrow keys", false,
+       [](QWidget* v) {
+         QTest::keyClick(v, Qt::Key_Down);
+         QTest::keyClick(v, Qt::Key_Down);
+       },
+       "SC"},
+      {"an editable list, the arrow key", true,
+       [](QWidget* v) { QTest::keyClick(v, Qt::Key_Down); }, "BLOQUEADO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->setCurrentIndex(-1);
+    editable->setCurrentIndex(0);
+    QComboBox* combo = c.editableOne ? editable : list;
+    OpenAndType(combo, c.keys);
+    EXPECT_EQ(combo->currentText(), c.chosen) << "the keys chose it";
+    log.clear();
+    ClickThroughTheWindow(action);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(combo->currentText(), c.chosen);
+    EXPECT_EQ(Actions(), QStringList{"action " + list->currentText() + "," + editable->currentText()});
+    EXPECT_FALSE(action->isDown()) << "the button left pressed";
+    // The next press acts once more, as any press does.
+    log.clear();
+    ClickThroughTheWindow(action);
+    EXPECT_EQ(Actions().size(), 1);
+  }
+  // A click into an input: the focus goes there, as it would without the list.
+  OpenAndType(list, [](QWidget* v) { QTest::keyClicks(v, "RJ"); });
+  ClickThroughTheWindow(edits[1]);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), edits[1]);
+  EXPECT_EQ(list->currentText(), "RJ");
+  // Keys and the click in one go, before any other event: the keys chose.
+  log.clear();
+  OpenAndType(list, [this](QWidget* v) {
+    QTest::keyClicks(v, "SC");
+    ClickThroughTheWindow(action);
+  });
+  EXPECT_EQ(list->currentText(), "SC");
+  EXPECT_EQ(Actions(), QStringList{"action SC," + editable->currentText()});
+  // Escape closes the list and nothing else.
+  log.clear();
+  OpenAndType(list, [](QWidget* v) { QTest::keyClick(v, Qt::Key_Escape); });
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(list->currentText(), "SC");
+  EXPECT_TRUE(Actions().isEmpty());
 }

@@ -52,8 +52,8 @@ struct TableDef {
   std::vector<FieldDef> fields;
   std::vector<IndexDef> indexes;  // primary first, when there is one
   // A scratch table (the reports' work tables, private to one running
-  // program and emptied before use): its posts are not synced to the disk,
-  // and its reads may go through a memory map (no other program touches it).
+  // program and emptied before use): its posts are not synced to the disk
+  // (no other program touches it).
   bool scratch = false;
   // The steps that give rows stored with an older meaning the meaning
   // declared now, in order. A file is upgraded whole or left as it was: the

@@ -382,7 +382,9 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
     Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
     // No memory map: a file shrunk under the program (a copy over it, a
-    // restore) must give an error on the next read, never a signal.
+    // restore) must give an error on the next read, never a signal. Set
+    // here, whatever the library's build default.
+    Exec("PRAGMA mmap_size=0");
     EnsureSchema();
     Identity(path_, device_, inode_, mode_);
   } catch (...) {

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"10/10/1899", V::BlankSkipping, kNone, false},
         DateCase{"10/10/1899", V::YearRange, {{K::Attention, kMsgBadYear}}, false},
         DateCase{"10/10/2101", V::Full, {{K::Attention, kMsgBadYear}}, false},
+        // The first and last years a stored date (and a report period) takes.
+        DateCase{"01/01/1900", V::Full, kNone, false},
+        DateCase{"31/12/2100", V::Full, kNone, false},
         // Blank mask: skipped, or the conversion of the blank text fails.
         DateCase{"  /  /    ", V::BlankSkipping, kNone, false},
         DateCase{"  /  /    ", V::Full, kNone, false},

@@ -174,14 +174,23 @@ class TypedInputTest : public tq::testing::SeededProgramSuite {
 
   // The value given by the pattern's route, then the pattern's steps and
   // `presses` presses of the action (no presses: Tab instead, the reference).
+  // `seen`, when given, tells whether the presses left something to see
+  // beside the value: a message, a stored record brought in, or the focus
+  // sent elsewhere than where Tab goes from the input.
   static Outcome RunPattern(const Preparation& p, const QString& input, const QString& action, const QString& value,
-                            const Pattern& pattern, int presses) {
+                            const Pattern& pattern, int presses, bool* seen = nullptr) {
     return Run(p, [&](ProgramRun& run, QWidget* w) {
       QWidget* c = w->findChild<QWidget*>(input);
       if (pattern.realBoxes) run.Boxes().ShowForReal();
+      const size_t boxes = run.Boxes().texts().size();
+      const qulonglong loads = tq::ui::RecordLoads(w);
+      const QPointer<QWidget> next = tq::ui::NextInTabOrder(c);
       Give(c, value, pattern.route);
       if (pattern.switchWindows) SwitchAwayAndBack(run, w);
       for (int i = 0; i < presses; ++i) Click(w, action.toLatin1().constData());
+      if (seen)
+        *seen = run.Boxes().texts().size() != boxes || tq::ui::RecordLoads(w) != loads ||
+                (w->focusWidget() != c && w->focusWidget() != next);
     });
   }
   static Outcome RunTabFirst(const Preparation& p, const QString& input, const QString& action, const QString& value,
@@ -258,12 +267,15 @@ TEST_P(TypedInputTableTest, WhateverHappensBetweenTypingAndActingTheActionEndsAs
         for (const Pattern& pattern : kPatterns) {
           if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
           SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
-          const Outcome once = RunPattern(p, input, action, value, pattern, 1);
+          bool seen = false;
+          const Outcome once = RunPattern(p, input, action, value, pattern, 1, &seen);
           if (once == tabFirst) continue;
-          // The check loaded a record or moved the focus: nothing done yet;
-          // acting again ends as Tab and acting.
+          // The check loaded a record or sent the focus to an input to fill:
+          // nothing done yet, and the user sees why; acting again ends as Tab
+          // and acting.
           if (!leftOnly) leftOnly = std::make_unique<Outcome>(RunTabFirst(p, input, action, value, 0));
           EXPECT_TRUE(once == *leftOnly) << "acted on another value:\n" << Difference(once, tabFirst);
+          EXPECT_TRUE(seen) << "stopped with nothing to see";
           const Outcome twice = RunPattern(p, input, action, value, pattern, 2);
           EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
         }

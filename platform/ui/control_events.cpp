@@ -297,8 +297,8 @@ std::vector<InputCheckState*> ChecksInTabOrder(QWidget* window) {
 
 constexpr char kLoadsProperty[] = "tqRecordLoads";
 
-// Where Tab goes from `control`: the next control of its window that takes
-// the focus by Tab.
+}  // namespace
+
 QWidget* NextInTabOrder(QWidget* control) {
   QWidget* window = control->window();
   for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
@@ -308,9 +308,7 @@ QWidget* NextInTabOrder(QWidget* control) {
   return nullptr;
 }
 
-qulonglong Loads(const QWidget* window) { return window->property(kLoadsProperty).toULongLong(); }
-
-}  // namespace
+qulonglong RecordLoads(const QWidget* window) { return window->property(kLoadsProperty).toULongLong(); }
 
 void OnKeyPress(QWidget* control, KeyPressHandler handler) {
   // An editable combo box keeps the focus itself and hands keys to its edit.
@@ -403,14 +401,14 @@ void AcceptInputs(QWidget* window) {
 
 void RecordLoaded(QWidget* window) {
   QWidget* w = window->window();
-  w->setProperty(kLoadsProperty, Loads(w) + 1);
+  w->setProperty(kLoadsProperty, RecordLoads(w) + 1);
 }
 
 bool CommitInputs(QWidget* anyOf) {
   if (!anyOf) return true;
   QPointer<QWidget> window = anyOf->window();
   QPointer<QWidget> focus = window->focusWidget();
-  const qulonglong loads = Loads(window);
+  const qulonglong loads = RecordLoads(window);
   for (QPointer<InputCheckState> c : ChecksInTabOrder(window)) {
     if (!c || !c->Unchecked()) continue;
     QWidget* control = c->control();
@@ -419,7 +417,7 @@ bool CommitInputs(QWidget* anyOf) {
     if (!c->Run()) return false;
     // A check that refused told the user why (and put the focus back).
     if (!window || !c || BoxesShown() != boxes) return false;
-    if (Loads(window) != loads) return false;
+    if (RecordLoads(window) != loads) return false;
     // The focus sent to an input to fill stops the action, there for the
     // user to see; moved on to where Tab goes from the input, it does not.
     QWidget* now = window->focusWidget();

@@ -80,6 +80,11 @@ void AcceptInputs(QWidget* window);
 // A stored record was brought into `window`: an action whose checks loaded
 // one does not run (CommitInputs).
 void RecordLoaded(QWidget* window);
+// How many times a stored record was brought into `window`.
+qulonglong RecordLoads(const QWidget* window);
+// Where Tab goes from `control`: the next control of its window that takes
+// the focus by Tab (nullptr for none).
+QWidget* NextInTabOrder(QWidget* control);
 
 // Commits what the user typed before an action acts on it: the check of
 // every unchecked control of `window` runs, in tab order (a toolbar button

@@ -36,6 +36,13 @@ struct TextTable {
   std::size_t FieldIndex(const std::string& name) const;
 };
 
+// A value as a message of the import quotes it: whole, between double quotes
+// (none when `quoted` is false), up to kQuotedCharacters characters; a longer
+// one cut there, with "…" and its length in characters after it
+// ("\"XXX…\" (1000000 caracteres)"), so that no value makes a message long.
+inline constexpr std::size_t kQuotedCharacters = 80;
+std::string QuotedValue(std::string_view utf8, bool quoted = true);
+
 // What the header and the data blocks of a table file declare.
 struct ParadoxLayout {
   struct Field {

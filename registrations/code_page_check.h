@@ -11,11 +11,13 @@ namespace tq::registrations {
 
 // A file judged whole. Each text is read in the declared code page and in
 // each code page the older edition could have written (850, 437, 860, 1252),
-// and each reading's characters above ASCII are weighed in their place:
+// and each reading's characters above ASCII (ASCII reads alike in all of
+// them) are weighed in their place:
 //  - out of place: box-drawing and block characters, control characters, a
 //    byte the code page does not define; a sign glued before a letter
-//    ("µGUA", "CONCEI€ÇO"; the µ of a unit, "µm", aside); a letter of the
-//    other case inside a word of capitals or of small letters ("ANTâNIO");
+//    ("µGUA", "CONCEI€ÇO"; the µ of a unit, "µm", aside; an opening quote
+//    only between two letters); a letter of the other case inside a word of
+//    capitals or of small letters ("ANTâNIO");
 //  - a Portuguese letter or sign (ÁÂÃÀÇÉÊÍÓÔÕÚÜ, their small forms, º ª ° ´)
 //    in its place;
 //  - anything else in its place, a letter or sign of the code page ("KÖHLER",

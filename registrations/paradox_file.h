@@ -82,7 +82,8 @@ ParadoxLayout CheckParadoxBytes(std::string_view bytes);
 // case. Throws ParadoxError when the bytes fail CheckParadoxBytes, a field is
 // missing or of a kind that holds no text (memo, graphic ...), or a value
 // does not decode (a date, time or number out of range, a logical other than
-// true or false, a malformed BCD number). When `abandoned` turns true the
+// true or false, a malformed BCD number), or the texts are not in the code
+// page they are read in (CodePageCheck). When `abandoned` turns true the
 // reading stops between two records (with a ParadoxError).
 TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string>& only = {},
                            const std::atomic<bool>* abandoned = nullptr);

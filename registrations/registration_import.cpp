@@ -95,15 +95,18 @@ void TryValues(const TextTable& source, const ImportKind& kind, const std::vecto
                           ". Nada foi importado; corrija a tabela de origem e repita a importação.");
       };
       tq::data::Field& field = destination.FieldByName(kind.fields[i]);
+      // A text's length first, without a copy of it (a value may be huge).
+      if (field.Kind() == tq::data::FieldKind::Text && field.Size() > 0) {
+        const std::string_view view(value);
+        const std::size_t length = tq::sys::Utf8Length(view.substr(0, view.find_last_not_of(' ') + 1));
+        if (length > static_cast<std::size_t>(field.Size()))
+          refuse("tem " + std::to_string(length) + " caracteres, e o campo guarda " + std::to_string(field.Size()));
+      }
       try {
         field.SetAsString(value);
       } catch (const tq::ConversionError& e) {
         refuse(WhyNot(e.what(), value));
       }
-      if (field.Kind() != tq::data::FieldKind::Text || field.Size() <= 0) continue;
-      const std::size_t length = tq::sys::Utf8Length(tq::data::convert::TrimRight(value));
-      if (length > static_cast<std::size_t>(field.Size()))
-        refuse("tem " + std::to_string(length) + " caracteres, e o campo guarda " + std::to_string(field.Size()));
     }
   }
   destination.Close();  // cancels the row

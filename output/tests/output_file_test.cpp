@@ -438,9 +438,11 @@ TEST(OutputFile, ASwapRacingTheWritesNeverSendsOneThroughTheLink) {
       tq::testing::WithoutRootRights(TQ_OUTPUT_FOLDER_SWAPPER, {relatorios.string(), privado.string()});
   tq::testing::ChildProcess swapper(program, args);
   ASSERT_EQ(swapper.ReadLine(), "swapping");
+  // Until 100 documents are written: a refusal is quick, so many are tried
+  // while the link stands.
   int written = 0, refused = 0;
   std::vector<std::string> failures;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; written < 100 && i < 3000; ++i) {
     try {
       OutputFile out;
       out.OpenFile(target);

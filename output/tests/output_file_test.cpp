@@ -332,10 +332,11 @@ std::vector<std::string> TemporariesUnder(const std::filesystem::path& folder) {
 // Another user swaps a folder of the path, or the file's name, for a link to
 // the writing user's private folder while the document is written: inside
 // OpenFile, before it opened anything, or after it, before Commit. Swapped
-// inside OpenFile, the document is refused naming the link; after it, the
-// document lands in the folder OpenFile opened (now under the name it was
-// moved to), and a link at the file's name is refused at Commit. Nothing is
-// written or made in the private folder and no temporary file stays.
+// inside OpenFile, the document is refused naming the link (also where the
+// dialog's default folder was missing, to be made); after it, the document
+// lands in the folder OpenFile opened (now under the name it was moved to),
+// and a link at the file's name is refused at Commit. Nothing is written or
+// made in the private folder and no temporary file stays.
 TEST(OutputFile, ASwapForALinkOfAnotherUserWhileWritingIsNeverFollowed) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
   WriterFixture f;
@@ -353,6 +354,7 @@ TEST(OutputFile, ASwapForALinkOfAnotherUserWhileWritingIsNeverFollowed) {
     const char* swapped;  // under the data folder: moved aside (".antiga") and another user's link put there
     fs::path to;          // where the link leads
     bool inOpenFile;      // swapped inside OpenFile, else between OpenFile and Commit
+    bool makeFolder;      // the dialog's default folder: Relatorios missing, to be made
     std::string refusal;  // the message after "Não foi possível gravar o arquivo <target>: "; "": written
     const char* landsIn;  // under the data folder, where the document is when written
   };
@@ -361,18 +363,20 @@ TEST(OutputFile, ASwapForALinkOfAnotherUserWhileWritingIsNeverFollowed) {
   const std::string nameLink =
       "ele é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou escolha outro nome.";
   const std::vector<Case> cases = {
-      {"Relatorios, inside OpenFile", "Relatorios", privado, true,
+      {"Relatorios, inside OpenFile", "Relatorios", privado, true, false,
        "a pasta " + (dados / "Relatorios").string() + folderLink, nullptr},
-      {"a folder under Relatorios, inside OpenFile", "Relatorios/Mensal", privado / "Mensal", true,
+      {"a missing Relatorios the dialog makes, inside OpenFile", "Relatorios", privado, true, true,
+       "a pasta " + (dados / "Relatorios").string() + folderLink, nullptr},
+      {"a folder under Relatorios, inside OpenFile", "Relatorios/Mensal", privado / "Mensal", true, false,
        "a pasta " + (dados / "Relatorios" / "Mensal").string() + folderLink, nullptr},
       {"the file's name, inside OpenFile", "Relatorios/Mensal/Consolidacao.txt",
-       privado / "Mensal" / "Consolidacao.txt", true, nameLink, nullptr},
-      {"Relatorios, before Commit", "Relatorios", privado, false, "",
+       privado / "Mensal" / "Consolidacao.txt", true, false, nameLink, nullptr},
+      {"Relatorios, before Commit", "Relatorios", privado, false, false, "",
        "Relatorios.antiga/Mensal/Consolidacao.txt"},
-      {"a folder under Relatorios, before Commit", "Relatorios/Mensal", privado / "Mensal", false, "",
+      {"a folder under Relatorios, before Commit", "Relatorios/Mensal", privado / "Mensal", false, false, "",
        "Relatorios/Mensal.antiga/Consolidacao.txt"},
       {"the file's name, before Commit", "Relatorios/Mensal/Consolidacao.txt",
-       privado / "Mensal" / "Consolidacao.txt", false, nameLink, nullptr},
+       privado / "Mensal" / "Consolidacao.txt", false, false, nameLink, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -380,19 +384,21 @@ TEST(OutputFile, ASwapForALinkOfAnotherUserWhileWritingIsNeverFollowed) {
     fs::create_directories(privado / "Mensal");
     WriteBytes(privado / "Mensal" / "Consolidacao.txt", "consolidação privada");
     const auto before = Contents(privado);
-    fs::create_directories(dados / "Relatorios" / "Mensal");
-    WriteBytes(dados / "Relatorios" / "Mensal" / "Consolidacao.txt", "consolidação de ontem");
+    if (!c.makeFolder) {
+      fs::create_directories(dados / "Relatorios" / "Mensal");
+      WriteBytes(dados / "Relatorios" / "Mensal" / "Consolidacao.txt", "consolidação de ontem");
+    }
     const fs::path target = tq::sys::ResolvePath(path);
     auto swap = [&] {
       const fs::path at = dados / c.swapped;
-      fs::rename(at, at.string() + ".antiga");
+      if (fs::exists(fs::symlink_status(at))) fs::rename(at, at.string() + ".antiga");
       fs::create_symlink(c.to, at);
       ASSERT_EQ(lchown(at.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
     };
     seam = c.inOpenFile ? [&](const fs::path&) { swap(); } : std::function<void(const fs::path&)>();
     try {
       OutputFile out;
-      out.OpenFile(target);
+      out.OpenFile(target, c.makeFolder);
       seam = nullptr;
       out.Write("consolidação nova");
       if (!c.inOpenFile) swap();
@@ -464,6 +470,7 @@ TEST(OutputFile, ASwapRacingTheWritesNeverSendsOneThroughTheLink) {
   EXPECT_GT(written, 0);
   EXPECT_GT(refused, 0);
   EXPECT_GT(std::stol(swaps.value_or("0")), 0);
+  EXPECT_EQ(ReadBytes(target).rfind("consolidação ", 0), 0u) << "the last document written is in Relatorios";
   std::printf("%d written, %d refused, %s swaps\n", written, refused, swaps.value_or("?").c_str());
 }
 

@@ -465,7 +465,11 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
 
-void TTramelquin0051_0::CarryRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+void TTramelquin0051_0::CarryRecord(tq::data::Table& row) {
+  // Picked (an insert or change ended first clears the look-up's flag).
+  if (TTramelquin0051_1* lookup = InvoiceLookup()) lookup->InvoicePicked = true;
+  LoadPickedInvoice(row);
+}
 
 bool TTramelquin0051_0::LockForDeletion() {
   return LockStoredRow("CodCli;Duplicata", {Edcod->text().toStdString(), Edmat->text().toStdString()},
@@ -486,9 +490,8 @@ RecordEditForm::Deletion TTramelquin0051_0::DeleteLockedRecord(tq::data::Table&)
   return Deletion::Deleted;
 }
 
-QStringList TTramelquin0051_0::ShownValues() const {
-  QStringList values = RecordEditForm::ShownValues();
-  values << Ednome->text();
+QStringList TTramelquin0051_0::KeptValues() const {
+  QStringList values{Ednome->text()};
   for (const Instalment& i : schedule_)
     values << QString::fromStdString(i.dueDate + "|" + i.order + "|" + i.data1 + "|" + i.data2);
   return values;

@@ -90,8 +90,8 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void ShowLockedRecord(tq::data::Table& row) override;
   // A picked invoice: LoadPickedInvoice.
   void CarryRecord(tq::data::Table& row) override;
-  // The invoice's stored values on view: its header and its instalments.
-  QStringList ShownValues() const override;
+  // Beside the bound fields: the client's name and the instalments.
+  QStringList KeptValues() const override;
   // Excluir: the lock of Alterar, then every instalment deleted only as the
   // window read it.
   bool LockForDeletion() override;

@@ -6,18 +6,24 @@
 // - a look-up's carry lands only while its window still makes or changes
 //   what the look-up was opened for: every registered branch;
 // - a stored record picked during Novo is shown for viewing, never stored
-//   again: every record window with a look-up of its own.
+//   again: every record window with a look-up of its own;
+// - a stored record brought into a new record or a change that holds typing
+//   (picked in the window's own look-up, its key typed) asks as Cancelar
+//   asks, and ends it as Cancelar does only on Sim.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -609,6 +615,251 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
   // Its Alterar takes the slip shown, under its lock.
   Alterar(w);
   EXPECT_TRUE(w->HoldsLockOn("20261"));
+}
+
+// ------------------- a stored record brought in asks before it ends typing
+
+// How the insert or change stands when the stored record comes in.
+enum class Typing { Nothing, Typed, ItemIncluded };
+const char* Name(Typing t) {
+  return t == Typing::Nothing ? "nothing typed" : t == Typing::Typed ? "something typed" : "an item included";
+}
+
+// The input each window's rows type into, and what.
+struct TypedInto {
+  const char* input;
+  const char* text;
+  const char* changed = "";  // the search of the record Alterar changes (the first row's: "")
+};
+const std::map<std::string, TypedInto>& TypedInputs() {
+  static const std::map<std::string, TypedInto> inputs = {
+      {"TTramelquin0011_0", {"Ed_Razsoc", "NAO GRAVADO"}}, {"TTramelquin0012_0", {"Ed_Nome", "NAO GRAVADO"}},
+      {"TTramelquin0013_0", {"Ed_Desp", "NAO GRAVADO"}},   {"TTramelquin0021_0", {"Edsolicit", "NAO GRAVADO"}},
+      {"TTramelquin0023_0", {"Edlocal", "NAO GRAVADO"}},   {"TTramelquin0031_0", {"Edvalor", "7"}},
+      {"TTramelquin0051_0", {"Edmat", "NF999", "BETA"}},           {"TTramelquin0061_0", {"Eddesc", "NAO GRAVADO"}},
+      {"TTramelquin0062_0", {"Edval", "7"}},               {"TTramelquin0063_0", {"Edval", "7"}},
+      {"TTramelquin0071_0", {"Ed_Val", "7", "20261"}},     {"TTramelquin0072_0", {"Ed_Desc", "7", "20261"}},
+  };
+  return inputs;
+}
+
+constexpr char kExpenseEntry[] = "TTramelquin0031_0";
+
+// Picks in an open look-up the first row from the one `search` finds whose
+// `keyField` is not `other`, as a click on its row and Retornar: the key of
+// the row picked.
+std::string PickAnother(const std::string& lookupClass, const std::string& keyField, const std::string& other,
+                        const char* search = "") {
+  auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(lookupClass)->LookupWidget());
+  lookup->Ed_Desc->setText(QString::fromLatin1(search));
+  const int first = *search ? std::max(lookup->DBGrid1->currentIndex().row(), 0) : 0;
+  for (int row = first; row < lookup->DBGrid1->model()->rowCount(); ++row) {
+    lookup->DBGrid1->setCurrentIndex(lookup->DBGrid1->model()->index(row, 0));
+    const std::string key = lookup->LookupTable().FieldByName(keyField).AsString();
+    if (key == other) continue;
+    lookup->Btn_Retornar->click();
+    QApplication::processEvents();
+    return key;
+  }
+  ADD_FAILURE() << lookupClass << ": no row but " << other;
+  return {};
+}
+
+// The text of the window's input of `field`.
+QString ShownField(const tq::forms::RecordEditForm& w, const std::string& field) {
+  for (const tq::forms::FieldBinding& b : w.bindings())
+    if (QString::fromStdString(b.field).compare(QString::fromStdString(field), Qt::CaseInsensitive) == 0)
+      return tq::ui::ControlText(b.control);
+  return QStringLiteral("<no input of ") + QString::fromStdString(field) + ">";
+}
+
+// The rows of `outcome` without those of `table` whose `field` is `value`.
+std::map<std::string, std::vector<Row>> Without(std::map<std::string, std::vector<Row>> tables,
+                                                const std::string& table, const std::string& field,
+                                                const std::string& value) {
+  auto& rows = tables[table];
+  std::erase_if(rows, [&](const Row& r) { return r.count(field) && r.at(field) == value; });
+  return tables;
+}
+
+// Every record window with a look-up of its own (from the program's
+// windows), during Novo and during Alterar (Baixar), with nothing typed,
+// something typed, an expense item included, answered Sim or Não: a stored
+// record picked in the look-up left open ends the insert or change at once
+// when nothing was typed; otherwise the window asks as Cancelar asks (the
+// expense entry's own question over its items, the pattern's elsewhere).
+// Sim: the record picked is on view for viewing, nothing of the insert or
+// change stored (the items deleted, as Cancelar deletes them), the lock let
+// go, the look-up closed. Não: nothing picked, the window, its typing, its
+// lock and the tables as they were, the look-up open on its row.
+TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  int checked = 0;
+  for (const std::string& window : RecordWindowsWithALookUp(*seeded_)) {
+    const auto typed = TypedInputs().find(window);
+    ASSERT_NE(typed, TypedInputs().end()) << window << ": name the input its rows type into";
+    for (const Mode start : {Mode::Inserting, Mode::Changing})
+      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded})
+        for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
+          if (typing == Typing::ItemIncluded && window != kExpenseEntry) continue;
+          if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;  // nothing to answer
+          SCOPED_TRACE(window + (start == Mode::Inserting ? ", Novo, " : ", Alterar, ") + Name(typing) +
+                       (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
+          ProgramRun run(*seeded_);
+          auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(window));
+          ASSERT_NE(w, nullptr);
+          const tq::forms::RecordEditDescription& d = w->description();
+          // Baixar is the settlement's change; it has no Novo.
+          if (start == Mode::Inserting && d.novoChangesRecord) continue;
+          auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(d.lookupClass)->LookupWidget());
+          ASSERT_NE(lookup, nullptr);
+          const auto stored = run.Take(w).tables;
+          Click(w, "Btn_Consultar");
+          std::string changed;  // the record Alterar changes
+          if (start == Mode::Changing) {
+            changed = PickAnother(d.lookupClass, d.keyField, {}, typed->second.changed);
+            if (d.novoChangesRecord)
+              Click(w, "Btn_Novo");
+            else
+              Alterar(w);
+            ASSERT_TRUE(w->HoldsRecordLock()) << changed << " not taken for change";
+            // Consultar is off while editing: the look-up as left open.
+            tq::core::OpenLookup(d.lookupClass, d.callerTag);
+          } else {
+            Click(w, "Btn_Novo");
+          }
+          ASSERT_TRUE(w->IsEditing());
+          ASSERT_TRUE(lookup->isVisible());
+          if (typing == Typing::Typed) {
+            TypeAndLeave(w, typed->second.input, QString::fromLatin1(typed->second.text));
+            ASSERT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)));
+          } else if (typing == Typing::ItemIncluded) {
+            if (start == Mode::Inserting) TypeAndLeave(w, "Edcodmot", "1");
+            TypeAndLeave(w, "Edcoddesp", "1");
+            TypeAndLeave(w, "Edvalor", "7");
+            const size_t items = Rows("tbentrdesp", "CONT").size();
+            Click(w, "Btn_IncDesp");
+            ASSERT_EQ(Rows("tbentrdesp", "CONT").size(), items + 1) << "the item is stored as it is included";
+          }
+          run.Boxes().Clear();
+          const Outcome before = run.Take(w);
+          const Mode mode = w->mode();
+          const std::string entry = window == kExpenseEntry ? Text(w, "Edentrada").toStdString() : std::string();
+          run.Boxes().QueueAnswer(answer);
+          const std::string picked = PickAnother(d.lookupClass, d.keyField, changed);
+          // The expense entry asks over the items it holds (a change's, or
+          // one included), as its Cancelar does.
+          const bool items = typing != Typing::Nothing && window == kExpenseEntry &&
+                             (start == Mode::Changing || typing == Typing::ItemIncluded);
+          std::vector<QString> asked;
+          if (typing != Typing::Nothing)
+            asked = {QString::fromUtf8(items                       ? "Deseja cancelar todos os itens."
+                                       : start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
+                                                                  : tq::forms::kMsgCancelChangeForStored)};
+          EXPECT_EQ(run.Boxes().texts(), asked);
+          if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+            EXPECT_FALSE(lookup->isVisible());
+            EXPECT_EQ(ShownField(*w, d.keyField), QString::fromStdString(picked)) << "the record picked on view";
+            EXPECT_FALSE(w->IsEditing());
+            EXPECT_EQ(w->mode(), Mode::None);
+            EXPECT_FALSE(w->HoldsRecordLock());
+            // Nothing of the insert or change is stored; Cancelar's Sim
+            // deletes the items of the entry it asked about.
+            const auto expected = items ? Without(stored, "tbentrdesp", "NUMDESP", entry) : stored;
+            EXPECT_TRUE(run.Take(w).tables == expected) << "the tables are not as before the insert or change";
+          } else {
+            EXPECT_TRUE(lookup->isVisible()) << "the look-up stays on its row";
+            EXPECT_EQ(w->mode(), mode);
+            EXPECT_TRUE(w->IsEditing());
+            EXPECT_EQ(w->HoldsRecordLock(), start == Mode::Changing);
+            run.Boxes().Clear();
+            const Outcome after = run.Take(w);
+            EXPECT_TRUE(after == before) << Difference(before, after);
+          }
+          ++checked;
+        }
+  }
+  EXPECT_GE(checked, 60);
+}
+
+// A typed key of a stored record (the order's number, the client's CNPJ)
+// that brings it into a new record or a change, with nothing else typed or
+// something typed, answered Sim or Não: as a pick, it asks as Cancelar asks
+// (after the message that the key is stored) only when something was typed;
+// Sim shows that record for viewing with nothing stored and the lock let go;
+// Não keeps the typing, the key typed (to mend), the state and the lock.
+TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  struct Route {
+    const char* name;
+    const char* window;
+    Mode start;
+    const char* typedInput;  // what the rows with typing type into
+    std::function<void(ProgramRun&, QWidget*)> typeKey;
+    const char* keyInput;
+    const char* said;        // the message of the stored key
+    const char* keyControl;  // shows the stored record's key
+    const char* shownKey;
+    const char* table;
+  };
+  const auto orderNumber = [](ProgramRun&, QWidget* w) {
+    Click(w, "Rbord");
+    TypeAndLeave(w, "Edcomanda", "2");
+  };
+  const auto clientNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_Cnpj", "11222333000181"); };
+  const char* cnpjTaken = "Número do CNPJ ou CPF já cadastrado.";
+  const Route routes[] = {
+      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, "Edsolicit", orderNumber, "Edcomanda",
+       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem"},
+      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, "Ed_Razsoc", clientNumber, "Ed_Cnpj", cnpjTaken,
+       "Ed_Codcli", "000001", "tbclientes"},
+      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, "Ed_Razsoc", clientNumber, "Ed_Cnpj",
+       cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
+  };
+  for (const Route& route : routes)
+    for (const Typing typing : {Typing::Nothing, Typing::Typed})
+      for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
+        if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;
+        SCOPED_TRACE(std::string(route.name) + ", " + Name(typing) +
+                     (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
+        ProgramRun run(*seeded_);
+        auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(route.window));
+        ASSERT_NE(w, nullptr);
+        const auto stored = Rows(route.table, "");
+        if (route.start == Mode::Changing) {
+          Click(w, "Btn_Consultar");
+          run.Pick("TTramelquin0011_1", "BETA");
+          Alterar(w);
+          ASSERT_TRUE(w->HoldsRecordLock());
+        } else {
+          Click(w, "Btn_Novo");
+        }
+        ASSERT_TRUE(w->IsEditing());
+        if (typing == Typing::Typed) TypeAndLeave(w, route.typedInput, "NAO GRAVADO");
+        run.Boxes().Clear();
+        run.Boxes().QueueAnswers({tq::ui::Answer::Ok, answer});
+        route.typeKey(run, w);
+        std::vector<QString> said = {QString::fromUtf8(route.said)};
+        if (typing == Typing::Typed)
+          said.push_back(QString::fromUtf8(route.start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
+                                                                          : tq::forms::kMsgCancelChangeForStored));
+        EXPECT_EQ(run.Boxes().texts(), said);
+        EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
+        if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+          EXPECT_EQ(Text(w, route.keyControl), route.shownKey);
+          EXPECT_NE(Text(w, route.typedInput), "NAO GRAVADO");
+          EXPECT_FALSE(w->IsEditing());
+          EXPECT_EQ(w->mode(), Mode::None);
+          EXPECT_FALSE(w->HoldsRecordLock());
+        } else {
+          EXPECT_EQ(Text(w, route.typedInput), "NAO GRAVADO");
+          EXPECT_TRUE(w->IsEditing());
+          EXPECT_EQ(w->mode(), route.start);
+          EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
+          EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
+              << "the key typed, to mend";
+        }
+      }
 }
 
 }  // namespace

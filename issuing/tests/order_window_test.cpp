@@ -1006,9 +1006,11 @@ TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesS
   order->Rbord->setChecked(true);
   EXPECT_TRUE(order->Edcomanda->isEnabled());
   order->Edcomanda->setText("5");
+  boxes->QueueAnswers({tq::ui::Answer::Ok, tq::ui::Answer::Yes});  // the order typed is given up
   Leave(order->Edcomanda, order->Edcodcli);
   EXPECT_EQ(order->Edcomanda->text(), "0000000005");
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOrderExists)});
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(kMsgOrderExists),
+                                               QString::fromUtf8(tq::forms::kMsgCancelInsertForStored)}));
   EXPECT_EQ(order->Edcliente->text(), "ALFA COMERCIO LTDA") << "order 5 loaded";
   EXPECT_EQ(order->Eddata->text(), "01/03/2026");
   // Shown for viewing: a change goes through Alterar (the password and the

@@ -466,6 +466,12 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
         const auto keep = [&pages](const tq::report::PageModel& m) { pages.push_back(m); };
         tq::output::preview::SetPreviewHook(keep);
         tq::finance::SetSlipPrintHook(keep);
+        struct Unhook {
+          ~Unhook() {
+            tq::output::preview::SetPreviewHook({});
+            tq::finance::SetSlipPrintHook({});
+          }
+        } unhook;
         const fs::path file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\press");
         tq::forms::OutputChoiceDialog* d = nullptr;
         if (from == From::OpenDialog) {
@@ -499,8 +505,6 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
           }
           p.said.insert(p.said.begin(), said.begin(), said.end());
         }
-        tq::output::preview::SetPreviewHook({});
-        tq::finance::SetSlipPrintHook({});
         EXPECT_EQ(p.said, row.said);
         EXPECT_EQ(shownAtTheMessage, row.shows) << "the window shows the stored record as it says so";
         EXPECT_EQ(p.printed, !row.prints.empty()) << p.text;

@@ -913,6 +913,17 @@ void RecordEditForm::Btn_ConsultarClick() {
   OpenLookupDialog(desc_.lookupClass, desc_.launcher, desc_.callerTag);
 }
 
+bool RecordEditForm::StoredRecordOnView() const {
+  const std::string code = CodeEdit() ? KeyText() : std::string();
+  return !code.empty() && !ProposalOnView(code);
+}
+
+std::unique_ptr<tq::data::Table> RecordEditForm::ReadRecordOnView() {
+  std::unique_ptr<tq::data::Table> row = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
+  if (!row->FindKey({KeyText()})) row.reset();
+  return row;
+}
+
 std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   if (mode_ != Mode::None || IsEditing()) {
     Warn(QString::fromUtf8(kMsgPrintWhileEditing));
@@ -920,14 +931,19 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   }
   // Only a stored record prints: not an empty window, nor a code Novo
   // proposed, nor a record deleted since it was shown.
-  const std::string code = CodeEdit() ? KeyText() : std::string();
-  std::unique_ptr<tq::data::Table> row;
-  if (!code.empty() && !ProposalOnView(code)) {
-    row = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
-    if (!row->FindKey({code})) row.reset();
-  }
-  if (!row)
+  if (!StoredRecordOnView()) {
     Warn(desc_.printWithoutCode.isEmpty() ? QString::fromUtf8(kMsgNothingStoredToPrint) : desc_.printWithoutCode);
+    return nullptr;
+  }
+  std::unique_ptr<tq::data::Table> row = ReadRecordOnView();
+  if (!row) {
+    Warn(QString::fromUtf8(kMsgRecordGoneNotPrinted));
+    return nullptr;
+  }
+  // The window shows what prints: the record and its persons as stored now.
+  const QStringList before = PrintedValues();
+  ShowLockedRecord(*row);
+  if (PrintedValues() != before) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
   return row;
 }
 

@@ -193,6 +193,14 @@ inline constexpr char kMsgPrintWhileEditing[] =
 // A document of the record asked for with no stored record on view (members
 // without a message of their own).
 inline constexpr char kMsgNothingStoredToPrint[] = "Nenhum registro gravado na tela para imprimir.";
+// A document of the record on view asked for once another station deleted it.
+inline constexpr char kMsgRecordGoneNotPrinted[] =
+    "Este registro não existe mais: foi excluído por outro usuário. Nada foi impresso.";
+// A document of the record on view asked for once another station changed it
+// (or a person it names): the window shows it as stored, and so it prints.
+inline constexpr char kMsgRecordChangedPrintsStored[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: são eles que serão "
+    "impressos.";
 
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
@@ -248,11 +256,14 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // The texts LoadRecord puts into the bound controls for `row` (by control
   // name, a check box "True" or "False"), the controls left as they are.
   std::map<QString, QString> TextsOnLoad(tq::data::Table& row) const;
-  // The stored record on view, for its document: its row read again by its
-  // key through a table object of its own, or nullptr after saying why (no
-  // stored record on view: the description's printWithoutCode; the record
-  // being made or changed: kMsgPrintWhileEditing). The window's Imprimir
-  // and every writer of the document go through it.
+  // The stored record on view, for its document: its row read again
+  // (ReadRecordOnView) and shown in the window as stored (ShowLockedRecord),
+  // or nullptr after saying why (no stored record on view: the description's
+  // printWithoutCode; the record being made or changed: kMsgPrintWhileEditing;
+  // deleted at another station: kMsgRecordGoneNotPrinted). When what the
+  // window showed of the record and of the persons it names (PrintedValues)
+  // was not what is stored, it says so (kMsgRecordChangedPrintsStored). The
+  // window's Imprimir and every writer of the document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -416,10 +427,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // when that differs from what it showed, so Gravar writes only what the
   // user saw; true when it differed.
   bool ShowRecordUnderLock(const char* message = kMsgRecordChangedMeanwhile);
-  // Puts the record read under the lock (`row`, the locked row) into the
-  // window, with everything else the window keeps of it (a member with rows
-  // of its own reads them again); by default as its own carry shows a picked
-  // row.
+  // Puts the record read under the lock (`row`, the locked row), or read
+  // again for its document, into the window, with everything else the window
+  // keeps of it (a member with rows of its own reads them again); by default
+  // as its own carry shows a picked row.
   virtual void ShowLockedRecord(tq::data::Table& row) { CarryRecord(row); }
   // The stored values the window shows, compared before and after
   // ShowLockedRecord: every bound control with a field, as the field holds it
@@ -440,6 +451,18 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // What the member shows beside its bound fields (rows, totals): part of
   // ShownValues, and typing when it changes.
   virtual QStringList KeptValues() const { return {}; }
+  // A stored record is on view for its document (not an empty window nor a
+  // code Novo proposed): by default its key.
+  virtual bool StoredRecordOnView() const;
+  // The stored row of the record on view, read again through a table object
+  // of its own (nullptr when none is stored): by default the row of its key;
+  // a member whose record is several rows reads the one its Alterar locks.
+  virtual std::unique_ptr<tq::data::Table> ReadRecordOnView();
+  // What the window shows of its record and of the persons the record names,
+  // compared by StoredRecordToPrint before and after the stored record is
+  // shown: ShownValues, and a member that shows a person's fields from the
+  // person's row adds them (PersonTextsOnView).
+  virtual QStringList PrintedValues() const { return ShownValues(); }
 
   // The state the window is in for Gravar: set by members with operations of
   // their own (a typed new order number, an Alterar of their own).

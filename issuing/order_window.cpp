@@ -613,6 +613,10 @@ void TTramelquin0021_0::CarryRecord(tq::data::Table& row) {
   Btn_Imprimir->setEnabled(true);
 }
 
+QStringList TTramelquin0021_0::PrintedValues() const {
+  return ShownValues() + PersonTextsOnView(this, PersonFills());
+}
+
 void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   ++quiet_;
   struct Loud {

@@ -3,6 +3,10 @@
 // - the open output dialog of a document of a record prints the record as
 //   stored while its window shows it and is not changing it, and otherwise
 //   says why and prints nothing, on every writer;
+// - every document of a record (order, receipt, invoice slips, bank slip),
+//   by its window's Imprimir and by its open output dialog, prints the record
+//   and the persons it names as another station left them, the window
+//   showing them and saying so; a record deleted there prints nothing;
 // - a look-up's carry lands only while its window still makes or changes
 //   what the look-up was opened for: every registered branch;
 // - a stored record picked during Novo is shown for viewing, never stored
@@ -33,6 +37,7 @@
 #include "forms/field_checks.h"
 #include "forms/lookup_dialog.h"
 #include "forms/output_choice_dialog.h"
+#include "finance/invoice_slip.h"
 #include "forms/record_edit_form.h"
 #include "issuing/order_window.h"
 #include "issuing/receipt_window.h"
@@ -89,12 +94,17 @@ void Alterar(QWidget* w) {
   QApplication::setActiveWindow(w);
 }
 
+// Another station changes or deletes stored rows (tq_row_changer's arguments).
+void OtherStation(const std::vector<std::string>& args) {
+  ChildProcess station(TQ_ROW_CHANGER, args);
+  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+  station.Wait();
+}
+
 // Another station sets one field of one stored row.
 void OtherStation(const char* table, const char* keyField, const char* key, const char* field,
                   const char* value) {
-  ChildProcess station(TQ_ROW_CHANGER, {table, keyField, key, "set", field, value});
-  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
-  station.Wait();
+  OtherStation({table, keyField, key, "set", field, value});
 }
 
 // Types into an input and leaves it by Tab (its check runs).
@@ -140,6 +150,8 @@ struct Press {
 };
 
 QString Editing() { return QString::fromUtf8(tq::forms::kMsgPrintWhileEditing); }
+QString ChangedMeanwhile() { return QString::fromUtf8(tq::forms::kMsgRecordChangedPrintsStored); }
+QString Gone() { return QString::fromUtf8(tq::forms::kMsgRecordGoneNotPrinted); }
 
 // The messages the order's time check gives `typed`.
 std::vector<QString> TimeRefusal(const char* typed) {
@@ -150,21 +162,44 @@ std::vector<QString> TimeRefusal(const char* typed) {
   return said;
 }
 
+// The texts of the pages printed since `before` (each on a line).
+std::string PrintedSince(const std::vector<tq::report::PageModel>& pages, size_t before) {
+  std::string text;
+  for (size_t i = before; i < pages.size(); ++i)
+    for (const tq::report::Page& page : pages[i].pages)
+      for (const tq::report::PageItem& item : page.items) {
+        if (const auto* t = std::get_if<tq::report::TextItem>(&item)) text += t->text + "\n";
+        if (const auto* r = std::get_if<tq::report::RichTextItem>(&item)) text += r->text + "\n";
+      }
+  return text;
+}
+
 class BesideTheRecordTest : public SeededProgramSuite {
  protected:
+  // The window showing the stored record, picked in its own look-up.
+  static QWidget* ShowRecord(ProgramRun& run, const Document& doc) {
+    QWidget* w = run.Show(doc.window);
+    Click(w, "Btn_Consultar");
+    run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+    return w;
+  }
+
+  // The dialog set to `writer` (into `file`), two copies.
+  static void ChooseOutput(tq::forms::OutputChoiceDialog& d, Writer writer, const fs::path& file) {
+    d.Edtip->SetItemIndex(writer == Writer::Preview ? 0 : writer == Writer::Html ? 2 : 3);
+    if (d.Edcam->isEnabled()) d.Edcam->setText(QString::fromStdString(file.string()));
+    d.Ed2->setChecked(true);
+  }
+
   // The window showing the stored record, its dialog opened beside it by its
   // own Imprimir and set to `writer`, two copies.
   static tq::forms::OutputChoiceDialog* OpenBeside(ProgramRun& run, const Document& doc, Writer writer,
                                                    const fs::path& file) {
-    QWidget* w = run.Show(doc.window);
-    Click(w, "Btn_Consultar");
-    run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+    QWidget* w = ShowRecord(run, doc);
     Click(w, "Btn_Imprimir");
     auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(run.Window(doc.dialog));
     if (!d || !d->isVisible()) return nullptr;
-    d->Edtip->SetItemIndex(writer == Writer::Preview ? 0 : writer == Writer::Html ? 2 : 3);
-    if (d->Edcam->isEnabled()) d->Edcam->setText(QString::fromStdString(file.string()));
-    d->Ed2->setChecked(true);
+    ChooseOutput(*d, writer, file);
     return d;
   }
 
@@ -183,12 +218,7 @@ class BesideTheRecordTest : public SeededProgramSuite {
       if (!box.startsWith(QLatin1String("Arquivo gerado com sucesso."))) p.said.push_back(box);
     if (writer == Writer::Preview) {
       p.printed = pages.size() > before;
-      for (size_t i = before; i < pages.size(); ++i)
-        for (const tq::report::Page& page : pages[i].pages)
-          for (const tq::report::PageItem& item : page.items) {
-            if (const auto* t = std::get_if<tq::report::TextItem>(&item)) p.text += t->text + "\n";
-            if (const auto* r = std::get_if<tq::report::RichTextItem>(&item)) p.text += r->text + "\n";
-          }
+      p.text = PrintedSince(pages, before);
     } else {
       p.printed = fs::exists(written);
       if (p.printed) p.text = tq::sys::Cp1252ToUtf8(ReadFile(written));
@@ -218,7 +248,7 @@ TEST_F(BesideTheRecordTest, TheOpenDialogPrintsTheStoredRecordOnViewOrSaysWhyNot
       {"order on view", &kOrder, nothing, {}, {"ALFA COMERCIO LTDA", "JOSE", "10:00", "0000000001"}, orderTyped},
       {"order changed at another station since it was shown", &kOrder,
        [](ProgramRun&, QWidget*) { OtherStation("tbordem", "COMANDA", "0000000001", "SOLICITANTE", "MARCOS"); },
-       {}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+       {ChangedMeanwhile()}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
       {"order, Alterar, a requester typed", &kOrder,
        [](ProgramRun&, QWidget* w) {
          Alterar(w);
@@ -276,7 +306,7 @@ TEST_F(BesideTheRecordTest, TheOpenDialogPrintsTheStoredRecordOnViewOrSaysWhyNot
        receiptTyped},
       {"receipt changed at another station since it was shown", &kReceipt,
        [](ProgramRun&, QWidget*) { OtherStation("tbrecibo", "RECIBO", "0000000001", "VALOR", "175,00"); },
-       {}, {"175,00", "CENTO E SETENTA E CINCO REAIS"}, {"150,00", "CENTO E CINQUENTA REAIS"}},
+       {ChangedMeanwhile()}, {"175,00", "CENTO E SETENTA E CINCO REAIS"}, {"150,00", "CENTO E CINQUENTA REAIS"}},
       {"receipt, Alterar, Valor 9999 and Local NAO GRAVADO typed", &kReceipt,
        [](ProgramRun&, QWidget* w) {
          Alterar(w);
@@ -366,6 +396,129 @@ TEST_F(BesideTheRecordTest, ANumberTypedInNovoIsCommittedByTheDialogsImprimir) {
   ASSERT_TRUE(p.printed);
   EXPECT_NE(p.text.find("0000000002"), std::string::npos);
   EXPECT_NE(p.text.find("BETA SERVICOS ME"), std::string::npos);
+}
+
+// ------------------------------ every document of a record, at the press
+
+const Document kInvoice{"invoice", "TTramelquin0051_0", nullptr, "TTramelquin0051_1", "BETA"};
+const Document kSlip{"slip", "TTramelquin0071_0", nullptr, "TTramelquin0071_1", "20261"};
+
+// Where the press is made: the window's Imprimir once the other station
+// acted (the output dialog it opens, if any, pressed at once), or the output
+// dialog the window opened before.
+enum class From { WindowsImprimir, OpenDialog };
+const char* Name(From f) { return f == From::WindowsImprimir ? "the window's Imprimir" : "the open dialog"; }
+
+// Another station changes the record on view or a person it names, or
+// deletes the record; then the document is asked for.
+struct AtThePress {
+  const char* name;
+  const Document* doc;
+  std::vector<std::string> otherStation;  // tq_row_changer's arguments
+  std::vector<QString> said;
+  // What the window shows as it says the record changed (control -> text).
+  std::map<std::string, QString> shows;
+  // What the document shows; empty: nothing printed.
+  std::vector<std::string> prints;
+  std::vector<std::string> neverPrints;
+};
+
+TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredAtThePress) {
+  const QString changed = ChangedMeanwhile();
+  const std::vector<std::string> newAddress = {"RUA NOVA, 77"};
+  const std::vector<AtThePress> rows = {
+      {"order, its requester", &kOrder, {"tbordem", "COMANDA", "0000000001", "set", "SOLICITANTE", "MARCOS"},
+       {changed}, {{"Edsolicit", "MARCOS"}}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+      {"order, its client's address", &kOrder,
+       {"tbclientes", "CODCLI", "000001", "set", "ENDERECO1", "RUA NOVA, 77", "BAIRRO1", "CENTRO"},
+       {changed}, {{"Edend", "RUA NOVA, 77"}, {"Edbairro", "CENTRO"}}, {"RUA NOVA, 77", "CENTRO"},
+       {"AV PAULISTA", "BELA VISTA"}},
+      {"order, deleted", &kOrder, {"tbordem", "COMANDA", "0000000001", "delete"}, {Gone()}, {}, {}, {}},
+      {"receipt, its amount", &kReceipt, {"tbrecibo", "RECIBO", "0000000001", "set", "VALOR", "1500,00"},
+       {changed}, {{"Edvalor", "1500,00"}}, {"1500,00", "MIL E QUINHENTOS REAIS"},
+       {"150,00", "CENTO E CINQUENTA REAIS"}},
+      {"receipt, its client's address (not on view)", &kReceipt,
+       {"tbclientes", "CODCLI", "000001", "set", "ENDERECO1", "RUA NOVA, 77"}, {}, {}, newAddress,
+       {"AV PAULISTA"}},
+      {"receipt, deleted", &kReceipt, {"tbrecibo", "RECIBO", "0000000001", "delete"}, {Gone()}, {}, {}, {}},
+      {"invoice, its value on every instalment", &kInvoice,
+       {"tbdupfat", "CodCli;Duplicata", "000002;NF200", "set", "Valor", "450,00"}, {changed},
+       {{"Edvalor", "450,00"}}, {"450,00", "Quatrocentos e Cinquenta Reais"}, {"150,00", "Cento e Cinquenta"}},
+      {"invoice, its client's address", &kInvoice,
+       {"tbclientes", "CODCLI", "000002", "set", "ENDERECO1", "RUA NOVA, 77", "ENDERECO2", "RUA DA COBRANCA, 9"},
+       {changed}, {{"Edend1", "RUA NOVA, 77"}, {"Edend2", "RUA DA COBRANCA, 9"}},
+       {"Endereço : RUA NOVA, 77", "End. de Cobrança : RUA DA COBRANCA, 9"}, {"RUA AUGUSTA"}},
+      {"invoice, deleted", &kInvoice, {"tbdupfat", "CodCli;Duplicata", "000002;NF200", "delete"}, {Gone()}, {},
+       {}, {}},
+      {"slip, its amount", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "ValorDoc", "175,00"}, {changed},
+       {{"Ed_Val", "175,00"}}, {"175,00"}, {"150,00"}},
+      // The slip keeps the payer it was issued to.
+      {"slip, its client's billing address (the slip's own stays)", &kSlip,
+       {"tbclientes", "CODCLI", "000009", "set", "ENDERECO2", "RUA NOVA, 77"}, {}, {},
+       {"RUA DO COMERCIO, 45"}, newAddress},
+      {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
+  };
+  for (const AtThePress& row : rows) {
+    for (From from : {From::WindowsImprimir, From::OpenDialog}) {
+      if (from == From::OpenDialog && !row.doc->dialog) continue;
+      for (Writer writer : {Writer::Preview, Writer::TextFile, Writer::Html}) {
+        // The window's Imprimir only opens the dialog: one writer shows it.
+        if (from == From::WindowsImprimir && writer != Writer::Preview) continue;
+        SCOPED_TRACE(std::string(row.name) + ", " + Name(from) + ", " + Name(writer));
+        std::map<std::string, QString> shownAtTheMessage;
+        ProgramRun run(*seeded_);
+        std::vector<tq::report::PageModel> pages;
+        const auto keep = [&pages](const tq::report::PageModel& m) { pages.push_back(m); };
+        tq::output::preview::SetPreviewHook(keep);
+        tq::finance::SetSlipPrintHook(keep);
+        struct Unhook {
+          ~Unhook() {
+            tq::output::preview::SetPreviewHook({});
+            tq::finance::SetSlipPrintHook({});
+          }
+        } unhook;
+        const fs::path file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\press");
+        tq::forms::OutputChoiceDialog* d = nullptr;
+        if (from == From::OpenDialog) {
+          d = OpenBeside(run, *row.doc, writer, file);
+          ASSERT_NE(d, nullptr);
+        } else {
+          ShowRecord(run, *row.doc);
+        }
+        QWidget* w = run.Window(row.doc->window);
+        run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
+          if (box.text() != changed) return;
+          for (const auto& [control, text] : row.shows) shownAtTheMessage[control] = Text(w, control);
+        });
+        ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+        OtherStation(row.otherStation);
+        Press p;
+        if (d) {
+          p = Imprimir(run, *d, writer, pages);
+        } else {
+          const size_t before = pages.size();
+          Click(w, "Btn_Imprimir");
+          const std::vector<QString> said = run.Boxes().texts();
+          auto* dialog = row.doc->dialog ? dynamic_cast<tq::forms::OutputChoiceDialog*>(run.Window(row.doc->dialog))
+                                         : nullptr;
+          if (dialog && dialog->isVisible()) {
+            ChooseOutput(*dialog, writer, file);
+            p = Imprimir(run, *dialog, writer, pages);
+          } else {
+            p.printed = pages.size() > before;
+            p.text = PrintedSince(pages, before);
+          }
+          p.said.insert(p.said.begin(), said.begin(), said.end());
+        }
+        EXPECT_EQ(p.said, row.said);
+        EXPECT_EQ(shownAtTheMessage, row.shows) << "the window shows the stored record as it says so";
+        EXPECT_EQ(p.printed, !row.prints.empty()) << p.text;
+        for (const std::string& shown : row.prints)
+          EXPECT_NE(p.text.find(shown), std::string::npos) << shown << "\n" << p.text;
+        for (const std::string& old : row.neverPrints) EXPECT_EQ(p.text.find(old), std::string::npos) << old;
+      }
+    }
+  }
 }
 
 // --------------------------------------------------- carries and their state

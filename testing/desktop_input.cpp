@@ -24,14 +24,6 @@ bool IsModifier(int key) {
          key == Qt::Key_AltGr;
 }
 
-// The window that gets input at `global` (an open pop-up takes what falls
-// outside it from any window of the program).
-QWindow* WindowAt(QPoint global) {
-  QWidget* popup = QApplication::activePopupWidget();
-  if (popup && popup->frameGeometry().contains(global)) return popup->windowHandle();
-  return QGuiApplication::topLevelAt(global);
-}
-
 // The program sees the pointer there: an open pop-up holds the pointer.
 bool SeenAt(QPoint global) { return QApplication::activePopupWidget() || QGuiApplication::topLevelAt(global); }
 
@@ -56,6 +48,19 @@ std::string KeysymOf(QChar c) { return c == u' ' ? std::string("space") : std::s
 
 }  // namespace
 
+QWindow* DesktopInput::WindowAt(QPoint global) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup && popup->frameGeometry().contains(global)) return popup->windowHandle();
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) return QGuiApplication::topLevelAt(global);
+  // Offscreen windows have no stacking order: the active one is taken to
+  // be over the others.
+  if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(global)) return active;
+  if (QWindow* w = QGuiApplication::topLevelAt(global)) return w;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && w->type() != Qt::Popup && w->geometry().contains(global)) return w;
+  return nullptr;
+}
+
 DesktopInput::DesktopInput() {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     x_ = std::make_unique<XServerInput>();
@@ -72,13 +77,14 @@ bool DesktopInput::eventFilter(QObject* watched, QEvent* event) {
   if (!watched->isWindowType()) return false;
   switch (event->type()) {
     case QEvent::MouseMove:
-      lastMove_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    case QEvent::Enter:  // back from a window of another program (the server tells where)
+      if (auto* e = dynamic_cast<QSinglePointEvent*>(event)) lastMove_ = e->globalPosition().toPoint();
       break;
     case QEvent::MouseButtonRelease:
       ++releases_;
       break;
-    case QEvent::KeyRelease:
-      if (!IsModifier(static_cast<QKeyEvent*>(event)->key())) ++keyReleases_;
+    case QEvent::KeyPress:
+      if (!IsModifier(static_cast<QKeyEvent*>(event)->key())) ++keyPresses_;
       break;
     default:
       break;
@@ -104,10 +110,11 @@ bool DesktopInput::MoveAlong(const std::vector<QPoint>& path) {
     if (p == pointer_) continue;
     pointer_ = p;
     if (x_) {
-      const bool seen = SeenAt(p);
       lastMove_ = QPoint(-1, -1);
       x_->MoveTo(p.x(), p.y());
-      if (seen && !WaitFor([&] { return lastMove_ == p; })) return false;
+      // Seen by the program, or over no window of it (by then: a window
+      // the window manager maps or unmaps may have been there).
+      if (!WaitFor([&] { return lastMove_ == p || !SeenAt(p); })) return false;
     } else {
       if (QWindow* w = WindowAt(p)) QTest::mouseMove(w, w->mapFromGlobal(p));
       QCoreApplication::processEvents();
@@ -132,7 +139,7 @@ bool DesktopInput::MoveOutThenTo(const QRect& area, QPoint to) {
   if (toRight && right > screen.right()) toRight = false;
   if (!toRight && left < screen.left()) toRight = true;
   const int out = toRight ? right : left;
-  return MoveTo(QPoint(out, pointer_.y())) && MoveTo(QPoint(out, to.y()), 24) && MoveTo(to, 24);
+  return MoveTo(QPoint(out, pointer_.y()), 40) && MoveTo(QPoint(out, to.y()), 40) && MoveTo(to, 40);
 }
 
 bool DesktopInput::Click() {
@@ -152,19 +159,25 @@ bool DesktopInput::Click() {
 
 bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
   if (at == QPoint(-1, -1)) at = target->rect().center();
-  return MoveTo(target->mapToGlobal(at), 24) && Click();
+  const QPoint global = target->mapToGlobal(at);
+  // The target's window on top there (the window manager may still be
+  // mapping or unmapping another one over it).
+  QWindow* window = target->window()->windowHandle();
+  return WaitFor([&] { return WindowAt(global) == window; }) && MoveTo(global, 40) && Click();
 }
 
 bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms) {
-  const int before = keyReleases_;
+  // The presses reach the program (an open list holds the keyboard); the
+  // release of a key that closed the list goes wherever the server sends it.
+  const int before = keyPresses_;
   for (const std::string& k : keysyms)
     if (!x_->Key(k)) return false;
-  return WaitFor([&] { return keyReleases_ >= before + int(keysyms.size()); });
+  return WaitFor([&] { return keyPresses_ >= before + int(keysyms.size()); });
 }
 
 bool DesktopInput::Type(const QString& text) {
   // A new search: the keyboard input interval since the last keys to where they go.
-  QElapsedTimer& last = lastKeys_[KeyWindow()];
+  QElapsedTimer& last = lastTyped_[KeyWindow()];
   if (last.isValid() && last.elapsed() <= QApplication::keyboardInputInterval())
     QTest::qWait(QApplication::keyboardInputInterval() - int(last.elapsed()) + 20);
   bool ok = true;
@@ -185,7 +198,6 @@ bool DesktopInput::Type(const QString& text) {
 }
 
 bool DesktopInput::Key(Qt::Key key, int times) {
-  QElapsedTimer& last = lastKeys_[KeyWindow()];
   bool ok = true;
   if (x_) {
     ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)));
@@ -197,7 +209,6 @@ bool DesktopInput::Key(Qt::Key key, int times) {
     }
     QCoreApplication::processEvents();
   }
-  last.start();
   return ok;
 }
 

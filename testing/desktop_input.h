@@ -31,6 +31,9 @@ class DesktopInput : public QObject {
 
   // The X server's own pointer and keys.
   bool Real() const { return x_ != nullptr; }
+  // The window that gets the pointer's input at `global`, an open pop-up
+  // holding it where it falls outside the pop-up.
+  static QWindow* WindowAt(QPoint global);
 
   // The pointer moved to each point in turn (global coordinates); false
   // when the program did not see it get there.
@@ -45,8 +48,8 @@ class DesktopInput : public QObject {
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
   // The text typed key by key (plain letters, digits and spaces), as a new
-  // search of a list: after the keyboard input interval since the last keys
-  // to the same window.
+  // search of a list: after the keyboard input interval since the last text
+  // typed into the same window.
   bool Type(const QString& text);
   // A key pressed `times` times (Down, Up, Escape, Return, Tab).
   bool Key(Qt::Key key, int times = 1);
@@ -61,8 +64,8 @@ class DesktopInput : public QObject {
   QPoint pointer_;
   QPoint lastMove_{-1, -1};
   int releases_ = 0;
-  int keyReleases_ = 0;
-  std::map<const QWindow*, QElapsedTimer> lastKeys_;  // by where the keys went
+  int keyPresses_ = 0;
+  std::map<const QWindow*, QElapsedTimer> lastTyped_;  // by where the keys went
 };
 
 }  // namespace tq::testing

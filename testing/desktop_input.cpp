@@ -1,6 +1,8 @@
 #include "testing/desktop_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -210,6 +212,18 @@ bool DesktopInput::Key(Qt::Key key, int times) {
     QCoreApplication::processEvents();
   }
   return ok;
+}
+
+bool DesktopInput::OpenList(QComboBox* combo) {
+  const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
+                                        : QPoint(combo->width() / 2, combo->height() * 3 / 4);
+  return ClickOn(combo, at) && combo->view()->isVisible() && QApplication::activePopupWidget();
+}
+
+bool DesktopInput::PassOverRow(QComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  const QRect r = view->visualRect(view->model()->index(row, 0));
+  return MoveTo(view->viewport()->mapToGlobal(r.center())) && view->currentIndex().row() == row;
 }
 
 }  // namespace tq::testing

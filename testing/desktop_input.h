@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QWidget;
 class QWindow;
 
@@ -53,6 +54,14 @@ class DesktopInput : public QObject {
   bool Type(const QString& text);
   // A key pressed `times` times (Down, Up, Escape, Return, Tab).
   bool Key(Qt::Key key, int times = 1);
+
+  // A list opened by a click on its box as a hand does it: the lower half
+  // of a list (it opens over the pointer), an editable one's arrow. False
+  // when it did not open.
+  bool OpenList(QComboBox* combo);
+  // The pointer moved onto `row` of the open list; false when the list did
+  // not follow it with its highlight.
+  bool PassOverRow(QComboBox* combo, int row);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

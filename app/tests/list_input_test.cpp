@@ -148,23 +148,8 @@ TEST_F(ListInputTest, AButtonPressedAfterAChoiceInTheOpenListActsAsAfterTheListC
 using tq::forms::RecordEditForm;
 using tq::testing::DesktopInput;
 
-// The list opened by a click on its box, as a hand does it: the lower half
-// of a list (it opens over the pointer), an editable one's arrow.
-bool OpenByClick(DesktopInput& input, QComboBox* combo) {
-  const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
-                                        : QPoint(combo->width() / 2, combo->height() * 3 / 4);
-  return input.ClickOn(combo, at) && combo->view()->isVisible();
-}
-
 // The global rectangle of the open list.
 QRect ListArea(QComboBox* combo) { return combo->view()->window()->frameGeometry(); }
-
-// The pointer moved onto `row` of the open list: the list follows it.
-bool PassOver(DesktopInput& input, QComboBox* combo, int row) {
-  QAbstractItemView* view = combo->view();
-  const QRect r = view->visualRect(view->model()->index(row, 0));
-  return input.MoveTo(view->viewport()->mapToGlobal(r.center())) && view->currentIndex().row() == row;
-}
 
 // The row of the open list nearest to `row` that the list shows whole, other than it.
 int ShownRowBeside(QComboBox* combo, int row) {
@@ -319,7 +304,7 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
     combo->setCurrentIndex(combo->findText(typed) == 0 ? 1 : 0);
   }
   const QString opening = combo->currentText();
-  ASSERT_TRUE(OpenByClick(input, combo)) << "the list did not open";
+  ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
   // The keys' item: typed whole, or three rows down (up from the lower half).
   QString chosen;
   if (row.keys == Keys::Letters) {
@@ -337,7 +322,7 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
   EXPECT_EQ(combo->currentText(), chosen) << "the keys chose it";
   const int beside = ShownRowBeside(combo, combo->findText(chosen));
   ASSERT_GE(beside, 0);
-  ASSERT_TRUE(PassOver(input, combo, beside)) << "the list did not follow the pointer";
+  ASSERT_TRUE(input.PassOverRow(combo, beside)) << "the list did not follow the pointer";
   const QRect area = ListArea(combo);
   QWidget* clicked = nullptr;
   if (row.then == Then::Escape) {
@@ -371,6 +356,8 @@ TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPasses
     QWidget* w = run.Show(p.window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     DesktopInput input;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
     PutBeside(main, w, input.Real());
     // A record window with its stored record taken for change (again after
     // each Gravar), any other as prepared; then the window active.
@@ -427,7 +414,7 @@ TEST_F(ListInputTest, AClientWithTheStateTypedIntoTheOpenListIsStoredAtTheFirstG
   ASSERT_FALSE(uf->isEditable());
   run.Boxes().Clear();
   DesktopInput input;
-  ASSERT_TRUE(OpenByClick(input, uf));
+  ASSERT_TRUE(input.OpenList(uf));
   ASSERT_TRUE(input.Type(QStringLiteral("SP")));
   EXPECT_EQ(uf->currentText().toStdString(), "SP") << "the keys chose it";
   auto* gravar = w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar"));

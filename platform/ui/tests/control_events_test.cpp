@@ -746,24 +746,6 @@ class ListPopupTest : public ControlEventsTest {
     editable->setCurrentIndex(0);
   }
 
-  // The list opened by a click on its box (the lower half, where the list
-  // opens over the pointer; an editable one's arrow).
-  void Open(QComboBox* combo) {
-    const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
-                                          : QPoint(combo->width() / 2, combo->height() * 3 / 4);
-    ASSERT_TRUE(input.ClickOn(combo, at));
-    ASSERT_TRUE(combo->view()->isVisible()) << "the list did not open";
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-  }
-
-  // The pointer moved onto `row` of the open list.
-  void PassOver(QComboBox* combo, int row) {
-    QAbstractItemView* view = combo->view();
-    const QPoint centre = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, 0)).center());
-    ASSERT_TRUE(input.MoveTo(centre));
-    ASSERT_EQ(view->currentIndex().row(), row) << "the list did not follow the pointer";
-  }
-
   QStringList Actions() const { return log.filter(QRegularExpression("^action")); }
   QString ActionLog() const { return "action " + list->currentText() + "," + editable->currentText(); }
 
@@ -775,6 +757,8 @@ class ListPopupTest : public ControlEventsTest {
 };
 
 TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEscapeRestoresTheOpeningOne) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
   struct Keyed {
     const char* name;
     bool editableOne;
@@ -797,8 +781,7 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       Reset();
       QComboBox* combo = k.editableOne ? editable : list;
       const QString opening = combo->currentText();
-      Open(combo);
-      if (HasFatalFailure()) return;
+      ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
       if (k.keys == Keys::Letters)
         ASSERT_TRUE(input.Type(k.chosen.left(2)));
       else
@@ -806,8 +789,7 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       EXPECT_EQ(combo->currentText(), k.chosen) << "the keys chose it";
       // Over another row than the keys' one.
       const int row = combo->findText(k.chosen) == 1 ? 0 : 1;
-      PassOver(combo, row);
-      if (HasFatalFailure()) return;
+      ASSERT_TRUE(input.PassOverRow(combo, row)) << "the list did not follow the pointer";
       const QRect shown(combo->view()->window()->frameGeometry());
       log.clear();
       if (then == Then::Escape) {

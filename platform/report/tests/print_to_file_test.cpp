@@ -90,8 +90,8 @@ PageModel OnePage() {
 // The preview prints to a file (the print dialog's "Print to File", its
 // printer set to PDF and a file name) as the writers write theirs. Another
 // user swaps Relatorios, the folder below it or the file's own name for a
-// link to the writing user's private folder: inside the open, after the
-// path was checked, the print is refused naming the link; after the open,
+// link to the writing user's private folder: before the print, or inside
+// the open after the path was checked, the print is refused naming the link; after the open,
 // the PDF lands in the folder that was opened, and a link at the name is
 // refused as the file takes it. Only a regular file is replaced. A refusal
 // is the preview's box naming the file, leaves the older file as it was,
@@ -107,13 +107,16 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
       " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou escolha outra pasta.";
   const std::string nameLink =
       "ele é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou escolha outro nome.";
+  // Before the print, inside the open (after the path was checked), or after
+  // the open, before the file takes its name.
+  enum When { kBefore, kInOpen, kAfterOpen };
   struct Case {
     const char* what;
     fs::path file;               // the name given in the print dialog
     std::function<void()> make;  // what stands there before, beside Relatorios/Mensal/rel.pdf
     const char* swapped;         // under the data folder: moved aside (".antiga") for another user's link
     fs::path to;                 // where that link leads
-    bool inOpen;                 // swapped inside the open, else after it, before the file takes its name
+    When when;                   // when it is swapped
     std::string refusal;         // the box; "": written
     const char* landsIn;         // under the data folder, where the PDF is when written (else the file)
     const char* olderIn;         // under the data folder, the older file left as it was
@@ -125,21 +128,30 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
     return "Não foi possível " + std::string(step) + " o arquivo " + file.string() + ": " + why;
   };
   const std::vector<Case> cases = {
-      {"Relatorios, inside the open", mensal, {}, "Relatorios", privado, true,
+      {"Relatorios, before the print", mensal, {}, "Relatorios", privado, kBefore,
        refused("gravar", mensal, "a pasta " + shared.string() + folderLink), nullptr,
        "Relatorios.antiga/Mensal/rel.pdf"},
-      {"the folder below Relatorios, inside the open", mensal, {}, "Relatorios/Mensal", privado / "Mensal", true,
+      {"the folder below Relatorios, before the print", mensal, {}, "Relatorios/Mensal", privado / "Mensal", kBefore,
+       refused("gravar", mensal, "a pasta " + (shared / "Mensal").string() + folderLink), nullptr,
+       "Relatorios/Mensal.antiga/rel.pdf"},
+      {"the file's own name, before the print", mensal, {}, "Relatorios/Mensal/rel.pdf",
+       privado / "Mensal" / "rel.pdf", kBefore, refused("gravar", mensal, nameLink), nullptr,
+       "Relatorios/Mensal/rel.pdf.antiga"},
+      {"Relatorios, inside the open", mensal, {}, "Relatorios", privado, kInOpen,
+       refused("gravar", mensal, "a pasta " + shared.string() + folderLink), nullptr,
+       "Relatorios.antiga/Mensal/rel.pdf"},
+      {"the folder below Relatorios, inside the open", mensal, {}, "Relatorios/Mensal", privado / "Mensal", kInOpen,
        refused("gravar", mensal, "a pasta " + (shared / "Mensal").string() + folderLink),
        nullptr, "Relatorios/Mensal.antiga/rel.pdf"},
       {"the file's own name, inside the open", mensal, {}, "Relatorios/Mensal/rel.pdf",
-       privado / "Mensal" / "rel.pdf", true, refused("gravar", mensal, nameLink), nullptr,
+       privado / "Mensal" / "rel.pdf", kInOpen, refused("gravar", mensal, nameLink), nullptr,
        "Relatorios/Mensal/rel.pdf.antiga"},
-      {"Relatorios, after the open", mensal, {}, "Relatorios", privado, false, "",
+      {"Relatorios, after the open", mensal, {}, "Relatorios", privado, kAfterOpen, "",
        "Relatorios.antiga/Mensal/rel.pdf", nullptr},
-      {"the folder below Relatorios, after the open", mensal, {}, "Relatorios/Mensal", privado / "Mensal", false,
+      {"the folder below Relatorios, after the open", mensal, {}, "Relatorios/Mensal", privado / "Mensal", kAfterOpen,
        "", "Relatorios/Mensal.antiga/rel.pdf", nullptr},
       {"the file's own name, after the open", mensal, {}, "Relatorios/Mensal/rel.pdf",
-       privado / "Mensal" / "rel.pdf", false, refused("gravar", mensal, nameLink), nullptr,
+       privado / "Mensal" / "rel.pdf", kAfterOpen, refused("gravar", mensal, nameLink), nullptr,
        "Relatorios/Mensal/rel.pdf.antiga"},
       {"a FIFO at the name", fifo,
        [&] {
@@ -149,17 +161,17 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
          ASSERT_GE(fifoReader, 0);
          fcntl(fifoReader, F_SETPIPE_SZ, 1 << 20);
        },
-       nullptr, {}, false,
+       nullptr, {}, kBefore,
        refused("gravar", fifo,
                "o caminho não é um arquivo comum (é um FIFO) e não é substituído. Escolha outro nome."),
        nullptr, "Relatorios/Mensal/rel.pdf"},
-      {"a missing folder", shared / "Faltando" / "rel.pdf", {}, nullptr, {}, false,
+      {"a missing folder", shared / "Faltando" / "rel.pdf", {}, nullptr, {}, kBefore,
        refused("criar", shared / "Faltando" / "rel.pdf",
                "a pasta " + (shared / "Faltando").string() + " não existe. Escolha uma pasta que exista ou crie-a."),
        nullptr, "Relatorios/Mensal/rel.pdf"},
       {"a new file in a new folder", shared / "Novos" / "rel.pdf", [&] { fs::create_directory(shared / "Novos"); },
-       nullptr, {}, false, "", nullptr, nullptr},
-      {"the user's own older file", mensal, {}, nullptr, {}, false, "", nullptr, nullptr},
+       nullptr, {}, kBefore, "", nullptr, nullptr},
+      {"the user's own older file", mensal, {}, nullptr, {}, kBefore, "", nullptr, nullptr},
   };
 
   const PageModel model = OnePage();
@@ -208,10 +220,11 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
       fs::create_symlink(c.to, at);
       ASSERT_EQ(lchown(at.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0) << at;
     };
-    if (c.swapped && c.inOpen) tq::sys::OutputOpenSeam() = [&](const fs::path&) { swap(); };
+    if (c.swapped && c.when == kBefore) swap();
+    if (c.swapped && c.when == kInOpen) tq::sys::OutputOpenSeam() = [&](const fs::path&) { swap(); };
     commit.sync = [&, synced = false](int fd) mutable {
       // The first sync is the temporary's, before it takes the file's name.
-      if (!synced && c.swapped && !c.inOpen) swap();
+      if (!synced && c.swapped && c.when == kAfterOpen) swap();
       synced = true;
       return real.sync(fd);
     };

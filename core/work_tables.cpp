@@ -1,25 +1,15 @@
 #include "core/work_tables.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "platform/data/data_folder.h"
 #include "platform/system/paths.h"
 
 namespace tq::core {
 namespace fs = std::filesystem;
 
-fs::path WorkTableRoot() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const fs::path root = (runtime && *runtime ? fs::path(runtime) : tq::sys::UserTempFolder()) / "tramelquin-work";
-  tq::sys::MakePrivateFolder(root);
-  return root;
-}
+fs::path WorkTableRoot() { return tq::sys::PrivateRuntimeRoot(); }
 
 fs::path PrivateWorkTableFolder() {
-  const fs::path folder = WorkTableRoot() / std::to_string(::getpid());
-  tq::sys::MakePrivateFolder(folder);
+  const fs::path folder = tq::sys::ProgramPrivateFolder();
   // The program's own folder: the work tables are made there when missing.
   if (!tq::data::IsNewFolder(folder)) tq::data::MarkNewFolder(folder);
   return folder;

@@ -8,16 +8,14 @@
 
 namespace tq::core {
 
-// The root under which every running program has its folder:
-// $XDG_RUNTIME_DIR/tramelquin-work, or tramelquin-work in this user's folder
-// under the temporary folder (tq::sys::UserTempFolder) when XDG_RUNTIME_DIR
-// is unset. The user's folder and the root are made when missing and checked
-// to be this user's private folders (tq::sys::MakePrivateFolder: owner and
-// mode); std::runtime_error when they are not.
+// The root under which every running program has its folder
+// (tq::sys::PrivateRuntimeRoot: this user's private folders, checked for
+// owner and mode; std::runtime_error when they are not).
 std::filesystem::path WorkTableRoot();
 
-// This program's folder, <root>/<pid> (made and checked on first use; a
-// new folder, tq::data::MarkNewFolder, so work tables missing there are made).
+// This program's folder, tq::sys::ProgramPrivateFolder() (made and checked
+// on use; a new folder, tq::data::MarkNewFolder, so work tables missing there
+// are made).
 // Windows open the work tables with WorkTableDatabaseName() as their
 // DatabaseName.
 std::filesystem::path PrivateWorkTableFolder();

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,18 +404,21 @@ void PreviewDialog::ShowState() {
 
 void PreviewDialog::printPages() {
   if (!LayOutAll()) return;
+  // Printed to a file (the print dialog's PDF), the file is written as the
+  // writers write theirs, and the program says where it went.
+  const bool toFile = !printer_.outputFileName().isEmpty();
+  std::string file;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    PrintModel(model_, printer_);
+    if (toFile) file = PrintModelToFile(model_, printer_);
+    else PrintModel(model_, printer_);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
     return;
   }
   QApplication::restoreOverrideCursor();
-  // Printed to a file (the print dialog's PDF): the program says where.
-  const QString file = printer_.outputFileName();
-  if (!file.isEmpty()) TellPrintedToFile(QFileInfo(file).absoluteFilePath().toStdString());
+  if (toFile) TellPrintedToFile(file);
 }
 
 // As Qt's preview does: the print dialog (a printer, or a PDF file with its

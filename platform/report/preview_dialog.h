@@ -45,8 +45,9 @@ class PreviewDialog : public QDialog {
   QPrinter* printer() { return &printer_; }
   // Prints the pages on printer() as it is set (the range a print dialog
   // chose, else every page): what the print action does once its print
-  // dialog is accepted. Printed to a file, the file's absolute path goes to
-  // the handler of SetPrintedToFileHandler (render.h).
+  // dialog is accepted. Printed to a file, the file is written by
+  // PrintModelToFile and its absolute path goes to the handler of
+  // SetPrintedToFileHandler (render.h); a refusal shows its message.
   void printPages();
   // Pages drawn since the dialog was made.
   int pagesDrawn() const;

@@ -1,6 +1,7 @@
 #include "platform/report/render.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,10 +10,20 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/report/preview_dialog.h"
+#include "platform/system/error_text.h"
+#include "platform/system/output_file.h"
+#include "platform/system/paths.h"
 
 namespace tq::report {
 namespace {
@@ -276,6 +287,31 @@ void PrintModel(const PageModel& model, QPrinter& printer) {
 
 namespace {
 
+// A file of the program's private folder that no other user can reach,
+// removed when it goes.
+class PrivateFile {
+ public:
+  // `pdf`: named ".pdf", so a printer told to print to it keeps its format.
+  explicit PrivateFile(bool pdf) {
+    std::string name = (tq::sys::ProgramPrivateFolder() / "impressao-XXXXXX").string() + (pdf ? ".pdf" : "");
+    fd_ = mkostemps(name.data(), pdf ? 4 : 0, O_CLOEXEC);
+    if (fd_ < 0) throw std::runtime_error(tq::sys::FileErrorMessage("Não foi possível criar o arquivo", name, errno));
+    path_ = name;
+  }
+  ~PrivateFile() {
+    unlink(path_.c_str());
+    close(fd_);
+  }
+  PrivateFile(const PrivateFile&) = delete;
+  PrivateFile& operator=(const PrivateFile&) = delete;
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
 PrintHook& DefaultPrinterHook() {
   static PrintHook hook;
   return hook;
@@ -297,6 +333,36 @@ PrintedToFileHandler& PrintedToFile() {
 }
 
 }  // namespace
+
+std::string PrintModelToFile(const PageModel& model, QPrinter& printer) {
+  const QString chosen = printer.outputFileName();
+  const std::filesystem::path target = QFileInfo(chosen).absoluteFilePath().toStdString();
+  // Where the file goes is checked and held before anything is printed.
+  tq::sys::OutputFile out;
+  out.OpenFile(target);
+  const PrivateFile pdf(QFileInfo(chosen).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0);
+  {
+    struct Restore {
+      QPrinter& printer;
+      QString name;
+      ~Restore() { printer.setOutputFileName(name); }
+    } restore{printer, chosen};
+    printer.setOutputFileName(QString::fromStdString(pdf.path()));
+    PrintModel(model, printer);
+  }
+  if (lseek(pdf.fd(), 0, SEEK_SET) != 0)
+    throw std::runtime_error(tq::sys::FileErrorMessage("Falha ao ler o arquivo", pdf.path(), errno));
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t n = read(pdf.fd(), block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error(tq::sys::FileErrorMessage("Falha ao ler o arquivo", pdf.path(), errno));
+    if (n == 0) break;
+    out.Write(std::string_view(block, static_cast<size_t>(n)));
+  }
+  out.Commit();
+  return target.string();
+}
 
 void SetPrintedToFileHandler(PrintedToFileHandler handler) { PrintedToFile() = std::move(handler); }
 

@@ -41,6 +41,16 @@ QImage RenderToImage(const PageModel& model, int pageIndex, int dpi = 150);
 // Sends every page to `printer` (its paper set from the model).
 void PrintModel(const PageModel& model, QPrinter& printer);
 
+// The same on a printer set to print to a file (its outputFileName, as the
+// print dialog's "Print to File" sets it; a relative name is taken in the
+// working folder): the pages are printed into a file of the program's
+// private folder (tq::sys::ProgramPrivateFolder), which is then written to
+// the chosen file as the writers write theirs (tq::sys::OutputFile: the
+// folders walked without following another user's link, only a regular
+// file replaced, the file whole or not at all). Returns the file's absolute
+// path; throws std::runtime_error (a refusal naming the file) otherwise.
+std::string PrintModelToFile(const PageModel& model, QPrinter& printer);
+
 // Prepares a printer for the model: paper size and orientation, no margins
 // (the model holds its own), document name.
 void SetUpPrinter(const PageModel& model, QPrinter& printer);

@@ -134,6 +134,19 @@ fs::path UserTempFolder() {
   return folder;
 }
 
+fs::path PrivateRuntimeRoot() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const fs::path root = (runtime && *runtime ? fs::path(runtime) : UserTempFolder()) / "tramelquin-work";
+  MakePrivateFolder(root);
+  return root;
+}
+
+fs::path ProgramPrivateFolder() {
+  const fs::path folder = PrivateRuntimeRoot() / std::to_string(::getpid());
+  MakePrivateFolder(folder);
+  return folder;
+}
+
 fs::path ResolvePort(const std::string& port) { return ResolvePort(port, Settings::Load()); }
 
 }  // namespace tq::sys

@@ -47,6 +47,16 @@ void MakePrivateFolder(const std::filesystem::path& folder);
 // MakePrivateFolder.
 std::filesystem::path UserTempFolder();
 
+// The root under which every running program has its private folder:
+// $XDG_RUNTIME_DIR/tramelquin-work, or tramelquin-work in UserTempFolder()
+// when XDG_RUNTIME_DIR is unset; made and checked by MakePrivateFolder.
+std::filesystem::path PrivateRuntimeRoot();
+
+// This running program's private folder, <root>/<pid> (made and checked on
+// each use): its work tables, the PDF a print makes before it is written
+// where the user chose. It goes when the program ends.
+std::filesystem::path ProgramPrivateFolder();
+
 // $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin).
 std::filesystem::path DataHome();
 

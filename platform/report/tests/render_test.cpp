@@ -15,6 +15,7 @@
 #include "platform/report/preview_dialog.h"
 #include "platform/report/render.h"
 #include "test_tools.h"
+#include "testing/temp_data.h"
 
 namespace {
 
@@ -306,6 +307,7 @@ TEST(Render, PrintOrPreviewPrintsEachJobOrPreviewsTheSamePages) {
 // The preview's pages go to a PDF file from the preview itself, as its print
 // button does with the PDF choice of the print dialog.
 TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
+  tq::testing::TempDataFolder data;  // the program's private folder in it
   TempDir dir;
   const std::string pdf = (dir.path() / "previa.pdf").string();
   Sample s;
@@ -336,6 +338,7 @@ TEST(Render, ThePreviewPrintsItsPagesToAPdfFile) {
 // to File (PDF)") says where the file went: its full path, wherever the
 // dialog put it (a bare name goes to the home folder).
 TEST(Render, APrintToAFileThroughThePrintDialogSaysWhereTheFileWent) {
+  tq::testing::TempDataFolder data;  // the program's private folder in it
   TempDir home;
   const QByteArray oldHome = qgetenv("HOME");
   qputenv("HOME", QByteArray::fromStdString(home.path().string()));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <unordered_set>
 
 #include "core/form_registry.h"
 #include "core/order_totals.h"
@@ -479,38 +480,39 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
   tq::data::Field *valMot = in("ValMot"), *totValMot = in("TotValMot"), *seguroM = in("SeguroM"),
                   *totTaxaM = in("TotTaxaM");
-  auto out = [this](const char* field) { return &detail_.FieldByName(field); };
-  tq::data::Field *dCodigo = out("Codigo"), *dCliente = out("Cliente"), *dComanda = out("Comanda"),
-                  *dSolicitante = out("Solicitante"), *dValor = out("Valor"), *dTaxa = out("Taxa"),
-                  *dTotVal = out("TotVal"), *dPagamento = out("Pagamento"), *dData = out("Data");
-  tq::data::Field* dHours[] = {out("Hora1"), out("Hora2"), out("Hora3"), out("Hora4")};
+  // One header row per code, in the order the codes come.
+  std::vector<std::vector<std::string>> headers;
+  std::unordered_set<std::string> coded;
   int done = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    const std::string k = code->AsString();
-    const std::string n = name->AsString();
-    detail_.Insert();
-    dCodigo->SetAsString(k);
-    dCliente->SetAsString(n);
-    dComanda->SetAsString(comanda->AsString());
-    dSolicitante->SetAsString(solicitante->AsString());
-    for (int h = 0; h < 4; ++h) dHours[h]->SetAsString(hours[h]->AsString());
-    // Driver mode: the order's driver total, as the order window shows it.
-    dValor->SetAsString(driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(),
-                                                            seguroM->AsString(), totTaxaM->AsString())
-                               : valor->AsString());
-    dTaxa->SetAsString(WorkTableFee(taxa->AsString()));
-    dTotVal->SetAsString(totVal->AsString());
-    dPagamento->SetAsString(pagamento->AsString());
-    dData->SetAsString(data->AsString());
-    detail_.Post();
-    if (!header_.FindKey({k})) {
-      header_.Insert();
-      header_.FieldByName("Codigo").SetAsString(k);
-      header_.FieldByName("Cliente").SetAsString(n);
-      header_.Post();
-    }
-    Ed_Bar->setValue(++done);
-  }
+  q.First();
+  detail_.AppendRows({"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3", "Hora4", "Valor",
+                      "Taxa", "TotVal", "Pagamento", "Data"},
+                     [&](std::vector<std::string>& row) {
+                       if (done) q.Next();
+                       if (q.Eof()) return false;
+                       row[0] = code->AsString();
+                       row[1] = name->AsString();
+                       row[2] = comanda->AsString();
+                       row[3] = solicitante->AsString();
+                       for (int h = 0; h < 4; ++h) row[4 + h] = hours[h]->AsString();
+                       // Driver mode: the order's driver total, as the order window shows it.
+                       row[8] = driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(),
+                                                                    seguroM->AsString(), totTaxaM->AsString())
+                                       : valor->AsString();
+                       row[9] = WorkTableFee(taxa->AsString());
+                       row[10] = totVal->AsString();
+                       row[11] = pagamento->AsString();
+                       row[12] = data->AsString();
+                       if (coded.insert(row[0]).second) headers.push_back({row[0], row[1]});
+                       Ed_Bar->setValue(++done);
+                       return true;
+                     });
+  size_t h = 0;
+  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& row) {
+    if (h == headers.size()) return false;
+    row = std::move(headers[h++]);
+    return true;
+  });
   detail_.CommitBatch();
   header_.CommitBatch();
   detail_.Close();

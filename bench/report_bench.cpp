@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,14 @@
 
 namespace {
 
+// The processor time of this thread so far, in seconds: on a busy machine
+// the wall time of a step also counts the time it waited for a processor.
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr int kOrders = 100000;
 constexpr int kInstalments = 100000;
 constexpr int kSlips = 100000;
@@ -64,8 +73,9 @@ struct World {
   // The services totals over the year: the dialog only seen (the fill), or
   // its preview shown until its first page is painted.
   using Clock = std::chrono::steady_clock;
-  bool fillOnly = false, firstPage = false;
+  bool fillOnly = false;
   Clock::time_point shown, chosen, painted;
+  double shownCpu = 0, chosenCpu = 0, paintedCpu = 0;  // this thread's processor time, s
 
   World() {
     tq::ui::EnsureApplication();
@@ -167,8 +177,10 @@ struct World {
       auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(&form);
       if (!d) return;
       shown = Clock::now();
+      shownCpu = ThreadCpu();
       if (fillOnly) return;
       chosen = Clock::now();
+      chosenCpu = ThreadCpu();
       d->Edtip->SetItemIndex(item);
       d->Edcam->setText(QString::fromStdString(path));
       d->Btn_ImprimirClick();
@@ -259,6 +271,7 @@ struct FirstPaint : QObject {
     seen = true;
     QTimer::singleShot(0, d, [this, d] {
       world.painted = World::Clock::now();  // the page is on the screen
+      world.paintedCpu = ThreadCpu();
       d->reject();
     });
     return false;
@@ -271,7 +284,9 @@ void ServicesTotalsYear(benchmark::State& state, const char* mode, int payment, 
   world.item = 0;
   world.fillOnly = !firstPage;
   tq::output::preview::SetPreviewHook({});  // the real preview
+  world.totals->show();                      // its progress bar painted as it moves
   long long orders = 0;
+  double cpu = 0;
   for (auto _ : state) {
     tq::ui::SetControlText(tq::ui::FindControl(world.totals, "Eddata1"), "01/01/2026");
     tq::ui::SetControlText(tq::ui::FindControl(world.totals, "Eddata2"), "13/12/2026");
@@ -279,6 +294,7 @@ void ServicesTotalsYear(benchmark::State& state, const char* mode, int payment, 
     world.totals->Edforma->SetItemIndex(payment);
     world.shown = world.chosen = world.painted = {};
     const auto start = World::Clock::now();
+    const double startCpu = ThreadCpu();
     {
       FirstPaint paint(world);
       world.totals->Btn_ImprimirClick();
@@ -293,6 +309,7 @@ void ServicesTotalsYear(benchmark::State& state, const char* mode, int payment, 
     }
     const auto spent = firstPage ? world.painted - world.chosen : world.shown - start;
     state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    cpu += firstPage ? world.paintedCpu - world.chosenCpu : world.shownCpu - startCpu;
     if (!orders) {
       tq::data::Table detail(tq::core::WorkTableDatabaseName(), "tbrelatorio8_2");
       detail.Open();
@@ -300,9 +317,12 @@ void ServicesTotalsYear(benchmark::State& state, const char* mode, int payment, 
     }
   }
   world.fillOnly = false;
+  world.totals->hide();
   tq::output::preview::SetPreviewHook(
       [](const tq::report::PageModel& m) { benchmark::DoNotOptimize(m.pages.size()); });
   state.counters["orders"] = static_cast<double>(orders);
+  // The processor time of the step (ms), beside its wall time.
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 

@@ -7,7 +7,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/form_registry.h"
@@ -458,19 +462,38 @@ bool ServicesTotalsWindow::CheckSelection() {
   return ReportWindow::CheckSelection() && (Rbcli->isChecked() || Rbmot->isChecked());
 }
 
+namespace {
+
+// The texts of a work-table row kept in one string, each as its length
+// (4 bytes) and its bytes.
+void Pack(const std::vector<std::string>& texts, std::string& packed) {
+  packed.clear();
+  for (const std::string& t : texts) {
+    const auto n = static_cast<uint32_t>(t.size());
+    packed.append(reinterpret_cast<const char*>(&n), sizeof n);
+    packed += t;
+  }
+}
+
+std::string_view PackedText(const std::string& packed, size_t& at) {
+  uint32_t n = 0;
+  std::memcpy(&n, packed.data() + at, sizeof n);
+  const std::string_view text(packed.data() + at + sizeof n, n);
+  at += sizeof n + n;
+  return text;
+}
+
+}  // namespace
+
 void ServicesTotalsWindow::AfterQuery(const Period&) {
   const bool driver = DriverMode();
   tq::data::Query& q = query1_;
-  Ed_Bar->setMaximum(static_cast<int>(q.RecordCount()));
+  const int count = static_cast<int>(q.RecordCount());
+  Ed_Bar->setMaximum(count);
   Ed_Bar->setValue(0);
-  detail_.Close();
-  detail_.Open();
-  header_.Close();
-  header_.Open();
-  // The rows reach the private work tables in one write each; a failure
-  // leaves them empty (the tables are closed before a commit).
-  detail_.BeginBatch();
-  header_.BeginBatch();
+  // The bar moves by a thousandth at least: each move costs the bar's own
+  // look at whether it must be painted again.
+  const int step = std::max(1, count / 1000);
   // The fields, found once.
   auto in = [&q](const char* field) { return &q.FieldByName(field); };
   tq::data::Field *code = in(driver ? "CodMot" : "CodCli"), *name = in(driver ? "Motoboy" : "Cliente"),
@@ -480,44 +503,67 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
   tq::data::Field *valMot = in("ValMot"), *totValMot = in("TotValMot"), *seguroM = in("SeguroM"),
                   *totTaxaM = in("TotTaxaM");
-  // One header row per code, in the order the codes come.
+  const std::vector<std::string> fields = {"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3",
+                                           "Hora4",  "Valor",   "Taxa",    "TotVal",      "Pagamento", "Data"};
+  // A detail row per order, a header row per code in the order the codes come.
+  std::vector<std::string> detail;
+  detail.reserve(static_cast<size_t>(q.RecordCount()));
   std::vector<std::vector<std::string>> headers;
   std::unordered_set<std::string> coded;
+  std::vector<std::string> row(fields.size());
   int done = 0;
-  q.First();
-  detail_.AppendRows({"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3", "Hora4", "Valor",
-                      "Taxa", "TotVal", "Pagamento", "Data"},
-                     [&](std::vector<std::string>& row) {
-                       if (done) q.Next();
-                       if (q.Eof()) return false;
-                       row[0] = code->AsString();
-                       row[1] = name->AsString();
-                       row[2] = comanda->AsString();
-                       row[3] = solicitante->AsString();
-                       for (int h = 0; h < 4; ++h) row[4 + h] = hours[h]->AsString();
-                       // Driver mode: the order's driver total, as the order window shows it.
-                       row[8] = driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(),
-                                                                    seguroM->AsString(), totTaxaM->AsString())
-                                       : valor->AsString();
-                       row[9] = WorkTableFee(taxa->AsString());
-                       row[10] = totVal->AsString();
-                       row[11] = pagamento->AsString();
-                       row[12] = data->AsString();
-                       if (coded.insert(row[0]).second) headers.push_back({row[0], row[1]});
-                       Ed_Bar->setValue(++done);
-                       return true;
-                     });
-  size_t h = 0;
-  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& row) {
-    if (h == headers.size()) return false;
-    row = std::move(headers[h++]);
+  for (q.First(); !q.Eof(); q.Next()) {
+    row[0] = code->AsString();
+    row[1] = name->AsString();
+    row[2] = comanda->AsString();
+    row[3] = solicitante->AsString();
+    for (int h = 0; h < 4; ++h) row[4 + h] = hours[h]->AsString();
+    // Driver mode: the order's driver total, as the order window shows it.
+    row[8] = driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(), seguroM->AsString(),
+                                                 totTaxaM->AsString())
+                    : valor->AsString();
+    row[9] = WorkTableFee(taxa->AsString());
+    row[10] = totVal->AsString();
+    row[11] = pagamento->AsString();
+    row[12] = data->AsString();
+    if (coded.insert(row[0]).second) headers.push_back({row[0], row[1]});
+    Pack(row, detail.emplace_back());
+    if (++done % step == 0 || done == count) Ed_Bar->setValue(done);
+  }
+  q.Close();
+  // Written grouped by code, each code's rows in the query's order: the
+  // table's index on Codigo takes them in far less time, and its order
+  // (a code's rows as they were added) is the same.
+  std::stable_sort(detail.begin(), detail.end(), [](const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    return PackedText(a, i) < PackedText(b, j);
+  });
+  detail_.Close();
+  detail_.Open();
+  header_.Close();
+  header_.Open();
+  // The rows reach the private work tables in one write each; a failure
+  // leaves them empty (the tables are closed before a commit).
+  detail_.BeginBatch();
+  header_.BeginBatch();
+  size_t next = 0;
+  detail_.AppendRows(fields, [&](std::vector<std::string>& texts) {
+    if (next == detail.size()) return false;
+    size_t at = 0;
+    for (std::string& t : texts) t = PackedText(detail[next], at);
+    ++next;
+    return true;
+  });
+  next = 0;
+  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& texts) {
+    if (next == headers.size()) return false;
+    texts = std::move(headers[next++]);
     return true;
   });
   detail_.CommitBatch();
   header_.CommitBatch();
   detail_.Close();
   header_.Close();
-  q.Close();
   Ed_Bar->setValue(0);
 }
 

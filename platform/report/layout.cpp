@@ -311,6 +311,7 @@ class Engine {
         t.align = e.align;
         t.shrinkToFit = e.shrinkToFit;
         t.room = e.room;
+        t.reach = e.reach > 0 ? ox + e.reach : 0;
         out.emplace_back(std::move(t));
       };
       switch (e.kind) {

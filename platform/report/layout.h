@@ -89,6 +89,9 @@ struct Element {
   // A text without a width: the most it may take from its anchor (mm, 0 for
   // no limit); a wider text is printed whole in a smaller font that fits it.
   double room = 0;
+  // A value of a column: where the next column's heading starts (mm from the
+  // band's left, 0 for none), which its text never passes (page checks).
+  double reach = 0;
 
   std::string caption;      // Label; prefix of SystemData; static text of RichText
   std::string field;        // DataText, RichText bound to a field ("" = static)

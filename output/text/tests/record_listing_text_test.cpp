@@ -315,6 +315,10 @@ TEST(TextFrame, FitLinesKeepsEveryCharacterWithinThePrintedColumns) {
       {si + "|aaa|bbb|", 6, 9, {si + "|aaa|", si + " |bbb|"}},
       {si + g + so + "TOTAL 12345678" + dc4 + h, 20, 28,
        {si + g + so + "TOTAL" + dc4 + h, si + g + so + "12345678" + dc4 + h}},
+      // A row of a table in double width: the rest flush with the form's
+      // edge, its lead of blanks in double width too.
+      {si + g + so + "|ABCDEFGHIJ|KLM|" + dc4 + h, 20, 32,
+       {si + g + so + "|ABCDEFGHI" + dc4 + h, si + g + so + "    J|KLM|" + dc4 + h}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PrintedColumns(c.line), c.printed) << c.line;

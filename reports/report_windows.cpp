@@ -162,6 +162,10 @@ std::vector<ReportWindowDescription> Build() {
   d48.preview = &ServicesTotalsPreview, d48.text = &ServicesTotalsText, d48.html = &ServicesTotalsHtml;
   d48.left = 196, d48.top = 30, d48.width = 409, d48.height = 219;
   d48.precheckTable = true;
+  // The orders' fields the work tables take, read once by the fill.
+  d48.fields =
+      "CodCli, CodMot, Cliente, Motoboy, Comanda, Solicitante, Hora1, Hora2, Hora3, Hora4, Valor, TotTaxa, TotTaxaM, "
+      "TotVal, ValMot, TotValMot, SeguroM, Pagamento, Data";
   d48.payment = ReportPayment::Group;
   d48.orderItems = {{"Código", "CodCli", "CodMot"}, {"Cliente ou Motoboy", "Cliente", "Motoboy"}, {"Data", "Data"}};
   d48.otherOrder = {"", "Data"};
@@ -467,7 +471,10 @@ namespace {
 // The texts of a work-table row kept in one string, each as its length
 // (4 bytes) and its bytes.
 void Pack(const std::vector<std::string>& texts, std::string& packed) {
+  size_t size = 0;
+  for (const std::string& t : texts) size += sizeof(uint32_t) + t.size();
   packed.clear();
+  packed.reserve(size);
   for (const std::string& t : texts) {
     const auto n = static_cast<uint32_t>(t.size());
     packed.append(reinterpret_cast<const char*>(&n), sizeof n);

@@ -468,27 +468,42 @@ bool ServicesTotalsWindow::CheckSelection() {
 
 namespace {
 
-// The texts of a work-table row kept in one string, each as its length
-// (4 bytes) and its bytes.
-void Pack(const std::vector<std::string>& texts, std::string& packed) {
-  size_t size = 0;
-  for (const std::string& t : texts) size += sizeof(uint32_t) + t.size();
-  packed.clear();
-  packed.reserve(size);
-  for (const std::string& t : texts) {
-    const auto n = static_cast<uint32_t>(t.size());
-    packed.append(reinterpret_cast<const char*>(&n), sizeof n);
-    packed += t;
+// Work-table rows held in one buffer until they are written: each row's
+// texts one after the other, each as its length (4 bytes) and its bytes.
+class PackedRows {
+ public:
+  void Reserve(size_t rows) { starts_.reserve(rows); }
+  void Add(const std::vector<std::string>& texts) {
+    starts_.push_back(bytes_.size());
+    for (const std::string& t : texts) {
+      const auto n = static_cast<uint32_t>(t.size());
+      bytes_.append(reinterpret_cast<const char*>(&n), sizeof n);
+      bytes_ += t;
+    }
   }
-}
+  size_t size() const { return starts_.size(); }
+  // The first text of a row: its code.
+  std::string_view Code(size_t row) const {
+    size_t at = starts_[row];
+    return Next(at);
+  }
+  // The texts of a row.
+  void Read(size_t row, std::vector<std::string>& texts) const {
+    size_t at = starts_[row];
+    for (std::string& t : texts) t = Next(at);
+  }
 
-std::string_view PackedText(const std::string& packed, size_t& at) {
-  uint32_t n = 0;
-  std::memcpy(&n, packed.data() + at, sizeof n);
-  const std::string_view text(packed.data() + at + sizeof n, n);
-  at += sizeof n + n;
-  return text;
-}
+ private:
+  std::string_view Next(size_t& at) const {
+    uint32_t n = 0;
+    std::memcpy(&n, bytes_.data() + at, sizeof n);
+    const std::string_view text(bytes_.data() + at + sizeof n, n);
+    at += sizeof n + n;
+    return text;
+  }
+  std::string bytes_;
+  std::vector<size_t> starts_;
+};
 
 }  // namespace
 
@@ -513,8 +528,8 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   const std::vector<std::string> fields = {"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3",
                                            "Hora4",  "Valor",   "Taxa",    "TotVal",      "Pagamento", "Data"};
   // A detail row per order, a header row per code in the order the codes come.
-  std::vector<std::string> detail;
-  detail.reserve(static_cast<size_t>(q.RecordCount()));
+  PackedRows detail;
+  detail.Reserve(static_cast<size_t>(count));
   std::vector<std::vector<std::string>> headers;
   std::unordered_set<std::string> coded;
   std::vector<std::string> row(fields.size());
@@ -534,17 +549,17 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
     row[11] = pagamento->AsString();
     row[12] = data->AsString();
     if (coded.insert(row[0]).second) headers.push_back({row[0], row[1]});
-    Pack(row, detail.emplace_back());
+    detail.Add(row);
     if (++done % step == 0 || done == count) Ed_Bar->setValue(done);
   }
   q.Close();
   // Written grouped by code, each code's rows in the query's order: the
   // table's index on Codigo takes them in far less time, and its order
   // (a code's rows as they were added) is the same.
-  std::stable_sort(detail.begin(), detail.end(), [](const std::string& a, const std::string& b) {
-    size_t i = 0, j = 0;
-    return PackedText(a, i) < PackedText(b, j);
-  });
+  std::vector<size_t> order(detail.size());
+  for (size_t r = 0; r < order.size(); ++r) order[r] = r;
+  std::stable_sort(order.begin(), order.end(),
+                   [&detail](size_t a, size_t b) { return detail.Code(a) < detail.Code(b); });
   detail_.Close();
   detail_.Open();
   header_.Close();
@@ -555,10 +570,8 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   header_.BeginBatch();
   size_t next = 0;
   detail_.AppendRows(fields, [&](std::vector<std::string>& texts) {
-    if (next == detail.size()) return false;
-    size_t at = 0;
-    for (std::string& t : texts) t = PackedText(detail[next], at);
-    ++next;
+    if (next == order.size()) return false;
+    detail.Read(order[next++], texts);
     return true;
   });
   next = 0;

@@ -192,9 +192,9 @@ std::optional<std::string> StoredFromText(const FieldDef& def, const std::string
     case FieldKind::Number: {
       auto n = convert::ParseNumber(text);
       if (n) {
+        // Shortest text that reads back as the same number, as a read gives it.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", *n);
-        stored = buf;
+        stored.emplace(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
       }
       break;
     }

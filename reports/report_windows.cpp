@@ -8,11 +8,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <numeric>
 #include <stdexcept>
-#include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/form_registry.h"
 #include "core/order_totals.h"
@@ -466,47 +464,6 @@ bool ServicesTotalsWindow::CheckSelection() {
   return ReportWindow::CheckSelection() && (Rbcli->isChecked() || Rbmot->isChecked());
 }
 
-namespace {
-
-// Work-table rows held in one buffer until they are written: each row's
-// texts one after the other, each as its length (4 bytes) and its bytes.
-class PackedRows {
- public:
-  void Reserve(size_t rows) { starts_.reserve(rows); }
-  void Add(const std::vector<std::string>& texts) {
-    starts_.push_back(bytes_.size());
-    for (const std::string& t : texts) {
-      const auto n = static_cast<uint32_t>(t.size());
-      bytes_.append(reinterpret_cast<const char*>(&n), sizeof n);
-      bytes_ += t;
-    }
-  }
-  size_t size() const { return starts_.size(); }
-  // The first text of a row: its code.
-  std::string_view Code(size_t row) const {
-    size_t at = starts_[row];
-    return Next(at);
-  }
-  // The texts of a row.
-  void Read(size_t row, std::vector<std::string>& texts) const {
-    size_t at = starts_[row];
-    for (std::string& t : texts) t = Next(at);
-  }
-
- private:
-  std::string_view Next(size_t& at) const {
-    uint32_t n = 0;
-    std::memcpy(&n, bytes_.data() + at, sizeof n);
-    const std::string_view text(bytes_.data() + at + sizeof n, n);
-    at += sizeof n + n;
-    return text;
-  }
-  std::string bytes_;
-  std::vector<size_t> starts_;
-};
-
-}  // namespace
-
 void ServicesTotalsWindow::AfterQuery(const Period&) {
   const bool driver = DriverMode();
   tq::data::Query& q = query1_;
@@ -527,14 +484,44 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
                   *totTaxaM = in("TotTaxaM");
   const std::vector<std::string> fields = {"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3",
                                            "Hora4",  "Valor",   "Taxa",    "TotVal",      "Pagamento", "Data"};
-  // A detail row per order, a header row per code in the order the codes come.
-  PackedRows detail;
-  detail.Reserve(static_cast<size_t>(count));
-  std::vector<std::vector<std::string>> headers;
-  std::unordered_set<std::string> coded;
-  std::vector<std::string> row(fields.size());
-  int done = 0;
+  // The codes in the order they come, each with its header row's name, and
+  // each order's code.
+  std::vector<std::string> codes, names;
+  std::unordered_map<std::string, int> codeIds;
+  std::vector<int> codeOf;
+  codeOf.reserve(static_cast<size_t>(count));
   for (q.First(); !q.Eof(); q.Next()) {
+    const auto [it, added] = codeIds.try_emplace(code->AsString(), static_cast<int>(codes.size()));
+    if (added) {
+      codes.push_back(it->first);
+      names.push_back(name->AsString());
+    }
+    codeOf.push_back(it->second);
+  }
+  // The detail rows written grouped by code, each code's rows in the query's
+  // order: the table's index on Codigo takes them in far less time, and its
+  // order (a code's rows as they were added) is the same.
+  std::vector<int> byCode(codes.size()), rank(codes.size()), order(codeOf.size());
+  std::iota(byCode.begin(), byCode.end(), 0);
+  std::sort(byCode.begin(), byCode.end(), [&codes](int a, int b) { return codes[a] < codes[b]; });
+  for (size_t r = 0; r < byCode.size(); ++r) rank[static_cast<size_t>(byCode[r])] = static_cast<int>(r);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return rank[static_cast<size_t>(codeOf[static_cast<size_t>(a)])] <
+           rank[static_cast<size_t>(codeOf[static_cast<size_t>(b)])];
+  });
+  detail_.Close();
+  detail_.Open();
+  header_.Close();
+  header_.Open();
+  // The rows reach the private work tables in one write each; a failure
+  // leaves them empty (the tables are closed before a commit).
+  detail_.BeginBatch();
+  header_.BeginBatch();
+  int done = 0;
+  detail_.AppendRows(fields, [&](std::vector<std::string>& row) {
+    if (static_cast<size_t>(done) == order.size()) return false;
+    q.MoveToRecNo(order[static_cast<size_t>(done)] + 1);
     row[0] = code->AsString();
     row[1] = name->AsString();
     row[2] = comanda->AsString();
@@ -548,38 +535,17 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
     row[10] = totVal->AsString();
     row[11] = pagamento->AsString();
     row[12] = data->AsString();
-    if (coded.insert(row[0]).second) headers.push_back({row[0], row[1]});
-    detail.Add(row);
     if (++done % step == 0 || done == count) Ed_Bar->setValue(done);
-  }
-  q.Close();
-  // Written grouped by code, each code's rows in the query's order: the
-  // table's index on Codigo takes them in far less time, and its order
-  // (a code's rows as they were added) is the same.
-  std::vector<size_t> order(detail.size());
-  for (size_t r = 0; r < order.size(); ++r) order[r] = r;
-  std::stable_sort(order.begin(), order.end(),
-                   [&detail](size_t a, size_t b) { return detail.Code(a) < detail.Code(b); });
-  detail_.Close();
-  detail_.Open();
-  header_.Close();
-  header_.Open();
-  // The rows reach the private work tables in one write each; a failure
-  // leaves them empty (the tables are closed before a commit).
-  detail_.BeginBatch();
-  header_.BeginBatch();
+    return true;
+  });
   size_t next = 0;
-  detail_.AppendRows(fields, [&](std::vector<std::string>& texts) {
-    if (next == order.size()) return false;
-    detail.Read(order[next++], texts);
+  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& row) {
+    if (next == codes.size()) return false;
+    row = {codes[next], names[next]};
+    ++next;
     return true;
   });
-  next = 0;
-  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& texts) {
-    if (next == headers.size()) return false;
-    texts = std::move(headers[next++]);
-    return true;
-  });
+  q.Close();
   detail_.CommitBatch();
   header_.CommitBatch();
   detail_.Close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ TEST(PageChecks, FindTheTextsAReaderCouldNotRead) {
     m.pages.emplace_back();
     for (const TextItem& t : c.texts) m.pages.back().items.emplace_back(t);
     const std::vector<std::string> faults = tq::testing::PrintFaults(m);
-    ASSERT_EQ(faults.size(), c.faults.size()) << ::testing::PrintToString(faults);
-    for (size_t i = 0; i < faults.size(); ++i) EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
+    EXPECT_EQ(faults.size(), c.faults.size()) << ::testing::PrintToString(faults);
+    for (size_t i = 0; i < std::min(faults.size(), c.faults.size()); ++i)
+      EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
     // A text in its room prints whole within it, and legibly.
     for (const TextItem& t : c.texts)
       if (t.room > 0 && c.faults.empty()) {

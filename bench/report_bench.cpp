@@ -3,6 +3,11 @@
 // read from its stored totals) and the services totals ("48_0", by client and
 // by driver), from Imprimir of the report window to the text file and to the
 // page model of the preview.
+// The services totals ("48_0") over the year, 01/01 to 13/12/2026, in each
+// mode (client, driver) and payment kind (À Vista, Outros, Total): the fill
+// of the work tables (Imprimir until the output dialog shows) and the first
+// page of the preview (the dialog's Imprimir until that page is painted in
+// the real preview), each on its own.
 // The open-invoices report ("49_01") over a year of 100,000 open instalments
 // and the paid-slips report ("4f_01") over a year of 100,000 paid slips, the
 // same way: every row of the table is printed.
@@ -10,10 +15,14 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 #include <filesystem>
 #include <memory>
@@ -21,11 +30,13 @@
 
 #include "bench/bulk_fill.h"
 #include "core/data_module.h"
+#include "core/work_tables.h"
 #include "core/form_registry.h"
 #include "forms/output_choice_dialog.h"
 #include "forms/report_window.h"
 #include "output/preview/preview_filler.h"
 #include "platform/data/table.h"
+#include "platform/report/preview_dialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
@@ -34,6 +45,14 @@
 #include "testing/fixture.h"
 
 namespace {
+
+// The processor time of this thread so far, in seconds: on a busy machine
+// the wall time of a step also counts the time it waited for a processor.
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kOrders = 100000;
 constexpr int kInstalments = 100000;
@@ -51,6 +70,12 @@ struct World {
   tq::forms::ReportWindow* paidSlips = nullptr;
   int item = 3;
   std::string path;
+  // The services totals over the year: the dialog only seen (the fill), or
+  // its preview shown until its first page is painted.
+  using Clock = std::chrono::steady_clock;
+  bool fillOnly = false;
+  Clock::time_point shown, chosen, painted;
+  double shownCpu = 0, chosenCpu = 0, paintedCpu = 0;  // this thread's processor time, s
 
   World() {
     tq::ui::EnsureApplication();
@@ -151,6 +176,11 @@ struct World {
     boxes->OnModalForm([this](QWidget& form) {
       auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(&form);
       if (!d) return;
+      shown = Clock::now();
+      shownCpu = ThreadCpu();
+      if (fillOnly) return;
+      chosen = Clock::now();
+      chosenCpu = ThreadCpu();
       d->Edtip->SetItemIndex(item);
       d->Edcam->setText(QString::fromStdString(path));
       d->Btn_ImprimirClick();
@@ -226,6 +256,76 @@ void WholeList(benchmark::State& state, tq::forms::ReportWindow* World::*window,
   state.counters["rows"] = rows;
 }
 
+// The first paint of the real preview's pages: its time, then the preview
+// closed.
+struct FirstPaint : QObject {
+  World& world;
+  bool seen = false;
+  explicit FirstPaint(World& w) : world(w) { qApp->installEventFilter(this); }
+  ~FirstPaint() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (seen || e->type() != QEvent::Paint || !o->isWidgetType() || o->objectName() != "qt_scrollarea_viewport")
+      return false;
+    auto* d = qobject_cast<tq::report::PreviewDialog*>(static_cast<QWidget*>(o)->window());
+    if (!d) return false;
+    seen = true;
+    QTimer::singleShot(0, d, [this, d] {
+      world.painted = World::Clock::now();  // the page is on the screen
+      world.paintedCpu = ThreadCpu();
+      d->reject();
+    });
+    return false;
+  }
+};
+
+// Payment kind: 0 À Vista, 1 Outros, 2 Total.
+void ServicesTotalsYear(benchmark::State& state, const char* mode, int payment, bool firstPage) {
+  World& world = TheWorld();
+  world.item = 0;
+  world.fillOnly = !firstPage;
+  tq::output::preview::SetPreviewHook({});  // the real preview
+  world.totals->show();                      // its progress bar painted as it moves
+  long long orders = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    tq::ui::SetControlText(tq::ui::FindControl(world.totals, "Eddata1"), "01/01/2026");
+    tq::ui::SetControlText(tq::ui::FindControl(world.totals, "Eddata2"), "13/12/2026");
+    qobject_cast<QRadioButton*>(tq::ui::FindControl(world.totals, mode))->setChecked(true);
+    world.totals->Edforma->SetItemIndex(payment);
+    world.shown = world.chosen = world.painted = {};
+    const auto start = World::Clock::now();
+    const double startCpu = ThreadCpu();
+    {
+      FirstPaint paint(world);
+      world.totals->Btn_ImprimirClick();
+      if (firstPage && !paint.seen) {
+        state.SkipWithError("no preview page was painted");
+        break;
+      }
+    }
+    if (world.shown == World::Clock::time_point{}) {
+      state.SkipWithError("the report found nothing");
+      break;
+    }
+    const auto spent = firstPage ? world.painted - world.chosen : world.shown - start;
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    cpu += firstPage ? world.paintedCpu - world.chosenCpu : world.shownCpu - startCpu;
+    if (!orders) {
+      tq::data::Table detail(tq::core::WorkTableDatabaseName(), "tbrelatorio8_2");
+      detail.Open();
+      orders = detail.RecordCount();
+    }
+  }
+  world.fillOnly = false;
+  world.totals->hide();
+  tq::output::preview::SetPreviewHook(
+      [](const tq::report::PageModel& m) { benchmark::DoNotOptimize(m.pages.size()); });
+  state.counters["orders"] = static_cast<double>(orders);
+  // The processor time of the step (ms), beside its wall time.
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+
+
 void BM_OpenInvoices_Text(benchmark::State& s) { WholeList(s, &World::openInvoices, kInstalments, 3); }
 void BM_OpenInvoices_PageModel(benchmark::State& s) { WholeList(s, &World::openInvoices, kInstalments, 0); }
 void BM_PaidSlips_Text(benchmark::State& s) { WholeList(s, &World::paidSlips, kSlips, 3); }
@@ -250,6 +350,18 @@ BENCHMARK(BM_ServicesTotals_Text)->Unit(benchmark::kMillisecond)->Iterations(3)-
 BENCHMARK(BM_ServicesTotals_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotalsByDriver_Text)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ServicesTotalsByDriver_PageModel)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ComputeStatistics("min", Min);
+// Each case: Fill_ or FirstPage_, then the mode and the payment kind.
+#define TQ_YEAR(name, mode, payment)                                                               \
+  BENCHMARK_CAPTURE(ServicesTotalsYear, Fill_##name, mode, payment, false)                         \
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min); \
+  BENCHMARK_CAPTURE(ServicesTotalsYear, FirstPage_##name, mode, payment, true)                     \
+      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
+TQ_YEAR(Client_AVista, "Rbcli", 0)
+TQ_YEAR(Client_Outros, "Rbcli", 1)
+TQ_YEAR(Client_Total, "Rbcli", 2)
+TQ_YEAR(Driver_AVista, "Rbmot", 0)
+TQ_YEAR(Driver_Outros, "Rbmot", 1)
+TQ_YEAR(Driver_Total, "Rbmot", 2)
 BENCHMARK(BM_OpenInvoices_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_OpenInvoices_PageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);
 BENCHMARK(BM_PaidSlips_Text)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", Min);

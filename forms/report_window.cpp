@@ -428,7 +428,7 @@ bool ReportWindow::CheckSelection() {
 }
 
 void ReportWindow::BuildQuery(tq::data::Query& q, const Period& period) {
-  std::string sql = std::string("SELECT * FROM ") + desc_.tableName + " WHERE ";
+  std::string sql = std::string("SELECT ") + desc_.fields + " FROM " + desc_.tableName + " WHERE ";
   const std::string codeField = CodeField();
   if (!codeField.empty()) sql += codeField + " = :code AND ";
   const std::string kind = PaymentKind();

@@ -108,7 +108,9 @@ struct ReportWindowDescription {
   bool precheckTable = false;        // an empty table is refused before the query
 
   // Query1: the rows of tableName whose dateField lies in the period (both
-  // bounds included) and, where given, of the code and of the payment kind.
+  // bounds included) and, where given, of the code and of the payment kind;
+  // `fields` are the fields it reads ("*": every one).
+  const char* fields = "*";
   const char* dateField = "Data";
   std::vector<ReportCondition> conditions;  // fixed values the rows must hold
   const char* codeField = "";   // client code field (or the only one)

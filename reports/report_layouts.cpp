@@ -1,5 +1,6 @@
 #include "reports/report_layouts.h"
 
+#include "reports/layout_columns.h"
 #include "reports/report_windows.h"
 #include "reports/window_reading.h"
 
@@ -20,27 +21,7 @@ using tq::report::Orientation;
 using tq::report::Paper;
 using tq::report::SystemDataKind;
 
-Font A(double size, bool bold = false, bool italic = false) {
-  Font f;
-  f.pointSize = size;
-  f.bold = bold;
-  f.italic = italic;
-  return f;
-}
-
-// One column: its heading and its value (a bound field).
-struct Col {
-  const char* heading;
-  double hx;
-  const char* field;
-  const char* mask;
-  Align align;  // of the value; x is its left edge, right edge or centre
-  double vx;
-  double width = 0;  // a fixed box from vx (0: the text sizes itself)
-  double room = 0;   // an amount's room (0: from the column's start to its right edge, see Values)
-};
-
-constexpr Align kL = Align::Left, kR = Align::Right, kC = Align::Center;
+Font A(double size, bool bold = false, bool italic = false) { return LayoutFont(size, bold, italic); }
 
 std::unique_ptr<Layout> NewLayout(const char* cls, const char* title, bool landscape, bool letter,
                                   double sideMargin = 10) {
@@ -63,27 +44,6 @@ void CompanyBlock(Band& t) {
 
 void TitleLabel(Band& t, double x, double y, const char* text, Align align = kL) {
   t.AddLabel("QRLabel1", x, y, text, A(16, true, true), align);
-}
-
-void Headings(Band& t, const std::vector<Col>& cols, double y, double size) {
-  for (const Col& c : cols) t.AddLabel("", c.hx, y, c.heading, A(size));
-}
-
-// The values of the columns. An amount (a value with a number mask) prints
-// whole within its room, in smaller type when wider: a right-aligned one from
-// its column's start (its heading) to its right edge, a left-aligned one to
-// the next column's start or `end`, unless its column gives a room (up to
-// the widest value of the column before it: a time, a percentage of at most
-// 999,99, an amount's right edge).
-void Values(Band& d, const std::vector<Col>& cols, double y, double size, double end) {
-  for (size_t k = 0; k < cols.size(); ++k) {
-    const Col& c = cols[k];
-    tq::report::Element& e = d.AddDataText(c.field, c.vx, y, c.field, A(size), c.align, c.width, c.mask);
-    if (c.mask[0] == '\0' || c.width > 0) continue;
-    if (c.room > 0) e.room = c.room;
-    else if (c.align == kR) e.room = c.vx - c.hx;
-    else if (c.align == kL) e.room = (k + 1 < cols.size() ? cols[k + 1].hx : end) - c.vx;
-  }
 }
 
 // A total that sizes itself, whole within `room` (mm).

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <tuple>
 
 #include "core/work_tables.h"
 #include "output/preview/preview_filler.h"
@@ -16,7 +15,6 @@
 #include "reports/bill_reports.h"
 #include "reports/window_reading.h"
 #include "reports/window_settlement.h"
-#include "reports/services_totals_rows.h"
 #include "reports/printed_values.h"
 #include "reports/report_layouts.h"
 #include "reports/report_windows.h"
@@ -83,23 +81,26 @@ void QueryPreview(const ReportView& v, const char* layoutClass, const OutputChoi
   Preview(layout, v.report->code, c);
 }
 
-// The detail rows of the header table's current code (read once from the
-// work table, in the order of its index on Codigo).
+// The detail rows of the header table's current code, read as the layout
+// walks them (the work table's own order: by Codigo, a code's rows as they
+// were added), so the first page needs only its own rows.
 class GroupRows : public tq::report::DataSource {
  public:
-  GroupRows(tq::data::Table& header, const WorkDetailRows& rows) : header_(header), rows_(rows) {}
+  GroupRows(tq::data::Table& header, tq::data::Table& detail) : header_(header), detail_(detail) {}
   void First() override {
-    const std::string code = header_.Eof() ? std::string() : header_.FieldByName("Codigo").AsString();
-    std::tie(pos_, end_) = rows_.Range(code);
+    none_ = header_.Eof();
+    if (none_) return;
+    detail_.SetFilter("Codigo", header_.FieldByName("Codigo").AsString());
+    detail_.First();
   }
-  void Next() override { if (pos_ < end_) ++pos_; }
-  bool Eof() const override { return pos_ >= end_; }
-  std::string FieldText(const std::string& field) const override { return rows_.Get(pos_, field); }
+  void Next() override { if (!none_) detail_.Next(); }
+  bool Eof() const override { return none_ || detail_.Eof(); }
+  std::string FieldText(const std::string& field) const override { return detail_.FieldByName(field).AsString(); }
 
  private:
   tq::data::Table& header_;
-  const WorkDetailRows& rows_;
-  size_t pos_ = 0, end_ = 0;
+  tq::data::Table& detail_;
+  bool none_ = true;
 };
 
 void SettlementCaptions(Layout& layout, const DriverSettlement& s) {
@@ -244,8 +245,7 @@ void ServicesTotalsPreview(const ReportView& v, const OutputChoice& c) {
   header.Open();
   detail.Open();
   DatasetSource<tq::data::Table> headerRows(header);
-  const WorkDetailRows rows(detail);
-  GroupRows detailRows(header, rows);
+  GroupRows detailRows(header, detail);
   tq::report::Band* sub = nullptr;
   for (auto& b : layout.bands())
     if (b.kind() == tq::report::BandKind::SubDetail) sub = &b;

@@ -7,7 +7,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/form_registry.h"
 #include "core/order_totals.h"
@@ -157,6 +160,10 @@ std::vector<ReportWindowDescription> Build() {
   d48.preview = &ServicesTotalsPreview, d48.text = &ServicesTotalsText, d48.html = &ServicesTotalsHtml;
   d48.left = 196, d48.top = 30, d48.width = 409, d48.height = 219;
   d48.precheckTable = true;
+  // The orders' fields the work tables take, read once by the fill.
+  d48.fields =
+      "CodCli, CodMot, Cliente, Motoboy, Comanda, Solicitante, Hora1, Hora2, Hora3, Hora4, Valor, TotTaxa, TotTaxaM, "
+      "TotVal, ValMot, TotValMot, SeguroM, Pagamento, Data";
   d48.payment = ReportPayment::Group;
   d48.orderItems = {{"Código", "CodCli", "CodMot"}, {"Cliente ou Motoboy", "Cliente", "Motoboy"}, {"Data", "Data"}};
   d48.otherOrder = {"", "Data"};
@@ -460,16 +467,12 @@ bool ServicesTotalsWindow::CheckSelection() {
 void ServicesTotalsWindow::AfterQuery(const Period&) {
   const bool driver = DriverMode();
   tq::data::Query& q = query1_;
-  Ed_Bar->setMaximum(static_cast<int>(q.RecordCount()));
+  const int count = static_cast<int>(q.RecordCount());
+  Ed_Bar->setMaximum(count);
   Ed_Bar->setValue(0);
-  detail_.Close();
-  detail_.Open();
-  header_.Close();
-  header_.Open();
-  // The rows reach the private work tables in one write each; a failure
-  // leaves them empty (the tables are closed before a commit).
-  detail_.BeginBatch();
-  header_.BeginBatch();
+  // The bar moves by a thousandth at least: each move costs the bar's own
+  // look at whether it must be painted again.
+  const int step = std::max(1, count / 1000);
   // The fields, found once.
   auto in = [&q](const char* field) { return &q.FieldByName(field); };
   tq::data::Field *code = in(driver ? "CodMot" : "CodCli"), *name = in(driver ? "Motoboy" : "Cliente"),
@@ -479,43 +482,74 @@ void ServicesTotalsWindow::AfterQuery(const Period&) {
   tq::data::Field* hours[] = {in("Hora1"), in("Hora2"), in("Hora3"), in("Hora4")};
   tq::data::Field *valMot = in("ValMot"), *totValMot = in("TotValMot"), *seguroM = in("SeguroM"),
                   *totTaxaM = in("TotTaxaM");
-  auto out = [this](const char* field) { return &detail_.FieldByName(field); };
-  tq::data::Field *dCodigo = out("Codigo"), *dCliente = out("Cliente"), *dComanda = out("Comanda"),
-                  *dSolicitante = out("Solicitante"), *dValor = out("Valor"), *dTaxa = out("Taxa"),
-                  *dTotVal = out("TotVal"), *dPagamento = out("Pagamento"), *dData = out("Data");
-  tq::data::Field* dHours[] = {out("Hora1"), out("Hora2"), out("Hora3"), out("Hora4")};
-  int done = 0;
+  const std::vector<std::string> fields = {"Codigo", "Cliente", "Comanda", "Solicitante", "Hora1", "Hora2", "Hora3",
+                                           "Hora4",  "Valor",   "Taxa",    "TotVal",      "Pagamento", "Data"};
+  // The codes in the order they come, each with its header row's name, and
+  // each order's code.
+  std::vector<std::string> codes, names;
+  std::unordered_map<std::string, int> codeIds;
+  std::vector<int> codeOf;
+  codeOf.reserve(static_cast<size_t>(count));
   for (q.First(); !q.Eof(); q.Next()) {
-    const std::string k = code->AsString();
-    const std::string n = name->AsString();
-    detail_.Insert();
-    dCodigo->SetAsString(k);
-    dCliente->SetAsString(n);
-    dComanda->SetAsString(comanda->AsString());
-    dSolicitante->SetAsString(solicitante->AsString());
-    for (int h = 0; h < 4; ++h) dHours[h]->SetAsString(hours[h]->AsString());
-    // Driver mode: the order's driver total, as the order window shows it.
-    dValor->SetAsString(driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(),
-                                                            seguroM->AsString(), totTaxaM->AsString())
-                               : valor->AsString());
-    dTaxa->SetAsString(WorkTableFee(taxa->AsString()));
-    dTotVal->SetAsString(totVal->AsString());
-    dPagamento->SetAsString(pagamento->AsString());
-    dData->SetAsString(data->AsString());
-    detail_.Post();
-    if (!header_.FindKey({k})) {
-      header_.Insert();
-      header_.FieldByName("Codigo").SetAsString(k);
-      header_.FieldByName("Cliente").SetAsString(n);
-      header_.Post();
+    const auto [it, added] = codeIds.try_emplace(code->AsString(), static_cast<int>(codes.size()));
+    if (added) {
+      codes.push_back(it->first);
+      names.push_back(name->AsString());
     }
-    Ed_Bar->setValue(++done);
+    codeOf.push_back(it->second);
   }
+  // The detail rows written grouped by code, each code's rows in the query's
+  // order: the table's index on Codigo takes them in far less time, and its
+  // order (a code's rows as they were added) is the same.
+  std::vector<int> byCode(codes.size()), rank(codes.size()), order(codeOf.size());
+  std::iota(byCode.begin(), byCode.end(), 0);
+  std::sort(byCode.begin(), byCode.end(), [&codes](int a, int b) { return codes[a] < codes[b]; });
+  for (size_t r = 0; r < byCode.size(); ++r) rank[static_cast<size_t>(byCode[r])] = static_cast<int>(r);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return rank[static_cast<size_t>(codeOf[static_cast<size_t>(a)])] <
+           rank[static_cast<size_t>(codeOf[static_cast<size_t>(b)])];
+  });
+  detail_.Close();
+  detail_.Open();
+  header_.Close();
+  header_.Open();
+  // The rows reach the private work tables in one write each; a failure
+  // leaves them empty (the tables are closed before a commit).
+  detail_.BeginBatch();
+  header_.BeginBatch();
+  int done = 0;
+  detail_.AppendRows(fields, [&](std::vector<std::string>& row) {
+    if (static_cast<size_t>(done) == order.size()) return false;
+    q.MoveToRecNo(order[static_cast<size_t>(done)] + 1);
+    row[0] = code->AsString();
+    row[1] = name->AsString();
+    row[2] = comanda->AsString();
+    row[3] = solicitante->AsString();
+    for (int h = 0; h < 4; ++h) row[4 + h] = hours[h]->AsString();
+    // Driver mode: the order's driver total, as the order window shows it.
+    row[8] = driver ? tq::core::OrderDriverTotal(valMot->AsString(), totValMot->AsString(), seguroM->AsString(),
+                                                 totTaxaM->AsString())
+                    : valor->AsString();
+    row[9] = WorkTableFee(taxa->AsString());
+    row[10] = totVal->AsString();
+    row[11] = pagamento->AsString();
+    row[12] = data->AsString();
+    if (++done % step == 0 || done == count) Ed_Bar->setValue(done);
+    return true;
+  });
+  size_t next = 0;
+  header_.AppendRows({"Codigo", "Cliente"}, [&](std::vector<std::string>& row) {
+    if (next == codes.size()) return false;
+    row = {codes[next], names[next]};
+    ++next;
+    return true;
+  });
+  q.Close();
   detail_.CommitBatch();
   header_.CommitBatch();
   detail_.Close();
   header_.Close();
-  q.Close();
   Ed_Bar->setValue(0);
 }
 

@@ -26,8 +26,16 @@ std::vector<std::string> PrintFaults(const tq::report::PageModel& model) {
       if (const auto* t = std::get_if<TextItem>(&item); t && t->text.find_first_not_of(' ') != std::string::npos)
         texts.emplace_back(t, MeasureText(*t));
     const std::string page = "page " + std::to_string(p + 1) + ": ";
-    for (const auto& [t, e] : texts)
-      if (!e.whole) faults.push_back(page + Named(*t) + " cut at its box");
+    for (const auto& [t, e] : texts) {
+      std::ostringstream s;
+      s.precision(4);
+      if (!e.whole) s << page << Named(*t) << " cut at its box";
+      else if (e.pointSize < kLegiblePoints) s << page << Named(*t) << " printed in " << e.pointSize << " pt";
+      else if (t->reach > 0 && e.right > t->reach + kAcross)
+        s << page << Named(*t) << " ends at " << e.right << " mm, past the next column's heading at " << t->reach
+          << " mm";
+      if (!s.str().empty()) faults.push_back(s.str());
+    }
     for (const tq::report::PageItem& item : model.pages[p].items)
       if (const auto* r = std::get_if<tq::report::RichTextItem>(&item); r && !tq::report::RichTextWhole(*r))
         faults.push_back(page + r->element + " \"" + r->text + "\" cut at its box's height");

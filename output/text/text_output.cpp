@@ -237,12 +237,17 @@ std::vector<std::string> FitLines(const std::string& line, int columns) {
   std::string lead = kSI;
   if (atCut.strike) lead += kEscG;
   if (atCut.wide) lead += kSO;
-  if (rowOfTable) {
-    const int restColumns = PrintedColumns(std::string(atCut.wide ? kSO : "") + restText);
-    if (restColumns < columns)
-      lead += std::string(static_cast<size_t>((columns - restColumns) / (atCut.wide ? 2 : 1)), ' ');
-  }
   std::vector<std::string> out = {first};
+  if (rowOfTable) {
+    // The rest of a row within the form: flush with its edge, the lead in
+    // the rest's own width.
+    const int restColumns = PrintedColumns(std::string(atCut.wide ? kSO : "") + restText);
+    if (restColumns <= columns) {
+      lead += std::string(static_cast<size_t>((columns - restColumns) / (atCut.wide ? 2 : 1)), ' ');
+      out.push_back(lead + restText);
+      return out;
+    }
+  }
   for (std::string& l : FitLines(lead + restText, columns)) out.push_back(std::move(l));
   return out;
 }

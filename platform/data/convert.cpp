@@ -37,6 +37,19 @@ std::string TrimRight(const std::string& text) {
 }
 
 std::string DateToIso(const std::string& text) {
+  // The form dates are written in, "dd/mm/yyyy", read at once.
+  auto digit = [&text](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() == 10 && text[2] == '/' && text[5] == '/' && digit(0) && digit(1) && digit(3) && digit(4) &&
+      digit(6) && digit(7) && digit(8) && digit(9)) {
+    auto number = [&text](size_t i, size_t n) {
+      int v = 0;
+      for (size_t k = i; k < i + n; ++k) v = v * 10 + (text[k] - '0');
+      return v;
+    };
+    const int d = number(0, 2), m = number(3, 2), y = number(6, 4);
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) BadDate(text);
+    return text.substr(6, 4) + '-' + text.substr(3, 2) + '-' + text.substr(0, 2);
+  }
   // Blanks and separators only: an empty date ("  /  /    ").
   bool blank = true;
   for (char c : text)
@@ -78,7 +91,11 @@ std::string DateToIso(const std::string& text) {
 
 std::string IsoToDate(const std::string& iso) {
   if (iso.size() < 10) return {};
-  return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4);
+  std::string date(10, '/');
+  date.replace(0, 2, iso, 8, 2);
+  date.replace(3, 2, iso, 5, 2);
+  date.replace(6, 4, iso, 0, 4);
+  return date;
 }
 
 std::string TimeToStored(const std::string& text) {

@@ -369,6 +369,17 @@ void Query::Prior() {
   --pos_;
   ShowRow();
 }
+long long Query::RecNo() const {
+  RequireActive();
+  return impl_->rows.empty() ? 0 : static_cast<long long>(pos_) + 1;
+}
+bool Query::MoveToRecNo(long long n) {
+  RequireActive();
+  if (n < 1 || n > static_cast<long long>(impl_->rows.size())) return false;
+  pos_ = static_cast<size_t>(n - 1);
+  ShowRow();
+  return true;
+}
 long long Query::RecordCount() const {
   RequireActive();
   return static_cast<long long>(impl_->rows.size());

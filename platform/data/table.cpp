@@ -173,12 +173,11 @@ bool Field::IsNull() const {
   return !v || v->empty();
 }
 
-void Field::SetAsString(const std::string& text) {
-  if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
-    throw EngineError(EngineError::Code::WrongState,
-                      "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
+namespace {
+// The stored form of a field's text, as SetAsString stores it (nullopt: no value).
+std::optional<std::string> StoredFromText(const FieldDef& def, const std::string& text) {
   std::optional<std::string> stored;
-  switch (def_->kind) {
+  switch (def.kind) {
     case FieldKind::Date: {
       std::string iso = convert::DateToIso(text);
       if (!iso.empty()) stored = iso;
@@ -193,9 +192,9 @@ void Field::SetAsString(const std::string& text) {
     case FieldKind::Number: {
       auto n = convert::ParseNumber(text);
       if (n) {
+        // Shortest text that reads back as the same number, as a read gives it.
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", *n);
-        stored = buf;
+        stored.emplace(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
       }
       break;
     }
@@ -207,7 +206,7 @@ void Field::SetAsString(const std::string& text) {
     }
     case FieldKind::Text:
     case FieldKind::Boolean: {
-      std::string t = CutUtf8(convert::TrimRight(text), def_->size);
+      std::string t = CutUtf8(convert::TrimRight(text), def.size);
       if (!t.empty()) stored = t;
       break;
     }
@@ -217,7 +216,15 @@ void Field::SetAsString(const std::string& text) {
       break;
     }
   }
-  owner_->row_[index_] = stored;
+  return stored;
+}
+}  // namespace
+
+void Field::SetAsString(const std::string& text) {
+  if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
+    throw EngineError(EngineError::Code::WrongState,
+                      "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
+  owner_->row_[index_] = StoredFromText(*def_, text);
   owner_->modified_ = true;
 }
 
@@ -917,6 +924,42 @@ void Table::Insert() {
   modified_ = false;
 }
 
+namespace {
+// The number an insert gives an AutoInc field: past the one kept in _meta
+// and past the highest stored (read through the field's index, so an insert
+// does not read the whole table).
+long long NextAutoInc(detail::TableFile& file, const FieldDef& f) {
+  auto& m = file.Cached("SELECT value FROM _meta WHERE key=?");
+  sqlite3_bind_text(m.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
+  long long next = m.Step() ? sqlite3_column_int64(m.get(), 0) : 0;
+  m.Reset();
+  const std::string key = detail::OrderExpr(f);
+  auto& mx = file.Cached("SELECT " + key + " FROM " + file.qname() + " ORDER BY " + key + " DESC LIMIT 1");
+  const long long highest = mx.Step() ? std::max<long long>(0, sqlite3_column_int64(mx.get(), 0)) : 0;
+  mx.Reset();
+  return std::max(next, highest + 1);
+}
+
+void SetNextAutoInc(detail::TableFile& file, const FieldDef& f, long long next) {
+  auto& up = file.Cached("INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
+  sqlite3_bind_text(up.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(up.get(), 2, next);
+  up.Step();
+  up.Reset();
+}
+
+// INSERT of every field of the table, in declaration order.
+std::string InsertSql(const detail::TableFile& file, const TableDef& def) {
+  std::string sql = "INSERT INTO " + file.qname() + " (";
+  std::string vals;
+  for (size_t i = 0; i < def.fields.size(); ++i) {
+    sql += (i ? "," : "") + Quote(def.fields[i].name);
+    vals += i ? ",?" : "?";
+  }
+  return sql + ") VALUES (" + vals + ")";
+}
+}  // namespace
+
 void Table::Post() {
   RequireActive();
   if (state_ == DatasetState::Browse) return;
@@ -935,32 +978,11 @@ void Table::Post() {
       for (size_t i = 0; i < def_->fields.size(); ++i) {
         const auto& f = def_->fields[i];
         if (f.kind != FieldKind::AutoInc || row_[i]) continue;
-        auto& m = file.Cached("SELECT value FROM _meta WHERE key=?");
-        sqlite3_bind_text(m.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
-        long long next = m.Step() ? sqlite3_column_int64(m.get(), 0) : 0;
-        m.Reset();
-        // The highest value through the field's index (its order expression),
-        // so an insert does not read the whole table.
-        const std::string key = detail::OrderExpr(f);
-        auto& mx = file.Cached("SELECT " + key + " FROM " + file.qname() + " ORDER BY " + key + " DESC LIMIT 1");
-        const long long highest = mx.Step() ? std::max<long long>(0, sqlite3_column_int64(mx.get(), 0)) : 0;
-        next = std::max(next, highest + 1);
-        mx.Reset();
-        auto& up = file.Cached("INSERT OR REPLACE INTO _meta(key,value) VALUES(?,?)");
-        sqlite3_bind_text(up.get(), 1, f.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(up.get(), 2, next + 1);
-        up.Step();
-        up.Reset();
+        const long long next = NextAutoInc(file, f);
+        SetNextAutoInc(file, f, next + 1);
         row_[i] = std::to_string(next);
       }
-      std::string sql = "INSERT INTO " + file.qname() + " (";
-      std::string vals;
-      for (size_t i = 0; i < def_->fields.size(); ++i) {
-        sql += (i ? "," : "") + Quote(def_->fields[i].name);
-        vals += i ? ",?" : "?";
-      }
-      sql += ") VALUES (" + vals + ")";
-      auto& st = file.Cached(sql);
+      auto& st = file.Cached(InsertSql(file, *def_));
       for (size_t i = 0; i < def_->fields.size(); ++i)
         detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
       st.Step();
@@ -1126,6 +1148,45 @@ long long Table::PostNewKey(const std::string& field, long long first) {
   }
   impl_->newKey = nullptr;
   return FieldByName(field).AsInteger();
+}
+
+long long Table::AppendRows(const std::vector<std::string>& fieldNames,
+                            const std::function<bool(std::vector<std::string>& texts)>& next) {
+  RequireActive();
+  if (state_ != DatasetState::Browse) Post();
+  std::vector<size_t> at;
+  for (const auto& name : fieldNames) {
+    const FieldDef* f = def_->Field(name);
+    if (!f) throw EngineError("Campo '" + name + "' não encontrado.");
+    at.push_back(static_cast<size_t>(f - def_->fields.data()));
+  }
+  auto& file = *impl_->file;
+  long long added = 0;
+  file.Transaction([&] {
+    // The AutoInc fields left out, numbered from where an insert would start.
+    std::vector<std::pair<size_t, long long>> numbered;
+    for (size_t i = 0; i < def_->fields.size(); ++i)
+      if (def_->fields[i].kind == FieldKind::AutoInc && std::find(at.begin(), at.end(), i) == at.end())
+        numbered.emplace_back(i, NextAutoInc(file, def_->fields[i]));
+    auto& st = file.Cached(InsertSql(file, *def_));
+    RowValues row(def_->fields.size());
+    std::vector<std::string> texts(at.size());
+    while (next(texts)) {
+      if (texts.size() != at.size()) throw EngineError("AppendRows: a linha não tem os campos pedidos.");
+      for (auto& v : row) v.reset();
+      for (size_t k = 0; k < at.size(); ++k) row[at[k]] = StoredFromText(def_->fields[at[k]], texts[k]);
+      for (auto& [i, n] : numbered) row[i] = std::to_string(n++);
+      for (size_t i = 0; i < row.size(); ++i)
+        detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row[i]);
+      st.Step();
+      st.Reset();
+      ++added;
+    }
+    if (added)
+      for (const auto& [i, n] : numbered) SetNextAutoInc(file, def_->fields[i], n);
+  });
+  First();
+  return added;
 }
 
 void Table::RunInTransaction(const std::function<void()>& work) {

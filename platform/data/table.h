@@ -190,6 +190,14 @@ class Table : public Dataset {
   // transaction: two stations inserting at once never get the same number.
   // Returns the number given.
   long long PostNewKey(const std::string& field, long long first);
+  // Inserts rows as Post inserts them, in one transaction (the open batch's
+  // or RunInTransaction's, when there is one), without reading each back:
+  // `next` fills the texts of `fieldNames` for the next row (as SetAsString
+  // takes them; the fields left out stay empty, an AutoInc one numbered as
+  // Post numbers it) and returns false when there is none. AfterPost is not
+  // run. The table goes to its first row after. Returns the rows inserted.
+  long long AppendRows(const std::vector<std::string>& fieldNames,
+                       const std::function<bool(std::vector<std::string>& texts)>& next);
   void Cancel();
   void Delete();  // deletes the current row (locks it first)
   // Re-reads the current row and position; keeps the current row when it

@@ -140,19 +140,23 @@ class Engine {
     }
     NewPage();
     rowsDone_ = !detail_ || !detail_->visible;
-    if (!rowsDone_ && !src_) {
-      PrintRow(nullptr);
-      rowsDone_ = true;
-    }
+    if (!rowsDone_ && !src_) BeginRow(nullptr);  // the detail prints once
   }
 
-  // Lays out the next detail row; after the last one, the summaries and the
-  // last page's footer. False once the document is done.
+  // Lays out the next detail row, or the next row of its sub-detail groups;
+  // after the last one, the summaries and the last page's footer. False once
+  // the document is done.
   bool Step() {
     if (done_) return false;
+    if (inRow_) {
+      if (StepSubDetails()) return true;
+      EndRow();
+      if (src_) src_->Next();
+      else rowsDone_ = true;
+      return true;
+    }
     if (!rowsDone_ && !src_->Eof()) {
-      PrintRow(src_);
-      src_->Next();
+      BeginRow(src_);
       return true;
     }
     for (const Band& b : L_.bands())
@@ -189,9 +193,9 @@ class Engine {
     return h;
   }
 
-  // One detail row with its sub-detail groups; remembers where it starts so
-  // a linked summary can take it along to a new page.
-  void PrintRow(DataSource* src) {
+  // A detail row (its sub-detail groups follow, a row at a time); remembers
+  // where it starts so a linked summary can take it along to a new page.
+  void BeginRow(DataSource* src) {
     const bool wasFresh = freshPage_;
     const size_t pagesBefore = model_.pages.size();
     Accumulate(*detail_, src);  // a running total in the row includes the row
@@ -202,8 +206,15 @@ class Engine {
     rowStart_ = model_.pages.back().items.size() - CountItems(*detail_);
     rowTop_ = y_ - detail_->height();
     rowMovable_ = !wasFresh && !broke;
-    PrintSubDetails(src);
+    master_ = src;
+    inRow_ = true;
+    sub_ = 0;
+    subStarted_ = false;
+  }
+
+  void EndRow() {
     if (model_.pages.size() - 1 != rowPage_) rowMovable_ = false;
+    inRow_ = false;
   }
 
   size_t CountItems(const Band& band) const {
@@ -231,25 +242,35 @@ class Engine {
     freshPage_ = false;
   }
 
-  void PrintSubDetails(DataSource* masterSrc) {
-    for (const Band& sub : L_.bands()) {
+  // The next step of the current row's sub-detail groups, in band order:
+  // each group's headers, then one of its rows at a time (the master's
+  // current row is kept; values of the master are read before each row is
+  // placed), then its footers. False when every group is done.
+  bool StepSubDetails() {
+    const auto& bands = L_.bands();
+    for (; sub_ < bands.size(); ++sub_, subStarted_ = false) {
+      const Band& sub = bands[sub_];
       if (sub.kind() != BandKind::SubDetail || !sub.visible) continue;
-      for (const Band& h : L_.bands())
-        if (h.kind() == BandKind::GroupHeader && h.owner == &sub && h.visible) PlaceBand(h, masterSrc);
-      std::string key;
-      if (!sub.linkMaster.empty() && masterSrc) key = Text(masterSrc, sub.linkMaster);
-      if (sub.data) {
-        // The master's current row is kept; values of the master are read
-        // before each sub row is placed.
-        for (sub.data->First(); !sub.data->Eof(); sub.data->Next()) {
-          if (!sub.linkDetail.empty() && Text(sub.data, sub.linkDetail) != key) continue;
+      if (!subStarted_) {
+        subStarted_ = true;
+        for (const Band& h : bands)
+          if (h.kind() == BandKind::GroupHeader && h.owner == &sub && h.visible) PlaceBand(h, master_);
+        key_.clear();
+        if (!sub.linkMaster.empty() && master_) key_ = Text(master_, sub.linkMaster);
+        if (sub.data) sub.data->First();
+      }
+      if (sub.data)
+        for (; !sub.data->Eof(); sub.data->Next()) {
+          if (!sub.linkDetail.empty() && Text(sub.data, sub.linkDetail) != key_) continue;
           Accumulate(sub, sub.data);
           PlaceBand(sub, sub.data);
+          sub.data->Next();
+          return true;
         }
-      }
-      for (const Band& f : L_.bands())
-        if (f.kind() == BandKind::GroupFooter && f.owner == &sub && f.visible) PlaceBand(f, masterSrc);
+      for (const Band& f : bands)
+        if (f.kind() == BandKind::GroupFooter && f.owner == &sub && f.visible) PlaceBand(f, master_);
     }
+    return false;
   }
 
   // Adds the current row of `band`'s data to the expressions that count it.
@@ -311,6 +332,7 @@ class Engine {
         t.align = e.align;
         t.shrinkToFit = e.shrinkToFit;
         t.room = e.room;
+        t.reach = e.reach > 0 ? ox + e.reach : 0;
         out.emplace_back(std::move(t));
       };
       switch (e.kind) {
@@ -434,6 +456,12 @@ class Engine {
   PageModel model_;
   DataSource* src_ = nullptr;
   bool rowsDone_ = false, done_ = false;
+  // The detail row under way: its master row, the sub-detail band reached
+  // (an index of the layout's bands), whether its group began, its link key.
+  bool inRow_ = false, subStarted_ = false;
+  DataSource* master_ = nullptr;
+  size_t sub_ = 0;
+  std::string key_;
   const Band* detail_ = nullptr;
   double footerHeight_ = 0;
   double y_ = 0;

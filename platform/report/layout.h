@@ -89,6 +89,9 @@ struct Element {
   // A text without a width: the most it may take from its anchor (mm, 0 for
   // no limit); a wider text is printed whole in a smaller font that fits it.
   double room = 0;
+  // A value of a column: where the next column's heading starts (mm from the
+  // band's left, 0 for none), which its text never passes (page checks).
+  double reach = 0;
 
   std::string caption;      // Label; prefix of SystemData; static text of RichText
   std::string field;        // DataText, RichText bound to a field ("" = static)
@@ -218,9 +221,10 @@ class Layout {
   std::deque<Band> bands_;
 };
 
-// A run of a layout made a row at a time: pages are laid out as they are
-// asked for, so the first pages of a long document are there before the rest
-// is read. The layout, its bands and its data sources stay as they are, and
+// A run of a layout made a row at a time (a detail row, or a row of its
+// sub-detail groups): pages are laid out as they are asked for, so the first
+// pages of a long document, or of a long group, are there before the rest is
+// read. The layout, its bands and its data sources stay as they are, and
 // nothing else moves the data, until the run is done or dropped. The bands
 // are checked, the data goes to its first row and the first page starts when
 // the run is made (LayoutError and the data's errors are raised there and

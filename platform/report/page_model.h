@@ -33,6 +33,7 @@ struct TextItem {
   Align align = Align::Left;
   bool shrinkToFit = false;
   double room = 0;  // mm, for a self-sizing text (0: none)
+  double reach = 0;  // mm from the paper's left: a column's value ends before it (0: none)
 };
 
 // A text in a fixed box, wrapped at the box's width and cut at its height.

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include "core/data_module.h"
+#include "core/work_tables.h"
 #include "core/order_totals.h"
 #include "issuing/billing.h"
 #include "platform/data/table.h"
@@ -670,6 +671,49 @@ TEST_F(ReportDocumentsTest, EveryTotalIsTheHandSumOfItsOrdersOnEveryOutput) {
 // "TOTAL GERAL DE HORAS" counts the hours billed: an order whose client
 // package was switched off with no basis chosen bills nothing and keeps no
 // hours, on every output.
+// The services totals' preview reads a code's rows as it lays them out:
+// over pages, each code heads its rows, every row of the work table under its
+// code in the order it was added, once, with a subtotal after each code.
+TEST_F(ReportDocumentsTest, ServicesTotalsPreviewPrintsEveryRowOfTheWorkTablesUnderItsCode) {
+  AddAugustOrders();
+  for (const char* mode : {"Rbcli", "Rbmot"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> codes, rows;
+    previews.clear();
+    Produce("48_0",
+            [&](QWidget* w) {
+              Click(w, mode);
+              Choose(w, "Edforma", 2);
+              Choose(w, "Ed_Ord", 2);
+            },
+            0, kAugust, kAugustEnd);
+    // The work tables stay as the fill left them.
+    tq::data::Query header(tq::core::WorkTableDatabaseName(), "SELECT Codigo FROM tbrelatorio8_1 ORDER BY Codigo");
+    for (header.Open(); !header.Eof(); header.Next()) codes.push_back(header.FieldByName("Codigo").AsString());
+    tq::data::Query detail(tq::core::WorkTableDatabaseName(),
+                           "SELECT Comanda FROM tbrelatorio8_2 ORDER BY Codigo, Cont");
+    for (detail.Open(); !detail.Eof(); detail.Next()) rows.push_back(detail.FieldByName("Comanda").AsString());
+    ASSERT_EQ(rows.size(), 100u);
+    ASSERT_EQ(previews.size(), 1u);
+    const PageModel& m = previews[0];
+    std::vector<std::string> printedCodes, printedRows;
+    size_t subtotals = 0;
+    bool continued = false;  // a page goes on with the rows of a code the page before began
+    for (size_t p = 0; p < m.pages.size(); ++p) {
+      bool headed = false;
+      for (const TextItem* t : m.Texts(static_cast<int>(p))) {
+        if (t->element == "Codigo") printedCodes.push_back(t->text), headed = true;
+        if (t->element == "Comanda") printedRows.push_back(t->text), continued = continued || (p > 0 && !headed);
+        if (t->element == "QRExpr2") ++subtotals;
+      }
+    }
+    EXPECT_TRUE(continued);
+    EXPECT_EQ(printedCodes, codes);
+    EXPECT_EQ(printedRows, rows);
+    EXPECT_EQ(subtotals, codes.size());
+  }
+}
+
 TEST_F(ReportDocumentsTest, TheTotalHoursCountOnlyTheHoursBilled) {
   // May 2026: 08:00-10:30 by the hour (2:30); 10:00-11:00 on the client's
   // package from the start (the two-hour minimum), the package then switched

@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "core/data_module.h"
+#include "core/order_totals.h"
+#include "core/work_tables.h"
 #include "core/record_picker.h"
 #include "forms/field_checks.h"
 #include "output/document_codes.h"
@@ -446,6 +448,101 @@ TEST_F(ReportWindowsTest, WorkTablesCopyTheOrdersByMode) {
   EXPECT_EQ(detail[2].at("Cliente"), "DIEGO SALARIO FIXO");
   EXPECT_EQ(detail[2].at("Valor"), "9") << "a fixed-salary driver: fee 6 and insurance 3";
   EXPECT_FALSE(w->Rbmot->isChecked());
+}
+
+// The work tables as read back: the header rows in Codigo order, the
+// detail rows in Codigo order and a code's rows as they were added, every
+// field but the row number.
+std::vector<std::vector<std::string>> WorkRows(const char* table) {
+  tq::data::Query q(tq::core::WorkTableDatabaseName(), std::string("SELECT * FROM ") + table + " ORDER BY Codigo, Cont");
+  q.Open();
+  std::vector<std::vector<std::string>> rows;
+  for (q.First(); !q.Eof(); q.Next()) {
+    std::vector<std::string> row;
+    for (const auto& f : q.Fields())
+      if (f.FieldName() != "Cont") row.push_back(f.FieldName() + "=" + f.AsString());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The work tables filled one order at a time through the table objects, as
+// the window's steps say: the query's rows in its order, each a detail row
+// inserted and posted, then its code sought in the header table (nearest)
+// and a header row inserted when the row found holds another code.
+void FillOneOrderAtATime(bool driver, int payment, const char* order, const char* from, const char* to) {
+  tq::data::Table detail(tq::core::WorkTableDatabaseName(), "tbrelatorio8_2");
+  tq::data::Table header(tq::core::WorkTableDatabaseName(), "tbrelatorio8_1");
+  header.SetIndexFieldNames("Codigo");
+  for (tq::data::Table* t : {&detail, &header}) {
+    t->Open();
+    t->EmptyTable();
+  }
+  tq::data::Query q("Tramelquin2007", std::string("SELECT * FROM tbordem WHERE ") +
+                                          (payment < 2 ? "Pagamento = :kind AND " : "") +
+                                          "Data >= :d1 AND Data <= :d2 ORDER BY " + order + ", rowid");
+  if (payment < 2) q.ParamByName("kind").SetAsString(payment == 0 ? "À VISTA" : "FATURADO");
+  q.ParamByName("d1").SetAsDate(from);
+  q.ParamByName("d2").SetAsDate(to);
+  q.Open();
+  auto in = [&q](const char* field) { return q.FieldByName(field).AsString(); };
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string code = in(driver ? "CodMot" : "CodCli"), name = in(driver ? "Motoboy" : "Cliente");
+    detail.Insert();
+    auto out = [&detail](const char* field, const std::string& text) { detail.FieldByName(field).SetAsString(text); };
+    out("Codigo", code);
+    out("Cliente", name);
+    for (const char* f : {"Comanda", "Solicitante", "Hora1", "Hora2", "Hora3", "Hora4", "Pagamento", "Data"}) out(f, in(f));
+    out("Valor", driver ? tq::core::OrderDriverTotal(in("ValMot"), in("TotValMot"), in("SeguroM"), in("TotTaxaM"))
+                        : in("Valor"));
+    out("Taxa", WorkTableFee(in(driver ? "TotTaxaM" : "TotTaxa")));
+    out("TotVal", in(driver ? "ValMot" : "TotVal"));
+    detail.Post();
+    header.FindNearest({code});
+    if (header.FieldByName("Codigo").AsString() != code) {
+      header.Insert();
+      header.FieldByName("Codigo").SetAsString(code);
+      header.FieldByName("Cliente").SetAsString(name);
+      header.Post();
+    }
+  }
+}
+
+// The window's fill against the one-order-at-a-time fill, in each mode,
+// payment kind and order of the query: the same rows, under the same codes,
+// in the same order.
+TEST_F(ReportWindowsTest, WorkTablesHoldWhatTheOneOrderAtATimeFillWrites) {
+  AddAugustOrders();
+  auto* w = dynamic_cast<ServicesTotalsWindow*>(Window("48_0"));
+  ASSERT_NE(w, nullptr);
+  struct Order {
+    int item;
+    const char *client, *driver;
+  };
+  const Order orders[] = {{0, "CodCli", "CodMot"}, {1, "Cliente", "Motoboy"}, {2, "Data", "Data"}};
+  const char *from = "01/01/2026", *to = "31/12/2026";
+  for (const char* mode : {"Rbcli", "Rbmot"})
+    for (int payment = 0; payment < 3; ++payment)
+      for (const Order& order : orders) {
+        SCOPED_TRACE(std::string(mode) + " payment " + std::to_string(payment) + " order " + order.client);
+        const bool driver = std::string(mode) == "Rbmot";
+        Period(from, to, [&](QWidget* x) {
+          Click(x, mode);
+          Choose(x, "Edforma", payment);
+          Choose(x, "Ed_Ord", order.item);
+        })(w);
+        std::vector<std::vector<std::string>> header, detail;
+        ASSERT_TRUE(Print("48_0", [&](tq::forms::OutputChoiceDialog& d) {
+          header = WorkRows("tbrelatorio8_1");
+          detail = WorkRows("tbrelatorio8_2");
+          d.Btn_RetornarClick();
+        }));
+        EXPECT_GE(header.size(), 2u);
+        EXPECT_GE(detail.size(), 30u);
+        FillOneOrderAtATime(driver, payment, driver ? order.driver : order.client, from, to);
+        EXPECT_EQ(header, WorkRows("tbrelatorio8_1"));
+        EXPECT_EQ(detail, WorkRows("tbrelatorio8_2"));
+      }
 }
 
 TEST_F(ReportWindowsTest, FeeRule) {

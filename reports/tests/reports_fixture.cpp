@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QFocusEvent>
 
+#include <cstdio>
+
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "core/record_picker.h"
@@ -23,6 +25,31 @@
 namespace tq::reports::testing {
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+void AddAugustOrders() {
+  const char* clients[][2] = {{"000001", "ALFA COMERCIO LTDA"}, {"000002", "BETA SERVICOS ME"}};
+  const char* drivers[][2] = {{"000001", "ANA MOTOBOY"}, {"000002", "BRUNO SOUZA"}, {"000006", "DIEGO SALARIO FIXO"}};
+  for (int k = 0; k < 100; ++k) {
+    const auto* client = clients[k % 2];
+    const auto* driver = drivers[k % 3];
+    tq::issuing::OrderInputs in;
+    in.clientCode = client[0];
+    in.driverCode = driver[0];
+    in.start = "08:00";
+    in.end = k % 4 ? "10:15" : "13:40";
+    in.startChecked = true;
+    in.clientValue = k % 5 ? "20,00" : "110,00";
+    in.clientPackage = k % 5 == 0;
+    in.clientFee = k % 7 ? "0,00" : "3,50";
+    in.driverPackage = k % 6 == 0;
+    in.driverValue = in.driverPackage ? "35,00" : "0,00";
+    in.driverFee = k % 4 ? "0,00" : "1,25";
+    char comanda[16], day[16];
+    std::snprintf(comanda, sizeof comanda, "%010d", 101 + k);
+    std::snprintf(day, sizeof day, "%02d/08/2026", 31 - k % 31);
+    tq::testing::AddBilledOrder({comanda, day, client[1], driver[1], k % 3 ? "FATURADO" : "À VISTA", in});
+  }
+}
 
 void ReportsTest::SetUp() {
   tq::ui::EnsureApplication();

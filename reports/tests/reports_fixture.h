@@ -73,6 +73,14 @@ class ReportsTest : public ::testing::Test {
 
 QString Today();
 
+// 100 more orders in August 2026 (0000000101 ...): the clients 000001 and
+// 000002 and the drivers 000001, 000002 and 000006 taking turns, both payment
+// kinds, by the hour or by packages, so that the codes' rows interleave in
+// any order of the query and a code's rows fill more than a page.
+inline constexpr char kAugust[] = "01/08/2026";
+inline constexpr char kAugustEnd[] = "31/08/2026";
+void AddAugustOrders();
+
 // Files, commands and page models of the documents' tests.
 using tq::output::testing::ReadBytes;
 using tq::output::testing::RunCommand;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/data_module.h"
+#include "platform/report/layout.h"
+#include "reports/layout_columns.h"
 #include "reports/tests/reports_fixture.h"
 #include "testing/page_checks.h"
 
@@ -172,6 +174,42 @@ TEST_F(WidestAmountsTest, EveryAmountPrintsWholeOnEveryOutput) {
     }
     EXPECT_LE(WidestLine(text), 160);
     EXPECT_EQ(tq::testing::PrintFaults(previews.back()), std::vector<std::string>{});
+  }
+}
+
+
+// A list's columns keep the widest amount of a column from the next
+// column's heading, whatever the next column's value is: a left-aligned
+// amount takes its room to the next heading, never to the next value (which
+// may stand right of its heading), and prints whole in smaller type.
+TEST(ColumnsTest, AnAmountEndsBeforeTheNextColumnsHeading) {
+  using tq::report::BandKind;
+  struct Case {
+    const char* title;
+    std::vector<Col> cols;
+    double end = 130.0;  // where the form ends
+  };
+  const Case cases[] = {
+      {"a left-aligned value after its heading",
+       {{"Valor", 60.0, "Valor", "#,##0.00", kL, 60.0}, {"Parcela", 85.0, "Parcela", "", kL, 87.5}}},
+      {"a right-aligned amount",
+       {{"Valor", 60.0, "Valor", "#,##0.00", kL, 60.0}, {"Total", 80.0, "Total", "#,##0.00", kR, 110.0}}},
+      {"a centred percentage", {{"Valor", 60.0, "Valor", "#,##0.00", kL, 60.0}, {"%", 80.0, "Perc", "##0", kC, 86.0}}},
+      {"the form's end", {{"Data", 40.0, "Data", "", kL, 40.0}, {"Valor", 60.0, "Valor", "#,##0.00", kL, 60.0}}, 82.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    tq::report::Layout layout("colunas");
+    layout.paper = tq::report::Paper::A4();
+    layout.AddBand(BandKind::Title, 6.0);
+    Headings(layout.bands().back(), c.cols, 0.5, 10);
+    Values(layout.AddBand(BandKind::Detail, 6.0), c.cols, 0.5, 10, c.end);
+    tq::report::RowsSource rows({"Data", "Valor", "Parcela", "Total", "Perc"},
+                                {{"31/12/2026", "9999999999", "1/4", "9999999999", "999"}});
+    layout.data = &rows;
+    const PageModel m = layout.Run({"12/12/2026", "10:00:00"});
+    EXPECT_EQ(Occurrences(PreviewText(m), "9999999999,00"), c.cols[1].align == kR ? 2 : 1);
+    EXPECT_EQ(tq::testing::PrintFaults(m), std::vector<std::string>{});
   }
 }
 

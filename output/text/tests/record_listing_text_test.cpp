@@ -315,6 +315,25 @@ TEST(TextFrame, FitLinesKeepsEveryCharacterWithinThePrintedColumns) {
       {si + "|aaa|bbb|", 6, 9, {si + "|aaa|", si + " |bbb|"}},
       {si + g + so + "TOTAL 12345678" + dc4 + h, 20, 28,
        {si + g + so + "TOTAL" + dc4 + h, si + g + so + "12345678" + dc4 + h}},
+      // A row of a table in double width: the rest flush with the form's
+      // edge, its lead of blanks in double width too.
+      {si + g + so + "|ABCDEFGHIJ|KLM|" + dc4 + h, 20, 32,
+       {si + g + so + "|ABCDEFGHI" + dc4 + h, si + g + so + "    J|KLM|" + dc4 + h}},
+      // On a form ten double-width characters wide: a rest that fills the
+      // form, one that is a character short of it, one of a character, one
+      // that goes on to a third line, and a double-width rest ending in
+      // narrow type, a column short of the edge (no half blank).
+      {si + g + so + "|ABCDEFGHIJ|KLMNOPQ|" + dc4 + h, 20, 40,
+       {si + g + so + "|ABCDEFGHI" + dc4 + h, si + g + so + "J|KLMNOPQ|" + dc4 + h}},
+      {si + g + so + "|ABCDEFGHIJ|KLMNOP|" + dc4 + h, 20, 38,
+       {si + g + so + "|ABCDEFGHI" + dc4 + h, si + g + so + " J|KLMNOP|" + dc4 + h}},
+      {si + so + "|ABCDEFGHIJ|" + dc4, 20, 24, {si + so + "|ABCDEFGHI" + dc4, si + so + "        J|" + dc4}},
+      {si + so + "|ABCDEFGHIJKLMNOPQRSTU|" + dc4, 20, 46,
+       {si + so + "|ABCDEFGHI" + dc4, si + so + "JKLMNOPQRS" + dc4, si + so + "       TU|" + dc4}},
+      {si + g + so + "|ABCDEFGHIJ" + dc4 + "KL|" + h, 20, 25,
+       {si + g + so + "|ABCDEFGHI" + dc4 + h, si + g + so + "       J" + dc4 + "KL|" + h}},
+      // The same in narrow type on a form of ten: a rest that fills it.
+      {si + "|abcd|efghijkl|", 10, 15, {si + "|abcd|", si + "|efghijkl|"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PrintedColumns(c.line), c.printed) << c.line;

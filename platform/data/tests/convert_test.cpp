@@ -23,6 +23,17 @@ TEST(Convert, DatesAsTheWindowsTypeThem) {
       {"29/02/2025", nullptr},
       {"", ""},
       {"  /  /    ", ""},
+      // The ten characters the windows write, read at once, as every other form.
+      {"01/01/0001", "0001-01-01"},
+      {"31/12/9999", "9999-12-31"},
+      {"00/01/2026", nullptr},
+      {"01/00/2026", nullptr},
+      {"31/04/2026", nullptr},
+      {"01/13/2026", nullptr},
+      {"01/01/0000", nullptr},
+      {"1/01/2026", "2026-01-01"},
+      {" 1/01/2026", "2026-01-01"},
+      {"01-01-2026", nullptr},
   };
   for (const Case& c : cases) {
     if (c.iso)

@@ -69,14 +69,24 @@ TEST_F(QueryTest, RowsComeBackWholeBothWays) {
   Query q("Tramelquin2007", "SELECT COD, OBS, QTD, NULL AS NADA FROM tbteste WHERE COD >= '000010' ORDER BY COD");
   q.Open();
   ASSERT_EQ(q.RecordCount(), static_cast<long long>(memos.size()));
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 3; ++pass) {
     std::vector<std::string> got;
     if (pass == 0)
       for (q.First(); !q.Eof(); q.Next()) got.push_back(q.FieldByName("OBS").AsString());
-    else
+    else if (pass == 1)
       for (q.Last(); !q.Bof(); q.Prior()) got.insert(got.begin(), q.FieldByName("OBS").AsString());
-    EXPECT_EQ(got, memos) << (pass ? "backwards" : "forwards");
+    else  // by position, from the last
+      for (long long n = q.RecordCount(); n >= 1; --n) {
+        EXPECT_TRUE(q.MoveToRecNo(n));
+        EXPECT_EQ(q.RecNo(), n);
+        got.insert(got.begin(), q.FieldByName("OBS").AsString());
+      }
+    EXPECT_EQ(got, memos) << (pass == 0 ? "forwards" : pass == 1 ? "backwards" : "by position");
   }
+  // No row before the first or past the last: the row stays.
+  EXPECT_FALSE(q.MoveToRecNo(0));
+  EXPECT_FALSE(q.MoveToRecNo(q.RecordCount() + 1));
+  EXPECT_EQ(q.RecNo(), 1);
   q.First();
   EXPECT_TRUE(q.FieldByName("QTD").IsNull());
   EXPECT_TRUE(q.FieldByName("NADA").IsNull());

@@ -536,4 +536,98 @@ TEST_F(BatchTest, AutoIncrementFollowsTheHighestValue) {
   EXPECT_EQ(Texts(), std::vector<std::string>({"40:SET", "41:NEXT"}));
 }
 
+
+// AppendRows stores each text as Post stores what SetAsString took, and
+// numbers the AutoInc field on from the posts before it and for the posts
+// after it.
+TEST_F(BatchTest, AppendedRowsAreStoredAsPostedOnes) {
+  const std::vector<std::string> fields = {"COD", "NOME", "DATA", "HORA", "VALOR", "QTD", "OBS", "ATIVO"};
+  const std::vector<std::vector<std::string>> rows = {
+      {"000001", "ANA   ", "1/2/2024", "08:05", "1.234,56", "42", "LINHA  ", "True"},
+      {"000002", "NOME COMPRIDO DEMAIS PARA O CAMPO", "  /  /    ", "  :  ", "", "", "", ""},
+      {"000003", "JOSÉ ÇÃO", "29/02/2024", "", "0,5", "-7", " OBS", "False"},
+  };
+  auto read = [&](const char* table) {
+    Table t("Tramelquin2007", table);
+    t.Open();
+    std::vector<std::vector<std::string>> out;
+    for (t.First(); !t.Eof(); t.Next()) {
+      std::vector<std::string> r;
+      for (const auto& f : fields) r.push_back(t.FieldByName(f).AsString());
+      out.push_back(r);
+    }
+    return out;
+  };
+  {
+    Table posted("Tramelquin2007", "tbteste");
+    posted.Open();
+    for (const auto& r : rows) {
+      posted.Insert();
+      for (size_t k = 0; k < fields.size(); ++k) posted.FieldByName(fields[k]).SetAsString(r[k]);
+      posted.Post();
+    }
+  }
+  const auto expected = read("tbteste");
+  {
+    Table t("Tramelquin2007", "tbteste");
+    t.Open();
+    t.EmptyTable();
+    size_t next = 0;
+    EXPECT_EQ(t.AppendRows(fields,
+                           [&](std::vector<std::string>& texts) {
+                             if (next == rows.size()) return false;
+                             texts = rows[next++];
+                             return true;
+                           }),
+              3);
+    EXPECT_EQ(t.FieldByName("COD").AsString(), "000001") << "on the first row after";
+  }
+  EXPECT_EQ(read("tbteste"), expected);
+  EXPECT_EQ(expected[1][1], "NOME COMPRIDO DEMAIS");
+
+  Table a("Tramelquin2007", "tbauto");
+  a.Open();
+  Add(a, "A");
+  std::vector<std::string> texts = {"B", "C"};
+  size_t next = 0;
+  a.AppendRows({"Texto"}, [&](std::vector<std::string>& row) {
+    if (next == texts.size()) return false;
+    row[0] = texts[next++];
+    return true;
+  });
+  Add(a, "D");
+  a.Close();
+  EXPECT_EQ(Texts(), std::vector<std::string>({"1:A", "2:B", "3:C", "4:D"}));
+}
+
+// Appended rows reach the file all together or not at all: a failure on
+// the way (the caller's, a key already stored) leaves none of them.
+TEST_F(BatchTest, AppendedRowsLandTogetherOrNotAtAll) {
+  Table t("Tramelquin2007", "tbteste");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000002");
+  t.Post();
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    bool callerFails;
+  };
+  const Case cases[] = {{"the caller fails on the third row", {"000010", "000011", "000012"}, true},
+                        {"a key already stored", {"000010", "000002", "000011"}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t next = 0;
+    EXPECT_ANY_THROW(t.AppendRows({"COD"}, [&](std::vector<std::string>& row) {
+      if (next == c.codes.size()) return false;
+      if (c.callerFails && next == 2) throw std::runtime_error("falhou");
+      row[0] = c.codes[next++];
+      return true;
+    }));
+    Table r("Tramelquin2007", "tbteste");
+    r.Open();
+    EXPECT_EQ(r.RecordCount(), 1);
+  }
+}
+
 }  // namespace

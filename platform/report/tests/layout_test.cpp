@@ -290,6 +290,55 @@ TEST(Layout, SubDetailGroupsWithResettingFooterAndGrandTotal) {
   EXPECT_LT(foots[0]->y, cods[1]->y);
 }
 
+// A group of thousands of sub-detail rows is laid out a row at a time too:
+// the first page reads about its own rows, and the whole run ends with the
+// pages a run made at once gives (group footers and totals included).
+TEST(Layout, ARunLaysOutALongGroupAsItsPagesAreAskedFor) {
+  constexpr int kItems = 5000;  // of the first of two codes, then one of the second
+  std::vector<std::vector<std::string>> items;
+  for (int i = 1; i <= kItems; ++i) items.push_back({"000001", std::to_string(i), "1,25"});
+  items.push_back({"000002", std::to_string(kItems + 1), "2,00"});
+  struct Group {
+    RowsSource heads{{"Codigo"}, {{"000001"}, {"000002"}}};
+    RowsSource rows;
+    CountingSource counted{rows};
+    Layout l{"grupos"};
+    explicit Group(const std::vector<std::vector<std::string>>& items) : rows({"Codigo", "Comanda", "TotVal"}, items) {
+      l.paper = Paper::A4();
+      l.data = &heads;
+      l.AddBand(BandKind::Detail, 12).AddDataText("Cod", 19.1, 1.6, "Codigo");
+      Band& sub = l.AddBand(BandKind::SubDetail, 5);
+      sub.data = &counted;
+      sub.linkMaster = sub.linkDetail = "Codigo";
+      sub.AddDataText("Comanda", 18.3, 0.5, "Comanda");
+      Band& foot = l.AddBand(BandKind::GroupFooter, 6.3);
+      foot.owner = &sub;
+      Element& e2 = foot.AddExpression("QRExpr2", 190, 0.5, "SUM(TotVal)", "#,#0.00");
+      e2.master = &sub;
+      e2.resetAfterPrint = true;
+      Element& e1 = l.AddBand(BandKind::Summary, 6.9).AddExpression("QRExpr1", 190, 0.5, "SUM(TotVal)", "#,##0.00");
+      e1.master = &sub;
+      l.AddBand(BandKind::PageFooter, 5).AddSystemData("Pag", 190, 0, SystemDataKind::PageNumber, "", {}, Align::Right);
+    }
+  } whole(items), stepwise(items);
+  const PageModel all = whole.l.Run({"12/12/2026", "10:00:00"});
+  LayoutRun run(stepwise.l, {"12/12/2026", "10:00:00"});
+  run.Complete(1);
+  EXPECT_EQ(run.CompletePages(), 1);
+  EXPECT_LE(stepwise.counted.visited, 60) << "a page holds 53 rows of 5 mm";
+  run.CompleteAll();
+  const PageModel stepped = run.Take();
+  ASSERT_EQ(stepped.pages.size(), all.pages.size());
+  EXPECT_GT(all.pages.size(), 90u);
+  for (size_t p = 0; p < all.pages.size(); ++p) EXPECT_EQ(stepped.TextsOf(int(p)), all.TextsOf(int(p))) << p;
+  const size_t last = all.pages.size() - 1;
+  std::vector<std::string> groups;
+  for (size_t p = 0; p <= last; ++p)
+    for (const auto* t : all.Texts(int(p), "QRExpr2")) groups.push_back(t->text);
+  EXPECT_EQ(groups, (std::vector<std::string>{"6.250,00", "2,00"}));
+  EXPECT_EQ(One(all, int(last), "QRExpr1"), "6.252,00");
+}
+
 TEST(Layout, ElementsCanReadAnotherSourcesCurrentRow) {
   RowsSource params({"Texto"}, {{"Texto do parâmetro"}});
   RowsSource order({"Comanda", "Observacao"}, {{"0000000007", "Entregar até 10h"}});

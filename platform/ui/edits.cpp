@@ -1,5 +1,7 @@
 #include "platform/ui/edits.h"
 
+#include "platform/ui/message_box.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -332,6 +334,32 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
+// ---------------------------------------------------------------- EntryClicks
+
+void EntryClicks::FocusIn(bool entered, bool anew) {
+  const bool given = std::exchange(given_, false);
+  if (entered || anew || given) untouched_ = true;
+}
+
+void EntryClicks::FocusOut(Qt::FocusReason why) {
+  selectOnRelease_ = false;
+  if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) untouched_ = given_ = false;
+}
+
+bool EntryClicks::Press(Qt::MouseButton button) {
+  if (button != Qt::LeftButton) return false;  // a context menu, a paste: no place chosen
+  given_ = false;
+  pressEntered_ = std::exchange(untouched_, false);
+  return pressEntered_;
+}
+
+void RefuseTyping(QWidget* edit, const QString& refused, const QString& text) {
+  QApplication::beep();
+  QPointer<QWidget> guard(edit);
+  MessageBox(QString::fromUtf8(kMsgTypingRefused).arg(refused, text), QString::fromUtf8(kAttentionCaption),
+             Icon::Exclamation, Buttons::Ok);
+}
+
 // ---------------------------------------------------------------- MaskEdit
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
@@ -354,7 +382,7 @@ void MaskEdit::EnterAfterCode() {
   // focus is the program's again.
   deselect();
   setCursorPosition(EntryPosition());
-  programFocus_ = true;
+  clicks_.Reset();
 }
 
 void MaskEdit::setText(const QString& text) {
@@ -676,15 +704,10 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   const bool anew = std::exchange(enterAnew_, false);
   const Entry entry = EntryBy(event);
-  // The focus code gave (or a handler sent here during the Tab that brings
-  // it), or the window gave back after code set the text, is not the user's
-  // own (see mousePressEvent).
-  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
-  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None || given;
+  clicks_.FocusIn(entry != Entry::None, anew);
   if (slots_.empty()) return;
   switch (entry) {
-    case Entry::Click:
-      placeAfterClick_ = true;  // the click sets the cursor after this
+    case Entry::Click:  // the click places the cursor after this
       break;
     case Entry::Keyboard:
     case Entry::Code:
@@ -704,18 +727,13 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  // The user's first click into an edit the program focused enters it, as a
-  // click into an unfocused edit does.
-  givenByProgram_ = false;
-  const bool program = std::exchange(programFocus_, false) && event->button() == Qt::LeftButton;
-  const bool entering = std::exchange(placeAfterClick_, false) || program;
+  const bool entering = clicks_.Press(event->button());
   if (slots_.empty()) return;
   if (!HasBlankPlace()) {
     // Entering a complete text: selected once the button is up (unless the
     // user drags a selection), so that a whole value typed replaces it. A
-    // click into an edit the user focused keeps the place clicked (to mend
-    // a digit).
-    selectAfterClick_ = entering;
+    // later click keeps the place clicked (to mend a digit).
+    if (entering) clicks_.SelectOnRelease();
     return;
   }
   // Entering, or a click past every filled place (where typing would go
@@ -727,7 +745,19 @@ void MaskEdit::mousePressEvent(QMouseEvent* event) {
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  if (std::exchange(selectAfterClick_, false) && !hasSelectedText()) selectAll();
+  if (clicks_.Release() && !hasSelectedText()) selectAll();
+}
+
+// The double-click of an entering press keeps what the press did (the whole
+// text selected, or the cursor on the first blank place) instead of
+// selecting the part clicked.
+void MaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (slots_.empty() || !clicks_.EnteringDoubleClick(event->button())) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    return;
+  }
+  event->accept();
+  if (!HasBlankPlace()) selectAll();
 }
 
 bool MaskEdit::FilledFrom(int from) const {
@@ -738,12 +768,8 @@ bool MaskEdit::FilledFrom(int from) const {
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
-  placeAfterClick_ = false;
-  selectAfterClick_ = false;
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    programFocus_ = givenByProgram_ = false;
-    SettleMask();
-  }
+  clicks_.FocusOut(event->reason());
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
   QLineEdit::focusOutEvent(event);
 }
 
@@ -803,7 +829,7 @@ void MaskEdit::BlankRange(int from, int to) {
   setCursorPosition(from);
 }
 
-void MaskEdit::TypeChar(QChar c) {
+bool MaskEdit::TypeChar(QChar c) {
   int cur = cursorPosition();
   if (hasSelectedText()) {
     int start = selectionStart();
@@ -815,13 +841,13 @@ void MaskEdit::TypeChar(QChar c) {
       slots_[static_cast<std::size_t>(cur)].kind == Kind::Literal &&
       slots_[static_cast<std::size_t>(cur)].literal == c) {
     setCursorPosition(cur + 1);
-    return;
+    return true;
   }
   int pos = NextOpen(cur);
-  if (pos < 0 || !Accepts(slots_[static_cast<std::size_t>(pos)], c)) {
-    TypeIntoOtherMask(c, cur);
-    return;
-  }
+  if (pos < 0 || !Accepts(slots_[static_cast<std::size_t>(pos)], c))
+    // A character the place refuses is left out; one past every place is
+    // refused (told), unless another mask takes it.
+    return TypeIntoOtherMask(c, cur) || pos >= 0;
   const Slot& s = slots_[static_cast<std::size_t>(pos)];
   QString t = text();
   t[pos] = Cased(s, c);
@@ -830,16 +856,24 @@ void MaskEdit::TypeChar(QChar c) {
   normalizing_ = false;
   int next = NextOpen(pos + 1);
   setCursorPosition(next < 0 ? pos + 1 : next);
+  return true;
+}
+
+void MaskEdit::TypeText(const QString& text) {
+  QString refused;
+  for (QChar c : text)
+    if (!TypeChar(c)) refused += c;
+  if (!refused.isEmpty()) RefuseTyping(this, refused, QLineEdit::text());
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
-  if (!IsModifierOnly(event)) programFocus_ = false;  // the user is at work in the edit: a click now mends
+  if (!IsModifierOnly(event)) clicks_.Typed();  // the user is at work in the edit: a click now mends
   if (slots_.empty() || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
   }
   if (event == QKeySequence::Paste) {
-    for (QChar c : QApplication::clipboard()->text()) TypeChar(c);
+    TypeText(QApplication::clipboard()->text());
     return;
   }
   if (event == QKeySequence::Cut) {
@@ -880,7 +914,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
   const QString t = event->text();
   const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (!command && !t.isEmpty() && t[0].isPrint()) {
-    for (QChar c : t) TypeChar(c);
+    TypeText(t);
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -893,11 +927,9 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
   const Entry entry = EntryBy(event);
-  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
-  if (entry != Entry::None) programFocus_ = entry == Entry::Code || given;
+  clicks_.FocusIn(entry != Entry::None, false);
   switch (entry) {
-    case Entry::Click:
-      selectAfterClick_ = true;  // the click places the cursor first
+    case Entry::Click:  // the click places the cursor first
       break;
     case Entry::Keyboard:
     case Entry::Code:
@@ -912,23 +944,21 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        // The user's first click into the edit the program focused enters
-        // it, as a click into an unfocused one does.
-        givenByProgram_ = false;
-        if (std::exchange(programFocus_, false) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-          selectAfterClick_ = true;
+        if (clicks_.Press(static_cast<QMouseEvent*>(event)->button())) clicks_.SelectOnRelease();
         break;
       case QEvent::MouseButtonRelease:
-        if (std::exchange(selectAfterClick_, false) && !lineEdit()->hasSelectedText())
-          setSelectedSection(sectionAt(0));
+        if (clicks_.Release() && !lineEdit()->hasSelectedText()) lineEdit()->selectAll();
         break;
-      case QEvent::FocusOut: {
-        selectAfterClick_ = false;
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = givenByProgram_ = false;
+      case QEvent::MouseButtonDblClick:
+        // The double-click of an entering press keeps the whole text selected.
+        if (clicks_.EnteringDoubleClick(static_cast<QMouseEvent*>(event)->button())) {
+          lineEdit()->selectAll();
+          return true;
+        }
         break;
-      }
+      case QEvent::FocusOut:
+        clicks_.FocusOut(static_cast<QFocusEvent*>(event)->reason());
+        break;
       default:
         break;
     }
@@ -937,15 +967,21 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-  if (!IsModifierOnly(event)) programFocus_ = false;
+  if (!IsModifierOnly(event)) clicks_.Typed();
   const QString typed = event->text();
   QLineEdit* edit = lineEdit();
   const QString text = edit->text();
   const int at = edit->cursorPosition();
+  const bool digit = typed.size() == 1 && typed[0].isDigit();
   const bool startOfPart = at < text.size() && text[at].isDigit() && (at == 0 || !text[at - 1].isDigit());
-  if (typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText() && startOfPart)
+  if (digit && edit->hasSelectedText() && edit->selectedText() == text)
+    setSelectedSection(sectionAt(0));  // the whole date selected: typed from its first part
+  else if (digit && !edit->hasSelectedText() && startOfPart)
     setSelectedSection(currentSection());  // the digit replaces the part
+  const bool replaces = edit->hasSelectedText();
   QDateEdit::keyPressEvent(event);
+  // A digit with nothing selected that changed nothing found no place.
+  if (digit && !replaces && edit->text() == text) RefuseTyping(this, typed, text);
 }
 
 namespace {

@@ -1,3 +1,16 @@
+// A whole date typed into a date is that date, however the focus came there
+// and wherever the first click or double-click into it lands (the edit
+// selects its whole complete text), with real key and mouse events:
+// - one window per kind of route, each route into its date (the program
+//   focusing it, Tab or Enter from the input before, the click itself) ×
+//   each click (at the start, in the middle, past the end) and double-click
+//   (on the day, the month, the year) × a date whose day is 20: a report's
+//   period after its client's code (the period the report runs with), a
+//   record window's masked date (stored), a date edit with a calendar
+//   (stored);
+// - every masked edit and date edit of every window, entered by Tab or by
+//   the click itself, each click and double-click: the edit holds the whole
+//   value typed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,40 +18,377 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/tests/window_preparations.h"
+#include "core/record_picker.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "testing/fixture.h"
 #include "testing/program_run.h"
 
 namespace tq::app::test {
 namespace {
+
 using namespace tq::testing;
+
+// A masked edit (with a mask) or a date edit.
+bool IsMaskedInput(const QWidget* c) {
+  if (auto* m = qobject_cast<const tq::ui::MaskEdit*>(c)) return !m->editMask().isEmpty();
+  return qobject_cast<const QDateEdit*>(c) != nullptr;
+}
+
+// The line edit a click lands in.
+QLineEdit* TextOf(QWidget* input) {
+  if (auto* date = qobject_cast<QDateEdit*>(input)) return date->findChild<QLineEdit*>();
+  return qobject_cast<QLineEdit*>(input);
+}
+
+// Where the user clicks or double-clicks into the text.
+enum class Gesture { ClickStart, ClickMiddle, ClickPastTheEnd, DoubleClickFirst, DoubleClickMiddle, DoubleClickLast };
+constexpr Gesture kGestures[] = {Gesture::ClickStart,       Gesture::ClickMiddle,       Gesture::ClickPastTheEnd,
+                                 Gesture::DoubleClickFirst, Gesture::DoubleClickMiddle, Gesture::DoubleClickLast};
+const char* GestureName(Gesture g) {
+  switch (g) {
+    case Gesture::ClickStart: return "a click at the start";
+    case Gesture::ClickMiddle: return "a click in the middle";
+    case Gesture::ClickPastTheEnd: return "a click past the end";
+    case Gesture::DoubleClickFirst: return "a double-click on the first part (the day)";
+    case Gesture::DoubleClickMiddle: return "a double-click on the middle part (the month)";
+    case Gesture::DoubleClickLast: return "a double-click on the last part (the year)";
+  }
+  return "";
+}
+
+// The x of character position `at` of an edit's text, wherever its
+// alignment and margins put it: the middle of the points that place the
+// cursor there.
+int XOf(QLineEdit* edit, int at) {
+  int first = -1, last = -1;
+  for (int x = 0; x < edit->width(); ++x)
+    if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == at) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? edit->width() / 2 : (first + last) / 2;
+}
+
+// The parts of a text: its runs of letters and digits ("20", "01", "2027").
+std::vector<std::pair<int, int>> Parts(const QString& text) {
+  std::vector<std::pair<int, int>> parts;
+  for (int i = 0; i < text.size();) {
+    if (!text[i].isLetterOrNumber()) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (end < text.size() && text[end].isLetterOrNumber()) ++end;
+    parts.emplace_back(i, end);
+    i = end;
+  }
+  return parts;
+}
+
+// The user's click or double-click into `input`, as a mouse makes it.
+void Do(Gesture g, QWidget* input) {
+  QLineEdit* edit = TextOf(input);
+  const int y = edit->height() / 2;
+  const std::vector<std::pair<int, int>> parts = Parts(edit->text());
+  auto partAt = [&](size_t k) {
+    const auto& [from, to] = parts[std::min(k, parts.size() - 1)];
+    return QPoint(XOf(edit, (from + to) / 2), y);
+  };
+  switch (g) {
+    case Gesture::ClickStart: QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, y)); break;
+    case Gesture::ClickMiddle:
+      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(XOf(edit, edit->text().size() / 2), y));
+      break;
+    case Gesture::ClickPastTheEnd:
+      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 3, y));
+      break;
+    case Gesture::DoubleClickFirst: QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(0)); break;
+    case Gesture::DoubleClickMiddle:
+      QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(parts.size() / 2));
+      break;
+    case Gesture::DoubleClickLast:
+      QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(parts.size() - 1));
+      break;
+  }
+  QApplication::processEvents();
+}
+
+// The masked input the focus is in (the date edit of its inner line edit).
+QWidget* FocusedInput() {
+  QWidget* f = QApplication::focusWidget();
+  if (f && qobject_cast<QDateEdit*>(f->parentWidget())) return f->parentWidget();
+  return f;
+}
+
+// Keys typed where the focus is, at once.
+void TypeAtOnce(const QString& keys) {
+  if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, keys);
+  QApplication::processEvents();
+}
+
+QString Shown(QWidget* input) { return TextOf(input)->text(); }
 
 class WholeDateTest : public SeededProgramSuite {};
 
-TEST_F(WholeDateTest, Repro) {
-  ProgramRun run(*seeded_);
-  QWidget* w = run.Show("TTramelquin0042_0");
-  Click(w, "Btn_Limpar");
-  Check(w, "Rbcliente");
-  auto* code = w->findChild<QLineEdit*>("Edcodcli");
-  QTest::keyClicks(code, "1");
-  QTest::keyClick(code, Qt::Key_Tab);
-  QApplication::processEvents();
-  auto* from = w->findChild<tq::ui::MaskEdit*>("Eddata1");
-  printf("focus %s from '%s' name '%s'\n", qPrintable(QApplication::focusWidget()->objectName()), qPrintable(from->text()),
-         qPrintable(w->findChild<QLineEdit*>("Edcliente")->text()));
-  const int x = from->fontMetrics().horizontalAdvance("14/12/20") + 3;
-  QTest::mouseClick(from, Qt::LeftButton, Qt::NoModifier, QPoint(x, from->height() / 2));
-  QTest::keyClicks(from, "20012026");
-  QTest::keyClick(from, Qt::Key_Tab);
-  QTest::keyClicks(QApplication::focusWidget(), "28022026");
-  printf("from '%s' to '%s'\n", qPrintable(from->text()), qPrintable(w->findChild<QLineEdit*>("Eddata2")->text()));
-  w->findChild<tq::ui::RadioGroup*>("Edforma")->SetItemIndex(2);
-  Click(w, "Btn_Imprimir");
-  Outcome o = run.Take(w);
-  printf("doc:\n%s\nboxes %zu\n", o.document.substr(0, 800).c_str(), o.boxes.size());
-  for (auto& b : o.boxes) printf("box %s\n", qPrintable(b));
+// ------------------------------------------------------- the routes
+
+// How the focus comes into the date.
+enum class Route { Program, Tab, Enter, Click };
+const char* RouteName(Route r) {
+  switch (r) {
+    case Route::Program: return "focused by the program";
+    case Route::Tab: return "Tab from the input before";
+    case Route::Enter: return "Enter from the input before";
+    case Route::Click: return "the click itself";
+  }
+  return "";
 }
+
+// One window of a kind of route: its date, how it is put where the date
+// follows the input before, each route into the date, and what it does with
+// the date then (prints or stores it), giving the date it used.
+struct RouteWindow {
+  const char* window;
+  const char* date;
+  std::function<void(ProgramRun&, QWidget*, int row)> prepare;
+  std::vector<std::pair<Route, std::function<void(ProgramRun&, QWidget*)>>> routes;
+  std::function<std::string(ProgramRun&, QWidget*, int row)> use;
+};
+
+void Key(QWidget* w, const char* name, Qt::Key key) {
+  QTest::keyClick(w->findChild<QWidget*>(QString::fromLatin1(name)), key);
+  QApplication::processEvents();
+}
+
+void TypeInto(QWidget* w, const char* name, const char* text) {
+  ProgramRun::Type(w->findChild<QWidget*>(QString::fromLatin1(name)), QString::fromLatin1(text));
+  QApplication::processEvents();
+}
+
+// The report by client and driver: "por Cliente", the client's code (its
+// name filled from the table) and then the period.
+RouteWindow ReportPeriod() {
+  auto code = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edcodcli", "1"); };
+  return {"TTramelquin0042_0", "Eddata1",
+          [](ProgramRun&, QWidget* w, int) {
+            Click(w, "Btn_Limpar");
+            Check(w, "Rbcliente");
+          },
+          {{Route::Program,
+            [](ProgramRun& run, QWidget* w) {
+              Click(w, "Btn_ConsCli");
+              run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
+            }},
+           {Route::Tab,
+            [code](ProgramRun& run, QWidget* w) {
+              code(run, w);
+              Key(w, "Edcodcli", Qt::Key_Tab);
+            }},
+           {Route::Enter,
+            [code](ProgramRun& run, QWidget* w) {
+              code(run, w);
+              Key(w, "Edcodcli", Qt::Key_Return);
+            }},
+           {Route::Click, code}},
+          [](ProgramRun& run, QWidget* w, int) -> std::string {
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Edcliente"))->text().toStdString(),
+                      "ALFA COMERCIO LTDA");
+            TypeInto(w, "Eddata2", "28022026");
+            w->findChild<tq::ui::RadioGroup*>(QStringLiteral("Edforma"))->SetItemIndex(2);
+            run.Boxes().Clear();
+            Click(w, "Btn_Imprimir");
+            const Outcome o = run.Take(w);
+            bool printed = false;
+            for (const QString& box : o.boxes) printed = printed || box.startsWith(QLatin1String("Arquivo gerado"));
+            if (!printed) return "nothing printed; boxes: " + Describe(o);
+            // The period line of the text: "DE: dd/mm/yyyy    ATE: ...".
+            const size_t at = o.document.find("DE: ");
+            return at == std::string::npos ? "no period printed" : o.document.substr(at + 4, 10);
+          }};
+}
+
+// The order's date: after Novo, the client's code, Tab to Consultar and Tab
+// again; a client picked with Consultar puts the focus there. (Enter leads
+// from the code to Consultar, where it opens the look-up: no route into the
+// date.)
+RouteWindow OrderDate() {
+  auto code = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edcodcli", "1"); };
+  return {"TTramelquin0021_0", "Eddata", [](ProgramRun&, QWidget* w, int) { Click(w, "Btn_Novo"); },
+          {{Route::Program,
+            [](ProgramRun& run, QWidget* w) {
+              Click(w, "Btn_ConsCli");
+              run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
+            }},
+           {Route::Tab,
+            [code](ProgramRun& run, QWidget* w) {
+              code(run, w);
+              Key(w, "Edcodcli", Qt::Key_Tab);
+              Key(w, "Btn_ConsCli", Qt::Key_Tab);
+            }},
+           {Route::Click, code}},
+          [](ProgramRun&, QWidget* w, int) -> std::string {
+            Click(w, "Btn_Gravar");
+            const std::string comanda = w->findChild<QLineEdit*>(QStringLiteral("Edcomanda"))->text().toStdString();
+            return FieldOf("tbordem", "COMANDA", comanda, "DATA");
+          }};
+}
+
+// The invoice's first due date (a date edit): after Novo, the client, the
+// number, the amount and the count of instalments; Gerar Vencimentos and
+// Gravar store the due dates from it.
+RouteWindow InvoiceDueDate() {
+  auto count = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edqtd", "2"); };
+  return {"TTramelquin0051_0", "Edvenc",
+          [](ProgramRun&, QWidget* w, int row) {
+            Click(w, "Btn_Novo");
+            TypeInto(w, "Edcod", "1");
+            Key(w, "Edcod", Qt::Key_Tab);
+            TypeInto(w, "Edmat", ("W" + std::to_string(row)).c_str());
+            TypeInto(w, "Edvalor", "300");
+          },
+          {{Route::Program,
+            [count](ProgramRun& run, QWidget* w) {
+              count(run, w);
+              tq::ui::GiveFocus(w->findChild<QWidget*>(QStringLiteral("Edvenc")));
+              QApplication::processEvents();
+            }},
+           {Route::Tab,
+            [count](ProgramRun& run, QWidget* w) {
+              count(run, w);
+              Key(w, "Edqtd", Qt::Key_Tab);
+            }},
+           {Route::Enter,
+            [count](ProgramRun& run, QWidget* w) {
+              count(run, w);
+              Key(w, "Edqtd", Qt::Key_Return);
+            }},
+           {Route::Click, count}},
+          [](ProgramRun&, QWidget* w, int row) -> std::string {
+            Click(w, "Btn_Gerar");
+            Click(w, "Btn_Gravar");
+            std::string dues;
+            for (const Row& r : Rows("tbdupfat", "Cont"))
+              if (r.at("Duplicata") == "W" + std::to_string(row)) dues += (dues.empty() ? "" : " ") + r.at("DtVenc");
+            return dues;
+          }};
+}
+
+TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverTheFirstClickLands) {
+  struct Expected {
+    const char* typed;
+    std::string date, used;
+  };
+  const std::pair<RouteWindow, Expected> windows[] = {
+      {ReportPeriod(), {"20012026", "20/01/2026", "20/01/2026"}},
+      {OrderDate(), {"20012026", "20/01/2026", "20/01/2026"}},
+      {InvoiceDueDate(), {"20012027", "20/01/2027", "20/01/2027 20/02/2027"}},
+  };
+  for (const auto& [kind, expected] : windows) {
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(kind.window);
+    QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(kind.date));
+    int row = 0;
+    for (const auto& [route, bring] : kind.routes)
+      for (Gesture g : kGestures) {
+        SCOPED_TRACE(std::string(kind.window) + " " + kind.date + ", " + RouteName(route) + ", " + GestureName(g));
+        ++row;
+        kind.prepare(run, w, row);
+        bring(run, w);
+        if (route != Route::Click && FocusedInput() != date) {
+          ADD_FAILURE() << "the route did not bring the focus into the date; boxes " << Describe(run.Take(w));
+          continue;
+        }
+        EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
+        Do(g, date);
+        if (FocusedInput() != date) {
+          ADD_FAILURE() << "the click did not give the date the focus";
+          continue;
+        }
+        TypeAtOnce(QString::fromLatin1(expected.typed));
+        EXPECT_EQ(Shown(date).toStdString(), expected.date);
+        EXPECT_EQ(kind.use(run, w, row), expected.used);
+      }
+  }
+}
+
+// ------------------------------------------- every masked edit and date edit
+
+// A whole value of an edit's mask, the keys that type it and the text they
+// give, and another complete value to start from.
+struct MaskValue {
+  QString start, typed, shown;
+};
+
+MaskValue ValueFor(QWidget* input) {
+  if (qobject_cast<QDateEdit*>(input)) return {"13/12/2026", "20012027", "20/01/2027"};
+  const QString m = static_cast<tq::ui::MaskEdit*>(input)->editMask();
+  if (m.contains(QLatin1String("99/99/9999"))) return {"13/12/2026", "20012027", "20/01/2027"};
+  if (m.contains(QLatin1String("99:99"))) return {"08:30", "1745", "17:45"};
+  if (m.contains(QLatin1String("99999-999"))) return {"01310-100", "04567000", "04567-000"};
+  if (m.contains(QLatin1String("99.999.999/9999-99"))) return {"11.222.333/0001-81", "45997418000153", "45.997.418/0001-53"};
+  if (m.contains(QLatin1String("999.999.999-99"))) return {"111.444.777-35", "52998224725", "529.982.247-25"};
+  if (m.contains(QLatin1String("9999-9999"))) return {"3333-4444", "55556666", "5555-6666"};
+  if (m.contains(QLatin1String("9999/9999"))) return {"2019/2020", "20242025", "2024/2025"};
+  if (m.contains(QLatin1String("LLL-0000"))) return {"XYZ-9876", "ABC1234", "ABC-1234"};
+  return {};
+}
+
+// Sets an input's text by code (a load): a date edit its date.
+void SetByCode(QWidget* input, const QString& text) {
+  if (auto* date = qobject_cast<QDateEdit*>(input))
+    date->setDate(QDate::fromString(text, QStringLiteral("dd/MM/yyyy")));
+  else
+    static_cast<QLineEdit*>(input)->setText(text);
+}
+
+TEST_F(WholeDateTest, EveryMaskedInputTakesAWholeValueAfterTheFirstClickOrDoubleClick) {
+  std::set<std::string> rows;
+  for (const Preparation& p : AllPreparations(*seeded_, IsMaskedInput)) {
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(p.window);
+    p.prepare(run, w);
+    QApplication::processEvents();
+    for (QWidget* input : w->findChildren<QWidget*>()) {
+      if (!IsMaskedInput(input) || !input->isVisible() || !input->isEnabled() || FilledBySystem(w, input)) continue;
+      if (auto* m = qobject_cast<tq::ui::MaskEdit*>(input); m && m->isReadOnly()) continue;
+      const MaskValue v = ValueFor(input);
+      const std::string name = p.window + " (" + p.variant + ") " + input->objectName().toStdString();
+      if (v.typed.isEmpty()) {
+        ADD_FAILURE() << name << ": no whole value for its mask";
+        continue;
+      }
+      for (Route route : {Route::Tab, Route::Click})
+        for (Gesture g : kGestures) {
+          SCOPED_TRACE(name + ", " + RouteName(route) + ", " + GestureName(g));
+          rows.insert(name);
+          if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+          QApplication::processEvents();
+          SetByCode(input, v.start);
+          if (route == Route::Tab) input->setFocus(Qt::TabFocusReason);
+          Do(g, input);
+          if (FocusedInput() != input) {
+            ADD_FAILURE() << "the click did not give it the focus";
+            continue;
+          }
+          TypeAtOnce(v.typed);
+          EXPECT_EQ(Shown(input).toStdString(), v.shown.toStdString());
+        }
+    }
+  }
+  for (const char* row :
+       {"TTramelquin0021_0 (Novo, número e pacotes) Eddata", "TTramelquin0051_0 (Novo) Edvenc",
+        "TTramelquin0051_0 (Novo) Edemis", "TTramelquin0042_0 (aberta) Eddata1", "TTramelquin0043_0 (aberta) Eddata1",
+        "TTramelquin0049_02 (aberta) Eddata2", "TTramelquin0012_0 (Novo) Ed_Plac", "TTramelquin0011_0 (Novo) Ed_Tel1_1",
+        "TTramelquin0071_0 (Novo) Ed_Venc", "TTramelquin0072_0 (Baixar) Ed_Pag", "TTramelquin0014_051 (aberta) Ed100"})
+    EXPECT_TRUE(rows.count(row)) << "no row " << row;
+}
+
 }  // namespace
 }  // namespace tq::app::test

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QValidator>
 
@@ -28,10 +30,9 @@ namespace tq::ui {
 
 namespace {
 
-// How a focus-in enters a control: by a click (which places the cursor after
-// the focus-in), by the keyboard, by code, or not at all (its window active
-// again, a popup closed).
-enum class Entry { Click, Keyboard, Code, None };
+// How a focus-in enters a control (by its reason alone: the window active
+// again, or a popup closed, enter nothing).
+using Entry = EntryClicks::Entry;
 
 Entry EntryBy(const QFocusEvent* event) {
   switch (event->reason()) {
@@ -336,21 +337,46 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---------------------------------------------------------------- EntryClicks
 
-void EntryClicks::FocusIn(bool entered, bool anew) {
-  const bool given = std::exchange(given_, false);
-  if (entered || anew || given) untouched_ = true;
+EntryClicks::Entry EntryClicks::FocusIn(const QFocusEvent* event, bool anew) {
+  Entry entry = EntryBy(event);
+  if (entry == Entry::None && event->reason() == Qt::ActiveWindowFocusReason && (!away_ || anew)) entry = Entry::Code;
+  away_ = false;
+  if (entry != Entry::None || std::exchange(given_, false)) untouched_ = true;
+  return entry;
 }
 
-void EntryClicks::FocusOut(Qt::FocusReason why) {
+void EntryClicks::FocusOut(const QFocusEvent* event) {
   selectOnRelease_ = false;
-  if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) untouched_ = given_ = false;
+  away_ = event->reason() == Qt::ActiveWindowFocusReason;
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    untouched_ = given_ = false;
 }
 
-bool EntryClicks::Press(Qt::MouseButton button) {
+namespace {
+
+bool WithinDoubleClick(quint64 from, quint64 to) {
+  return to >= from && to - from <= static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+}  // namespace
+
+bool EntryClicks::Press(Qt::MouseButton button, quint64 time) {
   if (button != Qt::LeftButton) return false;  // a context menu, a paste: no place chosen
   given_ = false;
-  pressEntered_ = std::exchange(untouched_, false);
+  const bool second = pressEntered_ && WithinDoubleClick(pressTime_, time);
+  pressEntered_ = std::exchange(untouched_, false) || second;
+  pressTime_ = time;
   return pressEntered_;
+}
+
+bool EntryClicks::DoubleClick(Qt::MouseButton button, quint64 time) {
+  if (button != Qt::LeftButton) return false;
+  given_ = false;
+  if (std::exchange(untouched_, false)) {
+    pressEntered_ = true;
+    pressTime_ = time;
+  }
+  return pressEntered_ && WithinDoubleClick(pressTime_, time);
 }
 
 void RefuseTyping(QWidget* edit, const QString& refused, const QString& text) {
@@ -702,9 +728,7 @@ void MaskEdit::showEvent(QShowEvent* event) {
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  const bool anew = std::exchange(enterAnew_, false);
-  const Entry entry = EntryBy(event);
-  clicks_.FocusIn(entry != Entry::None, anew);
+  const Entry entry = clicks_.FocusIn(event, std::exchange(enterAnew_, false));
   if (slots_.empty()) return;
   switch (entry) {
     case Entry::Click:  // the click places the cursor after this
@@ -714,20 +738,14 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
       deselect();
       setCursorPosition(EntryPosition());
       break;
-    case Entry::None:
-      // The window shown, or its text set by code meanwhile: an entry. The
-      // window merely coming back keeps the cursor where it was.
-      if (anew) {
-        deselect();
-        setCursorPosition(EntryPosition());
-      }
+    case Entry::None:  // the window merely coming back: the cursor stays where it was
       break;
   }
 }
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  const bool entering = clicks_.Press(event->button());
+  const bool entering = clicks_.Press(event->button(), event->timestamp());
   if (slots_.empty()) return;
   if (!HasBlankPlace()) {
     // Entering a complete text: selected once the button is up (unless the
@@ -748,16 +766,21 @@ void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (clicks_.Release() && !hasSelectedText()) selectAll();
 }
 
-// The double-click of an entering press keeps what the press did (the whole
-// text selected, or the cursor on the first blank place) instead of
-// selecting the part clicked.
+// A double-click entering the edit does what an entering click does (the
+// whole complete text selected, or the cursor on the first blank place)
+// instead of selecting the part clicked.
 void MaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (slots_.empty() || !clicks_.EnteringDoubleClick(event->button())) {
+  if (slots_.empty() || !clicks_.DoubleClick(event->button(), event->timestamp())) {
     QLineEdit::mouseDoubleClickEvent(event);
     return;
   }
   event->accept();
-  if (!HasBlankPlace()) selectAll();
+  if (!HasBlankPlace()) {
+    selectAll();
+  } else {
+    deselect();
+    setCursorPosition(EntryPosition());
+  }
 }
 
 bool MaskEdit::FilledFrom(int from) const {
@@ -768,7 +791,7 @@ bool MaskEdit::FilledFrom(int from) const {
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
-  clicks_.FocusOut(event->reason());
+  clicks_.FocusOut(event);
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
   QLineEdit::focusOutEvent(event);
 }
@@ -926,9 +949,7 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
-  const Entry entry = EntryBy(event);
-  clicks_.FocusIn(entry != Entry::None, false);
-  switch (entry) {
+  switch (clicks_.FocusIn(event, false)) {
     case Entry::Click:  // the click places the cursor first
       break;
     case Entry::Keyboard:
@@ -943,27 +964,33 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
     switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        if (clicks_.Press(static_cast<QMouseEvent*>(event)->button())) clicks_.SelectOnRelease();
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (clicks_.Press(mouse->button(), mouse->timestamp())) clicks_.SelectOnRelease();
         break;
+      }
       case QEvent::MouseButtonRelease:
         if (clicks_.Release() && !lineEdit()->hasSelectedText()) lineEdit()->selectAll();
         break;
-      case QEvent::MouseButtonDblClick:
-        // The double-click of an entering press keeps the whole text selected.
-        if (clicks_.EnteringDoubleClick(static_cast<QMouseEvent*>(event)->button())) {
+      case QEvent::MouseButtonDblClick: {
+        // A double-click entering the edit selects it whole, not the part.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (clicks_.DoubleClick(mouse->button(), mouse->timestamp())) {
           lineEdit()->selectAll();
           return true;
         }
         break;
-      case QEvent::FocusOut:
-        clicks_.FocusOut(static_cast<QFocusEvent*>(event)->reason());
-        break;
+      }
       default:
         break;
     }
   }
   return QDateEdit::eventFilter(watched, event);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+  clicks_.FocusOut(event);
+  QDateEdit::focusOutEvent(event);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QFocusEvent;
 class QPlainTextEdit;
 
 namespace tq::ui {
@@ -86,20 +87,28 @@ class Edit : public QLineEdit {
 // context menu closing, changes nothing.
 class EntryClicks {
  public:
-  // A focus-in: `entered` by a click, a key or code (not the window active
-  // again); `anew`: the window was shown or code set the text meanwhile.
-  void FocusIn(bool entered, bool anew);
-  void FocusOut(Qt::FocusReason why);
+  // How a focus-in enters the edit: by a click (which places the cursor
+  // after the focus-in), by the keyboard, by code, or not at all.
+  enum class Entry { Click, Keyboard, Code, None };
+  // A focus-in, and how it enters the edit. The window becoming active again
+  // enters it by code when code gave the edit the focus while the window was
+  // away (another edit had it then, or the window is shown for the first
+  // time) or when `anew` (the text was set by code meanwhile); otherwise it
+  // enters nothing and the cursor stays where it was.
+  Entry FocusIn(const QFocusEvent* event, bool anew);
+  void FocusOut(const QFocusEvent* event);
   // The focus the edit has, or gets next, is the program's.
   void Given() { untouched_ = given_ = true; }
   // Text set by code into the focused edit: the next click enters it again.
   void Reset() { untouched_ = true; }
   // A key of the user's (not a modifier alone).
   void Typed() { untouched_ = false; }
-  // A button pressed: true when the press enters the edit.
-  bool Press(Qt::MouseButton button);
-  // A double-click whose first press entered the edit: it enters it too.
-  bool EnteringDoubleClick(Qt::MouseButton button) const { return button == Qt::LeftButton && pressEntered_; }
+  // A button pressed at `time` (ms): true when the press enters the edit
+  // (the second press of a double-click whose first one entered it too).
+  bool Press(Qt::MouseButton button, quint64 time);
+  // A double-click: true when it enters the edit (its first press entered
+  // it, or came unseen).
+  bool DoubleClick(Qt::MouseButton button, quint64 time);
   // The entering press selects the whole text once the button is up.
   void SelectOnRelease() { selectOnRelease_ = true; }
   bool Release() { return std::exchange(selectOnRelease_, false); }
@@ -107,7 +116,9 @@ class EntryClicks {
  private:
   bool untouched_ = false;        // the focus came; no key or left click of the user since
   bool given_ = false;            // Given: the focus-in still to come is the program's too
+  bool away_ = false;             // the edit had the focus when its window was left
   bool pressEntered_ = false;     // the last left press entered the edit
+  quint64 pressTime_ = 0;         // and when
   bool selectOnRelease_ = false;
 };
 
@@ -266,6 +277,7 @@ class DateEdit : public QDateEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

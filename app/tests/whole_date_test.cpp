@@ -1,6 +1,7 @@
 // A whole date typed into a date is that date, however the focus came there
 // and wherever the first click or double-click into it lands (the edit
-// selects its whole complete text), with real key and mouse events:
+// selects its whole complete text), and a digit more is refused with a
+// word, with real key and mouse events:
 // - one window per kind of route, each route into its date (the program
 //   focusing it, Tab or Enter from the input before, the click itself) ×
 //   each click (at the start, in the middle, past the end) and double-click
@@ -313,6 +314,13 @@ TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverThe
         }
         TypeAtOnce(QString::fromLatin1(expected.typed));
         EXPECT_EQ(Shown(date).toStdString(), expected.date);
+        // A digit more has no place: refused with a word, the date kept.
+        run.Boxes().Clear();
+        TypeAtOnce(QStringLiteral("9"));
+        EXPECT_EQ(Shown(date).toStdString(), expected.date);
+        EXPECT_EQ(run.Boxes().texts(),
+                  std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
+                                           .arg(QStringLiteral("9"), QString::fromStdString(expected.date))});
         EXPECT_EQ(kind.use(run, w, row), expected.used);
       }
   }

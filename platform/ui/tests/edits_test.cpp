@@ -578,20 +578,22 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   const Case cases[] = {
       {"a click on the day, then Home", Way::ClickDayThenHome, nullptr, "10012027", "10/01/2027"},
       {"a click on the year", Way::ClickYear, "13/12/2026", "10012027", "10/01/2027"},
-      {"a double-click on the year", Way::DoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"typed there, then a click on the year", Way::TypedThenClickYear, "", nullptr, "13/12/2026"},
+      {"clicked there before, a click on the year, then Home", Way::FocusedClickYearThenHome, nullptr, "05",
+       "05/12/2026"},
       {"Tab", Way::Tab, nullptr, "10012027", "10/01/2027"},
       {"Shift+Tab", Way::Backtab, nullptr, "10012027", "10/01/2027"},
       {"focused by code", Way::Code, nullptr, "10012027", "10/01/2027"},
       {"focused by code, then a click on the year", Way::CodeThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
-      {"focused by code, then a double-click on the month", Way::CodeThenDoubleClickMonth, "13/12/2026", "10012027",
-       "10/01/2027"},
       {"Tab, then a click on the year", Way::TabThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
-      {"Tab, then a double-click on the year", Way::TabThenDoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
       {"focused by code while another window was active, then a click on the year",
        Way::CodeWhileAwayThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
-      {"clicked there before, a click on the year, then Home", Way::FocusedClickYearThenHome, nullptr, "05",
-       "05/12/2026"},
-      {"typed there, then a click on the year", Way::TypedThenClickYear, "", nullptr, "13/12/2026"},
+      // (the double-clicks last: a part's double-click leaves the edit
+      // waiting for a third click)
+      {"a double-click on the year", Way::DoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"focused by code, then a double-click on the month", Way::CodeThenDoubleClickMonth, "13/12/2026", "10012027",
+       "10/01/2027"},
+      {"Tab, then a double-click on the year", Way::TabThenDoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -670,6 +672,77 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
     if (c.selected) EXPECT_EQ(text->selectedText().toStdString(), c.selected);
     if (c.typed) QTest::keyClicks(date, c.typed);
     EXPECT_EQ(date->text().toStdString(), c.result);
+  }
+}
+
+// A character typed where the edit has no place left for it (past a mask's
+// end, into a full part of a date) is refused visibly: a box names it and
+// the text the edit keeps. What finds a place (in the edit's other mask, in
+// a selected part) is typed without a word.
+TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
+  auto* date = new DateEdit(&form);
+  form.layout()->addWidget(date);
+  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  QCoreApplication::processEvents();
+  const QStringList phone = {"9999-9999;1;_", "99999-9999;1;_"};
+  enum class Keys { Typed, Pasted };
+  struct Case {
+    const char* name;
+    QStringList masks;  // empty: the date edit
+    const char* start;
+    int cursor;  // where the user put the cursor, nothing selected
+    Keys keys;
+    const char* typed;
+    const char* result;
+    const char* refused;  // nullptr: no box
+  };
+  const Case cases[] = {
+      {"a digit past a date's end", {"!99/99/9999;1;_"}, "12/05/2024", 10, Keys::Typed, "5", "12/05/2024", "5"},
+      {"two digits at a date's last place", {"!99/99/9999;1;_"}, "12/05/2024", 9, Keys::Typed, "56", "12/05/2025",
+       "6"},
+      {"a date pasted at the year", {"!99/99/9999;1;_"}, "12/05/2024", 6, Keys::Pasted, "20252026", "12/05/2025",
+       "2026"},
+      {"a digit past a time's end", {"!99:99;1;_"}, "08:30", 5, Keys::Typed, "1", "08:30", "1"},
+      {"a ninth digit of a phone: its other mask", phone, "3222-1111", 9, Keys::Typed, "2", "32221-1112", nullptr},
+      {"a tenth digit of a phone", phone, "91234-5678", 10, Keys::Typed, "9", "91234-5678", "9"},
+      {"a digit past a date edit's end", {}, "13/12/2026", 10, Keys::Typed, "5", "13/12/2026", "5"},
+      {"a digit inside a date edit's full day", {}, "13/12/2026", 1, Keys::Typed, "5", "13/12/2026", "5"},
+      {"a date edit's day typed over from its start", {}, "13/12/2026", 0, Keys::Typed, "05", "05/12/2026", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    QLineEdit* text = dateText;
+    QWidget* input = date;
+    if (c.masks.isEmpty()) {
+      date->setDate(QDate::fromString(QString::fromLatin1(c.start), QStringLiteral("dd/MM/yyyy")));
+    } else {
+      mask->SetEditMasks(c.masks);
+      mask->setText(QString::fromLatin1(c.start));
+      text = mask;
+      input = mask;
+    }
+    input->setFocus();
+    QCoreApplication::processEvents();
+    text->deselect();
+    text->setCursorPosition(c.cursor);
+    if (c.keys == Keys::Typed) {
+      QTest::keyClicks(input, QString::fromLatin1(c.typed));
+    } else {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+      QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(text->text().toStdString(), c.result);
+    if (!c.refused) {
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+      continue;
+    }
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text(), QString::fromUtf8(kMsgTypingRefused).arg(QString::fromLatin1(c.refused), c.result));
+    EXPECT_EQ(boxes.last().caption(), QString::fromUtf8(kAttentionCaption));
+    EXPECT_EQ(boxes.last().icon(), Icon::Exclamation);
+    before->setFocus();
   }
 }
 

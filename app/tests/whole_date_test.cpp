@@ -8,7 +8,11 @@
 //   (on the day, the month, the year) × a date whose day is 20: a report's
 //   period after its client's code (the period the report runs with), a
 //   record window's masked date (stored), a date edit with a calendar
-//   (stored);
+//   (stored); on a private X display (app_x_routes) once more for the
+//   report's period and the date edit, with a real pointer and keyboard
+//   (xdotool), as the window system delivers them (a double-click is a
+//   press, a release, a double-click event and a release; the focus a
+//   pick's carry gives comes back with the window's activation);
 // - every masked edit and date edit of every window, entered by Tab or by
 //   the click itself, each click and double-click: the edit holds the whole
 //   value typed.
@@ -17,9 +21,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,8 +101,82 @@ std::vector<std::pair<int, int>> Parts(const QString& text) {
   return parts;
 }
 
-// The user's click or double-click into `input`, as a mouse makes it.
-void Do(Gesture g, QWidget* input) {
+// How the user's hand reaches the program: QTest's events sent to the
+// widgets, or a real pointer and keyboard on the X display.
+struct Hand {
+  std::function<void(QLineEdit* edit, QPoint at, bool twice)> click;
+  std::function<void(const QString& keys)> type;  // where the focus is
+};
+
+Hand Events() {
+  return {[](QLineEdit* edit, QPoint at, bool twice) {
+            if (twice)
+              QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, at);
+            else
+              QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, at);
+            QApplication::processEvents();
+          },
+          [](const QString& keys) {
+            if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, keys);
+            QApplication::processEvents();
+          }};
+}
+
+// Counts the input events of the user the program receives.
+class InputCount : public QObject {
+ public:
+  InputCount() { qApp->installEventFilter(this); }
+  int releases = 0, keys = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && o->isWidgetType()) ++releases;
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && e->spontaneous()) ++keys;
+    return false;
+  }
+};
+
+// Runs xdotool, the program handling its events meanwhile.
+void Xdotool(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  QElapsedTimer t;
+  t.start();
+  while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
+    p.waitForFinished(5);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      << "xdotool " << args.join(' ').toStdString();
+}
+
+// Handles events until `done` (at most five seconds).
+template <class Done>
+void Until(Done done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 5000) QTest::qWait(5);
+  QTest::qWait(20);  // what the input set off
+}
+
+Hand RealX() {
+  auto count = std::make_shared<InputCount>();
+  return {[count](QLineEdit* edit, QPoint at, bool twice) {
+            const QPoint global = edit->mapToGlobal(at);
+            Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+            const int wanted = count->releases + (twice ? 2 : 1);
+            Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "60", "1"});
+            Until([&] { return count->releases >= wanted; });
+          },
+          [count](const QString& keys) {
+            const int wanted = count->keys + int(keys.size());
+            Xdotool({"type", "--delay", "20", keys});
+            Until([&] { return count->keys >= wanted; });
+          }};
+}
+
+// The user's click or double-click into `input`.
+void Do(const Hand& hand, Gesture g, QWidget* input) {
   QLineEdit* edit = TextOf(input);
   const int y = edit->height() / 2;
   const std::vector<std::pair<int, int>> parts = Parts(edit->text());
@@ -103,22 +185,13 @@ void Do(Gesture g, QWidget* input) {
     return QPoint(XOf(edit, (from + to) / 2), y);
   };
   switch (g) {
-    case Gesture::ClickStart: QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, y)); break;
-    case Gesture::ClickMiddle:
-      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(XOf(edit, edit->text().size() / 2), y));
-      break;
-    case Gesture::ClickPastTheEnd:
-      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 3, y));
-      break;
-    case Gesture::DoubleClickFirst: QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(0)); break;
-    case Gesture::DoubleClickMiddle:
-      QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(parts.size() / 2));
-      break;
-    case Gesture::DoubleClickLast:
-      QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(parts.size() - 1));
-      break;
+    case Gesture::ClickStart: hand.click(edit, QPoint(2, y), false); break;
+    case Gesture::ClickMiddle: hand.click(edit, QPoint(XOf(edit, int(edit->text().size()) / 2), y), false); break;
+    case Gesture::ClickPastTheEnd: hand.click(edit, QPoint(edit->width() - 3, y), false); break;
+    case Gesture::DoubleClickFirst: hand.click(edit, partAt(0), true); break;
+    case Gesture::DoubleClickMiddle: hand.click(edit, partAt(parts.size() / 2), true); break;
+    case Gesture::DoubleClickLast: hand.click(edit, partAt(parts.size() - 1), true); break;
   }
-  QApplication::processEvents();
 }
 
 // The masked input the focus is in (the date edit of its inner line edit).
@@ -126,12 +199,6 @@ QWidget* FocusedInput() {
   QWidget* f = QApplication::focusWidget();
   if (f && qobject_cast<QDateEdit*>(f->parentWidget())) return f->parentWidget();
   return f;
-}
-
-// Keys typed where the focus is, at once.
-void TypeAtOnce(const QString& keys) {
-  if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, keys);
-  QApplication::processEvents();
 }
 
 QString Shown(QWidget* input) { return TextOf(input)->text(); }
@@ -182,8 +249,11 @@ RouteWindow ReportPeriod() {
             Click(w, "Btn_Limpar");
             Check(w, "Rbcliente");
           },
-          {{Route::Program,
+          {// The period typed first, then the client picked: the carry gives
+           // the period the focus (on an X display as the window comes back).
+           {Route::Program,
             [](ProgramRun& run, QWidget* w) {
+              TypeInto(w, "Eddata1", "01012026");
               Click(w, "Btn_ConsCli");
               run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
             }},
@@ -281,49 +351,66 @@ RouteWindow InvoiceDueDate() {
           }};
 }
 
-TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverTheFirstClickLands) {
-  struct Expected {
-    const char* typed;
-    std::string date, used;
-  };
-  const std::pair<RouteWindow, Expected> windows[] = {
-      {ReportPeriod(), {"20012026", "20/01/2026", "20/01/2026"}},
-      {OrderDate(), {"20012026", "20/01/2026", "20/01/2026"}},
-      {InvoiceDueDate(), {"20012027", "20/01/2027", "20/01/2027 20/02/2027"}},
-  };
-  for (const auto& [kind, expected] : windows) {
-    ProgramRun run(*seeded_);
-    QWidget* w = run.Show(kind.window);
-    QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(kind.date));
-    int row = 0;
-    for (const auto& [route, bring] : kind.routes)
-      for (Gesture g : kGestures) {
-        SCOPED_TRACE(std::string(kind.window) + " " + kind.date + ", " + RouteName(route) + ", " + GestureName(g));
-        ++row;
-        kind.prepare(run, w, row);
-        bring(run, w);
-        if (route != Route::Click && FocusedInput() != date) {
-          ADD_FAILURE() << "the route did not bring the focus into the date; boxes " << Describe(run.Take(w));
-          continue;
-        }
-        EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
-        Do(g, date);
-        if (FocusedInput() != date) {
-          ADD_FAILURE() << "the click did not give the date the focus";
-          continue;
-        }
-        TypeAtOnce(QString::fromLatin1(expected.typed));
-        EXPECT_EQ(Shown(date).toStdString(), expected.date);
-        // A digit more has no place: refused with a word, the date kept.
-        run.Boxes().Clear();
-        TypeAtOnce(QStringLiteral("9"));
-        EXPECT_EQ(Shown(date).toStdString(), expected.date);
-        EXPECT_EQ(run.Boxes().texts(),
-                  std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
-                                           .arg(QStringLiteral("9"), QString::fromStdString(expected.date))});
-        EXPECT_EQ(kind.use(run, w, row), expected.used);
+// What a route window is given and does with the date: the keys typed, the
+// date shown then, and the date it prints or stores.
+struct Expected {
+  const char* typed;
+  std::string date, used;
+};
+
+const std::pair<RouteWindow, Expected> kReportPeriod{ReportPeriod(), {"20012026", "20/01/2026", "20/01/2026"}};
+const std::pair<RouteWindow, Expected> kOrderDate{OrderDate(), {"20012026", "20/01/2026", "20/01/2026"}};
+const std::pair<RouteWindow, Expected> kInvoiceDueDate{InvoiceDueDate(),
+                                                       {"20012027", "20/01/2027", "20/01/2027 20/02/2027"}};
+
+// Each route into the window's date × each click and double-click, by
+// `hand`, in one run of the program.
+void RunRoutes(const SeededData& seeded, const Hand& hand, const RouteWindow& kind, const Expected& expected) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show(kind.window);
+  QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(kind.date));
+  int row = 0;
+  for (const auto& [route, bring] : kind.routes)
+    for (Gesture g : kGestures) {
+      SCOPED_TRACE(std::string(kind.window) + " " + kind.date + ", " + RouteName(route) + ", " + GestureName(g));
+      ++row;
+      kind.prepare(run, w, row);
+      bring(run, w);
+      if (route != Route::Click && FocusedInput() != date) {
+        ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
+        continue;
       }
-  }
+      EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
+      Do(hand, g, date);
+      if (FocusedInput() != date) {
+        ADD_FAILURE() << "the click did not give the date the focus";
+        continue;
+      }
+      hand.type(QString::fromLatin1(expected.typed));
+      EXPECT_EQ(Shown(date).toStdString(), expected.date);
+      // A digit more has no place: refused with a word, the date kept.
+      run.Boxes().Clear();
+      hand.type(QStringLiteral("9"));
+      EXPECT_EQ(Shown(date).toStdString(), expected.date);
+      EXPECT_EQ(run.Boxes().texts(),
+                std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
+                                         .arg(QStringLiteral("9"), QString::fromStdString(expected.date))});
+      EXPECT_EQ(kind.use(run, w, row), expected.used);
+    }
+}
+
+TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverTheFirstClickLands) {
+  for (const auto* kind : {&kReportPeriod, &kOrderDate, &kInvoiceDueDate})
+    RunRoutes(*seeded_, Events(), kind->first, kind->second);
+}
+
+// The same on an X display (app_x_routes), by a real pointer and keyboard.
+class WholeDateOnXTest : public SeededProgramSuite {};
+
+TEST_F(WholeDateOnXTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverTheRealClickLands) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
+  const Hand hand = RealX();
+  for (const auto* kind : {&kReportPeriod, &kInvoiceDueDate}) RunRoutes(*seeded_, hand, kind->first, kind->second);
 }
 
 // ------------------------------------------- every masked edit and date edit
@@ -380,12 +467,12 @@ TEST_F(WholeDateTest, EveryMaskedInputTakesAWholeValueAfterTheFirstClickOrDouble
           QApplication::processEvents();
           SetByCode(input, v.start);
           if (route == Route::Tab) input->setFocus(Qt::TabFocusReason);
-          Do(g, input);
+          Do(Events(), g, input);
           if (FocusedInput() != input) {
             ADD_FAILURE() << "the click did not give it the focus";
             continue;
           }
-          TypeAtOnce(v.typed);
+          Events().type(v.typed);
           EXPECT_EQ(Shown(input).toStdString(), v.shown.toStdString());
         }
     }
@@ -397,6 +484,7 @@ TEST_F(WholeDateTest, EveryMaskedInputTakesAWholeValueAfterTheFirstClickOrDouble
         "TTramelquin0071_0 (Novo) Ed_Venc", "TTramelquin0072_0 (Baixar) Ed_Pag", "TTramelquin0014_051 (aberta) Ed100"})
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
 }
+
 
 }  // namespace
 }  // namespace tq::app::test

@@ -452,6 +452,8 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
             QCoreApplication::processEvents();  // the Tab Enter queues
           }
           if (given == Given::CodeWhileAway) {
+            edit->setFocus();  // the user was in the edit and left it (the text set by code is old news)
+            other->setFocus();
             form.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
             edit->setFocus();  // a handler of the window while another one is active
@@ -675,6 +677,51 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   }
 }
 
+// The window merely coming back (another window active, then this one
+// again) keeps the cursor where the user left it, and the user's work there:
+// a click afterwards still mends (keeps its place), in a masked edit and in
+// a date edit alike.
+TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
+  auto* date = new DateEdit(&form);
+  form.layout()->addWidget(date);
+  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  QCoreApplication::processEvents();
+  for (const bool isDate : {false, true}) {
+    SCOPED_TRACE(isDate ? "date edit" : "masked edit");
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+    QLineEdit* text = isDate ? dateText : static_cast<QLineEdit*>(mask);
+    QWidget* input = isDate ? static_cast<QWidget*>(date) : mask;
+    if (isDate) {
+      date->setDate(QDate(2026, 12, 13));
+    } else {
+      mask->SetEditMask("!99/99/9999;1;_");
+      mask->setText("13/12/2026");
+    }
+    // The user enters by Tab and moves to the month's end.
+    input->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(input, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(input, Qt::Key_Right);
+    ASSERT_FALSE(text->hasSelectedText());
+    const int at = text->cursorPosition();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(input->hasFocus());
+    EXPECT_EQ(text->cursorPosition(), at);
+    EXPECT_FALSE(text->hasSelectedText());
+    // A click on the year keeps its place.
+    const int x = text->fontMetrics().horizontalAdvance("13/12/20") + 4;
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+    EXPECT_FALSE(text->hasSelectedText()) << text->selectedText().toStdString();
+  }
+}
+
 // A character typed where the edit has no place left for it (past a mask's
 // end, into a full part of a date) is refused visibly: a box names it and
 // the text the edit keeps. What finds a place (in the edit's other mask, in
@@ -738,7 +785,10 @@ TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
       EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
       continue;
     }
-    ASSERT_EQ(boxes.count(), 1u);
+    if (boxes.count() != 1u) {
+      ADD_FAILURE() << boxes.count() << " boxes";
+      continue;
+    }
     EXPECT_EQ(boxes.last().text(), QString::fromUtf8(kMsgTypingRefused).arg(QString::fromLatin1(c.refused), c.result));
     EXPECT_EQ(boxes.last().caption(), QString::fromUtf8(kAttentionCaption));
     EXPECT_EQ(boxes.last().icon(), Icon::Exclamation);

@@ -240,6 +240,15 @@ void TypeInto(QWidget* w, const char* name, const char* text) {
   QApplication::processEvents();
 }
 
+// A route by a key (Tab, Enter) from the input `from` once `typed` typed there.
+std::pair<Route, std::function<void(ProgramRun&, QWidget*)>> KeyFrom(
+    Route route, const std::function<void(ProgramRun&, QWidget*)>& typed, const char* from) {
+  return {route, [=](ProgramRun& run, QWidget* w) {
+            typed(run, w);
+            Key(w, from, route == Route::Tab ? Qt::Key_Tab : Qt::Key_Return);
+          }};
+}
+
 // The report by client and driver: "por Cliente", the client's code (its
 // name filled from the table) and then the period.
 RouteWindow ReportPeriod() {
@@ -257,16 +266,8 @@ RouteWindow ReportPeriod() {
               Click(w, "Btn_ConsCli");
               run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
             }},
-           {Route::Tab,
-            [code](ProgramRun& run, QWidget* w) {
-              code(run, w);
-              Key(w, "Edcodcli", Qt::Key_Tab);
-            }},
-           {Route::Enter,
-            [code](ProgramRun& run, QWidget* w) {
-              code(run, w);
-              Key(w, "Edcodcli", Qt::Key_Return);
-            }},
+           KeyFrom(Route::Tab, code, "Edcodcli"),
+           KeyFrom(Route::Enter, code, "Edcodcli"),
            {Route::Click, code}},
           [](ProgramRun& run, QWidget* w, int) -> std::string {
             EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Edcliente"))->text().toStdString(),
@@ -330,16 +331,8 @@ RouteWindow InvoiceDueDate() {
               tq::ui::GiveFocus(w->findChild<QWidget*>(QStringLiteral("Edvenc")));
               QApplication::processEvents();
             }},
-           {Route::Tab,
-            [count](ProgramRun& run, QWidget* w) {
-              count(run, w);
-              Key(w, "Edqtd", Qt::Key_Tab);
-            }},
-           {Route::Enter,
-            [count](ProgramRun& run, QWidget* w) {
-              count(run, w);
-              Key(w, "Edqtd", Qt::Key_Return);
-            }},
+           KeyFrom(Route::Tab, count, "Edqtd"),
+           KeyFrom(Route::Enter, count, "Edqtd"),
            {Route::Click, count}},
           [](ProgramRun&, QWidget* w, int row) -> std::string {
             Click(w, "Btn_Gerar");
@@ -368,6 +361,7 @@ const std::pair<RouteWindow, Expected> kInvoiceDueDate{InvoiceDueDate(),
 void RunRoutes(const SeededData& seeded, const Hand& hand, const RouteWindow& kind, const Expected& expected) {
   ProgramRun run(seeded);
   QWidget* w = run.Show(kind.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));  // where a real pointer finds it
   QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(kind.date));
   int row = 0;
   for (const auto& [route, bring] : kind.routes)

@@ -1008,7 +1008,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
   const bool replaces = edit->hasSelectedText();
   QDateEdit::keyPressEvent(event);
   // A digit with nothing selected that changed nothing found no place.
-  if (digit && !replaces && edit->text() == text) RefuseTyping(this, typed, text);
+  if (digit && !replaces && !isReadOnly() && edit->text() == text) RefuseTyping(this, typed, text);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -178,6 +179,26 @@ class MaskEntryTest : public UiTest {
     before->setFocus();
   }
   ~MaskEntryTest() override { form.Close(); }
+  // A date edit with a calendar added below the others.
+  DateEdit* AddDateEdit() {
+    auto* date = new DateEdit(&form);
+    form.layout()->addWidget(date);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    QCoreApplication::processEvents();
+    return date;
+  }
+  // Another window made active, `meanwhile` run, then the fixture's window
+  // active again.
+  void AwayAndBack(const std::function<void()>& meanwhile = {}) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    if (meanwhile) meanwhile();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
   Form form;
   QLineEdit* before;
   MaskEdit* mask;
@@ -552,12 +573,8 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
 // whole. Once the user typed or clicked there, a click keeps its place and a
 // part typed over changes that part alone.
 TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
-  auto* date = new DateEdit(&form);
-  form.layout()->addWidget(date);
-  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  date->setCalendarPopup(true);
+  DateEdit* date = AddDateEdit();
   QLineEdit* text = date->findChild<QLineEdit*>();
-  QCoreApplication::processEvents();
   auto at = [&](const char* before) {
     return QPoint(text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4, text->height() / 2);
   };
@@ -646,13 +663,7 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
         doubleClickAt("13/12/20");
         break;
       case Way::CodeWhileAwayThenClickYear: {
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-        date->setFocus();  // a handler of the window while another one is active
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        AwayAndBack([date] { date->setFocus(); });  // a handler of the window while another one is active
         ASSERT_TRUE(date->hasFocus());
         clickAt("13/12/20");
         break;
@@ -682,11 +693,8 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
 // a click afterwards still mends (keeps its place), in a masked edit and in
 // a date edit alike.
 TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
-  auto* date = new DateEdit(&form);
-  form.layout()->addWidget(date);
-  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  DateEdit* date = AddDateEdit();
   QLineEdit* dateText = date->findChild<QLineEdit*>();
-  QCoreApplication::processEvents();
   for (const bool isDate : {false, true}) {
     SCOPED_TRACE(isDate ? "date edit" : "masked edit");
     form.activateWindow();
@@ -706,12 +714,7 @@ TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
     for (int i = 0; i < 5; ++i) QTest::keyClick(input, Qt::Key_Right);
     ASSERT_FALSE(text->hasSelectedText());
     const int at = text->cursorPosition();
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    AwayAndBack();
     ASSERT_TRUE(input->hasFocus());
     EXPECT_EQ(text->cursorPosition(), at);
     EXPECT_FALSE(text->hasSelectedText());
@@ -727,11 +730,8 @@ TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
 // the text the edit keeps. What finds a place (in the edit's other mask, in
 // a selected part) is typed without a word.
 TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
-  auto* date = new DateEdit(&form);
-  form.layout()->addWidget(date);
-  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  DateEdit* date = AddDateEdit();
   QLineEdit* dateText = date->findChild<QLineEdit*>();
-  QCoreApplication::processEvents();
   const QStringList phone = {"9999-9999;1;_", "99999-9999;1;_"};
   enum class Keys { Typed, Pasted };
   struct Case {

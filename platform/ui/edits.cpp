@@ -1,7 +1,5 @@
 #include "platform/ui/edits.h"
 
-#include "platform/ui/message_box.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -25,6 +23,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include "platform/ui/message_box.h"
 
 namespace tq::ui {
 
@@ -339,9 +339,13 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
 
 EntryClicks::Entry EntryClicks::FocusIn(const QFocusEvent* event, bool anew) {
   Entry entry = EntryBy(event);
-  if (entry == Entry::None && event->reason() == Qt::ActiveWindowFocusReason && (!away_ || anew)) entry = Entry::Code;
-  away_ = false;
-  if (entry != Entry::None || std::exchange(given_, false)) untouched_ = true;
+  // The window active again with another edit focused when it went away:
+  // code moved the focus here meanwhile.
+  const bool away = std::exchange(away_, false);
+  if (entry == Entry::None && (anew || (event->reason() == Qt::ActiveWindowFocusReason && !away)))
+    entry = Entry::Code;
+  const bool given = std::exchange(given_, false);
+  if (entry != Entry::None || given) untouched_ = true;
   return entry;
 }
 
@@ -379,9 +383,8 @@ bool EntryClicks::DoubleClick(Qt::MouseButton button, quint64 time) {
   return pressEntered_ && WithinDoubleClick(pressTime_, time);
 }
 
-void RefuseTyping(QWidget* edit, const QString& refused, const QString& text) {
+void RefuseTyping(const QString& refused, const QString& text) {
   QApplication::beep();
-  QPointer<QWidget> guard(edit);
   MessageBox(QString::fromUtf8(kMsgTypingRefused).arg(refused, text), QString::fromUtf8(kAttentionCaption),
              Icon::Exclamation, Buttons::Ok);
 }
@@ -886,7 +889,7 @@ void MaskEdit::TypeText(const QString& text) {
   QString refused;
   for (QChar c : text)
     if (!TypeChar(c)) refused += c;
-  if (!refused.isEmpty()) RefuseTyping(this, refused, QLineEdit::text());
+  if (!refused.isEmpty()) RefuseTyping(refused, QLineEdit::text());
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
@@ -1008,7 +1011,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
   const bool replaces = edit->hasSelectedText();
   QDateEdit::keyPressEvent(event);
   // A digit with nothing selected that changed nothing found no place.
-  if (digit && !replaces && !isReadOnly() && edit->text() == text) RefuseTyping(this, typed, text);
+  if (digit && !replaces && !isReadOnly() && edit->text() == text) RefuseTyping(typed, text);
 }
 
 namespace {

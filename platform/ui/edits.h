@@ -102,7 +102,7 @@ class EntryClicks {
   // Text set by code into the focused edit: the next click enters it again.
   void Reset() { untouched_ = true; }
   // A key of the user's (not a modifier alone).
-  void Typed() { untouched_ = false; }
+  void Typed() { untouched_ = given_ = false; }
   // A button pressed at `time` (ms): true when the press enters the edit
   // (the second press of a double-click whose first one entered it too).
   bool Press(Qt::MouseButton button, quint64 time);
@@ -122,10 +122,10 @@ class EntryClicks {
   bool selectOnRelease_ = false;
 };
 
-// A character typed into `edit` that finds no place (past a mask's end, into
-// a full part of a date): a beep and a box naming what was refused and the
-// text the edit holds.
-void RefuseTyping(QWidget* edit, const QString& refused, const QString& text);
+// Characters typed into an edit that find no place there (past a mask's end,
+// into a full part of a date): a beep and a box naming what was refused and
+// the text the edit keeps.
+void RefuseTyping(const QString& refused, const QString& text);
 inline constexpr char kMsgTypingRefused[] =
     "\"%1\" não foi aceito: não há lugar para ele onde está o cursor. O campo ficou \"%2\"; para trocar o "
     "valor inteiro, selecione-o todo e digite-o de novo.";

@@ -695,34 +695,40 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
 TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
   DateEdit* date = AddDateEdit();
   QLineEdit* dateText = date->findChild<QLineEdit*>();
-  for (const bool isDate : {false, true}) {
-    SCOPED_TRACE(isDate ? "date edit" : "masked edit");
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    before->setFocus();
-    QLineEdit* text = isDate ? dateText : static_cast<QLineEdit*>(mask);
-    QWidget* input = isDate ? static_cast<QWidget*>(date) : mask;
-    if (isDate) {
-      date->setDate(QDate(2026, 12, 13));
-    } else {
-      mask->SetEditMask("!99/99/9999;1;_");
-      mask->setText("13/12/2026");
+  for (const bool isDate : {false, true})
+    for (const bool given : {false, true}) {
+      SCOPED_TRACE(std::string(isDate ? "date edit" : "masked edit") +
+                   (given ? ", given the focus by the program" : ", entered by Tab"));
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      before->setFocus();
+      QLineEdit* text = isDate ? dateText : static_cast<QLineEdit*>(mask);
+      QWidget* input = isDate ? static_cast<QWidget*>(date) : mask;
+      if (isDate) {
+        date->setDate(QDate(2026, 12, 13));
+      } else {
+        mask->SetEditMask("!99/99/9999;1;_");
+        mask->setText("13/12/2026");
+      }
+      // The user enters by Tab (or the program gives the focus) and moves to
+      // the month's end.
+      if (given)
+        GiveFocus(input);
+      else
+        input->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(input, Qt::Key_Home);
+      for (int i = 0; i < 5; ++i) QTest::keyClick(input, Qt::Key_Right);
+      ASSERT_FALSE(text->hasSelectedText());
+      const int at = text->cursorPosition();
+      AwayAndBack();
+      ASSERT_TRUE(input->hasFocus());
+      EXPECT_EQ(text->cursorPosition(), at);
+      EXPECT_FALSE(text->hasSelectedText());
+      // A click on the year keeps its place.
+      const int x = text->fontMetrics().horizontalAdvance("13/12/20") + 4;
+      QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+      EXPECT_FALSE(text->hasSelectedText()) << text->selectedText().toStdString();
     }
-    // The user enters by Tab and moves to the month's end.
-    input->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(input, Qt::Key_Home);
-    for (int i = 0; i < 5; ++i) QTest::keyClick(input, Qt::Key_Right);
-    ASSERT_FALSE(text->hasSelectedText());
-    const int at = text->cursorPosition();
-    AwayAndBack();
-    ASSERT_TRUE(input->hasFocus());
-    EXPECT_EQ(text->cursorPosition(), at);
-    EXPECT_FALSE(text->hasSelectedText());
-    // A click on the year keeps its place.
-    const int x = text->fontMetrics().horizontalAdvance("13/12/20") + 4;
-    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
-    EXPECT_FALSE(text->hasSelectedText()) << text->selectedText().toStdString();
-  }
 }
 
 // A character typed where the edit has no place left for it (past a mask's

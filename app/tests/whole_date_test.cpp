@@ -20,9 +20,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 

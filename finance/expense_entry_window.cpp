@@ -282,9 +282,8 @@ void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
   ReloadItems();
 }
 
-QStringList TTramelquin0031_0::ShownValues() const {
-  QStringList values = RecordEditForm::ShownValues();
-  values << Edtotentr->text();
+QStringList TTramelquin0031_0::KeptValues() const {
+  QStringList values{Edtotentr->text()};
   for (int r = 0; r < DBGrid1->RowCount(); ++r)
     for (const char* field : kItemFields) values << QString::fromStdString(DBGrid1->Value(r, field));
   return values;
@@ -541,23 +540,34 @@ void TTramelquin0031_0::Btn_ExcluirClick() {
   if (!Edentrada->text().isEmpty()) ReloadItems();
 }
 
-void TTramelquin0031_0::Btn_CancelClick() {
+bool TTramelquin0031_0::ItemsToCancel() {
   // A new entry has items only once this window stored one: rows under its
   // proposed number are another station's otherwise.
-  if (mode() != Mode::Inserting || numberTaken_) {
+  if (mode() == Mode::Inserting && !numberTaken_) return false;
+  ReloadItems();
+  return !Query1.IsEmpty();
+}
+
+bool TTramelquin0031_0::DeleteItemsOnCancel() {
+  const Deletion outcome = DeleteEntryItems();
+  if (outcome == Deletion::Changed) {
     ReloadItems();
-    // A refused deletion leaves the window editing the entry.
-    if (!Query1.IsEmpty() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation)) {
-      const Deletion outcome = DeleteEntryItems();
-      if (outcome == Deletion::Changed) {
-        ReloadItems();
-        ShowAttention(U(kMsgRecordChangedNotDeleted));
-      }
-      if (outcome != Deletion::Deleted) return;
-    }
+    ShowAttention(U(kMsgRecordChangedNotDeleted));
   }
-  SetBrowseState();
-  ClearForm();
+  return outcome == Deletion::Deleted;
+}
+
+void TTramelquin0031_0::Btn_CancelClick() {
+  // A refused deletion leaves the window editing the entry; No keeps the items.
+  if (ItemsToCancel() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteItemsOnCancel()) return;
+  EndEditing();
+}
+
+bool TTramelquin0031_0::CancelTyping() {
+  if (!ItemsToCancel()) return RecordEditForm::CancelTyping();
+  if (!AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) || !DeleteItemsOnCancel()) return false;
+  EndEditing();
+  return true;
 }
 
 void TTramelquin0031_0::Btn_AlterarClick() {

@@ -83,8 +83,11 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   void ShowLockedRecord(tq::data::Table& row) override;
   // A picked entry (one of its items' rows): LoadEntry of its number.
   void CarryRecord(tq::data::Table& row) override;
-  // The entry's stored values on view: the inputs, the items and the total.
-  QStringList ShownValues() const override;
+  // Beside the bound fields: the total and the items.
+  QStringList KeptValues() const override;
+  // With items stored, Cancelar's question over them ("Deseja cancelar todos
+  // os itens."), Sim deleting them all; otherwise the pattern's.
+  bool CancelTyping() override;
   // Excluir: the lock of Alterar, then every item deleted only as the grid
   // shows it.
   bool LockForDeletion() override;
@@ -92,6 +95,11 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
 
  private:
   void SetItemButtons(bool enabled);
+  // The entry holds items Cancelar asks about (read again into the grid).
+  bool ItemsToCancel();
+  // Deletes every item of the entry after Cancelar's Sim; false, with the
+  // message shown, when none was deleted.
+  bool DeleteItemsOnCancel();
   bool ItemInputsFilled();
   // Locks the chosen item, or the entry's first one (Alterar, Excluir).
   bool LockEntry();

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/invoice_lookups.h"
@@ -465,7 +467,11 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
 
-void TTramelquin0051_0::CarryRecord(tq::data::Table& row) { LoadPickedInvoice(row); }
+void TTramelquin0051_0::CarryRecord(tq::data::Table& row) {
+  // Picked (an insert or change ended first clears the look-up's flag).
+  if (TTramelquin0051_1* lookup = InvoiceLookup()) lookup->InvoicePicked = true;
+  LoadPickedInvoice(row);
+}
 
 bool TTramelquin0051_0::LockForDeletion() {
   return LockStoredRow("CodCli;Duplicata", {Edcod->text().toStdString(), Edmat->text().toStdString()},
@@ -486,12 +492,57 @@ RecordEditForm::Deletion TTramelquin0051_0::DeleteLockedRecord(tq::data::Table&)
   return Deletion::Deleted;
 }
 
-QStringList TTramelquin0051_0::ShownValues() const {
-  QStringList values = RecordEditForm::ShownValues();
-  values << Ednome->text();
+QStringList TTramelquin0051_0::KeptValues() const {
+  QStringList values{Ednome->text()};
   for (const Instalment& i : schedule_)
     values << QString::fromStdString(i.dueDate + "|" + i.order + "|" + i.data1 + "|" + i.data2);
   return values;
+}
+
+bool TTramelquin0051_0::StoredRecordOnView() const {
+  return !Edcod->text().isEmpty() && !Edmat->text().isEmpty();
+}
+
+std::unique_ptr<tq::data::Table> TTramelquin0051_0::ReadRecordOnView() {
+  std::unique_ptr<tq::data::Table> row = tq::data::OpenOwnTable(RecordTable(), "CodCli;Duplicata");
+  if (!row->FindKey({Edcod->text().toStdString(), Edmat->text().toStdString()})) row.reset();
+  return row;
+}
+
+QStringList TTramelquin0051_0::PrintedValues() const {
+  return ShownValues() + PersonTextsOnView(this, PersonFills());
+}
+
+std::optional<InvoiceSlipData> TTramelquin0051_0::StoredInvoiceSlips() {
+  const std::unique_ptr<tq::data::Table> row = StoredRecordToPrint();
+  if (!row) return std::nullopt;
+  std::map<QString, QString> shown = TextsOnLoad(*row);
+  for (const auto& [control, text] : PersonTextsOnLoad(this, PersonFills(), shown)) shown[control] = text;
+  shown[Ednome->objectName()] = TextAsShownBy(Ednome, FieldText(*row, "Cliente"));  // the name it was issued to
+  auto t = [&shown](const QWidget* control) { return shown[control->objectName()].toStdString(); };
+  InvoiceSlipData d;
+  // One page per stored instalment.
+  const std::unique_ptr<tq::data::Table> rows = tq::data::OpenOwnTable(RecordTable());
+  for (const StoredInstalment& s : ReadInvoice(*rows, t(Edcod), t(Edmat))) d.dueDates.push_back(s.dueDate);
+  if (d.dueDates.empty()) {
+    ShowAttention(QString::fromUtf8(kMsgRecordGoneNotPrinted));
+    return std::nullopt;
+  }
+  d.value = t(Edvalor);
+  d.amountInWords = AmountInWords(d.value);
+  d.company = ReadSlipCompany(Data().TBEmpresa);
+  d.invoice = t(Edmat);
+  d.issueDate = t(Edemis);
+  d.payer = t(Ednome);
+  d.payerCnpj = t(Edcnpj);
+  d.payerInscEst = t(Edinscest);
+  auto address = [&t](const QWidget* e, const QWidget* b, const QWidget* c, const QWidget* u, const QWidget* cep,
+                      const QWidget* f1, const QWidget* f2) {
+    return SlipAddress{t(e), t(b), t(c), t(u), t(cep), t(f1), t(f2)};
+  };
+  d.billing = address(Edend1, Edbai1, Edcid1, Eduf1, Edcep1, Edfone1, Edfone2);
+  d.collection = address(Edend2, Edbai2, Edcid2, Eduf2, Edcep2, Edfone3, Edfone4);
+  return d;
 }
 
 void TTramelquin0051_0::Btn_ImprimirClick() {
@@ -499,32 +550,10 @@ void TTramelquin0051_0::Btn_ImprimirClick() {
     ShowAttentionQuestion(QString::fromUtf8(kMsgNothingToPrint));
     return;
   }
-  InvoiceSlipData d;
-  // One page per stored instalment of the invoice on view.
-  for (const StoredInstalment& s : ReadInvoice(Data().TBDupFat, Edcod->text().toStdString(), Edmat->text().toStdString()))
-    d.dueDates.push_back(s.dueDate);
-  if (d.dueDates.empty()) {
-    ShowAttentionQuestion(QString::fromUtf8(kMsgNothingToPrint));
-    return;
-  }
-  d.amountInWords = AmountInWords(Edvalor->text().toStdString());
-  d.company = ReadSlipCompany(Data().TBEmpresa);
-  d.invoice = Edmat->text().toStdString();
-  d.value = Edvalor->text().toStdString();
-  d.issueDate = Edemis->text().toStdString();
-  d.payer = Ednome->text().toStdString();
-  d.payerCnpj = Edcnpj->text().toStdString();
-  d.payerInscEst = Edinscest->text().toStdString();
-  auto address = [](tq::ui::Edit* e, tq::ui::Edit* b, tq::ui::Edit* c, tq::ui::Edit* u, tq::ui::MaskEdit* cep,
-                    tq::ui::Edit* f1, tq::ui::Edit* f2) {
-    return SlipAddress{e->text().toStdString(),   b->text().toStdString(),  c->text().toStdString(),
-                       u->text().toStdString(),   cep->text().toStdString(), f1->text().toStdString(),
-                       f2->text().toStdString()};
-  };
-  d.billing = address(Edend1, Edbai1, Edcid1, Eduf1, Edcep1, Edfone1, Edfone2);
-  d.collection = address(Edend2, Edbai2, Edcid2, Eduf2, Edcep2, Edfone3, Edfone4);
+  const std::optional<InvoiceSlipData> d = StoredInvoiceSlips();
+  if (!d) return;
   tq::output::preview::LoadLogo(slip_.layout(), {"QRImage1", "QRImage2"});
-  PrintSlipPages(slip_.Pages(d));
+  PrintSlipPages(slip_.Pages(*d));
   ClearForm();
   SetBrowseState();
 }

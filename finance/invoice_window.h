@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,13 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void ShowLockedRecord(tq::data::Table& row) override;
   // A picked invoice: LoadPickedInvoice.
   void CarryRecord(tq::data::Table& row) override;
-  // The invoice's stored values on view: its header and its instalments.
-  QStringList ShownValues() const override;
+  // Beside the bound fields: the client's name and the instalments.
+  QStringList KeptValues() const override;
+  // The invoice on view for its slips: its client and number; its first row.
+  bool StoredRecordOnView() const override;
+  std::unique_ptr<tq::data::Table> ReadRecordOnView() override;
+  // The invoice's values and its client's block as the window shows them.
+  QStringList PrintedValues() const override;
   // Excluir: the lock of Alterar, then every instalment deleted only as the
   // window read it.
   bool LockForDeletion() override;
@@ -102,6 +109,10 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   void EnterEditing();
   void SetDate(QDateEdit* edit, const QString& ddmmyyyy);
   void ShowSchedule();
+  // The slips of the stored invoice on view, as stored now (the client's
+  // block from the client's row, the words from the stored value), read
+  // through the document gate; nothing, after the window said why.
+  std::optional<InvoiceSlipData> StoredInvoiceSlips();
 
   std::vector<Instalment> schedule_;  // the four instalment lists
   // The stored rows of the invoice on view, as LoadPickedInvoice read them.

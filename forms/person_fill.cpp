@@ -73,14 +73,21 @@ tq::core::CarryBranch PersonCarryBranch(const PersonFill& fill) {
 
 namespace {
 
-// The texts a stored record's load gives the controls of `fill` it does not
-// keep itself (control name, text), for the person code `code`: the
-// person's row of that code, or all empty when there is none.
-std::vector<std::pair<std::string, QString>> LoadedPersonTexts(const PersonFill& fill, const std::string& code) {
+// The fills of `fill` a stored record's load gives from the person's row:
+// those the record does not keep itself.
+std::vector<const CodeFill*> LoadedFills(const PersonFill& fill) {
   std::vector<const CodeFill*> loaded;
   for (const CodeFill& f : fill.fills)
     if (std::find(fill.keptOnLoad.begin(), fill.keptOnLoad.end(), f.control) == fill.keptOnLoad.end())
       loaded.push_back(&f);
+  return loaded;
+}
+
+// The texts a stored record's load gives the controls of `fill` it does not
+// keep itself (control name, text), for the person code `code`: the
+// person's row of that code, or all empty when there is none.
+std::vector<std::pair<std::string, QString>> LoadedPersonTexts(const PersonFill& fill, const std::string& code) {
+  const std::vector<const CodeFill*> loaded = LoadedFills(fill);
   std::vector<std::pair<std::string, QString>> texts;
   if (loaded.empty()) return texts;
   const std::optional<tq::core::PersonRecord> row =
@@ -110,6 +117,14 @@ std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::v
     }
   }
   return shown;
+}
+
+QStringList PersonTextsOnView(const QWidget* window, const std::vector<PersonFill>& fills) {
+  QStringList texts;
+  for (const PersonFill& fill : fills)
+    for (const CodeFill* f : LoadedFills(fill))
+      texts << tq::ui::ControlText(tq::ui::FindControl(window, QString::fromStdString(f->control)));
+  return texts;
 }
 
 void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills) {

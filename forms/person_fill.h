@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -80,5 +81,8 @@ void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills);
 // window left as it is.
 std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::vector<PersonFill>& fills,
                                              const std::map<QString, QString>& codes);
+// The texts `window` shows in the controls FillPersonsOnLoad fills, in the
+// rows' order.
+QStringList PersonTextsOnView(const QWidget* window, const std::vector<PersonFill>& fills);
 
 }  // namespace tq::forms

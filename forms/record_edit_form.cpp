@@ -1,13 +1,16 @@
 #include "forms/record_edit_form.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -71,7 +74,13 @@ RecordEditForm::~RecordEditForm() = default;
 QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption, const QString& hint,
                                        int icon, void (RecordEditForm::*handler)(), TypedInput typed) {
   return AddToolButton(
-      ToolBar1, name, caption, hint, static_cast<QStyle::StandardPixmap>(icon), [this, handler] { (this->*handler)(); },
+      ToolBar1, name, caption, hint, static_cast<QStyle::StandardPixmap>(icon),
+      [this, handler] {
+        const bool editing = IsEditing();
+        (this->*handler)();
+        // Novo or Alterar began the editing: what the inputs hold now is no typing.
+        if (!editing && IsEditing()) KeepUntypedValues();
+      },
       typed);
 }
 
@@ -247,24 +256,65 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
   tq::core::CarryBranch branch;
   branch.tag = d.callerTag;
   branch.target = d.className.toStdString();
-  branch.further = [](QWidget* target, tq::data::Table& row) {
-    if (auto* form = dynamic_cast<RecordEditForm*>(target)) form->ShowPickedRecord(row);
+  branch.finish = [](QWidget* target, tq::data::Table& row) {
+    auto* form = dynamic_cast<RecordEditForm*>(target);
+    return !form || form->ShowPickedRecord(row);
   };
   if (d.carryRefusal) branch.refuse = d.carryRefusal;
   branch.showsStoredRecord = true;
   return branch;
 }
 
-void RecordEditForm::ShowPickedRecord(tq::data::Table& row) {
-  if (mode_ != Mode::None) {
-    // Nothing is stored from a stored record brought in: the window views it.
-    ReleaseRecordLock();
-    mode_ = Mode::None;
-    PendingOperation.clear();
-    guardGranted_ = false;
-    SetBrowseState();
-  }
+bool RecordEditForm::ShowPickedRecord(tq::data::Table& row) {
+  // Nothing is stored from a stored record brought in: the window views it.
+  if (!EndEditingForStoredRecord()) return false;
   CarryRecord(row);
+  return true;
+}
+
+bool RecordEditForm::EndEditingForStoredRecord(const QList<const QWidget*>& route) {
+  if (mode_ == Mode::None && !IsEditing()) return true;
+  if (HoldsTyping(route)) return CancelTyping();
+  EndEditing();
+  return true;
+}
+
+std::map<const QWidget*, QString> RecordEditForm::InputValues() const {
+  std::map<const QWidget*, QString> values;
+  for (const QWidget* w : findChildren<QWidget*>()) {
+    const QWidget* owner = w->parentWidget();
+    if (qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner)) continue;  // its edit
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+      if (button->isCheckable()) values[w] = button->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
+    } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+               qobject_cast<const QAbstractSpinBox*>(w)) {
+      values[w] = tq::ui::ControlText(w);
+    }
+  }
+  return values;
+}
+
+void RecordEditForm::KeepUntypedValues() { untyped_ = Untyped{InputValues(), KeptValues()}; }
+
+bool RecordEditForm::HoldsTyping(const QList<const QWidget*>& route) const {
+  if (!untyped_) return true;
+  if (KeptValues() != untyped_->kept) return true;
+  for (const auto& [input, value] : InputValues()) {
+    if (route.contains(input)) continue;
+    const auto before = untyped_->inputs.find(input);
+    if (before != untyped_->inputs.end() && before->second != value) return true;
+  }
+  return false;
+}
+
+bool RecordEditForm::CancelTyping() {
+  const char* question = mode_ == Mode::Changing ? kMsgCancelChangeForStored : kMsgCancelInsertForStored;
+  if (tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
+                         tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes)
+    return false;
+  EndEditing();
+  return true;
 }
 
 void RecordEditForm::CarryRecord(tq::data::Table& row) {
@@ -279,6 +329,7 @@ void RecordEditForm::ClearForm() {
   mode_ = Mode::None;
   PendingOperation.clear();
   guardGranted_ = false;
+  untyped_.reset();
   tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
@@ -523,7 +574,7 @@ QStringList RecordEditForm::ShownValues() const {
     if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
     values << text;
   }
-  return values;
+  return values + KeptValues();
 }
 
 bool RecordEditForm::ShowRecordUnderLock(const char* message) {
@@ -554,6 +605,7 @@ void RecordEditForm::EnterChange() {
   mode_ = Mode::Changing;
   AfterAlterar();
   if (QWidget* w = AlterarFocus()) w->setFocus();
+  KeepUntypedValues();  // also after the gate, which no toolbar button ends
 }
 
 void RecordEditForm::ShowGuard() {
@@ -779,17 +831,15 @@ void RecordEditForm::GravarSingleRow() {
   ShowStoredRecord();
 }
 
-void RecordEditForm::Btn_CancelClick() {
+void RecordEditForm::EndEditing() {
   SetBrowseState();
   ClearForm();
   ShowStoredRecord();
 }
 
-void RecordEditForm::Btn_LimparClick() {
-  SetBrowseState();
-  ClearForm();
-  ShowStoredRecord();
-}
+void RecordEditForm::Btn_CancelClick() { EndEditing(); }
+
+void RecordEditForm::Btn_LimparClick() { EndEditing(); }
 
 void RecordEditForm::Btn_ExcluirClick() {
   if (!desc_.hasExcluir) return;
@@ -863,6 +913,17 @@ void RecordEditForm::Btn_ConsultarClick() {
   OpenLookupDialog(desc_.lookupClass, desc_.launcher, desc_.callerTag);
 }
 
+bool RecordEditForm::StoredRecordOnView() const {
+  const std::string code = CodeEdit() ? KeyText() : std::string();
+  return !code.empty() && !ProposalOnView(code);
+}
+
+std::unique_ptr<tq::data::Table> RecordEditForm::ReadRecordOnView() {
+  std::unique_ptr<tq::data::Table> row = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
+  if (!row->FindKey({KeyText()})) row.reset();
+  return row;
+}
+
 std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   if (mode_ != Mode::None || IsEditing()) {
     Warn(QString::fromUtf8(kMsgPrintWhileEditing));
@@ -870,14 +931,19 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   }
   // Only a stored record prints: not an empty window, nor a code Novo
   // proposed, nor a record deleted since it was shown.
-  const std::string code = CodeEdit() ? KeyText() : std::string();
-  std::unique_ptr<tq::data::Table> row;
-  if (!code.empty() && !ProposalOnView(code)) {
-    row = tq::data::OpenOwnTable(RecordTable(), desc_.keyOrder);
-    if (!row->FindKey({code})) row.reset();
-  }
-  if (!row)
+  if (!StoredRecordOnView()) {
     Warn(desc_.printWithoutCode.isEmpty() ? QString::fromUtf8(kMsgNothingStoredToPrint) : desc_.printWithoutCode);
+    return nullptr;
+  }
+  std::unique_ptr<tq::data::Table> row = ReadRecordOnView();
+  if (!row) {
+    Warn(QString::fromUtf8(kMsgRecordGoneNotPrinted));
+    return nullptr;
+  }
+  // The window shows what prints: the record and its persons as stored now.
+  const QStringList before = PrintedValues();
+  ShowLockedRecord(*row);
+  if (PrintedValues() != before) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
   return row;
 }
 

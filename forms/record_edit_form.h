@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,14 @@ inline constexpr char kMsgRecordChangedNotDeleted[] =
 inline constexpr char kMsgCodeTaken[] =
     "O código %1 já foi gravado por outro usuário. Foi proposto o código %2: grave novamente.";
 
+// A stored record brought into the window (a pick in its own look-up, a
+// typed existing key) while a new record or a change holds typing: the
+// pattern's Cancelar question (question icon, Sim/Não, Não default).
+inline constexpr char kMsgCancelInsertForStored[] =
+    "A inclusão que está sendo digitada não foi gravada. Deseja cancelá-la e mostrar o registro já gravado?";
+inline constexpr char kMsgCancelChangeForStored[] =
+    "A alteração que está sendo digitada não foi gravada. Deseja cancelá-la e mostrar o registro já gravado?";
+
 // Novo on a single-row table found empty, and another station stored its
 // record before this Gravar.
 inline constexpr char kMsgRecordStoredMeanwhile[] =
@@ -184,6 +193,14 @@ inline constexpr char kMsgPrintWhileEditing[] =
 // A document of the record asked for with no stored record on view (members
 // without a message of their own).
 inline constexpr char kMsgNothingStoredToPrint[] = "Nenhum registro gravado na tela para imprimir.";
+// A document of the record on view asked for once another station deleted it.
+inline constexpr char kMsgRecordGoneNotPrinted[] =
+    "Este registro não existe mais: foi excluído por outro usuário. Nada foi impresso.";
+// A document of the record on view asked for once another station changed it
+// (or a person it names): the window shows it as stored, and so it prints.
+inline constexpr char kMsgRecordChangedPrintsStored[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: são eles que serão "
+    "impressos.";
 
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
@@ -216,21 +233,37 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window):
-  // ShowPickedRecord.
+  // ShowPickedRecord; when it gives false the look-up stays open on the row.
   static tq::core::CarryBranch OwnCarryBranch(const RecordEditDescription& description);
   // A stored record picked in the window's own look-up: whatever the window
-  // was making or changing ends (an insert is not stored, a change's lock is
-  // let go), and the record is shown for viewing (CarryRecord).
-  void ShowPickedRecord(tq::data::Table& row);
+  // was making or changing ends (EndEditingForStoredRecord), and the record
+  // is shown for viewing (CarryRecord). False, nothing shown, when the user
+  // kept the typing.
+  bool ShowPickedRecord(tq::data::Table& row);
+  // A route that brings another stored record into the window (a pick in its
+  // own look-up, a typed existing key) ends the insert or change on view as
+  // Cancelar ends it: at once when nothing was typed since Novo or Alterar
+  // left the inputs (HoldsTyping, `route` the inputs the route itself took);
+  // otherwise after asking as Cancelar asks (CancelTyping). False when the
+  // answer was No: the typing, the state and the lock stay as they were.
+  bool EndEditingForStoredRecord(const QList<const QWidget*>& route = {});
+  // Something was typed since Novo or Alterar (or Baixar) left the inputs:
+  // an input of the window, but those of `route`, or what the member keeps
+  // beside them (KeptValues) holds another value. True while editing without
+  // such a start seen.
+  bool HoldsTyping(const QList<const QWidget*>& route = {}) const;
 
   // The texts LoadRecord puts into the bound controls for `row` (by control
   // name, a check box "True" or "False"), the controls left as they are.
   std::map<QString, QString> TextsOnLoad(tq::data::Table& row) const;
-  // The stored record on view, for its document: its row read again by its
-  // key through a table object of its own, or nullptr after saying why (no
-  // stored record on view: the description's printWithoutCode; the record
-  // being made or changed: kMsgPrintWhileEditing). The window's Imprimir
-  // and every writer of the document go through it.
+  // The stored record on view, for its document: its row read again
+  // (ReadRecordOnView) and shown in the window as stored (ShowLockedRecord),
+  // or nullptr after saying why (no stored record on view: the description's
+  // printWithoutCode; the record being made or changed: kMsgPrintWhileEditing;
+  // deleted at another station: kMsgRecordGoneNotPrinted). When what the
+  // window showed of the record and of the persons it names (PrintedValues)
+  // was not what is stored, it says so (kMsgRecordChangedPrintsStored). The
+  // window's Imprimir and every writer of the document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -394,17 +427,42 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // when that differs from what it showed, so Gravar writes only what the
   // user saw; true when it differed.
   bool ShowRecordUnderLock(const char* message = kMsgRecordChangedMeanwhile);
-  // Puts the record read under the lock (`row`, the locked row) into the
-  // window, with everything else the window keeps of it (a member with rows
-  // of its own reads them again); by default as its own carry shows a picked
-  // row.
+  // Puts the record read under the lock (`row`, the locked row), or read
+  // again for its document, into the window, with everything else the window
+  // keeps of it (a member with rows of its own reads them again); by default
+  // as its own carry shows a picked row.
   virtual void ShowLockedRecord(tq::data::Table& row) { CarryRecord(row); }
   // The stored values the window shows, compared before and after
-  // ShowLockedRecord: by default every bound control with a field, as the
-  // field holds it (amounts in one format, blank masks empty; today's date
-  // and the user left out, as Gravar writes them afresh); members add what
-  // they keep besides.
-  virtual QStringList ShownValues() const;
+  // ShowLockedRecord: every bound control with a field, as the field holds it
+  // (amounts in one format, blank masks empty; today's date and the user left
+  // out, as Gravar writes them afresh), then what the member keeps besides
+  // (KeptValues).
+  QStringList ShownValues() const;
+
+  // Cancelar's question over the typing on view, then its steps, for a route
+  // that brings another stored record: false (nothing changed) on No or when
+  // the member refused the end (after saying why). By default the pattern's
+  // question (kMsgCancelInsertForStored, kMsgCancelChangeForStored), then
+  // EndEditing.
+  virtual bool CancelTyping();
+  // Cancelar's steps without a question (Limpar's too): the browsing state,
+  // the inputs cleared and the lock let go, then ShowStoredRecord.
+  void EndEditing();
+  // What the member shows beside its bound fields (rows, totals): part of
+  // ShownValues, and typing when it changes.
+  virtual QStringList KeptValues() const { return {}; }
+  // A stored record is on view for its document (not an empty window nor a
+  // code Novo proposed): by default its key.
+  virtual bool StoredRecordOnView() const;
+  // The stored row of the record on view, read again through a table object
+  // of its own (nullptr when none is stored): by default the row of its key;
+  // a member whose record is several rows reads the one its Alterar locks.
+  virtual std::unique_ptr<tq::data::Table> ReadRecordOnView();
+  // What the window shows of its record and of the persons the record names,
+  // compared by StoredRecordToPrint before and after the stored record is
+  // shown: ShownValues, and a member that shows a person's fields from the
+  // person's row adds them (PersonTextsOnView).
+  virtual QStringList PrintedValues() const { return ShownValues(); }
 
   // The state the window is in for Gravar: set by members with operations of
   // their own (a typed new order number, an Alterar of their own).
@@ -464,6 +522,17 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
   std::string proposedCode_;
   std::string shownKey_;
+  // Each input of the window (an edit, a list, a date, a check or radio
+  // button) with what it holds.
+  std::map<const QWidget*, QString> InputValues() const;
+  // The inputs and kept values as Novo or Alterar left them (none: cleared
+  // since, or the editing began otherwise).
+  struct Untyped {
+    std::map<const QWidget*, QString> inputs;
+    QStringList kept;
+  };
+  std::optional<Untyped> untyped_;
+  void KeepUntypedValues();
   bool guardGranted_ = false;
 
   RecordEditDescription desc_;

@@ -128,6 +128,9 @@ void InstallMoneyKeys(tq::ui::Edit* edit) {
 
 void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& message) {
   const double limit = tq::values::ReadNumber(largest.toStdString());
+  // Room for the largest amount typed whole, and shown whole.
+  edit->SetMaxLength(static_cast<int>(largest.size()));
+  FitWidthTo(edit, largest);
   edit->setProperty(kMoneyLargestProperty, largest);
   edit->setProperty(kMoneyLimitMessageProperty, message);
   // The amount the last refused change would have made, when it was refused
@@ -154,7 +157,6 @@ void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& m
 }
 
 void LimitPercentEdit(tq::ui::Edit* edit) {
-  edit->SetMaxLength(kPercentEditLength);
   LimitMoneyEdit(edit, QString::fromLatin1(kLargestPercent), QString::fromUtf8(kMsgPercentTooLarge));
 }
 

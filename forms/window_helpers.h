@@ -79,15 +79,15 @@ QString WidestMoneyText(int maxLength = kMoneyEditLength);
 // the widest amount it takes.
 tq::ui::Edit* MakeMoneyEdit(QWidget* parent, const char* name, int maxLength = kMoneyEditLength);
 // An edit with the money keys whose amounts go no higher than `largest` (a
-// money text, "999,99"): a change that would make the amount larger is
-// refused whole like any other, with `message` (%1 the amount it would have
-// made). The edit keeps the largest amount in kMoneyLargestProperty and the
-// message in kMoneyLimitMessageProperty.
+// money text, "999,99"): it takes as many characters as `largest` has, so
+// the largest amount is typed whole, and a change that would make the
+// amount larger is refused whole like any other, with `message` (%1 the
+// amount it would have made). The edit keeps the largest amount in
+// kMoneyLargestProperty and the message in kMoneyLimitMessageProperty.
 void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& message);
 inline constexpr char kMoneyLargestProperty[] = "tqMoneyLargest";
 inline constexpr char kMoneyLimitMessageProperty[] = "tqMoneyLimitMessage";
-// A percentage of an order takes at most 999,99 (six characters).
-inline constexpr int kPercentEditLength = 6;
+// A percentage of an order takes at most 999,99.
 inline constexpr char kLargestPercent[] = "999,99";
 inline constexpr char kMsgPercentTooLarge[] = "\"%1\" não foi aceito: a porcentagem vai até 999,99.";
 void LimitPercentEdit(tq::ui::Edit* edit);

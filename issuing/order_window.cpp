@@ -613,6 +613,10 @@ void TTramelquin0021_0::CarryRecord(tq::data::Table& row) {
   Btn_Imprimir->setEnabled(true);
 }
 
+QStringList TTramelquin0021_0::PrintedValues() const {
+  return ShownValues() + PersonTextsOnView(this, PersonFills());
+}
+
 void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   ++quiet_;
   struct Loud {
@@ -688,9 +692,13 @@ void TTramelquin0021_0::EdcomandaExit() {
   }
   // An existing number shows that order, for viewing: a change goes through
   // Alterar (the password and the lock), never through Gravar of a new order.
+  // The new order typed so far ends as Cancelar ends it, after its question;
+  // kept, the number stays for the user to mend.
   ShowAttentionQuestion(QString::fromUtf8(kMsgOrderExists));
-  SetMode(Mode::None);
-  SetBrowseState();
+  if (!EndEditingForStoredRecord({Edcomanda, Rbord})) {
+    Edcomanda->setFocus();
+    return;
+  }
   LoadOrder(*t);
   Btn_Imprimir->setEnabled(true);
 }

@@ -1,15 +1,19 @@
 #include "output/output_file.h"
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "output/writers.h"
 #include "platform/system/error_text.h"
@@ -59,21 +63,50 @@ bool TemporaryOf(const std::string& name, const std::string& tag) {
          name.compare(20, 4, ".tmp") == 0;
 }
 
+// A descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// A folder of `folder` opened for reading (to list it or sync it), or none
+// when the user may not read it.
+Fd Readable(int folder) { return Fd(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); }
+
 // Removes the temporary files an interrupted write of the document left in
 // its folder: regular files, unchanged for a while, whose lock nobody holds.
-void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& tag) {
-  std::error_code ec;
+void RemoveStaleTemporaries(int folder, const std::string& tag) {
+  Fd listed = Readable(folder);
+  if (!listed) return;
+  DIR* entries = fdopendir(listed.get());
+  if (!entries) return;
+  listed.release();
   const std::time_t now = std::time(nullptr);
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::filesystem::path path = it->path();
-    if (!TemporaryOf(path.filename().string(), tag)) continue;
+  while (const dirent* entry = readdir(entries)) {
+    const char* name = entry->d_name;
+    if (!TemporaryOf(name, tag)) continue;
     struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleSeconds) continue;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
-    close(fd);
+    if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        now - st.st_mtime < kStaleSeconds)
+      continue;
+    const Fd file(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (file && flock(file.get(), LOCK_EX | LOCK_NB) == 0) unlinkat(folder, name, 0);
   }
+  closedir(entries);
 }
 
 // The folder below which every link of `path` is checked: the folder of
@@ -96,6 +129,8 @@ std::filesystem::path CheckedBelow(const std::filesystem::path& path) {
   return below;
 }
 
+bool OfAnotherUser(const struct stat& st) { return st.st_uid != geteuid() && st.st_uid != 0; }
+
 [[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
   const std::string where = folder ? "a pasta " + link.string() : target == link ? std::string("ele") : link.string();
   throw OutputError("Não foi possível gravar o arquivo " + target.string() + ": " + where +
@@ -104,56 +139,19 @@ std::filesystem::path CheckedBelow(const std::filesystem::path& path) {
                     EPERM);
 }
 
-// What a file name leads to, every symbolic link on the way followed. A
-// link of the writing user (or of root, the system's own) is followed; one
-// of another user below the drive folder of the path (anywhere for a path
-// under no drive folder), in a folder or in the name itself, is refused
-// naming it, and so is a chain of links that does not end.
-std::filesystem::path FollowLinks(const std::filesystem::path& target) {
-  namespace fs = std::filesystem;
-  fs::path pending = fs::absolute(target).lexically_normal();
-  const fs::path given = pending;
-  for (int hops = 0;;) {
-    const fs::path below = CheckedBelow(pending);
-    const fs::path rest = pending.lexically_relative(below);
-    fs::path real = below;
-    bool followed = false;
-    for (auto it = rest.begin(); it != rest.end() && !followed; ++it) {
-      if (it->empty() || *it == ".") continue;
-      if (*it == "..") {
-        real = real.parent_path();
-        continue;
-      }
-      const fs::path next = real / *it;
-      struct stat st{};
-      if (lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-        real = next;
-        continue;
-      }
-      const bool folder = std::next(it) != rest.end();
-      if (st.st_uid != geteuid() && st.st_uid != 0) RefuseLink(target, next == given ? target : next, folder);
-      if (++hops > 40) Fail("Não foi possível gravar o arquivo", target, ELOOP);
-      std::error_code ec;
-      const fs::path link = fs::read_symlink(next, ec);
-      if (ec) Fail("Não foi possível gravar o arquivo", target, ec.value());
-      fs::path after = link.is_absolute() ? link : real / link;
-      for (auto r = std::next(it); r != rest.end(); ++r) after /= *r;
-      pending = after.lexically_normal();
-      followed = true;
-    }
-    if (!followed) return hops == 0 ? target : real;  // without a link, the name as given
-  }
-}
-
 // Only a regular file the writing user may write is replaced: a folder, a
-// FIFO, a device, a link and a read-only file at `real` are refused.
-// `target` is the name the user gave.
-void RequireReplaceable(const std::filesystem::path& target, const std::filesystem::path& real) {
-  struct stat st{};
-  if (lstat(real.c_str(), &st) != 0) return;  // a new file
+// FIFO, a device, a link and a read-only file at `name` in `folder` are
+// refused (a link of another user naming it as such). `target` is the name
+// the user gave, `real` the file it leads to. Returns whether a file stands
+// there, its status in `old`.
+bool RequireReplaceable(int folder, const std::string& name, const std::filesystem::path& target,
+                        const std::filesystem::path& real, struct stat& old) {
+  struct stat& st = old;
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;  // a new file
   const std::string named =
       "Não foi possível gravar o arquivo " + target.string() + (real == target ? "" : " (" + real.string() + ")");
   if (S_ISDIR(st.st_mode)) Fail("Não foi possível gravar o arquivo", real, EISDIR);
+  if (S_ISLNK(st.st_mode) && OfAnotherUser(st)) RefuseLink(target, real, false);
   if (!S_ISREG(st.st_mode))
     throw OutputError(named + ": o caminho não é um arquivo comum (" +
                           (S_ISFIFO(st.st_mode)  ? "é um FIFO"
@@ -164,19 +162,115 @@ void RequireReplaceable(const std::filesystem::path& target, const std::filesyst
                       EEXIST);
   // Root may write any file: its write bits still say read-only.
   const bool writable = geteuid() == 0 ? (st.st_mode & 0222) != 0
-                                       : faccessat(AT_FDCWD, real.c_str(), W_OK, AT_EACCESS) == 0;
+                                       : faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
   if (!writable)
     throw OutputError(named + ": o arquivo é somente leitura e não é substituído. Libere a gravação do arquivo ou "
                               "escolha outro nome.",
                       EACCES);
+  return true;
+}
+
+// Where a file is written: its folder, held open, and its name there.
+struct Place {
+  Fd folder;                   // an O_PATH descriptor
+  std::filesystem::path path;  // the file's path, the links on the way followed
+  std::string name;
+  bool followed = false;  // a link on the way was followed
+};
+
+// Walks the path of `target` folder by folder from the folder of its drive
+// (the settings' choice, opened as they give it), each one opened relative
+// to the one before without following a link, and looked at through the
+// descriptor opened: no swap of a folder between the look and the use can
+// send the file elsewhere. A link of the writing user (or of root, the
+// system's own) is followed by walking where it leads under the same rules;
+// one of another user, in a folder or in the name itself, is refused naming
+// it, and so is a chain of links that does not end. With `makeFolder` a
+// missing folder is made.
+Place Walk(const std::filesystem::path& target, bool makeFolder) {
+  namespace fs = std::filesystem;
+  fs::path pending = fs::absolute(target).lexically_normal();
+  const fs::path given = pending;
+  const char* const making =
+      makeFolder ? "Não foi possível criar a pasta do arquivo" : "Não foi possível criar o arquivo";
+  for (int hops = 0;; ++hops) {
+    if (hops > 40) Fail("Não foi possível gravar o arquivo", target, ELOOP);
+    const fs::path below = CheckedBelow(pending);
+    std::vector<std::string> names;
+    for (const fs::path& part : pending.lexically_relative(below))
+      if (!part.empty() && part != ".") names.push_back(part.string());
+    if (names.empty()) Fail("Não foi possível gravar o arquivo", pending, EISDIR);
+    // The file's folder does not exist: named as given, or as reached through the links.
+    auto missing = [&] {
+      fs::path folder = below;
+      for (std::size_t i = 0; i + 1 < names.size(); ++i) folder /= names[i];
+      return OutputError("Não foi possível criar o arquivo " + target.string() + ": a pasta " +
+                             (hops == 0 ? target.parent_path() : folder).string() +
+                             " não existe. Escolha uma pasta que exista ou crie-a.",
+                         ENOENT);
+    };
+    Fd folder(open(below.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder && errno == ENOENT && makeFolder) {
+      std::error_code ec;
+      std::filesystem::create_directories(below, ec);
+      if (ec) Fail(making, target, ec.value());
+      folder = Fd(open(below.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!folder) {
+      if (errno == ENOENT) throw missing();
+      Fail(making, target, errno);
+    }
+    fs::path real = below;
+    bool linked = false;
+    for (std::size_t i = 0, made = 0; i < names.size() && !linked;) {
+      const bool last = i + 1 == names.size();
+      const fs::path at = real / names[i];
+      Fd entry(openat(folder.get(), names[i].c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      if (!entry && errno == ENOENT) {
+        if (last) return {std::move(folder), at, names[i], hops > 0};  // a new file
+        if (!makeFolder) throw missing();
+        if (mkdirat(folder.get(), names[i].c_str(), 0777) != 0 && errno != EEXIST) Fail(making, target, errno);
+        if (++made > 100) Fail(making, target, ENOENT);
+        continue;  // opened as it is now
+      }
+      struct stat st{};
+      if (!entry || fstat(entry.get(), &st) != 0)
+        Fail(last ? "Não foi possível criar o arquivo" : making, target, errno);
+      if (S_ISLNK(st.st_mode)) {
+        if (OfAnotherUser(st)) RefuseLink(target, last && at == given ? target : at, !last);
+        char to[PATH_MAX];
+        const ssize_t n = readlinkat(entry.get(), "", to, sizeof to);
+        if (n < 0 || n == sizeof to) Fail("Não foi possível gravar o arquivo", target, n < 0 ? errno : ENAMETOOLONG);
+        const fs::path link(std::string(to, static_cast<std::size_t>(n)));
+        fs::path after = link.is_absolute() ? link : real / link;
+        for (std::size_t j = i + 1; j < names.size(); ++j) after /= names[j];
+        pending = after.lexically_normal();
+        linked = true;
+      } else if (last) {
+        return {std::move(folder), at, names[i], hops > 0};
+      } else if (!S_ISDIR(st.st_mode)) {
+        Fail(making, target, ENOTDIR);
+      } else {
+        folder = std::move(entry);
+        real = at;
+        ++i;
+      }
+    }
+  }
 }
 
 }  // namespace
 
 CommitSteps& OutputCommitSteps() {
-  static CommitSteps steps{[](int fd) { return fsync(fd); },
-                           [](const char* from, const char* to) { return rename(from, to); }};
+  static CommitSteps steps{
+      [](int fd) { return fsync(fd); },
+      [](int folder, const char* from, const char* to) { return renameat(folder, from, folder, to); }};
   return steps;
+}
+
+std::function<void(const std::filesystem::path& target)>& OutputOpenSeam() {
+  static std::function<void(const std::filesystem::path& target)> seam;
+  return seam;
 }
 
 void RequirePath(const OutputChoice& choice) {
@@ -189,37 +283,25 @@ OutputFile::~OutputFile() { Abandon(); }
 void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
   Abandon();
   if (target.filename().empty()) Fail("Não foi possível criar o arquivo", target, EINVAL);
+  if (OutputOpenSeam()) OutputOpenSeam()(target);
   // A symbolic link of the writing user is written through: its final
   // target is replaced. A link of another user (one planted in a shared
-  // folder, as the name or as a folder on the way) is never followed.
-  const std::filesystem::path real = FollowLinks(target);
-  target_ = real;
-  std::filesystem::path folder = real.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  if (makeFolder) {
-    std::filesystem::create_directories(folder, ec);
-    if (ec) Fail("Não foi possível criar a pasta do arquivo", target, ec.value());
-  } else if (struct stat st{}; stat(folder.c_str(), &st) != 0 && errno == ENOENT) {
-    throw OutputError("Não foi possível criar o arquivo " + target.string() + ": a pasta " + folder.string() +
-                          " não existe. Escolha uma pasta que exista ou crie-a.",
-                      ENOENT);
-  }
-  RequireReplaceable(target, real);
+  // folder, as the name or as a folder on the way) is never followed. From
+  // here on the file's folder is used only through its descriptor.
+  Place place = Walk(target, makeFolder);
+  const std::filesystem::path real = place.followed ? place.path : target;
+  struct stat old{};
+  const bool replaces = RequireReplaceable(place.folder.get(), place.name, target, real, old);
   const std::string tag = DocumentTag(real);
-  RemoveStaleTemporaries(folder, tag);
+  RemoveStaleTemporaries(place.folder.get(), tag);
   // A short hidden name beside the target (any valid target name fits),
   // with the permissions of the file it replaces.
-  struct stat old{};
-  const bool replaces = stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   static std::mt19937_64 random{std::random_device{}()};
-  std::string tmpl;
+  char name[48];
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    char name[48];
     std::snprintf(name, sizeof name, ".tq-%s-%016llx.tmp", tag.c_str(), static_cast<unsigned long long>(random()));
-    tmpl = (folder / name).string();
-    fd = open(tmpl.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = openat(place.folder.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Não foi possível criar o arquivo", target, errno);
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -232,7 +314,10 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
     fchmod(fd, old.st_mode & 07777);
   }
   fd_ = fd;
-  temp_ = tmpl;
+  folder_ = place.folder.release();
+  name_ = place.name;
+  tempName_ = name;
+  target_ = real;
   temporary_ = true;
 }
 
@@ -293,29 +378,29 @@ void OutputFile::Flush() {
 void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
   Flush();
-  if (temporary_ && OutputCommitSteps().sync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
-  const int fd = fd_;
-  fd_ = -1;
+  CommitSteps& steps = OutputCommitSteps();
+  if (temporary_ && steps.sync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
+  const int fd = std::exchange(fd_, -1);
   if (close(fd) != 0) {
     const int err = errno;
-    if (temporary_) unlink(temp_.c_str());
+    Abandon();
     Fail("Falha ao fechar o arquivo", target_, err);
   }
-  if (temporary_) {
-    try {
-      RequireReplaceable(target_, target_);  // nothing else took the name meanwhile
-    } catch (...) {
-      unlink(temp_.c_str());
-      temporary_ = false;
-      throw;
-    }
-    if (OutputCommitSteps().rename(temp_.c_str(), target_.c_str()) != 0) {
-      const int err = errno;
-      unlink(temp_.c_str());
-      Fail("Não foi possível gravar o arquivo", target_, err);
-    }
-    temporary_ = false;
+  if (!temporary_) return;
+  try {
+    struct stat now{};
+    RequireReplaceable(folder_, name_, target_, target_, now);  // nothing else took the name meanwhile
+    if (steps.rename(folder_, tempName_.c_str(), name_.c_str()) != 0)
+      Fail("Não foi possível gravar o arquivo", target_, errno);
+  } catch (...) {
+    Abandon();
+    throw;
   }
+  temporary_ = false;
+  // The new name reaches the disk too.
+  const Fd synced = Readable(folder_);
+  Abandon();
+  if (synced && steps.sync(synced.get()) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
 }
 
 void OutputFile::Abandon() {
@@ -325,8 +410,12 @@ void OutputFile::Abandon() {
     fd_ = -1;
   }
   if (temporary_) {
-    unlink(temp_.c_str());
+    unlinkat(folder_, tempName_.c_str(), 0);
     temporary_ = false;
+  }
+  if (folder_ >= 0) {
+    close(folder_);
+    folder_ = -1;
   }
 }
 

@@ -6,7 +6,11 @@
 // A symbolic link on the way to the file is followed only when it is the
 // writing user's (or the system administrator's): a link of another user in
 // any folder below the drive folder the path lies under, or in the file's
-// own name, is refused naming it.
+// own name, is refused naming it. The folders are walked by descriptors,
+// each one opened relative to the one before and looked at through what was
+// opened, and the file's folder is held from OpenFile to Commit: another
+// user who swaps a folder for a link meanwhile cannot send the file, or its
+// temporary, anywhere else.
 //
 // Temporary names are hidden and never look like a document:
 // ".tq-<document>-<random>.tmp", where <document> is a digest of the target's
@@ -39,15 +43,22 @@ struct OutputChoice;
 // Refuses an empty Edcam (the file would land in the working folder).
 void RequirePath(const OutputChoice& choice);
 
-// The two steps of Commit that put a file on disk, in this order: its data
-// synced (fsync of the temporary file), then the temporary file renamed over
-// the target. Tests replace them to see the order; by default they are the
-// system's fsync and rename.
+// The steps of Commit that put a file on disk, in this order: its data
+// synced (fsync of the temporary file), the temporary file renamed over the
+// target in the folder OpenFile holds open (renameat, both names in that
+// folder), then that folder synced. Tests replace them to see the order; by
+// default they are the system's fsync and renameat.
 struct CommitSteps {
   std::function<int(int fd)> sync;
-  std::function<int(const char* from, const char* to)> rename;
+  std::function<int(int folder, const char* from, const char* to)> rename;
 };
 CommitSteps& OutputCommitSteps();
+
+// Test seam: when set, OpenFile calls it with the target before it looks at
+// or opens any folder of the path, the moment a swap by another user would
+// come between a check of the path and its opening. The program leaves it
+// empty.
+std::function<void(const std::filesystem::path& target)>& OutputOpenSeam();
 
 class OutputFile {
  public:
@@ -86,8 +97,10 @@ class OutputFile {
   void Flush();
   std::string buffer_;
   int fd_ = -1;
+  int folder_ = -1;  // the file's folder, held from OpenFile to Commit
   bool temporary_ = false;
-  std::filesystem::path target_, temp_;
+  std::string name_, tempName_;  // the file's and its temporary's names in folder_
+  std::filesystem::path target_;
 };
 
 }  // namespace tq::output

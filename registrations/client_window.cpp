@@ -239,11 +239,13 @@ void TTramelquin0011_0::Ed_CnpjExit() {
       if (itself) return;
       ShowAttentionQuestion(QString::fromUtf8("Número do CNPJ ou CPF já cadastrado."));
       // Another client is shown for viewing: changing it goes through
-      // Alterar, which locks it and reads it again.
-      ReleaseRecordLock();
-      PendingOperation.clear();
-      SetMode(Mode::None);
-      SetBrowseState();
+      // Alterar, which locks it and reads it again. The client typed so far
+      // ends as Cancelar ends it, after its question; kept, the number stays
+      // for the user to mend.
+      if (!EndEditingForStoredRecord({Ed_Cnpj, Rb_Cnpj, Rb_Cpf})) {
+        Ed_Cnpj->setFocus();
+        return;
+      }
       LoadRecord(t);
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);

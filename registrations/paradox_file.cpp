@@ -13,7 +13,9 @@ extern "C" {  // pxlib's header declares C functions without saying so
 #include <memory>
 #include <string>
 
+#include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
+#include "registrations/code_page_check.h"
 
 namespace tq::registrations {
 
@@ -82,6 +84,14 @@ std::string FieldLabel(std::size_t i, const std::string& name) {
 }
 
 }  // namespace
+
+std::string QuotedValue(std::string_view utf8, bool quoted) {
+  const std::string mark = quoted ? "\"" : "";
+  const std::size_t length = tq::sys::Utf8Length(utf8);
+  if (length <= kQuotedCharacters) return mark + std::string(utf8) + mark;
+  return mark + tq::sys::Utf8Left(utf8, kQuotedCharacters) + "…" + mark + " (" + std::to_string(length) +
+         " caracteres)";
+}
 
 ParadoxLayout CheckParadoxBytes(std::string_view raw) {
   const Bytes b(raw);
@@ -198,40 +208,6 @@ namespace {
 // DOS Latin-1.
 constexpr int kDefaultCodePage = 850;
 
-// Box-drawing and block characters (U+2500 to U+259F): what the letters of
-// one DOS code page become when read in another ("ÁGUA" written in 850 and
-// read in 437 is "╡GUA"); no name holds them.
-bool HasBoxDrawing(const std::string& utf8) {
-  // Their UTF-8 form: E2 94 80 to E2 96 9F.
-  for (std::size_t i = 0; i + 2 < utf8.size(); ++i)
-    if (static_cast<unsigned char>(utf8[i]) == 0xE2) {
-      const auto b = static_cast<unsigned char>(utf8[i + 1]);
-      if (b >= 0x94 && b <= 0x96) return true;
-    }
-  return false;
-}
-
-// Whether every character of a text is one a name of the office holds:
-// ASCII, a letter of Portuguese, or the signs º, ª, ° and ´. The letters of
-// one code page read in another become other characters: "ÁGUA" written in
-// 850 and read in 1252 is "µGUA", and the "É" of "JOSÉ" a byte 1252 lacks.
-bool PortugueseText(const std::string& utf8) {
-  static const std::u32string kAccepted = U"ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúüºª°´";
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    // Two-byte forms only: every accepted character is below U+0800.
-    if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) return false;
-    const char32_t code = static_cast<char32_t>((c & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-    if (kAccepted.find(code) == std::u32string::npos) return false;
-    i += 2;
-  }
-  return true;
-}
-
 // Bytes of a code page to UTF-8; a byte the code page does not define
 // becomes "?".
 class ToUtf8 {
@@ -339,10 +315,9 @@ bool IsNull(const char* data, int length) {
 
 // One field's value from a raw record (number `record`, from 1), as text. A
 // value that does not decode refuses the file: it never reads as empty.
-// A text whose characters are not all PortugueseText (or that held a byte
-// the code page lacks) sets `foreign`.
+// A text goes to `check` too, under the field's name `name`.
 std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, const ToUtf8& toUtf8, long record,
-                      bool& foreign) {
+                      CodePageCheck& check, const std::string& name) {
   if (IsNull(data, f.length)) return {};
   auto bad = [&](const std::string& what) {
     Refuse("o campo \"" + toUtf8(f.name) + "\" do registro " + Number(record) + " " + what);
@@ -357,10 +332,7 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
       doc->free(doc, value);
       bool undefined = false;
       std::string text = TrimRight(toUtf8(bytes, &undefined));  // texts read back without trailing blanks
-      if (HasBoxDrawing(text))
-        bad("tem caracteres gráficos de moldura (\"" + text + "\"): a tabela não está na página de código " +
-            std::to_string(toUtf8.codePage()) + " com que foi lida");
-      foreign = undefined || !PortugueseText(text);
+      check.Add(bytes, text, undefined, name, record);
       return text;
     }
     case pxfDate: {
@@ -497,37 +469,23 @@ TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string
 
   std::vector<char> data(static_cast<std::size_t>(layout.recordSize));
   out.rows.reserve(static_cast<std::size_t>(std::min(layout.records, 100000L)));
-  // The texts with characters that are not Portuguese letters: the first
-  // few, named, and how many.
-  constexpr std::size_t kNamed = 5;
-  std::string foreignNamed;
-  long foreignCount = 0;
+  CodePageCheck check(toUtf8.codePage());
   for (long r = 0; r < layout.records; ++r) {
     if (abandoned && abandoned->load()) Refuse("a leitura foi abandonada");
     if (!PX_get_record(doc.get(), static_cast<int>(r), data.data()))
       pxFailed("o registro " + Number(r + 1) + " não pôde ser lido");
     std::vector<std::string> row;
     row.reserve(keep.size());
-    for (std::size_t i : keep) {
-      bool foreign = false;
-      row.push_back(FieldText(doc.get(), layout.fields[i], data.data() + offsets[i], toUtf8, r + 1, foreign));
-      if (foreign && ++foreignCount <= static_cast<long>(kNamed))
-        foreignNamed += (foreignNamed.empty() ? "" : ", ") + ("\"" + row.back() + "\" (campo \"" +
-                                                              out.fields[row.size() - 1] + "\" do registro " +
-                                                              Number(r + 1) + ")");
-    }
+    for (std::size_t k = 0; k < keep.size(); ++k)
+      row.push_back(FieldText(doc.get(), layout.fields[keep[k]], data.data() + offsets[keep[k]], toUtf8, r + 1, check,
+                              out.fields[k]));
     out.rows.push_back(std::move(row));
   }
   // A table whose texts are in another code page than it is read in would
   // store every accented name wrong, over the rows of the same codes: it is
-  // refused whole, even where a name reads as Portuguese by chance ("SÃO"
+  // refused whole, also where a name reads as Portuguese by chance ("SÃO"
   // written in 850 reads "SÇO" in 1252).
-  if (foreignCount > 0)
-    Refuse("há textos com letras que não são do português: " + foreignNamed +
-           (foreignCount > static_cast<long>(kNamed) ? " e mais " + Number(foreignCount - static_cast<long>(kNamed))
-                                                     : std::string()) +
-           ". A tabela não está na página de código " + std::to_string(toUtf8.codePage()) +
-           " com que foi lida (ou tem nomes com letras de outra língua); nada foi lido dela");
+  if (const std::string why = check.Refusal(); !why.empty()) Refuse(why);
   return out;
 }
 

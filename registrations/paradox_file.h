@@ -36,6 +36,13 @@ struct TextTable {
   std::size_t FieldIndex(const std::string& name) const;
 };
 
+// A value as a message of the import quotes it: whole, between double quotes
+// (none when `quoted` is false), up to kQuotedCharacters characters; a longer
+// one cut there, with "…" and its length in characters after it
+// ("\"XXX…\" (1000000 caracteres)"), so that no value makes a message long.
+inline constexpr std::size_t kQuotedCharacters = 80;
+std::string QuotedValue(std::string_view utf8, bool quoted = true);
+
 // What the header and the data blocks of a table file declare.
 struct ParadoxLayout {
   struct Field {
@@ -75,7 +82,8 @@ ParadoxLayout CheckParadoxBytes(std::string_view bytes);
 // case. Throws ParadoxError when the bytes fail CheckParadoxBytes, a field is
 // missing or of a kind that holds no text (memo, graphic ...), or a value
 // does not decode (a date, time or number out of range, a logical other than
-// true or false, a malformed BCD number). When `abandoned` turns true the
+// true or false, a malformed BCD number), or the texts are not in the code
+// page they are read in (CodePageCheck). When `abandoned` turns true the
 // reading stops between two records (with a ParadoxError).
 TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string>& only = {},
                            const std::atomic<bool>* abandoned = nullptr);

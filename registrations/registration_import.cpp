@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/data/table.h"
+#include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
 #include "registrations/paradox_source.h"
 
@@ -57,11 +58,20 @@ TextTable ReadImportSource(const ImportKind& kind, const std::string& folder, co
 
 namespace {
 
-// Characters of a UTF-8 text.
-std::size_t Characters(const std::string& utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
+// What a conversion error says of `value`, without the value it quotes
+// first ("'31/02/2002' não é uma data válida"): the refusal quotes the value
+// itself, cut when long; a value it quotes elsewhere is cut there.
+std::string WhyNot(std::string what, const std::string& value) {
+  const std::string first = "'" + value + "' ";
+  if (what.rfind(first, 0) == 0) {
+    what.erase(0, first.size());
+  } else if (!value.empty()) {
+    const std::string cut = QuotedValue(value, false);
+    for (std::size_t at = what.find(value); at != std::string::npos; at = what.find(value, at + cut.size()))
+      what.replace(at, value.size(), cut);
+  }
+  if (!what.empty() && what.back() == '.') what.pop_back();
+  return what;
 }
 
 // Every value of the rows with a code set, in a row inserted and then
@@ -80,20 +90,23 @@ void TryValues(const TextTable& source, const ImportKind& kind, const std::vecto
       auto refuse = [&](const std::string& why) {
         destination.Close();
         const std::string from = source.source.empty() ? kind.sourceTable : source.source;
-        throw EngineError("O valor \"" + value + "\" do campo " + kind.fields[i] + " no código " + row[key] +
-                          " da tabela \"" + from + "\" não pode ser gravado: " + why +
+        throw EngineError("O valor " + QuotedValue(value) + " do campo " + kind.fields[i] + " no código " +
+                          QuotedValue(row[key], false) + " da tabela \"" + from + "\" não pode ser gravado: " + why +
                           ". Nada foi importado; corrija a tabela de origem e repita a importação.");
       };
       tq::data::Field& field = destination.FieldByName(kind.fields[i]);
+      // A text's length first, without a copy of it (a value may be huge).
+      if (field.Kind() == tq::data::FieldKind::Text && field.Size() > 0) {
+        const std::string_view view(value);
+        const std::size_t length = tq::sys::Utf8Length(view.substr(0, view.find_last_not_of(' ') + 1));
+        if (length > static_cast<std::size_t>(field.Size()))
+          refuse("tem " + std::to_string(length) + " caracteres, e o campo guarda " + std::to_string(field.Size()));
+      }
       try {
         field.SetAsString(value);
       } catch (const tq::ConversionError& e) {
-        refuse(e.what());
+        refuse(WhyNot(e.what(), value));
       }
-      if (field.Kind() != tq::data::FieldKind::Text || field.Size() <= 0) continue;
-      const std::size_t length = Characters(tq::data::convert::TrimRight(value));
-      if (length > static_cast<std::size_t>(field.Size()))
-        refuse("tem " + std::to_string(length) + " caracteres, e o campo guarda " + std::to_string(field.Size()));
     }
   }
   destination.Close();  // cancels the row
@@ -158,7 +171,7 @@ std::string ImportOutcomeText(const ImportOutcome& o) {
   const std::string counts =
       "incluídos: " + std::to_string(o.added) + "; substituídos: " + std::to_string(o.replaced);
   if (o.stopped)
-    return "Importação interrompida no código " + o.stoppedAtCode + ".\n" + o.error +
+    return "Importação interrompida no código " + QuotedValue(o.stoppedAtCode, false) + ".\n" + o.error +
            "\nOs registros anteriores a ele ficaram gravados (" + counts + ").";
   std::string text = "Importação concluída com sucesso.\nRegistros " + counts + ".";
   if (o.skipped > 0) text += "\nRegistros sem código, não importados: " + std::to_string(o.skipped) + ".";

@@ -55,7 +55,8 @@ struct ImportOutcome {
 // value is tried in its field of the destination: a value the field refuses
 // (a date, time or number that does not convert, a text longer than the
 // field, which would be stored cut) throws tq::data::EngineError naming the
-// source, the code, the field and the value, and nothing is written. An engine error while writing (a row locked by
+// source, the code, the field and the value (QuotedValue: a long one cut,
+// with its length), and nothing is written. An engine error while writing (a row locked by
 // another station) stops the copy at that row: the rows before it stay
 // written and the outcome tells the code. `rowDone` runs after each source
 // row (also a skipped one).

@@ -99,15 +99,12 @@ void DestroyAllForms() {
 
 namespace {
 
-// For measuring a start from outside: with TRAMELQUIN_SHOWN_FD set, one byte
-// goes to that descriptor once the main window is shown.
-void ReportShown() {
-  const char* fd = std::getenv("TRAMELQUIN_SHOWN_FD");
-  if (!fd || !*fd) return;
+// One byte to the watching descriptor once the main window is shown.
+void ReportShown(int fd) {
+  if (fd < 0) return;
   QApplication::processEvents();  // the window's first paint
-  const int n = std::atoi(fd);
-  if (::write(n, "1", 1) != 1) std::perror("TRAMELQUIN_SHOWN_FD");
-  ::close(n);
+  if (::write(fd, "1", 1) != 1) std::perror("shown");
+  ::close(fd);
 }
 
 }  // namespace
@@ -131,13 +128,12 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   CreateAllForms();
 }
 
-int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems) {
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems,
+                          const ProgramWatch& watch) {
   tq::ui::Application app(argc, argv);
   tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
-  // Unattended runs (scripts, tests of the whole program): every box is
-  // answered with its default button and written to the standard error.
   std::unique_ptr<tq::ui::MessageBoxRecorder> unattended;
-  if (const char* v = std::getenv("TRAMELQUIN_UNATTENDED"); v && *v && std::string(v) != "0") {
+  if (watch.answerBoxes) {
     unattended = std::make_unique<tq::ui::MessageBoxRecorder>();
     unattended->OnBox([](const tq::ui::RecordedBox& box) {
       std::fprintf(stderr, "[box] %s | %s\n", box.caption().toUtf8().constData(),
@@ -176,9 +172,9 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
   // The message loop shows the main window, so that a close during its first
   // activation (the date-format check) ends the loop and an error there goes
   // to the default error display.
-  QTimer::singleShot(0, Tramelquin000_0, [] {
+  QTimer::singleShot(0, Tramelquin000_0, [shownFd = watch.shownFd] {
     Tramelquin000_0->ShowForm();
-    ReportShown();
+    ReportShown(shownFd);
     // The first start's table files and password hash go on once the window
     // is drawn, while the user reads it; the login waits for them.
     QMetaObject::invokeMethod(QCoreApplication::instance(), StartFirstStartWork, Qt::QueuedConnection);

@@ -29,7 +29,19 @@ void DestroyAllForms();
 // or the data folder is missing its tables (PrepareFirstStart).
 void CreateProgramForms(const std::function<void()>& registerSubsystems);
 
+// How a run of the whole program is watched from outside. The office program
+// runs with none of it; the test programs built from the same code set it.
+struct ProgramWatch {
+  // Every box answered with its default button and written to the standard
+  // error (whole-program tests and benchmarks).
+  bool answerBoxes = false;
+  // A descriptor that gets one byte once the main window is shown, then is
+  // closed (start-up measured from outside); -1: none.
+  int shownFd = -1;
+};
+
 // The whole program; `registerSubsystems` as above. Returns the exit code.
-int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems);
+int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems,
+                          const ProgramWatch& watch = {});
 
 }  // namespace tq::shell

@@ -804,8 +804,8 @@ void SeedWidestAmounts() {
                         {"NossNum1", "09"}, {"NossNum2", s.num}, {"NossNum3", s.digit},
                         {"NossNum", std::string(s.num) + "-" + s.digit}, {"Vencimento", s.due},
                         {"Documento", "01/07/2026"}, {"Processamento", "01/07/2026"}, {"Protestar", ""},
-                        {"ValorDoc", "99999999,9"}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
-                        {"ValorCob", *s.paid ? "99999999,9" : "0,00"}, {"CodCli", "000020"}, {"Cliente", client},
+                        {"ValorDoc", "99999999,99"}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
+                        {"ValorCob", *s.paid ? "99999999,99" : "0,00"}, {"CodCli", "000020"}, {"Cliente", client},
                         {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
 }
 

@@ -228,7 +228,7 @@ void SeedAccountReportRows();
 //   issued 01/07, two open due 10/07 and 31/07, two paid 15/07 and 31/07;
 //   cash book: receivables and payables of 9999999999,00, two of each due in
 //   July and open, one of each paid 20/07;
-//   slips 20901 to 20904 of client 000020 at 99999999,90, the largest
+//   slips 20901 to 20904 of client 000020 at 99999999,99, the largest
 //   document value its edit takes: two open due 10/07 and 31/07, two paid
 //   15/07 and 31/07.
 inline constexpr char kWidestFrom[] = "01/07/2026";

@@ -1,13 +1,16 @@
-// A second station for the tests of changes made meanwhile: changes one
-// field of one row of any table of the program, deletes the row, or deletes
-// it and stores another record under its key, and exits.
-//   tq_row_changer <table> <key field> <key> set <field> <value>
-//   tq_row_changer <table> <key field> <key> delete
-//   tq_row_changer <table> <key field> <key> reuse <field> <value>
-// The record stored by "reuse" is a new row: its counters other than the key
-// are given afresh, <field> holds <value> and the other fields the deleted
-// row's values. Prints "done", "missing" (no row of that key) or "busy"
-// (another station holds the row).
+// A second station for the tests of changes made meanwhile: changes fields
+// of the rows of one key of any table of the program, deletes them, or
+// deletes the row and stores another record under its key, and exits.
+//   tq_row_changer <table> <key fields> <key> set <field> <value> [<field> <value> ...]
+//   tq_row_changer <table> <key fields> <key> delete
+//   tq_row_changer <table> <key fields> <key> reuse <field> <value>
+// A key of several fields names them and gives their values separated by
+// ";" ("CodCli;Duplicata" "000002;NF200"). "set" and "delete" act on every
+// row of the key (an invoice's instalments), in one transaction. The record
+// stored by "reuse" is a new row: its counters other than the key are given
+// afresh, <field> holds <value> and the other fields the deleted row's
+// values. Prints "done", "missing" (no row of that key) or "busy" (another
+// station holds a row).
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -17,11 +20,29 @@
 #include "platform/data/table.h"
 #include "testing/program_tables.h"
 
+namespace {
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string::size_type from = 0;
+  for (;;) {
+    const std::string::size_type to = text.find(';', from);
+    parts.push_back(text.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    if (to == std::string::npos) return parts;
+    from = to + 1;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 4 ? argv[4] : "";
-  if (!((argc == 7 && (mode == "set" || mode == "reuse")) || (argc == 5 && mode == "delete"))) {
+  const bool pairs = argc >= 7 && (argc - 5) % 2 == 0;
+  if (!((mode == "set" && pairs) || (mode == "reuse" && argc == 7) || (mode == "delete" && argc == 5))) {
     std::fprintf(stderr,
-                 "usage: %s table keyfield key set|reuse field value | table keyfield key delete\n", argv[0]);
+                 "usage: %s table keyfields key set field value [field value ...] | table keyfields key "
+                 "reuse field value | table keyfields key delete\n",
+                 argv[0]);
     return 64;
   }
   tq::testing::DeclareProgramTables();
@@ -29,12 +50,22 @@ int main(int argc, char** argv) {
     tq::data::Table t("Tramelquin2007", argv[1]);
     t.SetIndexFieldNames(argv[2]);
     t.Open();
-    if (!t.FindKey({argv[3]})) {
+    const std::vector<std::string> keyFields = Split(argv[2]), keyValues = Split(argv[3]);
+    if (!t.FindKey(keyValues)) {
       std::cout << "missing" << std::endl;
       return 3;
     }
+    auto onKey = [&] {
+      if (t.Eof() || t.IsEmpty()) return false;
+      for (size_t i = 0; i < keyFields.size() && i < keyValues.size(); ++i)
+        if (t.FieldByName(keyFields[i]).AsString() != keyValues[i]) return false;
+      return true;
+    };
     if (mode == "delete") {
-      t.Delete();
+      t.RunInTransaction([&] {
+        do t.Delete();
+        while (t.FindKey(keyValues));
+      });
     } else if (mode == "reuse") {
       std::vector<std::optional<std::string>> values;
       for (const tq::data::Field& f : t.Fields())
@@ -52,9 +83,14 @@ int main(int argc, char** argv) {
         t.Post();
       });
     } else {
-      t.Edit();
-      t.FieldByName(argv[5]).SetAsString(argv[6]);
-      t.Post();
+      t.RunInTransaction([&] {
+        do {
+          t.Edit();
+          for (int i = 5; i + 1 < argc; i += 2) t.FieldByName(argv[i]).SetAsString(argv[i + 1]);
+          t.Post();
+          t.Next();
+        } while (onKey());
+      });
     }
     t.SaveAndFlush();
     t.Close();

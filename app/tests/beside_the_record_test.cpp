@@ -3,21 +3,31 @@
 // - the open output dialog of a document of a record prints the record as
 //   stored while its window shows it and is not changing it, and otherwise
 //   says why and prints nothing, on every writer;
+// - every document of a record (order, receipt, invoice slips, bank slip),
+//   by its window's Imprimir and by its open output dialog, prints the record
+//   and the persons it names as another station left them, the window
+//   showing them and saying so; a record deleted there prints nothing;
 // - a look-up's carry lands only while its window still makes or changes
 //   what the look-up was opened for: every registered branch;
 // - a stored record picked during Novo is shown for viewing, never stored
-//   again: every record window with a look-up of its own.
+//   again: every record window with a look-up of its own;
+// - a stored record brought into a new record or a change that holds typing
+//   (picked in the window's own look-up, its key typed) asks as Cancelar
+//   asks, and ends it as Cancelar does only on Sim.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +37,7 @@
 #include "forms/field_checks.h"
 #include "forms/lookup_dialog.h"
 #include "forms/output_choice_dialog.h"
+#include "finance/invoice_slip.h"
 #include "forms/record_edit_form.h"
 #include "issuing/order_window.h"
 #include "issuing/receipt_window.h"
@@ -83,12 +94,17 @@ void Alterar(QWidget* w) {
   QApplication::setActiveWindow(w);
 }
 
+// Another station changes or deletes stored rows (tq_row_changer's arguments).
+void OtherStation(const std::vector<std::string>& args) {
+  ChildProcess station(TQ_ROW_CHANGER, args);
+  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+  station.Wait();
+}
+
 // Another station sets one field of one stored row.
 void OtherStation(const char* table, const char* keyField, const char* key, const char* field,
                   const char* value) {
-  ChildProcess station(TQ_ROW_CHANGER, {table, keyField, key, "set", field, value});
-  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
-  station.Wait();
+  OtherStation({table, keyField, key, "set", field, value});
 }
 
 // Types into an input and leaves it by Tab (its check runs).
@@ -134,6 +150,8 @@ struct Press {
 };
 
 QString Editing() { return QString::fromUtf8(tq::forms::kMsgPrintWhileEditing); }
+QString ChangedMeanwhile() { return QString::fromUtf8(tq::forms::kMsgRecordChangedPrintsStored); }
+QString Gone() { return QString::fromUtf8(tq::forms::kMsgRecordGoneNotPrinted); }
 
 // The messages the order's time check gives `typed`.
 std::vector<QString> TimeRefusal(const char* typed) {
@@ -144,21 +162,44 @@ std::vector<QString> TimeRefusal(const char* typed) {
   return said;
 }
 
+// The texts of the pages printed since `before` (each on a line).
+std::string PrintedSince(const std::vector<tq::report::PageModel>& pages, size_t before) {
+  std::string text;
+  for (size_t i = before; i < pages.size(); ++i)
+    for (const tq::report::Page& page : pages[i].pages)
+      for (const tq::report::PageItem& item : page.items) {
+        if (const auto* t = std::get_if<tq::report::TextItem>(&item)) text += t->text + "\n";
+        if (const auto* r = std::get_if<tq::report::RichTextItem>(&item)) text += r->text + "\n";
+      }
+  return text;
+}
+
 class BesideTheRecordTest : public SeededProgramSuite {
  protected:
+  // The window showing the stored record, picked in its own look-up.
+  static QWidget* ShowRecord(ProgramRun& run, const Document& doc) {
+    QWidget* w = run.Show(doc.window);
+    Click(w, "Btn_Consultar");
+    run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+    return w;
+  }
+
+  // The dialog set to `writer` (into `file`), two copies.
+  static void ChooseOutput(tq::forms::OutputChoiceDialog& d, Writer writer, const fs::path& file) {
+    d.Edtip->SetItemIndex(writer == Writer::Preview ? 0 : writer == Writer::Html ? 2 : 3);
+    if (d.Edcam->isEnabled()) d.Edcam->setText(QString::fromStdString(file.string()));
+    d.Ed2->setChecked(true);
+  }
+
   // The window showing the stored record, its dialog opened beside it by its
   // own Imprimir and set to `writer`, two copies.
   static tq::forms::OutputChoiceDialog* OpenBeside(ProgramRun& run, const Document& doc, Writer writer,
                                                    const fs::path& file) {
-    QWidget* w = run.Show(doc.window);
-    Click(w, "Btn_Consultar");
-    run.Pick(doc.recordLookup, QString::fromLatin1(doc.record));
+    QWidget* w = ShowRecord(run, doc);
     Click(w, "Btn_Imprimir");
     auto* d = dynamic_cast<tq::forms::OutputChoiceDialog*>(run.Window(doc.dialog));
     if (!d || !d->isVisible()) return nullptr;
-    d->Edtip->SetItemIndex(writer == Writer::Preview ? 0 : writer == Writer::Html ? 2 : 3);
-    if (d->Edcam->isEnabled()) d->Edcam->setText(QString::fromStdString(file.string()));
-    d->Ed2->setChecked(true);
+    ChooseOutput(*d, writer, file);
     return d;
   }
 
@@ -177,12 +218,7 @@ class BesideTheRecordTest : public SeededProgramSuite {
       if (!box.startsWith(QLatin1String("Arquivo gerado com sucesso."))) p.said.push_back(box);
     if (writer == Writer::Preview) {
       p.printed = pages.size() > before;
-      for (size_t i = before; i < pages.size(); ++i)
-        for (const tq::report::Page& page : pages[i].pages)
-          for (const tq::report::PageItem& item : page.items) {
-            if (const auto* t = std::get_if<tq::report::TextItem>(&item)) p.text += t->text + "\n";
-            if (const auto* r = std::get_if<tq::report::RichTextItem>(&item)) p.text += r->text + "\n";
-          }
+      p.text = PrintedSince(pages, before);
     } else {
       p.printed = fs::exists(written);
       if (p.printed) p.text = tq::sys::Cp1252ToUtf8(ReadFile(written));
@@ -212,7 +248,7 @@ TEST_F(BesideTheRecordTest, TheOpenDialogPrintsTheStoredRecordOnViewOrSaysWhyNot
       {"order on view", &kOrder, nothing, {}, {"ALFA COMERCIO LTDA", "JOSE", "10:00", "0000000001"}, orderTyped},
       {"order changed at another station since it was shown", &kOrder,
        [](ProgramRun&, QWidget*) { OtherStation("tbordem", "COMANDA", "0000000001", "SOLICITANTE", "MARCOS"); },
-       {}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+       {ChangedMeanwhile()}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
       {"order, Alterar, a requester typed", &kOrder,
        [](ProgramRun&, QWidget* w) {
          Alterar(w);
@@ -270,7 +306,7 @@ TEST_F(BesideTheRecordTest, TheOpenDialogPrintsTheStoredRecordOnViewOrSaysWhyNot
        receiptTyped},
       {"receipt changed at another station since it was shown", &kReceipt,
        [](ProgramRun&, QWidget*) { OtherStation("tbrecibo", "RECIBO", "0000000001", "VALOR", "175,00"); },
-       {}, {"175,00", "CENTO E SETENTA E CINCO REAIS"}, {"150,00", "CENTO E CINQUENTA REAIS"}},
+       {ChangedMeanwhile()}, {"175,00", "CENTO E SETENTA E CINCO REAIS"}, {"150,00", "CENTO E CINQUENTA REAIS"}},
       {"receipt, Alterar, Valor 9999 and Local NAO GRAVADO typed", &kReceipt,
        [](ProgramRun&, QWidget* w) {
          Alterar(w);
@@ -360,6 +396,129 @@ TEST_F(BesideTheRecordTest, ANumberTypedInNovoIsCommittedByTheDialogsImprimir) {
   ASSERT_TRUE(p.printed);
   EXPECT_NE(p.text.find("0000000002"), std::string::npos);
   EXPECT_NE(p.text.find("BETA SERVICOS ME"), std::string::npos);
+}
+
+// ------------------------------ every document of a record, at the press
+
+const Document kInvoice{"invoice", "TTramelquin0051_0", nullptr, "TTramelquin0051_1", "BETA"};
+const Document kSlip{"slip", "TTramelquin0071_0", nullptr, "TTramelquin0071_1", "20261"};
+
+// Where the press is made: the window's Imprimir once the other station
+// acted (the output dialog it opens, if any, pressed at once), or the output
+// dialog the window opened before.
+enum class From { WindowsImprimir, OpenDialog };
+const char* Name(From f) { return f == From::WindowsImprimir ? "the window's Imprimir" : "the open dialog"; }
+
+// Another station changes the record on view or a person it names, or
+// deletes the record; then the document is asked for.
+struct AtThePress {
+  const char* name;
+  const Document* doc;
+  std::vector<std::string> otherStation;  // tq_row_changer's arguments
+  std::vector<QString> said;
+  // What the window shows as it says the record changed (control -> text).
+  std::map<std::string, QString> shows;
+  // What the document shows; empty: nothing printed.
+  std::vector<std::string> prints;
+  std::vector<std::string> neverPrints;
+};
+
+TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredAtThePress) {
+  const QString changed = ChangedMeanwhile();
+  const std::vector<std::string> newAddress = {"RUA NOVA, 77"};
+  const std::vector<AtThePress> rows = {
+      {"order, its requester", &kOrder, {"tbordem", "COMANDA", "0000000001", "set", "SOLICITANTE", "MARCOS"},
+       {changed}, {{"Edsolicit", "MARCOS"}}, {"MARCOS", "ALFA COMERCIO LTDA"}, {"JOSE"}},
+      {"order, its client's address", &kOrder,
+       {"tbclientes", "CODCLI", "000001", "set", "ENDERECO1", "RUA NOVA, 77", "BAIRRO1", "CENTRO"},
+       {changed}, {{"Edend", "RUA NOVA, 77"}, {"Edbairro", "CENTRO"}}, {"RUA NOVA, 77", "CENTRO"},
+       {"AV PAULISTA", "BELA VISTA"}},
+      {"order, deleted", &kOrder, {"tbordem", "COMANDA", "0000000001", "delete"}, {Gone()}, {}, {}, {}},
+      {"receipt, its amount", &kReceipt, {"tbrecibo", "RECIBO", "0000000001", "set", "VALOR", "1500,00"},
+       {changed}, {{"Edvalor", "1500,00"}}, {"1500,00", "MIL E QUINHENTOS REAIS"},
+       {"150,00", "CENTO E CINQUENTA REAIS"}},
+      {"receipt, its client's address (not on view)", &kReceipt,
+       {"tbclientes", "CODCLI", "000001", "set", "ENDERECO1", "RUA NOVA, 77"}, {}, {}, newAddress,
+       {"AV PAULISTA"}},
+      {"receipt, deleted", &kReceipt, {"tbrecibo", "RECIBO", "0000000001", "delete"}, {Gone()}, {}, {}, {}},
+      {"invoice, its value on every instalment", &kInvoice,
+       {"tbdupfat", "CodCli;Duplicata", "000002;NF200", "set", "Valor", "450,00"}, {changed},
+       {{"Edvalor", "450,00"}}, {"450,00", "Quatrocentos e Cinquenta Reais"}, {"150,00", "Cento e Cinquenta"}},
+      {"invoice, its client's address", &kInvoice,
+       {"tbclientes", "CODCLI", "000002", "set", "ENDERECO1", "RUA NOVA, 77", "ENDERECO2", "RUA DA COBRANCA, 9"},
+       {changed}, {{"Edend1", "RUA NOVA, 77"}, {"Edend2", "RUA DA COBRANCA, 9"}},
+       {"Endereço : RUA NOVA, 77", "End. de Cobrança : RUA DA COBRANCA, 9"}, {"RUA AUGUSTA"}},
+      {"invoice, deleted", &kInvoice, {"tbdupfat", "CodCli;Duplicata", "000002;NF200", "delete"}, {Gone()}, {},
+       {}, {}},
+      {"slip, its amount", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "ValorDoc", "175,00"}, {changed},
+       {{"Ed_Val", "175,00"}}, {"175,00"}, {"150,00"}},
+      // The slip keeps the payer it was issued to.
+      {"slip, its client's billing address (the slip's own stays)", &kSlip,
+       {"tbclientes", "CODCLI", "000009", "set", "ENDERECO2", "RUA NOVA, 77"}, {}, {},
+       {"RUA DO COMERCIO, 45"}, newAddress},
+      {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
+  };
+  for (const AtThePress& row : rows) {
+    for (From from : {From::WindowsImprimir, From::OpenDialog}) {
+      if (from == From::OpenDialog && !row.doc->dialog) continue;
+      for (Writer writer : {Writer::Preview, Writer::TextFile, Writer::Html}) {
+        // The window's Imprimir only opens the dialog: one writer shows it.
+        if (from == From::WindowsImprimir && writer != Writer::Preview) continue;
+        SCOPED_TRACE(std::string(row.name) + ", " + Name(from) + ", " + Name(writer));
+        std::map<std::string, QString> shownAtTheMessage;
+        ProgramRun run(*seeded_);
+        std::vector<tq::report::PageModel> pages;
+        const auto keep = [&pages](const tq::report::PageModel& m) { pages.push_back(m); };
+        tq::output::preview::SetPreviewHook(keep);
+        tq::finance::SetSlipPrintHook(keep);
+        struct Unhook {
+          ~Unhook() {
+            tq::output::preview::SetPreviewHook({});
+            tq::finance::SetSlipPrintHook({});
+          }
+        } unhook;
+        const fs::path file = tq::sys::ResolvePath("C:\\Tramelquin2007\\Relatorios\\press");
+        tq::forms::OutputChoiceDialog* d = nullptr;
+        if (from == From::OpenDialog) {
+          d = OpenBeside(run, *row.doc, writer, file);
+          ASSERT_NE(d, nullptr);
+        } else {
+          ShowRecord(run, *row.doc);
+        }
+        QWidget* w = run.Window(row.doc->window);
+        run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
+          if (box.text() != changed) return;
+          for (const auto& [control, text] : row.shows) shownAtTheMessage[control] = Text(w, control);
+        });
+        ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+        OtherStation(row.otherStation);
+        Press p;
+        if (d) {
+          p = Imprimir(run, *d, writer, pages);
+        } else {
+          const size_t before = pages.size();
+          Click(w, "Btn_Imprimir");
+          const std::vector<QString> said = run.Boxes().texts();
+          auto* dialog = row.doc->dialog ? dynamic_cast<tq::forms::OutputChoiceDialog*>(run.Window(row.doc->dialog))
+                                         : nullptr;
+          if (dialog && dialog->isVisible()) {
+            ChooseOutput(*dialog, writer, file);
+            p = Imprimir(run, *dialog, writer, pages);
+          } else {
+            p.printed = pages.size() > before;
+            p.text = PrintedSince(pages, before);
+          }
+          p.said.insert(p.said.begin(), said.begin(), said.end());
+        }
+        EXPECT_EQ(p.said, row.said);
+        EXPECT_EQ(shownAtTheMessage, row.shows) << "the window shows the stored record as it says so";
+        EXPECT_EQ(p.printed, !row.prints.empty()) << p.text;
+        for (const std::string& shown : row.prints)
+          EXPECT_NE(p.text.find(shown), std::string::npos) << shown << "\n" << p.text;
+        for (const std::string& old : row.neverPrints) EXPECT_EQ(p.text.find(old), std::string::npos) << old;
+      }
+    }
+  }
 }
 
 // --------------------------------------------------- carries and their state
@@ -609,6 +768,251 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
   // Its Alterar takes the slip shown, under its lock.
   Alterar(w);
   EXPECT_TRUE(w->HoldsLockOn("20261"));
+}
+
+// ------------------- a stored record brought in asks before it ends typing
+
+// How the insert or change stands when the stored record comes in.
+enum class Typing { Nothing, Typed, ItemIncluded };
+const char* Name(Typing t) {
+  return t == Typing::Nothing ? "nothing typed" : t == Typing::Typed ? "something typed" : "an item included";
+}
+
+// The input each window's rows type into, and what.
+struct TypedInto {
+  const char* input;
+  const char* text;
+  const char* changed = "";  // the search of the record Alterar changes (the first row's: "")
+};
+const std::map<std::string, TypedInto>& TypedInputs() {
+  static const std::map<std::string, TypedInto> inputs = {
+      {"TTramelquin0011_0", {"Ed_Razsoc", "NAO GRAVADO"}}, {"TTramelquin0012_0", {"Ed_Nome", "NAO GRAVADO"}},
+      {"TTramelquin0013_0", {"Ed_Desp", "NAO GRAVADO"}},   {"TTramelquin0021_0", {"Edsolicit", "NAO GRAVADO"}},
+      {"TTramelquin0023_0", {"Edlocal", "NAO GRAVADO"}},   {"TTramelquin0031_0", {"Edvalor", "7"}},
+      {"TTramelquin0051_0", {"Edmat", "NF999", "BETA"}},           {"TTramelquin0061_0", {"Eddesc", "NAO GRAVADO"}},
+      {"TTramelquin0062_0", {"Edval", "7"}},               {"TTramelquin0063_0", {"Edval", "7"}},
+      {"TTramelquin0071_0", {"Ed_Val", "7", "20261"}},     {"TTramelquin0072_0", {"Ed_Desc", "7", "20261"}},
+  };
+  return inputs;
+}
+
+constexpr char kExpenseEntry[] = "TTramelquin0031_0";
+
+// Picks in an open look-up the first row from the one `search` finds whose
+// `keyField` is not `other`, as a click on its row and Retornar: the key of
+// the row picked.
+std::string PickAnother(const std::string& lookupClass, const std::string& keyField, const std::string& other,
+                        const char* search = "") {
+  auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(lookupClass)->LookupWidget());
+  lookup->Ed_Desc->setText(QString::fromLatin1(search));
+  const int first = *search ? std::max(lookup->DBGrid1->currentIndex().row(), 0) : 0;
+  for (int row = first; row < lookup->DBGrid1->model()->rowCount(); ++row) {
+    lookup->DBGrid1->setCurrentIndex(lookup->DBGrid1->model()->index(row, 0));
+    const std::string key = lookup->LookupTable().FieldByName(keyField).AsString();
+    if (key == other) continue;
+    lookup->Btn_Retornar->click();
+    QApplication::processEvents();
+    return key;
+  }
+  ADD_FAILURE() << lookupClass << ": no row but " << other;
+  return {};
+}
+
+// The text of the window's input of `field`.
+QString ShownField(const tq::forms::RecordEditForm& w, const std::string& field) {
+  for (const tq::forms::FieldBinding& b : w.bindings())
+    if (QString::fromStdString(b.field).compare(QString::fromStdString(field), Qt::CaseInsensitive) == 0)
+      return tq::ui::ControlText(b.control);
+  return QStringLiteral("<no input of ") + QString::fromStdString(field) + ">";
+}
+
+// The rows of `outcome` without those of `table` whose `field` is `value`.
+std::map<std::string, std::vector<Row>> Without(std::map<std::string, std::vector<Row>> tables,
+                                                const std::string& table, const std::string& field,
+                                                const std::string& value) {
+  auto& rows = tables[table];
+  std::erase_if(rows, [&](const Row& r) { return r.count(field) && r.at(field) == value; });
+  return tables;
+}
+
+// Every record window with a look-up of its own (from the program's
+// windows), during Novo and during Alterar (Baixar), with nothing typed,
+// something typed, an expense item included, answered Sim or Não: a stored
+// record picked in the look-up left open ends the insert or change at once
+// when nothing was typed; otherwise the window asks as Cancelar asks (the
+// expense entry's own question over its items, the pattern's elsewhere).
+// Sim: the record picked is on view for viewing, nothing of the insert or
+// change stored (the items deleted, as Cancelar deletes them), the lock let
+// go, the look-up closed. Não: nothing picked, the window, its typing, its
+// lock and the tables as they were, the look-up open on its row.
+TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  int checked = 0;
+  for (const std::string& window : RecordWindowsWithALookUp(*seeded_)) {
+    const auto typed = TypedInputs().find(window);
+    ASSERT_NE(typed, TypedInputs().end()) << window << ": name the input its rows type into";
+    for (const Mode start : {Mode::Inserting, Mode::Changing})
+      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded})
+        for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
+          if (typing == Typing::ItemIncluded && window != kExpenseEntry) continue;
+          if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;  // nothing to answer
+          SCOPED_TRACE(window + (start == Mode::Inserting ? ", Novo, " : ", Alterar, ") + Name(typing) +
+                       (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
+          ProgramRun run(*seeded_);
+          auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(window));
+          ASSERT_NE(w, nullptr);
+          const tq::forms::RecordEditDescription& d = w->description();
+          // Baixar is the settlement's change; it has no Novo.
+          if (start == Mode::Inserting && d.novoChangesRecord) continue;
+          auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(d.lookupClass)->LookupWidget());
+          ASSERT_NE(lookup, nullptr);
+          const auto stored = run.Take(w).tables;
+          Click(w, "Btn_Consultar");
+          std::string changed;  // the record Alterar changes
+          if (start == Mode::Changing) {
+            changed = PickAnother(d.lookupClass, d.keyField, {}, typed->second.changed);
+            if (d.novoChangesRecord)
+              Click(w, "Btn_Novo");
+            else
+              Alterar(w);
+            ASSERT_TRUE(w->HoldsRecordLock()) << changed << " not taken for change";
+            // Consultar is off while editing: the look-up as left open.
+            tq::core::OpenLookup(d.lookupClass, d.callerTag);
+          } else {
+            Click(w, "Btn_Novo");
+          }
+          ASSERT_TRUE(w->IsEditing());
+          ASSERT_TRUE(lookup->isVisible());
+          if (typing == Typing::Typed) {
+            TypeAndLeave(w, typed->second.input, QString::fromLatin1(typed->second.text));
+            ASSERT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)));
+          } else if (typing == Typing::ItemIncluded) {
+            if (start == Mode::Inserting) TypeAndLeave(w, "Edcodmot", "1");
+            TypeAndLeave(w, "Edcoddesp", "1");
+            TypeAndLeave(w, "Edvalor", "7");
+            const size_t items = Rows("tbentrdesp", "CONT").size();
+            Click(w, "Btn_IncDesp");
+            ASSERT_EQ(Rows("tbentrdesp", "CONT").size(), items + 1) << "the item is stored as it is included";
+          }
+          run.Boxes().Clear();
+          const Outcome before = run.Take(w);
+          const Mode mode = w->mode();
+          const std::string entry = window == kExpenseEntry ? Text(w, "Edentrada").toStdString() : std::string();
+          run.Boxes().QueueAnswer(answer);
+          const std::string picked = PickAnother(d.lookupClass, d.keyField, changed);
+          // The expense entry asks over the items it holds (a change's, or
+          // one included), as its Cancelar does.
+          const bool items = typing != Typing::Nothing && window == kExpenseEntry &&
+                             (start == Mode::Changing || typing == Typing::ItemIncluded);
+          std::vector<QString> asked;
+          if (typing != Typing::Nothing)
+            asked = {QString::fromUtf8(items                       ? "Deseja cancelar todos os itens."
+                                       : start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
+                                                                  : tq::forms::kMsgCancelChangeForStored)};
+          EXPECT_EQ(run.Boxes().texts(), asked);
+          if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+            EXPECT_FALSE(lookup->isVisible());
+            EXPECT_EQ(ShownField(*w, d.keyField), QString::fromStdString(picked)) << "the record picked on view";
+            EXPECT_FALSE(w->IsEditing());
+            EXPECT_EQ(w->mode(), Mode::None);
+            EXPECT_FALSE(w->HoldsRecordLock());
+            // Nothing of the insert or change is stored; Cancelar's Sim
+            // deletes the items of the entry it asked about.
+            const auto expected = items ? Without(stored, "tbentrdesp", "NUMDESP", entry) : stored;
+            EXPECT_TRUE(run.Take(w).tables == expected) << "the tables are not as before the insert or change";
+          } else {
+            EXPECT_TRUE(lookup->isVisible()) << "the look-up stays on its row";
+            EXPECT_EQ(w->mode(), mode);
+            EXPECT_TRUE(w->IsEditing());
+            EXPECT_EQ(w->HoldsRecordLock(), start == Mode::Changing);
+            run.Boxes().Clear();
+            const Outcome after = run.Take(w);
+            EXPECT_TRUE(after == before) << Difference(before, after);
+          }
+          ++checked;
+        }
+  }
+  EXPECT_GE(checked, 60);
+}
+
+// A typed key of a stored record (the order's number, the client's CNPJ)
+// that brings it into a new record or a change, with nothing else typed or
+// something typed, answered Sim or Não: as a pick, it asks as Cancelar asks
+// (after the message that the key is stored) only when something was typed;
+// Sim shows that record for viewing with nothing stored and the lock let go;
+// Não keeps the typing, the key typed (to mend), the state and the lock.
+TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  struct Route {
+    const char* name;
+    const char* window;
+    Mode start;
+    const char* typedInput;  // what the rows with typing type into
+    std::function<void(ProgramRun&, QWidget*)> typeKey;
+    const char* keyInput;
+    const char* said;        // the message of the stored key
+    const char* keyControl;  // shows the stored record's key
+    const char* shownKey;
+    const char* table;
+  };
+  const auto orderNumber = [](ProgramRun&, QWidget* w) {
+    Click(w, "Rbord");
+    TypeAndLeave(w, "Edcomanda", "2");
+  };
+  const auto clientNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_Cnpj", "11222333000181"); };
+  const char* cnpjTaken = "Número do CNPJ ou CPF já cadastrado.";
+  const Route routes[] = {
+      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, "Edsolicit", orderNumber, "Edcomanda",
+       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem"},
+      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, "Ed_Razsoc", clientNumber, "Ed_Cnpj", cnpjTaken,
+       "Ed_Codcli", "000001", "tbclientes"},
+      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, "Ed_Razsoc", clientNumber, "Ed_Cnpj",
+       cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
+  };
+  for (const Route& route : routes)
+    for (const Typing typing : {Typing::Nothing, Typing::Typed})
+      for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
+        if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;
+        SCOPED_TRACE(std::string(route.name) + ", " + Name(typing) +
+                     (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
+        ProgramRun run(*seeded_);
+        auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(route.window));
+        ASSERT_NE(w, nullptr);
+        const auto stored = Rows(route.table, "");
+        if (route.start == Mode::Changing) {
+          Click(w, "Btn_Consultar");
+          run.Pick("TTramelquin0011_1", "BETA");
+          Alterar(w);
+          ASSERT_TRUE(w->HoldsRecordLock());
+        } else {
+          Click(w, "Btn_Novo");
+        }
+        ASSERT_TRUE(w->IsEditing());
+        if (typing == Typing::Typed) TypeAndLeave(w, route.typedInput, "NAO GRAVADO");
+        run.Boxes().Clear();
+        run.Boxes().QueueAnswers({tq::ui::Answer::Ok, answer});
+        route.typeKey(run, w);
+        std::vector<QString> said = {QString::fromUtf8(route.said)};
+        if (typing == Typing::Typed)
+          said.push_back(QString::fromUtf8(route.start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
+                                                                          : tq::forms::kMsgCancelChangeForStored));
+        EXPECT_EQ(run.Boxes().texts(), said);
+        EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
+        if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+          EXPECT_EQ(Text(w, route.keyControl), route.shownKey);
+          EXPECT_NE(Text(w, route.typedInput), "NAO GRAVADO");
+          EXPECT_FALSE(w->IsEditing());
+          EXPECT_EQ(w->mode(), Mode::None);
+          EXPECT_FALSE(w->HoldsRecordLock());
+        } else {
+          EXPECT_EQ(Text(w, route.typedInput), "NAO GRAVADO");
+          EXPECT_TRUE(w->IsEditing());
+          EXPECT_EQ(w->mode(), route.start);
+          EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
+          EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
+              << "the key typed, to mend";
+        }
+      }
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // delivers a click (the first click outside an open list) ends as the item
 // chosen with the list closed and the button pressed: stored, or stopped with
 // the same thing to see (a message, a record, the focus in an input).
+// And an open list changes its item only by the keys or a click on an item:
+// over every list of every window, the item its keys chose (its letters or
+// the arrows) is the one shown and stored whatever the pointer passes over
+// afterwards, on its way to Gravar, the next input or another window; Escape
+// gives it back the item it had when it opened. On an X display
+// (app_x_routes) pointer and keys are the X server's own.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,14 +18,22 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tests/window_preparations.h"
+#include "forms/record_edit_form.h"
+#include "platform/data/schema.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/edits.h"
+#include "testing/desktop_input.h"
+#include "testing/fixture.h"
 #include "testing/program_run.h"
 
 namespace tq::app::test {
@@ -129,21 +143,283 @@ TEST_F(ListInputTest, AButtonPressedAfterAChoiceInTheOpenListActsAsAfterTheListC
   EXPECT_GT(rows, 0);
 }
 
-// The client's state typed into the opened UF list, then Gravar: stored.
+// ------------------------------------------- the pointer over an open list
+
+using tq::forms::RecordEditForm;
+using tq::testing::DesktopInput;
+
+// The global rectangle of the open list.
+QRect ListArea(QComboBox* combo) { return combo->view()->window()->frameGeometry(); }
+
+// The row of the open list nearest to `row` that the list shows whole, other than it.
+int ShownRowBeside(QComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  const QRect shown = view->viewport()->rect();
+  for (int d = 1; d < combo->count(); ++d)
+    for (int r : {row - d, row + d}) {
+      const QRect item = view->visualRect(view->model()->index(r, 0));
+      if (r >= 0 && r < combo->count() && item.top() >= shown.top() && item.bottom() <= shown.bottom()) return r;
+    }
+  return -1;
+}
+
+// An item typed whole lands on itself: plain letters and digits, and no
+// other item begins with it. Empty when the list has none but `opening`.
+QString TypableItem(QComboBox* combo, const QString& opening) {
+  for (int i = combo->count() - 1; i >= 0; --i) {
+    const QString t = combo->itemText(i);
+    if (t == opening || t.isEmpty()) continue;
+    const auto plain = [](QChar c) { return c.isDigit() || c == u' ' || (c.isLetter() && c.unicode() < 128); };
+    if (!std::all_of(t.begin(), t.end(), plain)) continue;
+    bool prefix = false;
+    for (int j = 0; j < combo->count(); ++j)
+      prefix = prefix || (j != i && combo->itemText(j).startsWith(t, Qt::CaseInsensitive));
+    if (!prefix) return t;
+  }
+  return {};
+}
+
+// Where a record window stores the field of `control`: the table holding
+// it and its key field, and the key on view.
+struct StoredField {
+  std::string field, keyField, key;
+
+  StoredField(RecordEditForm* form, QWidget* control) {
+    for (const tq::forms::FieldBinding& b : form->bindings()) {
+      if (b.control == control) field = b.field;
+      if (b.flags & tq::forms::kKey) {
+        keyField = b.field;
+        key = tq::ui::ControlText(b.control).toStdString();
+      }
+    }
+  }
+  std::string Text() const {
+    for (const tq::data::TableDef* def : tq::data::AllTables())
+      if (!def->scratch && def->Field(field) && def->Field(keyField))
+        if (std::string v = tq::testing::FieldOf(def->name, keyField, key, field); v != "<none>") return v;
+    return "<not stored>";
+  }
+};
+
+// A stored record taken for change: its look-up's row (the first, or the
+// one named here), then Alterar and the parameters password where asked.
+void TakeForChange(ProgramRun& run, QWidget* w) {
+  auto* form = dynamic_cast<RecordEditForm*>(w);
+  // The record Gravar left on view needs no look-up.
+  bool onView = false;
+  for (const tq::forms::FieldBinding& b : form->bindings())
+    if (b.flags & tq::forms::kKey) onView = !tq::ui::ControlText(b.control).trimmed().isEmpty();
+  if (!form->description().singleRow && !onView) {
+    Click(w, "Btn_Consultar");
+    run.Pick(form->description().lookupClass,
+             w->objectName() == QLatin1String("TTramelquin0071_0") ? QStringLiteral("20261") : QString());
+  }
+  Click(w, "Btn_Alterar");
+  PassGate();
+}
+
+// Another window of the program on view, put beside `w`: at its right, or
+// where the screen has no room there, in the screen's lower right corner.
+void PutBeside(QWidget* other, QWidget* w, bool onScreen) {
+  const QRect screen = w->screen()->geometry();
+  QPoint at(w->frameGeometry().right() + 30, w->frameGeometry().top());
+  if (onScreen && at.x() + 200 > screen.right()) at = QPoint(screen.right() - 200, screen.bottom() - 150);
+  other->move(at);
+  QApplication::processEvents();
+}
+
+// A point of another window of the program on view, clear of `window` and
+// of `list` (and on the screen, for a real pointer).
+std::optional<QPoint> PointOfAnotherWindow(QWidget* window, const QRect& list, bool onScreen) {
+  const QRect screen = window->screen()->geometry();
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible() || other->windowType() == Qt::Popup) continue;
+    const QRect g = other->geometry();
+    for (int y = g.top() + 20; y < g.bottom(); y += 20)
+      for (int x = g.left() + 20; x < g.right(); x += 20) {
+        const QPoint p(x, y);
+        if (!window->frameGeometry().contains(p) && !list.contains(p) && (!onScreen || screen.contains(p)) &&
+            DesktopInput::WindowAt(p) == other->windowHandle())
+          return p;
+      }
+  }
+  return std::nullopt;
+}
+
+// The first edit after `list` in tab order that the open list leaves clear.
+QLineEdit* NextEditClearOf(QComboBox* list, const QRect& area) {
+  for (QWidget* w = list->nextInFocusChain(); w && w != list; w = w->nextInFocusChain()) {
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (!e || e->window() != list->window() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+    if (e->isVisible() && e->isEnabled() && (e->focusPolicy() & Qt::TabFocus) &&
+        !area.intersects(QRect(e->mapToGlobal(QPoint(0, 0)), e->size())))
+      return e;
+  }
+  return nullptr;
+}
+
+enum class Keys { Letters, Arrows };
+enum class Then { Gravar, NextInput, OtherWindow, Escape };
+
+struct PointerRow {
+  Keys keys;
+  Then then;
+  const char* name;
+};
+
+// Keys chose an item, the pointer then passed over another row of the open
+// list; then a click on the next input, on another window, Escape, or a
+// click on Gravar. The rows before Gravar's go on in one change of the
+// record (each starts from the item the one before left).
+const PointerRow kPointerRows[] = {
+    {Keys::Letters, Then::NextInput, "letras, o ponteiro sobre outra linha, a entrada seguinte"},
+    {Keys::Arrows, Then::NextInput, "setas, o ponteiro sobre outra linha, a entrada seguinte"},
+    {Keys::Arrows, Then::OtherWindow, "setas, o ponteiro sobre outra linha, outra janela"},
+    {Keys::Letters, Then::OtherWindow, "letras, o ponteiro sobre outra linha, outra janela"},
+    {Keys::Arrows, Then::Escape, "setas, o ponteiro sobre outra linha, Esc"},
+    {Keys::Arrows, Then::Gravar, "setas, o ponteiro sobre outra linha, Gravar"},
+    {Keys::Letters, Then::Gravar, "letras, o ponteiro sobre outra linha, Gravar"},
+};
+
+// The lists of a window that take a choice: on view, enabled, of more than one item.
+QStringList ListsOf(QWidget* w) {
+  QStringList lists;
+  for (QComboBox* c : w->findChildren<QComboBox*>())
+    if (c->isVisible() && c->isEnabled() && c->count() > 1 && !c->objectName().isEmpty()) lists << c->objectName();
+  return lists;
+}
+
+// One row over one list of a window put where its lists take a choice. The
+// item kept is checked as shown and, in a record window, as Gravar stores it.
+void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* combo, const PointerRow& row) {
+  std::optional<StoredField> stored;
+  if (auto* form = dynamic_cast<RecordEditForm*>(w); form && !StoredField(form, combo).field.empty())
+    stored.emplace(form, combo);
+  run.Boxes().Clear();
+  // An item to type other than the one shown: a list whose only such item
+  // is the one shown is first given another (as a load would).
+  QString typed = TypableItem(combo, combo->currentText());
+  if (row.keys == Keys::Letters && typed.isEmpty()) {
+    typed = TypableItem(combo, QString());
+    combo->setCurrentIndex(combo->findText(typed) == 0 ? 1 : 0);
+  }
+  const QString opening = combo->currentText();
+  ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
+  // The keys' item: typed whole, or three rows down (up from the lower half).
+  QString chosen;
+  if (row.keys == Keys::Letters) {
+    chosen = typed;
+    ASSERT_FALSE(chosen.isEmpty()) << "no item to type";
+    ASSERT_TRUE(input.Type(chosen));
+  } else {
+    // From the row highlighted at the opening (none: the first Down takes the first row).
+    const int from = combo->view()->currentIndex().row();
+    const bool down = from < combo->count() / 2;
+    chosen = combo->itemText(down ? std::min(combo->count() - 1, from < 0 ? 2 : from + 3) : std::max(0, from - 3));
+    ASSERT_TRUE(input.Key(down ? Qt::Key_Down : Qt::Key_Up, 3));
+  }
+  ASSERT_NE(chosen, opening);
+  EXPECT_EQ(combo->currentText(), chosen) << "the keys chose it";
+  const int beside = ShownRowBeside(combo, combo->findText(chosen));
+  ASSERT_GE(beside, 0);
+  ASSERT_TRUE(input.PassOverRow(combo, beside)) << "the list did not follow the pointer";
+  const QRect area = ListArea(combo);
+  QWidget* clicked = nullptr;
+  if (row.then == Then::Escape) {
+    ASSERT_TRUE(input.Key(Qt::Key_Escape));
+  } else {
+    std::optional<QPoint> at;
+    if (row.then == Then::Gravar) clicked = w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar"));
+    if (row.then == Then::NextInput) clicked = NextEditClearOf(combo, area);
+    if (clicked) at = clicked->mapToGlobal(clicked->rect().center());
+    if (row.then == Then::OtherWindow) at = PointOfAnotherWindow(w, area, input.Real());
+    ASSERT_TRUE(at) << "nothing to click clear of the list";
+    ASSERT_FALSE(area.contains(*at)) << "the list covers it";
+    ASSERT_TRUE(input.MoveOutThenTo(area, *at));
+    ASSERT_TRUE(input.Click());
+  }
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
+  const QString kept = row.then == Then::Escape ? opening : chosen;
+  if (row.then != Then::Gravar) EXPECT_EQ(combo->currentText(), kept) << "shown";
+  if (row.then == Then::NextInput) EXPECT_EQ(QApplication::focusWidget(), clicked) << "the click reaches the input";
+  if (row.then != Then::Gravar) return;
+  ASSERT_TRUE(stored);
+  for (const QString& box : run.Boxes().texts()) ADD_FAILURE() << "Gravar: " << box.toStdString();
+  EXPECT_EQ(stored->Text(), kept.toStdString()) << "stored";
+}
+
+TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPassesOverAndEscapeRestoresIt) {
+  int rows = 0;
+  for (const Preparation& p : AllPreparations(*seeded_, IsList)) {
+    ProgramRun run(*seeded_);
+    QWidget* main = run.Show("TTramelquin000_0");  // another window of the program on view
+    QWidget* w = run.Show(p.window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    DesktopInput input;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+    PutBeside(main, w, input.Real());
+    // A record window with its stored record taken for change (again after
+    // each Gravar), any other as prepared; then the window active.
+    auto* form = dynamic_cast<RecordEditForm*>(w);
+    const auto prepare = [&] {
+      if (!form)
+        p.prepare(run, w);
+      else if (!form->IsEditing())
+        TakeForChange(run, w);
+      w->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    };
+    prepare();
+    struct List {
+      QComboBox* combo;
+      int index;
+      QString text;  // as first shown
+      bool stores;   // a field of the record: Gravar stores it
+    };
+    std::vector<List> lists;
+    for (const QString& name : ListsOf(w)) {
+      auto* c = w->findChild<QComboBox*>(name);
+      lists.push_back({c, c->currentIndex(), c->currentText(), form && !StoredField(form, c).field.empty()});
+    }
+    // Row by row over the lists: the keys typed into one list are apart in
+    // time, each a new search.
+    for (const PointerRow& row : kPointerRows)
+      for (const List& l : lists) {
+        SCOPED_TRACE(p.window + " (" + p.variant + ") " + l.combo->objectName().toStdString() + ": " + row.name);
+        if (row.then == Then::Gravar && !l.stores) continue;
+        prepare();
+        if (!form) {
+          l.combo->setCurrentIndex(l.index);
+          if (l.combo->isEditable()) l.combo->setEditText(l.text);
+        }
+        RunPointerRow(run, input, w, l.combo, row);
+        ++rows;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      }
+  }
+  EXPECT_GT(rows, 0);
+}
+
+// The client's state typed into the UF list opened over the pointer (Novo,
+// the company name typed), then the pointer straight up to Gravar across
+// the rows above: the state typed is stored.
 TEST_F(ListInputTest, AClientWithTheStateTypedIntoTheOpenListIsStoredAtTheFirstGravar) {
   ProgramRun run(*seeded_);
   QWidget* w = run.Show("TTramelquin0011_0");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   Click(w, "Btn_Novo");
   ProgramRun::Type(w->findChild<QWidget*>(QStringLiteral("Ed_Razsoc")), QStringLiteral("GAMA LOGISTICA LTDA"));
   auto* uf = w->findChild<QComboBox*>(QStringLiteral("Cb_Est1"));
   ASSERT_FALSE(uf->isEditable());
   run.Boxes().Clear();
-  ClickThroughTheWindow(uf);
-  ASSERT_TRUE(uf->view()->isVisible());
-  QTest::keyClicks(uf->view(), QStringLiteral("SP"));
-  QApplication::processEvents();
+  DesktopInput input;
+  ASSERT_TRUE(input.OpenList(uf));
+  ASSERT_TRUE(input.Type(QStringLiteral("SP")));
   EXPECT_EQ(uf->currentText().toStdString(), "SP") << "the keys chose it";
-  ClickThroughTheWindow(w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar")));
+  auto* gravar = w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar"));
+  ASSERT_TRUE(input.MoveTo(gravar->mapToGlobal(gravar->rect().center())));
+  ASSERT_TRUE(input.Click());
   const Outcome o = run.Take(w);
   EXPECT_TRUE(o.boxes.empty()) << o.boxes.front().toStdString();
   std::string uf1 = "<not stored>";

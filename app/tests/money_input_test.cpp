@@ -3,11 +3,13 @@
 // windows, so a new one joins by itself): each amount edit takes the widest
 // amount and shows it whole, and with every way of putting text in (a
 // key, Ctrl+V, the edit's own context menu "Colar", a drop, a middle-click
-// paste on an X display) and the amounts that fit, are one
-// character too long for the room left, are above the largest amount an edit
-// with a limit takes (a percentage, a slip's document value), are negative,
-// have two commas or three decimals: the text lands whole, or it is refused
-// with a message that names it and nothing of it stays; never a part of it.
+// paste on an X display) and the amounts that fit, the largest the edit
+// takes (9999999999, or its limit: a percentage's 999,99, a slip's document
+// value 99999999,99) and one cent more, are one character too long for the
+// room left, are above the largest amount an edit with a limit takes, are
+// negative, have two commas or three decimals: the text lands whole, or it
+// is refused with a message that names it and nothing of it stays; never a
+// part of it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -187,6 +189,20 @@ std::vector<Case> Cases(int n, const QString& largest) {
   } else {
     cases.push_back({"duas vírgulas", "", ",,", ",", {{",", Why::BreaksRule}}, false});
   }
+  // The largest amount the edit takes lands whole; one cent more is refused:
+  // past the room left (each key once the edit is full) or, where the edit
+  // has a limit, as the key that passes it is typed.
+  const QString most = largest.isEmpty() ? QString(n, u'9') : largest;
+  cases.push_back({"o maior valor", "", most, most, {}, true});
+  if (largest.isEmpty()) {
+    cases.push_back({"um centavo a mais", "", most + ",01", most,
+                     {{",", Why::TooLong}, {"0", Why::TooLong}, {"1", Why::TooLong}}, false, Why::TooLong});
+  } else {
+    const qsizetype reais = largest.section(u',', 0, 0).size();
+    cases.push_back({"um centavo a mais", "", "1" + QString(reais, u'0') + ",00",
+                     "1" + QString(reais - 1, u'0') + ",00", {{"1" + QString(reais, u'0'), Why::AboveLimit}}, false,
+                     Why::AboveLimit});
+  }
   return cases;
 }
 
@@ -207,14 +223,7 @@ const tq::forms::FieldBinding* BindingOf(QWidget* window, QWidget* input) {
   return nullptr;
 }
 
-// The length an amount edit has: six characters for a percentage, ten for
-// any other amount.
-int LengthOf(QWidget* window, QWidget* input) {
-  const tq::forms::FieldBinding* b = BindingOf(window, input);
-  return b && b->kind == tq::forms::BindKind::Percent ? tq::forms::kPercentEditLength : tq::forms::kMoneyEditLength;
-}
-
-// The largest amount an edit takes when its documents hold less than its
+// The largest amount an edit takes when its documents hold less than ten
 // characters do: a percentage of an order 999,99, a slip's document value
 // 99.999.999,99 (its bar code's ten digits); empty for any other edit.
 QString LargestOf(QWidget* window, QWidget* input) {
@@ -222,6 +231,13 @@ QString LargestOf(QWidget* window, QWidget* input) {
   if (b && b->kind == tq::forms::BindKind::Percent) return QStringLiteral("999,99");
   if (b && b->field == "ValorDoc") return QStringLiteral("99999999,99");
   return {};
+}
+
+// The length an amount edit has: that of its largest amount (six characters
+// for a percentage, eleven for a slip's document value), ten for any other.
+int LengthOf(QWidget* window, QWidget* input) {
+  const QString largest = LargestOf(window, input);
+  return largest.isEmpty() ? tq::forms::kMoneyEditLength : static_cast<int>(largest.size());
 }
 
 class MoneyInputTest : public tq::testing::SeededProgramSuite {};
@@ -245,9 +261,11 @@ TEST_F(MoneyInputTest, EveryMoneyEditTakesAnAmountWholeOrRefusesItWithAMessageOn
       if (HoldsAnAmount(w, e)) {
         // As wide as the widest amount the fields and documents hold, and
         // showing it whole.
+        const QString largest = LargestOf(w, e);
         EXPECT_EQ(n, LengthOf(w, e)) << where;
-        EXPECT_EQ(e->property(tq::forms::kMoneyLargestProperty).toString(), LargestOf(w, e)) << where;
-        EXPECT_TRUE(ShowsWhole(e, tq::forms::WidestMoneyText(n))) << where << " " << e->width();
+        EXPECT_EQ(e->property(tq::forms::kMoneyLargestProperty).toString(), largest) << where;
+        EXPECT_TRUE(ShowsWhole(e, largest.isEmpty() ? tq::forms::WidestMoneyText(n) : largest))
+            << where << " " << e->width();
       }
       QApplication::setActiveWindow(w);
       e->setFocus(Qt::TabFocusReason);

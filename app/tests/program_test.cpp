@@ -26,8 +26,8 @@ class Program {
  public:
   // `withoutRootRights`: run as another user when the tests run as root.
   explicit Program(const fs::path& log, bool withoutRootRights = false) : log_(log) {
-    auto [program, args] = withoutRootRights ? tq::testing::WithoutRootRights(TRAMELQUIN_PROGRAM, {})
-                                             : std::pair(std::string(TRAMELQUIN_PROGRAM), std::vector<std::string>{});
+    auto [program, args] = withoutRootRights ? tq::testing::WithoutRootRights(TQ_WATCHED_PROGRAM, {})
+                                             : std::pair(std::string(TQ_WATCHED_PROGRAM), std::vector<std::string>{});
     std::vector<char*> argv = {program.data()};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,6 +92,19 @@ bool WaitUntilUp(Program& p, const tq::testing::TempDataFolder& data) {
   return false;
 }
 
+// The first start's work is done once the folder's set-up mark is gone and
+// its user table is there (the main window, made before, set up Backup).
+bool WaitUntilPrepared(Program& p, const tq::testing::TempDataFolder& data) {
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(data.dataDir() / "tbusuario.db") && !fs::exists(data.dataDir() / ".tramelquin-pasta-nova"))
+      return true;
+    if (!p.running()) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
 const char* const kNotice = "O sistema já foi inicializado!";
 
 TEST(Program, SecondStartShowsNoticeAndEndsWhileFirstRunsOn) {
@@ -126,8 +139,7 @@ TEST(Program, FirstStartPreparesTheDataFolder) {
   tq::testing::TempDataFolder data;
   fs::remove_all(data.dataDir());
   Program p(data.root() / "p.log");
-  ASSERT_TRUE(WaitUntilUp(p, data)) << p.Log();
-  EXPECT_TRUE(fs::exists(data.dataDir() / "tbusuario.db"));
+  ASSERT_TRUE(WaitUntilPrepared(p, data)) << p.Log();
   EXPECT_TRUE(fs::is_directory(data.dataDir() / "Backup" / "Relatorio" / "Tbv"));
   EXPECT_EQ(p.Log().find("[box]"), std::string::npos) << p.Log();
   p.Kill(SIGTERM);
@@ -285,6 +297,18 @@ TEST(Program, SettingsFileThatCannotBeReadEndsTheStartAndIsKept) {
   after << in.rdbuf();
   EXPECT_EQ(after.str(), before);
   EXPECT_FALSE(fs::exists(data.dataDir()));
+}
+
+// Nothing the tests use to watch or steer a program is read by the office
+// program: a variable in an office's environment (or a station started with
+// another's) changes nothing there.
+TEST(Program, TheOfficeProgramReadsNoTestSeam) {
+  std::ifstream in(TRAMELQUIN_PROGRAM, std::ios::binary);
+  ASSERT_TRUE(in) << TRAMELQUIN_PROGRAM;
+  const std::string binary((std::istreambuf_iterator<char>(in)), {});
+  for (const char* seam : {"TRAMELQUIN_UNATTENDED", "TRAMELQUIN_SHOWN_FD", "TRAMELQUIN_LOCK_STATION",
+                           "TRAMELQUIN_LOCK_HOST"})
+    EXPECT_EQ(binary.find(seam), std::string::npos) << seam;
 }
 
 }  // namespace

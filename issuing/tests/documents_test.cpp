@@ -344,7 +344,7 @@ TEST_F(DocumentsTest, OrderPreviewEmptiesWhatItCannotFindByItsExactKey) {
   TakeBoxes();
   PrintOrder(kPreview, 1);
   EXPECT_EQ(pages.size(), 2u);
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOrder)});
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgRecordGoneNotPrinted)});
   EXPECT_TRUE(orderDialog->isVisible());
 }
 

@@ -38,6 +38,7 @@
 #include "forms/dataset_grid.h"
 #include "issuing/mailing_window.h"
 #include "issuing/order_window.h"
+#include "platform/data/locks.h"
 #include "platform/data/table.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
@@ -58,8 +59,7 @@ void Leave(QWidget* from, QWidget* to) {
 int main(int argc, char** argv) {
   if (argc > 1) {
     // A station of another computer.
-    ::setenv("TRAMELQUIN_LOCK_HOST", argv[1], 1);
-    ::setenv("TRAMELQUIN_LOCK_STATION", argv[1], 1);
+    tq::data::detail::PlayStation(argv[1], argv[1]);
   }
   tq::testing::DeclareProgramTables();
   tq::ui::EnsureApplication();

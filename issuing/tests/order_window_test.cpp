@@ -782,13 +782,19 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
 // every order shows the totals and fee totals it showed as this version
 // stored it (which are the totals the previous version showed) and stores
 // the same fee totals, packages without insurance, fee or percentage too;
-// a change that touches no billing input keeps them.
+// a change that touches no billing input keeps them. Where a build without
+// the fee rewrite opened the file, each side of a package order is judged
+// by every term of its rule: a client package whose total also holds band
+// values and insurance each more than half the package, a driver package
+// whose percentage share and fee are each more than half of it.
 TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
   struct Case {
     const char* comanda;
     void (*inputs)(OrderInputs&);
     const char* clientTotal;
     const char* driverTotal;
+    // Fields then written into the stored row, as the previous version left them.
+    std::vector<std::pair<const char*, const char*>> written = {};
   };
   const Case cases[] = {
       {"0000000003", nullptr, "100,00", "50,00"},  // the seeded packages without extras
@@ -803,6 +809,16 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
       {"0000000013", [](OrderInputs& in) { in.driverPackage = true, in.driverValue = "20,00"; }, "40,00", "20,00"},
       {"0000000014", [](OrderInputs& in) { in.clientPercent = "10", in.driverFee = "3,00", in.driverPercent = "5"; },
        "44,00", "24,00"},
+      // Client: the package 100, insurance 90, fee 5 and band values 60, 70
+      // and 80 in its total (405). Driver: the package 20, 60 % of it (12),
+      // a fee of 15 and insurance of 9.
+      {"0000000015",
+       [](OrderInputs& in) {
+         in.clientPackage = true, in.clientValue = "100,00", in.clientFee = "5,00", in.clientInsurance = "90,00";
+         in.driverPackage = true, in.driverValue = "20,00", in.driverPercent = "60", in.driverFee = "15,00",
+         in.driverInsurance = "9,00";
+       },
+       "405,00", "56,00", {{"VALORN", "60"}, {"VALOR50", "70"}, {"VALOR100", "80"}, {"TOTVAL", "405"}}},
   };
   for (const Case& c : cases) {
     if (!c.inputs) continue;
@@ -815,6 +831,14 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
     in.startChecked = true;
     c.inputs(in);
     tq::testing::AddBilledOrder({c.comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
+    if (c.written.empty()) continue;
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.SetIndexFieldNames("COMANDA");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({c.comanda}));
+    t.Edit();
+    for (const auto& [field, value] : c.written) t.FieldByName(field).SetAsString(value);
+    t.Post();
   }
   // What each order shows and stores as this version stored it.
   auto shown = [this](const char* comanda) {
@@ -839,9 +863,9 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
   };
   const Earlier earlier[] = {
       {EarlierOrders::Previous, {}},
-      {EarlierOrders::OpenedByTextOrderBuild, {{"0000000012"}, {"0000000011", "0000000013"}}},
+      {EarlierOrders::OpenedByTextOrderBuild, {{"0000000012"}, {"0000000011", "0000000013", "0000000015"}}},
       {EarlierOrders::OpenedByFeeRewriteBuild, {}},
-      {EarlierOrders::OpenedByBothBuilds, {{"0000000003"}, {"0000000012"}}},
+      {EarlierOrders::OpenedByBothBuilds, {{"0000000003", "0000000015"}, {"0000000012"}}},
       {EarlierOrders::MadeByTextOrderBuild, {}},
       {EarlierOrders::MadeByTextOrderBuildThenFee, {}},
       {EarlierOrders::MadeByFeeRewriteBuild, {}},
@@ -1006,9 +1030,11 @@ TEST_F(OrderWindowTest, TypedNumbersArePaddedNewOnesClearTheWindowAndStoredOnesS
   order->Rbord->setChecked(true);
   EXPECT_TRUE(order->Edcomanda->isEnabled());
   order->Edcomanda->setText("5");
+  boxes->QueueAnswers({tq::ui::Answer::Ok, tq::ui::Answer::Yes});  // the order typed is given up
   Leave(order->Edcomanda, order->Edcodcli);
   EXPECT_EQ(order->Edcomanda->text(), "0000000005");
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgOrderExists)});
+  EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(kMsgOrderExists),
+                                               QString::fromUtf8(tq::forms::kMsgCancelInsertForStored)}));
   EXPECT_EQ(order->Edcliente->text(), "ALFA COMERCIO LTDA") << "order 5 loaded";
   EXPECT_EQ(order->Eddata->text(), "01/03/2026");
   // Shown for viewing: a change goes through Alterar (the password and the

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -308,10 +310,174 @@ TEST(OutputFile, ALinkOfAnotherUserInAnyFolderOfThePathIsRefused) {
   EXPECT_EQ(after, before) << "nothing written or made in the private folder";
 }
 
+// What a folder holds, file by file (without following links), to see that
+// nothing was written or made in it.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    files[e.path().string()] = e.is_symlink()        ? "(ligação)"
+                               : e.is_regular_file() ? ReadBytes(e.path())
+                                                     : "(pasta)";
+  return files;
+}
+
+// The temporary files left anywhere under a folder.
+std::vector<std::string> TemporariesUnder(const std::filesystem::path& folder) {
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.path().filename().string().rfind(".tq-", 0) == 0) left.push_back(e.path().string());
+  return left;
+}
+
+// Another user swaps a folder of the path, or the file's name, for a link to
+// the writing user's private folder while the document is written: inside
+// OpenFile, before it opened anything, or after it, before Commit. Swapped
+// inside OpenFile, the document is refused naming the link (also where the
+// dialog's default folder was missing, to be made); after it, the document
+// lands in the folder OpenFile opened (now under the name it was moved to),
+// and a link at the file's name is refused at Commit. Nothing is written or
+// made in the private folder and no temporary file stays.
+TEST(OutputFile, ASwapForALinkOfAnotherUserWhileWritingIsNeverFollowed) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  const fs::path dados = f.data().dataDir();
+  const fs::path privado = f.root() / "privado";
+  const std::string path = "C:\\Tramelquin2007\\Relatorios\\Mensal\\Consolidacao.txt";
+  auto& seam = OutputOpenSeam();
+  struct Restore {
+    std::function<void(const fs::path&)>& seam;
+    ~Restore() { seam = nullptr; }
+  } restore{seam};
+  struct Case {
+    const char* what;
+    const char* swapped;  // under the data folder: moved aside (".antiga") and another user's link put there
+    fs::path to;          // where the link leads
+    bool inOpenFile;      // swapped inside OpenFile, else between OpenFile and Commit
+    bool makeFolder;      // the dialog's default folder: Relatorios missing, to be made
+    std::string refusal;  // the message after "Não foi possível gravar o arquivo <target>: "; "": written
+    const char* landsIn;  // under the data folder, where the document is when written
+  };
+  const std::string folderLink = " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou "
+                                 "escolha outra pasta.";
+  const std::string nameLink =
+      "ele é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou escolha outro nome.";
+  const std::vector<Case> cases = {
+      {"Relatorios, inside OpenFile", "Relatorios", privado, true, false,
+       "a pasta " + (dados / "Relatorios").string() + folderLink, nullptr},
+      {"a missing Relatorios the dialog makes, inside OpenFile", "Relatorios", privado, true, true,
+       "a pasta " + (dados / "Relatorios").string() + folderLink, nullptr},
+      {"a folder under Relatorios, inside OpenFile", "Relatorios/Mensal", privado / "Mensal", true, false,
+       "a pasta " + (dados / "Relatorios" / "Mensal").string() + folderLink, nullptr},
+      {"the file's name, inside OpenFile", "Relatorios/Mensal/Consolidacao.txt",
+       privado / "Mensal" / "Consolidacao.txt", true, false, nameLink, nullptr},
+      {"Relatorios, before Commit", "Relatorios", privado, false, false, "",
+       "Relatorios.antiga/Mensal/Consolidacao.txt"},
+      {"a folder under Relatorios, before Commit", "Relatorios/Mensal", privado / "Mensal", false, false, "",
+       "Relatorios/Mensal.antiga/Consolidacao.txt"},
+      {"the file's name, before Commit", "Relatorios/Mensal/Consolidacao.txt",
+       privado / "Mensal" / "Consolidacao.txt", false, false, nameLink, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& old : {dados / "Relatorios", dados / "Relatorios.antiga", privado}) fs::remove_all(old);
+    fs::create_directories(privado / "Mensal");
+    WriteBytes(privado / "Mensal" / "Consolidacao.txt", "consolidação privada");
+    const auto before = Contents(privado);
+    if (!c.makeFolder) {
+      fs::create_directories(dados / "Relatorios" / "Mensal");
+      WriteBytes(dados / "Relatorios" / "Mensal" / "Consolidacao.txt", "consolidação de ontem");
+    }
+    const fs::path target = tq::sys::ResolvePath(path);
+    auto swap = [&] {
+      const fs::path at = dados / c.swapped;
+      if (fs::exists(fs::symlink_status(at))) fs::rename(at, at.string() + ".antiga");
+      fs::create_symlink(c.to, at);
+      ASSERT_EQ(lchown(at.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    };
+    seam = c.inOpenFile ? [&](const fs::path&) { swap(); } : std::function<void(const fs::path&)>();
+    try {
+      OutputFile out;
+      out.OpenFile(target, c.makeFolder);
+      seam = nullptr;
+      out.Write("consolidação nova");
+      if (!c.inOpenFile) swap();
+      out.Commit();
+      if (!c.refusal.empty()) ADD_FAILURE() << "written";
+      else EXPECT_EQ(ReadBytes(dados / c.landsIn), "consolidação nova");
+    } catch (const OutputError& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi possível gravar o arquivo " + target.string() + ": " + c.refusal);
+    }
+    seam = nullptr;
+    EXPECT_EQ(Contents(privado), before) << "nothing written or made in the private folder";
+    EXPECT_EQ(TemporariesUnder(dados), std::vector<std::string>{});
+    EXPECT_EQ(TemporariesUnder(privado), std::vector<std::string>{});
+  }
+}
+
+// Another user's process swaps the shared Relatorios of a data folder every
+// user may write for a link to the writing user's private folder and back,
+// in a loop, while the user writes a document there again and again: each
+// write lands in Relatorios or is refused naming the link, and none reaches
+// the private folder.
+TEST(OutputFile, ASwapRacingTheWritesNeverSendsOneThroughTheLink) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can act as another user";
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  const fs::path dados = f.data().dataDir();
+  ASSERT_EQ(chmod(dados.c_str(), 0777), 0);
+  for (fs::path p = dados.parent_path(); p != f.root().parent_path(); p = p.parent_path())
+    ASSERT_EQ(chmod(p.c_str(), 0755), 0) << p;
+  const fs::path privado = f.root() / "privado";
+  fs::create_directories(privado);
+  ASSERT_EQ(chmod(privado.c_str(), 0700), 0);
+  WriteBytes(privado / "Consolidacao.txt", "consolidação privada");
+  const auto before = Contents(privado);
+  const fs::path relatorios = dados / "Relatorios";
+  fs::create_directories(relatorios);
+  const fs::path target = relatorios / "Consolidacao.txt";
+  const std::string refusal = "Não foi possível gravar o arquivo " + target.string() + ": a pasta " +
+                              relatorios.string() +
+                              " é uma ligação simbólica de outro usuário, que não é seguida. Remova a ligação ou "
+                              "escolha outra pasta.";
+  auto [program, args] =
+      tq::testing::WithoutRootRights(TQ_OUTPUT_FOLDER_SWAPPER, {relatorios.string(), privado.string()});
+  tq::testing::ChildProcess swapper(program, args);
+  ASSERT_EQ(swapper.ReadLine(), "swapping");
+  // Until 100 documents are written: a refusal is quick, so many are tried
+  // while the link stands.
+  int written = 0, refused = 0;
+  std::vector<std::string> failures;
+  for (int i = 0; written < 100 && i < 3000; ++i) {
+    try {
+      OutputFile out;
+      out.OpenFile(target);
+      out.Write("consolidação " + std::to_string(i));
+      out.Commit();
+      ++written;
+    } catch (const OutputError& e) {
+      if (e.what() == refusal) ++refused;
+      else failures.push_back(e.what());
+    }
+  }
+  swapper.Kill(SIGTERM);
+  const auto swaps = swapper.ReadLine();
+  EXPECT_EQ(swapper.Wait(), 0);
+  EXPECT_EQ(Contents(privado), before) << "nothing written or made in the private folder";
+  EXPECT_EQ(TemporariesUnder(dados), std::vector<std::string>{});
+  EXPECT_EQ(failures, std::vector<std::string>{}) << "only the refusal of the link";
+  // The race was met: writes went both ways.
+  EXPECT_GT(written, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(std::stol(swaps.value_or("0")), 0);
+  EXPECT_EQ(ReadBytes(target).rfind("consolidação ", 0), 0u) << "the last document written is in Relatorios";
+  std::printf("%d written, %d refused, %s swaps\n", written, refused, swaps.value_or("?").c_str());
+}
+
 // Commit puts the data on the disk before the document takes its name: the
-// temporary file is synced, then renamed over the target (a crash between
-// them leaves the old document, never a named file whose data never reached
-// the disk).
+// temporary file is synced, then renamed over the target, then its folder is
+// synced (a crash between them leaves the old document, never a named file
+// whose data never reached the disk).
 TEST(OutputFile, TheDataIsSyncedBeforeTheFileTakesItsName) {
   WriterFixture f;
   const auto target = f.root() / "rel.txt";
@@ -324,28 +490,36 @@ TEST(OutputFile, TheDataIsSyncedBeforeTheFileTakesItsName) {
     CommitSteps saved;
     ~Restore() { steps = saved; }
   } restore{commit, real};
+  struct stat root{};
+  ASSERT_EQ(stat(f.root().c_str(), &root), 0);
   ino_t synced = 0;
   commit.sync = [&](int fd) {
     struct stat st{};
     fstat(fd, &st);
-    synced = st.st_ino;
-    steps.push_back("sync");
+    if (S_ISDIR(st.st_mode)) {
+      steps.push_back(st.st_ino == root.st_ino ? "sync of the folder" : "sync of another folder");
+    } else {
+      synced = st.st_ino;
+      steps.push_back("sync");
+    }
     return real.sync(fd);
   };
-  commit.rename = [&](const char* from, const char* to) {
-    struct stat st{};
-    lstat(from, &st);
+  commit.rename = [&](int folder, const char* from, const char* to) {
+    struct stat st{}, in{};
+    fstatat(folder, from, &st, AT_SYMLINK_NOFOLLOW);
+    fstat(folder, &in);
     steps.push_back(st.st_ino == synced ? "rename of the synced file" : "rename of another file");
-    EXPECT_EQ(std::string(to), target.string());
-    EXPECT_EQ(ReadBytes(from), "novo") << "the data is whole before the rename";
-    return real.rename(from, to);
+    EXPECT_EQ(in.st_ino, root.st_ino) << "renamed in the target's folder";
+    EXPECT_EQ(std::string(to), "rel.txt");
+    EXPECT_EQ(ReadBytes(f.root() / from), "novo") << "the data is whole before the rename";
+    return real.rename(folder, from, to);
   };
   OutputFile out;
   out.OpenFile(target);
   out.Write("novo");
   EXPECT_TRUE(steps.empty()) << "nothing reaches the disk before Commit";
   out.Commit();
-  EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename of the synced file"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"sync", "rename of the synced file", "sync of the folder"}));
   EXPECT_EQ(ReadBytes(target), "novo");
 }
 

@@ -7,12 +7,12 @@
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/data/table.h"
-#include "platform/data/text_order.h"
 
 namespace tq::data::detail {
 
@@ -54,12 +53,22 @@ bool ProcessAlive(pid_t pid, const std::string& start) {
   return now.empty() || now == start;  // empty: cannot tell, assume alive
 }
 
-// TRAMELQUIN_LOCK_HOST, when set, names this host for its locks (tests play
-// a station of another computer with it, and with TRAMELQUIN_LOCK_STATION).
+// The names a test program plays another station under (PlayStation):
+// fixed before the first lock, read once.
+struct Played {
+  std::string host, station;
+};
+Played& PlayedNames() {
+  static Played played;
+  return played;
+}
+std::atomic<bool> namesRead{false};
+
 const std::string& ThisHost() {
   static const std::string h = [] {
-    const char* fake = std::getenv("TRAMELQUIN_LOCK_HOST");
-    return fake && *fake ? std::string(fake) : HostName();
+    namesRead = true;
+    const std::string& played = PlayedNames().host;
+    return played.empty() ? HostName() : played;
   }();
   return h;
 }
@@ -78,11 +87,11 @@ std::string FirstLine(const char* file) {
 // processes by ids of the same processes, so a holder's process can be
 // looked at; any other station's lock is judged by its beat. Without a boot
 // id (no /proc), an id of this process alone: every other holder is then
-// judged by its beat. TRAMELQUIN_LOCK_STATION, when set, names it (tests).
+// judged by its beat.
 const std::string& StationId() {
   static const std::string id = [] {
-    const char* fake = std::getenv("TRAMELQUIN_LOCK_STATION");
-    if (fake && *fake) return std::string(fake);
+    namesRead = true;
+    if (!PlayedNames().station.empty()) return PlayedNames().station;
     const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
     char ns[64] = {};
     const ssize_t n = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
@@ -226,12 +235,11 @@ class Renewer {
   // that cannot be reached now is tried again at the next period.
   void RenewFile(const std::string& path, const std::vector<std::pair<long long, std::string>>& locks) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
       sqlite3_close(db);
       return;
     }
     sqlite3_busy_handler(db, WaitForFile, this);
-    RegisterTextOrder(db);
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db,
@@ -274,6 +282,11 @@ void SetLockLease(std::chrono::milliseconds lease) {
 }
 
 const std::string& ThisStation() { return StationId(); }
+
+void PlayStation(const std::string& host, const std::string& station) {
+  if (namesRead) throw std::logic_error("PlayStation after this program named its station");
+  PlayedNames() = {host, station};
+}
 
 std::chrono::milliseconds LockLease() { return std::chrono::milliseconds(leaseMs.load()); }
 

@@ -35,6 +35,12 @@ void SetLockLease(std::chrono::milliseconds lease);
 // The id of the station this program runs on, as its locks name it.
 const std::string& ThisStation();
 
+// Only for a test program that plays a station of another computer (the
+// programs never call it): the host name and station id its locks name in
+// place of this installation's. Called before its first lock; later it
+// throws std::logic_error.
+void PlayStation(const std::string& host, const std::string& station);
+
 // A token for a new table object; it counts as a live holder until dropped.
 std::string NewLockToken();
 void DropLockToken(const std::string& token);

@@ -10,7 +10,6 @@
 
 #include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
-#include "platform/data/text_order.h"
 
 namespace tq::data {
 namespace {
@@ -107,23 +106,20 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
     if (!f) Refuse("o campo \"" + name + "\" não existe na tabela");
     wanted.push_back(f);
   }
-  detail::ConfigureSqlite();
   RefusePendingWrites(file);
   sqlite3* raw = nullptr;
   // Read-only and immutable: no journal is replayed, no table or index made,
   // no lock, journal, write-ahead log or shared-memory file left beside it.
-  const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = detail::OpenConnection(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                        &raw);
   std::unique_ptr<sqlite3, Closer> db(raw);
   if (!db) Refuse("sem memória para ler a tabela");
   if (rc != SQLITE_OK) Failed(db.get());
-  sqlite3_extended_result_codes(db.get(), 1);
   // A file from outside: its schema runs nothing and its pages are checked
   // as they are read.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_busy_timeout(db.get(), 5000);
-  RegisterTextOrder(db.get());
   if (abandoned) sqlite3_progress_handler(db.get(), 1000, StopWhenAbandoned, const_cast<std::atomic<bool>*>(abandoned));
   if (sqlite3_exec(db.get(), "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) != SQLITE_OK) Failed(db.get());
 

@@ -330,6 +330,16 @@ void ConfigureSqlite() {
   (void)done;
 }
 
+int OpenConnection(const std::string& name, int flags, sqlite3** db) {
+  ConfigureSqlite();
+  int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(*db, 1);
+  RegisterTextOrder(*db);
+  // Set here, whatever the library's build default.
+  return sqlite3_exec(*db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+}
+
 namespace {
 
 // The file's identity and its permissions (a file made read-only since the
@@ -348,11 +358,10 @@ bool Identity(const std::filesystem::path& path, unsigned long long& device, uns
 
 TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
     : def_(def), path_(path), generation_(SchemaGeneration()), qname_(Quote(def.name)) {
-  ConfigureSqlite();
   // Each table object owns its connection and uses it from one thread at a
   // time, so SQLite's per-call connection mutex is not needed. A missing
   // file is made only in a new folder.
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) {
@@ -360,8 +369,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       db_ = nullptr;
       if (!IsNewFolder(path.parent_path()))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
-      rc = sqlite3_open_v2(path.c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+      rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }
   if (rc != SQLITE_OK) {
@@ -376,15 +384,9 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   }
   busy_.db = db_;
   sqlite3_busy_handler(db_, WaitForLock, &busy_);
-  sqlite3_extended_result_codes(db_, 1);
-  RegisterTextOrder(db_);
   try {
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
     Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
-    // No memory map: a file shrunk under the program (a copy over it, a
-    // restore) must give an error on the next read, never a signal. Set
-    // here, whatever the library's build default.
-    Exec("PRAGMA mmap_size=0");
     EnsureSchema();
     Identity(path_, device_, inode_, mode_);
   } catch (...) {

@@ -18,6 +18,14 @@ namespace tq::data::detail {
 // Configures SQLite once per process, before its first connection.
 void ConfigureSqlite();
 
+// Opens a connection to a table file, the one way every connection is
+// opened: SQLite configured, extended result codes, the office's text order
+// and no memory map (a file shrunk or replaced under the program gives an
+// error on its next read, never a signal). `name` and `flags` as for
+// sqlite3_open_v2. Returns SQLite's code; on failure `*db` (when not null)
+// still has to be closed.
+int OpenConnection(const std::string& name, int flags, sqlite3** db);
+
 std::string Quote(const std::string& identifier);  // "name" with inner quotes doubled
 bool IsNumericKind(FieldKind k);
 // Stored form -> SQL value binding, per field kind.

@@ -471,45 +471,71 @@ void GiveClickFocus(QWidget* target) {
   }
 }
 
+// An open list changes its item only by the keys or a click on an item: a
+// key chooses the row it leaves highlighted, there and then (the pointer
+// passing over the rows afterwards moves the highlight and chooses nothing);
+// Escape gives the box back the item it had when the list opened; a click
+// outside the list closes it choosing nothing and goes on to the control
+// clicked in the list's window, whatever the platform does with that click
+// (X swallows it).
 class ListPopupBehaviour : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      // A list opened again: no key went to it yet.
-      if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && ComboOfPopup(w) == keyed_) keyed_ = nullptr;
+    switch (event->type()) {
+      case QEvent::Show:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+          if (QComboBox* combo = ComboOfPopup(w)) opening_ = {combo, combo->currentIndex(), combo->currentText()};
+        return false;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+        return KeyInList(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+        return PressOutsideList(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::MouseButtonRelease:
+        return ReleaseOfPressPassedOn(static_cast<QMouseEvent*>(event));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The item a list had when it opened.
+  struct Opening {
+    QPointer<QComboBox> combo;
+    int index = -1;
+    QString text;
+  };
+
+  bool KeyInList(QObject* watched, QKeyEvent* key) {
+    QComboBox* combo = ComboOfPopup(watched);
+    if (!combo || forwarding_ || !combo->view()->isVisible()) return false;
+    // Escape: the list closes (the list does that itself) on its item of the opening.
+    if (key->matches(QKeySequence::Cancel)) {
+      Restore(combo);
       return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-                                key == Qt::Key_Meta || key == Qt::Key_AltGr;
-      if (QComboBox* combo = ComboOfPopup(watched); combo && !modifierOnly && key != Qt::Key_Escape) {
-        keyed_ = combo;
-        ChooseAfterKey(combo);
-      }
+    if (key->type() != QEvent::KeyPress) return false;
+    const int k = key->key();
+    if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr)
       return false;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && pressedButton_ != Qt::NoButton) {
-      // The release of a press passed on: to the control that had the press
-      // (the window system may send it to the list closed meanwhile).
-      auto* release = static_cast<QMouseEvent*>(event);
-      if (release->button() != pressedButton_) return false;
-      pressedButton_ = Qt::NoButton;
-      if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) {
-        QMouseEvent again(QEvent::MouseButtonRelease, target->mapFromGlobal(release->globalPosition()),
-                          release->globalPosition(), release->button(), release->buttons(), release->modifiers());
-        QApplication::sendEvent(target, &again);
-      }
-      return true;
-    }
-    if (event->type() != QEvent::MouseButtonPress) return false;
+    // The list takes the key first; the row it leaves highlighted is chosen
+    // before any later event (the pointer's) can move the highlight.
+    QPointer<QComboBox> c = combo;
+    forwarding_ = true;
+    QCoreApplication::sendEvent(watched, key);
+    forwarding_ = false;
+    if (c && c->view()->isVisible()) Choose(c);
+    key->accept();  // delivered: not again to the list's parents
+    return true;
+  }
+
+  bool PressOutsideList(QObject* watched, QMouseEvent* press) {
     // Outside the list, a press goes to the pop-up itself.
     auto* popup = qobject_cast<QWidget*>(watched);
     QComboBox* combo = popup && popup->isWindow() ? ComboOfPopup(popup) : nullptr;
     if (!combo) return false;
-    auto* press = static_cast<QMouseEvent*>(event);
     const QPointF globalF = press->globalPosition();
     const QPoint global = globalF.toPoint();
     if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
@@ -517,8 +543,6 @@ class ListPopupBehaviour : public QObject {
     if (combo->rect().contains(combo->mapFromGlobal(global))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
     QPointer<QWidget> window = combo->window();
-    if (keyed_ == combo) Choose(combo);  // keys typed just before the click
-    keyed_ = nullptr;
     combo->hidePopup();
     // Only into the list's own window (not one over it there).
     if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
@@ -537,23 +561,32 @@ class ListPopupBehaviour : public QObject {
     return true;
   }
 
- private:
-  // A key in the open list chooses the item it leaves highlighted.
-  static void ChooseAfterKey(QComboBox* combo) {
-    QPointer<QComboBox> c = combo;
-    QMetaObject::invokeMethod(
-        combo,
-        [c] {
-          if (c && c->view()->isVisible()) Choose(c);
-        },
-        Qt::QueuedConnection);
+  // The release of a press passed on: to the control that had the press
+  // (the window system may send it to the list closed meanwhile).
+  bool ReleaseOfPressPassedOn(QMouseEvent* release) {
+    if (pressedButton_ == Qt::NoButton || release->button() != pressedButton_) return false;
+    pressedButton_ = Qt::NoButton;
+    if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) {
+      QMouseEvent again(QEvent::MouseButtonRelease, target->mapFromGlobal(release->globalPosition()),
+                        release->globalPosition(), release->button(), release->buttons(), release->modifiers());
+      QApplication::sendEvent(target, &again);
+    }
+    return true;
   }
+
   static void Choose(QComboBox* combo) {
     const int row = combo->view()->currentIndex().row();
     if (row >= 0 && row != combo->currentIndex()) combo->setCurrentIndex(row);
   }
 
-  QPointer<QComboBox> keyed_;  // the open list keys went to
+  void Restore(QComboBox* combo) {
+    if (opening_.combo != combo) return;
+    if (combo->currentIndex() != opening_.index) combo->setCurrentIndex(opening_.index);
+    if (combo->isEditable() && combo->currentText() != opening_.text) combo->setEditText(opening_.text);
+  }
+
+  Opening opening_;
+  bool forwarding_ = false;  // a key on its way to the list
   QPointer<QWidget> pressed_;
   Qt::MouseButton pressedButton_ = Qt::NoButton;
 };

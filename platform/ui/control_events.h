@@ -111,11 +111,14 @@ inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";
 // The control has an exit handler (OnExit).
 bool HasExitHandler(const QWidget* control);
 
-// A list's pop-up (a combo box opened) as an office desktop has it: a key
-// that moves its highlight chooses that item at once, as keys do in the
-// closed list, and a click outside it closes it and reaches the control of
-// the list's window under the pointer (a button acts), whatever the
-// platform does with such a click. Installed once on the application.
+// A list's pop-up (a combo box opened) as an office desktop has it: its item
+// changes only by the keys or a click on an item. A key that moves its
+// highlight chooses that item at once, as keys do in the closed list; the
+// pointer passing over the rows afterwards chooses nothing; Escape gives the
+// box back the item it had when the list opened; a click outside it closes
+// it choosing nothing and reaches the control of the list's window under the
+// pointer (a button acts), whatever the platform does with such a click.
+// Installed once on the application.
 void InstallListPopupBehaviour();
 
 // A check box's click handler runs whenever its state changes, also when

@@ -154,10 +154,12 @@ TEST_F(ClientWindowTest, RegisteredNumberShowsThatClientForViewingAndAlterarChan
   client->Rb_Cnpj->setChecked(true);
   client->Ed_Cnpj->setText("11222333000181");
   client->Ed_Razsoc->setText("DIGITADO");
+  boxes->QueueAnswers({tq::ui::Answer::Ok, tq::ui::Answer::Yes});  // what was typed is given up
   client->Ed_CnpjExit();
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().text(), "Número do CNPJ ou CPF já cadastrado.");
-  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Question);
+  ASSERT_EQ(boxes->count(), 2u);
+  EXPECT_EQ(boxes->boxes()[0].text(), "Número do CNPJ ou CPF já cadastrado.");
+  EXPECT_EQ(boxes->boxes()[0].icon(), tq::ui::Icon::Question);
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgCancelInsertForStored));
   EXPECT_EQ(client->Ed_Codcli->text(), "000007");
   EXPECT_EQ(client->Ed_Razsoc->text(), "ALFA");
   EXPECT_EQ(client->Ed_Email->text(), "alfa@exemplo.com.br");
@@ -173,7 +175,7 @@ TEST_F(ClientWindowTest, RegisteredNumberShowsThatClientForViewingAndAlterarChan
 
   client->Btn_Alterar->click();
   EXPECT_TRUE(client->HoldsLockOn("000007"));
-  EXPECT_EQ(boxes->count(), 1u) << "unchanged since it was shown";
+  EXPECT_EQ(boxes->count(), 2u) << "unchanged since it was shown";
   client->Ed_Nomefan->setText("FANTASIA");
   client->Btn_Gravar->click();
   auto rows = Rows("tbclientes", "CODCLI");
@@ -210,7 +212,9 @@ TEST_F(ClientWindowTest, AfterAlterarTheOwnNumberKeepsTheChangeAndAnotherClients
   takeAlfa();
   client->Ed_Razsoc->setText("DIGITADO");
   client->Ed_Cnpj->setText("11444777000161");
+  boxes->QueueAnswers({tq::ui::Answer::Ok, tq::ui::Answer::Yes});
   client->Ed_CnpjExit();
+  EXPECT_EQ(boxes->last().text(), QString::fromUtf8(kMsgCancelChangeForStored));
   EXPECT_EQ(client->Ed_Codcli->text(), "000008");
   EXPECT_EQ(client->Ed_Razsoc->text(), "BETA");
   EXPECT_FALSE(client->HoldsRecordLock());

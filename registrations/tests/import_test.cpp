@@ -626,8 +626,9 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
                            850, true, 1252);
        },
        "tbdespesa.DB",
-       "há textos com letras que não são do português: \"µGUA MINERAL\" (campo \"DESPESA\" do registro 1), "
-       "\"GµS\" (campo \"DESPESA\" do registro 2). A tabela não está na página de código 1252 com que foi lida"},
+       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA "
+       "MINERAL\" (campo \"DESPESA\" do registro 1), \"GµS\" (campo \"DESPESA\" do registro 2); na página de "
+       "código 850 se leem \"ÁGUA MINERAL\", \"GÁS\". A tabela não está na página de código com que foi lida"},
       {"a table of this system's format in WAL mode, closed: read, nothing left beside it",
        [&](const fs::path& file) {
          own(file, "PRAGMA journal_mode=WAL;" + table +
@@ -661,6 +662,101 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
     EXPECT_NE(text.find("\"" + file.string() + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_EQ(text.find("sucesso"), std::string::npos) << text;
+    EXPECT_EQ(Rows("tbdespesa", "COD"), before);
+  }
+}
+
+// Clients of the older edition in tables of code page 850, one name each:
+// a letter or sign of 850 that no other code page reads better is imported
+// as it is, those of other languages as the Portuguese ones.
+TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
+  const char* const names[] = {
+      // Letters and signs of other languages.
+      "KÖHLER TRANSPORTES", "SCHRÖDER", "PEÑA", "È", "Ø", "½", "£", "«»", "§", "M²", "CASA\u00A0NOVA",
+      // Portuguese and plain ones.
+      "JOSÉ DA CONCEIÇÃO TRANSPORTES", "AÇOUGUE SÃO JORGE", "PADARIA PÃO DOURADO", "ANTÔNIO GONÇALVES",
+      "MÁRCIA ÍRIS", "ÓTICA ÚNICA", "LINGÜIÇA DO VOVÔ", "AVENIDA Nº 5, 2ª VIA", "3° ANDAR", "D´ÁVILA & FILHOS",
+      "ÀS TRÊS", "PÕE ÊXITO", "ALFA COMERCIO LTDA", "BETA-SERVICOS (ME) 100%"};
+  fs::create_directories(Xp());
+  OpenImport();
+  int n = 100;
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    const std::string code = "000" + std::to_string(++n);
+    WriteParadoxTable(Xp() / "tbclientes.db", OlderClientLayout(),
+                      {{{"CodCli", code}, {"RAZAOSOCIAL", name}, {"SITUACAO", "ATIVO"}}}, kOlderEditionCodePage);
+    boxes->Clear();
+    Run(Kinds()[0]);
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->last().text().toStdString(), Counts(1, 0));
+    EXPECT_EQ(FieldOf("tbclientes", "CODCLI", code, "RAZAOSOCIAL"), name);
+  }
+}
+
+// A refusal quotes a value whole up to 80 characters; a longer one is cut
+// there, with its length, so that the box stays short whatever the source
+// holds: a text longer than its field and a code longer than its field
+// (quoted twice), of a million characters in a table of this system's
+// format, and a Paradox text of 255 characters that is no date.
+TEST_F(ImportTest, ALongValueIsQuotedCutWithItsLength) {
+  tq::testing::SeedRegistrations();
+  const auto before = Rows("tbdespesa", "COD");
+  constexpr int kMillion = 1000000;
+  // A table of this system's format whose second row is `values` (COD,
+  // DESPESA, DATA in SQL).
+  auto own = [](const std::string& values) {
+    return [values](const fs::path& folder) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((folder / "tbdespesa.db").c_str(), &db), SQLITE_OK);
+      const std::string sql =
+          "CREATE TABLE tbdespesa (COD TEXT NOT NULL DEFAULT '', DESPESA TEXT NOT NULL DEFAULT '', DATA TEXT);"
+          "INSERT INTO tbdespesa VALUES ('000041', 'CURTO', NULL), (" + values + ");";
+      ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+      sqlite3_close(db);
+    };
+  };
+  // A million times `c`, in SQL.
+  auto million = [](char c) {
+    return std::string("replace(hex(zeroblob(") + std::to_string(kMillion / 2) + ")), '0', '" + c + "')";
+  };
+  auto cut = [](char c, int length) {
+    return std::string(80, c) + "…\" (" + std::to_string(length) + " caracteres)";
+  };
+  const std::string refused = " não pode ser gravado: ";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> make;
+    std::string says;  // after "O valor "
+  };
+  const Case cases[] = {
+      {"a text longer than its field", own("'000042', " + million('X') + ", NULL"),
+       "\"" + cut('X', kMillion) + " do campo DESPESA no código 000042 da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem 1000000 caracteres, e o campo guarda 45. Nada"},
+      {"a code longer than its field", own(million('C') + ", 'LAVAGEM', NULL"),
+       "\"" + cut('C', kMillion) + " do campo COD no código " + std::string(80, 'C') + "… (1000000 caracteres) da "
+           "tabela \"" + (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem 1000000 caracteres, e o campo "
+           "guarda 6. Nada"},
+      {"a Paradox text that is no date",
+       [](const fs::path& folder) {
+         WriteParadoxTable(folder / "tbdespesa.DB", {"Cod:A6", "DESPESA:A45", "DATA:A255"},
+                           {{{"Cod", "000043"}, {"DESPESA", "LAVAGEM"}, {"DATA", std::string(255, '9')}}});
+       },
+       "\"" + cut('9', 255) + " do campo DATA no código 000043 da tabela \"" + (Xp() / "tbdespesa.DB").string() +
+           "\"" + refused + "não é uma data válida. Nada"},
+  };
+  OpenImport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Xp());
+    fs::create_directories(Xp());
+    c.make(Xp());
+    boxes->Clear();
+    Run(Kinds()[2]);
+    ASSERT_EQ(boxes->count(), 2u);
+    EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+    const std::string text = boxes->last().text().toStdString();
+    EXPECT_EQ(text.rfind("O valor " + c.says, 0), 0u) << text.substr(0, 1000);
+    EXPECT_LT(text.size(), 600u + 2 * Xp().string().size()) << "a bounded quote";
     EXPECT_EQ(Rows("tbdespesa", "COD"), before);
   }
 }

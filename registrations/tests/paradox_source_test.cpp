@@ -55,6 +55,7 @@ TEST_F(ParadoxSourceTest, TextsComeInUtf8FromTheCodePageTheFileRecords) {
       {850, "JOSÉ DA CONCEIÇÃO", "JOS\x90 DA CONCEI\x80\xC7O"},
       {1252, "JOSÉ DA CONCEIÇÃO", "JOS\xC9 DA CONCEI\xC7\xC3O"},
       {437, "FRANÇOIS ÉMILE Ü.", "FRAN\x80OIS \x90MILE \x9A."},
+      {860, "JOÃO DA CONCEIÇÃO", "JO\x8EO DA CONCEI\x80\x8EO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codePage);
@@ -70,29 +71,42 @@ TEST_F(ParadoxSourceTest, TextsComeInUtf8FromTheCodePageTheFileRecords) {
   }
 }
 
-// A file that records no code page is read in the older edition's (850);
-// a text that then holds box-drawing or block characters (the letters of
+// A file that records no code page is read in the older edition's (850).
+// A text that then holds box-drawing or block characters (the letters of
 // another code page read in 850, or of one DOS code page read in another)
-// refuses the file instead of importing "╡GUA" or "M▄LLER".
+// refuses the file instead of importing "╡GUA" or "M▄LLER", and the refusal
+// says how the code page the file is in reads it; a box character typed in
+// a name of a table that no other code page reads better refuses it too.
 TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIsRefused) {
   struct Case {
     const char* what;
     int written, recorded;
     const char* name;
     const char* reads;    // the name as read; nullptr: refused
-    const char* refused;  // the text in the refusal and the code page read
+    std::string refused;  // in the refusal
   };
+  const std::string head = "há textos com caracteres fora de lugar na página de código ";
+  const std::string tail = ". A tabela não está na página de código com que foi lida; nada foi lido dela";
   const Case cases[] = {
-      {"no code page recorded", 850, 0, "ÁGUA SANTA", "ÁGUA SANTA", nullptr},
-      {"850 recorded", 850, 850, "ÁGUA SANTA", "ÁGUA SANTA", nullptr},
-      {"437 recorded, the bytes in 850", 850, 437, "ÁGUA SANTA", nullptr, "\"╡GUA SANTA\"): a tabela não está na página de código 437"},
-      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA", "ÉGUA SANTA", nullptr},
+      {"no code page recorded", 850, 0, "ÁGUA SANTA", "ÁGUA SANTA", ""},
+      {"850 recorded", 850, 850, "ÁGUA SANTA", "ÁGUA SANTA", ""},
+      {"437 recorded, the bytes in 850", 850, 437, "ÁGUA SANTA", nullptr,
+       head + "437, com que a tabela foi lida: \"╡GUA SANTA\" (campo \"RAZAOSOCIAL\" do registro 2); na página de "
+              "código 850 se lê \"ÁGUA SANTA\"" + tail},
+      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA", "ÉGUA SANTA", ""},
       {"none recorded, the bytes in 1252: Ü is a block", 1252, 0, "MÜLLER", nullptr,
-       "\"M▄LLER\"): a tabela não está na página de código 850"},
+       head + "850, com que a tabela foi lida: \"M▄LLER\" (campo \"RAZAOSOCIAL\" do registro 2); na página de código "
+              "1252 se lê \"MÜLLER\"" + tail},
       {"none recorded, the bytes in 1252: ° is a shade", 1252, 0, "RUA 7, 2° ANDAR", nullptr,
-       "\"RUA 7, 2░ ANDAR\"): a tabela não está na página de código 850"},
+       head + "850, com que a tabela foi lida: \"RUA 7, 2░ ANDAR\" (campo \"RAZAOSOCIAL\" do registro 2); na página "
+              "de código 1252 se lê \"RUA 7, 2° ANDAR\"" + tail},
       {"none recorded, the bytes in 1252: Á is a box corner", 1252, 0, "ÁGUA SANTA", nullptr,
-       "\"┴GUA SANTA\"): a tabela não está na página de código 850"},
+       head + "850, com que a tabela foi lida: \"┴GUA SANTA\" (campo \"RAZAOSOCIAL\" do registro 2); na página de "
+              "código 1252 se lê \"ÁGUA SANTA\"" + tail},
+      {"850 recorded and written, a box character typed in a name", 850, 850, "CAIXA ─ BALCÃO", nullptr,
+       head + "850, com que a tabela foi lida: \"CAIXA ─ BALCÃO\" (campo \"RAZAOSOCIAL\" do registro 2). Molduras, "
+              "caracteres de controle e bytes que a página de código não define não estão em nomes: a tabela está "
+              "danificada ou em outra página de código; nada foi lido dela"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,21 +122,20 @@ TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIs
       EXPECT_EQ(t.rows[1], (Texts{"000002", c.reads}));
     } else {
       const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
-      EXPECT_NE(error.find(std::string("o campo \"RAZAOSOCIAL\" do registro 2 tem caracteres gráficos de moldura (") +
-                           c.refused + " com que foi lida"),
-                std::string::npos)
-          << error;
+      EXPECT_NE(error.find(c.refused), std::string::npos) << error;
     }
   }
 }
 
-// A table that records a code page its texts are not in reads every
-// accented letter as another character: "ÁGUA" written in 850 and read in
-// 1252 is "µGUA", the "É" of "JOSÉ" a byte 1252 lacks. A text with a
-// character that is not ASCII, a Portuguese letter or one of º ª ° ´
-// refuses the whole file, naming the first five such texts and how many
-// more: the names that read as Portuguese by chance ("SÃO" is "SÇO") are
-// as wrong as the rest.
+// A table that records a code page its texts are not in reads the accented
+// letters as other characters: "ÁGUA" written in 850 and read in 1252 is
+// "µGUA", the "É" of "JOSÉ" a byte 1252 lacks. Where another code page
+// reads the table's texts with fewer characters out of place and more
+// Portuguese letters, the whole file is refused, naming the first five
+// texts out of place, how many more there are and how that code page reads
+// them: its names that read as Portuguese by chance ("SÃO" is "SÇO") are as
+// wrong as the rest. A letter or sign of another language that no code page
+// reads better is read as it is.
 TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem) {
   struct Case {
     const char* what;
@@ -134,16 +147,37 @@ TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem)
       {"1252 recorded and written, every Portuguese letter and sign", 1252, 1252,
        {"ÁÂÃÀÇÉÊÍÓÔÕÚÜ áâãàçéêíóôõúü", "Nº 5, 2ª VIA, 3° ANDAR", "D´ÁVILA & FILHOS"}, ""},
       {"850 recorded and written", 850, 850, {"JOSÉ DA CONCEIÇÃO", "SÃO PAULO"}, ""},
+      {"860 recorded and written", 860, 860, {"JOÃO DA CONCEIÇÃO", "PÕE ÁGUA NO FEIJÃO", "ÓLEO DE OLIVA"}, ""},
+      {"1252 recorded and written, letters of other languages", 1252, 1252,
+       {"JUAN PEÑA", "KÖHLER & SÖHNE", "CAFÉ «O PONTO»", "10 µm, 5 m², ½ kg"}, ""},
+      {"437 recorded and written, letters of other languages", 437, 437, {"MÜLLER", "PEÑA", "ÇA VA"}, ""},
       {"1252 recorded, the bytes in 850", 850, 1252, {"SÃO PAULO", "ÁGUA SANTA", "JOSÉ", "CONCEIÇÃO"},
-       "há textos com letras que não são do português: \"µGUA SANTA\" (campo \"NOME\" do registro 2), \"JOS?\" "
-       "(campo \"NOME\" do registro 3), \"CONCEI€ÇO\" (campo \"NOME\" do registro 4). A tabela não está na "
-       "página de código 1252 com que foi lida (ou tem nomes com letras de outra língua); nada foi lido dela"},
-      {"more than five named", 850, 1252, {"Á1", "Á2", "Á3", "Á4", "Á5", "Á6", "Á7"},
-       "há textos com letras que não são do português: \"µ1\" (campo \"NOME\" do registro 1), \"µ2\" (campo "
-       "\"NOME\" do registro 2), \"µ3\" (campo \"NOME\" do registro 3), \"µ4\" (campo \"NOME\" do registro 4), "
-       "\"µ5\" (campo \"NOME\" do registro 5) e mais 2. A tabela"},
-      {"a letter of another language", 1252, 1252, {"JUAN PEÑA"},
-       "há textos com letras que não são do português: \"JUAN PEÑA\" (campo \"NOME\" do registro 1)"},
+       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA SANTA\" "
+       "(campo \"NOME\" do registro 2), \"JOS?\" (campo \"NOME\" do registro 3), \"CONCEI€ÇO\" (campo \"NOME\" do "
+       "registro 4); na página de código 850 se leem \"ÁGUA SANTA\", \"JOSÉ\", \"CONCEIÇÃO\". A tabela não está na "
+       "página de código com que foi lida; nada foi lido dela"},
+      {"1252 recorded, the bytes in 850, small letters", 850, 1252, {"Água Mineral", "Ação", "São Paulo"},
+       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"A‡Æo\" (campo "
+       "\"NOME\" do registro 2); na página de código 850 se lê \"Ação\". A tabela"},
+      {"1252 recorded, the bytes in 850, more than five named", 850, 1252,
+       {"ÁGUA 1", "ÁGUA 2", "ÁGUA 3", "ÁGUA 4", "ÁGUA 5", "ÁGUA 6", "ÁGUA 7"},
+       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA 1\" "
+       "(campo \"NOME\" do registro 1), \"µGUA 2\" (campo \"NOME\" do registro 2), \"µGUA 3\" (campo \"NOME\" do "
+       "registro 3), \"µGUA 4\" (campo \"NOME\" do registro 4), \"µGUA 5\" (campo \"NOME\" do registro 5) e mais 2; "
+       "na página de código 850 se leem \"ÁGUA 1\", \"ÁGUA 2\", \"ÁGUA 3\", \"ÁGUA 4\", \"ÁGUA 5\". A tabela"},
+      {"1252 recorded, the bytes in 850, a long name quoted cut with its length", 850, 1252,
+       {"ÁGUA " + std::string(100, 'A')},
+       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA " +
+           std::string(75, 'A') + "…\" (105 caracteres) (campo \"NOME\" do registro 1); na página de código 850 se "
+           "lê \"ÁGUA " + std::string(75, 'A') + "…\" (105 caracteres). A tabela"},
+      {"860 recorded, the bytes in 850", 850, 860, {"JOÃO", "ANTÔNIO"},
+       "há textos com caracteres fora de lugar na página de código 860, com que a tabela foi lida: \"JO╟O\" (campo "
+       "\"NOME\" do registro 1), \"ANTΓNIO\" (campo \"NOME\" do registro 2); na página de código 850 se leem "
+       "\"JOÃO\", \"ANTÔNIO\". A tabela"},
+      {"850 recorded, the bytes in 860", 860, 850, {"JOÃO ANTÔNIO", "ÁGUA"},
+       "há textos com caracteres fora de lugar na página de código 850, com que a tabela foi lida: \"JOÄO ANTîNIO\" "
+       "(campo \"NOME\" do registro 1), \"åGUA\" (campo \"NOME\" do registro 2); na página de código 860 se leem "
+       "\"JOÃO ANTÔNIO\", \"ÁGUA\". A tabela"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +185,7 @@ TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem)
     std::vector<PxRow> rows;
     for (std::size_t i = 0; i < c.names.size(); ++i)
       rows.push_back({{"Cod", "00000" + std::to_string(i + 1)}, {"NOME", c.names[i]}});
-    WriteParadoxTable(file, {"Cod:A6", "NOME:A40"}, rows, c.written, false, c.recorded);
+    WriteParadoxTable(file, {"Cod:A6", "NOME:A120"}, rows, c.written, false, c.recorded);
     const std::string error = ErrorOf([&] {
       const TextTable t = ReadParadoxFile(file);
       ASSERT_EQ(t.rows.size(), c.names.size());

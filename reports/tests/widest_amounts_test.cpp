@@ -148,10 +148,10 @@ const std::vector<Case>& Cases() {
        {{"9999999999,00", 2}, {"19999999998,00", 1}}},
       {"payables", "4d_0", [](QWidget* w) { T::Click(w, "Edcomp"); }, {{"9999999999,00", 2}, {"19999999998,00", 1}}},
       // The slips' document values, the largest their edit takes, and their totals.
-      {"open slips", "4e_01", nothing, {{"99999999,90", 2}, {"199999999,80", 1}}},
-      {"open slips of the client", "4e_02", client, {{"99999999,90", 2}, {"199999999,80", 1}}},
-      {"paid slips", "4f_01", nothing, {{"99999999,90", 2}, {"199999999,80", 1}}},
-      {"paid slips of the client", "4f_02", client, {{"99999999,90", 2}, {"199999999,80", 1}}},
+      {"open slips", "4e_01", nothing, {{"99999999,99", 2}, {"199999999,98", 1}}},
+      {"open slips of the client", "4e_02", client, {{"99999999,99", 2}, {"199999999,98", 1}}},
+      {"paid slips", "4f_01", nothing, {{"99999999,99", 2}, {"199999999,98", 1}}},
+      {"paid slips of the client", "4f_02", client, {{"99999999,99", 2}, {"199999999,98", 1}}},
   };
   return cases;
 }

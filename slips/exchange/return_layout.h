@@ -326,7 +326,8 @@ struct Faixa {
 // their ValorDocumento in cents, in a trailer that begins with `marca` and
 // has the positions `enchimento` filled with `caractere`. A trailer in that
 // layout is compared with the details read (ConferirRodape400); a trailer
-// of another (blanks where the number goes) declares nothing.
+// of another (blanks where the number goes) declares nothing, nor does a
+// field of zeros (the filler of a trailer that leaves it unset).
 struct Rodape400 {
   std::string_view marca = "9";
   Faixa quantidade{};  // {0, 0}: the layout declares no count nor total

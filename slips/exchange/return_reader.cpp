@@ -39,6 +39,10 @@ bool Digitos(std::string_view campo) {
   return !campo.empty() && campo.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// A field of zeros declares nothing, as blanks do (the filler of the
+// trailers that leave it unset).
+bool Declara(std::string_view campo) { return campo.find_first_not_of('0') != std::string_view::npos; }
+
 }  // namespace
 
 void ConferirRodape400(const Rodape400& rodape, TqbCobranca& cobranca, const TStringList& retorno) {
@@ -56,11 +60,12 @@ void ConferirRodape400(const Rodape400& rodape, TqbCobranca& cobranca, const TSt
     return;
   const TqbTituloList& titulos = cobranca.Titulos();
   const long long declarados = std::stoll(std::string(quantidade));
-  if (declarados != titulos.Count())
+  if (Declara(quantidade) && declarados != titulos.Count())
     RecusarRetorno(cobranca, linha, static_cast<std::size_t>(rodape.quantidade.de),
                    "o registro final (trailer) declara " + std::to_string(declarados) + " títulos, e o arquivo tem " +
                        std::to_string(titulos.Count()) +
                        " registros de detalhe (o arquivo tem registros repetidos, a mais ou a menos)");
+  if (!Declara(total)) return;
   Currency soma;
   for (int i = 0; i < titulos.Count(); ++i) soma = soma + titulos.GetTitulo(i).ValorDocumento;
   const Currency declarado = ToAmount(total);

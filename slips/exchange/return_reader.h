@@ -188,7 +188,7 @@ DoCabecalho400 LerCabecalho400(const Leitor400& leitor, TqbCobranca& cobranca, c
 // total (Rodape400) and the file's trailer is in that layout, compares them
 // with the slips read: a file whose details were repeated, dropped or
 // changed and then numbered again is refused at the trailer's field
-// (RecusarRetorno).
+// (RecusarRetorno). A field of zeros declares nothing.
 void ConferirRodape400(const Rodape400& rodape, TqbCobranca& cobranca, const TStringList& retorno);
 
 // Reads a CNAB400 return by the bank's description L: the header, then one

@@ -485,23 +485,24 @@ void TTramelquin0071_0::AfterGravar() {
 }
 
 void TTramelquin0071_0::Btn_ImprimirClick() {
+  // The slip as stored, shown in the window before it prints.
+  std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
+  if (!t) return;
   ValidateRecord();
   if (!acceptFlag()) {
     ShowAttention(U(kMsgImpressaoVazia));
     return;
   }
-  const std::string code = Ed_NumD->text().trimmed().toStdString();
   // The slip is locked and marked printed before its preview shows: a slip
   // in the user's hands can no longer be changed at another station, and a
   // slip another station holds is not printed.
-  std::unique_ptr<tq::data::Table> t = tq::data::OpenOwnTable(Boletos(), description().keyOrder);
-  if (!t->FindKey({code})) {
-    ShowAttention(U(kMsgRecordGone));
-    return;
-  }
   try {
     t->Edit();
   } catch (const tq::data::EngineError& e) {
+    if (e.code() == tq::data::EngineError::Code::NotFound) {  // deleted since it was read
+      ShowAttention(U(kMsgRecordGoneNotPrinted));
+      return;
+    }
     if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
     ShowAttention(U(kMsgLocked));
     return;

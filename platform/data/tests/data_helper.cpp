@@ -30,15 +30,23 @@
 //                   : another station writing for a long time: an open write
 //                     transaction that changes the file, held <ms> ms, then
 //                     committed; prints WRITING, then COMMITTED
+//   mapped <ms>     : a program whose SQLite maps table files by default (a
+//                     library built so): reads tbteste as the import does,
+//                     edits row 000001 and keeps its lock <ms> ms (renewed
+//                     meanwhile); prints "RENEWED <renewals> MAPPED <n>", n the
+//                     statements run on a connection whose file may be mapped
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <iostream>
 #include <string>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/locks.h"
+#include "platform/data/read_only_file.h"
 #include "platform/data/table.h"
 #include "test_tables.h"
 
@@ -102,11 +110,45 @@ int FillSmallDisk() {
   std::cout << "NOERROR" << std::endl;
   return 1;
 }
+// Statements seen by Watched connections: the lock renewals, and those run
+// while the file's memory map limit was not 0.
+std::atomic<int> renewals{0}, mapped{0};
+int SeeStatement(unsigned, void*, void* statement, void* sql) {
+  sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement));
+  sqlite3_int64 limit = -1;  // asks, changes nothing
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_MMAP_SIZE, &limit) == SQLITE_OK && limit != 0) ++mapped;
+  if (std::string(static_cast<const char*>(sql)).rfind("UPDATE _locks SET beat", 0) == 0) ++renewals;
+  return 0;
+}
+int Watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, SeeStatement, nullptr);
+  return SQLITE_OK;
+}
+int Mapped(int ms) {
+  // Before SQLite starts: every connection maps up to 256 MB of its file
+  // unless told otherwise.
+  if (sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64{1} << 28, sqlite3_int64{1} << 30) != SQLITE_OK ||
+      sqlite3_auto_extension(reinterpret_cast<void (*)()>(Watch)) != SQLITE_OK) {
+    std::cout << "ERROR config" << std::endl;
+    return 1;
+  }
+  const TableDef* def = FindTable("tbteste");
+  ReadTableFileUnchanged(ResolveDatabase("Tramelquin2007") / "tbteste.db", *def, {"COD"});
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  if (!t.FindKey({"000001"})) return 2;
+  t.Edit();
+  ::usleep(static_cast<useconds_t>(ms) * 1000);
+  t.Cancel();
+  std::cout << "RENEWED " << renewals << " MAPPED " << mapped << std::endl;
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "mapped" && argc > 2) return Mapped(std::stoi(argv[2]));
   if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
   if (cmd == "writefor" && argc > 3) return WriteFor(argv[2], std::stoi(argv[3]));
   if (cmd == "fulldisk") return FillSmallDisk();
@@ -159,13 +201,11 @@ int main(int argc, char** argv) {
       std::cout << "OPENED" << std::endl;
       return 0;
     }
+    if ((cmd == "edit" || cmd == "spin") && argc > 3)
+      detail::PlayStation(argv[3], argc > 4 ? argv[4] : argv[3]);
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit" || cmd == "spin") {
-      if (argc > 3) {
-        ::setenv("TRAMELQUIN_LOCK_HOST", argv[3], 1);
-        ::setenv("TRAMELQUIN_LOCK_STATION", argc > 4 ? argv[4] : argv[3], 1);
-      }
       if (!t.FindKey({argv[2]})) {
         std::cout << "NOTFOUND" << std::endl;
         return 2;

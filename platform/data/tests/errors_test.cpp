@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,6 +163,19 @@ TEST_F(EngineErrorTest, AFileThatShrinksOrChangesUnderAStationIsAnErrorNeverASig
     station.Kill(SIGTERM);
     EXPECT_EQ(station.Wait(), -SIGTERM) << "the station ran until it was told to end";
   }
+}
+
+// Every connection to a table file is opened without a memory map, whatever
+// the library's default: a table object's, the lock renewer's (its own
+// connection, on a thread of its own) and the import's read of a file.
+TEST_F(EngineErrorTest, EveryConnectionToATableFileReadsItWithoutAMemoryMap) {
+  folder_.SetSetting("data", "lock_lease_ms", "600");  // renewed every 100 ms
+  ChildProcess program(DATA_TEST_HELPER, {"mapped", "800"});
+  const std::string answer = program.ReadLine(std::chrono::seconds(60)).value_or("(no answer)");
+  int renewed = 0, mapped = -1;
+  ASSERT_EQ(std::sscanf(answer.c_str(), "RENEWED %d MAPPED %d", &renewed, &mapped), 2) << answer;
+  EXPECT_GT(renewed, 0) << "no renewal ran";
+  EXPECT_EQ(mapped, 0) << "statements on a connection that may map its file";
 }
 
 TEST_F(EngineErrorTest, ReadOnlyFolderOrFileIsNamedWithWhatToDo) {

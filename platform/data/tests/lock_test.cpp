@@ -337,6 +337,30 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
   }
 }
 
+// A lock names this installation's station and host, whatever the
+// environment of the program holds: no variable makes a program another
+// station (one started with another's id would take its live locks).
+TEST_F(LockTest, ALockNamesThisInstallationWhateverTheEnvironmentSays) {
+  ChildProcess other("/usr/bin/env", {"TRAMELQUIN_LOCK_STATION=outra-estacao", "TRAMELQUIN_LOCK_HOST=outra-maquina",
+                                      DATA_TEST_HELPER, "edit", "000001"});
+  ASSERT_EQ(other.ReadLine(), "LOCKED");
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(t.FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT station, host FROM _locks", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), detail::ThisStation());
+  EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), ThisHost());
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  // A process of this station: its lock goes with it.
+  other.Kill(SIGKILL);
+  other.Wait();
+  EXPECT_TRUE(TryEdit(t)) << "the lock of a dead process of this station was kept";
+}
+
 // A station that cannot renew its locks, as a station whose network went
 // down: the holder's process stopped, at a moment it holds no lock on the
 // table file (stopped inside a renewal it would keep every other station

@@ -22,6 +22,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "testing/desktop_input.h"
 
 namespace {
 
@@ -696,115 +697,149 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
   EXPECT_EQ(QApplication::focusWidget(), edits[1]);  // a click: where the user put it
 }
 
-// A list opened with a click and chosen by keys, then a click elsewhere in
-// the window, through the window system as a desktop delivers it: the keys
-// chose the item, the click closes the list and reaches the control under
-// it. (The platform may swallow that click to close the list: the X11 one
-// does, so the first press of a button after a list did nothing.)
+// An open list changes its item only by the keys or a click on an item. A
+// list opened with a click and chosen by keys (its item's letters or the
+// arrows), the pointer then moved over another row of the open list (the
+// list follows it with its highlight), then a click elsewhere, all as the
+// desktop delivers them (on an X display the X server's own pointer and
+// keys: platform_ui_x_routes): the item the keys chose stays, and the click
+// closes the list and reaches the control under it (the X11 platform
+// swallows that click to close the list, so the first press of a button
+// after a list did nothing). Escape gives the list back the item it had when
+// it opened.
 class ListPopupTest : public ControlEventsTest {
  protected:
-  ListPopupTest() {
+  enum class Keys { Letters, Arrows };
+  enum class Then { ClickAction, ClickInput, ClickOtherWindow, Escape };
+
+  ListPopupTest() : other("TTramelquin0012_0") {
     action = AddGravar();
     list = new QComboBox(&form);
     list->setObjectName("Cb_Est");
-    list->addItems({"RJ", "SC", "SP"});
-    list->setCurrentIndex(-1);
+    list->addItems({"AC", "AL", "AM", "RJ", "SC", "SP"});
     editable = new QComboBox(&form);
     editable->setObjectName("Cb_Sit");
     editable->setEditable(true);
-    editable->addItems({"ATIVO", "BLOQUEADO"});
-    editable->setCurrentIndex(0);
+    editable->addItems({"ATIVO", "BLOQUEADO", "INATIVO"});
     form.layout()->addWidget(list);
     form.layout()->addWidget(editable);
+    Reset();
     QApplication::processEvents();
     OnClick(action, [this] { log << "action " + list->currentText() + "," + editable->currentText(); });
+    // Another window of the program beside this one.
+    other.resize(160, 120);
+    other.ShowForm();
+    other.move(form.frameGeometry().right() + 40, form.frameGeometry().top());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   ~ListPopupTest() override {
     list->hidePopup();
     editable->hidePopup();
+    other.Close();
   }
 
-  // The list opened and `keys` typed into it.
-  void OpenAndType(QComboBox* combo, const std::function<void(QWidget*)>& keys) {
-    combo->setFocus(Qt::MouseFocusReason);
-    combo->showPopup();
-    QApplication::processEvents();
-    ASSERT_TRUE(combo->view()->isVisible());
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    // Typed as a new search, not as more of the keys of the case before.
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    keys(combo->view());
-    QApplication::processEvents();
-  }
-  // A click into `target` as the window system delivers it to the window.
-  void ClickThroughTheWindow(QWidget* target) {
-    const QPoint at = target->mapTo(&form, target->rect().center());
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
+  // The items the lists have before each case.
+  void Reset() {
+    list->setCurrentIndex(-1);
+    editable->setCurrentIndex(0);
   }
 
   QStringList Actions() const { return log.filter(QRegularExpression("^action")); }
+  QString ActionLog() const { return "action " + list->currentText() + "," + editable->currentText(); }
 
+  tq::testing::DesktopInput input;
+  Form other;
   QToolButton* action = nullptr;
   QComboBox* list = nullptr;
   QComboBox* editable = nullptr;
 };
 
-TEST_F(ListPopupTest, KeysInTheOpenListChooseAndAClickOutsideItReachesTheControlClicked) {
-  struct Case {
+TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEscapeRestoresTheOpeningOne) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  struct Keyed {
     const char* name;
     bool editableOne;
-    std::function<void(QWidget*)> keys;
+    Keys keys;
     QString chosen;
   };
-  const Case cases[] = {
-      {"a list, its item's letters", false, [](QWidget* v) { QTest::keyClicks(v, "SP"); }, "SP"},
-      {"a list, the arrow keys", false,
-       [](QWidget* v) {
-         QTest::keyClick(v, Qt::Key_Down);
-         QTest::keyClick(v, Qt::Key_Down);
-       },
-       "SC"},
-      {"an editable list, the arrow key", true,
-       [](QWidget* v) { QTest::keyClick(v, Qt::Key_Down); }, "BLOQUEADO"},
+  const Keyed keyed[] = {
+      {"a list, its item's letters", false, Keys::Letters, "SP"},
+      {"a list, the arrows", false, Keys::Arrows, "AM"},
+      {"an editable list, its item's letters", true, Keys::Letters, "INATIVO"},
+      {"an editable list, the arrow", true, Keys::Arrows, "BLOQUEADO"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    list->setCurrentIndex(-1);
-    editable->setCurrentIndex(0);
-    QComboBox* combo = c.editableOne ? editable : list;
-    OpenAndType(combo, c.keys);
-    EXPECT_EQ(combo->currentText(), c.chosen) << "the keys chose it";
-    log.clear();
-    ClickThroughTheWindow(action);
-    EXPECT_FALSE(combo->view()->isVisible());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(combo->currentText(), c.chosen);
-    EXPECT_EQ(Actions(), QStringList{"action " + list->currentText() + "," + editable->currentText()});
-    EXPECT_FALSE(action->isDown()) << "the button left pressed";
-    // The next press acts once more, as any press does.
-    log.clear();
-    ClickThroughTheWindow(action);
-    EXPECT_EQ(Actions().size(), 1);
-  }
-  // A click into an input: the focus goes there, as it would without the list.
-  OpenAndType(list, [](QWidget* v) { QTest::keyClicks(v, "RJ"); });
-  ClickThroughTheWindow(edits[1]);
+  const std::pair<Then, const char*> thens[] = {{Then::ClickAction, "then Gravar"},
+                                                {Then::ClickInput, "then the next input"},
+                                                {Then::ClickOtherWindow, "then another window"},
+                                                {Then::Escape, "then Escape"}};
+  for (const auto& [then, thenName] : thens)
+    for (const Keyed& k : keyed) {
+      SCOPED_TRACE(std::string(k.name) + ", the pointer over another row, " + thenName);
+      Reset();
+      QComboBox* combo = k.editableOne ? editable : list;
+      const QString opening = combo->currentText();
+      ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
+      if (k.keys == Keys::Letters)
+        ASSERT_TRUE(input.Type(k.chosen.left(2)));
+      else
+        ASSERT_TRUE(input.Key(Qt::Key_Down, combo == list ? 3 : 1));
+      EXPECT_EQ(combo->currentText(), k.chosen) << "the keys chose it";
+      // Over another row than the keys' one.
+      const int row = combo->findText(k.chosen) == 1 ? 0 : 1;
+      ASSERT_TRUE(input.PassOverRow(combo, row)) << "the list did not follow the pointer";
+      const QRect shown(combo->view()->window()->frameGeometry());
+      log.clear();
+      if (then == Then::Escape) {
+        ASSERT_TRUE(input.Key(Qt::Key_Escape));
+      } else {
+        QWidget* target = then == Then::ClickAction ? static_cast<QWidget*>(action)
+                          : then == Then::ClickInput ? static_cast<QWidget*>(edits[1])
+                                                     : static_cast<QWidget*>(&other);
+        const QPoint at = target->mapToGlobal(target->rect().center());
+        ASSERT_FALSE(shown.contains(at)) << "the list covers the control";
+        ASSERT_TRUE(input.MoveOutThenTo(shown, at));
+        ASSERT_TRUE(input.Click());
+      }
+      EXPECT_FALSE(combo->view()->isVisible());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      const QString kept = then == Then::Escape ? opening : k.chosen;
+      EXPECT_EQ(combo->currentText(), kept);
+      switch (then) {
+        case Then::ClickAction:
+          EXPECT_EQ(Actions(), QStringList{ActionLog()});
+          EXPECT_FALSE(action->isDown()) << "the button left pressed";
+          break;
+        case Then::ClickInput:
+          EXPECT_EQ(QApplication::focusWidget(), edits[1]) << "the click reaches the input";
+          break;
+        case Then::ClickOtherWindow:
+        case Then::Escape:
+          EXPECT_TRUE(Actions().isEmpty());
+          break;
+      }
+      // Gravar then acts once, on the item kept.
+      log.clear();
+      ASSERT_TRUE(input.ClickOn(action));
+      EXPECT_EQ(combo->currentText(), kept);
+      EXPECT_EQ(Actions(), QStringList{ActionLog()});
+    }
+}
+
+// The keys and the click in one go, before any other event: the keys chose.
+TEST_F(ListPopupTest, KeysAndAClickDeliveredTogetherChooseTheKeysItem) {
+  list->setFocus(Qt::MouseFocusReason);
+  list->showPopup();
+  QApplication::processEvents();
+  ASSERT_TRUE(list->view()->isVisible());
+  QTest::keyClicks(list->view(), "SC");
+  const QPoint at = action->mapTo(&form, action->rect().center());
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget(), edits[1]);
-  EXPECT_EQ(list->currentText(), "RJ");
-  // Keys and the click in one go, before any other event: the keys chose.
-  log.clear();
-  OpenAndType(list, [this](QWidget* v) {
-    QTest::keyClicks(v, "SC");
-    ClickThroughTheWindow(action);
-  });
   EXPECT_EQ(list->currentText(), "SC");
   EXPECT_EQ(Actions(), QStringList{"action SC," + editable->currentText()});
-  // Escape closes the list and nothing else.
-  log.clear();
-  OpenAndType(list, [](QWidget* v) { QTest::keyClick(v, Qt::Key_Escape); });
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_EQ(list->currentText(), "SC");
-  EXPECT_TRUE(Actions().isEmpty());
 }
+

@@ -229,7 +229,7 @@ TEST_P(EveryReader, ATruncatedDamagedOrDoubledFileIsRefusedNamingTheLine) {
 // where: their trailer with `n` details of `total`.
 struct RodapeDeclarado {
   std::string banco;
-  int quantidade, valor;  // first positions of the count and of the total
+  int quantidade, valor, fim;  // first positions of the count and of the total, last of the total
   std::function<std::string(std::size_t n, std::int64_t centavos)> rodape;
 };
 
@@ -240,17 +240,19 @@ std::string Digitos(std::int64_t v, std::size_t n) {
 
 const std::vector<RodapeDeclarado>& RodapesDeclarados() {
   static const std::vector<RodapeDeclarado> all = {
-      {"275", 2, 8, [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
-      {"356", 2, 8, [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
-      {"353", 2, 8,
+      {"275", 2, 8, 20,
+       [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
+      {"356", 2, 8, 20,
+       [](std::size_t n, std::int64_t c) { return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13)); }},
+      {"353", 2, 8, 20,
        [](std::size_t n, std::int64_t c) {
          return Linha(400).Put(1, "9" + Digitos(n, 6) + Digitos(c, 13) + std::string(374, '0'));
        }},
-      {"394", 3, 11,
+      {"394", 3, 11, 23,
        [](std::size_t n, std::int64_t c) {
          return Linha(400).Put(1, "91" + Digitos(n, 8) + Digitos(c, 13)).Put(392, "007");
        }},
-      {"422", 369, 377,
+      {"422", 369, 377, 391,
        [](std::size_t n, std::int64_t c) {
          return Linha(400).Put(1, "9").Put(369, Digitos(n, 8) + Digitos(c, 15)).Put(392, "007");
        }},
@@ -262,7 +264,9 @@ const std::vector<RodapeDeclarado>& RodapesDeclarados() {
 // the trailer, a file whose details were repeated, dropped or changed and
 // then numbered again (every sequence number right) is refused at the
 // trailer's field; a trailer of another layout (blanks there) declares
-// nothing.
+// nothing, nor do zeros in a field (for bank 353 a trailer of zeros is the
+// filler its own remittance writes), while the other field, when set, still
+// refuses the file where it disagrees.
 TEST(ReturnTrailer, TheDetailsReadAreTheOnesTheTrailerDeclares) {
   for (const RodapeDeclarado& b : RodapesDeclarados()) {
     SCOPED_TRACE(b.banco);
@@ -282,15 +286,20 @@ TEST(ReturnTrailer, TheDetailsReadAreTheOnesTheTrailerDeclares) {
     const std::int64_t centavos = soma.Cents();
 
     // Lines without their sequence numbers (Ler numbers them as the bank).
-    auto arquivo = [&](const TStringList& ds) {
+    auto arquivo = [&](const TStringList& ds, const std::string& rodape) {
       TStringList l{HeaderComNumero(b.banco)};
       l.insert(l.end(), ds.begin(), ds.end());
-      l.push_back(b.rodape(4, centavos));
+      l.push_back(rodape);
       return l;
     };
+    const std::string declarado = b.rodape(4, centavos);
+    // The trailer with blanks in both fields.
+    std::string emBranco = declarado;
+    emBranco.replace(b.quantidade - 1, b.fim - b.quantidade + 1, b.fim - b.quantidade + 1, ' ');
     struct Caso {
       const char* what;
       TStringList detalhes;
+      std::string rodape;
       int posicao;     // 0: read
       std::string diz;
     };
@@ -301,22 +310,29 @@ TEST(ReturnTrailer, TheDetailsReadAreTheOnesTheTrailerDeclares) {
     TStringList alterado = detalhes;
     alterado[3].replace(152, 13, "0000000054321");
     const std::string total = soma.Format();
+    const std::string oitoTitulos =
+        "o registro final (trailer) declara 4 títulos, e o arquivo tem 8 registros de detalhe (o arquivo tem "
+        "registros repetidos, a mais ou a menos)";
     const Caso casos[] = {
-        {"the four details it declares", detalhes, 0, ""},
-        {"every detail twice, numbered again", dobrados, b.quantidade,
-         "o registro final (trailer) declara 4 títulos, e o arquivo tem 8 registros de detalhe (o arquivo tem "
-         "registros repetidos, a mais ou a menos)"},
-        {"a detail dropped, numbered again", semUm, b.quantidade,
+        {"the four details it declares", detalhes, declarado, 0, ""},
+        {"every detail twice, numbered again", dobrados, declarado, b.quantidade, oitoTitulos},
+        {"a detail dropped, numbered again", semUm, declarado, b.quantidade,
          "o registro final (trailer) declara 4 títulos, e o arquivo tem 3 registros de detalhe (o arquivo tem "
          "registros repetidos, a mais ou a menos)"},
-        {"an amount changed", alterado, b.valor,
+        {"an amount changed", alterado, declarado, b.valor,
          "o registro final (trailer) declara o total de " + total + ", e os títulos do arquivo somam " +
              (soma - Currency::FromCents(1531531531531) + Currency::FromCents(54321)).Format() +
              " (o arquivo tem registros repetidos, a mais, a menos ou alterados)"},
+        {"zeros in both fields declare nothing", dobrados, b.rodape(0, 0), 0, ""},
+        {"blanks in both fields declare nothing", dobrados, emBranco, 0, ""},
+        {"zeros in the count, the total set and disagreeing", dobrados, b.rodape(0, centavos), b.valor,
+         "o registro final (trailer) declara o total de " + total + ", e os títulos do arquivo somam " +
+             (soma + soma).Format() + " (o arquivo tem registros repetidos, a mais, a menos ou alterados)"},
+        {"zeros in the total, the count set and disagreeing", dobrados, b.rodape(4, 0), b.quantidade, oitoTitulos},
     };
     for (const Caso& caso : casos) {
       SCOPED_TRACE(caso.what);
-      const TStringList linhas = Numeradas(arquivo(caso.detalhes));
+      const TStringList linhas = Numeradas(arquivo(caso.detalhes, caso.rodape));
       c.Titulos().AdicionarCopia(TqbTitulo());
       std::string erro;
       try {
@@ -326,7 +342,7 @@ TEST(ReturnTrailer, TheDetailsReadAreTheOnesTheTrailerDeclares) {
       }
       if (caso.posicao == 0) {
         EXPECT_EQ(erro, "");
-        EXPECT_EQ(c.Titulos().Count(), 4);
+        EXPECT_EQ(c.Titulos().Count(), static_cast<int>(caso.detalhes.size()));
         continue;
       }
       EXPECT_EQ(erro, "O retorno CB150308.RET foi recusado na linha " + std::to_string(linhas.size()) + ", posição " +

@@ -267,8 +267,8 @@ TEST_F(SlipLayoutTest, SlipDueAfterTheFactorRestartDecodesFromThePage) {
   EXPECT_EQ(CodigoBarraDaLinhaDigitavel(printed.linhaDigitavel), decoded[0]);
 }
 
-// The largest document value the slip's edit takes (its ten characters
-// "99999999,9") and the largest the bar code holds, with every other amount
+// Document values of eleven characters, 99999999,90 and the largest the
+// slip's edit takes and the bar code holds, 99999999,99, with every other amount
 // at the largest its edit takes: the page prints them whole, each text clear
 // of the others, and zbarimg reads the value from the bar code; a value past
 // the bar code's ten digits is refused.

@@ -205,9 +205,17 @@ TEST_F(SlipWindowTest, ChecksShowTheirMessages) {
   w->Btn_Cancel->click();
   EXPECT_EQ(tq::testing::Rows("tbboleto", "NumDoc"), before);
 
-  // A failed validation at Imprimir shows both messages.
+  // A stored slip that fails the validation at Imprimir: both messages.
+  {
+    tq::data::Table t("Tramelquin2007", "tbboleto");
+    t.SetIndexFieldNames("NumDoc");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"20261"}));
+    t.Edit();
+    t.FieldByName("Vencimento").SetAsString("");
+    t.Post();
+  }
   Consult("20261");
-  w->Ed_Venc->clear();
   w->Btn_Imprimir->click();
   EXPECT_EQ(TakeBoxes(), (std::vector<QString>{Required("Vencimento"), QString::fromUtf8(kMsgImpressaoVazia)}));
   EXPECT_TRUE(station->previews.empty());

@@ -1,0 +1,229 @@
+#include "testing/desktop_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "testing/x_server_input.h"
+
+namespace tq::testing {
+
+namespace {
+
+bool IsModifier(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr;
+}
+
+// The program sees the pointer there: an open pop-up holds the pointer.
+bool SeenAt(QPoint global) { return QApplication::activePopupWidget() || QGuiApplication::topLevelAt(global); }
+
+// Where keys go: the open pop-up, else the active window.
+QWindow* KeyWindow() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+  return QGuiApplication::focusWindow();
+}
+
+std::string KeysymOf(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Down: return "Down";
+    case Qt::Key_Up: return "Up";
+    case Qt::Key_Escape: return "Escape";
+    case Qt::Key_Return: return "Return";
+    case Qt::Key_Tab: return "Tab";
+    default: return {};
+  }
+}
+
+std::string KeysymOf(QChar c) { return c == u' ' ? std::string("space") : std::string(1, c.toLatin1()); }
+
+}  // namespace
+
+QWindow* DesktopInput::WindowAt(QPoint global) {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup && popup->frameGeometry().contains(global)) return popup->windowHandle();
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) return QGuiApplication::topLevelAt(global);
+  // Offscreen windows have no stacking order: the active one is taken to
+  // be over the others.
+  if (QWindow* active = QGuiApplication::focusWindow(); active && active->geometry().contains(global)) return active;
+  if (QWindow* w = QGuiApplication::topLevelAt(global)) return w;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && w->type() != Qt::Popup && w->geometry().contains(global)) return w;
+  return nullptr;
+}
+
+DesktopInput::DesktopInput() {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    x_ = std::make_unique<XServerInput>();
+    if (!x_->usable()) x_.reset();
+  }
+  pointer_ = QCursor::pos();
+  qApp->installEventFilter(this);
+}
+
+DesktopInput::~DesktopInput() { qApp->removeEventFilter(this); }
+
+bool DesktopInput::eventFilter(QObject* watched, QEvent* event) {
+  // What the platform delivers reaches a window first.
+  if (!watched->isWindowType()) return false;
+  switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::Enter:  // back from a window of another program (the server tells where)
+      if (auto* e = dynamic_cast<QSinglePointEvent*>(event)) lastMove_ = e->globalPosition().toPoint();
+      break;
+    case QEvent::MouseButtonRelease:
+      ++releases_;
+      break;
+    case QEvent::KeyPress:
+      if (!IsModifier(static_cast<QKeyEvent*>(event)->key())) ++keyPresses_;
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+bool DesktopInput::WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 5000) return false;
+    QTimer wake;  // ends the wait below when nothing comes
+    wake.start(20);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool DesktopInput::MoveAlong(const std::vector<QPoint>& path) {
+  for (const QPoint p : path) {
+    if (p == pointer_) continue;
+    pointer_ = p;
+    if (x_) {
+      lastMove_ = QPoint(-1, -1);
+      x_->MoveTo(p.x(), p.y());
+      // Seen by the program, or over no window of it (by then: a window
+      // the window manager maps or unmaps may have been there).
+      if (!WaitFor([&] { return lastMove_ == p || !SeenAt(p); })) return false;
+    } else {
+      if (QWindow* w = WindowAt(p)) QTest::mouseMove(w, w->mapFromGlobal(p));
+      QCoreApplication::processEvents();
+    }
+  }
+  return true;
+}
+
+bool DesktopInput::MoveTo(QPoint to, int step) {
+  const QPoint from = pointer_;
+  const int longest = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+  const int n = std::max(1, int(std::ceil(longest / double(std::max(1, step)))));
+  std::vector<QPoint> path;
+  for (int i = 1; i <= n; ++i) path.push_back(from + (to - from) * i / n);
+  return MoveAlong(path);
+}
+
+bool DesktopInput::MoveOutThenTo(const QRect& area, QPoint to) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const int right = area.right() + 12, left = area.left() - 12;
+  bool toRight = to.x() >= area.center().x();
+  if (toRight && right > screen.right()) toRight = false;
+  if (!toRight && left < screen.left()) toRight = true;
+  const int out = toRight ? right : left;
+  return MoveTo(QPoint(out, pointer_.y()), 40) && MoveTo(QPoint(out, to.y()), 40) && MoveTo(to, 40);
+}
+
+bool DesktopInput::Click() {
+  if (x_) {
+    const int before = releases_;
+    const bool seen = SeenAt(pointer_);
+    x_->Button(1, true);
+    x_->Button(1, false);
+    return !seen || WaitFor([&] { return releases_ > before; });
+  }
+  QWindow* w = WindowAt(pointer_);
+  if (!w) return false;
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(pointer_));
+  QCoreApplication::processEvents();
+  return true;
+}
+
+bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
+  if (at == QPoint(-1, -1)) at = target->rect().center();
+  const QPoint global = target->mapToGlobal(at);
+  // The target's window on top there (the window manager may still be
+  // mapping or unmapping another one over it).
+  QWindow* window = target->window()->windowHandle();
+  return WaitFor([&] { return WindowAt(global) == window; }) && MoveTo(global, 40) && Click();
+}
+
+bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms) {
+  // The presses reach the program (an open list holds the keyboard); the
+  // release of a key that closed the list goes wherever the server sends it.
+  const int before = keyPresses_;
+  for (const std::string& k : keysyms)
+    if (!x_->Key(k)) return false;
+  return WaitFor([&] { return keyPresses_ >= before + int(keysyms.size()); });
+}
+
+bool DesktopInput::Type(const QString& text) {
+  // A new search: the keyboard input interval since the last keys to where they go.
+  QElapsedTimer& last = lastTyped_[KeyWindow()];
+  if (last.isValid() && last.elapsed() <= QApplication::keyboardInputInterval())
+    QTest::qWait(QApplication::keyboardInputInterval() - int(last.elapsed()) + 20);
+  bool ok = true;
+  if (x_) {
+    std::vector<std::string> keys;
+    for (const QChar c : text) keys.push_back(KeysymOf(c));
+    ok = RealKeys(keys);
+  } else {
+    for (const QChar c : text) {
+      QWindow* w = KeyWindow();
+      if (!w) return false;
+      QTest::keyClick(w, c.toLatin1());
+    }
+    QCoreApplication::processEvents();
+  }
+  last.start();
+  return ok;
+}
+
+bool DesktopInput::Key(Qt::Key key, int times) {
+  bool ok = true;
+  if (x_) {
+    ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)));
+  } else {
+    for (int i = 0; i < times; ++i) {
+      QWindow* w = KeyWindow();
+      if (!w) return false;
+      QTest::keyClick(w, key);
+    }
+    QCoreApplication::processEvents();
+  }
+  return ok;
+}
+
+bool DesktopInput::OpenList(QComboBox* combo) {
+  const QPoint at = combo->isEditable() ? QPoint(combo->width() - 6, combo->height() / 2)
+                                        : QPoint(combo->width() / 2, combo->height() * 3 / 4);
+  return ClickOn(combo, at) && combo->view()->isVisible() && QApplication::activePopupWidget();
+}
+
+bool DesktopInput::PassOverRow(QComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  const QRect r = view->visualRect(view->model()->index(row, 0));
+  return MoveTo(view->viewport()->mapToGlobal(r.center())) && view->currentIndex().row() == row;
+}
+
+}  // namespace tq::testing

@@ -1,0 +1,80 @@
+// Pointer and keys as the desktop gives them. On an X display they are the
+// X server's own (XTest, tools/x_session.sh): the pointer moves and clicks,
+// the keys go where the server sends them (an open list's grab, the window
+// manager in between), and each step waits until the program has seen it.
+// Elsewhere (offscreen) the same steps go through Qt's window system
+// interface, as a platform would deliver them.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QWidget;
+class QWindow;
+
+namespace tq::testing {
+
+class XServerInput;
+
+class DesktopInput : public QObject {
+ public:
+  DesktopInput();
+  ~DesktopInput() override;
+
+  // The X server's own pointer and keys.
+  bool Real() const { return x_ != nullptr; }
+  // The window that gets the pointer's input at `global`, an open pop-up
+  // holding it where it falls outside the pop-up.
+  static QWindow* WindowAt(QPoint global);
+
+  // The pointer moved to each point in turn (global coordinates); false
+  // when the program did not see it get there.
+  bool MoveAlong(const std::vector<QPoint>& path);
+  // The pointer moved to `to` in steps of at most `step` pixels.
+  bool MoveTo(QPoint to, int step = 6);
+  // The pointer taken out of `area` sideways (on the side of `to`), then
+  // round to `to` without crossing `area` again.
+  bool MoveOutThenTo(const QRect& area, QPoint to);
+  // A left click where the pointer is.
+  bool Click();
+  // `target` clicked at `at` (its own coordinates; default its centre).
+  bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
+  // The text typed key by key (plain letters, digits and spaces), as a new
+  // search of a list: after the keyboard input interval since the last text
+  // typed into the same window.
+  bool Type(const QString& text);
+  // A key pressed `times` times (Down, Up, Escape, Return, Tab).
+  bool Key(Qt::Key key, int times = 1);
+
+  // A list opened by a click on its box as a hand does it: the lower half
+  // of a list (it opens over the pointer), an editable one's arrow. False
+  // when it did not open.
+  bool OpenList(QComboBox* combo);
+  // The pointer moved onto `row` of the open list; false when the list did
+  // not follow it with its highlight.
+  bool PassOverRow(QComboBox* combo, int row);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool WaitFor(const std::function<bool()>& done);
+  bool RealKeys(const std::vector<std::string>& keysyms);
+
+  std::unique_ptr<XServerInput> x_;
+  QPoint pointer_;
+  QPoint lastMove_{-1, -1};
+  int releases_ = 0;
+  int keyPresses_ = 0;
+  std::map<const QWindow*, QElapsedTimer> lastTyped_;  // by where the keys went
+};
+
+}  // namespace tq::testing

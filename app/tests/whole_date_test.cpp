@@ -4,15 +4,21 @@
 // word, with real key and mouse events:
 // - one window per kind of route, each route into its date (the program
 //   focusing it, Tab or Enter from the input before, the click itself) ×
-//   each click (at the start, in the middle, past the end) and double-click
-//   (on the day, the month, the year) × a date whose day is 20: a report's
-//   period after its client's code (the period the report runs with), a
-//   record window's masked date (stored), a date edit with a calendar
-//   (stored); on a private X display (app_x_routes) once more for the
-//   report's period and the date edit, with a real pointer and keyboard
-//   (xdotool), as the window system delivers them (a double-click is a
-//   press, a release, a double-click event and a release; the focus a
-//   pick's carry gives comes back with the window's activation);
+//   each click (at the start, in the middle, on the last part, past the
+//   end) and double-click (on the day, the month, the year) × a date whose
+//   day is 20: a report's period after its client's code (the period the
+//   report runs with), a record window's masked date (stored), a date edit
+//   with a calendar (stored);
+// - every report whose person's code comes before its period: the code
+//   typed and Tab (the name filled, the focus in "De"), a click or a
+//   double-click on the year of "De", a whole date typed: the report runs
+//   from that date;
+// - on a private X display (app_x_routes) once more for the report's
+//   period, the date edit and every report with a person, with the X
+//   server's own pointer and keys (testing/desktop_input.h), as the window
+//   system delivers them (a double-click is a press, a release, a
+//   double-click event and a release; the focus a pick's carry gives comes
+//   back with the window's activation);
 // - every masked edit and date edit of every window, entered by Tab or by
 //   the click itself, each click and double-click: the edit holds the whole
 //   value typed.
@@ -23,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 #include <functional>
@@ -36,6 +41,8 @@
 #include "core/record_picker.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "reports/report_windows.h"
+#include "testing/desktop_input.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
 
@@ -57,13 +64,23 @@ QLineEdit* TextOf(QWidget* input) {
 }
 
 // Where the user clicks or double-clicks into the text.
-enum class Gesture { ClickStart, ClickMiddle, ClickPastTheEnd, DoubleClickFirst, DoubleClickMiddle, DoubleClickLast };
-constexpr Gesture kGestures[] = {Gesture::ClickStart,       Gesture::ClickMiddle,       Gesture::ClickPastTheEnd,
-                                 Gesture::DoubleClickFirst, Gesture::DoubleClickMiddle, Gesture::DoubleClickLast};
+enum class Gesture {
+  ClickStart,
+  ClickMiddle,
+  ClickLast,
+  ClickPastTheEnd,
+  DoubleClickFirst,
+  DoubleClickMiddle,
+  DoubleClickLast
+};
+constexpr Gesture kGestures[] = {Gesture::ClickStart,       Gesture::ClickMiddle,       Gesture::ClickLast,
+                                 Gesture::ClickPastTheEnd,  Gesture::DoubleClickFirst,  Gesture::DoubleClickMiddle,
+                                 Gesture::DoubleClickLast};
 const char* GestureName(Gesture g) {
   switch (g) {
     case Gesture::ClickStart: return "a click at the start";
     case Gesture::ClickMiddle: return "a click in the middle";
+    case Gesture::ClickLast: return "a click on the last part (the year)";
     case Gesture::ClickPastTheEnd: return "a click past the end";
     case Gesture::DoubleClickFirst: return "a double-click on the first part (the day)";
     case Gesture::DoubleClickMiddle: return "a double-click on the middle part (the month)";
@@ -102,10 +119,11 @@ std::vector<std::pair<int, int>> Parts(const QString& text) {
 }
 
 // How the user's hand reaches the program: QTest's events sent to the
-// widgets, or a real pointer and keyboard on the X display.
+// widgets, or the X server's own pointer and keys on the X display.
 struct Hand {
   std::function<void(QLineEdit* edit, QPoint at, bool twice)> click;
   std::function<void(const QString& keys)> type;  // where the focus is
+  std::function<void(Qt::Key key)> key;           // Tab, Enter
 };
 
 Hand Events() {
@@ -119,59 +137,22 @@ Hand Events() {
           [](const QString& keys) {
             if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, keys);
             QApplication::processEvents();
+          },
+          [](Qt::Key key) {
+            if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, key);
+            QApplication::processEvents();
           }};
 }
 
-// Counts the input events of the user the program receives.
-class InputCount : public QObject {
- public:
-  InputCount() { qApp->installEventFilter(this); }
-  int releases = 0, keys = 0;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease && o->isWidgetType()) ++releases;
-    if (e->type() == QEvent::KeyPress && o->isWidgetType() && e->spontaneous()) ++keys;
-    return false;
-  }
-};
-
-// Runs xdotool, the program handling its events meanwhile.
-void Xdotool(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral("xdotool"), args);
-  QElapsedTimer t;
-  t.start();
-  while (p.state() != QProcess::NotRunning && t.elapsed() < 10000) {
-    p.waitForFinished(5);
-    QApplication::processEvents();
-  }
-  EXPECT_TRUE(p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-      << "xdotool " << args.join(' ').toStdString();
-}
-
-// Handles events until `done` (at most five seconds).
-template <class Done>
-void Until(Done done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < 5000) QTest::qWait(5);
-  QTest::qWait(20);  // what the input set off
-}
-
 Hand RealX() {
-  auto count = std::make_shared<InputCount>();
-  return {[count](QLineEdit* edit, QPoint at, bool twice) {
-            const QPoint global = edit->mapToGlobal(at);
-            Xdotool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-            const int wanted = count->releases + (twice ? 2 : 1);
-            Xdotool({"click", "--repeat", twice ? "2" : "1", "--delay", "60", "1"});
-            Until([&] { return count->releases >= wanted; });
+  auto input = std::make_shared<DesktopInput>();
+  return {[input](QLineEdit* edit, QPoint at, bool twice) {
+            EXPECT_TRUE(input->ClickOn(edit, at)) << "the click not seen";
+            if (twice) EXPECT_TRUE(input->Click()) << "the second click not seen";
           },
-          [count](const QString& keys) {
-            const int wanted = count->keys + int(keys.size());
-            Xdotool({"type", "--delay", "20", keys});
-            Until([&] { return count->keys >= wanted; });
+          [input](const QString& keys) { EXPECT_TRUE(input->Type(keys)) << "keys not seen: " << keys.toStdString(); },
+          [input](Qt::Key key) {
+            EXPECT_TRUE(input->Key(key == Qt::Key_Enter ? Qt::Key_Return : key)) << "key not seen";
           }};
 }
 
@@ -187,6 +168,7 @@ void Do(const Hand& hand, Gesture g, QWidget* input) {
   switch (g) {
     case Gesture::ClickStart: hand.click(edit, QPoint(2, y), false); break;
     case Gesture::ClickMiddle: hand.click(edit, QPoint(XOf(edit, int(edit->text().size()) / 2), y), false); break;
+    case Gesture::ClickLast: hand.click(edit, partAt(parts.size() - 1), false); break;
     case Gesture::ClickPastTheEnd: hand.click(edit, QPoint(edit->width() - 3, y), false); break;
     case Gesture::DoubleClickFirst: hand.click(edit, partAt(0), true); break;
     case Gesture::DoubleClickMiddle: hand.click(edit, partAt(parts.size() / 2), true); break;
@@ -219,6 +201,9 @@ const char* RouteName(Route r) {
   return "";
 }
 
+// A way the focus is brought into the date, the keys by the user's hand.
+using Bring = std::function<void(ProgramRun&, QWidget*, const Hand&)>;
+
 // One window of a kind of route: its date, how it is put where the date
 // follows the input before, each route into the date, and what it does with
 // the date then (prints or stores it), giving the date it used.
@@ -226,7 +211,7 @@ struct RouteWindow {
   const char* window;
   const char* date;
   std::function<void(ProgramRun&, QWidget*, int row)> prepare;
-  std::vector<std::pair<Route, std::function<void(ProgramRun&, QWidget*)>>> routes;
+  std::vector<std::pair<Route, Bring>> routes;
   std::function<std::string(ProgramRun&, QWidget*, int row)> use;
 };
 
@@ -240,19 +225,24 @@ void TypeInto(QWidget* w, const char* name, const char* text) {
   QApplication::processEvents();
 }
 
+// The user's key (Tab, Enter) in the input `from`.
+void KeyIn(const Hand& hand, QWidget* w, const char* from, Qt::Key key) {
+  EXPECT_EQ(QApplication::focusWidget(), w->findChild<QWidget*>(QString::fromLatin1(from))) << "not in " << from;
+  hand.key(key);
+}
+
 // A route by a key (Tab, Enter) from the input `from` once `typed` typed there.
-std::pair<Route, std::function<void(ProgramRun&, QWidget*)>> KeyFrom(
-    Route route, const std::function<void(ProgramRun&, QWidget*)>& typed, const char* from) {
-  return {route, [=](ProgramRun& run, QWidget* w) {
-            typed(run, w);
-            Key(w, from, route == Route::Tab ? Qt::Key_Tab : Qt::Key_Return);
+std::pair<Route, Bring> KeyFrom(Route route, const Bring& typed, const char* from) {
+  return {route, [=](ProgramRun& run, QWidget* w, const Hand& hand) {
+            typed(run, w, hand);
+            KeyIn(hand, w, from, route == Route::Tab ? Qt::Key_Tab : Qt::Key_Return);
           }};
 }
 
 // The report by client and driver: "por Cliente", the client's code (its
 // name filled from the table) and then the period.
 RouteWindow ReportPeriod() {
-  auto code = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edcodcli", "1"); };
+  auto code = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edcodcli", "1"); };
   return {"TTramelquin0042_0", "Eddata1",
           [](ProgramRun&, QWidget* w, int) {
             Click(w, "Btn_Limpar");
@@ -261,7 +251,7 @@ RouteWindow ReportPeriod() {
           {// The period typed first, then the client picked: the carry gives
            // the period the focus (on an X display as the window comes back).
            {Route::Program,
-            [](ProgramRun& run, QWidget* w) {
+            [](ProgramRun& run, QWidget* w, const Hand&) {
               TypeInto(w, "Eddata1", "01012026");
               Click(w, "Btn_ConsCli");
               run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
@@ -291,18 +281,18 @@ RouteWindow ReportPeriod() {
 // from the code to Consultar, where it opens the look-up: no route into the
 // date.)
 RouteWindow OrderDate() {
-  auto code = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edcodcli", "1"); };
+  auto code = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edcodcli", "1"); };
   return {"TTramelquin0021_0", "Eddata", [](ProgramRun&, QWidget* w, int) { Click(w, "Btn_Novo"); },
           {{Route::Program,
-            [](ProgramRun& run, QWidget* w) {
+            [](ProgramRun& run, QWidget* w, const Hand&) {
               Click(w, "Btn_ConsCli");
               run.Pick(tq::core::kClientLookup, QStringLiteral("ALFA"));
             }},
            {Route::Tab,
-            [code](ProgramRun& run, QWidget* w) {
-              code(run, w);
-              Key(w, "Edcodcli", Qt::Key_Tab);
-              Key(w, "Btn_ConsCli", Qt::Key_Tab);
+            [code](ProgramRun& run, QWidget* w, const Hand& hand) {
+              code(run, w, hand);
+              KeyIn(hand, w, "Edcodcli", Qt::Key_Tab);
+              KeyIn(hand, w, "Btn_ConsCli", Qt::Key_Tab);
             }},
            {Route::Click, code}},
           [](ProgramRun&, QWidget* w, int) -> std::string {
@@ -316,7 +306,7 @@ RouteWindow OrderDate() {
 // number, the amount and the count of instalments; Gerar Vencimentos and
 // Gravar store the due dates from it.
 RouteWindow InvoiceDueDate() {
-  auto count = [](ProgramRun&, QWidget* w) { TypeInto(w, "Edqtd", "2"); };
+  auto count = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edqtd", "2"); };
   return {"TTramelquin0051_0", "Edvenc",
           [](ProgramRun&, QWidget* w, int row) {
             Click(w, "Btn_Novo");
@@ -326,8 +316,8 @@ RouteWindow InvoiceDueDate() {
             TypeInto(w, "Edvalor", "300");
           },
           {{Route::Program,
-            [count](ProgramRun& run, QWidget* w) {
-              count(run, w);
+            [count](ProgramRun& run, QWidget* w, const Hand& hand) {
+              count(run, w, hand);
               tq::ui::GiveFocus(w->findChild<QWidget*>(QStringLiteral("Edvenc")));
               QApplication::processEvents();
             }},
@@ -356,6 +346,29 @@ const std::pair<RouteWindow, Expected> kOrderDate{OrderDate(), {"20012026", "20/
 const std::pair<RouteWindow, Expected> kInvoiceDueDate{InvoiceDueDate(),
                                                        {"20012027", "20/01/2027", "20/01/2027 20/02/2027"}};
 
+// The user's click or double-click into `date`, then the whole date typed:
+// the date shows it; a digit more has no place and is refused with a word,
+// the date kept. False when the click did not give the date the focus.
+bool ClickAndType(ProgramRun& run, const Hand& hand, Gesture g, QWidget* date, const Expected& expected) {
+  EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
+  // The window back on top after a look-up or a dialog, as the user sees it before clicking.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(date->window()));
+  Do(hand, g, date);
+  if (FocusedInput() != date) {
+    ADD_FAILURE() << "the click did not give the date the focus";
+    return false;
+  }
+  hand.type(QString::fromLatin1(expected.typed));
+  EXPECT_EQ(Shown(date).toStdString(), expected.date);
+  run.Boxes().Clear();
+  hand.type(QStringLiteral("9"));
+  EXPECT_EQ(Shown(date).toStdString(), expected.date);
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
+                                                          .arg(QStringLiteral("9"),
+                                                               QString::fromStdString(expected.date))});
+  return true;
+}
+
 // Each route into the window's date × each click and double-click, by
 // `hand`, in one run of the program.
 void RunRoutes(const SeededData& seeded, const Hand& hand, const RouteWindow& kind, const Expected& expected) {
@@ -369,26 +382,12 @@ void RunRoutes(const SeededData& seeded, const Hand& hand, const RouteWindow& ki
       SCOPED_TRACE(std::string(kind.window) + " " + kind.date + ", " + RouteName(route) + ", " + GestureName(g));
       ++row;
       kind.prepare(run, w, row);
-      bring(run, w);
+      bring(run, w, hand);
       if (route != Route::Click && FocusedInput() != date) {
         ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
         continue;
       }
-      EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
-      Do(hand, g, date);
-      if (FocusedInput() != date) {
-        ADD_FAILURE() << "the click did not give the date the focus";
-        continue;
-      }
-      hand.type(QString::fromLatin1(expected.typed));
-      EXPECT_EQ(Shown(date).toStdString(), expected.date);
-      // A digit more has no place: refused with a word, the date kept.
-      run.Boxes().Clear();
-      hand.type(QStringLiteral("9"));
-      EXPECT_EQ(Shown(date).toStdString(), expected.date);
-      EXPECT_EQ(run.Boxes().texts(),
-                std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
-                                         .arg(QStringLiteral("9"), QString::fromStdString(expected.date))});
+      if (!ClickAndType(run, hand, g, date, expected)) continue;
       EXPECT_EQ(kind.use(run, w, row), expected.used);
     }
 }
@@ -398,13 +397,76 @@ TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverThe
     RunRoutes(*seeded_, Events(), kind->first, kind->second);
 }
 
-// The same on an X display (app_x_routes), by a real pointer and keyboard.
+// Every report whose person's code comes before its period, each run in a
+// program of its own, by `hand`: Limpar ("por Cliente" where the report asks
+// whom), the code typed and the user's Tab (the name filled, the focus in
+// "De"), a click or a double-click on the year of "De", a whole date typed,
+// "Até" typed, Imprimir: the report printed runs from that date. Gives the
+// reports run.
+std::set<std::string> RunPersonReports(const SeededData& seeded, const Hand& hand) {
+  using tq::forms::ReportPerson;
+  const Expected expected{"20011990", "20/01/1990", "20/01/1990"};
+  std::set<std::string> reports;
+  for (const tq::forms::ReportWindowDescription& d : tq::reports::ReportWindowDescriptions()) {
+    if (d.person != ReportPerson::Client && d.person != ReportPerson::Driver &&
+        d.person != ReportPerson::ClientOrDriver)
+      continue;
+    const bool driver = d.person == ReportPerson::Driver;
+    const char* code = driver ? "Edcodmot" : "Edcodcli";
+    const char* name = driver ? "Edmotoboy" : "Edcliente";
+    ProgramRun run(seeded);
+    QWidget* w = run.Show(d.windowClass());
+    if (!QTest::qWaitForWindowExposed(w)) {
+      ADD_FAILURE() << d.windowClass() << " not on view";
+      continue;
+    }
+    QWidget* from = w->findChild<QWidget*>(QStringLiteral("Eddata1"));
+    reports.insert(d.windowClass());
+    for (Gesture g : {Gesture::ClickLast, Gesture::DoubleClickLast}) {
+      SCOPED_TRACE(std::string(d.windowClass()) + " Eddata1, the code and Tab, " + GestureName(g));
+      Click(w, "Btn_Limpar");
+      Check(w, "Rbcliente");
+      // A person with rows in the report's table (the slips are client 000009's).
+      TypeInto(w, code, std::string(d.tableName) == "tbboleto" ? "9" : "1");
+      KeyIn(hand, w, code, Qt::Key_Tab);
+      EXPECT_FALSE(w->findChild<QLineEdit*>(QString::fromLatin1(name))->text().isEmpty()) << "no name filled";
+      if (FocusedInput() != from) {
+        ADD_FAILURE() << "Tab did not bring the focus into the period; " << Describe(run.Take(w));
+        continue;
+      }
+      if (!ClickAndType(run, hand, g, from, expected)) continue;
+      TypeInto(w, "Eddata2", "31122030");
+      if (auto* payment = w->findChild<tq::ui::RadioGroup*>(QStringLiteral("Edforma"))) payment->SetItemIndex(2);
+      run.Boxes().Clear();
+      Click(w, "Btn_Imprimir");
+      const Outcome o = run.Take(w);
+      EXPECT_NE(o.document.find(expected.used), std::string::npos) << "the period printed is not the date typed; "
+                                                                   << Describe(o) << o.document.substr(0, 600);
+    }
+  }
+  return reports;
+}
+
+// The reports run include these.
+void ExpectEveryPersonReport(const std::set<std::string>& reports) {
+  for (const char* report : {"TTramelquin0042_0", "TTramelquin0043_0", "TTramelquin0044_0", "TTramelquin0045_0",
+                             "TTramelquin0047_0", "TTramelquin0049_02", "TTramelquin004a_02", "TTramelquin004b_02",
+                             "TTramelquin004e_02", "TTramelquin004f_02"})
+    EXPECT_TRUE(reports.count(report)) << "no row " << report;
+}
+
+TEST_F(WholeDateTest, EveryReportWithAPersonRunsFromTheDateTypedAfterTheCodeAndTab) {
+  ExpectEveryPersonReport(RunPersonReports(*seeded_, Events()));
+}
+
+// The same on an X display (app_x_routes), by the X server's own pointer and keys.
 class WholeDateOnXTest : public SeededProgramSuite {};
 
 TEST_F(WholeDateOnXTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverTheRealClickLands) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
   const Hand hand = RealX();
   for (const auto* kind : {&kReportPeriod, &kInvoiceDueDate}) RunRoutes(*seeded_, hand, kind->first, kind->second);
+  ExpectEveryPersonReport(RunPersonReports(*seeded_, hand));
 }
 
 // ------------------------------------------- every masked edit and date edit

@@ -114,7 +114,7 @@ void Run(const std::string& lookupClass, LookupSource& dialog, const CarryBranch
   else
     target->show();
   if (!b.focus.empty())
-    if (QWidget* w = tq::ui::FindControl(target, QString::fromStdString(b.focus))) w->setFocus();
+    if (QWidget* w = tq::ui::FindControl(target, QString::fromStdString(b.focus))) tq::ui::GiveFocus(w);
 }
 
 void Dispatch(const char* lookupClass, const std::string& tag) {

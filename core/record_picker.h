@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/message_box.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -148,6 +150,6 @@ inline constexpr char kBoletoLookup[] = "TTramelquin0071_1";
 // The look-up dialog of a class, when it is created and is a LookupSource.
 LookupSource* FindLookup(const std::string& className);
 
-inline constexpr char kAttentionCaption[] = " A T E N Ç Ã O ! ! !";
+using tq::ui::kAttentionCaption;
 
 }  // namespace tq::core

@@ -145,7 +145,7 @@ struct RecordEditDescription {
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
-inline constexpr char kAttention[] = " A T E N Ç Ã O ! ! !";
+inline constexpr const auto& kAttention = tq::ui::kAttentionCaption;
 inline constexpr char kMsgSelectToChange[] = "Selecione o registro que será alterado.";
 inline constexpr char kMsgSelectToDelete[] = "Selecione o registro que será excluído";
 inline constexpr char kMsgLocked[] = "Este registro está sendo alterado por outro usuário.";

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QValidator>
 
@@ -22,14 +24,15 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ui/message_box.h"
+
 namespace tq::ui {
 
 namespace {
 
-// How a focus-in enters a control: by a click (which places the cursor after
-// the focus-in), by the keyboard, by code, or not at all (its window active
-// again, a popup closed).
-enum class Entry { Click, Keyboard, Code, None };
+// How a focus-in enters a control (by its reason alone: the window active
+// again, or a popup closed, enter nothing).
+using Entry = EntryClicks::Entry;
 
 Entry EntryBy(const QFocusEvent* event) {
   switch (event->reason()) {
@@ -332,6 +335,60 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
+// ---------------------------------------------------------------- EntryClicks
+
+EntryClicks::Entry EntryClicks::FocusIn(const QFocusEvent* event, bool anew) {
+  Entry entry = EntryBy(event);
+  // The window active again with another edit focused when it went away:
+  // code moved the focus here meanwhile.
+  const bool away = std::exchange(away_, false);
+  if (entry == Entry::None && (anew || (event->reason() == Qt::ActiveWindowFocusReason && !away)))
+    entry = Entry::Code;
+  const bool given = std::exchange(given_, false);
+  if (entry != Entry::None || given) untouched_ = true;
+  return entry;
+}
+
+void EntryClicks::FocusOut(const QFocusEvent* event) {
+  selectOnRelease_ = false;
+  away_ = event->reason() == Qt::ActiveWindowFocusReason;
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    untouched_ = given_ = false;
+}
+
+namespace {
+
+bool WithinDoubleClick(quint64 from, quint64 to) {
+  return to >= from && to - from <= static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+}  // namespace
+
+bool EntryClicks::Press(Qt::MouseButton button, quint64 time) {
+  if (button != Qt::LeftButton) return false;  // a context menu, a paste: no place chosen
+  given_ = false;
+  const bool second = pressEntered_ && WithinDoubleClick(pressTime_, time);
+  pressEntered_ = std::exchange(untouched_, false) || second;
+  pressTime_ = time;
+  return pressEntered_;
+}
+
+bool EntryClicks::DoubleClick(Qt::MouseButton button, quint64 time) {
+  if (button != Qt::LeftButton) return false;
+  given_ = false;
+  if (std::exchange(untouched_, false)) {
+    pressEntered_ = true;
+    pressTime_ = time;
+  }
+  return pressEntered_ && WithinDoubleClick(pressTime_, time);
+}
+
+void RefuseTyping(const QString& refused, const QString& text) {
+  QApplication::beep();
+  MessageBox(QString::fromUtf8(kMsgTypingRefused).arg(refused, text), QString::fromUtf8(kAttentionCaption),
+             Icon::Exclamation, Buttons::Ok);
+}
+
 // ---------------------------------------------------------------- MaskEdit
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {
@@ -354,7 +411,7 @@ void MaskEdit::EnterAfterCode() {
   // focus is the program's again.
   deselect();
   setCursorPosition(EntryPosition());
-  programFocus_ = true;
+  clicks_.Reset();
 }
 
 void MaskEdit::setText(const QString& text) {
@@ -674,48 +731,30 @@ void MaskEdit::showEvent(QShowEvent* event) {
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  const bool anew = std::exchange(enterAnew_, false);
-  const Entry entry = EntryBy(event);
-  // The focus code gave (or a handler sent here during the Tab that brings
-  // it), or the window gave back after code set the text, is not the user's
-  // own (see mousePressEvent).
-  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
-  if (entry != Entry::None || anew) programFocus_ = entry == Entry::Code || entry == Entry::None || given;
+  const Entry entry = clicks_.FocusIn(event, std::exchange(enterAnew_, false));
   if (slots_.empty()) return;
   switch (entry) {
-    case Entry::Click:
-      placeAfterClick_ = true;  // the click sets the cursor after this
+    case Entry::Click:  // the click places the cursor after this
       break;
     case Entry::Keyboard:
     case Entry::Code:
       deselect();
       setCursorPosition(EntryPosition());
       break;
-    case Entry::None:
-      // The window shown, or its text set by code meanwhile: an entry. The
-      // window merely coming back keeps the cursor where it was.
-      if (anew) {
-        deselect();
-        setCursorPosition(EntryPosition());
-      }
+    case Entry::None:  // the window merely coming back: the cursor stays where it was
       break;
   }
 }
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
-  // The user's first click into an edit the program focused enters it, as a
-  // click into an unfocused edit does.
-  givenByProgram_ = false;
-  const bool program = std::exchange(programFocus_, false) && event->button() == Qt::LeftButton;
-  const bool entering = std::exchange(placeAfterClick_, false) || program;
+  const bool entering = clicks_.Press(event->button(), event->timestamp());
   if (slots_.empty()) return;
   if (!HasBlankPlace()) {
     // Entering a complete text: selected once the button is up (unless the
     // user drags a selection), so that a whole value typed replaces it. A
-    // click into an edit the user focused keeps the place clicked (to mend
-    // a digit).
-    selectAfterClick_ = entering;
+    // later click keeps the place clicked (to mend a digit).
+    if (entering) clicks_.SelectOnRelease();
     return;
   }
   // Entering, or a click past every filled place (where typing would go
@@ -727,7 +766,24 @@ void MaskEdit::mousePressEvent(QMouseEvent* event) {
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  if (std::exchange(selectAfterClick_, false) && !hasSelectedText()) selectAll();
+  if (clicks_.Release() && !hasSelectedText()) selectAll();
+}
+
+// A double-click entering the edit does what an entering click does (the
+// whole complete text selected, or the cursor on the first blank place)
+// instead of selecting the part clicked.
+void MaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (slots_.empty() || !clicks_.DoubleClick(event->button(), event->timestamp())) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    return;
+  }
+  event->accept();
+  if (!HasBlankPlace()) {
+    selectAll();
+  } else {
+    deselect();
+    setCursorPosition(EntryPosition());
+  }
 }
 
 bool MaskEdit::FilledFrom(int from) const {
@@ -738,12 +794,8 @@ bool MaskEdit::FilledFrom(int from) const {
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event) {
-  placeAfterClick_ = false;
-  selectAfterClick_ = false;
-  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-    programFocus_ = givenByProgram_ = false;
-    SettleMask();
-  }
+  clicks_.FocusOut(event);
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SettleMask();
   QLineEdit::focusOutEvent(event);
 }
 
@@ -803,7 +855,7 @@ void MaskEdit::BlankRange(int from, int to) {
   setCursorPosition(from);
 }
 
-void MaskEdit::TypeChar(QChar c) {
+bool MaskEdit::TypeChar(QChar c) {
   int cur = cursorPosition();
   if (hasSelectedText()) {
     int start = selectionStart();
@@ -815,13 +867,13 @@ void MaskEdit::TypeChar(QChar c) {
       slots_[static_cast<std::size_t>(cur)].kind == Kind::Literal &&
       slots_[static_cast<std::size_t>(cur)].literal == c) {
     setCursorPosition(cur + 1);
-    return;
+    return true;
   }
   int pos = NextOpen(cur);
-  if (pos < 0 || !Accepts(slots_[static_cast<std::size_t>(pos)], c)) {
-    TypeIntoOtherMask(c, cur);
-    return;
-  }
+  if (pos < 0 || !Accepts(slots_[static_cast<std::size_t>(pos)], c))
+    // A character the place refuses is left out; one past every place is
+    // refused (told), unless another mask takes it.
+    return TypeIntoOtherMask(c, cur) || pos >= 0;
   const Slot& s = slots_[static_cast<std::size_t>(pos)];
   QString t = text();
   t[pos] = Cased(s, c);
@@ -830,16 +882,24 @@ void MaskEdit::TypeChar(QChar c) {
   normalizing_ = false;
   int next = NextOpen(pos + 1);
   setCursorPosition(next < 0 ? pos + 1 : next);
+  return true;
+}
+
+void MaskEdit::TypeText(const QString& text) {
+  QString refused;
+  for (QChar c : text)
+    if (!TypeChar(c)) refused += c;
+  if (!refused.isEmpty()) RefuseTyping(refused, QLineEdit::text());
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
-  if (!IsModifierOnly(event)) programFocus_ = false;  // the user is at work in the edit: a click now mends
+  if (!IsModifierOnly(event)) clicks_.Typed();  // the user is at work in the edit: a click now mends
   if (slots_.empty() || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
   }
   if (event == QKeySequence::Paste) {
-    for (QChar c : QApplication::clipboard()->text()) TypeChar(c);
+    TypeText(QApplication::clipboard()->text());
     return;
   }
   if (event == QKeySequence::Cut) {
@@ -880,7 +940,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
   const QString t = event->text();
   const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (!command && !t.isEmpty() && t[0].isPrint()) {
-    for (QChar c : t) TypeChar(c);
+    TypeText(t);
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -892,12 +952,8 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEve
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   QDateEdit::focusInEvent(event);
-  const Entry entry = EntryBy(event);
-  const bool given = std::exchange(givenByProgram_, false) && entry != Entry::Click;
-  if (entry != Entry::None) programFocus_ = entry == Entry::Code || given;
-  switch (entry) {
-    case Entry::Click:
-      selectAfterClick_ = true;  // the click places the cursor first
+  switch (clicks_.FocusIn(event, false)) {
+    case Entry::Click:  // the click places the cursor first
       break;
     case Entry::Keyboard:
     case Entry::Code:
@@ -911,22 +967,21 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
     switch (event->type()) {
-      case QEvent::MouseButtonPress:
-        // The user's first click into the edit the program focused enters
-        // it, as a click into an unfocused one does.
-        givenByProgram_ = false;
-        if (std::exchange(programFocus_, false) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-          selectAfterClick_ = true;
+      case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (clicks_.Press(mouse->button(), mouse->timestamp())) clicks_.SelectOnRelease();
         break;
+      }
       case QEvent::MouseButtonRelease:
-        if (std::exchange(selectAfterClick_, false) && !lineEdit()->hasSelectedText())
-          setSelectedSection(sectionAt(0));
+        if (clicks_.Release() && !lineEdit()->hasSelectedText()) lineEdit()->selectAll();
         break;
-      case QEvent::FocusOut: {
-        selectAfterClick_ = false;
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) programFocus_ = givenByProgram_ = false;
+      case QEvent::MouseButtonDblClick: {
+        // A double-click entering the edit selects it whole, not the part.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (clicks_.DoubleClick(mouse->button(), mouse->timestamp())) {
+          lineEdit()->selectAll();
+          return true;
+        }
         break;
       }
       default:
@@ -936,16 +991,27 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   return QDateEdit::eventFilter(watched, event);
 }
 
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+  clicks_.FocusOut(event);
+  QDateEdit::focusOutEvent(event);
+}
+
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-  if (!IsModifierOnly(event)) programFocus_ = false;
+  if (!IsModifierOnly(event)) clicks_.Typed();
   const QString typed = event->text();
   QLineEdit* edit = lineEdit();
   const QString text = edit->text();
   const int at = edit->cursorPosition();
+  const bool digit = typed.size() == 1 && typed[0].isDigit();
   const bool startOfPart = at < text.size() && text[at].isDigit() && (at == 0 || !text[at - 1].isDigit());
-  if (typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText() && startOfPart)
+  if (digit && edit->hasSelectedText() && edit->selectedText() == text)
+    setSelectedSection(sectionAt(0));  // the whole date selected: typed from its first part
+  else if (digit && !edit->hasSelectedText() && startOfPart)
     setSelectedSection(currentSection());  // the digit replaces the part
+  const bool replaces = edit->hasSelectedText();
   QDateEdit::keyPressEvent(event);
+  // A digit with nothing selected that changed nothing found no place.
+  if (digit && !replaces && !isReadOnly() && edit->text() == text) RefuseTyping(typed, text);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+class QFocusEvent;
 class QPlainTextEdit;
 
 namespace tq::ui {
@@ -78,6 +80,56 @@ class Edit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
+// Which click enters an edit (MaskEdit, DateEdit): the first left click, or
+// double-click, since the focus came there, whoever brought it (the program,
+// Tab or Enter, the click itself); once the user typed or clicked there, a
+// click places the cursor. The window merely becoming active again, or a
+// context menu closing, changes nothing.
+class EntryClicks {
+ public:
+  // How a focus-in enters the edit: by a click (which places the cursor
+  // after the focus-in), by the keyboard, by code, or not at all.
+  enum class Entry { Click, Keyboard, Code, None };
+  // A focus-in, and how it enters the edit. The window becoming active again
+  // enters it by code when code gave the edit the focus while the window was
+  // away (another edit had it then, or the window is shown for the first
+  // time) or when `anew` (the text was set by code meanwhile); otherwise it
+  // enters nothing and the cursor stays where it was.
+  Entry FocusIn(const QFocusEvent* event, bool anew);
+  void FocusOut(const QFocusEvent* event);
+  // The focus the edit has, or gets next, is the program's.
+  void Given() { untouched_ = given_ = true; }
+  // Text set by code into the focused edit: the next click enters it again.
+  void Reset() { untouched_ = true; }
+  // A key of the user's (not a modifier alone).
+  void Typed() { untouched_ = given_ = false; }
+  // A button pressed at `time` (ms): true when the press enters the edit
+  // (the second press of a double-click whose first one entered it too).
+  bool Press(Qt::MouseButton button, quint64 time);
+  // A double-click: true when it enters the edit (its first press entered
+  // it, or came unseen).
+  bool DoubleClick(Qt::MouseButton button, quint64 time);
+  // The entering press selects the whole text once the button is up.
+  void SelectOnRelease() { selectOnRelease_ = true; }
+  bool Release() { return std::exchange(selectOnRelease_, false); }
+
+ private:
+  bool untouched_ = false;        // the focus came; no key or left click of the user since
+  bool given_ = false;            // Given: the focus-in still to come is the program's too
+  bool away_ = false;             // the edit had the focus when its window was left
+  bool pressEntered_ = false;     // the last left press entered the edit
+  quint64 pressTime_ = 0;         // and when
+  bool selectOnRelease_ = false;
+};
+
+// Characters typed into an edit that find no place there (past a mask's end,
+// into a full part of a date): a beep and a box naming what was refused and
+// the text the edit keeps.
+void RefuseTyping(const QString& refused, const QString& text);
+inline constexpr char kMsgTypingRefused[] =
+    "\"%1\" não foi aceito: não há lugar para ele onde está o cursor. O campo ficou \"%2\"; para trocar o "
+    "valor inteiro, selecione-o todo e digite-o de novo.";
+
 // A masked edit taking the original's mask strings, "mask;save literals;blank
 // char", e.g. "!99/99/9999;1;_" (date), "!99:99;1;_" (time), "99999-999;1;_"
 // (CEP), "99.999.999/9999-99;1;_" (CNPJ), "999.999.999-99;1;_" (CPF).
@@ -96,16 +148,17 @@ class Edit : public QLineEdit {
 // Entering the edit (by Tab, by code, by its window being shown) puts the
 // cursor on the first open place still blank (the first open place when none
 // is blank), so that typing goes into the edit; so does text set by code
-// while the edit has the focus. A click entering a complete text selects it
-// (a whole value typed replaces it); a click entering an incomplete one, or
-// into the focused edit past every filled place, puts the cursor on the first
-// blank place; another click into the focused edit keeps the place clicked.
-// Focus the program gave is not the user's: the first click after code
-// focused the edit (its window shown, Limpar, a load) or set its text while
-// focused enters it as a click into an unfocused edit does; a click after
-// the user typed or clicked there keeps the place clicked.
-// A window that merely becomes active again keeps the cursor where it was,
-// unless code set the text meanwhile.
+// while the edit has the focus. The first click or double-click since the
+// focus came there (by the program, by Tab or Enter, by the click itself)
+// enters the edit: a complete text is selected whole (a whole value typed
+// replaces it), an incomplete one gets the cursor on its first blank place.
+// Once the user typed or clicked there, a click keeps the place clicked (to
+// mend a digit), except one past every filled place of an incomplete text,
+// which goes to the first blank place. Text set by code while focused makes
+// the next click an entry again. A window that merely becomes active again
+// keeps the cursor where it was, unless code set the text meanwhile.
+// A character typed where no open place is left after the cursor is refused
+// visibly (RefuseTyping), never dropped unseen.
 //
 // An edit may take several masks, for numbers written in more than one way
 // ("9999-9999" and "99999-9999"; "LLL-0000" and "LLL0L00"): it shows the
@@ -135,7 +188,7 @@ class MaskEdit : public QLineEdit {
   // is the text it holds (a reset to today's date on today's date).
   void setText(const QString& text);
   // The focus the edit has, or gets next, is the program's (GiveFocus).
-  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
+  void FocusIsTheProgramsNow() { clicks_.Given(); }
 
   // The text of the blank edit ("  /  /    ").
   QString blankText() const;
@@ -150,6 +203,7 @@ class MaskEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -186,7 +240,10 @@ class MaskEdit : public QLineEdit {
   // An open place at or after `from` holds a character.
   bool FilledFrom(int from) const;
   void Normalize();
-  void TypeChar(QChar c);
+  // False when no open place is left for `c` (in any mask).
+  bool TypeChar(QChar c);
+  // Types `text`; what finds no place is refused visibly.
+  void TypeText(const QString& text);
   void BlankRange(int from, int to);
   int NextOpen(int from) const;
   int PrevOpen(int before) const;
@@ -197,43 +254,35 @@ class MaskEdit : public QLineEdit {
   std::vector<Slot> slots_;
   bool saveLiterals_ = true;
   bool normalizing_ = false;
-  bool placeAfterClick_ = false;
-  bool selectAfterClick_ = false;
-  bool enterAnew_ = true;
-  // The focus is the program's (code gave it, or set the text while it was
-  // there): the user's first click enters the edit.
-  bool programFocus_ = false;
-  // GiveFocus marked it: the focus-in still to come (by the Tab that the
-  // handler giving it ran in) is the program's too.
-  bool givenByProgram_ = false;
+  bool enterAnew_ = true;  // the window shown or the text set by code: the next focus is an entry
+  EntryClicks clicks_;
   bool userInput_ = false;  // an input event of the user is being handled
 };
 
 // A date edit (QDateEdit with a calendar) into which a whole date can be
-// typed however it was entered: entering it (by Tab, Shift+Tab, a click, by
-// code) selects its first part, and a digit typed at the start of a part
-// with nothing selected (after Home, say) replaces that part. A part typed
-// full moves on to the next, so "10012027" gives 10/01/2027. The user's
-// first click into the edit code focused enters it as a click into an
-// unfocused one does; a later click keeps the place clicked.
+// typed however it was entered: entering it by Tab, Shift+Tab or code
+// selects its first part, the first click or double-click since the focus
+// came (EntryClicks) selects it whole, and a digit typed with the whole text
+// selected, or at the start of a part with nothing selected (after Home,
+// say), replaces the first part, or that part. A part typed full moves on to
+// the next, so "10012027" gives 10/01/2027. A digit that finds no place (the
+// date's end, a full part) is refused visibly (RefuseTyping).
 class DateEdit : public QDateEdit {
   Q_OBJECT
  public:
   explicit DateEdit(QWidget* parent = nullptr);
 
+  // The focus the edit has, or gets next, is the program's (GiveFocus).
+  void FocusIsTheProgramsNow() { clicks_.Given(); }
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- public:
-  // The focus the edit has, or gets next, is the program's (GiveFocus).
-  void FocusIsTheProgramsNow() { programFocus_ = givenByProgram_ = true; }
-
  private:
-  bool selectAfterClick_ = false;
-  bool programFocus_ = false;    // code gave the focus; no click of the user since
-  bool givenByProgram_ = false;  // GiveFocus marked it (see MaskEdit)
+  EntryClicks clicks_;
 };
 
 // Code gives `control` the focus. A mask or date edit that had it already

@@ -47,6 +47,10 @@ Answer MessageBox(const QString& text, const QString& caption, Icon icon,
 int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags);
 int AnswerCode(Answer answer);
 
+// The caption of the boxes that warn the user (a refused value, a missing
+// choice).
+inline constexpr char kAttentionCaption[] = " A T E N Ç Ã O ! ! !";
+
 // The standard information dialog: caption "Informação", information icon,
 // one OK button.
 inline constexpr char kInformationCaption[] = "Informação";

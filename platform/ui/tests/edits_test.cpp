@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -178,6 +179,26 @@ class MaskEntryTest : public UiTest {
     before->setFocus();
   }
   ~MaskEntryTest() override { form.Close(); }
+  // A date edit with a calendar added below the others.
+  DateEdit* AddDateEdit() {
+    auto* date = new DateEdit(&form);
+    form.layout()->addWidget(date);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    QCoreApplication::processEvents();
+    return date;
+  }
+  // Another window made active, `meanwhile` run, then the fixture's window
+  // active again.
+  void AwayAndBack(const std::function<void()>& meanwhile = {}) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    if (meanwhile) meanwhile();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
   Form form;
   QLineEdit* before;
   MaskEdit* mask;
@@ -378,24 +399,31 @@ TEST_F(MaskEntryTest, WindowShownOrSecondClickLetsTypingIn) {
   }
 }
 
-// Focus the program gave is not the user's: after code focused the edit (a
-// window's Limpar, its reset after an output), set its text while it had
-// the focus (a load) or its window was shown with it focused (opening), the
-// user's first click into its complete text selects it, wherever it lands,
-// and a whole value typed is that value. Once the user typed there, or
-// clicked there before, a click keeps the place clicked.
+// The first click or double-click into a complete mask since the focus came
+// there selects it whole, wherever it lands, and a whole value typed is that
+// value: the focus the program gave (code focused the edit, as a window's
+// Limpar or its reset after an output does; set its text while it had the
+// focus, as a load does; its window shown with it focused; code focused it
+// while another window was active), and the focus Tab or Enter brought from
+// the input before. Once the user typed or clicked there, a click keeps the
+// place clicked.
 TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
   enum class Given { Code, TextSetWhileFocused, SameTextSetWhileFocused, WindowShown, TextSetWhileAway,
-                     SameTextSetWhileAway, TabbedThenGivenByCode };
-  enum class Click { Start, Middle, PastTheEnd };
+                     SameTextSetWhileAway, TabbedThenGivenByCode, CodeWhileAway, Tab, Enter };
+  enum class Click { Start, Middle, PastTheEnd, DoubleFirst, DoubleMiddle, DoubleLast };
   const char* const givenNames[] = {"focused by code",
                                     "text set while focused",
                                     "the same text set while focused",
                                     "window shown",
                                     "text set while another window was active",
                                     "the same text set while another window was active",
-                                    "tabbed into, then given the focus by a handler"};
-  const char* const clickNames[] = {"start", "middle", "past the end"};
+                                    "tabbed into, then given the focus by a handler",
+                                    "focused by code while another window was active",
+                                    "Tab from the input before",
+                                    "Enter from the input before"};
+  const char* const clickNames[] = {"a click at the start",          "a click in the middle",
+                                    "a click past the end",          "a double-click on the first part",
+                                    "a double-click on the middle part", "a double-click on the last part"};
   struct Mask {
     const char *mask, *start, *typed, *result;
   };
@@ -405,10 +433,12 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
       {"99999-999;1;_", "01310-100", "04567000", "04567-000"},
   };
   for (Given given : {Given::Code, Given::TextSetWhileFocused, Given::SameTextSetWhileFocused, Given::WindowShown,
-                      Given::TextSetWhileAway, Given::SameTextSetWhileAway, Given::TabbedThenGivenByCode})
-    for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd})
+                      Given::TextSetWhileAway, Given::SameTextSetWhileAway, Given::TabbedThenGivenByCode,
+                      Given::CodeWhileAway, Given::Tab, Given::Enter})
+    for (Click click : {Click::Start, Click::Middle, Click::PastTheEnd, Click::DoubleFirst, Click::DoubleMiddle,
+                        Click::DoubleLast})
       for (const Mask& m : masks) {
-        SCOPED_TRACE(std::string(givenNames[int(given)]) + ", click at the " + clickNames[int(click)] + ", " + m.mask);
+        SCOPED_TRACE(std::string(givenNames[int(given)]) + ", " + clickNames[int(click)] + ", " + m.mask);
         Form window("TTramelquin0046_0");
         auto* layout = new QVBoxLayout(&window);
         auto* other = new QLineEdit(&window);
@@ -436,7 +466,22 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
             QTest::keyClick(other, Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), edit);
           }
-          edit->setFocus();
+          if (given == Given::Tab) QTest::keyClick(other, Qt::Key_Tab);
+          if (given == Given::Enter) {
+            tq::ui::InstallEnterAsTab(other);
+            QTest::keyClick(other, Qt::Key_Return);
+            QCoreApplication::processEvents();  // the Tab Enter queues
+          }
+          if (given == Given::CodeWhileAway) {
+            edit->setFocus();  // the user was in the edit and left it (the text set by code is old news)
+            other->setFocus();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            edit->setFocus();  // a handler of the window while another one is active
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+          }
+          if (given != Given::Tab && given != Given::Enter && given != Given::CodeWhileAway) edit->setFocus();
           const bool same = given == Given::SameTextSetWhileFocused || given == Given::SameTextSetWhileAway;
           if (given == Given::TextSetWhileFocused || given == Given::SameTextSetWhileFocused) {
             QTest::keyClick(edit, Qt::Key_End);  // the user had moved in it
@@ -460,55 +505,119 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
         }
         ASSERT_EQ(QApplication::focusWidget(), edit);
         const QString text = edit->text();
-        const int x = click == Click::Start        ? 2
-                      : click == Click::Middle     ? edit->fontMetrics().horizontalAdvance(text.left(4)) + 3
-                                                   : edit->width() - 4;
-        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        const int y = edit->height() / 2;
+        // A part's middle: the first, the one in the middle, the last.
+        const QStringList parts = text.split(QRegularExpression(QStringLiteral("[^0-9]")), Qt::SkipEmptyParts);
+        auto partAt = [&](int k) {
+          int from = 0;
+          for (int i = 0; i <= k; ++i) from = text.indexOf(parts[i], i == 0 ? 0 : from + parts[i - 1].size());
+          return QPoint(edit->fontMetrics().horizontalAdvance(text.left(from + 1)) + 3, y);
+        };
+        switch (click) {
+          case Click::Start: QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(2, y)); break;
+          case Click::Middle:
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(edit->fontMetrics().horizontalAdvance(text.left(4)) + 3, y));
+            break;
+          case Click::PastTheEnd:
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, y));
+            break;
+          case Click::DoubleFirst: QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(0)); break;
+          case Click::DoubleMiddle:
+            QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(int(parts.size()) / 2));
+            break;
+          case Click::DoubleLast:
+            QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, partAt(int(parts.size()) - 1));
+            break;
+        }
+        EXPECT_EQ(edit->selectedText(), text);
         QTest::keyClicks(edit, m.typed);
         EXPECT_EQ(edit->text().toStdString(), m.result);
         window.Close();
       }
 
-  // The user typed there: a click then mends one digit.
-  before->setFocus();
-  mask->SetEditMask("!99/99/9999;1;_");
-  mask->setText("12/05/2024");
-  mask->setFocus();
-  QTest::keyClick(mask, Qt::Key_Right);
-  const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
-  QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
-  EXPECT_FALSE(mask->hasSelectedText());
-  QTest::keyClicks(mask, "5");
-  EXPECT_EQ(mask->text().toStdString(), "12/05/2054");
+  // The user typed there (a key after the focus came, by code, Tab or a
+  // click): a click then mends one digit. The fixture's window is active
+  // again first, so that the focus really comes into the edit.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  enum class Came { Code, Tab, Click };
+  const char* const cameNames[] = {"code", "Tab", "a click"};
+  for (Came came : {Came::Code, Came::Tab, Came::Click}) {
+    SCOPED_TRACE(std::string("the user typed there, the focus came by ") + cameNames[int(came)]);
+    before->setFocus();
+    QCoreApplication::processEvents();
+    mask->SetEditMask("!99/99/9999;1;_");
+    mask->setText("12/05/2024");
+    const int x = mask->fontMetrics().horizontalAdvance("12/05/20") + 3;
+    switch (came) {
+      case Came::Code: mask->setFocus(); break;
+      case Came::Tab: QTest::keyClick(before, Qt::Key_Tab); break;
+      case Came::Click:
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+        ASSERT_EQ(mask->selectedText(), "12/05/2024");
+        break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), mask);
+    QTest::keyClick(mask, Qt::Key_Right);
+    QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(x, mask->height() / 2));
+    EXPECT_FALSE(mask->hasSelectedText());
+    QTest::keyClicks(mask, "5");
+    EXPECT_EQ(mask->text().toStdString(), "12/05/2054");
+  }
 }
 
 // A whole date typed into a date edit gives that date, however the edit was
-// entered; a part typed over in the focused edit changes that part alone.
+// entered: the first click or double-click since the focus came (by code,
+// by Tab, while its window was away, or by the click itself) selects it
+// whole. Once the user typed or clicked there, a click keeps its place and a
+// part typed over changes that part alone.
 TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
-  auto* date = new DateEdit(&form);
-  form.layout()->addWidget(date);
-  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  date->setCalendarPopup(true);
+  DateEdit* date = AddDateEdit();
   QLineEdit* text = date->findChild<QLineEdit*>();
-  QCoreApplication::processEvents();
-  auto clickAt = [&](const char* before) {
-    const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4;
-    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+  auto at = [&](const char* before) {
+    return QPoint(text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4, text->height() / 2);
   };
-  enum class Way { ClickDayThenHome, ClickYear, Tab, Backtab, Code, CodeThenClickYear, FocusedClickYearThenHome };
+  auto clickAt = [&](const char* before) { QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, at(before)); };
+  auto doubleClickAt = [&](const char* before) {
+    QTest::mouseDClick(text, Qt::LeftButton, Qt::NoModifier, at(before));
+  };
+  enum class Way {
+    ClickDayThenHome, ClickYear, DoubleClickYear, Tab, Backtab, Code, CodeThenClickYear, CodeThenDoubleClickMonth,
+    TabThenClickYear, TabThenDoubleClickYear, CodeWhileAwayThenClickYear, FocusedClickYearThenHome,
+    TypedThenClickYear
+  };
   struct Case {
+    const char* name;
     Way way;
+    const char* selected;  // after the way (nullptr: not looked at)
     const char* typed;
     const char* result;
   };
   const Case cases[] = {
-      {Way::ClickDayThenHome, "10012027", "10/01/2027"}, {Way::ClickYear, "10012027", "10/01/2027"},
-      {Way::Tab, "10012027", "10/01/2027"},              {Way::Backtab, "10012027", "10/01/2027"},
-      {Way::Code, "10012027", "10/01/2027"},             {Way::CodeThenClickYear, "10012027", "10/01/2027"},
-      {Way::FocusedClickYearThenHome, "05", "05/12/2026"},
+      {"a click on the day, then Home", Way::ClickDayThenHome, nullptr, "10012027", "10/01/2027"},
+      {"a click on the year", Way::ClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"typed there, then a click on the year", Way::TypedThenClickYear, "", nullptr, "13/12/2026"},
+      {"clicked there before, a click on the year, then Home", Way::FocusedClickYearThenHome, nullptr, "05",
+       "05/12/2026"},
+      {"Tab", Way::Tab, nullptr, "10012027", "10/01/2027"},
+      {"Shift+Tab", Way::Backtab, nullptr, "10012027", "10/01/2027"},
+      {"focused by code", Way::Code, nullptr, "10012027", "10/01/2027"},
+      {"focused by code, then a click on the year", Way::CodeThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"Tab, then a click on the year", Way::TabThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"focused by code while another window was active, then a click on the year",
+       Way::CodeWhileAwayThenClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      // (the double-clicks last: a part's double-click leaves the edit
+      // waiting for a third click)
+      {"a double-click on the year", Way::DoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
+      {"focused by code, then a double-click on the month", Way::CodeThenDoubleClickMonth, "13/12/2026", "10012027",
+       "10/01/2027"},
+      {"Tab, then a double-click on the year", Way::TabThenDoubleClickYear, "13/12/2026", "10012027", "10/01/2027"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(int(c.way));
+    SCOPED_TRACE(c.name);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     before->setFocus();
     date->setDate(QDate(2026, 12, 13));
     QCoreApplication::processEvents();
@@ -519,6 +628,9 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
         break;
       case Way::ClickYear:
         clickAt("13/12/20");
+        break;
+      case Way::DoubleClickYear:
+        doubleClickAt("13/12/20");
         break;
       case Way::Tab:
         after->setFocus();
@@ -536,16 +648,157 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
         date->setFocus();
         clickAt("13/12/20");
         break;
+      case Way::CodeThenDoubleClickMonth:
+        date->setFocus();
+        doubleClickAt("13/1");
+        break;
+      case Way::TabThenClickYear:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Tab);
+        clickAt("13/12/20");
+        break;
+      case Way::TabThenDoubleClickYear:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Tab);
+        doubleClickAt("13/12/20");
+        break;
+      case Way::CodeWhileAwayThenClickYear: {
+        AwayAndBack([date] { date->setFocus(); });  // a handler of the window while another one is active
+        ASSERT_TRUE(date->hasFocus());
+        clickAt("13/12/20");
+        break;
+      }
       case Way::FocusedClickYearThenHome:
         date->setFocus();
         clickAt("1");
         clickAt("13/12/20");
         QTest::keyClick(date, Qt::Key_Home);
         break;
+      case Way::TypedThenClickYear:
+        after->setFocus();
+        QTest::keyClick(after, Qt::Key_Tab);
+        QTest::keyClick(date, Qt::Key_Right);
+        clickAt("13/12/20");
+        break;
     }
     ASSERT_TRUE(date->hasFocus());
-    QTest::keyClicks(date, c.typed);
+    if (c.selected) EXPECT_EQ(text->selectedText().toStdString(), c.selected);
+    if (c.typed) QTest::keyClicks(date, c.typed);
     EXPECT_EQ(date->text().toStdString(), c.result);
+  }
+}
+
+// The window merely coming back (another window active, then this one
+// again) keeps the cursor where the user left it, and the user's work there:
+// a click afterwards still mends (keeps its place), in a masked edit and in
+// a date edit alike.
+TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
+  DateEdit* date = AddDateEdit();
+  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  for (const bool isDate : {false, true})
+    for (const bool given : {false, true}) {
+      SCOPED_TRACE(std::string(isDate ? "date edit" : "masked edit") +
+                   (given ? ", given the focus by the program" : ", entered by Tab"));
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      before->setFocus();
+      QLineEdit* text = isDate ? dateText : static_cast<QLineEdit*>(mask);
+      QWidget* input = isDate ? static_cast<QWidget*>(date) : mask;
+      if (isDate) {
+        date->setDate(QDate(2026, 12, 13));
+      } else {
+        mask->SetEditMask("!99/99/9999;1;_");
+        mask->setText("13/12/2026");
+      }
+      // The user enters by Tab (or the program gives the focus) and moves to
+      // the month's end.
+      if (given)
+        GiveFocus(input);
+      else
+        input->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(input, Qt::Key_Home);
+      for (int i = 0; i < 5; ++i) QTest::keyClick(input, Qt::Key_Right);
+      ASSERT_FALSE(text->hasSelectedText());
+      const int at = text->cursorPosition();
+      AwayAndBack();
+      ASSERT_TRUE(input->hasFocus());
+      EXPECT_EQ(text->cursorPosition(), at);
+      EXPECT_FALSE(text->hasSelectedText());
+      // A click on the year keeps its place.
+      const int x = text->fontMetrics().horizontalAdvance("13/12/20") + 4;
+      QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x, text->height() / 2));
+      EXPECT_FALSE(text->hasSelectedText()) << text->selectedText().toStdString();
+    }
+}
+
+// A character typed where the edit has no place left for it (past a mask's
+// end, into a full part of a date) is refused visibly: a box names it and
+// the text the edit keeps. What finds a place (in the edit's other mask, in
+// a selected part) is typed without a word.
+TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
+  DateEdit* date = AddDateEdit();
+  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  const QStringList phone = {"9999-9999;1;_", "99999-9999;1;_"};
+  enum class Keys { Typed, Pasted };
+  struct Case {
+    const char* name;
+    QStringList masks;  // empty: the date edit
+    const char* start;
+    int cursor;  // where the user put the cursor, nothing selected
+    Keys keys;
+    const char* typed;
+    const char* result;
+    const char* refused;  // nullptr: no box
+  };
+  const Case cases[] = {
+      {"a digit past a date's end", {"!99/99/9999;1;_"}, "12/05/2024", 10, Keys::Typed, "5", "12/05/2024", "5"},
+      {"two digits at a date's last place", {"!99/99/9999;1;_"}, "12/05/2024", 9, Keys::Typed, "56", "12/05/2025",
+       "6"},
+      {"a date pasted at the year", {"!99/99/9999;1;_"}, "12/05/2024", 6, Keys::Pasted, "20252026", "12/05/2025",
+       "2026"},
+      {"a digit past a time's end", {"!99:99;1;_"}, "08:30", 5, Keys::Typed, "1", "08:30", "1"},
+      {"a ninth digit of a phone: its other mask", phone, "3222-1111", 9, Keys::Typed, "2", "32221-1112", nullptr},
+      {"a tenth digit of a phone", phone, "91234-5678", 10, Keys::Typed, "9", "91234-5678", "9"},
+      {"a digit past a date edit's end", {}, "13/12/2026", 10, Keys::Typed, "5", "13/12/2026", "5"},
+      {"a digit inside a date edit's full day", {}, "13/12/2026", 1, Keys::Typed, "5", "13/12/2026", "5"},
+      {"a date edit's day typed over from its start", {}, "13/12/2026", 0, Keys::Typed, "05", "05/12/2026", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    QLineEdit* text = dateText;
+    QWidget* input = date;
+    if (c.masks.isEmpty()) {
+      date->setDate(QDate::fromString(QString::fromLatin1(c.start), QStringLiteral("dd/MM/yyyy")));
+    } else {
+      mask->SetEditMasks(c.masks);
+      mask->setText(QString::fromLatin1(c.start));
+      text = mask;
+      input = mask;
+    }
+    input->setFocus();
+    QCoreApplication::processEvents();
+    text->deselect();
+    text->setCursorPosition(c.cursor);
+    if (c.keys == Keys::Typed) {
+      QTest::keyClicks(input, QString::fromLatin1(c.typed));
+    } else {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+      QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(text->text().toStdString(), c.result);
+    if (!c.refused) {
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+      continue;
+    }
+    if (boxes.count() != 1u) {
+      ADD_FAILURE() << boxes.count() << " boxes";
+      continue;
+    }
+    EXPECT_EQ(boxes.last().text(), QString::fromUtf8(kMsgTypingRefused).arg(QString::fromLatin1(c.refused), c.result));
+    EXPECT_EQ(boxes.last().caption(), QString::fromUtf8(kAttentionCaption));
+    EXPECT_EQ(boxes.last().icon(), Icon::Exclamation);
+    before->setFocus();
   }
 }
 

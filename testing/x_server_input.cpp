@@ -52,4 +52,17 @@ bool XServerInput::Key(const std::string& keysym) {
   return true;
 }
 
+bool XServerInput::Shows(unsigned long window, int x, int y) {
+  // Down the windows mapped under the point, from the root's child on top there.
+  Display* d = D(display_);
+  const Window root = DefaultRootWindow(d);
+  Window parent = root, child = 0;
+  int px, py;
+  while (XTranslateCoordinates(d, root, parent, x, y, &px, &py, &child) && child) {
+    if (child == window) return true;
+    parent = child;
+  }
+  return false;
+}
+
 }  // namespace tq::testing

@@ -22,6 +22,9 @@ class XServerInput {
   // and released, with Shift when the keysym needs it; false when no key
   // gives it.
   bool Key(const std::string& keysym);
+  // The server has `window` (or a window inside it) on top at the point
+  // (root coordinates): what a click there reaches.
+  bool Shows(unsigned long window, int x, int y);
 
  private:
   void* display_ = nullptr;

@@ -163,6 +163,28 @@ bool DesktopInput::Click() {
   return true;
 }
 
+bool DesktopInput::WindowManagerDone() {
+  if (!x_) return true;
+  x_->AskWindowManager();
+  return WaitFor([&] { return x_->WindowManagerAnswered(); });
+}
+
+bool DesktopInput::Active(QWidget* window) const {
+  return QApplication::activeWindow() == window && (!x_ || x_->HasFocus(window->winId()));
+}
+
+bool DesktopInput::WaitUntilActive(QWidget* window) {
+  QWidget* top = window->window();
+  return WindowManagerDone() && WaitFor([&] { return Active(top); });
+}
+
+bool DesktopInput::Activate(QWidget* window) {
+  QWidget* top = window->window();
+  if (!WindowManagerDone()) return false;
+  if (x_ ? !x_->HasFocus(top->winId()) : QApplication::activeWindow() != top) top->activateWindow();
+  return WaitFor([&] { return Active(top); });
+}
+
 bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
   if (at == QPoint(-1, -1)) at = target->rect().center();
   const QPoint global = target->mapToGlobal(at);

@@ -51,6 +51,16 @@ class DesktopInput : public QObject {
   bool MoveOutThenTo(const QRect& area, QPoint to);
   // A left click where the pointer is.
   bool Click();
+  // `window` the program's active window and, on an X display, the one the
+  // server gives the keys, once the window manager has done what it was
+  // asked before (under load it maps, activates and takes away windows
+  // seconds late; after a list closed, the server's focus is on no window
+  // until the window manager gives it back, and the program, which took
+  // the window for active meanwhile, closes a list opened then). False when
+  // it never got there. Activate asks the window manager for it first when
+  // the window does not have the focus then.
+  bool WaitUntilActive(QWidget* window);
+  bool Activate(QWidget* window);
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
   // The text typed key by key (plain letters, digits and spaces), as a new
@@ -73,6 +83,8 @@ class DesktopInput : public QObject {
 
  private:
   bool WaitFor(const std::function<bool()>& done);
+  bool WindowManagerDone();
+  bool Active(QWidget* window) const;
   bool RealKeys(const std::vector<std::string>& keysyms, bool modifiers);
 
   std::unique_ptr<XServerInput> x_;

@@ -747,8 +747,7 @@ class ListPopupTest : public ControlEventsTest {
     other.show();
     other.move(form.frameGeometry().right() + 40, form.frameGeometry().top());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&other, tq::testing::DesktopInput::kPatienceMs));
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form, tq::testing::DesktopInput::kPatienceMs));
+    EXPECT_TRUE(input.Activate(&form));
   }
   ~ListPopupTest() override {
     list->hidePopup();
@@ -819,6 +818,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       Reset();
       QComboBox* combo = k.editableOne ? editable : list;
       const QString opening = combo->currentText();
+      // The form has the keys again after the list before.
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
       ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
       if (k.keys == Keys::Letters)
         ASSERT_TRUE(input.Type(k.chosen.left(2)));
@@ -856,7 +857,10 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       EXPECT_EQ(QApplication::activePopupWidget() == nullptr, f.closes) << "the list's pop-up open";
       const QString kept = f.then == Then::Escape ? opening : k.chosen;
       EXPECT_EQ(combo->currentText(), kept);
-      if (QWidget* focus = f.focus(combo)) EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus";
+      if (QWidget* focus = f.focus(combo)) {
+        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus";
+      }
       if (f.then == Then::ClickAction) {
         EXPECT_EQ(Actions(), QStringList{ActionLog()});
         EXPECT_FALSE(action->isDown()) << "the button left pressed";

@@ -45,7 +45,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
   switch (kind) {
     case FieldKind::Money:
     case FieldKind::Number:
-      sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+      sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
@@ -55,7 +55,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       if (ec == std::errc() && end == v->data() + v->size())
         sqlite3_bind_int64(st, index, n);
       else
-        sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+        sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     }
     default:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/system/value_formats.h"
 

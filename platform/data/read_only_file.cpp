@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/data/sqlite_file.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 namespace tq::data {

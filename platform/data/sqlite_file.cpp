@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/waiting.h"

@@ -1,3 +1,4 @@
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 #include <atomic>

@@ -44,15 +44,8 @@ std::string TimeToStored(const std::string& text);  // "hh:mm[:ss]" -> "hh:mm:ss
 // The program's one reading of number texts (tq::values::ParseDecimal):
 // "1234,56" and "1.234,56" -> 1234.56; "" -> nullopt; "12.5" is refused.
 std::optional<double> ParseNumber(const std::string& text);
-// Shortest text with a decimal comma that reads back as the same number,
-// never in exponent form: 1234.5 -> "1234,5", 2 -> "2",
-// 1234.5600000000002 -> "1234,5600000000002".
+// Shortest text with a decimal comma, never in exponent form: 1234.5 -> "1234,5", 2 -> "2".
 std::string NumberToText(double value);
-// A number's stored text (the shortest text with a decimal point that reads
-// back as the same number, as SQLite's REAL gives it) and its reading. Both
-// are independent of the C library's locale.
-std::string StoredNumberText(double value);
-double StoredNumber(const std::string& stored);
 std::string TrimRight(const std::string& text);
 }  // namespace convert
 

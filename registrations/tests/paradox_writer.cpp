@@ -1,4 +1,5 @@
 #include "registrations/tests/paradox_writer.h"
+#include "testing/locales.h"
 
 #include <iconv.h>
 extern "C" {  // pxlib's header declares C functions without saying so
@@ -62,7 +63,7 @@ long DaysOf(const std::string& ddmmyyyy) {
 double NumberOf(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  return std::strtod(text.c_str(), nullptr);
+  return tq::testing::PointNumber(text);
 }
 
 }  // namespace

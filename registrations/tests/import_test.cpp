@@ -812,7 +812,10 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
     if (c.readings.empty()) {
       boxes->Clear();
       Run(k);
-      ASSERT_EQ(boxes->count(), 2u) << "no question";
+      if (boxes->count() != 2u) {  // the next row is still checked
+        ADD_FAILURE() << "asked: " << boxes->count() << " boxes";
+        continue;
+      }
       EXPECT_EQ(boxes->last().text().toStdString(), Counts(static_cast<int>(c.names.size()), 0));
       expectStored();
       continue;
@@ -829,7 +832,10 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
       });
       RunChoosing(k, choice);
       boxes->OnBox(nullptr);
-      ASSERT_EQ(boxes->count(), choice ? 3u : 2u);
+      if (boxes->count() != (choice ? 3u : 2u) || boxes->boxes()[1].request.choices.empty()) {
+        ADD_FAILURE() << "not asked: " << boxes->count() << " boxes";
+        break;
+      }
       const tq::ui::RecordedBox& question = boxes->boxes()[1];
       EXPECT_EQ(question.request.choices, (std::vector<QString>{"Leitura 1", "Leitura 2"}));
       EXPECT_EQ(question.caption(), QString::fromUtf8(tq::forms::kAttention));
@@ -884,8 +890,9 @@ TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
       RunChoosing(Kinds()[0], 1);
     else
       Run(Kinds()[0]);
-    ASSERT_EQ(boxes->count(), asks ? 3u : 2u);
-    if (asks) EXPECT_EQ(boxes->boxes()[1].request.choices, (std::vector<QString>{"Leitura 1", "Leitura 2"}));
+    EXPECT_EQ(boxes->count(), asks ? 3u : 2u);
+    if (asks && boxes->count() == 3u)
+      EXPECT_EQ(boxes->boxes()[1].request.choices, (std::vector<QString>{"Leitura 1", "Leitura 2"}));
     EXPECT_EQ(boxes->last().text().toStdString(), Counts(1, 0));
     EXPECT_EQ(FieldOf("tbclientes", "CODCLI", code, "RAZAOSOCIAL"), name);
   }

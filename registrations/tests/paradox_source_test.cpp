@@ -107,13 +107,12 @@ TEST_F(ParadoxSourceTest, AReadingThatIsNoTextGivesWayToTheOneCodePageThatReadsT
                        {{"CodCli", "000002"}, {"RAZAOSOCIAL", c.name}}},
                       c.written, true, c.recorded);
     if (c.readIn) {
-      const TextTable t = ReadParadoxFile(file);
+      TextTable t;
+      EXPECT_EQ(ErrorOf([&] { t = ReadParadoxFile(file); }), "");
       EXPECT_EQ(t.codePage, c.recorded);
       EXPECT_EQ(t.readIn, c.readIn);
       EXPECT_TRUE(t.otherReadings.empty());
-      ASSERT_EQ(t.rows.size(), 2u);
-      EXPECT_EQ(t.rows[0], (Texts{"000001", "AÇOUGUE"}));
-      EXPECT_EQ(t.rows[1], (Texts{"000002", c.name}));
+      EXPECT_EQ(t.rows, (std::vector<Texts>{{"000001", "AÇOUGUE"}, {"000002", c.name}}));
     } else {
       const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
       EXPECT_NE(error.find(c.refused), std::string::npos) << error;
@@ -150,6 +149,9 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
        {"ÓTICA ÚNICA", "PADARIA PÃO DOURADO", "SÃO JORGE", "ANTÔNIO"}, 850, 0, ""},
       {"850 recorded and written, signs", 850, 850, {"AV. BRASIL Nº 100", "2ª VIA", "SALA 2 ½", "3° ANDAR"}, 850, 0,
        ""},
+      {"850 recorded and written, Nº and 1º: N§ and 1§ in 1252", 850, 850, {"AV. BRASIL Nº 100", "RUA 7, 1º ANDAR"}, 850,
+       0, ""},
+      {"850 recorded and written, Á starting words: µGUA in 1252", 850, 850, {"ÁGUA MINERAL", "ÁLVARO"}, 850, 0, ""},
       {"850 recorded and written, letters of other languages and a small one among capitals", 850, 850,
        {"KÖHLER TRANSPORTES", "SCHRÖDER", "PEÑA", "JOSé DA SILVA"}, 850, 0, ""},
       {"860 recorded and written", 860, 860, {"JOÃO DA CONCEIÇÃO", "PÕE ÁGUA NO FEIJÃO", "ÓLEO DE OLIVA"}, 860, 0, ""},
@@ -161,6 +163,7 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
       {"1252 recorded, the bytes in 850, small letters: A‡Æo", 850, 1252, {"Água Mineral", "Ação", "São Paulo"}, 850,
        0, ""},
       {"860 recorded, the bytes in 850: JO╟O", 850, 860, {"JOÃO", "ANTÔNIO"}, 850, 0, ""},
+      {"437 recorded, the bytes in 850: αTICA ΘNICA", 850, 437, {"ÓTICA ÚNICA"}, 850, 0, ""},
       {"1252 recorded, the bytes in 850: µGUA is text, ÁGUA Portuguese", 850, 1252,
        {"ÁGUA 1", "ÁGUA 2", "ÁGUA 3"}, 1252, 850, ""},
       {"850 recorded, the bytes in 860: JOÄO ANTîNIO is text, JOÃO ANTÔNIO Portuguese", 860, 850,
@@ -169,6 +172,8 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
        {"KÖHLER TRANSPORTES", "JOSé DA SILVA"}, 0, 0,
        "na página de código 1252, com que a tabela foi lida: \"K™HLER TRANSPORTES\" (campo \"NOME\" do registro 1), "
        "\"JOS‚ DA SILVA\" (campo \"NOME\" do registro 2); nem as páginas de código 850, 437 e 860 leem a tabela como texto em português."},
+      {"1252 recorded, the bytes in 850: JOS‚ is no text, JOSé not Portuguese", 850, 1252, {"JOSé DA SILVA"}, 0, 0,
+       "na página de código 1252, com que a tabela foi lida: \"JOS‚ DA SILVA\" (campo \"NOME\" do registro 1); nem"},
       {"850 recorded and written, more than five texts that are no text", 850, 850,
        {"CAIXA ─ 1", "CAIXA ─ 2", "CAIXA ─ 3", "CAIXA ─ 4", "CAIXA ─ 5", "CAIXA ─ 6", "CAIXA ─ 7"}, 0, 0,
        "\"CAIXA ─ 1\" (campo \"NOME\" do registro 1), \"CAIXA ─ 2\" (campo \"NOME\" do registro 2), \"CAIXA ─ 3\" "
@@ -189,19 +194,27 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
       EXPECT_NE(error.find(c.refused), std::string::npos) << error;
       continue;
     }
-    TextTable t = ReadParadoxFile(file);
+    TextTable t;
+    EXPECT_EQ(ErrorOf([&] { t = ReadParadoxFile(file); }), "");
     EXPECT_EQ(t.readIn, c.readIn);
-    ASSERT_EQ(t.rows.size(), c.names.size());
+    auto names = [](const TextTable& table) {
+      Texts out;
+      for (const auto& row : table.rows) out.push_back(row[1]);
+      return out;
+    };
     if (!c.offered) {
       EXPECT_TRUE(t.otherReadings.empty());
-      for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.rows[i][1], c.names[i]);
+      EXPECT_EQ(names(t), c.names);
       continue;
     }
     // The rows in the recorded reading, every name otherwise than written;
     // the other reading holds each of them as written.
-    ASSERT_EQ(t.otherReadings.size(), 1u);
+    if (t.otherReadings.size() != 1u || t.otherReadings[0].texts.size() != c.names.size() ||
+        t.rows.size() != c.names.size()) {  // the next row is still checked
+      ADD_FAILURE() << "offered: " << t.otherReadings.size() << " readings";
+      continue;
+    }
     EXPECT_EQ(t.otherReadings[0].codePage, c.offered);
-    ASSERT_EQ(t.otherReadings[0].texts.size(), c.names.size());
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       const OtherReading::Text& other = t.otherReadings[0].texts[i];
       EXPECT_EQ(other.row, i);
@@ -212,7 +225,7 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
     UseReading(t, 0);
     EXPECT_EQ(t.readIn, c.offered);
     EXPECT_TRUE(t.otherReadings.empty());
-    for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.rows[i][1], c.names[i]);
+    EXPECT_EQ(names(t), c.names);
   }
 }
 

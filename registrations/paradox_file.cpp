@@ -389,10 +389,6 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The rows, read in the declared code page, take the first of `readings`
 // (each holding its texts that differ from the declared reading); the
 // others become the table's other readings, each holding its texts that

@@ -76,7 +76,6 @@ std::string MissingField(const std::string& field, const fs::path& file) {
   return "O campo \"" + field + "\" não existe na tabela \"" + file.filename().string() + "\".";
 }
 
-
 constexpr char kOwnTable[] = "tabela";
 
 // A table file of this system in the older edition's folder, read without

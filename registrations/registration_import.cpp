@@ -63,8 +63,8 @@ std::string ReadingsQuestion(const TextTable& source) {
   std::set<Place> places;
   for (const OtherReading& r : source.otherReadings)
     for (const OtherReading::Text& t : r.texts) places.insert({t.row, t.column});
-  // Each place's texts, reading by reading; a repeated set shown once.
-  std::vector<std::vector<std::string>> shown;
+  // Each place's texts, reading by reading; a repeated set counted once.
+  std::vector<std::vector<std::string>> shown;  // the first kReadingExamples
   std::set<std::vector<std::string>> seen;
   std::vector<std::size_t> next(source.otherReadings.size(), 0);
   for (const Place& p : places) {
@@ -75,7 +75,7 @@ std::string ReadingsQuestion(const TextTable& source) {
       const bool here = i < own.size() && own[i].row == p.first && own[i].column == p.second;
       texts.push_back(here ? own[i++].text : texts.front());
     }
-    if (seen.insert(texts).second) shown.push_back(std::move(texts));
+    if (seen.insert(texts).second && shown.size() < kReadingExamples) shown.push_back(std::move(texts));
   }
 
   const std::string from = source.source.empty() ? "de origem" : "\"" + source.source + "\"";
@@ -90,9 +90,8 @@ std::string ReadingsQuestion(const TextTable& source) {
     if (page == declared)
       text += source.codePage > 0 ? ", a que a tabela declara" : ", a da versão anterior; a tabela não declara nenhuma";
     text += "): ";
-    for (std::size_t i = 0; i < shown.size() && i < kReadingExamples; ++i)
-      text += (i ? ", " : "") + QuotedValue(shown[i][k]);
-    if (shown.size() > kReadingExamples) text += " e mais " + std::to_string(shown.size() - kReadingExamples);
+    for (std::size_t i = 0; i < shown.size(); ++i) text += (i ? ", " : "") + QuotedValue(shown[i][k]);
+    if (seen.size() > shown.size()) text += " e mais " + std::to_string(seen.size() - shown.size());
     text += ".";
   }
   return text;

@@ -6,6 +6,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 }
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -59,10 +60,13 @@ long DaysOf(const std::string& ddmmyyyy) {
   return PX_GregorianToSdn(y, m, d) - 1721425;
 }
 
+// "12,5" whatever the program's locale.
 double NumberOf(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  return std::strtod(text.c_str(), nullptr);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
 }
 
 }  // namespace

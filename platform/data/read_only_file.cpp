@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/data/sqlite_file.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 namespace tq::data {
@@ -185,7 +186,7 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
       } else if (wanted[i]->kind == FieldKind::Date) {
         row.push_back(convert::IsoToDate(*stored));
       } else if (wanted[i]->kind == FieldKind::Money || wanted[i]->kind == FieldKind::Number) {
-        row.push_back(convert::NumberToText(std::strtod(stored->c_str(), nullptr)));
+        row.push_back(convert::NumberToText(convert::StoredNumber(*stored)));
       } else {
         row.push_back(*stored);
       }

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/waiting.h"
@@ -45,7 +46,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
   switch (kind) {
     case FieldKind::Money:
     case FieldKind::Number:
-      sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+      sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
@@ -55,7 +56,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       if (ec == std::errc() && end == v->data() + v->size())
         sqlite3_bind_int64(st, index, n);
       else
-        sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+        sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     }
     default:

@@ -1,3 +1,4 @@
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 #include <atomic>
@@ -148,7 +149,8 @@ std::string Field::AsString() const {
       return convert::IsoToDate(*v);
     case FieldKind::Money:
     case FieldKind::Number:
-      return convert::NumberToText(std::strtod(v->c_str(), nullptr));
+      if (v->empty()) return {};
+      return convert::NumberToText(convert::StoredNumber(*v));
     default:
       return *v;
   }
@@ -157,7 +159,7 @@ std::string Field::AsString() const {
 double Field::AsFloat() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v || v->empty()) return 0;
-  if (detail::IsNumericKind(def_->kind)) return std::strtod(v->c_str(), nullptr);
+  if (detail::IsNumericKind(def_->kind)) return convert::StoredNumber(*v);
   auto n = convert::ParseNumber(*v);
   return n ? *n : 0;
 }
@@ -191,11 +193,7 @@ std::optional<std::string> StoredFromText(const FieldDef& def, const std::string
     case FieldKind::Money:
     case FieldKind::Number: {
       auto n = convert::ParseNumber(text);
-      if (n) {
-        // Shortest text that reads back as the same number, as a read gives it.
-        char buf[64];
-        stored.emplace(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
-      }
+      if (n) stored = convert::StoredNumberText(*n);
       break;
     }
     case FieldKind::Integer:
@@ -229,8 +227,7 @@ void Field::SetAsString(const std::string& text) {
 }
 
 void Field::SetAsFloat(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", value);
+  const std::string buf = convert::StoredNumberText(value);
   if (detail::IsNumericKind(def_->kind)) {
     if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
       throw EngineError(EngineError::Code::WrongState,
@@ -238,7 +235,7 @@ void Field::SetAsFloat(double value) {
     if (def_->kind == FieldKind::Integer || def_->kind == FieldKind::AutoInc)
       owner_->row_[index_] = WholeNumberText(buf, value);
     else
-      owner_->row_[index_] = std::string(buf);
+      owner_->row_[index_] = buf;
     owner_->modified_ = true;
   } else {
     SetAsString(convert::NumberToText(value));

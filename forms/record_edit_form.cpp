@@ -308,13 +308,20 @@ bool RecordEditForm::HoldsTyping(const QList<const QWidget*>& route) const {
   return false;
 }
 
-bool RecordEditForm::CancelTyping() {
+bool RecordEditForm::CancelAnswered() const {
   const char* question = mode_ == Mode::Changing ? kMsgCancelChangeForStored : kMsgCancelInsertForStored;
-  if (tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
-                         tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes)
-    return false;
+  return tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
+                            tq::ui::Buttons::YesNo, 2) == tq::ui::Answer::Yes;
+}
+
+bool RecordEditForm::CancelTyping() {
+  if (!CancelAnswered()) return false;
   EndEditing();
   return true;
+}
+
+bool RecordEditForm::MayDropTypingFor(const QList<const QWidget*>& route) {
+  return !HoldsTyping(route) || CancelAnswered();
 }
 
 void RecordEditForm::CarryRecord(tq::data::Table& row) {

@@ -445,6 +445,16 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // question (kMsgCancelInsertForStored, kMsgCancelChangeForStored), then
   // EndEditing.
   virtual bool CancelTyping();
+  // A route that moves the change on view to another stored record and goes
+  // on changing that one (the settlement's number during Baixar): true at
+  // once when nothing was typed since the change began (HoldsTyping, but
+  // the inputs of `route`), otherwise only when the pattern's Cancelar
+  // question is answered Sim; on Não false, nothing changed. The member
+  // then shows the other record under its lock and calls ChangeStartsHere.
+  bool MayDropTypingFor(const QList<const QWidget*>& route);
+  // What the window shows now is where the change starts: typing is what
+  // differs from it from now on.
+  void ChangeStartsHere() { KeepUntypedValues(); }
   // Cancelar's steps without a question (Limpar's too): the browsing state,
   // the inputs cleared and the lock let go, then ShowStoredRecord.
   void EndEditing();
@@ -533,6 +543,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   };
   std::optional<Untyped> untyped_;
   void KeepUntypedValues();
+  // The pattern's Cancelar question over typing: true on Sim.
+  bool CancelAnswered() const;
   bool guardGranted_ = false;
 
   RecordEditDescription desc_;

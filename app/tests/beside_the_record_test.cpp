@@ -13,7 +13,9 @@
 //   again: every record window with a look-up of its own;
 // - a stored record brought into a new record or a change that holds typing
 //   (picked in the window's own look-up, its key typed) asks as Cancelar
-//   asks, and ends it as Cancelar does only on Sim.
+//   asks, and ends it as Cancelar does only on Sim;
+// - a look-up's row deleted at another station before it is picked carries
+//   nothing, never another row.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -22,12 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +50,10 @@
 #include "platform/report/page_model.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
 #include "testing/child_process.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
@@ -692,6 +698,162 @@ TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnoth
   }
 }
 
+// ------------------------------- a look-up row deleted at another station
+
+// How the row of the grid is picked, and when the other station deletes it.
+enum class PickRoute { ClickThenRetornar, KeysThenEnter, DoubleClickThenRetornar, DeletedAfterTheClick };
+const char* Name(PickRoute r) {
+  switch (r) {
+    case PickRoute::ClickThenRetornar: return "deleted, a click on its row, Retornar";
+    case PickRoute::KeysThenEnter: return "deleted, the keys onto its row, Enter";
+    case PickRoute::DoubleClickThenRetornar: return "deleted, a double-click on its row, Retornar";
+    case PickRoute::DeletedAfterTheClick: return "a click on its row, deleted, Retornar";
+  }
+  return "";
+}
+
+// A way into a look-up: its own window's (the window browsing), or a row
+// carried into another window during Novo.
+struct LookupWay {
+  std::string lookupClass;
+  tq::core::CarryBranch branch;
+  bool own;
+};
+
+// Every own branch of the program's look-ups, and for each look-up its first
+// branch into another record window's Novo.
+std::vector<LookupWay> LookupWays(const SeededData& seeded) {
+  ProgramRun probe(seeded);
+  std::vector<LookupWay> ways;
+  std::set<std::string> intoNovo;
+  for (const auto& [lookupClass, branch] : tq::core::RegisteredCarryBranches()) {
+    auto* w = dynamic_cast<tq::forms::RecordEditForm*>(probe.Window(branch.target));
+    if (!w) continue;
+    if (branch.showsStoredRecord)
+      ways.push_back({lookupClass, branch, true});
+    else if (!w->description().novoChangesRecord && intoNovo.insert(lookupClass).second)
+      ways.push_back({lookupClass, branch, false});
+  }
+  return ways;
+}
+
+// The key of the row the look-up's grid shows at `row` (its table's primary
+// fields, as tq_row_changer takes them), read apart from the dialog.
+std::pair<std::string, std::string> KeyOfGridRow(tq::forms::LookupDialog& lookup, int row) {
+  const tq::forms::LookupDescription& d = lookup.description();
+  tq::data::Table t("Tramelquin2007", d.tableName);
+  t.SetIndexFieldNames(lookup.LookupTable().IndexFieldNames());
+  t.SetFilter(d.filterField, d.filterValue);
+  t.Open();
+  std::string fields, values;
+  if (!t.MoveToRecNo(row + 1)) return {};
+  for (const std::string& f : t.Definition().Primary()->fields) {
+    fields += (fields.empty() ? "" : ";") + f;
+    values += (values.empty() ? "" : ";") + t.FieldByName(f).AsString();
+  }
+  return {fields, values};
+}
+
+void ClickRow(QTableView* grid, int row, bool twice) {
+  const QModelIndex index = grid->model()->index(row, 0);
+  grid->scrollTo(index);
+  const QPoint at = grid->visualRect(index).center();
+  if (twice)
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  else
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+// Every look-up of the program, by its own window's look-up and by a row
+// carried into another window's Novo, picked by a click and Retornar, the
+// keys and Enter, a double-click and Retornar, after its row was deleted by
+// another station since the grid was read (and between the click and
+// Retornar): nothing is carried (never the row the look-up stood on
+// before), the look-up says so and stays open with its grid read again, and
+// the window is as it was.
+TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
+  const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
+  std::set<std::string> lookups;
+  for (const LookupWay& way : LookupWays(*seeded_))
+    for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
+                                  PickRoute::DoubleClickThenRetornar, PickRoute::DeletedAfterTheClick}) {
+      SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
+                   " (" + way.branch.tag + "), " + Name(route));
+      ProgramRun run(*seeded_);
+      auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
+      ASSERT_NE(w, nullptr);
+      auto* lookup =
+          dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
+      ASSERT_NE(lookup, nullptr);
+      if (route == PickRoute::KeysThenEnter && !lookup->description().enterConfirms) continue;
+      if (!way.own) Click(w, "Btn_Novo");
+      if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
+      if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
+        tq::core::OpenLookup(way.lookupClass, way.branch.tag);
+      ASSERT_TRUE(lookup->isVisible());
+      QApplication::setActiveWindow(lookup);
+      QTableView* grid = lookup->DBGrid1;
+      const int rows = grid->model()->rowCount();
+      ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
+      // The row beside the one the look-up stands on: the one a failed move
+      // would carry instead.
+      const int standing = lookup->highlightedRow();
+      const int picked = standing > 0 ? standing - 1 : 1;
+      const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
+      ASSERT_FALSE(key.empty());
+      // The grid has read the rows on view, the picked one among them.
+      grid->grab();
+      ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
+      const auto deleteIt = [&, keyFields = keyFields, key = key] {
+        OtherStation({lookup->description().tableName, keyFields, key, "delete"});
+      };
+      const auto before = run.Take(w).controls;
+      const auto mode = w->mode();
+      run.Boxes().Clear();
+      switch (route) {
+        case PickRoute::ClickThenRetornar:
+          deleteIt();
+          ClickRow(grid, picked, false);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::KeysThenEnter:
+          deleteIt();
+          grid->setFocus();
+          QTest::keyClick(grid, picked < standing ? Qt::Key_Up : Qt::Key_Down);
+          QTest::keyClick(grid, Qt::Key_Return);
+          QApplication::processEvents();
+          break;
+        case PickRoute::DoubleClickThenRetornar:
+          deleteIt();
+          ClickRow(grid, picked, true);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::DeletedAfterTheClick:
+          ClickRow(grid, picked, false);
+          ASSERT_EQ(lookup->highlightedRow(), picked);
+          deleteIt();
+          Click(lookup, "Btn_Retornar");
+          break;
+      }
+      EXPECT_EQ(run.Boxes().texts(), gone);
+      EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
+      EXPECT_EQ(grid->model()->rowCount(), rows - 1) << "the grid read again";
+      const auto after = run.Take(w).controls;
+      for (const auto& [control, text] : before)
+        EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
+      EXPECT_EQ(w->mode(), mode);
+      lookups.insert(way.lookupClass);
+    }
+  // Every look-up the record picker launches.
+  for (const char* lookupClass :
+       {tq::core::kClientLookup, tq::core::kDriverLookup, tq::core::kExpenseTypeLookup,
+        tq::core::kServiceOrderLookup, tq::core::kReceiptLookup, tq::core::kExpenseEntryLookup,
+        tq::core::kInvoiceLookup, tq::core::kEntryTypeLookup, tq::core::kReceivableLookup,
+        tq::core::kPayableLookup, tq::core::kBoletoLookup})
+    EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried";
+}
+
 // ------------------------------------------ a stored record picked in Novo
 
 // The record windows of the program with a look-up of their own.
@@ -935,25 +1097,40 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
   EXPECT_GE(checked, 60);
 }
 
-// A typed key of a stored record (the order's number, the client's CNPJ)
-// that brings it into a new record or a change, with nothing else typed or
-// something typed, answered Sim or Não: as a pick, it asks as Cancelar asks
-// (after the message that the key is stored) only when something was typed;
-// Sim shows that record for viewing with nothing stored and the lock let go;
-// Não keeps the typing, the key typed (to mend), the state and the lock.
+// A typed key of a stored record (the order's number, the client's CNPJ,
+// the slip's number during Baixar) that brings it into a new record or a
+// change, with nothing else typed or something typed, answered Sim or Não:
+// as a pick, it asks as Cancelar asks (after the message that the key is
+// stored) only when something was typed; Sim shows that record with nothing
+// stored, nothing typed carried to it and the first lock let go (for
+// viewing, or, the slip, to settle under its own lock); Não keeps the
+// typing, the key typed (to mend), the state and the lock. The slip's
+// Gravar then settles the slip on view as typed for it: the other slip with
+// its own stored values, or on Não, the number typed back, the first slip
+// with the typed settlement.
 TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   using Mode = tq::forms::RecordEditForm::Mode;
+  struct Typed {
+    const char* input;
+    const char* text;
+  };
   struct Route {
     const char* name;
     const char* window;
     Mode start;
-    const char* typedInput;  // what the rows with typing type into
+    std::vector<Typed> typed;  // what the rows with typing type
     std::function<void(ProgramRun&, QWidget*)> typeKey;
     const char* keyInput;
-    const char* said;        // the message of the stored key
+    const char* said;        // the message of the stored key ("": none)
     const char* keyControl;  // shows the stored record's key
     const char* shownKey;
     const char* table;
+    // Into the insert or change (none: Novo, or Alterar of the client BETA).
+    std::function<void(ProgramRun&, QWidget*)> begin = nullptr;
+    // The record brought in goes on being changed, under its own lock.
+    bool changeGoesOn = false;
+    // Gravar after the route (`kept`: answered Não) and the rows it stored.
+    std::function<void(ProgramRun&, QWidget*, bool kept)> gravar = nullptr;
   };
   const auto orderNumber = [](ProgramRun&, QWidget* w) {
     Click(w, "Rbord");
@@ -961,13 +1138,45 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   };
   const auto clientNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_Cnpj", "11222333000181"); };
   const char* cnpjTaken = "Número do CNPJ ou CPF já cadastrado.";
+  const auto baixarOf20262 = [](ProgramRun& run, QWidget* w) {
+    Click(w, "Btn_Consultar");
+    run.Pick("TTramelquin0071_1", "20262");
+    Click(w, "Btn_Novo");
+  };
+  const auto slipNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_NumD", "20261"); };
+  const auto settle = [](ProgramRun& run, QWidget* w, bool kept) {
+    if (kept) TypeAndLeave(w, "Ed_NumD", "20262");  // the number typed back
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
+    const auto field = [](const std::string& slip, const char* name) {
+      return FieldOf("tbboleto", "NumDoc", slip, name);
+    };
+    const auto amount = [&](const std::string& slip, const char* name) {
+      return tq::values::MoneyText(field(slip, name));
+    };
+    EXPECT_EQ(field(settled, "Status"), "SIM") << settled;
+    EXPECT_EQ(field(settled, "Pagamento"), tq::ui::TodayText().toStdString()) << settled;
+    EXPECT_EQ(amount(settled, "Mora"), kept ? "4,50" : "0,00") << settled;
+    EXPECT_EQ(amount(settled, "ValorCob"), kept ? "85,00" : "0,00") << settled;
+    EXPECT_EQ(field(open, "Status"), "NAO") << open;
+    EXPECT_EQ(field(open, "Pagamento"), "") << open;
+    EXPECT_EQ(amount(open, "Mora"), "0,00") << open;
+    EXPECT_EQ(amount(open, "ValorCob"), "0,00") << open;
+  };
+  const std::vector<Typed> requester = {{"Edsolicit", "NAO GRAVADO"}};
+  const std::vector<Typed> company = {{"Ed_Razsoc", "NAO GRAVADO"}};
   const Route routes[] = {
-      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, "Edsolicit", orderNumber, "Edcomanda",
+      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, requester, orderNumber, "Edcomanda",
        tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem"},
-      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, "Ed_Razsoc", clientNumber, "Ed_Cnpj", cnpjTaken,
+      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, company, clientNumber, "Ed_Cnpj", cnpjTaken,
        "Ed_Codcli", "000001", "tbclientes"},
-      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, "Ed_Razsoc", clientNumber, "Ed_Cnpj",
+      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, company, clientNumber, "Ed_Cnpj",
        cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
+      {"slip number, Baixar of 20262", "TTramelquin0072_0", Mode::Changing,
+       {{"Ed_Mult", "4,50"}, {"Ed_ValC", "85,00"}}, slipNumber, "Ed_NumD", "", "Ed_NumD", "20261", "tbboleto",
+       baixarOf20262, true, settle},
   };
   for (const Route& route : routes)
     for (const Typing typing : {Typing::Nothing, Typing::Typed})
@@ -979,39 +1188,49 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
         auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(route.window));
         ASSERT_NE(w, nullptr);
         const auto stored = Rows(route.table, "");
-        if (route.start == Mode::Changing) {
+        if (route.begin) {
+          route.begin(run, w);
+        } else if (route.start == Mode::Changing) {
           Click(w, "Btn_Consultar");
           run.Pick("TTramelquin0011_1", "BETA");
           Alterar(w);
-          ASSERT_TRUE(w->HoldsRecordLock());
         } else {
           Click(w, "Btn_Novo");
         }
         ASSERT_TRUE(w->IsEditing());
-        if (typing == Typing::Typed) TypeAndLeave(w, route.typedInput, "NAO GRAVADO");
+        ASSERT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
+        if (typing == Typing::Typed)
+          for (const Typed& t : route.typed) TypeAndLeave(w, t.input, QString::fromUtf8(t.text));
         run.Boxes().Clear();
-        run.Boxes().QueueAnswers({tq::ui::Answer::Ok, answer});
+        std::vector<QString> said;
+        if (*route.said) {
+          said.push_back(QString::fromUtf8(route.said));
+          run.Boxes().QueueAnswer(tq::ui::Answer::Ok);
+        }
+        if (typing == Typing::Typed) run.Boxes().QueueAnswer(answer);
         route.typeKey(run, w);
-        std::vector<QString> said = {QString::fromUtf8(route.said)};
         if (typing == Typing::Typed)
           said.push_back(QString::fromUtf8(route.start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
                                                                           : tq::forms::kMsgCancelChangeForStored));
         EXPECT_EQ(run.Boxes().texts(), said);
         EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
-        if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+        const bool kept = typing == Typing::Typed && answer == tq::ui::Answer::No;
+        if (!kept) {
           EXPECT_EQ(Text(w, route.keyControl), route.shownKey);
-          EXPECT_NE(Text(w, route.typedInput), "NAO GRAVADO");
-          EXPECT_FALSE(w->IsEditing());
-          EXPECT_EQ(w->mode(), Mode::None);
-          EXPECT_FALSE(w->HoldsRecordLock());
+          for (const Typed& t : route.typed) EXPECT_NE(Text(w, t.input), t.text) << t.input << ": typing carried";
+          EXPECT_EQ(w->IsEditing(), route.changeGoesOn);
+          EXPECT_EQ(w->mode(), route.changeGoesOn ? route.start : Mode::None);
+          EXPECT_EQ(w->HoldsRecordLock(), route.changeGoesOn);
+          if (route.changeGoesOn) EXPECT_TRUE(w->HoldsLockOn(route.shownKey)) << "the lock goes with the record";
         } else {
-          EXPECT_EQ(Text(w, route.typedInput), "NAO GRAVADO");
+          for (const Typed& t : route.typed) EXPECT_EQ(Text(w, t.input), t.text) << t.input;
           EXPECT_TRUE(w->IsEditing());
           EXPECT_EQ(w->mode(), route.start);
           EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
           EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
               << "the key typed, to mend";
         }
+        if (route.gravar) route.gravar(run, w, kept);
       }
 }
 

@@ -7,6 +7,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 }
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -60,6 +61,7 @@ long DaysOf(const std::string& ddmmyyyy) {
   return PX_GregorianToSdn(y, m, d) - 1721425;
 }
 
+// "12,5" whatever the program's locale.
 double NumberOf(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';

@@ -77,6 +77,69 @@ TEST(OutputFile, ReplacingKeepsPermissionsLinksAndLongNames) {
   EXPECT_EQ(ReadBytes(f.root() / (longName + ".txt")), "long");
 }
 
+// The temporary a document is written into is its owner's alone from the
+// moment it is made, whatever the umask, and stays so while it is written:
+// a colleague listing the shared folder never reads a private document
+// there. The file then has the mode of the file it replaced, or the one the
+// umask gives a new file.
+TEST(OutputFile, TheTemporaryIsPrivateFromItsFirstByteAndTheFileTakesItsMode) {
+  WriterFixture f;
+  struct Case {
+    const char* what;
+    int replaced;  // the mode of the file written over; -1: a new file
+    mode_t umask;
+    mode_t written;  // the file's mode once written
+  };
+  const std::vector<Case> cases = {
+      {"a private file, the umask at 022", 0600, 022, 0600},
+      {"a file the group shares, the umask at 077", 0660, 077, 0660},
+      {"a file every user reads, the umask at 077", 0644, 077, 0644},
+      {"a new file, the umask at 022", -1, 022, 0644},
+      {"a new file, the umask at 027", -1, 027, 0640},
+  };
+  auto& created = OutputCreatedSeam();
+  const mode_t umaskBefore = umask(022);
+  struct Restore {
+    std::function<void(int, const char*)>& seam;
+    mode_t mask;
+    ~Restore() {
+      seam = nullptr;
+      umask(mask);
+    }
+  } restore{created, umaskBefore};
+  auto modeOf = [](int folder, const std::string& name) {
+    struct stat st{};
+    EXPECT_EQ(fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << name;
+    return st.st_mode & 07777;
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto target = f.root() / ("documento" + std::to_string(++n) + ".txt");
+    if (c.replaced >= 0) {
+      WriteBytes(target, "documento de ontem");
+      ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.replaced)), 0);
+    }
+    umask(c.umask);
+    std::vector<mode_t> atCreation;
+    std::string temporary;
+    created = [&](int folder, const char* name) {
+      temporary = name;
+      atCreation.push_back(modeOf(folder, name));
+    };
+    OutputFile out;
+    out.OpenFile(target);
+    created = nullptr;
+    out.Write("documento novo");
+    ASSERT_EQ(atCreation.size(), 1u);
+    EXPECT_EQ(atCreation.front() & 077, 0u) << std::oct << "at its creation: 0" << atCreation.front();
+    EXPECT_EQ(modeOf(AT_FDCWD, (f.root() / temporary).string()) & 077, 0u) << "while it is written";
+    out.Commit();
+    EXPECT_EQ(ReadBytes(target), "documento novo");
+    EXPECT_EQ(modeOf(AT_FDCWD, target.string()), c.written) << std::oct << "0" << modeOf(AT_FDCWD, target.string());
+  }
+}
+
 // Failures carry the system's code and say in Portuguese which file, what
 // went wrong and what to do.
 TEST(OutputFile, FailuresCarryTheSystemCode) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -189,10 +190,40 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
   EXPECT_THROW(out.Write("y"), OutputError);
 }
 
+// What writing `text` to `name` said: the refusal, or empty when it wrote.
+std::string WriteSays(const std::filesystem::path& name, const char* text) {
+  try {
+    OutputFile out;
+    out.OpenFile(name);
+    out.Write(text);
+    out.Commit();
+    return {};
+  } catch (const OutputError& e) {
+    return e.what();
+  }
+}
+
+// The same, written by "nobody" (a user other than root, the tests' own).
+std::string WriteSaysAsNobody(const std::filesystem::path& name, const char* text) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "<no pipe>";
+  const int rc = tq::testing::RunWithoutRootRights([&] {
+    const std::string said = WriteSays(name, text);
+    return ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
+  });
+  close(pipeEnds[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  return rc == 0 ? said : "<the writer ended with " + std::to_string(rc) + ">";
+}
+
 // A document goes only where it is meant to: in the shared folder of the
 // reports, a symbolic link another user planted is not followed, and only a
-// regular file the user may write is replaced. Each refusal names the file,
-// leaves what stands at the name as it was and no temporary file behind.
+// regular file the user may write is replaced (in the shared folder, with
+// its sticky bit, only the user's own). Each refusal names the file, leaves
+// what stands at the name as it was and no temporary file behind.
 TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFollowed) {
   WriterFixture f;
   namespace fs = std::filesystem;
@@ -219,6 +250,7 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
     std::function<void(const fs::path& name)> check;  // it is as it was
     std::string says;                                 // in the refusal, after the name
     bool anotherUser = false;                         // made by another user
+    bool byNobody = false;  // written by "nobody": what the tests make is another user's (root's) to it
   };
   const std::vector<Case> cases = {
       {"another user's link to the user's private settings",
@@ -248,23 +280,26 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
       {"a folder", [](const fs::path& name) { fs::create_directory(name); },
        [](const fs::path& name) { EXPECT_TRUE(fs::is_directory(fs::symlink_status(name))); },
        ": o caminho é uma pasta, não um arquivo."},
+      {"another user's file, writable by all",
+       [](const fs::path& name) {
+         WriteBytes(name, "relatório de ontem");
+         ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+       },
+       [](const fs::path& name) { EXPECT_EQ(ReadBytes(name), "relatório de ontem"); },
+       ": o arquivo pertence a outro usuário (root), e nesta pasta compartilhada cada usuário só substitui os "
+       "próprios arquivos.",
+       false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.anotherUser && !tq::testing::RunningAsRoot()) continue;  // only root can act as another user
+    // Only root can act as another user.
+    if ((c.anotherUser || c.byNobody) && !tq::testing::RunningAsRoot()) continue;
     const fs::path name = shared / ("rel" + std::to_string(++n) + ".txt");
     c.make(name);
-    try {
-      OutputFile out;
-      out.OpenFile(name);
-      out.Write("relatório novo");
-      out.Commit();
-      ADD_FAILURE() << "written";
-    } catch (const OutputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Não foi possível gravar o arquivo " + name.string() + c.says, 0), 0u)
-          << e.what();
-    }
+    const std::string said = c.byNobody ? WriteSaysAsNobody(name, "relatório novo") : WriteSays(name, "relatório novo");
+    EXPECT_EQ(said.rfind("Não foi possível gravar o arquivo " + name.string() + c.says, 0), 0u)
+        << (said.empty() ? "written" : said);
     c.check(name);
   }
   for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -156,6 +157,16 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The login name of `uid`, or its number when it has none.
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry{};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return "número " + std::to_string(uid);
+}
+
 bool OfAnotherUser(const struct stat& st) { return st.st_uid != geteuid() && st.st_uid != 0; }
 
 [[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
@@ -187,6 +198,15 @@ bool RequireReplaceable(int folder, const std::string& name, const std::filesyst
                                                  : "é um dispositivo") +
                           ") e não é substituído. Escolha outro nome.",
                       EEXIST);
+  // A folder with the sticky bit (a folder every station's user shares) lets
+  // only the file's owner, or the folder's, replace it.
+  struct stat shared{};
+  if (geteuid() != 0 && st.st_uid != geteuid() && fstat(folder, &shared) == 0 && (shared.st_mode & S_ISVTX) &&
+      shared.st_uid != geteuid())
+    throw OutputError(named + ": o arquivo pertence a outro usuário (" + UserName(st.st_uid) +
+                          "), e nesta pasta compartilhada cada usuário só substitui os próprios arquivos. Escolha "
+                          "outro nome ou peça ao dono que remova o arquivo.",
+                      EPERM);
   // Root may write any file: its write bits still say read-only.
   const bool writable = geteuid() == 0 ? (st.st_mode & 0222) != 0
                                        : faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tq::testing {
@@ -32,7 +31,7 @@ class ScopedLocale {
 
 // A number written with a decimal point by a tool (pdftotext's boxes, a
 // file's header), read the same under every locale.
-inline double PointNumber(std::string_view text) {
+inline double PointNumber(const std::string& text) {
   double v = 0;
   const char* first = text.data();
   if (!text.empty() && text.front() == '+') ++first;

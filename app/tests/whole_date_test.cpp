@@ -21,7 +21,13 @@
 //   back with the window's activation);
 // - every masked edit and date edit of every window, entered by Tab or by
 //   the click itself, each click and double-click: the edit holds the whole
-//   value typed.
+//   value typed;
+// - the invoice's two date edits, each way into them (Tab or Enter from the
+//   input before, a click, a double-click on the year) × a date on view
+//   whose month lacks the day typed or whose year is another × a whole date
+//   typed: the date typed is shown and stored after Gerar Vencimentos and
+//   Gravar; a date no calendar has is refused with a word and mended;
+//   offscreen and on the X display.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1015,8 +1015,6 @@ QValidator::State DateEdit::validate(QString& input, int& pos) const {
   return d.isValid() && d >= minimumDate() && d <= maximumDate() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-void DateEdit::fixup(QString&) const {}  // a date typed is never mended into another
-
 QDate DateEdit::TypedDate() const {
   const std::optional<DateParts> parts = SplitDate(lineEdit()->text());
   if (!parts || parts->digits[0].isEmpty() || parts->digits[1].isEmpty() || parts->digits[2].size() != 4) return {};

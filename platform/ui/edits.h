@@ -288,7 +288,6 @@ class DateEdit : public QDateEdit {
   // A whole date the calendar has is acceptable, a date being typed (or one
   // whose day its month lacks) intermediate: the text is never mended.
   QValidator::State validate(QString& input, int& pos) const override;
-  void fixup(QString& input) const override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

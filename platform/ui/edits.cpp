@@ -1008,7 +1008,7 @@ QValidator::State DateEdit::validate(QString& input, int& pos) const {
   if (!parts) return QDateEdit::validate(input, pos);
   for (int i = 0; i < 3; ++i)
     if (!PartPossible(i, parts->digits[i])) return QValidator::Invalid;
-  if (holding_) return QValidator::Intermediate;  // the date typed to its end yet
+  if (holding_) return QValidator::Intermediate;  // the date not typed to its end yet
   for (int i = 0; i < 3; ++i)
     if (parts->digits[i].size() != kPartLength[i]) return QValidator::Intermediate;
   const QDate d(Number(parts->digits[2]), Number(parts->digits[1]), Number(parts->digits[0]));
@@ -1092,7 +1092,7 @@ bool DateEdit::TypeDigit(QChar digit) {
   }
   if (part < 0) return false;
   digits += digit;
-  // A first digit no longer day or month starts is the part whole.
+  // A first digit that starts no longer day or month is the part whole.
   if (digits.size() == 1 && part < 2 && digit > QLatin1Char(part == 0 ? '3' : '1')) digits.prepend(QLatin1Char('0'));
   if (!PartPossible(part, digits)) return false;
   edit->setSelection(parts->start[part], static_cast<int>(parts->digits[part].size()));

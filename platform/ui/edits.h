@@ -268,15 +268,17 @@ class MaskEdit : public QLineEdit {
 //
 // The edit types the digits itself, part by part, never against the month
 // and year on view: a part typed full moves on to the next, so "31122026"
-// gives 31/12/2026 whatever date was shown (a first digit no longer value of
-// the part starts, 4 to 9 in the day, 2 to 9 in the month, is the part
-// whole). A digit that finds no place (the date's end, inside a full part, a
-// day over 31 or a month over 12) is refused visibly (RefuseTyping). Leaving
-// the edit (Tab, a click elsewhere, an action checking the inputs) or Enter
-// takes the date typed; a text no calendar has (31/04/2027, 29/02/2027) is
-// refused with a word (kMsgNotADate) and stays, the focus back on its day,
-// to be mended: it is never moved to another date. The window merely losing
-// the focus keeps the typing as it stands.
+// gives 31/12/2026 whatever date was shown (a first digit that starts no
+// longer value of the part, 4 to 9 in the day, 2 to 9 in the month, is the
+// part whole); the date follows the typing once the year is typed full. A
+// digit that finds no place (the date's end, inside a full part, a day over
+// 31 or a month over 12) is refused visibly (RefuseTyping). A click or a
+// key that moves the cursor keeps the typing. Leaving the edit (Tab, a
+// click elsewhere, an action checking the inputs) or Enter takes the date
+// typed; a text no calendar has (31/04/2027, 29/02/2027) is refused with a
+// word (kMsgNotADate) and stays, the focus back on its day, to be mended:
+// it is never moved to another date. The window merely losing the focus
+// keeps the typing as it stands.
 class DateEdit : public QDateEdit {
   Q_OBJECT
  public:

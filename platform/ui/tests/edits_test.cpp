@@ -188,6 +188,13 @@ class MaskEntryTest : public UiTest {
     QCoreApplication::processEvents();
     return date;
   }
+  // `date` showing `start`, entered by Tab (its day selected), no box yet.
+  void EnterByTab(DateEdit* date, QDate start) {
+    before->setFocus();
+    date->setDate(start);
+    date->setFocus(Qt::TabFocusReason);
+    boxes.Clear();
+  }
   // Another window made active, `meanwhile` run, then the fixture's window
   // active again.
   void AwayAndBack(const std::function<void()>& meanwhile = {}) {
@@ -717,10 +724,7 @@ TEST_F(MaskEntryTest, AWholeDateTypedIsThatDateWhateverTheMonthOnView) {
         SCOPED_TRACE(std::string("from ") + start + ", " + t.keys + ", " + leaveName);
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        before->setFocus();
-        date->setDate(QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
-        date->setFocus(Qt::TabFocusReason);
-        boxes.Clear();
+        EnterByTab(date, QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
         QTest::keyClicks(date, QString::fromLatin1(t.keys));
         EXPECT_EQ(date->text().toStdString(), t.shown);
         EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
@@ -791,10 +795,7 @@ TEST_F(MaskEntryTest, AClickOrACursorKeyWhileADateIsTypedKeepsTheTyping) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    before->setFocus();
-    date->setDate(QDate(2026, 11, 30));
-    date->setFocus(Qt::TabFocusReason);
-    boxes.Clear();
+    EnterByTab(date, QDate(2026, 11, 30));
     QTest::keyClicks(date, QString::fromLatin1(c.first));
     c.move();
     QTest::keyClicks(date, QString::fromLatin1(c.then));
@@ -813,10 +814,11 @@ TEST_F(MaskEntryTest, AClickOrACursorKeyWhileADateIsTypedKeepsTheTyping) {
 }
 
 // Part by part, a date edit's digits: a part typed full moves on to the
-// next; a first digit no longer day or month starts is that part whole; a
-// digit that would make a day over 31, a month over 12 or a part of zeros
-// is refused; on leaving, a day or month of one digit is read as it stands,
-// and a text that is no date yet is refused with a word and stays.
+// next; a first digit that starts no longer day or month is that part
+// whole; a digit that would make a day over 31, a month over 12 or a part
+// of zeros is refused; on leaving, a day or month of one digit is read as
+// it stands, and a text that is no date yet is refused with a word and
+// stays.
 TEST_F(MaskEntryTest, ADateEditTakesItsDigitsPartByPart) {
   DateEdit* date = AddDateEdit();
   struct Case {
@@ -839,10 +841,7 @@ TEST_F(MaskEntryTest, ADateEditTakesItsDigitsPartByPart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    before->setFocus();
-    date->setDate(QDate(2026, 12, 13));
-    date->setFocus(Qt::TabFocusReason);
-    boxes.Clear();
+    EnterByTab(date, QDate(2026, 12, 13));
     QTest::keyClicks(date, QString::fromLatin1(c.typed));
     EXPECT_EQ(date->text().toStdString(), c.shown);
     if (c.refused) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,7 +131,10 @@ void ProgramRun::Type(QWidget* input, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(input)) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    return;
   }
+  // A date edit entered by Tab holds its first part selected: the whole date typed from there.
+  if (qobject_cast<QDateEdit*>(input)) QTest::keyClicks(input, text);
 }
 
 void ProgramRun::Tab(QWidget* from) {

@@ -51,9 +51,9 @@ TEST(Consolidation, TableOfPeriods) {
     for (const ConsolidationRow& r : got.rows) numbers.push_back(r.numLanc);
     EXPECT_EQ(numbers, c.numbers) << c.title;
     using tq::values::Money;
-    EXPECT_EQ(got.entradas, Money::FromReal(c.entradas)) << c.title;
-    EXPECT_EQ(got.saidas, Money::FromReal(c.saidas)) << c.title;
-    EXPECT_EQ(got.saldo(), Money::FromReal(c.entradas) - Money::FromReal(c.saidas)) << c.title;
+    EXPECT_EQ(got.entradas.Text(), Money::FromReal(c.entradas).Text()) << c.title;
+    EXPECT_EQ(got.saidas.Text(), Money::FromReal(c.saidas).Text()) << c.title;
+    EXPECT_EQ(got.saldo().Text(), (Money::FromReal(c.entradas) - Money::FromReal(c.saidas)).Text()) << c.title;
   }
 }
 

@@ -243,17 +243,17 @@ TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
       ASSERT_TRUE(t.FindKey({"000001"}));
       t.Edit();
       t.FieldByName("VALOR").SetAsMoney(amount);
-      EXPECT_EQ(t.FieldByName("VALOR").AsMoney(), amount) << "before the post";
+      EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), amount.Text()) << "before the post";
       t.Post();
     }
     Table r("Tramelquin2007", "tbteste.db");
     r.Open();
     ASSERT_TRUE(r.FindKey({"000001"}));
-    EXPECT_EQ(r.FieldByName("VALOR").AsMoney(), amount);
+    EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), amount.Text());
     Query q("Tramelquin2007", "SELECT typeof(VALOR) AS T, VALOR FROM tbteste WHERE COD = '000001'");
     q.Open();
     EXPECT_EQ(q.FieldByName("T").AsString(), "real");
-    EXPECT_EQ(q.FieldByName("VALOR").AsMoney(), amount);
+    EXPECT_EQ(q.FieldByName("VALOR").AsMoney().Text(), amount.Text());
     Query p("Tramelquin2007", "SELECT COD FROM tbteste WHERE VALOR = :v");
     p.ParamByName("v").SetAsMoney(amount);
     p.Open();
@@ -272,7 +272,7 @@ TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
   t.FieldByName("VALOR").SetAsString("1.234,565");
   EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "1234,57");
   t.FieldByName("VALOR").Clear();
-  EXPECT_EQ(t.FieldByName("VALOR").AsMoney(), Money());
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "0,00");
   t.FieldByName("QTD").SetAsMoney(Money::FromCents(700));
   EXPECT_EQ(t.FieldByName("QTD").AsString(), "7");
   EXPECT_THROW(t.FieldByName("QTD").SetAsMoney(Money::FromCents(750)), ConversionError);

@@ -70,23 +70,19 @@ std::vector<Report> Reports(const char* code, const std::vector<Total>& settleme
   using T = ReportsTest;
   const std::string person = code;
   auto driver = [person](QWidget* w) { T::Set(w, "Edcodmot", QString::fromStdString(person)); };
+  // The cash closing of the client or the driver (its radio button), every payment kind.
+  auto cashOf = [person](const char* radio) -> Inputs {
+    return [person, radio](QWidget* w) {
+      T::Click(w, radio);
+      T::Set(w, "Edcodcli", QString::fromStdString(person));
+      T::Choose(w, "Edforma", 2);
+    };
+  };
   return {
       {"cash by period", "41_0", [](QWidget* w) { T::Click(w, "Rbavista"); T::Choose(w, "Ed_Ord", 0); },
        {{"TOTAL GERAL DO CAIXA", "QRExpr1", sum}}},
-      {"cash by client", "42_0",
-       [person](QWidget* w) {
-         T::Click(w, "Rbcliente");
-         T::Set(w, "Edcodcli", QString::fromStdString(person));
-         T::Choose(w, "Edforma", 2);
-       },
-       {{"TOTAL GERAL DO CAIXA", "QRExpr1", sum}}},
-      {"cash by driver", "42_0",
-       [person](QWidget* w) {
-         T::Click(w, "Rbmotoboy");
-         T::Set(w, "Edcodcli", QString::fromStdString(person));
-         T::Choose(w, "Edforma", 2);
-       },
-       {{"TOTAL GERAL DO CAIXA", "QRExpr1", sum}}},
+      {"cash by client", "42_0", cashOf("Rbcliente"), {{"TOTAL GERAL DO CAIXA", "QRExpr1", sum}}},
+      {"cash by driver", "42_0", cashOf("Rbmotoboy"), {{"TOTAL GERAL DO CAIXA", "QRExpr1", sum}}},
       {"driver closing", "43_0", driver, settlement},
       {"driver hours", "45_0", driver, settlement},
       {"services totals by client", "48_0",

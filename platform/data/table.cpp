@@ -245,6 +245,44 @@ void Field::SetAsFloat(double value) {
 
 void Field::SetAsInteger(long long value) { SetAsString(std::to_string(value)); }
 
+tq::values::Money Field::AsMoney() const {
+  const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
+  if (!v || v->empty()) return {};
+  if (detail::IsNumericKind(def_->kind)) {
+    // The stored form is the number's text with a point ("1234.56", "1e+20").
+    double d = 0;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
+    if (ec != std::errc() || end != v->data() + v->size())
+      throw ConversionError("'" + *v + "' não é um valor válido (campo " + def_->name + ")");
+    return tq::values::Money::FromReal(d);
+  }
+  return tq::values::Money::ParseOrZero(AsString());
+}
+
+void Field::SetAsMoney(tq::values::Money amount) {
+  switch (def_->kind) {
+    case FieldKind::Money:
+    case FieldKind::Number: {
+      if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
+        throw EngineError(EngineError::Code::WrongState,
+                          "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
+      char buf[64];
+      const auto end = std::to_chars(buf, buf + sizeof buf, amount.ToReal()).ptr;
+      owner_->row_[index_] = std::string(buf, end);
+      owner_->modified_ = true;
+      break;
+    }
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+      if (amount.Cents() % 100 != 0)
+        throw ConversionError("'" + amount.Text() + "' não é um número inteiro válido");
+      SetAsInteger(amount.Cents() / 100);
+      break;
+    default:
+      SetAsString(amount.Text());
+  }
+}
+
 void Field::Clear() { SetAsString(""); }
 
 // ---------------------------------------------------------------- Dataset

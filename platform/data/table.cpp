@@ -248,14 +248,8 @@ void Field::SetAsInteger(long long value) { SetAsString(std::to_string(value)); 
 tq::values::Money Field::AsMoney() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v || v->empty()) return {};
-  if (detail::IsNumericKind(def_->kind)) {
-    // The stored form is the number's text with a point ("1234.56", "1e+20").
-    double d = 0;
-    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
-    if (ec != std::errc() || end != v->data() + v->size())
-      throw ConversionError("'" + *v + "' não é um valor válido (campo " + def_->name + ")");
-    return tq::values::Money::FromReal(d);
-  }
+  // A stored REAL by its shortest decimal text, as every reading of a number.
+  if (detail::IsNumericKind(def_->kind)) return tq::values::Money::FromReal(convert::StoredNumber(*v));
   return tq::values::Money::ParseOrZero(AsString());
 }
 
@@ -266,9 +260,7 @@ void Field::SetAsMoney(tq::values::Money amount) {
       if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
         throw EngineError(EngineError::Code::WrongState,
                           "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
-      char buf[64];
-      const auto end = std::to_chars(buf, buf + sizeof buf, amount.ToReal()).ptr;
-      owner_->row_[index_] = std::string(buf, end);
+      owner_->row_[index_] = convert::StoredNumberText(amount.ToReal());
       owner_->modified_ = true;
       break;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data_module.h"
+#include "platform/system/ascii.h"
 #include "reports/tests/reports_fixture.h"
 
 namespace tq::reports::testing {
@@ -48,7 +49,7 @@ std::string AmountAfter(const std::string& document, const std::string& label) {
   for (const char c : label) {
     if (c == ' ') pattern += "\\s*";
     else if (c == '_') pattern += '.';
-    else if (std::isalnum(static_cast<unsigned char>(c))) pattern += std::string(1, c) + "\\s*";
+    else if (tq::ascii::IsAlnum(c)) pattern += std::string(1, c) + "\\s*";
     else pattern += std::string("\\") + c;
   }
   std::smatch at;

@@ -549,11 +549,14 @@ bool TTramelquin0031_0::ItemsToCancel() {
 }
 
 bool TTramelquin0031_0::DeleteItemsOnCancel() {
+  const bool locked = HoldsRecordLock();
   const Deletion outcome = DeleteEntryItems();
   if (outcome == Deletion::Changed) {
     ReloadItems();
     ShowAttention(U(kMsgRecordChangedNotDeleted));
   }
+  // Nothing deleted: the change goes on as it was, under its lock.
+  if (outcome != Deletion::Deleted && locked) LockEntry();
   return outcome == Deletion::Deleted;
 }
 

@@ -739,6 +739,15 @@ void RecordEditForm::Btn_GravarClick() {
     found = false;
   };
   if (mode_ == Mode::Inserting && found) {
+    // A typed code the window never took as new (neither its proposal nor
+    // a key its key exit found free) was stored before: nobody stored it
+    // meanwhile.
+    if (code != shownKey_ && code != proposedCode_) {
+      t.Close();
+      ShowAttentionQuestion(desc_.codeExistsMessage);
+      if (CodeEdit()->isEnabled()) CodeEdit()->setFocus();
+      return;
+    }
     if (!renumber) {
       reproposeCode();  // never overwrite another station's row
       return;
@@ -951,6 +960,8 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   const QStringList before = PrintedValues();
   ShowLockedRecord(*row);
   if (PrintedValues() != before) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
+  // Checked as stored, never as the window showed it before.
+  if (!StoredRecordPrints()) return nullptr;
   return row;
 }
 

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,6 +55,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "slips/ui/slip_window.h"
 #include "testing/child_process.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
@@ -415,8 +417,14 @@ const Document kSlip{"slip", "TTramelquin0071_0", nullptr, "TTramelquin0071_1", 
 enum class From { WindowsImprimir, OpenDialog };
 const char* Name(From f) { return f == From::WindowsImprimir ? "the window's Imprimir" : "the open dialog"; }
 
+// A field of a stored row, as the press must leave it.
+struct StoredField {
+  const char *table, *keyField, *key, *field, *value;
+};
+
 // Another station changes the record on view or a person it names, or
-// deletes the record; then the document is asked for.
+// deletes the record; then the document is asked for. The document's own
+// check runs on the record as stored, once the window shows it.
 struct AtThePress {
   const char* name;
   const Document* doc;
@@ -427,6 +435,7 @@ struct AtThePress {
   // What the document shows; empty: nothing printed.
   std::vector<std::string> prints;
   std::vector<std::string> neverPrints;
+  std::optional<StoredField> leaves;  // as it stands after the press
 };
 
 TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredAtThePress) {
@@ -463,6 +472,13 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
        {"tbclientes", "CODCLI", "000009", "set", "ENDERECO2", "RUA NOVA, 77"}, {}, {},
        {"RUA DO COMERCIO, 45"}, newAddress},
       {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
+      // Shown valid, stored without a due date: refused as stored, not marked printed.
+      {"slip, its due date blanked", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "Vencimento", ""},
+       {changed,
+        QString::fromUtf8(tq::slips_ui::kMsgCamposObrigatorios) +
+            QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento")),
+        QString::fromUtf8(tq::slips_ui::kMsgImpressaoVazia)},
+       {{"Ed_Venc", "  /  /    "}}, {}, {}, StoredField{"tbboleto", "NumDoc", "20261", "Impresso", "NAO"}},
   };
   for (const AtThePress& row : rows) {
     for (From from : {From::WindowsImprimir, From::OpenDialog}) {
@@ -522,6 +538,7 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
         for (const std::string& shown : row.prints)
           EXPECT_NE(p.text.find(shown), std::string::npos) << shown << "\n" << p.text;
         for (const std::string& old : row.neverPrints) EXPECT_EQ(p.text.find(old), std::string::npos) << old;
+        if (const auto& f = row.leaves) EXPECT_EQ(FieldOf(f->table, f->keyField, f->key, f->field), f->value);
       }
     }
   }
@@ -935,9 +952,26 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
 // ------------------- a stored record brought in asks before it ends typing
 
 // How the insert or change stands when the stored record comes in.
-enum class Typing { Nothing, Typed, ItemIncluded };
+enum class Typing {
+  Nothing,
+  Typed,
+  ItemIncluded,
+  // The invoice: the count of instalments changed, Gerar Vencimentos, the
+  // count typed back: only the schedule on view differs.
+  ScheduleOfAnotherCount,
+  // The expense entry: something typed, and another station changes an item
+  // while Cancelar's question is on view: Sim deletes nothing.
+  ItemChangedWhileAsked,
+};
 const char* Name(Typing t) {
-  return t == Typing::Nothing ? "nothing typed" : t == Typing::Typed ? "something typed" : "an item included";
+  switch (t) {
+    case Typing::Nothing: return "nothing typed";
+    case Typing::Typed: return "something typed";
+    case Typing::ItemIncluded: return "an item included";
+    case Typing::ScheduleOfAnotherCount: return "a schedule of another count generated, the count typed back";
+    case Typing::ItemChangedWhileAsked: return "something typed, an item changed at another station as it asks";
+  }
+  return "";
 }
 
 // The input each window's rows type into, and what.
@@ -959,6 +993,18 @@ const std::map<std::string, TypedInto>& TypedInputs() {
 }
 
 constexpr char kExpenseEntry[] = "TTramelquin0031_0";
+constexpr char kInvoiceWindow[] = "TTramelquin0051_0";
+
+// The states only one window has, and only in a change.
+bool Applies(Typing typing, const std::string& window, tq::forms::RecordEditForm::Mode start) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  switch (typing) {
+    case Typing::ItemIncluded: return window == kExpenseEntry;
+    case Typing::ScheduleOfAnotherCount: return window == kInvoiceWindow && start == Mode::Changing;
+    case Typing::ItemChangedWhileAsked: return window == kExpenseEntry && start == Mode::Changing;
+    default: return true;
+  }
+}
 
 // Picks in an open look-up the first row from the one `search` finds whose
 // `keyField` is not `other`, as a click on its row and Retornar: the key of
@@ -1006,7 +1052,11 @@ std::map<std::string, std::vector<Row>> Without(std::map<std::string, std::vecto
 // Sim: the record picked is on view for viewing, nothing of the insert or
 // change stored (the items deleted, as Cancelar deletes them), the lock let
 // go, the look-up closed. Não: nothing picked, the window, its typing, its
-// lock and the tables as they were, the look-up open on its row.
+// lock and the tables as they were, the look-up open on its row. What a
+// window keeps beside its inputs (the invoice's schedule) is typing too.
+// Sim whose deletion another station's change refuses (a second process)
+// is as Não: the entry goes on as it was, under its lock, its items as
+// stored now.
 TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
   using Mode = tq::forms::RecordEditForm::Mode;
   int checked = 0;
@@ -1014,10 +1064,12 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
     const auto typed = TypedInputs().find(window);
     ASSERT_NE(typed, TypedInputs().end()) << window << ": name the input its rows type into";
     for (const Mode start : {Mode::Inserting, Mode::Changing})
-      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded})
+      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded,
+                                  Typing::ScheduleOfAnotherCount, Typing::ItemChangedWhileAsked})
         for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
-          if (typing == Typing::ItemIncluded && window != kExpenseEntry) continue;
+          if (!Applies(typing, window, start)) continue;
           if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;  // nothing to answer
+          if (typing == Typing::ItemChangedWhileAsked && answer == tq::ui::Answer::No) continue;  // Não asks no deletion
           SCOPED_TRACE(window + (start == Mode::Inserting ? ", Novo, " : ", Alterar, ") + Name(typing) +
                        (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
           ProgramRun run(*seeded_);
@@ -1045,9 +1097,15 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
           }
           ASSERT_TRUE(w->IsEditing());
           ASSERT_TRUE(lookup->isVisible());
-          if (typing == Typing::Typed) {
+          if (typing == Typing::Typed || typing == Typing::ItemChangedWhileAsked) {
             TypeAndLeave(w, typed->second.input, QString::fromLatin1(typed->second.text));
             ASSERT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)));
+          } else if (typing == Typing::ScheduleOfAnotherCount) {
+            const QString count = Text(w, "Edqtd");
+            TypeAndLeave(w, "Edqtd", count == "3" ? "2" : "3");
+            Click(w, "Btn_Gerar");
+            TypeAndLeave(w, "Edqtd", count);
+            ASSERT_EQ(Text(w, "Edqtd"), count);
           } else if (typing == Typing::ItemIncluded) {
             if (start == Mode::Inserting) TypeAndLeave(w, "Edcodmot", "1");
             TypeAndLeave(w, "Edcoddesp", "1");
@@ -1060,8 +1118,16 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
           const Outcome before = run.Take(w);
           const Mode mode = w->mode();
           const std::string entry = window == kExpenseEntry ? Text(w, "Edentrada").toStdString() : std::string();
+          // Item 2 of entry 0000000001, the entry changed.
+          const bool refused = typing == Typing::ItemChangedWhileAsked;
+          if (refused) ASSERT_EQ(changed, "0000000001");
+          run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
+            if (refused && box.text() == QString::fromUtf8("Deseja cancelar todos os itens."))
+              OtherStation("tbentrdesp", "CONT", "2", "VALOR", "8");
+          });
           run.Boxes().QueueAnswer(answer);
           const std::string picked = PickAnother(d.lookupClass, d.keyField, changed);
+          run.Boxes().OnBox({});
           // The expense entry asks over the items it holds (a change's, or
           // one included), as its Cancelar does.
           const bool items = typing != Typing::Nothing && window == kExpenseEntry &&
@@ -1071,8 +1137,20 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
             asked = {QString::fromUtf8(items                       ? "Deseja cancelar todos os itens."
                                        : start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
                                                                   : tq::forms::kMsgCancelChangeForStored)};
+          if (refused) asked.push_back(QString::fromUtf8(tq::forms::kMsgRecordChangedNotDeleted));
           EXPECT_EQ(run.Boxes().texts(), asked);
-          if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+          if (refused) {
+            EXPECT_TRUE(lookup->isVisible()) << "the look-up stays on its row";
+            EXPECT_EQ(Text(w, "Edentrada").toStdString(), changed) << "the entry changed on view, not the pick";
+            EXPECT_EQ(w->mode(), mode);
+            EXPECT_TRUE(w->IsEditing());
+            EXPECT_TRUE(w->HoldsRecordLock()) << "the change keeps its lock";
+            EXPECT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)))
+                << "the typing kept";
+            EXPECT_EQ(Text(w, "Edtotentr"), "18,00") << "the items as stored now";
+            EXPECT_EQ(FieldOf("tbentrdesp", "CONT", "1", "NUMDESP"), changed) << "nothing deleted";
+            EXPECT_EQ(FieldOf("tbentrdesp", "CONT", "2", "VALOR"), "8") << "nothing deleted";
+          } else if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
             EXPECT_FALSE(lookup->isVisible());
             EXPECT_EQ(ShownField(*w, d.keyField), QString::fromStdString(picked)) << "the record picked on view";
             EXPECT_FALSE(w->IsEditing());
@@ -1107,7 +1185,9 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
 // typing, the key typed (to mend), the state and the lock. The slip's
 // Gravar then settles the slip on view as typed for it: the other slip with
 // its own stored values, or on Não, the number typed back, the first slip
-// with the typed settlement.
+// with the typed settlement. A Gravar that meets the order's number kept
+// says it is taken, as the key's own message says, and stores nothing:
+// nobody else stored anything.
 TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   using Mode = tq::forms::RecordEditForm::Mode;
   struct Typed {
@@ -1131,6 +1211,9 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
     bool changeGoesOn = false;
     // Gravar after the route (`kept`: answered Não) and the rows it stored.
     std::function<void(ProgramRun&, QWidget*, bool kept)> gravar = nullptr;
+    // After Não, what brings Gravar to the key kept without its check (none:
+    // nothing does).
+    std::function<void(QWidget*)> toGravar = {};
   };
   const auto orderNumber = [](ProgramRun&, QWidget* w) {
     Click(w, "Rbord");
@@ -1168,8 +1251,10 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   const std::vector<Typed> requester = {{"Edsolicit", "NAO GRAVADO"}};
   const std::vector<Typed> company = {{"Ed_Razsoc", "NAO GRAVADO"}};
   const Route routes[] = {
+      // Nº turned off: its edit, closed, is not checked again.
       {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, requester, orderNumber, "Edcomanda",
-       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem"},
+       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem", nullptr, false, nullptr,
+       [](QWidget* w) { Click(w, "Rbord"); }},
       {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, company, clientNumber, "Ed_Cnpj", cnpjTaken,
        "Ed_Codcli", "000001", "tbclientes"},
       {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, company, clientNumber, "Ed_Cnpj",
@@ -1229,6 +1314,16 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
           EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
           EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
               << "the key typed, to mend";
+          if (route.toGravar) {
+            const QString key = Text(w, route.keyInput);
+            route.toGravar(w);
+            run.Boxes().Clear();
+            Click(w, "Btn_Gravar");
+            EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(route.said)});
+            EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
+            EXPECT_EQ(Text(w, route.keyInput), key) << "the key typed stays, to mend";
+            EXPECT_TRUE(w->IsEditing());
+          }
         }
         if (route.gravar) route.gravar(run, w, kept);
       }

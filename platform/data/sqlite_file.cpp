@@ -547,7 +547,9 @@ struct TableFile::Layout {
     return !columns.empty();
   }
   bool StepsDone() const { return std::find(stepsDone.begin(), stepsDone.end(), false) == stepsDone.end(); }
-  bool LockColumns() const { return HasName(lockColumns, "beat") && HasName(lockColumns, "station"); }
+  bool LockColumns() const {
+    return HasName(lockColumns, "beat") && HasName(lockColumns, "station") && HasName(lockColumns, "lease");
+  }
   bool Current(const TableDef& def) const {
     return Complete(def) && textOrder == kTextOrderVersion && LockColumns() && StepsDone();
   }
@@ -577,6 +579,10 @@ TableFile::Layout TableFile::ReadLayout() {
   return layout;
 }
 
+void TableFile::RequireCurrentLockTable() const {
+  if (olderLockTable_) ReadOnly(path_);
+}
+
 void TableFile::EnsureSchema() {
   // Fast path: the file holds everything its declaration asks for.
   const Layout seen = ReadLayout();
@@ -588,7 +594,10 @@ void TableFile::EnsureSchema() {
   if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
     // unless its rows must be upgraded to be read as they meant.
-    if (seen.StepsDone()) return;
+    if (seen.StepsDone()) {
+      olderLockTable_ = !seen.LockColumns();
+      return;
+    }
     throw EngineError("A tabela " + Quoted(path_) +
                       " foi gravada por uma versão anterior do programa e precisa ser atualizada, mas não "
                       "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
@@ -658,14 +667,17 @@ void TableFile::EnsureSchema() {
         RaiseDuplicateKeys(idx);
       }
     }
-    // The lock table: the beat its holders renew and the station they run
-    // on (a lock table of an older version lacks them).
+    // The lock table: the beat its holders renew, the station they run on
+    // and the lease they renew by (a lock table of an older version lacks
+    // them; its rows then hold none).
     if (now.lockColumns.empty()) {
       Exec("CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
-           "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, station TEXT, PRIMARY KEY (rid, token))");
+           "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, station TEXT, lease INTEGER, "
+           "PRIMARY KEY (rid, token))");
     } else {
       if (!HasName(now.lockColumns, "beat")) Exec("ALTER TABLE _locks ADD COLUMN beat INTEGER");
       if (!HasName(now.lockColumns, "station")) Exec("ALTER TABLE _locks ADD COLUMN station TEXT");
+      if (!HasName(now.lockColumns, "lease")) Exec("ALTER TABLE _locks ADD COLUMN lease INTEGER");
     }
   });
 }

@@ -879,7 +879,11 @@ void Table::ReleaseLock() {
 
 void Table::RequireLockStillHeld() {
   if (!impl_->lockedRid || detail::StillHeld(*impl_->file, impl_->lockedRid, impl_->token)) return;
-  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(detail::LockLease()).count();
+  const detail::LockLoss loss = detail::HowLockWasLost(*impl_->file, impl_->lockedRid, impl_->token);
+  if (loss.renewed)
+    throw EngineError("O bloqueio deste registro foi tomado por outra estação enquanto este programa o mantinha, "
+                      "e ela pode tê-lo alterado. Nada foi gravado. Cancele e comece a alteração de novo.");
+  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(loss.lease).count();
   throw EngineError("O bloqueio deste registro expirou: por mais de " + std::to_string(seconds) +
                     " segundos este programa não conseguiu renová-lo na pasta de dados, e outra estação "
                     "pode tê-lo alterado. Nada foi gravado. Cancele e comece a alteração de novo.");

@@ -246,7 +246,8 @@ class Table : public Dataset {
   bool PassesFilter();  // the current row is one the filter shows
   void ReleaseLock();
   // Inside a write of the locked row: refuses it when the lock was taken
-  // over (this program could not renew it for a whole lease).
+  // over, saying whether this program could not renew it for a whole lease
+  // or another station took it while it was renewed.
   void RequireLockStillHeld();
 };
 

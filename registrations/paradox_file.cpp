@@ -13,6 +13,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 #include <memory>
 #include <string>
 
+#include "platform/system/ascii.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
 #include "registrations/code_page_check.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return tq::ascii::ToLower(x) == tq::ascii::ToLower(y);
          });
 }
 

@@ -1,10 +1,10 @@
 #include "reports/driver_settlement.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/order_totals.h"
+#include "platform/system/ascii.h"
 #include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 
@@ -19,7 +19,7 @@ using tq::values::ReadNumber;
 long DateKey(const std::string& text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return 0;
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    if (!tq::ascii::IsDigit(text[i])) return 0;
   return std::stol(text.substr(6, 4)) * 10000 + std::stol(text.substr(3, 2)) * 100 + std::stol(text.substr(0, 2));
 }
 

@@ -4,21 +4,21 @@
 #include "reports/report_preview.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/work_tables.h"
 #include "output/preview/preview_filler.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
 #include "reports/bill_reports.h"
-#include "reports/window_reading.h"
-#include "reports/window_settlement.h"
 #include "reports/printed_values.h"
 #include "reports/report_layouts.h"
 #include "reports/report_windows.h"
 #include "reports/tables.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
 
 namespace tq::reports {
 namespace {
@@ -60,7 +60,7 @@ class OrderRows : public DatasetSource<tq::data::Query> {
     const std::string name = kDriverTotalField;
     const bool total = field.size() == name.size() &&
                        std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
-                         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                         return tq::ascii::ToLower(a) == tq::ascii::ToLower(b);
                        });
     if (total) return DriverTotal(q_);
     return DatasetSource::FieldText(field);

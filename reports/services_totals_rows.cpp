@@ -1,10 +1,10 @@
 #include "reports/services_totals_rows.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "forms/report_window.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 
 namespace tq::reports {
 
@@ -59,7 +59,7 @@ size_t WorkDetailRows::Column(const std::string& field) const {
   for (size_t k = 0; k < fields_.size(); ++k)
     if (fields_[k].size() == field.size() &&
         std::equal(field.begin(), field.end(), fields_[k].begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          return tq::ascii::ToLower(a) == tq::ascii::ToLower(b);
         }))
       return k;
   throw tq::data::EngineError("Campo '" + field + "' não encontrado.");

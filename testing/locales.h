@@ -2,6 +2,8 @@
 // the C library for a stretch of a test.
 #pragma once
 
+#include <charconv>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,17 @@ class ScopedLocale {
   std::string saved_;
   bool ok_ = false;
 };
+
+// A number written with a decimal point by a tool (pdftotext's boxes, a
+// file's header), read the same under every locale.
+inline double PointNumber(const std::string& text) {
+  double v = 0;
+  const char* first = text.data();
+  if (!text.empty() && text.front() == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw std::invalid_argument("not a number: " + std::string(text));
+  return v;
+}
 
 }  // namespace tq::testing

@@ -20,6 +20,7 @@
 #include "core/record_picker.h"
 #include "forms/lookup_dialog.h"
 #include "platform/data/schema.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -192,12 +193,12 @@ Outcome ProgramRun::Take(QWidget* window) {
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_->dataDir())) {
     std::string name = entry.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return tq::ascii::ToLower(c); });
     files.push_back(name);
   }
   for (const tq::data::TableDef* def : tq::data::AllTables()) {
     std::string file = def->name + ".db";
-    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(file.begin(), file.end(), file.begin(), [](char c) { return tq::ascii::ToLower(c); });
     if (std::find(files.begin(), files.end(), file) == files.end()) continue;
     o.tables[def->name] = tq::testing::Rows(def->name, "");
   }

@@ -6,6 +6,7 @@
 
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::data::convert {
@@ -20,7 +21,7 @@ std::string Trim(const std::string& s) {
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
+    if (!tq::ascii::IsDigit(c)) return false;
   return true;
 }
 int DaysInMonth(int y, int m) {

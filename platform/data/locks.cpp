@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 
 namespace tq::data::detail {
 
@@ -77,7 +77,7 @@ std::string FirstLine(const char* file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  while (!line.empty() && tq::ascii::IsSpace(line.back())) line.pop_back();
   return line;
 }
 

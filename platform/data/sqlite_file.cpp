@@ -19,6 +19,7 @@
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/ascii.h"
 #include "platform/system/waiting.h"
 
 namespace tq::data::detail {
@@ -518,7 +519,7 @@ std::string OrderExpr(const FieldDef& f) {
 
 namespace {
 std::string LowerName(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 }  // namespace

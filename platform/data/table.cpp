@@ -10,6 +10,7 @@
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/sqlite_file.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
@@ -20,11 +21,11 @@ using detail::Quote;
 namespace {
 
 std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToUpper(c);
   return s;
 }
 
@@ -135,7 +136,7 @@ std::string WholeNumberText(const std::string& text, double value) {
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (tq::ascii::ToLower(a[i]) != tq::ascii::ToLower(b[i]))
       return false;
   return true;
 }

@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::report {
@@ -18,8 +18,8 @@ namespace {
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return tq::ascii::ToLower(x) ==
+                  tq::ascii::ToLower(y);
          });
 }
 
@@ -30,7 +30,7 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = tq::ascii::ToUpper(c);
   return s;
 }
 
@@ -81,7 +81,7 @@ std::vector<Term> ParseExpression(const std::string& text) {
       const std::string raw = Trim(text.substr(i, j - i));
       if (Upper(raw) == "COUNT") {
         t.kind = Term::Count;
-      } else if (!raw.empty() && (std::isdigit(static_cast<unsigned char>(raw[0])))) {
+      } else if (!raw.empty() && (tq::ascii::IsDigit(raw[0]))) {
         t.kind = Term::Number;
         try { t.number = ParseDecimalOrZero(raw); } catch (...) { fail(); }
       } else if (!raw.empty()) {
@@ -129,7 +129,7 @@ class Engine {
     const double usable = L_.PageHeight() - L_.margins.top - L_.margins.bottom - footerHeight_;
     for (const Band& b : L_.bands())
       if (b.visible && b.kind() != BandKind::PageFooter && b.height() > usable + 1e-6)
-        throw LayoutError("A faixa de " + std::to_string(b.height()) +
+        throw LayoutError("A faixa de " + FormatFloat("0.##", b.height()) +
                           " mm não cabe na página do relatório " + L_.name());
     src_ = L_.data;
     if (src_) src_->First();

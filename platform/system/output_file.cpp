@@ -1,6 +1,5 @@
 #include "platform/system/output_file.h"
 
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
@@ -29,7 +29,7 @@ namespace {
 }
 
 std::string Sentence(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (!text.empty()) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
 }
 
@@ -50,7 +50,7 @@ std::string DocumentTag(const std::filesystem::path& target) {
 bool Hex(const std::string& s, std::size_t from, std::size_t count) {
   if (s.size() < from + count) return false;
   for (std::size_t i = from; i < from + count; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    if (!tq::ascii::IsXDigit(s[i])) return false;
   return true;
 }
 
@@ -373,7 +373,7 @@ void OutputFile::OpenPort(const std::string& port) {
   if (device.parent_path() == DefaultPortFolder())
     std::filesystem::create_directories(device.parent_path(), ec);  // the program's own folder
   std::string key = port;
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = tq::ascii::ToUpper(c);
   if (!key.empty() && key.back() == ':') key.pop_back();
   OpenDevice(device, "a porta " + port,
              "Corrija a linha " + key + " da seção [ports] de " + settings.path().string() + ".");

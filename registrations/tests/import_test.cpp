@@ -19,6 +19,7 @@
 #include "forms/parameter_password.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "registrations/import_window.h"
 #include "registrations/paradox_file.h"
 #include "registrations/register.h"
@@ -95,7 +96,7 @@ const std::vector<PxRow>& OlderExpenseTypes() {
 std::string SourceValue(const PxRow& row, const std::string& field) {
   for (const auto& [name, value] : row)
     if (name.size() == field.size() &&
-        std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) { return tq::ascii::ToUpper(a) == tq::ascii::ToUpper(b); }))
       return value;
   return {};
 }

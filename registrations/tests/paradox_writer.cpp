@@ -1,4 +1,5 @@
 #include "registrations/tests/paradox_writer.h"
+#include "testing/locales.h"
 
 #include <iconv.h>
 extern "C" {  // pxlib's header declares C functions without saying so
@@ -64,9 +65,7 @@ long DaysOf(const std::string& ddmmyyyy) {
 double NumberOf(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  double v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  return v;
+  return tq::testing::PointNumber(text);
 }
 
 }  // namespace

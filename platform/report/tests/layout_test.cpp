@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/report/layout.h"
 
@@ -86,16 +87,14 @@ TEST(Layout, ListingPaginatesWithHeadersSummaryAndPageNumbers) {
     double sum = 0;
     for (int i = 1; i <= c.rows; ++i) sum += i + 0.5;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", sum);
-    std::string expected = buf;
+    std::string expected(buf, std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::fixed, 2).ptr);
     std::replace(expected.begin(), expected.end(), '.', ',');
     if (sum >= 1000) expected.insert(expected.size() - 6, ".");
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr1"), "R$ " + expected) << c.rows;
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr2"), std::to_string(c.rows));
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr3"), c.rows == 0 ? "1,00"
                                                            : [&] {
-      std::snprintf(buf, sizeof buf, "%.2f", 0.5 * c.rows + 1);
-      std::string s = buf;
+      std::string s(buf, std::to_chars(buf, buf + sizeof buf, 0.5 * c.rows + 1, std::chars_format::fixed, 2).ptr);
       std::replace(s.begin(), s.end(), '.', ',');
       return s;
     }());

@@ -35,6 +35,7 @@
 #include "platform/data/schema.h"
 #include "platform/data/text_order.h"
 #include "platform/report/page_model.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/radio_group.h"
@@ -193,9 +194,7 @@ class Routes {
                      const std::string& field) {
     fs::path file;
     for (const auto& e : fs::directory_iterator(run_.DataDir())) {
-      std::string name = e.path().filename().string();
-      for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      if (name == table + ".db") file = e.path();
+      if (tq::ascii::EqualNoCase(e.path().filename().string(), table + ".db")) file = e.path();
     }
     sqlite3* db = nullptr;
     if (file.empty() || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

@@ -76,10 +76,12 @@ SeededData::SeededData() : folder_(std::make_unique<tq::testing::TempDataFolder>
   tq::testing::SeedSlips();
 }
 
-ProgramRun::ProgramRun(const SeededData& seeded)
+ProgramRun::ProgramRun(const SeededData& seeded) : ProgramRun(seeded.DataDir()) {}
+
+ProgramRun::ProgramRun(const fs::path& seededDataDir)
     : folder_(std::make_unique<tq::testing::TempDataFolder>()),
       boxes_(std::make_unique<tq::ui::MessageBoxRecorder>()) {
-  CopyFolder(seeded.DataDir(), folder_->dataDir());
+  CopyFolder(seededDataDir, folder_->dataDir());
   boxes_->OnModalForm([this](QWidget& form) { PrintToFile(form); });
   StartProgram();
 }

@@ -253,9 +253,9 @@ void TTramelquin0031_0::ReloadItems() {
   Query1.Open();
   DBGrid1->Load(Query1);
   // The total is always the sum of the stored amounts of the entry's items.
-  double total = 0;
-  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsFloat();
-  Edtotentr->setText(QString::fromStdString(tq::values::MoneyText(total)));
+  tq::values::Money total;
+  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsMoney();
+  Edtotentr->setText(QString::fromStdString(total.Text()));
 }
 
 void TTramelquin0031_0::LoadEntry(const std::string& number) {

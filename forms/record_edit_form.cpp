@@ -30,6 +30,7 @@
 #include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/text.h"
 
@@ -39,8 +40,10 @@ namespace {
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
 // The text a binding's control gets from its field in `row` (amounts in the
-// money format).
+// money format, read from the column to the cent).
 QString LoadedText(const FieldBinding& b, tq::data::Table& row) {
+  if (b.kind == BindKind::Money && !row.IsEmpty())
+    return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
   QString text = FieldText(row, b.field.c_str());
   if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
     text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
@@ -213,7 +216,12 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
         break;
     }
     if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
-    SetField(t, b.field.c_str(), text);
+    // An amount goes in as its cents; a text that is no amount raises the
+    // conversion error.
+    if (b.kind == BindKind::Money)
+      t.FieldByName(b.field).SetAsMoney(tq::values::Money::ParseOrZero(text.toStdString()));
+    else
+      SetField(t, b.field.c_str(), text);
   }
 }
 

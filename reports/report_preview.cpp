@@ -141,13 +141,12 @@ void OrderListingPreview(const ReportView& v, const OutputChoice& c) {
 void FixedSalaryPreview(const ReportView& v, const OutputChoice& c) {
   tq::data::Query& q = v.rows();
   PrintedTotal spent;
-  for (q.First(); !q.Eof(); q.Next())
-    spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
+  for (q.First(); !q.Eof(); q.Next()) spent.Add(tq::values::MoneyText(Field(q, "Valor")));
   q.First();
   const std::string salary = tq::values::MoneyText(DriverField(v.code, "SALARIO"));
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
-  layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
+  layout.SetCaption("QRLRec", (tq::values::Money::ParseOrZero(salary) - spent.amount()).Text());
   QueryPreview(v, "TTramelquin0047_2", c, PersonCaption("Motoboy : ", v));
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,10 +76,12 @@ SeededData::SeededData() : folder_(std::make_unique<tq::testing::TempDataFolder>
   tq::testing::SeedSlips();
 }
 
-ProgramRun::ProgramRun(const SeededData& seeded)
+ProgramRun::ProgramRun(const SeededData& seeded) : ProgramRun(seeded.DataDir()) {}
+
+ProgramRun::ProgramRun(const fs::path& seededDataDir)
     : folder_(std::make_unique<tq::testing::TempDataFolder>()),
       boxes_(std::make_unique<tq::ui::MessageBoxRecorder>()) {
-  CopyFolder(seeded.DataDir(), folder_->dataDir());
+  CopyFolder(seededDataDir, folder_->dataDir());
   boxes_->OnModalForm([this](QWidget& form) { PrintToFile(form); });
   StartProgram();
 }
@@ -130,7 +133,10 @@ void ProgramRun::Type(QWidget* input, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(input)) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    return;
   }
+  // A date edit entered by Tab holds its first part selected: the whole date typed from there.
+  if (qobject_cast<QDateEdit*>(input)) QTest::keyClicks(input, text);
 }
 
 void ProgramRun::Tab(QWidget* from) {

@@ -113,6 +113,10 @@ void Param::SetAsFloat(double v) {
   kind_ = Kind::Real;
   real_ = v;
 }
+void Param::SetAsMoney(tq::values::Money amount) {
+  kind_ = Kind::Real;
+  real_ = amount.ToReal();
+}
 void Param::SetAsInteger(long long v) {
   kind_ = Kind::Int;
   int_ = v;

@@ -245,6 +245,36 @@ void Field::SetAsFloat(double value) {
 
 void Field::SetAsInteger(long long value) { SetAsString(std::to_string(value)); }
 
+tq::values::Money Field::AsMoney() const {
+  const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
+  if (!v || v->empty()) return {};
+  // A stored REAL by its shortest decimal text, as every reading of a number.
+  if (detail::IsNumericKind(def_->kind)) return tq::values::Money::FromReal(convert::StoredNumber(*v));
+  return tq::values::Money::ParseOrZero(AsString());
+}
+
+void Field::SetAsMoney(tq::values::Money amount) {
+  switch (def_->kind) {
+    case FieldKind::Money:
+    case FieldKind::Number: {
+      if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
+        throw EngineError(EngineError::Code::WrongState,
+                          "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
+      owner_->row_[index_] = convert::StoredNumberText(amount.ToReal());
+      owner_->modified_ = true;
+      break;
+    }
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+      if (amount.Cents() % 100 != 0)
+        throw ConversionError("'" + amount.Text() + "' não é um número inteiro válido");
+      SetAsInteger(amount.Cents() / 100);
+      break;
+    default:
+      SetAsString(amount.Text());
+  }
+}
+
 void Field::Clear() { SetAsString(""); }
 
 // ---------------------------------------------------------------- Dataset

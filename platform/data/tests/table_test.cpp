@@ -296,6 +296,74 @@ TEST_F(TableTest, NumbersConvertTheSameUnderEveryLocale) {
   }
 }
 
+// An amount goes into a money column as the REAL nearest to it and comes
+// back to the cent, never through a number text: amounts whose cents a
+// double text or fifteen digits lose, under any locale.
+TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
+  using tq::values::Money;
+  struct Case {
+    const char* amount;
+    double stored;  // the column's REAL
+  };
+  const Case cases[] = {
+      {"1234,56", 1234.56},
+      {"37,50", 37.5},
+      {"0,10", 0.1},
+      {"-3,00", -3.0},
+      {"9999999999,00", 9999999999.0},
+      {"3098138683023,52", 3098138683023.52},
+      {"24785109464188,19", 24785109464188.19},
+      {"0,00", 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const Money amount = *Money::Parse(c.amount);
+    {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      ASSERT_TRUE(t.FindKey({"000001"}));
+      t.Edit();
+      t.FieldByName("VALOR").SetAsMoney(amount);
+      EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), amount.Text()) << "before the post";
+      t.Post();
+    }
+    Table r("Tramelquin2007", "tbteste.db");
+    r.Open();
+    ASSERT_TRUE(r.FindKey({"000001"}));
+    EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), amount.Text());
+    Query q("Tramelquin2007", "SELECT typeof(VALOR) AS T, VALOR FROM tbteste WHERE COD = '000001'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("T").AsString(), "real");
+    EXPECT_EQ(q.FieldByName("VALOR").AsMoney().Text(), amount.Text());
+    Query p("Tramelquin2007", "SELECT COD FROM tbteste WHERE VALOR = :v");
+    p.ParamByName("v").SetAsMoney(amount);
+    p.Open();
+    EXPECT_EQ(p.FieldByName("COD").AsString(), "000001") << "the parameter is the stored REAL " << c.stored;
+  }
+  // What another writer left: a sum an SQL write stored, a typed text, an
+  // empty field; a whole-number and a text field.
+  Query u("Tramelquin2007", "UPDATE tbteste SET VALOR = 0.1 + 0.2, QTD = 42 WHERE COD = '000002'");
+  u.ExecSQL();
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000002"}));
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "0,30");
+  EXPECT_EQ(t.FieldByName("QTD").AsMoney().Text(), "42,00");
+  t.Edit();
+  t.FieldByName("VALOR").SetAsString("1.234,565");
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "1234,57");
+  t.FieldByName("VALOR").Clear();
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "0,00");
+  t.FieldByName("QTD").SetAsMoney(Money::FromCents(700));
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "7");
+  EXPECT_THROW(t.FieldByName("QTD").SetAsMoney(Money::FromCents(750)), ConversionError);
+  t.FieldByName("NOME").SetAsMoney(Money::FromCents(123456));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "1234,56");
+  EXPECT_EQ(t.FieldByName("NOME").AsMoney().Cents(), 123456);
+  t.Cancel();
+  EXPECT_THROW(t.FieldByName("VALOR").SetAsMoney(Money()), EngineError) << "not in Edit or Insert";
+}
+
 TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();

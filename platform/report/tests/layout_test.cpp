@@ -173,6 +173,43 @@ TEST(Layout, RunningTotalsInTheDetailIncludeTheirRow) {
   EXPECT_EQ(One(m, 0, "QRExpr1"), "R$ 12,00");
 }
 
+// An amount prints from its digits, and a money total (a mask of two
+// decimals) is the sum of the amounts as the rows print them, in cents: no
+// cent of a later row is lost after a large one, whatever the mask.
+TEST(Layout, MoneyTotalsAddTheAmountsAsPrinted) {
+  struct Case {
+    const char* title;
+    std::vector<std::pair<const char*, int>> values;  // a row's Valor, times
+    const char* mask;
+    const char* lastRow;  // the last row's Valor as printed ("##0.00")
+    const char* total;
+  };
+  const Case cases[] = {
+      {"the widest orders and three of a cent", {{"3098138683023,52", 8}, {"24785109464188,16", 1}, {"0,01", 3}},
+       "R$ #,##0.00", "0,01", "R$ 49.570.218.928.376,35"},
+      {"an amount of sixteen digits", {{"24785109464188,19", 1}}, "#,#0.00", "24785109464188,19",
+       "24.785.109.464.188,19"},
+      {"amounts below the cent, each as printed", {{"0,005", 2}, {"0,004", 1}}, "#,##0.00", "0,00", "0,02"},
+      {"tenths that a double does not hold", {{"0,10", 3}, {"-0,30", 1}}, "##0.00", "-0,30", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [value, times] : c.values)
+      for (int i = 0; i < times; ++i) rows.push_back({value});
+    RowsSource source({"Valor"}, rows);
+    Layout layout("somas");
+    layout.data = &source;
+    layout.AddBand(BandKind::Detail, 5).AddDataText("Val", 100, 0, "Valor", {}, Align::Right, 0, "##0.00");
+    layout.AddBand(BandKind::Summary, 5).AddExpression("Total", 100, 0, "SUM(Query1.Valor)", c.mask);
+    const PageModel m = layout.Run();
+    const auto vals = m.Texts(static_cast<int>(m.pages.size()) - 1, "Val");
+    ASSERT_FALSE(vals.empty());
+    EXPECT_EQ(vals.back()->text, c.lastRow);
+    EXPECT_EQ(One(m, static_cast<int>(m.pages.size()) - 1, "Total"), c.total);
+  }
+}
+
 TEST(Layout, LinkedSummaryTakesTheLastRowAlong) {
   // 22 rows fill page 1 exactly; the 12 mm summary does not fit after them.
   Listing free(22, false), linked(22, true);

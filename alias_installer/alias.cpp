@@ -1,10 +1,10 @@
 #include "alias_installer/alias.h"
 
-#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 
+#include "platform/system/ascii.h"
 #include "platform/system/settings.h"
 #include "platform/system/utf8.h"
 
@@ -16,7 +16,7 @@ bool SameText(const std::string& a, const char* b) {
   std::string bs = b;
   if (a.size() != bs.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(bs[i])) return false;
+    if (tq::ascii::ToUpper(a[i]) != bs[i]) return false;
   return true;
 }
 
@@ -50,7 +50,7 @@ std::string FindAliasKey(const sys::Settings& s, const std::string& alias) {
     if (k.size() != want.size()) continue;
     bool same = true;
     for (size_t i = 0; i < k.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(k[i])) != std::tolower(static_cast<unsigned char>(want[i])))
+      if (tq::ascii::ToLower(k[i]) != tq::ascii::ToLower(want[i]))
         same = false;
     if (same) return k.substr(0, k.size() - 5);
   }

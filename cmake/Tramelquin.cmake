@@ -27,12 +27,37 @@ function(tq_use_qt_pch target)
   target_precompile_headers(${target} REUSE_FROM tq_qt_pch_host)
 endfunction()
 
-# tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s] [SPLIT filter...])
+# The locales the tests run under, compiled into the build folder (the
+# system may have none of them made): the office's own, pt_BR.UTF-8, whose
+# decimal separator is the comma, and those the conversion tables compare it
+# with. Tests run under the office's locale; TQ_TEST_ENV is their
+# environment, TQ_TEST_ENV_C the same under C.UTF-8.
+set(TQ_LOCALE_DIR ${PROJECT_BINARY_DIR}/locale)
+foreach(_loc pt_BR en_US C)
+  if(NOT EXISTS ${TQ_LOCALE_DIR}/${_loc}.UTF-8/LC_NUMERIC)
+    find_program(TQ_LOCALEDEF localedef REQUIRED)
+    file(MAKE_DIRECTORY ${TQ_LOCALE_DIR})
+    execute_process(COMMAND ${TQ_LOCALEDEF} -i ${_loc} -f UTF-8 ${TQ_LOCALE_DIR}/${_loc}.UTF-8
+                    RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_VARIABLE _err)
+    if(NOT EXISTS ${TQ_LOCALE_DIR}/${_loc}.UTF-8/LC_NUMERIC)
+      message(FATAL_ERROR "localedef could not make ${_loc}.UTF-8 (the locales package, which "
+                          "tools/deps.sh installs, holds its source): ${_err}")
+    endif()
+  endif()
+endforeach()
+set(TQ_TEST_ENV "LOCPATH=${TQ_LOCALE_DIR};LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
+set(TQ_TEST_ENV_C "LOCPATH=${TQ_LOCALE_DIR};LANG=C.UTF-8;LC_ALL=C.UTF-8")
+
+# tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s] [SPLIT filter...]
+#             [C_LOCALE filter])
 # One GoogleTest executable per folder; registered as one ctest test, or with
 # SPLIT as one per gtest filter (name_1, name_2, ...), so that long tables run
 # side by side; every test of the executable must then match one filter.
+# Every entry runs under the office's locale; C_LOCALE names the tests (the
+# tables of amounts, numbers, dates and documents) run once more under
+# C.UTF-8, as entry name_c.
 function(tq_add_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;SPLIT" ${ARGN})
+  cmake_parse_arguments(T "QT" "TIMEOUT;C_LOCALE" "SOURCES;LIBS;SPLIT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -40,7 +65,7 @@ function(tq_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
-  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set(_env "QT_QPA_PLATFORM=offscreen;${TQ_TEST_ENV}")
   if(NOT T_SPLIT)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
@@ -51,5 +76,10 @@ function(tq_add_test name)
     add_test(NAME ${name}_${_i} COMMAND ${name} --gtest_color=no --gtest_filter=${_filter})
     set_tests_properties(${name}_${_i} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
   endforeach()
+  if(T_C_LOCALE)
+    add_test(NAME ${name}_c COMMAND ${name} --gtest_color=no --gtest_filter=${T_C_LOCALE})
+    set_tests_properties(${name}_c PROPERTIES TIMEOUT ${T_TIMEOUT}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${TQ_TEST_ENV_C}")
+  endif()
 endfunction()
 

@@ -4,11 +4,17 @@
 
 namespace tq::core {
 
+tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string& totvalmot,
+                                    const std::string& segurom, const std::string& tottaxam) {
+  using tq::values::Exact;
+  return (Exact::ParseOrZero(valmot) + Exact::ParseOrZero(totvalmot) + Exact::ParseOrZero(segurom) +
+          Exact::ParseOrZero(tottaxam))
+      .Cents();
+}
+
 std::string OrderDriverTotal(const std::string& valmot, const std::string& totvalmot, const std::string& segurom,
                              const std::string& tottaxam) {
-  using tq::values::ParseDecimalOrZero;
-  return tq::values::MoneyText(ParseDecimalOrZero(valmot) + ParseDecimalOrZero(totvalmot) +
-                               ParseDecimalOrZero(segurom) + ParseDecimalOrZero(tottaxam));
+  return OrderDriverAmount(valmot, totvalmot, segurom, tottaxam).Text();
 }
 
 std::string OrderDriverTotal(const std::function<std::string(const char* field)>& field) {

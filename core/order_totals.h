@@ -14,10 +14,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/system/money.h"
+
 namespace tq::core {
 
 // The driver's total of an order from its stored texts (an empty text counts
-// 0), in the money format "##0.00".
+// 0): the four values added exactly (the band pay and the fee total are kept
+// unrounded), rounded once to the cent.
+tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string& totvalmot,
+                                    const std::string& segurom, const std::string& tottaxam);
+// The same in the money format "##0.00".
 std::string OrderDriverTotal(const std::string& valmot, const std::string& totvalmot, const std::string& segurom,
                              const std::string& tottaxam);
 

@@ -1,9 +1,9 @@
 #include "core/parameters.h"
 
-#include <cctype>
 
 #include "core/data_module.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/errors.h"
 
 namespace tq::core {
@@ -24,7 +24,7 @@ int TimePart(const std::string& part, const std::string& whole) {
   int value = 0;
   for (size_t i = b; i <= e; ++i) {
     const unsigned char c = static_cast<unsigned char>(part[i]);
-    if (!std::isdigit(c)) throw tq::ConversionError("'" + whole + "' não é um horário válido");
+    if (!tq::ascii::IsDigit(c)) throw tq::ConversionError("'" + whole + "' não é um horário válido");
     value = value * 10 + (c - '0');
   }
   return value;

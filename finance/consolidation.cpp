@@ -25,8 +25,8 @@ Consolidation Consolidate(tq::data::Query& q) {
   for (q.First(); !q.Eof(); q.Next()) {
     ConsolidationRow r{text("NumLanc"),  text("CodDesp"), text("DescDesp"), text("Descricao"),
                        text("Entrada"), text("Saida"),   text("DtPag")};
-    c.entradas += q.FieldByName("Entrada").AsFloat();
-    c.saidas += q.FieldByName("Saida").AsFloat();
+    c.entradas += q.FieldByName("Entrada").AsMoney();
+    c.saidas += q.FieldByName("Saida").AsMoney();
     c.rows.push_back(std::move(r));
   }
   return c;

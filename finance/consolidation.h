@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/money.h"
+
 namespace tq::data {
 class Query;
 }
@@ -25,9 +27,9 @@ struct ConsolidationRow {
 
 struct Consolidation {
   std::vector<ConsolidationRow> rows;
-  double entradas = 0;  // sum of Entrada (an empty amount counts 0)
-  double saidas = 0;    // sum of Saida
-  double saldo() const { return entradas - saidas; }
+  tq::values::Money entradas;  // sum of Entrada (an empty amount counts 0)
+  tq::values::Money saidas;    // sum of Saida
+  tq::values::Money saldo() const { return entradas - saidas; }
 };
 
 // Walks an open consolidation query from its first row to its end.

@@ -77,24 +77,25 @@ void Html(const OutputChoice& choice) {
   out.Line(kBlankLine);
   TableStart(out, 820, columns);
   auto field = [&q](const char* name) { return q.FieldByName(name).AsString(); };
+  auto amount = [&q](const char* name) { return q.FieldByName(name).AsMoney(); };
   // The body runs once even without rows, every field then empty.
   q.First();
   do {
     // The entry's type, as the preview and the text show it (a payable has
     // no client name to show).
+    const tq::values::Money entrada = amount("Entrada"), saida = amount("Saida");
     TableRow(out, columns,
-             {field("NumLanc"), field("CodDesp") + " - " + field("DescDesp"), tq::values::MoneyText(field("Entrada")),
-              tq::values::MoneyText(field("Saida")), field("DtPag")});
-    entries.Add(field("Entrada"));
-    exits.Add(field("Saida"));
+             {field("NumLanc"), field("CodDesp") + " - " + field("DescDesp"), entrada.Text(), saida.Text(),
+              field("DtPag")});
+    entries.Add(entrada);
+    exits.Add(saida);
     q.Next();
   } while (!q.Eof());
   TableEnd(out);
   out.Line(kBlankLine);
-  const double balance = tq::values::ReadNumber(entries.text()) - tq::values::ReadNumber(exits.text());
   out.Line(LeftBlock("<div align=\"left\">TOTAL DE ENTRADAS     : ", entries.Formatted()));
   out.Line(LeftBlock("<div align=\"left\">TOTAL DE SAÍDAS       : ", exits.Formatted()));
-  out.Line(LeftBlock("<div align=\"left\">CONSOLIDAÇÃO DO CAIXA : ", tq::values::MoneyText(balance)));
+  out.Line(LeftBlock("<div align=\"left\">CONSOLIDAÇÃO DO CAIXA : ", (entries.amount() - exits.amount()).Text()));
   out.Line(kBlankLine);
   out.Line(kBlankLine);
   out.Line(kRule);
@@ -121,7 +122,7 @@ void TextDocument(const OutputChoice& choice) {
   const std::string columnHeader = "| Lancamento No. | Descricao do Lancamento" + std::string(58, ' ') +
                                    "| Total de Entradas | Total de Saidas | Data do Pagamento |";
   bool headerDone = false, columnHeaderDone = false;
-  std::string entries = "0", exits = "0";
+  tq::values::Money entries, exits;
   RowCounter counter(43, 50);
   TextOutput out;
   out.Open(choice);
@@ -142,12 +143,12 @@ void TextDocument(const OutputChoice& choice) {
       out.Line(SeparatorLine());
       columnHeaderDone = true;
     }
-    const std::string entrada = tq::values::MoneyText(field("Entrada"));
-    const std::string saida = tq::values::MoneyText(field("Saida"));
-    // The totals add the amounts as they are printed.
-    entries = tq::values::NumberAsText(tq::values::ReadNumber(entries) + tq::values::ReadNumber(entrada));
-    exits = tq::values::NumberAsText(tq::values::ReadNumber(exits) + tq::values::ReadNumber(saida));
-    out.Line(TextRow(field("NumLanc"), field("CodDesp"), field("DescDesp"), entrada, saida, field("DtPag")));
+    const tq::values::Money entrada = q.FieldByName("Entrada").AsMoney(), saida = q.FieldByName("Saida").AsMoney();
+    // The totals add the amounts as they are printed, in whole cents.
+    entries += entrada;
+    exits += saida;
+    out.Line(TextRow(field("NumLanc"), field("CodDesp"), field("DescDesp"), entrada.Text(), saida.Text(),
+                     field("DtPag")));
     q.Next();
     if (choice.IsPort() && counter.CountRow(out)) columnHeaderDone = false;
   } while (!q.Eof());
@@ -156,15 +157,11 @@ void TextDocument(const OutputChoice& choice) {
   auto total = [&out](const char* label, const std::string& amount) {
     out.Line(std::string(kSI) + kEscG + kSO + label + RightColumn(amount, 10) + kDC4 + kEscH);
   };
-  entries = tq::values::MoneyText(entries);
-  total("TOTAL GERAL DE ENTRADAS : ", entries);
+  total("TOTAL GERAL DE ENTRADAS : ", entries.Text());
   counter.ClosingCount(out);
-  exits = tq::values::MoneyText(exits);
-  total("TOTAL GERAL DE SAIDAS   : ", exits);
+  total("TOTAL GERAL DE SAIDAS   : ", exits.Text());
   counter.ClosingCount(out);
-  const std::string balance =
-      tq::values::NumberAsText(tq::values::ReadNumber(entries) - tq::values::ReadNumber(exits));
-  total("CONSOLIDACAO DO CAIXA   : ", tq::values::MoneyText(balance));
+  total("CONSOLIDACAO DO CAIXA   : ", (entries - exits).Text());
   FinishTextOutput(out, kCode, choice, [&w] { CloseDatasets(w); });
 }
 

@@ -253,9 +253,9 @@ void TTramelquin0031_0::ReloadItems() {
   Query1.Open();
   DBGrid1->Load(Query1);
   // The total is always the sum of the stored amounts of the entry's items.
-  double total = 0;
-  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsFloat();
-  Edtotentr->setText(QString::fromStdString(tq::values::MoneyText(total)));
+  tq::values::Money total;
+  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsMoney();
+  Edtotentr->setText(QString::fromStdString(total.Text()));
 }
 
 void TTramelquin0031_0::LoadEntry(const std::string& number) {
@@ -549,11 +549,14 @@ bool TTramelquin0031_0::ItemsToCancel() {
 }
 
 bool TTramelquin0031_0::DeleteItemsOnCancel() {
+  const bool locked = HoldsRecordLock();
   const Deletion outcome = DeleteEntryItems();
   if (outcome == Deletion::Changed) {
     ReloadItems();
     ShowAttention(U(kMsgRecordChangedNotDeleted));
   }
+  // Nothing deleted: the change goes on as it was, under its lock.
+  if (outcome != Deletion::Deleted && locked) LockEntry();
   return outcome == Deletion::Deleted;
 }
 

@@ -98,7 +98,7 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   // The entry holds items Cancelar asks about (read again into the grid).
   bool ItemsToCancel();
   // Deletes every item of the entry after Cancelar's Sim; false, with the
-  // message shown, when none was deleted.
+  // message shown, when none was deleted (a change keeps its lock then).
   bool DeleteItemsOnCancel();
   bool ItemInputsFilled();
   // Locks the chosen item, or the entry's first one (Alterar, Excluir).

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/system/errors.h"
-#include "platform/system/value_formats.h"
+#include "platform/system/money.h"
 
 namespace tq::forms {
 namespace {
@@ -121,12 +121,12 @@ std::string AmountInWordsCents(long long cents) {
 }
 
 std::string AmountInWords(const std::string& amountText) {
-  const std::optional<double> value = tq::values::ParseDecimal(amountText);
+  const std::optional<tq::values::Money> value = tq::values::Money::Parse(amountText);
   if (!value) return {};
-  if (*value < 0) throw tq::ConversionError("Valor negativo não tem extenso: " + amountText);
-  if (*value * 100.0 >= static_cast<double>(kMaxCentsInWords) + 0.5)
+  if (value->Cents() < 0) throw tq::ConversionError("Valor negativo não tem extenso: " + amountText);
+  if (value->Cents() > kMaxCentsInWords)
     throw tq::ConversionError("Valor grande demais para o extenso: " + amountText);
-  return AmountInWordsCents(std::llround(*value * 100.0));
+  return AmountInWordsCents(value->Cents());
 }
 
 std::string UpperWords(const std::string& words) {

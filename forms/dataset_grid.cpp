@@ -13,10 +13,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/data/table.h"
+#include "platform/system/ascii.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
-#include "platform/data/table.h"
-#include "platform/system/value_formats.h"
 
 namespace tq::forms {
 namespace {
@@ -190,7 +191,7 @@ class DatasetGridModel : public QAbstractTableModel {
 
  private:
   static std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = tq::ascii::ToLower(c);
     return s;
   }
   std::vector<GridColumn> columns_;

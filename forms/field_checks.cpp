@@ -1,6 +1,6 @@
 #include "forms/field_checks.h"
+#include "platform/system/ascii.h"
 
-#include <cctype>
 
 namespace tq::forms {
 namespace {
@@ -30,7 +30,7 @@ std::string Trim(const std::string& s) {
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
+    if (!tq::ascii::IsDigit(c)) return false;
   return true;
 }
 
@@ -62,7 +62,7 @@ bool PlatformStrToInt(const std::string& text, int& value) {
   long long v = 0;
   for (; i < text.size(); ++i) {
     unsigned char c = text[i];
-    if (!std::isdigit(c)) return false;
+    if (!tq::ascii::IsDigit(c)) return false;
     v = v * 10 + (c - '0');
     if (v > 2147483647LL) return false;
   }

@@ -21,6 +21,7 @@
 #include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
@@ -386,11 +387,27 @@ void LookupDialog::Confirm() {
   if (carry_ && !desc_.browseOnly && OnFilteredRow()) carry_(callerTag_);
 }
 
+bool LookupDialog::OnHighlightedRow() {
+  const int row = highlightedRow();
+  const tq::data::Table::Bookmark bookmark = row >= 0 && table_.Active() ? model_->BookmarkOf(row) : 0;
+  // A failed move leaves the table on the row it was on, which is not the
+  // row picked: that row is never carried instead.
+  if (!bookmark || table_.GotoBookmark(bookmark)) return true;
+  tq::ui::MessageBox(QString::fromUtf8(kMsgPickedRowGone), QString::fromUtf8(tq::ui::kAttentionCaption),
+                     tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
+  FormRefresh();
+  return false;
+}
+
+void LookupDialog::ConfirmHighlighted() {
+  if (OnHighlightedRow()) Confirm();
+}
+
 void LookupDialog::ConfirmKey(char16_t& key, bool inSearch) {
   if (key != 13) return;
   key = 0;
   if (inSearch && !Ed_Desc->text().isEmpty()) Ed_DescChange();
-  Confirm();
+  ConfirmHighlighted();
 }
 
 void LookupDialog::Btn_RetornarClick() {
@@ -400,7 +417,7 @@ void LookupDialog::Btn_RetornarClick() {
     model_->Clear();
     return;
   }
-  Confirm();
+  ConfirmHighlighted();
 }
 
 void LookupDialog::Btn_CancelClick() {

@@ -3,27 +3,80 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <string_view>
+
 #include "forms/cnpj_cpf.h"
 #include "forms/record_edit_form.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 
 namespace tq::forms {
 
-void SetNumberMask(tq::ui::MaskEdit* edit, const char* mask) {
+namespace {
+
+// The digits of a CNPJ or CPF as typed or shown: its digits with the
+// punctuation of either mask left out; empty when it holds anything else.
+QString NumberDigits(const QString& text) {
+  QString digits;
+  for (QChar c : text) {
+    if (c.isDigit())
+      digits += c;
+    else if (c != QChar('.') && c != QChar('/') && c != QChar('-') && c != QChar(' '))
+      return {};
+  }
+  return digits;
+}
+
+// The button of the kind `digits` fit (14 a CNPJ, 11 a CPF), or none.
+QRadioButton* KindOf(const QString& digits, QRadioButton* cnpj, QRadioButton* cpf) {
+  return digits.size() == 14 ? cnpj : digits.size() == 11 ? cpf : nullptr;
+}
+
+// The edit shows `digits` in `mask`.
+void ShowInMask(tq::ui::MaskEdit* edit, const char* mask, const QString& digits) {
   edit->SetEditMask(QString());
   edit->clear();
   edit->SetEditMask(QString::fromLatin1(mask));
+  if (!digits.isEmpty()) edit->setText(digits);
+}
+
+// Checks `kind` without its click (which would empty the edit), the other
+// button unchecked; none: both unchecked.
+void CheckKind(QRadioButton* kind, QRadioButton* cnpj, QRadioButton* cpf) {
+  for (QRadioButton* r : {cnpj, cpf}) {
+    const QSignalBlocker quiet(r);
+    r->setAutoExclusive(false);
+    r->setChecked(r == kind);
+    r->setAutoExclusive(true);
+  }
+}
+
+}  // namespace
+
+void SetNumberMask(tq::ui::MaskEdit* edit, const char* mask) {
+  const QString digits = NumberDigits(tq::ui::ControlText(edit));
+  const bool cnpj = std::string_view(mask) == kCnpjMask;
+  ShowInMask(edit, mask, digits.size() == (cnpj ? 14 : 11) ? digits : QString());
   edit->setFocus();
+}
+
+void ShowNumber(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf, const QString& number) {
+  const QString digits = NumberDigits(number);
+  QRadioButton* kind = KindOf(digits, cnpj, cpf);
+  CheckKind(kind, cnpj, cpf);
+  if (kind) {
+    ShowInMask(edit, kind == cnpj ? kCnpjMask : kCpfMask, digits);
+  } else {
+    edit->SetEditMask(QString());
+    edit->setText(number);
+  }
+  tq::ui::AcceptInput(edit);
 }
 
 void ResetNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf) {
   edit->SetEditMask(QString());
   edit->clear();
-  for (QRadioButton* r : {cnpj, cpf}) {
-    r->setAutoExclusive(false);
-    r->setChecked(false);
-    r->setAutoExclusive(true);
-  }
+  CheckKind(nullptr, cnpj, cpf);
 }
 
 bool IsBlankNumber(const tq::ui::MaskEdit* edit) {
@@ -33,28 +86,16 @@ bool IsBlankNumber(const tq::ui::MaskEdit* edit) {
 
 bool ChooseNumberKind(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf) {
   if (cnpj->isChecked() || cpf->isChecked() || IsBlankNumber(edit)) return true;
-  const QString text = tq::ui::ControlText(edit);
-  QString digits;
-  bool other = false;
-  for (QChar c : text) {
-    if (c.isDigit())
-      digits += c;
-    else if (c != QChar('.') && c != QChar('/') && c != QChar('-') && c != QChar(' '))
-      other = true;
-  }
-  QRadioButton* kind = other ? nullptr : digits.size() == 14 ? cnpj : digits.size() == 11 ? cpf : nullptr;
+  const QString digits = NumberDigits(tq::ui::ControlText(edit));
+  QRadioButton* kind = KindOf(digits, cnpj, cpf);
   if (!kind) {
     ShowAttentionQuestion(QString::fromUtf8(kMsgChooseNumberKind));
     edit->clear();
     edit->setFocus();
     return false;
   }
-  {
-    const QSignalBlocker quiet(kind);  // its click would empty the edit
-    kind->setChecked(true);
-  }
-  edit->SetEditMask(QString::fromLatin1(kind == cnpj ? kCnpjMask : kCpfMask));
-  edit->setText(digits);
+  CheckKind(kind, cnpj, cpf);
+  ShowInMask(edit, kind == cnpj ? kCnpjMask : kCpfMask, digits);
   return true;
 }
 

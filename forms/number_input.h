@@ -3,6 +3,7 @@
 #pragma once
 
 class QRadioButton;
+class QString;
 
 namespace tq::ui {
 class MaskEdit;
@@ -15,9 +16,16 @@ inline constexpr char kCpfMask[] = "!999.999.999-99;1;";
 inline constexpr char kMsgBadCnpj[] = "Número do CNPJ invalido.";
 inline constexpr char kMsgBadCpf[] = "Número do CPF invalido.";
 
-// A radio button's click: the edit loses its mask, is emptied, gets `mask`
-// and the focus.
+// A radio button's click: the edit gets `mask` (kCnpjMask or kCpfMask) and
+// the focus. A number on view whose digits fit that kind (14 a CNPJ, 11 a
+// CPF) stays, shown in the mask; any other text is emptied.
 void SetNumberMask(tq::ui::MaskEdit* edit, const char* mask);
+
+// A number the program puts into the edit (a stored record's, a person's):
+// shown in the mask of the kind its digits fit, that kind's button checked
+// (without its click), the other not; a number of neither kind goes in as
+// it is, neither button checked.
+void ShowNumber(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf, const QString& number);
 
 // Empties the edit without a mask and unchecks both radio buttons.
 void ResetNumberInput(tq::ui::MaskEdit* edit, QRadioButton* cnpj, QRadioButton* cpf);

@@ -30,6 +30,7 @@
 #include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/text.h"
 
@@ -39,8 +40,10 @@ namespace {
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
 // The text a binding's control gets from its field in `row` (amounts in the
-// money format).
+// money format, read from the column to the cent).
 QString LoadedText(const FieldBinding& b, tq::data::Table& row) {
+  if (b.kind == BindKind::Money && !row.IsEmpty())
+    return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
   QString text = FieldText(row, b.field.c_str());
   if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
     text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
@@ -213,7 +216,12 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
         break;
     }
     if (text.isEmpty() && b.whenEmpty) text = QString::fromUtf8(b.whenEmpty);
-    SetField(t, b.field.c_str(), text);
+    // An amount goes in as its cents; a text that is no amount raises the
+    // conversion error.
+    if (b.kind == BindKind::Money)
+      t.FieldByName(b.field).SetAsMoney(tq::values::Money::ParseOrZero(text.toStdString()));
+    else
+      SetField(t, b.field.c_str(), text);
   }
 }
 
@@ -308,13 +316,20 @@ bool RecordEditForm::HoldsTyping(const QList<const QWidget*>& route) const {
   return false;
 }
 
-bool RecordEditForm::CancelTyping() {
+bool RecordEditForm::CancelAnswered() const {
   const char* question = mode_ == Mode::Changing ? kMsgCancelChangeForStored : kMsgCancelInsertForStored;
-  if (tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
-                         tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes)
-    return false;
+  return tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
+                            tq::ui::Buttons::YesNo, 2) == tq::ui::Answer::Yes;
+}
+
+bool RecordEditForm::CancelTyping() {
+  if (!CancelAnswered()) return false;
   EndEditing();
   return true;
+}
+
+bool RecordEditForm::MayDropTypingFor(const QList<const QWidget*>& route) {
+  return !HoldsTyping(route) || CancelAnswered();
 }
 
 void RecordEditForm::CarryRecord(tq::data::Table& row) {
@@ -732,6 +747,15 @@ void RecordEditForm::Btn_GravarClick() {
     found = false;
   };
   if (mode_ == Mode::Inserting && found) {
+    // A typed code the window never took as new (neither its proposal nor
+    // a key its key exit found free) was stored before: nobody stored it
+    // meanwhile.
+    if (code != shownKey_ && code != proposedCode_) {
+      t.Close();
+      ShowAttentionQuestion(desc_.codeExistsMessage);
+      if (CodeEdit()->isEnabled()) CodeEdit()->setFocus();
+      return;
+    }
     if (!renumber) {
       reproposeCode();  // never overwrite another station's row
       return;
@@ -944,6 +968,8 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   const QStringList before = PrintedValues();
   ShowLockedRecord(*row);
   if (PrintedValues() != before) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
+  // Checked as stored, never as the window showed it before.
+  if (!StoredRecordPrints()) return nullptr;
   return row;
 }
 

@@ -71,6 +71,9 @@ inline constexpr char kMsgStillBlank[] = " Falta preencher: %1.";
 // Gravar of a record whose inputs are all blank.
 inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois todos os campos estão em branco";
 
+// Gravar of a new record under a typed code a stored record holds.
+inline constexpr char kMsgCodeExists[] = "Este código já está gravado em outro registro: digite outro código.";
+
 // Gravar checks the typed record (ValidateRecord) in two steps, each refusal
 // with its message and the focus on the first required input the user types
 // into: 1. every input under the all-blank check is blank; 2. a required
@@ -134,6 +137,10 @@ struct RecordEditDescription {
   // Alterar and Excluir pass through this parameters password gate (a
   // RecordGuardGate member) before they act; empty: they act at once.
   std::string guardClass;
+  // Gravar of a new record whose typed code a stored record held before the
+  // window took it as new (its key exit said so, or never ran): this
+  // message (question icon), nothing stored, the code kept to mend.
+  QString codeExistsMessage = QString::fromUtf8(kMsgCodeExists);
   // A code Novo proposed that another station stored meanwhile: Gravar
   // stores the record under the next free code at once and shows this
   // message (%1 the code proposed, %2 the code stored). Empty: Gravar
@@ -263,7 +270,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // deleted at another station: kMsgRecordGoneNotPrinted). When what the
   // window showed of the record and of the persons it names (PrintedValues)
   // was not what is stored, it says so (kMsgRecordChangedPrintsStored). The
-  // window's Imprimir and every writer of the document go through it.
+  // document's own check (StoredRecordPrints) runs then, on the record as
+  // stored and shown. The window's Imprimir and every writer of the
+  // document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -445,6 +454,16 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // question (kMsgCancelInsertForStored, kMsgCancelChangeForStored), then
   // EndEditing.
   virtual bool CancelTyping();
+  // A route that moves the change on view to another stored record and goes
+  // on changing that one (the settlement's number during Baixar): true at
+  // once when nothing was typed since the change began (HoldsTyping, but
+  // the inputs of `route`), otherwise only when the pattern's Cancelar
+  // question is answered Sim; on Não false, nothing changed. The member
+  // then shows the other record under its lock and calls ChangeStartsHere.
+  bool MayDropTypingFor(const QList<const QWidget*>& route);
+  // What the window shows now is where the change starts: typing is what
+  // differs from it from now on.
+  void ChangeStartsHere() { KeepUntypedValues(); }
   // Cancelar's steps without a question (Limpar's too): the browsing state,
   // the inputs cleared and the lock let go, then ShowStoredRecord.
   void EndEditing();
@@ -454,6 +473,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // A stored record is on view for its document (not an empty window nor a
   // code Novo proposed): by default its key.
   virtual bool StoredRecordOnView() const;
+  // The document's own check of the stored record, run by StoredRecordToPrint
+  // once the window shows the record as stored: false (after its message)
+  // prints nothing. By default every record prints.
+  virtual bool StoredRecordPrints() { return true; }
   // The stored row of the record on view, read again through a table object
   // of its own (nullptr when none is stored): by default the row of its key;
   // a member whose record is several rows reads the one its Alterar locks.
@@ -533,6 +556,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   };
   std::optional<Untyped> untyped_;
   void KeepUntypedValues();
+  // The pattern's Cancelar question over typing: true on Sim.
+  bool CancelAnswered() const;
   bool guardGranted_ = false;
 
   RecordEditDescription desc_;

@@ -25,6 +25,7 @@
 #include "core/data_module.h"
 #include "forms/record_edit_form.h"
 #include "core/record_picker.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
@@ -127,7 +128,7 @@ void InstallMoneyKeys(tq::ui::Edit* edit) {
 }
 
 void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& message) {
-  const double limit = tq::values::ReadNumber(largest.toStdString());
+  const tq::values::Money limit = tq::values::Money::ParseOrZero(largest.toStdString());
   // Room for the largest amount typed whole, and shown whole.
   edit->SetMaxLength(static_cast<int>(largest.size()));
   FitWidthTo(edit, largest);
@@ -139,7 +140,7 @@ void LimitMoneyEdit(tq::ui::Edit* edit, const QString& largest, const QString& m
   auto rule = [limit, above](const QString& text) {
     above->clear();
     if (!tq::ui::IsMoneyInput(text)) return false;
-    const std::optional<double> v = tq::values::ParseDecimal(text.toStdString());
+    const std::optional<tq::values::Money> v = tq::values::Money::Parse(text.toStdString());
     if (v && *v > limit) {
       *above = text;
       return false;

@@ -7,15 +7,20 @@
 #include "core/order_totals.h"
 #include "core/parameters.h"
 #include "platform/data/table.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::issuing {
 namespace {
 
+using tq::values::Exact;
 using tq::values::MoneyText;
-using tq::values::NumberAsText;
 
-double Num(const std::string& text) { return tq::values::ParseDecimalOrZero(text); }
+// A value of the billing as its text holds it, exactly (an empty text is 0).
+// The billing computes exactly and rounds once, at the cent, where it writes
+// a total ("##0.00"); the values it keeps unrounded are written as numbers
+// held as text (Exact::GeneralText).
+Exact Num(const std::string& text) { return Exact::ParseOrZero(text); }
 
 // A two-character part of a time; blanks count 0.
 int Part(const std::string& text, size_t at) {
@@ -57,23 +62,26 @@ Side BillSide(const BandMinutes& m, bool package, const std::string& packageValu
               const std::optional<std::string>& hourRate, const std::string& percentText, const std::string& feeText,
               const std::string& insuranceText) {
   Side s;
-  const double fee = Num(feeText), insurance = Num(insuranceText), percent = Num(percentText);
-  double base = 0;
+  const Exact fee = Num(feeText), insurance = Num(insuranceText), percent = Num(percentText);
+  Exact base;
   if (package) {
     base = Num(packageValue);
     s.base = packageValue;
   } else {
     if (hourRate) {
-      const double rate = Num(*hourRate) / 60;
-      const double v[3] = {m.normal * rate, m.band50 * 1.5 * rate, m.band100 * 2 * rate};
-      for (int i = 0; i < 3; ++i) s.values[i] = NumberAsText(v[i]);
+      // The hour rate x the band's minutes / 60 x 1, 1,5 or 2, exactly.
+      const Exact rate = Num(*hourRate);
+      const Exact v[3] = {rate * Exact::Ratio(m.normal, 60), rate * Exact::Ratio(m.band50 * 3, 120),
+                          rate * Exact::Ratio(m.band100 * 2, 60)};
+      for (int i = 0; i < 3; ++i) s.values[i] = v[i].GeneralText();
       base = v[0] + v[1] + v[2];
     }
-    s.base = NumberAsText(base);
+    s.base = base.GeneralText();
   }
-  const double share = percent / 100 * base;
-  s.fees = NumberAsText(share + fee);
-  s.total = MoneyText(share + fee + insurance + base);
+  const Exact share = percent * Exact::Ratio(1, 100) * base;
+  s.fees = (share + fee).GeneralText();
+  // The one rounding of the side's total: to the cent, half away from zero.
+  s.total = (share + fee + insurance + base).Cents().Text();
   return s;
 }
 
@@ -218,8 +226,8 @@ BillingOutcome ComputeBilling(const BillingInput& in, const BillingParameters& p
 
 std::string SideTotal(const std::string& base, const std::string& insurance, const std::string& fee,
                       const std::string& percent) {
-  const double b = Num(base);
-  return MoneyText(b + Num(insurance) + Num(fee) + Num(percent) / 100 * b);
+  const Exact b = Num(base);
+  return (b + Num(insurance) + Num(fee) + Num(percent) * Exact::Ratio(1, 100) * b).Cents().Text();
 }
 
 SaveBilling ChooseSaveBilling(bool departureChecked, bool startChecked, const std::string& departure,
@@ -268,7 +276,7 @@ StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, 
     t.totvalmot = "0,00";
   } else {
     t.valmot = "0,00";
-    t.totvalmot = NumberAsText(Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100));
+    t.totvalmot = (Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100)).GeneralText();
   }
   // The fee totals: percentage share and extra-perimeter fee, never the
   // package nor the insurance.
@@ -446,7 +454,8 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
     const std::string pay = stored->Field("TOTVALMOT");
     Put(s.fields, "VALMOT", "0,00");
     Put(s.fields, "TOTVALMOT", pay.empty() ? std::string("0,00") : pay);
-    Put(s.fields, "TOTTAXAM", NumberAsText(Num(now.driverPercent) / 100 * Num(pay) + Num(now.driverFee)));
+    Put(s.fields, "TOTTAXAM",
+        (Num(now.driverPercent) * Exact::Ratio(1, 100) * Num(pay) + Num(now.driverFee)).GeneralText());
   }
 
   auto field = [&s](const char* name) {
@@ -457,7 +466,7 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   if (keepClient) {
     s.clientBase = now.clientPackage
                        ? MoneyText(now.clientValue)
-                       : NumberAsText(Num(field("VALORN")) + Num(field("VALOR50")) + Num(field("VALOR100")));
+                       : (Num(field("VALORN")) + Num(field("VALOR50")) + Num(field("VALOR100"))).GeneralText();
     s.clientFees = OrZero(field("TOTTAXA"));
     s.clientTotal = MoneyText(field("TOTVAL"));
   } else {

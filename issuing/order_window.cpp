@@ -31,6 +31,7 @@
 #include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
@@ -121,6 +122,7 @@ RecordEditDescription TTramelquin0021_0::Description() {
   d.printWithoutCode = QString::fromUtf8(kMsgNoOrder);
   d.guardClass = "TTramelquin0021_3";
   d.codeTakenStoredAs = QString::fromUtf8(kMsgOrderRenumbered);
+  d.codeExistsMessage = QString::fromUtf8(kMsgOrderExists);
   return d;
 }
 
@@ -631,10 +633,10 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   // written with tbordem's declaration).
   auto field = [&row](const char* name) { return FieldText(row, name).toStdString(); };
   auto orZero = [](const std::string& v) { return v.empty() ? QStringLiteral("0,00") : Q(v); };
-  const double bands = tq::values::ParseDecimalOrZero(field("VALORN")) +
-                       tq::values::ParseDecimalOrZero(field("VALOR50")) +
-                       tq::values::ParseDecimalOrZero(field("VALOR100"));
-  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : Q(tq::values::NumberAsText(bands)));
+  using tq::values::Exact;
+  const Exact bands =
+      Exact::ParseOrZero(field("VALORN")) + Exact::ParseOrZero(field("VALOR50")) + Exact::ParseOrZero(field("VALOR100"));
+  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : Q(bands.GeneralText()));
   Lbtottax->setText(orZero(field("TOTTAXA")));
   const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");
   Edvalmot->setText(Money(Q(valmot)));

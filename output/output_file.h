@@ -9,6 +9,7 @@ namespace tq::output {
 
 using tq::sys::CommitSteps;
 using tq::sys::OutputCommitSteps;
+using tq::sys::OutputCreatedSeam;
 using tq::sys::OutputError;
 using tq::sys::OutputFile;
 using tq::sys::OutputOpenSeam;

@@ -195,6 +195,10 @@ void TTramelquin0011_0::ClearInputs() {
   ResetNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
 }
 
+void TTramelquin0011_0::AfterOwnCarry(tq::data::Table& row) {
+  ShowNumber(Ed_Cnpj, Rb_Cnpj, Rb_Cpf, FieldText(row, "CNPJ"));
+}
+
 void TTramelquin0011_0::AfterRetornar() {
   RecordTable().Close();
   if (tq::core::LookupSource* lookup = tq::core::FindLookup(tq::core::kClientLookup))
@@ -246,7 +250,7 @@ void TTramelquin0011_0::Ed_CnpjExit() {
         Ed_Cnpj->setFocus();
         return;
       }
-      LoadRecord(t);
+      CarryRecord(t);
     } else if (Rb_Cnpj->isChecked() || Rb_Cpf->isChecked()) {
       numberValid = CheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf);
     }

@@ -54,6 +54,9 @@ class TTramelquin0011_0 : public tq::forms::RecordEditForm {
   tq::data::Table& RecordTable() override;
   void ClearInputs() override;
   void AfterNovoOpen() override;
+  // A stored client on view (picked, read under Alterar's lock, or found by
+  // its number): its number with the kind its digits fit marked.
+  void AfterOwnCarry(tq::data::Table& row) override;
   QWidget* NovoFocus() override;
   QWidget* AlterarFocus() override;
   void AfterRetornar() override;

@@ -3,11 +3,9 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "platform/system/utf8.h"
-#include "registrations/paradox_file.h"
 
 namespace tq::registrations {
 
@@ -43,158 +41,213 @@ ByteTable MakeTable(int codePage) {
   return table;
 }
 
-const ByteTable& TableOf(int codePage) {
+const ByteTable& CandidateTable(std::size_t i) {
   static const std::array<ByteTable, std::size(kCandidates)> tables = [] {
     std::array<ByteTable, std::size(kCandidates)> t;
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = MakeTable(kCandidates[i]);
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = MakeTable(kCandidates[k]);
     return t;
   }();
-  return tables[static_cast<std::size_t>(std::find(std::begin(kCandidates), std::end(kCandidates), codePage) -
-                                         std::begin(kCandidates))];
+  return tables[i];
 }
 
-std::u32string Decode(std::string_view bytes, const ByteTable& table) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out += table[static_cast<unsigned char>(b)];
-  return out;
+// A text as a code page reads it: its characters, which of them come from a
+// byte above ASCII, and its UTF-8 form without trailing blanks (as the rows
+// hold it; an undefined byte as "?").
+struct Read {
+  std::u32string chars;
+  std::vector<bool> high;
+  std::string utf8;
+};
+
+Read ReadText(std::string_view bytes, const ByteTable& table) {
+  Read r;
+  std::size_t end = bytes.size();
+  while (end > 0 && bytes[end - 1] == ' ') --end;
+  r.chars.reserve(end);
+  r.high.reserve(end);
+  for (std::size_t i = 0; i < end; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    r.chars += table[b];
+    r.high.push_back(b >= 0x80);
+    tq::sys::AppendUtf8(r.utf8, table[b] == kUndefined ? U'?' : table[b]);
+  }
+  return r;
 }
 
-std::string Utf8(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) tq::sys::AppendUtf8(out, c == kUndefined ? U'?' : c);
-  return out;
+// ---------------------------------------------------------------- characters
+
+bool Upper(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == U'Š' || c == U'Œ' || c == U'Ž' ||
+         c == U'Ÿ';
 }
 
-enum class Kind { Other, Space, Upper, Lower, PortugueseSign, Opening, Sign, NeverInAName };
-
-bool Portuguese(char32_t c) {
-  static constexpr std::u32string_view kLetters = U"ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúü";
-  return kLetters.find(c) != std::u32string_view::npos;
+bool Lower(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) || c == U'š' || c == U'œ' || c == U'ž' ||
+         c == U'ı';
 }
 
-Kind KindOf(char32_t c) {
-  if (c == U' ' || c == 0xA0) return Kind::Space;
-  if (c >= U'A' && c <= U'Z') return Kind::Upper;
-  if (c >= U'a' && c <= U'z') return Kind::Lower;
-  if (c < 0x80) return Kind::Other;  // digits, ASCII signs and controls read alike in every candidate
-  if (c < 0xA0 || (c >= 0x2500 && c <= 0x25A0) || c == 0x2320 || c == 0x2321 || c == kUndefined)
-    return Kind::NeverInAName;  // controls, box drawing, blocks, the integral's halves
-  if (c == U'º' || c == U'ª' || c == U'°' || c == U'´') return Kind::PortugueseSign;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == U'Š' || c == U'Œ' || c == U'Ž' || c == U'Ÿ') return Kind::Upper;
-  if ((c >= 0xDF && c <= 0xFF && c != 0xF7) || c == U'š' || c == U'œ' || c == U'ž' || c == U'ı') return Kind::Lower;
-  if (c == U'«' || c == U'¡' || c == U'¿' || c == U'“' || c == U'‘' || c == U'„' || c == U'‚') return Kind::Opening;
-  return Kind::Sign;
+bool Letter(char32_t c) { return Upper(c) || Lower(c); }
+bool Digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool Blank(char32_t c) { return c == U' ' || c == 0xA0; }
+
+// What no name holds: controls, undefined bytes, the soft hyphen, and the
+// graphics of the DOS code pages (box drawing, blocks, shades, the halves
+// of the integral, Greek letters, mathematical signs).
+bool NeverText(char32_t c) {
+  return c == kUndefined || c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || (c >= 0x2500 && c <= 0x25FF) ||
+         c == 0x2310 || c == 0x2320 || c == 0x2321 || (c >= 0x0370 && c <= 0x03FF) || (c >= 0x2200 && c <= 0x22FF) ||
+         c == 0x207F || c == 0x20A7;
 }
 
-bool Letter(const std::u32string& t, std::size_t i) {
-  if (i >= t.size()) return false;
-  const Kind k = KindOf(t[i]);
-  return k == Kind::Upper || k == Kind::Lower;
+bool In(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+
+// Signs that may stand between two letters.
+constexpr std::u32string_view kBetweenLetters = U"’´‘–—ºª";
+// Signs that only open, never right after a letter or digit.
+constexpr std::u32string_view kOnlyOpening = U"‚„¿¡";
+// Letters of Portuguese (and the Ñ of Spanish names).
+constexpr std::u32string_view kPortugueseLetters = U"ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúüÑñ";
+// Signs of Portuguese texts.
+constexpr std::u32string_view kPortugueseSigns = U"ºª°«»“”‘’´§€£½¼¾¹²³–—…®©™±×µ";
+constexpr std::u32string_view kVowels = U"AEIOUaeiouÁÂÃÀÉÊÍÓÔÕÚÜáâãàéêíóôõúü";
+constexpr std::u32string_view kAfterCedilla = U"AOUaouÀÁÂÃÓÔÕÚÜàáâãóôõúü";
+
+// The characters around a position (0 beyond either end).
+struct Around {
+  char32_t before2, before, after;
+};
+
+Around At(const std::u32string& t, std::size_t i) {
+  return {i > 1 ? t[i - 2] : 0, i > 0 ? t[i - 1] : 0, i + 1 < t.size() ? t[i + 1] : 0};
 }
 
-// A letter above ASCII of the other case than the ASCII letters of its word:
-// a small one among capitals (ß aside, which has no capital), or a capital
-// after the first letter of a word of small letters.
+// As text: see the class comment.
+bool IsText(const Read& r) {
+  const std::u32string& t = r.chars;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!r.high[i]) continue;
+    const char32_t c = t[i];
+    if (NeverText(c)) return false;
+    const Around a = At(t, i);
+    const bool sign = !Letter(c) && !Blank(c);
+    if (sign && !In(c, kBetweenLetters) && Letter(a.before) && Letter(a.after)) return false;
+    if (In(c, kOnlyOpening) && (Letter(a.before) || Digit(a.before))) return false;
+  }
+  return true;
+}
+
+// A letter of the other case than the rest of its word: a small one where
+// the word's other letters after the first are capitals, a capital after
+// the first letter where they are small.
 bool OtherCase(const std::u32string& t, std::size_t i) {
   std::size_t first = i, end = i + 1;
-  while (first > 0 && Letter(t, first - 1)) --first;
-  while (Letter(t, end)) ++end;
+  while (first > 0 && Letter(t[first - 1])) --first;
+  while (end < t.size() && Letter(t[end])) ++end;
   bool upper = false, lower = false;
-  for (std::size_t j = first; j < end; ++j) {
-    upper |= t[j] >= U'A' && t[j] <= U'Z';
-    lower |= t[j] >= U'a' && t[j] <= U'z';
+  for (std::size_t j = first + 1; j < end; ++j) {
+    if (j == i) continue;
+    upper |= Upper(t[j]);
+    lower |= Lower(t[j]);
   }
-  if (KindOf(t[i]) == Kind::Lower) return upper && !lower && t[i] != U'ß';
-  return lower && !upper && i != first;
+  if (Lower(t[i])) return upper && !lower;
+  return i != first && lower && !upper;
 }
 
-}  // namespace
-
-CodePageCheck::CodePageCheck(int declared) : declared_(declared) {
-  for (int c : kCandidates)
-    if (c != declared) others_.push_back(c);
-  othersWeight_.resize(others_.size());
-}
-
-CodePageCheck::Weight& CodePageCheck::Weight::operator+=(const Weight& w) {
-  outOfPlace += w.outOfPlace;
-  neverInAName += w.neverInAName;
-  portuguese += w.portuguese;
-  return *this;
-}
-
-namespace {
-
-CodePageCheck::Weight Weigh(const std::u32string& t) {
-  CodePageCheck::Weight w;
+// As Portuguese text: see the class comment.
+bool IsPortuguese(const Read& r) {
+  if (!IsText(r)) return false;
+  const std::u32string& t = r.chars;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i] < 0x80) continue;
-    bool out = false;
-    switch (KindOf(t[i])) {
-      case Kind::NeverInAName: out = true; ++w.neverInAName; break;
-      case Kind::PortugueseSign: ++w.portuguese; break;
-      case Kind::Upper:
-      case Kind::Lower:
-        out = OtherCase(t, i);
-        if (!out && Portuguese(t[i])) ++w.portuguese;
-        break;
-      case Kind::Opening: out = i > 0 && Letter(t, i - 1) && Letter(t, i + 1); break;
-      case Kind::Sign: out = Letter(t, i + 1) && !(t[i] == U'µ' && KindOf(t[i + 1]) == Kind::Lower); break;
-      default: break;
+    if (!r.high[i]) continue;
+    const char32_t c = t[i];
+    const Around a = At(t, i);
+    if (Letter(c)) {
+      if (!In(c, kPortugueseLetters) || OtherCase(t, i)) return false;
+      if (In(c, U"ÃÕãõ") &&
+          (!Letter(a.before) || (Letter(a.after) && !In(a.after, kVowels) && !In(a.after, U"SZMszm"))))
+        return false;
+      if (In(c, U"Çç") &&
+          (!(In(a.before, kVowels) || (In(a.before, U"NRLSnrls") && In(a.before2, kVowels))) ||
+           !In(a.after, kAfterCedilla)))
+        return false;
+    } else if (!Blank(c)) {
+      if (!In(c, kPortugueseSigns)) return false;
+      if (c == U'§' && (Letter(a.before) || Digit(a.before))) return false;
+      if (c == U'µ' && Upper(a.after)) return false;
+      if (In(c, U"«“‘") && (a.after == 0 || Blank(a.after))) return false;
+      if (In(c, U"»”’") && (a.before == 0 || Blank(a.before))) return false;
     }
-    w.outOfPlace += out;
   }
-  return w;
+  return true;
 }
 
 }  // namespace
 
-void CodePageCheck::Add(std::string_view bytes, const std::string& reading, bool undefined, const std::string& field,
-                        long record) {
+CodePageCheck::CodePageCheck(int declared) {
+  declaredTable_ = MakeTable(declared);
+  declared_.codePage = declared;
+  declared_.table = &declaredTable_;
+  for (std::size_t i = 0; i < std::size(kCandidates); ++i)
+    if (kCandidates[i] != declared) others_.push_back({kCandidates[i], &CandidateTable(i), true, {}});
+}
+
+void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t column, const std::string& field) {
   // A text of ASCII alone reads alike in every candidate.
   if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) return;
-  const std::vector<char32_t> chars = tq::sys::DecodeUtf8(reading);
-  Weight w = Weigh(std::u32string(chars.begin(), chars.end()));
-  if (undefined) ++w.outOfPlace, ++w.neverInAName;  // shown as "?"
-  declaredWeight_ += w;
-  if (w.outOfPlace > 0 && ++outOfPlaceTexts_ <= kNamed) named_.push_back({std::string(bytes), reading, field, record});
-  for (std::size_t i = 0; i < others_.size(); ++i) othersWeight_[i] += Weigh(Decode(bytes, TableOf(others_[i])));
+  const Read declared = ReadText(bytes, *declared_.table);
+  if (!IsText(declared)) {
+    declared_.counts = false;
+    if (++noText_ <= kNamed) named_.push_back({declared.utf8, field, row});
+  }
+  for (Candidate& c : others_) {
+    if (!c.counts) continue;
+    Read other = ReadText(bytes, *c.table);
+    if (!IsPortuguese(other)) {
+      c.counts = false;
+      c.texts.clear();
+      c.texts.shrink_to_fit();
+    } else if (other.utf8 != declared.utf8) {
+      c.texts.push_back({row, column, std::move(other.utf8)});
+    }
+  }
+}
+
+std::vector<OtherReading> CodePageCheck::Readings() const {
+  std::vector<OtherReading> out;
+  auto add = [&out](const Candidate& c) {
+    if (!c.counts) return;
+    for (const OtherReading& r : out) {
+      const bool same = std::equal(r.texts.begin(), r.texts.end(), c.texts.begin(), c.texts.end(),
+                                   [](const OtherReading::Text& x, const OtherReading::Text& y) {
+                                     return x.row == y.row && x.column == y.column && x.text == y.text;
+                                   });
+      if (same) return;
+    }
+    out.push_back({c.codePage, c.texts});
+  };
+  add(declared_);
+  for (const Candidate& c : others_) add(c);
+  return out;
 }
 
 std::string CodePageCheck::Refusal() const {
-  if (outOfPlaceTexts_ == 0) return {};
-  // The code page that reads the file best, of those that read it better.
-  const Weight& d = declaredWeight_;
-  int best = -1;
-  for (std::size_t i = 0; i < others_.size(); ++i) {
-    const Weight& o = othersWeight_[i];
-    if (o.outOfPlace >= d.outOfPlace || o.portuguese <= d.portuguese) continue;
-    const Weight* b = best < 0 ? nullptr : &othersWeight_[static_cast<std::size_t>(best)];
-    if (!b || o.outOfPlace < b->outOfPlace || (o.outOfPlace == b->outOfPlace && o.portuguese > b->portuguese))
-      best = static_cast<int>(i);
-  }
-  if (best < 0 && d.neverInAName == 0) return {};
-
-  const std::string page = std::to_string(declared_);
-  std::string text = "há textos com caracteres fora de lugar na página de código " + page + ", com que a tabela foi lida: ";
-  std::string better;
+  std::string text = "há textos que não se leem como texto (molduras, caracteres de controle, bytes não definidos, "
+                     "letras gregas, sinais matemáticos, um sinal entre duas letras) na página de código " +
+                     std::to_string(declared_.codePage) + ", com que a tabela foi lida: ";
   for (std::size_t i = 0; i < named_.size(); ++i) {
     const Named& n = named_[i];
     text += (i ? ", " : "") + QuotedValue(n.reading) + " (campo \"" + n.field + "\" do registro " +
-            std::to_string(n.record) + ")";
-    if (best >= 0)
-      better += (i ? ", " : "") + QuotedValue(Utf8(Decode(n.bytes, TableOf(others_[static_cast<std::size_t>(best)]))));
+            std::to_string(n.row + 1) + ")";
   }
-  if (outOfPlaceTexts_ > static_cast<long>(named_.size()))
-    text += " e mais " + std::to_string(outOfPlaceTexts_ - static_cast<long>(named_.size()));
-  if (best >= 0)
-    return text + "; na página de código " + std::to_string(others_[static_cast<std::size_t>(best)]) +
-           (named_.size() == 1 ? " se lê " : " se leem ") + better +
-           ". A tabela não está na página de código com que foi lida; nada foi lido dela";
-  return text +
-         ". Molduras, caracteres de controle e bytes que a página de código não define não estão em nomes: a tabela "
-         "está danificada ou em outra página de código; nada foi lido dela";
+  if (noText_ > static_cast<long>(named_.size()))
+    text += " e mais " + std::to_string(noText_ - static_cast<long>(named_.size()));
+  std::string pages;
+  for (std::size_t i = 0; i < others_.size(); ++i)
+    pages += (i == 0 ? "" : i + 1 == others_.size() ? " e " : ", ") + std::to_string(others_[i].codePage);
+  return text + "; nem " + (others_.size() == 1 ? "a página de código " : "as páginas de código ") + pages +
+         (others_.size() == 1 ? " lê" : " leem") +
+         " a tabela como texto em português. A tabela está danificada ou numa página de código desconhecida; nada "
+         "foi lido dela";
 }
 
 }  // namespace tq::registrations

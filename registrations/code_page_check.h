@@ -1,69 +1,85 @@
-// Whether the texts of an older edition's table read right in the code page
-// it declares (or 850, when it declares none). Plain C++ (iconv); used by the
-// Paradox reader.
+// Which code pages read the texts of an older edition's table as text. Plain
+// C++ (iconv); used by the Paradox reader.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "registrations/paradox_file.h"
+
 namespace tq::registrations {
 
-// A file judged whole. Each text is read in the declared code page and in
-// each code page the older edition could have written (850, 437, 860, 1252),
-// and each reading's characters above ASCII (ASCII reads alike in all of
-// them) are weighed in their place:
-//  - out of place: box-drawing and block characters, control characters, a
-//    byte the code page does not define; a sign glued before a letter
-//    ("µGUA", "CONCEI€ÇO"; the µ of a unit, "µm", aside; an opening quote
-//    only between two letters); a letter of the other case inside a word of
-//    capitals or of small letters ("ANTâNIO");
-//  - a Portuguese letter or sign (ÁÂÃÀÇÉÊÍÓÔÕÚÜ, their small forms, º ª ° ´)
-//    in its place;
-//  - anything else in its place, a letter or sign of the code page ("KÖHLER",
-//    "PEÑA", "½", "M²"), is neither.
-// The file is refused when its declared reading puts characters out of
-// place and another code page reads the file with fewer out of place and
-// more Portuguese letters (the file is in that one), and whenever the
-// declared reading holds box drawing, a control character or an undefined
-// byte (no name holds them: 1252 reads each such byte of the DOS code pages
-// as a letter or sign, and they read each byte 1252 lacks as a letter). A
-// letter or sign of the declared code page that no other reads better is
-// imported as it is.
+// The table's texts are read in the code page the file declares (850 when it
+// declares none) and in each one the older edition could have written
+// (850, 437, 860, 1252). Only what the bytes above ASCII read as is judged
+// (ASCII reads alike in all of them); a reading counts for the whole table
+// or not at all.
+//
+// The declared reading counts when it reads as text: no text holds
+//  - a control character or a byte the code page does not define;
+//  - box drawing, a block or a shade, the halves of the integral, a Greek
+//    letter or a mathematical sign of the DOS code pages (α, Σ, ≥, √ ...);
+//  - a sign between two letters ("CONCEI€ÇO", "K™HLER"), other than an
+//    apostrophe (’ ´ ‘), a dash (– —) or an ordinal sign (º ª);
+//  - an opening sign that only opens (‚ „ ¿ ¡) right after a letter or digit
+//    ("JOS‚").
+// Another candidate counts only where it reads the table as Portuguese
+// text: as text, and besides
+//  - each letter beyond ASCII is one of Portuguese (ÁÂÃÀÇÉÊÍÓÔÕÚÜ and their
+//    small forms) or Ñ ñ;
+//  - a small one is not inside a word whose other letters after the first
+//    are capitals ("ANTâNIO", "àTICA"), nor a capital after the first letter
+//    of a word of small letters ("SÒo");
+//  - Ã Õ follow a letter and come before a vowel, S, Z, M or the word's end
+//    ("KÕHLER", a lone "õ" are not Portuguese);
+//  - Ç follows a vowel, or an N, R, L or S after a vowel, and comes before
+//    A, O or U ("PÇO", "SÇO");
+//  - each sign is one of NBSP º ª ° « » “ ” ‘ ’ ´ § € £ ½ ¼ ¾ ¹ ² ³ – — …
+//    ® © ™ ± × µ; § is not right after a letter or digit ("N§ 100"); µ is
+//    not before a capital ("µGUA"); an opening quote « “ ‘ is not last nor
+//    before a blank, a closing one » ” ’ not first nor after a blank
+//    ("SALA 2 «").
+// The declared reading is believed unless it is no text; another code page
+// is doubted unless it reads the table as Portuguese. Readings that give the
+// same texts are one.
 class CodePageCheck {
  public:
   // `declared`: the code page the texts are read in.
   explicit CodePageCheck(int declared);
 
-  // One text of the table: its bytes as stored, `reading` its UTF-8 form in
-  // the declared code page, `undefined` whether a byte was not defined
-  // there; `field` and `record` (from 1) say where it is.
-  void Add(std::string_view bytes, const std::string& reading, bool undefined, const std::string& field, long record);
+  // One text of the table, its bytes as stored; `row` and `column` (from 0)
+  // are its place in the rows, `field` names its field for a refusal.
+  void Add(std::string_view bytes, std::size_t row, std::size_t column, const std::string& field);
 
-  // Empty when the texts read right; otherwise why the table is refused,
-  // naming the first texts out of place, how many there are, and how they
-  // read in the code page the table is in, when one reads it better.
+  // The readings that count, those that give the same texts as an earlier
+  // one left out: the declared one first when it counts, then the others in
+  // the order 850, 437, 860, 1252. Each holds the texts it reads otherwise
+  // than the declared reading. Empty when none counts.
+  std::vector<OtherReading> Readings() const;
+
+  // Why the table is refused when no reading counts: the first texts that
+  // are no text in the declared code page, where they are, how many more.
   std::string Refusal() const;
 
-  // What the readings of a code page hold, summed over the texts.
-  struct Weight {
-    long outOfPlace = 0;
-    long neverInAName = 0;  // of outOfPlace: box drawing, controls, undefined bytes
-    long portuguese = 0;
-    Weight& operator+=(const Weight& w);
-  };
-
  private:
-  struct Named {
-    std::string bytes, reading, field;
-    long record;
+  struct Candidate {
+    int codePage = 0;
+    const std::array<char32_t, 256>* table = nullptr;
+    bool counts = true;
+    std::vector<OtherReading::Text> texts;  // read otherwise than the declared reading
   };
-  int declared_;
-  Weight declaredWeight_;
-  std::vector<int> others_;  // the candidate code pages besides the declared one
-  std::vector<Weight> othersWeight_;
-  long outOfPlaceTexts_ = 0;
-  std::vector<Named> named_;  // the first few texts out of place
+  struct Named {
+    std::string reading, field;
+    std::size_t row;
+  };
+  std::array<char32_t, 256> declaredTable_{};
+  Candidate declared_;
+  std::vector<Candidate> others_;
+  long noText_ = 0;           // texts that are no text in the declared reading
+  std::vector<Named> named_;  // the first few of them
 };
 
 }  // namespace tq::registrations

@@ -268,11 +268,15 @@ void TTramelquin00Emp_0::LoadCompany() {
   t.Open();
   t.First();
   if (!t.IsEmpty() && !t.FieldByName("RAZAOSOCIAL").AsString().empty()) {
-    LoadRecord(t);
+    CarryRecord(t);
     Btn_Novo->setEnabled(false);
     Btn_Alterar->setEnabled(true);
   }
   t.Close();
+}
+
+void TTramelquin00Emp_0::AfterOwnCarry(tq::data::Table& row) {
+  ShowNumber(Ed_Cnpj, Rb_Cnpj, Rb_Cpf, FieldText(row, "CNPJ"));
 }
 
 void TTramelquin00Emp_0::FormActivate() {

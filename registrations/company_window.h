@@ -72,6 +72,9 @@ class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
   tq::data::Table& RecordTable() override;
   void ClearInputs() override;
   void AfterNovoOpen() override;
+  // The stored company on view (loaded, or read under Alterar's lock): its
+  // number with the kind its digits fit marked.
+  void AfterOwnCarry(tq::data::Table& row) override;
   void ShowStoredRecord() override { LoadCompany(); }
   void AfterDelete() override { SetBrowseState(); }
 

@@ -45,6 +45,19 @@ void Notice(const std::string& text) {
 // Lets the progress window paint; the user's input waits for the end.
 void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+// A source that reads as text in more than one code page: the user chooses
+// the reading to store, or Cancelar (false) and nothing is imported.
+bool ChooseReading(TextTable& source, const ImportKind& kind) {
+  if (source.otherReadings.empty()) return true;
+  std::vector<QString> choices;
+  for (const std::string& c : ReadingChoices(source)) choices.push_back(QString::fromStdString(c));
+  const int choice = tq::ui::ChoiceBox(QString::fromStdString(ReadingsQuestion(source)), QString::fromUtf8(kAttention),
+                                       tq::ui::Icon::Question, choices);
+  if (choice <= 0) return false;
+  UseChosenReading(source, kind, static_cast<std::size_t>(choice));
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- gate
@@ -130,7 +143,8 @@ void TTramelquin0014_031::Import(const ImportKind& kind, tq::data::Table& destin
                          tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes)
     return;
   // The window paints while a Paradox file is read on a thread of its own.
-  const TextTable source = ReadImportSource(kind, kOlderEditionFolder, {kImportReadLimit, Paint});
+  TextTable source = ReadImportSource(kind, kOlderEditionFolder, {kImportReadLimit, Paint});
+  if (!ChooseReading(source, kind)) return;
 
   TTramelquin0014_032* progress = Window<TTramelquin0014_032>("TTramelquin0014_032", Tramelquin0014_032);
   QProgressBar* bar = progress ? progress->Ed_Bar : nullptr;

@@ -13,6 +13,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 #include <memory>
 #include <string>
 
+#include "platform/system/ascii.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/value_formats.h"
 #include "registrations/code_page_check.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return tq::ascii::ToLower(x) == tq::ascii::ToLower(y);
          });
 }
 
@@ -203,11 +204,6 @@ ParadoxLayout CheckParadoxBytes(std::string_view raw) {
 
 namespace {
 
-// A file that records no code page (0, or a Paradox 3 or 4 file, which has
-// no field for it) is read in the code page of the older edition's tables,
-// DOS Latin-1.
-constexpr int kDefaultCodePage = 850;
-
 // Bytes of a code page to UTF-8; a byte the code page does not define
 // becomes "?".
 class ToUtf8 {
@@ -223,8 +219,7 @@ class ToUtf8 {
   ToUtf8(const ToUtf8&) = delete;
   ToUtf8& operator=(const ToUtf8&) = delete;
 
-  // `undefined` (when given) is set when a byte was not defined.
-  std::string operator()(const std::string& bytes, bool* undefined = nullptr) const {
+  std::string operator()(const std::string& bytes) const {
     std::string out;
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
@@ -236,7 +231,6 @@ class ToUtf8 {
       size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
       out.append(buffer, static_cast<size_t>(o - buffer));
       if (r == static_cast<size_t>(-1) && errno != E2BIG) {  // EILSEQ / EINVAL: skip one byte
-        if (undefined) *undefined = true;
         out += '?';
         ++in;
         --inLeft;
@@ -313,12 +307,14 @@ bool IsNull(const char* data, int length) {
   return std::all_of(data, data + length, [](char c) { return c == 0; });
 }
 
-// One field's value from a raw record (number `record`, from 1), as text. A
-// value that does not decode refuses the file: it never reads as empty.
-// A text goes to `check` too, under the field's name `name`.
-std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, const ToUtf8& toUtf8, long record,
-                      CodePageCheck& check, const std::string& name) {
+// One field's value from a raw record, as text: the value of column
+// `column` of row `row` (from 0, in file order) of the rows. A value that
+// does not decode refuses the file: it never reads as empty. A text goes to
+// `check` too, under the field's name `name`.
+std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, const ToUtf8& toUtf8, std::size_t row,
+                      std::size_t column, CodePageCheck& check, const std::string& name) {
   if (IsNull(data, f.length)) return {};
+  const long record = static_cast<long>(row) + 1;
   auto bad = [&](const std::string& what) {
     Refuse("o campo \"" + toUtf8(f.name) + "\" do registro " + Number(record) + " " + what);
   };
@@ -330,10 +326,8 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
       if (PX_get_data_alpha(doc, data, f.length, &value) <= 0 || !value) bad("tem um texto danificado");
       std::string bytes(value, strnlen(value, static_cast<size_t>(f.length)));
       doc->free(doc, value);
-      bool undefined = false;
-      std::string text = TrimRight(toUtf8(bytes, &undefined));  // texts read back without trailing blanks
-      check.Add(bytes, text, undefined, name, record);
-      return text;
+      check.Add(bytes, row, column, name);
+      return TrimRight(toUtf8(bytes));  // texts read back without trailing blanks
     }
     case pxfDate: {
       long v = 0;
@@ -396,6 +390,34 @@ std::string FieldText(pxdoc_t* doc, const ParadoxLayout::Field& f, char* data, c
   }
 }
 
+// The rows, read in the declared code page, take the first of `readings`
+// (each holding its texts that differ from the declared reading); the
+// others become the table's other readings, each holding its texts that
+// differ from the first.
+void TakeReadings(TextTable& t, std::vector<OtherReading> readings) {
+  using Text = OtherReading::Text;
+  const OtherReading& first = readings.front();
+  auto before = [](const Text& a, const Text& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; };
+  for (std::size_t k = 1; k < readings.size(); ++k) {
+    std::vector<Text> texts;
+    auto f = first.texts.begin();
+    for (auto o = readings[k].texts.begin(); o != readings[k].texts.end() || f != first.texts.end();) {
+      if (f == first.texts.end() || (o != readings[k].texts.end() && before(*o, *f))) {
+        texts.push_back(std::move(*o++));  // the first reads the declared text here
+      } else if (o == readings[k].texts.end() || before(*f, *o)) {
+        texts.push_back({f->row, f->column, t.rows[f->row][f->column]});  // this one reads the declared text
+        ++f;
+      } else {
+        if (o->text != f->text) texts.push_back(std::move(*o));
+        ++o, ++f;
+      }
+    }
+    t.otherReadings.push_back({readings[k].codePage, std::move(texts)});
+  }
+  for (const Text& x : first.texts) t.rows[x.row][x.column] = x.text;
+  t.readIn = first.codePage;
+}
+
 }  // namespace
 
 bool ParadoxKindHoldsText(int type) {
@@ -420,7 +442,7 @@ TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string
   const std::size_t fieldCount = layout.fields.size();
   TextTable out;
   out.codePage = layout.codePage;
-  const ToUtf8 toUtf8(out.codePage > 0 ? out.codePage : kDefaultCodePage);
+  const ToUtf8 toUtf8(out.codePage > 0 ? out.codePage : kUnrecordedCodePage);
 
   // Which fields to keep, in the order asked for.
   std::vector<std::size_t> keep;
@@ -477,16 +499,23 @@ TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string
     std::vector<std::string> row;
     row.reserve(keep.size());
     for (std::size_t k = 0; k < keep.size(); ++k)
-      row.push_back(FieldText(doc.get(), layout.fields[keep[k]], data.data() + offsets[keep[k]], toUtf8, r + 1, check,
-                              out.fields[k]));
+      row.push_back(FieldText(doc.get(), layout.fields[keep[k]], data.data() + offsets[keep[k]], toUtf8,
+                              static_cast<std::size_t>(r), k, check, out.fields[k]));
     out.rows.push_back(std::move(row));
   }
-  // A table whose texts are in another code page than it is read in would
-  // store every accented name wrong, over the rows of the same codes: it is
-  // refused whole, also where a name reads as Portuguese by chance ("SÃO"
-  // written in 850 reads "SÇO" in 1252).
-  if (const std::string why = check.Refusal(); !why.empty()) Refuse(why);
+  // Texts that no code page reads as text would store wrong names over the
+  // rows of the same codes: the table is refused whole.
+  std::vector<OtherReading> readings = check.Readings();
+  if (readings.empty()) Refuse(check.Refusal());
+  TakeReadings(out, std::move(readings));
   return out;
+}
+
+void UseReading(TextTable& table, std::size_t reading) {
+  OtherReading& r = table.otherReadings.at(reading);
+  for (OtherReading::Text& t : r.texts) table.rows[t.row][t.column] = std::move(t.text);
+  table.readIn = r.codePage;
+  table.otherReadings.clear();
 }
 
 }  // namespace tq::registrations

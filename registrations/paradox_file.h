@@ -22,19 +22,40 @@ class ParadoxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Another reading of a table's texts, in another code page: each text it
+// reads otherwise than the table's rows hold, in the order of the rows and,
+// within a row, of the fields.
+struct OtherReading {
+  struct Text {
+    std::size_t row = 0, column = 0;
+    std::string text;  // UTF-8
+  };
+  int codePage = 0;
+  std::vector<Text> texts;
+};
+
 // Rows of one table, every value as text the way the windows exchange
 // values: dates "dd/mm/yyyy", numbers with a decimal comma, logicals
 // "True"/"False", an empty text for an empty (null) value.
 struct TextTable {
   std::vector<std::string> fields;             // names as stored
   std::vector<std::vector<std::string>> rows;  // one value per field
-  int codePage = 0;                            // of a Paradox file; 0 otherwise
+  int codePage = 0;                            // the one a Paradox file records; 0 none, or no Paradox file
+  int readIn = 0;                              // of the rows' texts, for a Paradox file; 0 otherwise
+  // Of a Paradox file, the readings of its texts besides the rows' one that
+  // read as text too and differ (CodePageCheck): when there is one, which
+  // reading is stored is the user's choice (UseReading).
+  std::vector<OtherReading> otherReadings;
   std::string source;                          // the file read, for messages
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   // Position of a field, matched without regard to ASCII case; npos if none.
   std::size_t FieldIndex(const std::string& name) const;
 };
+
+// The rows take the texts of `table.otherReadings[reading]` and `readIn` its
+// code page; the other readings are dropped (the choice is made).
+void UseReading(TextTable& table, std::size_t reading);
 
 // A value as a message of the import quotes it: whole, between double quotes
 // (none when `quoted` is false), up to kQuotedCharacters characters; a longer
@@ -66,6 +87,11 @@ struct ParadoxLayout {
 // bytes ...).
 bool ParadoxKindHoldsText(int type);
 
+// A file that records no code page (0, or a Paradox 3 or 4 file, which has
+// no field for it) is read as if it declared the code page of the older
+// edition's tables, DOS Latin-1.
+inline constexpr int kUnrecordedCodePage = 850;
+
 // Files larger than this are refused before they are read.
 inline constexpr std::uintmax_t kMaxParadoxFileBytes = 256u * 1024u * 1024u;
 
@@ -82,9 +108,13 @@ ParadoxLayout CheckParadoxBytes(std::string_view bytes);
 // case. Throws ParadoxError when the bytes fail CheckParadoxBytes, a field is
 // missing or of a kind that holds no text (memo, graphic ...), or a value
 // does not decode (a date, time or number out of range, a logical other than
-// true or false, a malformed BCD number), or the texts are not in the code
-// page they are read in (CodePageCheck). When `abandoned` turns true the
-// reading stops between two records (with a ParadoxError).
+// true or false, a malformed BCD number), or no code page reads the texts
+// as text (CodePageCheck). The rows hold the texts in the code page the
+// file records (850 when it records none) when they read as text there,
+// otherwise in the one other candidate that reads them as Portuguese text;
+// `otherReadings` holds the other candidates that read them as Portuguese
+// text too, differently. When `abandoned` turns true the reading stops
+// between two records (with a ParadoxError).
 TextTable ReadParadoxBytes(std::string_view bytes, const std::vector<std::string>& only = {},
                            const std::atomic<bool>* abandoned = nullptr);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 #include "platform/data/read_only_file.h"
@@ -75,12 +76,6 @@ std::string MissingField(const std::string& field, const fs::path& file) {
   return "O campo \"" + field + "\" não existe na tabela \"" + file.filename().string() + "\".";
 }
 
-// Stable order of the rows by the key's text.
-void SortByKey(TextTable& t, std::size_t key) {
-  std::stable_sort(t.rows.begin(), t.rows.end(),
-                   [key](const auto& a, const auto& b) { return a[key] < b[key]; });
-}
-
 constexpr char kOwnTable[] = "tabela";
 
 // A table file of this system in the older edition's folder, read without
@@ -108,6 +103,27 @@ TextTable ReadOwnTable(const tq::data::TableDef& def, const std::vector<std::str
 }
 
 }  // namespace
+
+void OrderByKey(TextTable& t, const std::string& keyField) {
+  const std::size_t key = t.FieldIndex(keyField);
+  std::vector<std::size_t> order(t.rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&t, key](std::size_t a, std::size_t b) { return t.rows[a][key] < t.rows[b][key]; });
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(t.rows.size());
+  std::vector<std::size_t> place(t.rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    rows.push_back(std::move(t.rows[order[k]]));
+    place[order[k]] = k;
+  }
+  t.rows = std::move(rows);
+  for (OtherReading& r : t.otherReadings) {
+    for (OtherReading::Text& x : r.texts) x.row = place[x.row];
+    std::stable_sort(r.texts.begin(), r.texts.end(),
+                     [](const OtherReading::Text& a, const OtherReading::Text& b) { return a.row < b.row; });
+  }
+}
 
 bool IsOwnTableFile(const fs::path& file) {
   static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
@@ -174,7 +190,7 @@ TextTable ReadOlderEditionTable(const std::string& databaseName, const std::stri
       return ReadParadox(file, wanted, &abandoned);
     }, file, wait);
   }
-  SortByKey(t, t.FieldIndex(keyField));
+  OrderByKey(t, keyField);
   return t;
 }
 

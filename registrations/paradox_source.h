@@ -35,13 +35,17 @@ TextTable ReadOffThread(const std::function<TextTable(const std::atomic<bool>& a
                         const std::filesystem::path& file, const ReadingWait& wait,
                         const char* kind = "tabela Paradox");
 
+// Orders the rows by the texts of `keyField` (byte order, stable); the
+// texts of the other readings follow their rows.
+void OrderByKey(TextTable& table, const std::string& keyField);
+
 // True when the file is one of this system's own table files.
 bool IsOwnTableFile(const std::filesystem::path& file);
 
 // Reads `tableName` ("tbclientes.db", matched without regard to case) in the
 // folder `databaseName` names ("C:\TramelquinXP", or a host folder), keeping
 // the fields `fields`, with the rows in the order of the texts of
-// `keyField` (byte order, an empty code first), off the calling thread
+// `keyField` (OrderByKey: an empty code first), off the calling thread
 // (ReadOffThread with `wait`): a Paradox file by ReadParadoxFile, a file of
 // this system's own format opened read-only (tq::data::ReadTableFileUnchanged,
 // with the size limit of a Paradox file), so that the source file is never

@@ -1,6 +1,8 @@
 #include "registrations/registration_import.h"
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
@@ -54,6 +56,59 @@ bool OlderEditionHasTables(const std::string& folder) {
 
 TextTable ReadImportSource(const ImportKind& kind, const std::string& folder, const ReadingWait& wait) {
   return ReadOlderEditionTable(folder, kind.sourceTable, kind.key, kind.fields, wait);
+}
+
+std::string ReadingsQuestion(const TextTable& source) {
+  using Place = std::pair<std::size_t, std::size_t>;
+  std::set<Place> places;
+  for (const OtherReading& r : source.otherReadings)
+    for (const OtherReading::Text& t : r.texts) places.insert({t.row, t.column});
+  // Each place's texts, reading by reading; a repeated set counted once.
+  std::vector<std::vector<std::string>> shown;  // the first kReadingExamples
+  std::set<std::vector<std::string>> seen;
+  std::vector<std::size_t> next(source.otherReadings.size(), 0);
+  for (const Place& p : places) {
+    std::vector<std::string> texts{source.rows[p.first][p.second]};
+    for (std::size_t k = 0; k < source.otherReadings.size(); ++k) {
+      const auto& own = source.otherReadings[k].texts;
+      std::size_t& i = next[k];
+      const bool here = i < own.size() && own[i].row == p.first && own[i].column == p.second;
+      texts.push_back(here ? own[i++].text : texts.front());
+    }
+    if (seen.insert(texts).second && shown.size() < kReadingExamples) shown.push_back(std::move(texts));
+  }
+
+  const std::string from = source.source.empty() ? "de origem" : "\"" + source.source + "\"";
+  const std::size_t readings = source.otherReadings.size() + 1;
+  std::string text = "Os textos da tabela " + from + " se leem de " + std::to_string(readings) +
+                     " formas, conforme a página de código, e os nomes mudam de uma para outra. Escolha a leitura "
+                     "em que os nomes estão escritos como devem ficar; nada é gravado antes da escolha.";
+  const int declared = source.codePage > 0 ? source.codePage : kUnrecordedCodePage;
+  for (std::size_t k = 0; k < readings; ++k) {
+    const int page = k == 0 ? source.readIn : source.otherReadings[k - 1].codePage;
+    text += "\n\nLeitura " + std::to_string(k + 1) + " (página de código " + std::to_string(page);
+    if (page == declared)
+      text += source.codePage > 0 ? ", a que a tabela declara" : ", a da versão anterior; a tabela não declara nenhuma";
+    text += "): ";
+    for (std::size_t i = 0; i < shown.size(); ++i) text += (i ? ", " : "") + QuotedValue(shown[i][k]);
+    if (seen.size() > shown.size()) text += " e mais " + std::to_string(seen.size() - shown.size());
+    text += ".";
+  }
+  return text;
+}
+
+std::vector<std::string> ReadingChoices(const TextTable& source) {
+  std::vector<std::string> choices;
+  for (std::size_t k = 0; k <= source.otherReadings.size(); ++k) choices.push_back("Leitura " + std::to_string(k + 1));
+  return choices;
+}
+
+void UseChosenReading(TextTable& source, const ImportKind& kind, std::size_t choice) {
+  if (choice >= 2) {
+    UseReading(source, choice - 2);
+    OrderByKey(source, kind.key);
+  }
+  source.otherReadings.clear();
 }
 
 namespace {

@@ -39,6 +39,26 @@ bool OlderEditionHasTables(const std::string& folder = kOlderEditionFolder);
 TextTable ReadImportSource(const ImportKind& kind, const std::string& folder = kOlderEditionFolder,
                            const ReadingWait& wait = {});
 
+// A source that reads as text in more than one code page (TextTable's
+// otherReadings): the import stores none of them unasked. Its readings are
+// numbered from 1, the rows' own first, then the other readings in order.
+
+// How many differing texts the question shows of each reading.
+inline constexpr std::size_t kReadingExamples = 5;
+
+// The question: the texts that differ between the readings as each reading
+// gives them (the first kReadingExamples, in row order, a text repeated
+// shown once, and how many more), each reading named by its code page, the
+// one the table declares said so.
+std::string ReadingsQuestion(const TextTable& source);
+
+// The choices' captions, "Leitura 1", "Leitura 2" ..., one per reading.
+std::vector<std::string> ReadingChoices(const TextTable& source);
+
+// The source in reading number `choice` (from 1; UseReading), its rows in
+// code order again; no other reading is left.
+void UseChosenReading(TextTable& source, const ImportKind& kind, std::size_t choice);
+
 struct ImportOutcome {
   int added = 0;     // rows inserted
   int replaced = 0;  // existing rows overwritten

@@ -1,51 +1,49 @@
 #include "reports/driver_settlement.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/order_totals.h"
+#include "platform/system/ascii.h"
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::reports {
 namespace {
 
+using tq::values::Exact;
+using tq::values::Money;
 using tq::values::MoneyText;
-using tq::values::ParseDecimalOrZero;
-using tq::values::ReadNumber;
 
 // "dd/mm/yyyy" as yyyymmdd; 0 when it does not read as a date.
 long DateKey(const std::string& text) {
   if (text.size() != 10 || text[2] != '/' || text[5] != '/') return 0;
   for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    if (!tq::ascii::IsDigit(text[i])) return 0;
   return std::stol(text.substr(6, 4)) * 10000 + std::stol(text.substr(3, 2)) * 100 + std::stol(text.substr(0, 2));
 }
-
-long long Cents(double value) { return std::llround(value * 100); }
 
 // The parts of an order's driver total, in the settlement's lines.
 enum Part { kNormal, kHalf, kFull, kFixed, kFees, kInsurance, kParts };
 
-// The order's total in cents shared among its parts: each part's cents cut
-// down, the cents left given one by one to the parts with the largest
+// The order's total in cents shared among its exact parts: each part's cents
+// cut down, the cents left given one by one to the parts with the largest
 // remainders (the first part on a tie).
-void Share(const double (&parts)[kParts], long long total, long long (&cents)[kParts]) {
-  double rest[kParts];
+void Share(const Exact (&parts)[kParts], Money total, long long (&cents)[kParts]) {
+  Exact rest[kParts];
   long long given = 0;
   for (int i = 0; i < kParts; ++i) {
-    // Rounded to a millionth of a cent first: 24 x 100 is 2400, not 2399,99...
-    const double c = std::round(parts[i] * 100 * 1e6) / 1e6;
-    cents[i] = static_cast<long long>(std::floor(c));
-    rest[i] = c - static_cast<double>(cents[i]);
+    const Money floor = parts[i].FloorCents();
+    cents[i] = floor.Cents();
+    rest[i] = parts[i] - Exact(floor);
     given += cents[i];
   }
   int order[kParts];
   for (int i = 0; i < kParts; ++i) order[i] = i;
   std::stable_sort(order, order + kParts, [&rest](int a, int b) { return rest[a] > rest[b]; });
-  for (int k = 0; given < total; k = (k + 1) % kParts, ++given) ++cents[order[k]];
-  for (int k = kParts - 1; given > total; k = (k + kParts - 1) % kParts, --given) --cents[order[k]];
+  for (int k = 0; given < total.Cents(); k = (k + 1) % kParts, ++given) ++cents[order[k]];
+  for (int k = kParts - 1; given > total.Cents(); k = (k + kParts - 1) % kParts, --given) --cents[order[k]];
 }
 
 }  // namespace
@@ -56,42 +54,46 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
   DriverSettlement s;
   long long sums[kParts] = {0, 0, 0, 0, 0, 0};
   for (const SettlementOrder& o : orders) {
-    long long minutes[3];
-    double weight[3], weights = 0;
+    long long minutes[3], weight[3], weights = 0;
     for (int b = 0; b < 3; ++b) {
       minutes[b] = tq::values::TimeTotalMinutes(o.totHor[b]);
-      weight[b] = static_cast<double>(minutes[b]) * kBandFactor[b];
+      weight[b] = minutes[b] * kBandFactorHalves[b];
       weights += weight[b];
     }
-    const double package = ParseDecimalOrZero(o.valMot);
+    const Exact package = Exact::ParseOrZero(o.valMot);
     // A package order's band times are not paid by the hour.
-    if (o.pacote2 != "True" && MoneyText(package) == "0,00")
+    if (o.pacote2 != "True" && package.Cents() == Money())
       for (int b = 0; b < 3; ++b) s.bandMinutes[b] += minutes[b];
-    const double pay = ParseDecimalOrZero(o.totValMot);
-    double parts[kParts] = {0, 0, 0, package, ParseDecimalOrZero(o.totTaxaM), ParseDecimalOrZero(o.seguroM)};
-    for (int b = 0; b < 3; ++b) parts[b] = weights > 0 ? pay * weight[b] / weights : (b == kNormal ? pay : 0);
+    // The band pay shared among the bands in the proportion of their
+    // weighted minutes, exactly; all of it normal without minutes.
+    const Exact pay = Exact::ParseOrZero(o.totValMot);
+    Exact parts[kParts] = {{}, {}, {}, package, Exact::ParseOrZero(o.totTaxaM), Exact::ParseOrZero(o.seguroM)};
+    for (int b = 0; b < 3; ++b)
+      parts[b] = weights > 0 ? pay * Exact::Ratio(weight[b], weights) : (b == kNormal ? pay : Exact());
     long long cents[kParts];
-    Share(parts, Cents(ReadNumber(tq::core::OrderDriverTotal(o.valMot, o.totValMot, o.seguroM, o.totTaxaM))), cents);
+    Share(parts, tq::core::OrderDriverAmount(o.valMot, o.totValMot, o.seguroM, o.totTaxaM), cents);
     for (int i = 0; i < kParts; ++i) sums[i] += cents[i];
   }
-  long long owed = 0;
-  for (long long c : sums) owed += c;
+  auto amount = [](long long cents) { return Money::FromCents(cents).Text(); };
+  Money owed;
+  for (long long c : sums) owed += Money::FromCents(c);
   for (int b = 0; b < 3; ++b) {
     s.bandTime[b] = tq::values::HoursMinutesTotal(0, s.bandMinutes[b]);
-    s.bandValue[b] = MoneyText(static_cast<double>(sums[b]) / 100);
+    s.bandValue[b] = amount(sums[b]);
   }
-  double spent = 0;
+  // The expense items of the period added exactly, rounded once.
+  Exact spent;
   const long first = DateKey(from), last = DateKey(to);
   for (const SettlementExpense& e : expenses) {
     const long day = DateKey(e.data);
-    if (day != 0 && day >= first && day <= last) spent += ParseDecimalOrZero(e.valor);
+    if (day != 0 && day >= first && day <= last) spent += Exact::ParseOrZero(e.valor);
   }
-  s.fixedTotal = MoneyText(static_cast<double>(sums[kFixed]) / 100);
-  s.fees = MoneyText(static_cast<double>(sums[kFees]) / 100);
-  s.insurance = MoneyText(static_cast<double>(sums[kInsurance]) / 100);
-  s.expenses = MoneyText(spent);
+  s.fixedTotal = amount(sums[kFixed]);
+  s.fees = amount(sums[kFees]);
+  s.insurance = amount(sums[kInsurance]);
+  s.expenses = spent.Cents().Text();
   s.rate = MoneyText(rate);
-  s.toReceive = MoneyText(static_cast<double>(owed - Cents(ReadNumber(s.expenses))) / 100);
+  s.toReceive = (owed - spent.Cents()).Text();
   return s;
 }
 

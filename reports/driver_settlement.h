@@ -60,7 +60,7 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
                               const std::vector<SettlementExpense>& expenses, const std::string& rate,
                               const std::string& from, const std::string& to);
 
-// The band factors: normal 1, 50 % 1.5, 100 % 2.
-inline constexpr double kBandFactor[3] = {1.0, 1.5, 2.0};
+// The band factors, in halves: normal 1 (2), 50 % 1.5 (3), 100 % 2 (4).
+inline constexpr int kBandFactorHalves[3] = {2, 3, 4};
 
 }  // namespace tq::reports

@@ -3,15 +3,10 @@
 #include "platform/system/value_formats.h"
 
 namespace tq::reports {
-namespace {
-
-double Held(double v) { return tq::values::ReadNumber(tq::values::NumberAsText(v)); }
-
-}  // namespace
 
 std::string PercentText(const std::string& text) {
-  const auto v = tq::values::ParseDecimal(text);
-  return (v ? tq::values::FormatFloat("##0", *v) : std::string("0")) + " %";
+  const auto v = tq::values::ReadDecimalDigits(text);
+  return (v ? tq::values::FormatDigits("##0", *v) : std::string("0")) + " %";
 }
 
 std::string PrintedTotal::Add(const std::string& moneyField) {
@@ -20,11 +15,9 @@ std::string PrintedTotal::Add(const std::string& moneyField) {
   return printed;
 }
 
-void PrintedTotal::AddPrinted(const std::string& printed) {
-  value_ = Held(value_ + tq::values::ReadNumber(printed));
-}
+void PrintedTotal::AddPrinted(const std::string& printed) { total_ += tq::values::Money::ParseOrZero(printed); }
 
-std::string PrintedTotal::Text() const { return tq::values::MoneyText(value_); }
+std::string PrintedTotal::Text() const { return total_.Text(); }
 
 void AddTimeParts(const std::string& time, long long& hours, long long& minutes) {
   auto part = [](const std::string& s) -> long long {

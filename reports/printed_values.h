@@ -4,23 +4,27 @@
 
 #include <string>
 
+#include "platform/system/money.h"
+
 namespace tq::reports {
 
 // The percent format of the cash closings: "0 %" for an empty text, else the
 // number written "##0" and " %".
 std::string PercentText(const std::string& text);
 
-// A running total that adds values as they are printed (held as text).
+// A running total that adds values as they are printed: each to the cent,
+// the sum in whole cents, every cent kept however large the sum grows.
 class PrintedTotal {
  public:
   // Adds a money text as printed ("0,00" when empty); returns the printed text.
   std::string Add(const std::string& moneyField);
   void AddPrinted(const std::string& printed);
+  void Add(tq::values::Money amount) { total_ += amount; }
   std::string Text() const;  // "##0.00"
-  double value() const { return value_; }
+  tq::values::Money amount() const { return total_; }
 
  private:
-  double value_ = 0;
+  tq::values::Money total_;
 };
 
 // The hours and minutes of a total time "hh:mm" (characters 1-2 and 4-5; an

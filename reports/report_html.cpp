@@ -175,8 +175,7 @@ void DriverExpenseList(const ReportView& v, const OutputChoice& c, bool fixedSal
   out.Line(LeftBlock("<div align=\"left\">TOTAL DAS DESPESAS : ", total.Formatted()));
   if (fixedSalary) {
     const std::string salary = MoneyText(DriverField(v.code, "SALARIO"));
-    const std::string net =
-        MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(total.Formatted()));
+    const std::string net = (tq::values::Money::ParseOrZero(salary) - total.amount()).Text();
     out.Line(kBlankLine);
     out.Line(LeftBlock("<div align=\"left\">SALARIO DO MOTOBOY : ", salary));
     out.Line(kBlankLine);

@@ -4,21 +4,21 @@
 #include "reports/report_preview.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/work_tables.h"
 #include "output/preview/preview_filler.h"
 #include "output/writers.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/message_box.h"
 #include "reports/bill_reports.h"
-#include "reports/window_reading.h"
-#include "reports/window_settlement.h"
 #include "reports/printed_values.h"
 #include "reports/report_layouts.h"
 #include "reports/report_windows.h"
 #include "reports/tables.h"
+#include "reports/window_reading.h"
+#include "reports/window_settlement.h"
 
 namespace tq::reports {
 namespace {
@@ -60,7 +60,7 @@ class OrderRows : public DatasetSource<tq::data::Query> {
     const std::string name = kDriverTotalField;
     const bool total = field.size() == name.size() &&
                        std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
-                         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                         return tq::ascii::ToLower(a) == tq::ascii::ToLower(b);
                        });
     if (total) return DriverTotal(q_);
     return DatasetSource::FieldText(field);
@@ -141,13 +141,12 @@ void OrderListingPreview(const ReportView& v, const OutputChoice& c) {
 void FixedSalaryPreview(const ReportView& v, const OutputChoice& c) {
   tq::data::Query& q = v.rows();
   PrintedTotal spent;
-  for (q.First(); !q.Eof(); q.Next())
-    spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(Field(q, "Valor"))));
+  for (q.First(); !q.Eof(); q.Next()) spent.Add(tq::values::MoneyText(Field(q, "Valor")));
   q.First();
   const std::string salary = tq::values::MoneyText(DriverField(v.code, "SALARIO"));
   Layout& layout = ReportLayout("TTramelquin0047_2");
   layout.SetCaption("QRLSal", salary);
-  layout.SetCaption("QRLRec", tq::values::MoneyText(tq::values::ReadNumber(salary) - spent.value()));
+  layout.SetCaption("QRLRec", (tq::values::Money::ParseOrZero(salary) - spent.amount()).Text());
   QueryPreview(v, "TTramelquin0047_2", c, PersonCaption("Motoboy : ", v));
 }
 

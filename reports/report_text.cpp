@@ -232,7 +232,7 @@ void FixedSalaryText(const ReportView& v, const OutputChoice& c) {
   PrintedTotal spent;
   q.First();
   do {
-    spent.AddPrinted(tq::values::NumberAsText(tq::values::ParseDecimalOrZero(F(q, "Valor"))));
+    spent.Add(MoneyText(F(q, "Valor")));
     if (!q.Eof()) q.Next();
   } while (!q.Eof());
   TextOutput out;
@@ -259,7 +259,7 @@ void FixedSalaryText(const ReportView& v, const OutputChoice& c) {
   Line(out, Wide("SALARIO DO MOTOBOY      : " + R(salary, 10)));
   Line(out, kSI);
   closing();
-  const std::string net = MoneyText(tq::values::ReadNumber(salary) - tq::values::ReadNumber(expenses));
+  const std::string net = (tq::values::Money::ParseOrZero(salary) - spent.amount()).Text();
   Line(out, Wide("TOTAL LIQUIDO A RECEBER : " + R(net, 10)));
   Line(out, kSI);
   tq::output::text::FinishTextOutput(out, v.report->code, c);

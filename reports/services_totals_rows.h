@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,12 @@ struct ReportView;
 namespace tq::reports {
 
 // The detail rows of the services-totals work table (tbrelatorio8_2), read
-// once in the order of its index on Codigo, rows of one code in the order
-// they were added; `detail` is the table object (only its database is used).
+// once and grouped by their exact code, rows of one code in the order they
+// were added; `detail` is the table object (only its database is used).
 class WorkDetailRows {
  public:
   explicit WorkDetailRows(const tq::data::Table& detail);
-  // The rows [first, last) of a code.
+  // The rows [first, last) of a code (none for a code without rows).
   std::pair<size_t, size_t> Range(const std::string& code) const;
   const std::string& Get(size_t row, const std::string& field) const { return rows_[row][Column(field)]; }
   // A field's column (matched without regard to case), for At.
@@ -34,6 +35,7 @@ class WorkDetailRows {
  private:
   std::vector<std::string> fields_;
   std::vector<std::vector<std::string>> rows_;
+  std::unordered_map<std::string, std::pair<size_t, size_t>> ranges_;
   size_t codigo_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "shell/date_guard.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "platform/system/ascii.h"
 #include "platform/system/settings.h"
 
 namespace tq::shell {
@@ -43,12 +43,12 @@ std::string FormatDate(const std::string& format, char separator, int day, int m
   std::string out;
   auto count = [&](size_t i, char c) {
     size_t n = 0;
-    while (i + n < format.size() && std::tolower(static_cast<unsigned char>(format[i + n])) == c) ++n;
+    while (i + n < format.size() && tq::ascii::ToLower(format[i + n]) == c) ++n;
     return n;
   };
   char buf[16];
   for (size_t i = 0; i < format.size();) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    const char c = tq::ascii::ToLower(format[i]);
     if (format[i] == '"' || format[i] == '\'') {
       const char quote = format[i];
       size_t end = format.find(quote, i + 1);

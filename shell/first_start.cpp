@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <future>
 #include <utility>
@@ -21,6 +20,7 @@
 
 #ifdef TQ_HAVE_ALIAS_INSTALLER
 #include "alias_installer/alias.h"
+#include "platform/system/ascii.h"
 #endif
 
 namespace tq::shell {
@@ -54,7 +54,7 @@ FirstUser ConfiguredFirstUser(const tq::sys::Settings& settings) {
 bool DefaultAliasRegistered(const tq::sys::Settings& settings) {
   for (const std::string& key : settings.Keys("aliases")) {
     std::string lower;
-    for (char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : key) lower += tq::ascii::ToLower(c);
     if (lower == "tramelquin2007.type") return true;
   }
   return false;
@@ -116,7 +116,7 @@ constexpr const char* kOpenedFolderKey = "opened_folder";
 bool SameFolderText(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (tq::ascii::ToLower(a[i]) != tq::ascii::ToLower(b[i]))
       return false;
   return true;
 }

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "core/work_tables.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
@@ -22,7 +22,7 @@ fs::path WorkRoot() { return tq::core::WorkTableRoot(); }
 bool StartsWithNoCase(const std::string& name, const std::string& prefix) {
   if (name.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+    if (tq::ascii::ToLower(name[i]) != prefix[i]) return false;
   }
   return true;
 }

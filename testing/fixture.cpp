@@ -307,7 +307,8 @@ tq::issuing::SaveOutcome Billed(const tq::issuing::OrderInputs& in, const tq::is
   return b;
 }
 
-void StoreBilledOrder(const BilledOrder& o, const tq::issuing::SaveOutcome& b) {
+// The row of tbordem the order window stores for `o` billed as `b`.
+Row OrderRow(const BilledOrder& o, const tq::issuing::SaveOutcome& b) {
   using namespace tq::issuing;
   const OrderInputs& in = o.inputs;
   auto time = [](const std::string& t) { return TimeFilled(t) ? t : std::string(); };
@@ -332,8 +333,10 @@ void StoreBilledOrder(const BilledOrder& o, const tq::issuing::SaveOutcome& b) {
              {"OBSERVACAO", o.observacao},
              {"ATENDENTE", "MARIA"}};
   for (const auto& [field, value] : b.fields) row[field] = value;
-  AddRow("tbordem", row);
+  return row;
 }
+
+void StoreBilledOrder(const BilledOrder& o, const tq::issuing::SaveOutcome& b) { AddRow("tbordem", OrderRow(o, b)); }
 
 }  // namespace
 
@@ -807,6 +810,70 @@ void SeedWidestAmounts() {
                         {"ValorDoc", "99999999,99"}, {"Desconto2", "0,00"}, {"Mora", "0,00"},
                         {"ValorCob", *s.paid ? "99999999,99" : "0,00"}, {"CodCli", "000020"}, {"Cliente", client},
                         {"Pagamento", s.paid}, {"Impresso", "SIM"}, {"Status", *s.paid ? "SIM" : "NAO"}});
+}
+
+void SeedWidestSums() {
+  const char* client = "SOMA EXATA LTDA";
+  const char* driver = "SOMA EXATA MOTOBOY";
+  const std::string most = kLargestAmount;
+  AddRow("tbclientes", {{"CODCLI", "000030"}, {"RAZAOSOCIAL", client}, {"SITUACAO", "ATIVO"}, {"VALOR", most},
+                        {"DATA", "01/05/2026"}});
+  AddRow("tbmotociclista", {{"COD", "000030"}, {"NOME", driver}, {"SITUACAO", "ATIVO"}, {"VALOR", most},
+                            {"DATA", "01/05/2026"}});
+  tq::issuing::OrderInputs widest = Job("000030", kLargestAmount, "000030", "  :  ", "00:01", "00:00");
+  widest.startChecked = true;
+  widest.clientFee = widest.clientInsurance = widest.driverFee = widest.driverInsurance = most;
+  widest.clientPercent = widest.driverPercent = "999,99";
+  for (int k = 0; k < 8; ++k) {
+    char comanda[16], day[16];
+    std::snprintf(comanda, sizeof comanda, "%010d", 951 + k);
+    std::snprintf(day, sizeof day, "%02d/05/2026", 1 + 4 * k);
+    AddBilledOrder({comanda, day, client, driver, "À VISTA", widest});
+  }
+  tq::issuing::OrderInputs cent = Job("000030", "0,01", "000030", "  :  ", "08:00", "10:00");
+  cent.startChecked = true;
+  cent.clientPackage = cent.driverPackage = true;
+  cent.driverValue = "0,01";
+  for (const auto& [comanda, day] : {std::pair{"0000000959", "30/05/2026"}, std::pair{"0000000960", "31/05/2026"},
+                                     std::pair{"0000000961", "31/05/2026"}})
+    AddBilledOrder({comanda, day, client, driver, "À VISTA", cent});
+}
+
+void SeedOneLargeThenManySmall(int small) {
+  const char* client = "UM GRANDE E MUITOS";
+  const char* driver = "MUITOS PEQUENOS";
+  AddRow("tbclientes", {{"CODCLI", "000040"}, {"RAZAOSOCIAL", client}, {"SITUACAO", "ATIVO"}, {"VALOR", "15,90"},
+                        {"DATA", "01/05/2027"}});
+  AddRow("tbmotociclista", {{"COD", "000040"}, {"NOME", driver}, {"SITUACAO", "ATIVO"}, {"VALOR", "15,90"},
+                            {"DATA", "01/05/2027"}});
+  auto packages = [](const char* amount) {
+    tq::issuing::OrderInputs in = Job("000040", amount, "000040", "  :  ", "08:00", "10:00");
+    in.startChecked = true;
+    in.clientPackage = in.driverPackage = true;
+    in.driverValue = amount;
+    return in;
+  };
+  AddBilledOrder({"0000200000", "01/05/2027", client, driver, "À VISTA", packages(kLargestAmount)});
+  // The small orders as the window stores each of them, written at once.
+  const BilledOrder one{"0000200001", "02/05/2027", client, driver, "À VISTA", packages("15,90")};
+  Row row = OrderRow(one, Billed(one.inputs, nullptr));
+  std::vector<std::string> names;
+  for (const auto& [field, value] : row) names.push_back(field);
+  tq::data::Table orders("Tramelquin2007", "tbordem");
+  orders.Open();
+  int k = 0;
+  orders.AppendRows(names, [&](std::vector<std::string>& texts) {
+    if (k == small) return false;
+    char comanda[16], day[16];
+    std::snprintf(comanda, sizeof comanda, "%010d", 200001 + k);
+    std::snprintf(day, sizeof day, "%02d/05/2027", 2 + k * 30 / small);
+    row["COMANDA"] = comanda;
+    row["DATA"] = day;
+    size_t i = 0;
+    for (const auto& [field, value] : row) texts[i++] = value;
+    ++k;
+    return true;
+  });
 }
 
 void SeedLabelClients() {

@@ -236,6 +236,29 @@ inline constexpr char kWidestTo[] = "31/07/2026";
 inline constexpr char kLargestAmount[] = "9999999999";  // what a ten-character money edit takes
 void SeedWidestAmounts();
 
+// Sums of the widest orders (on top of SeedRegistrations), in May 2026:
+// client 000030 "SOMA EXATA LTDA" and driver 000030 "SOMA EXATA MOTOBOY",
+// each at the largest rate, 9999999999,00 an hour; eight orders à vista
+// (0000000951 to 0000000958, 01/05 to 29/05) of the widest amount the order
+// window bills, billed by that window: from 00:01 to 00:00 of the next day
+// (1079 minutes normal, 240 at 50 %, 120 at 100 %: 279833333305,35 in band
+// values), 999,99 % of it, fee and insurance at 9999999999,00 on both sides:
+// 3098138683023,52 each, client and driver alike (the driver's fee total
+// 2808305349719,17); then three à vista of packages of 0,01 on both sides
+// (0000000959 to 0000000961, 30/05 and 31/05).
+inline constexpr char kWidestSumsFrom[] = "01/05/2026";
+inline constexpr char kWidestSumsTo[] = "31/05/2026";
+void SeedWidestSums();
+
+// One large order and many small ones (on top of SeedRegistrations), in May
+// 2027: client 000040 "UM GRANDE E MUITOS" and driver 000040 "MUITOS
+// PEQUENOS"; order 0000200000 of 01/05 with packages of 9999999999,00 on
+// both sides, then `small` orders (0000200001 on, 02/05 to 31/05, in one
+// transaction) with packages of 15,90 on both sides, all à vista.
+inline constexpr char kManySmallFrom[] = "01/05/2027";
+inline constexpr char kManySmallTo[] = "31/05/2027";
+void SeedOneLargeThenManySmall(int small);
+
 // Client receipts (on top of SeedRegistrations):
 //   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E
 //   CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "SAO PAULO", 31/01/2026;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include "core/record_picker.h"
 #include "forms/lookup_dialog.h"
 #include "platform/data/schema.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -74,10 +76,12 @@ SeededData::SeededData() : folder_(std::make_unique<tq::testing::TempDataFolder>
   tq::testing::SeedSlips();
 }
 
-ProgramRun::ProgramRun(const SeededData& seeded)
+ProgramRun::ProgramRun(const SeededData& seeded) : ProgramRun(seeded.DataDir()) {}
+
+ProgramRun::ProgramRun(const fs::path& seededDataDir)
     : folder_(std::make_unique<tq::testing::TempDataFolder>()),
       boxes_(std::make_unique<tq::ui::MessageBoxRecorder>()) {
-  CopyFolder(seeded.DataDir(), folder_->dataDir());
+  CopyFolder(seededDataDir, folder_->dataDir());
   boxes_->OnModalForm([this](QWidget& form) { PrintToFile(form); });
   StartProgram();
 }
@@ -129,7 +133,10 @@ void ProgramRun::Type(QWidget* input, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(input)) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    return;
   }
+  // A date edit entered by Tab holds its first part selected: the whole date typed from there.
+  if (qobject_cast<QDateEdit*>(input)) QTest::keyClicks(input, text);
 }
 
 void ProgramRun::Tab(QWidget* from) {
@@ -190,12 +197,12 @@ Outcome ProgramRun::Take(QWidget* window) {
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder_->dataDir())) {
     std::string name = entry.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return tq::ascii::ToLower(c); });
     files.push_back(name);
   }
   for (const tq::data::TableDef* def : tq::data::AllTables()) {
     std::string file = def->name + ".db";
-    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(file.begin(), file.end(), file.begin(), [](char c) { return tq::ascii::ToLower(c); });
     if (std::find(files.begin(), files.end(), file) == files.end()) continue;
     o.tables[def->name] = tq::testing::Rows(def->name, "");
   }

@@ -73,11 +73,14 @@ std::string Difference(const Outcome& a, const Outcome& b);
 class ProgramRun {
  public:
   explicit ProgramRun(const SeededData& seeded);
+  // A run over a copy of a seeded data folder another process made.
+  explicit ProgramRun(const std::filesystem::path& seededDataDir);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
   tq::ui::MessageBoxRecorder& Boxes() { return *boxes_; }
+  std::filesystem::path DataDir() const { return folder_->dataDir(); }
   QWidget* Window(const std::string& className) const;
   // Shows a window and makes it the active one.
   QWidget* Show(const std::string& className);

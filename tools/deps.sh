@@ -3,7 +3,7 @@
 # Quick when everything is already there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build ccache pkg-config
+pkgs=(g++ cmake ninja-build ccache pkg-config locales
       qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
       libsqlite3-dev libsodium-dev libjpeg62-turbo-dev libcurl4-openssl-dev pxlib-dev
       fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev

@@ -13,7 +13,9 @@
 //   again: every record window with a look-up of its own;
 // - a stored record brought into a new record or a change that holds typing
 //   (picked in the window's own look-up, its key typed) asks as Cancelar
-//   asks, and ends it as Cancelar does only on Sim.
+//   asks, and ends it as Cancelar does only on Sim;
+// - a look-up's row deleted at another station before it is picked carries
+//   nothing, never another row.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -22,12 +24,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +51,11 @@
 #include "platform/report/page_model.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/text.h"
+#include "slips/ui/slip_window.h"
 #include "testing/child_process.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
@@ -409,8 +417,14 @@ const Document kSlip{"slip", "TTramelquin0071_0", nullptr, "TTramelquin0071_1", 
 enum class From { WindowsImprimir, OpenDialog };
 const char* Name(From f) { return f == From::WindowsImprimir ? "the window's Imprimir" : "the open dialog"; }
 
+// A field of a stored row, as the press must leave it.
+struct StoredField {
+  const char *table, *keyField, *key, *field, *value;
+};
+
 // Another station changes the record on view or a person it names, or
-// deletes the record; then the document is asked for.
+// deletes the record; then the document is asked for. The document's own
+// check runs on the record as stored, once the window shows it.
 struct AtThePress {
   const char* name;
   const Document* doc;
@@ -421,6 +435,7 @@ struct AtThePress {
   // What the document shows; empty: nothing printed.
   std::vector<std::string> prints;
   std::vector<std::string> neverPrints;
+  std::optional<StoredField> leaves;  // as it stands after the press
 };
 
 TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredAtThePress) {
@@ -457,6 +472,13 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
        {"tbclientes", "CODCLI", "000009", "set", "ENDERECO2", "RUA NOVA, 77"}, {}, {},
        {"RUA DO COMERCIO, 45"}, newAddress},
       {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
+      // Shown valid, stored without a due date: refused as stored, not marked printed.
+      {"slip, its due date blanked", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "Vencimento", ""},
+       {changed,
+        QString::fromUtf8(tq::slips_ui::kMsgCamposObrigatorios) +
+            QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento")),
+        QString::fromUtf8(tq::slips_ui::kMsgImpressaoVazia)},
+       {{"Ed_Venc", "  /  /    "}}, {}, {}, StoredField{"tbboleto", "NumDoc", "20261", "Impresso", "NAO"}},
   };
   for (const AtThePress& row : rows) {
     for (From from : {From::WindowsImprimir, From::OpenDialog}) {
@@ -516,6 +538,7 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
         for (const std::string& shown : row.prints)
           EXPECT_NE(p.text.find(shown), std::string::npos) << shown << "\n" << p.text;
         for (const std::string& old : row.neverPrints) EXPECT_EQ(p.text.find(old), std::string::npos) << old;
+        if (const auto& f = row.leaves) EXPECT_EQ(FieldOf(f->table, f->keyField, f->key, f->field), f->value);
       }
     }
   }
@@ -692,6 +715,162 @@ TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnoth
   }
 }
 
+// ------------------------------- a look-up row deleted at another station
+
+// How the row of the grid is picked, and when the other station deletes it.
+enum class PickRoute { ClickThenRetornar, KeysThenEnter, DoubleClickThenRetornar, DeletedAfterTheClick };
+const char* Name(PickRoute r) {
+  switch (r) {
+    case PickRoute::ClickThenRetornar: return "deleted, a click on its row, Retornar";
+    case PickRoute::KeysThenEnter: return "deleted, the keys onto its row, Enter";
+    case PickRoute::DoubleClickThenRetornar: return "deleted, a double-click on its row, Retornar";
+    case PickRoute::DeletedAfterTheClick: return "a click on its row, deleted, Retornar";
+  }
+  return "";
+}
+
+// A way into a look-up: its own window's (the window browsing), or a row
+// carried into another window during Novo.
+struct LookupWay {
+  std::string lookupClass;
+  tq::core::CarryBranch branch;
+  bool own;
+};
+
+// Every own branch of the program's look-ups, and for each look-up its first
+// branch into another record window's Novo.
+std::vector<LookupWay> LookupWays(const SeededData& seeded) {
+  ProgramRun probe(seeded);
+  std::vector<LookupWay> ways;
+  std::set<std::string> intoNovo;
+  for (const auto& [lookupClass, branch] : tq::core::RegisteredCarryBranches()) {
+    auto* w = dynamic_cast<tq::forms::RecordEditForm*>(probe.Window(branch.target));
+    if (!w) continue;
+    if (branch.showsStoredRecord)
+      ways.push_back({lookupClass, branch, true});
+    else if (!w->description().novoChangesRecord && intoNovo.insert(lookupClass).second)
+      ways.push_back({lookupClass, branch, false});
+  }
+  return ways;
+}
+
+// The key of the row the look-up's grid shows at `row` (its table's primary
+// fields, as tq_row_changer takes them), read apart from the dialog.
+std::pair<std::string, std::string> KeyOfGridRow(tq::forms::LookupDialog& lookup, int row) {
+  const tq::forms::LookupDescription& d = lookup.description();
+  tq::data::Table t("Tramelquin2007", d.tableName);
+  t.SetIndexFieldNames(lookup.LookupTable().IndexFieldNames());
+  t.SetFilter(d.filterField, d.filterValue);
+  t.Open();
+  std::string fields, values;
+  if (!t.MoveToRecNo(row + 1)) return {};
+  for (const std::string& f : t.Definition().Primary()->fields) {
+    fields += (fields.empty() ? "" : ";") + f;
+    values += (values.empty() ? "" : ";") + t.FieldByName(f).AsString();
+  }
+  return {fields, values};
+}
+
+void ClickRow(QTableView* grid, int row, bool twice) {
+  const QModelIndex index = grid->model()->index(row, 0);
+  grid->scrollTo(index);
+  const QPoint at = grid->visualRect(index).center();
+  if (twice)
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  else
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+// Every look-up of the program, by its own window's look-up and by a row
+// carried into another window's Novo, picked by a click and Retornar, the
+// keys and Enter, a double-click and Retornar, after its row was deleted by
+// another station since the grid was read (and between the click and
+// Retornar): nothing is carried (never the row the look-up stood on
+// before), the look-up says so and stays open with its grid read again, and
+// the window is as it was.
+TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
+  const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
+  std::set<std::string> lookups;
+  for (const LookupWay& way : LookupWays(*seeded_))
+    for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
+                                  PickRoute::DoubleClickThenRetornar, PickRoute::DeletedAfterTheClick}) {
+      SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
+                   " (" + way.branch.tag + "), " + Name(route));
+      ProgramRun run(*seeded_);
+      auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
+      ASSERT_NE(w, nullptr);
+      auto* lookup =
+          dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
+      ASSERT_NE(lookup, nullptr);
+      if (route == PickRoute::KeysThenEnter && !lookup->description().enterConfirms) continue;
+      if (!way.own) Click(w, "Btn_Novo");
+      if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
+      if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
+        tq::core::OpenLookup(way.lookupClass, way.branch.tag);
+      ASSERT_TRUE(lookup->isVisible());
+      QApplication::setActiveWindow(lookup);
+      QTableView* grid = lookup->DBGrid1;
+      const int rows = grid->model()->rowCount();
+      ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
+      // The row beside the one the look-up stands on: the one a failed move
+      // would carry instead.
+      const int standing = lookup->highlightedRow();
+      const int picked = standing > 0 ? standing - 1 : 1;
+      const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
+      ASSERT_FALSE(key.empty());
+      // The grid has read the rows on view, the picked one among them.
+      grid->grab();
+      ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
+      const auto deleteIt = [&, keyFields = keyFields, key = key] {
+        OtherStation({lookup->description().tableName, keyFields, key, "delete"});
+      };
+      const auto before = run.Take(w).controls;
+      const auto mode = w->mode();
+      run.Boxes().Clear();
+      switch (route) {
+        case PickRoute::ClickThenRetornar:
+          deleteIt();
+          ClickRow(grid, picked, false);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::KeysThenEnter:
+          deleteIt();
+          grid->setFocus();
+          QTest::keyClick(grid, picked < standing ? Qt::Key_Up : Qt::Key_Down);
+          QTest::keyClick(grid, Qt::Key_Return);
+          QApplication::processEvents();
+          break;
+        case PickRoute::DoubleClickThenRetornar:
+          deleteIt();
+          ClickRow(grid, picked, true);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::DeletedAfterTheClick:
+          ClickRow(grid, picked, false);
+          ASSERT_EQ(lookup->highlightedRow(), picked);
+          deleteIt();
+          Click(lookup, "Btn_Retornar");
+          break;
+      }
+      EXPECT_EQ(run.Boxes().texts(), gone);
+      EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
+      EXPECT_EQ(grid->model()->rowCount(), rows - 1) << "the grid read again";
+      const auto after = run.Take(w).controls;
+      for (const auto& [control, text] : before)
+        EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
+      EXPECT_EQ(w->mode(), mode);
+      lookups.insert(way.lookupClass);
+    }
+  // Every look-up the record picker launches.
+  for (const char* lookupClass :
+       {tq::core::kClientLookup, tq::core::kDriverLookup, tq::core::kExpenseTypeLookup,
+        tq::core::kServiceOrderLookup, tq::core::kReceiptLookup, tq::core::kExpenseEntryLookup,
+        tq::core::kInvoiceLookup, tq::core::kEntryTypeLookup, tq::core::kReceivableLookup,
+        tq::core::kPayableLookup, tq::core::kBoletoLookup})
+    EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried";
+}
+
 // ------------------------------------------ a stored record picked in Novo
 
 // The record windows of the program with a look-up of their own.
@@ -773,9 +952,26 @@ TEST_F(BesideTheRecordTest, ASlipPickedDuringNovoIsNotIssuedAgain) {
 // ------------------- a stored record brought in asks before it ends typing
 
 // How the insert or change stands when the stored record comes in.
-enum class Typing { Nothing, Typed, ItemIncluded };
+enum class Typing {
+  Nothing,
+  Typed,
+  ItemIncluded,
+  // The invoice: the count of instalments changed, Gerar Vencimentos, the
+  // count typed back: only the schedule on view differs.
+  ScheduleOfAnotherCount,
+  // The expense entry: something typed, and another station changes an item
+  // while Cancelar's question is on view: Sim deletes nothing.
+  ItemChangedWhileAsked,
+};
 const char* Name(Typing t) {
-  return t == Typing::Nothing ? "nothing typed" : t == Typing::Typed ? "something typed" : "an item included";
+  switch (t) {
+    case Typing::Nothing: return "nothing typed";
+    case Typing::Typed: return "something typed";
+    case Typing::ItemIncluded: return "an item included";
+    case Typing::ScheduleOfAnotherCount: return "a schedule of another count generated, the count typed back";
+    case Typing::ItemChangedWhileAsked: return "something typed, an item changed at another station as it asks";
+  }
+  return "";
 }
 
 // The input each window's rows type into, and what.
@@ -797,6 +993,18 @@ const std::map<std::string, TypedInto>& TypedInputs() {
 }
 
 constexpr char kExpenseEntry[] = "TTramelquin0031_0";
+constexpr char kInvoiceWindow[] = "TTramelquin0051_0";
+
+// The states only one window has, and only in a change.
+bool Applies(Typing typing, const std::string& window, tq::forms::RecordEditForm::Mode start) {
+  using Mode = tq::forms::RecordEditForm::Mode;
+  switch (typing) {
+    case Typing::ItemIncluded: return window == kExpenseEntry;
+    case Typing::ScheduleOfAnotherCount: return window == kInvoiceWindow && start == Mode::Changing;
+    case Typing::ItemChangedWhileAsked: return window == kExpenseEntry && start == Mode::Changing;
+    default: return true;
+  }
+}
 
 // Picks in an open look-up the first row from the one `search` finds whose
 // `keyField` is not `other`, as a click on its row and Retornar: the key of
@@ -844,7 +1052,11 @@ std::map<std::string, std::vector<Row>> Without(std::map<std::string, std::vecto
 // Sim: the record picked is on view for viewing, nothing of the insert or
 // change stored (the items deleted, as Cancelar deletes them), the lock let
 // go, the look-up closed. Não: nothing picked, the window, its typing, its
-// lock and the tables as they were, the look-up open on its row.
+// lock and the tables as they were, the look-up open on its row. What a
+// window keeps beside its inputs (the invoice's schedule) is typing too.
+// Sim whose deletion another station's change refuses (a second process)
+// is as Não: the entry goes on as it was, under its lock, its items as
+// stored now.
 TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
   using Mode = tq::forms::RecordEditForm::Mode;
   int checked = 0;
@@ -852,10 +1064,12 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
     const auto typed = TypedInputs().find(window);
     ASSERT_NE(typed, TypedInputs().end()) << window << ": name the input its rows type into";
     for (const Mode start : {Mode::Inserting, Mode::Changing})
-      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded})
+      for (const Typing typing : {Typing::Nothing, Typing::Typed, Typing::ItemIncluded,
+                                  Typing::ScheduleOfAnotherCount, Typing::ItemChangedWhileAsked})
         for (const tq::ui::Answer answer : {tq::ui::Answer::Yes, tq::ui::Answer::No}) {
-          if (typing == Typing::ItemIncluded && window != kExpenseEntry) continue;
+          if (!Applies(typing, window, start)) continue;
           if (typing == Typing::Nothing && answer == tq::ui::Answer::No) continue;  // nothing to answer
+          if (typing == Typing::ItemChangedWhileAsked && answer == tq::ui::Answer::No) continue;  // Não asks no deletion
           SCOPED_TRACE(window + (start == Mode::Inserting ? ", Novo, " : ", Alterar, ") + Name(typing) +
                        (typing == Typing::Nothing ? "" : answer == tq::ui::Answer::Yes ? ", Sim" : ", Não"));
           ProgramRun run(*seeded_);
@@ -883,9 +1097,15 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
           }
           ASSERT_TRUE(w->IsEditing());
           ASSERT_TRUE(lookup->isVisible());
-          if (typing == Typing::Typed) {
+          if (typing == Typing::Typed || typing == Typing::ItemChangedWhileAsked) {
             TypeAndLeave(w, typed->second.input, QString::fromLatin1(typed->second.text));
             ASSERT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)));
+          } else if (typing == Typing::ScheduleOfAnotherCount) {
+            const QString count = Text(w, "Edqtd");
+            TypeAndLeave(w, "Edqtd", count == "3" ? "2" : "3");
+            Click(w, "Btn_Gerar");
+            TypeAndLeave(w, "Edqtd", count);
+            ASSERT_EQ(Text(w, "Edqtd"), count);
           } else if (typing == Typing::ItemIncluded) {
             if (start == Mode::Inserting) TypeAndLeave(w, "Edcodmot", "1");
             TypeAndLeave(w, "Edcoddesp", "1");
@@ -898,8 +1118,16 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
           const Outcome before = run.Take(w);
           const Mode mode = w->mode();
           const std::string entry = window == kExpenseEntry ? Text(w, "Edentrada").toStdString() : std::string();
+          // Item 2 of entry 0000000001, the entry changed.
+          const bool refused = typing == Typing::ItemChangedWhileAsked;
+          if (refused) ASSERT_EQ(changed, "0000000001");
+          run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
+            if (refused && box.text() == QString::fromUtf8("Deseja cancelar todos os itens."))
+              OtherStation("tbentrdesp", "CONT", "2", "VALOR", "8");
+          });
           run.Boxes().QueueAnswer(answer);
           const std::string picked = PickAnother(d.lookupClass, d.keyField, changed);
+          run.Boxes().OnBox({});
           // The expense entry asks over the items it holds (a change's, or
           // one included), as its Cancelar does.
           const bool items = typing != Typing::Nothing && window == kExpenseEntry &&
@@ -909,8 +1137,20 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
             asked = {QString::fromUtf8(items                       ? "Deseja cancelar todos os itens."
                                        : start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
                                                                   : tq::forms::kMsgCancelChangeForStored)};
+          if (refused) asked.push_back(QString::fromUtf8(tq::forms::kMsgRecordChangedNotDeleted));
           EXPECT_EQ(run.Boxes().texts(), asked);
-          if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+          if (refused) {
+            EXPECT_TRUE(lookup->isVisible()) << "the look-up stays on its row";
+            EXPECT_EQ(Text(w, "Edentrada").toStdString(), changed) << "the entry changed on view, not the pick";
+            EXPECT_EQ(w->mode(), mode);
+            EXPECT_TRUE(w->IsEditing());
+            EXPECT_TRUE(w->HoldsRecordLock()) << "the change keeps its lock";
+            EXPECT_TRUE(Text(w, typed->second.input).startsWith(QString::fromLatin1(typed->second.text)))
+                << "the typing kept";
+            EXPECT_EQ(Text(w, "Edtotentr"), "18,00") << "the items as stored now";
+            EXPECT_EQ(FieldOf("tbentrdesp", "CONT", "1", "NUMDESP"), changed) << "nothing deleted";
+            EXPECT_EQ(FieldOf("tbentrdesp", "CONT", "2", "VALOR"), "8") << "nothing deleted";
+          } else if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
             EXPECT_FALSE(lookup->isVisible());
             EXPECT_EQ(ShownField(*w, d.keyField), QString::fromStdString(picked)) << "the record picked on view";
             EXPECT_FALSE(w->IsEditing());
@@ -935,25 +1175,45 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
   EXPECT_GE(checked, 60);
 }
 
-// A typed key of a stored record (the order's number, the client's CNPJ)
-// that brings it into a new record or a change, with nothing else typed or
-// something typed, answered Sim or Não: as a pick, it asks as Cancelar asks
-// (after the message that the key is stored) only when something was typed;
-// Sim shows that record for viewing with nothing stored and the lock let go;
-// Não keeps the typing, the key typed (to mend), the state and the lock.
+// A typed key of a stored record (the order's number, the client's CNPJ,
+// the slip's number during Baixar) that brings it into a new record or a
+// change, with nothing else typed or something typed, answered Sim or Não:
+// as a pick, it asks as Cancelar asks (after the message that the key is
+// stored) only when something was typed; Sim shows that record with nothing
+// stored, nothing typed carried to it and the first lock let go (for
+// viewing, or, the slip, to settle under its own lock); Não keeps the
+// typing, the key typed (to mend), the state and the lock. The slip's
+// Gravar then settles the slip on view as typed for it: the other slip with
+// its own stored values, or on Não, the number typed back, the first slip
+// with the typed settlement. A Gravar that meets the order's number kept
+// says it is taken, as the key's own message says, and stores nothing:
+// nobody else stored anything.
 TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   using Mode = tq::forms::RecordEditForm::Mode;
+  struct Typed {
+    const char* input;
+    const char* text;
+  };
   struct Route {
     const char* name;
     const char* window;
     Mode start;
-    const char* typedInput;  // what the rows with typing type into
+    std::vector<Typed> typed;  // what the rows with typing type
     std::function<void(ProgramRun&, QWidget*)> typeKey;
     const char* keyInput;
-    const char* said;        // the message of the stored key
+    const char* said;        // the message of the stored key ("": none)
     const char* keyControl;  // shows the stored record's key
     const char* shownKey;
     const char* table;
+    // Into the insert or change (none: Novo, or Alterar of the client BETA).
+    std::function<void(ProgramRun&, QWidget*)> begin = nullptr;
+    // The record brought in goes on being changed, under its own lock.
+    bool changeGoesOn = false;
+    // Gravar after the route (`kept`: answered Não) and the rows it stored.
+    std::function<void(ProgramRun&, QWidget*, bool kept)> gravar = nullptr;
+    // After Não, what brings Gravar to the key kept without its check (none:
+    // nothing does).
+    std::function<void(QWidget*)> toGravar = {};
   };
   const auto orderNumber = [](ProgramRun&, QWidget* w) {
     Click(w, "Rbord");
@@ -961,13 +1221,47 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
   };
   const auto clientNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_Cnpj", "11222333000181"); };
   const char* cnpjTaken = "Número do CNPJ ou CPF já cadastrado.";
+  const auto baixarOf20262 = [](ProgramRun& run, QWidget* w) {
+    Click(w, "Btn_Consultar");
+    run.Pick("TTramelquin0071_1", "20262");
+    Click(w, "Btn_Novo");
+  };
+  const auto slipNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_NumD", "20261"); };
+  const auto settle = [](ProgramRun& run, QWidget* w, bool kept) {
+    if (kept) TypeAndLeave(w, "Ed_NumD", "20262");  // the number typed back
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
+    const auto field = [](const std::string& slip, const char* name) {
+      return FieldOf("tbboleto", "NumDoc", slip, name);
+    };
+    const auto amount = [&](const std::string& slip, const char* name) {
+      return tq::values::MoneyText(field(slip, name));
+    };
+    EXPECT_EQ(field(settled, "Status"), "SIM") << settled;
+    EXPECT_EQ(field(settled, "Pagamento"), tq::ui::TodayText().toStdString()) << settled;
+    EXPECT_EQ(amount(settled, "Mora"), kept ? "4,50" : "0,00") << settled;
+    EXPECT_EQ(amount(settled, "ValorCob"), kept ? "85,00" : "0,00") << settled;
+    EXPECT_EQ(field(open, "Status"), "NAO") << open;
+    EXPECT_EQ(field(open, "Pagamento"), "") << open;
+    EXPECT_EQ(amount(open, "Mora"), "0,00") << open;
+    EXPECT_EQ(amount(open, "ValorCob"), "0,00") << open;
+  };
+  const std::vector<Typed> requester = {{"Edsolicit", "NAO GRAVADO"}};
+  const std::vector<Typed> company = {{"Ed_Razsoc", "NAO GRAVADO"}};
   const Route routes[] = {
-      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, "Edsolicit", orderNumber, "Edcomanda",
-       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem"},
-      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, "Ed_Razsoc", clientNumber, "Ed_Cnpj", cnpjTaken,
+      // Nº turned off: its edit, closed, is not checked again.
+      {"order number, Novo", "TTramelquin0021_0", Mode::Inserting, requester, orderNumber, "Edcomanda",
+       tq::issuing::kMsgOrderExists, "Edcomanda", "0000000002", "tbordem", nullptr, false, nullptr,
+       [](QWidget* w) { Click(w, "Rbord"); }},
+      {"client CNPJ, Novo", "TTramelquin0011_0", Mode::Inserting, company, clientNumber, "Ed_Cnpj", cnpjTaken,
        "Ed_Codcli", "000001", "tbclientes"},
-      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, "Ed_Razsoc", clientNumber, "Ed_Cnpj",
+      {"client CNPJ, Alterar of BETA", "TTramelquin0011_0", Mode::Changing, company, clientNumber, "Ed_Cnpj",
        cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
+      {"slip number, Baixar of 20262", "TTramelquin0072_0", Mode::Changing,
+       {{"Ed_Mult", "4,50"}, {"Ed_ValC", "85,00"}}, slipNumber, "Ed_NumD", "", "Ed_NumD", "20261", "tbboleto",
+       baixarOf20262, true, settle},
   };
   for (const Route& route : routes)
     for (const Typing typing : {Typing::Nothing, Typing::Typed})
@@ -979,39 +1273,59 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
         auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(route.window));
         ASSERT_NE(w, nullptr);
         const auto stored = Rows(route.table, "");
-        if (route.start == Mode::Changing) {
+        if (route.begin) {
+          route.begin(run, w);
+        } else if (route.start == Mode::Changing) {
           Click(w, "Btn_Consultar");
           run.Pick("TTramelquin0011_1", "BETA");
           Alterar(w);
-          ASSERT_TRUE(w->HoldsRecordLock());
         } else {
           Click(w, "Btn_Novo");
         }
         ASSERT_TRUE(w->IsEditing());
-        if (typing == Typing::Typed) TypeAndLeave(w, route.typedInput, "NAO GRAVADO");
+        ASSERT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
+        if (typing == Typing::Typed)
+          for (const Typed& t : route.typed) TypeAndLeave(w, t.input, QString::fromUtf8(t.text));
         run.Boxes().Clear();
-        run.Boxes().QueueAnswers({tq::ui::Answer::Ok, answer});
+        std::vector<QString> said;
+        if (*route.said) {
+          said.push_back(QString::fromUtf8(route.said));
+          run.Boxes().QueueAnswer(tq::ui::Answer::Ok);
+        }
+        if (typing == Typing::Typed) run.Boxes().QueueAnswer(answer);
         route.typeKey(run, w);
-        std::vector<QString> said = {QString::fromUtf8(route.said)};
         if (typing == Typing::Typed)
           said.push_back(QString::fromUtf8(route.start == Mode::Inserting ? tq::forms::kMsgCancelInsertForStored
                                                                           : tq::forms::kMsgCancelChangeForStored));
         EXPECT_EQ(run.Boxes().texts(), said);
         EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
-        if (typing == Typing::Nothing || answer == tq::ui::Answer::Yes) {
+        const bool kept = typing == Typing::Typed && answer == tq::ui::Answer::No;
+        if (!kept) {
           EXPECT_EQ(Text(w, route.keyControl), route.shownKey);
-          EXPECT_NE(Text(w, route.typedInput), "NAO GRAVADO");
-          EXPECT_FALSE(w->IsEditing());
-          EXPECT_EQ(w->mode(), Mode::None);
-          EXPECT_FALSE(w->HoldsRecordLock());
+          for (const Typed& t : route.typed) EXPECT_NE(Text(w, t.input), t.text) << t.input << ": typing carried";
+          EXPECT_EQ(w->IsEditing(), route.changeGoesOn);
+          EXPECT_EQ(w->mode(), route.changeGoesOn ? route.start : Mode::None);
+          EXPECT_EQ(w->HoldsRecordLock(), route.changeGoesOn);
+          if (route.changeGoesOn) EXPECT_TRUE(w->HoldsLockOn(route.shownKey)) << "the lock goes with the record";
         } else {
-          EXPECT_EQ(Text(w, route.typedInput), "NAO GRAVADO");
+          for (const Typed& t : route.typed) EXPECT_EQ(Text(w, t.input), t.text) << t.input;
           EXPECT_TRUE(w->IsEditing());
           EXPECT_EQ(w->mode(), route.start);
           EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
           EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
               << "the key typed, to mend";
+          if (route.toGravar) {
+            const QString key = Text(w, route.keyInput);
+            route.toGravar(w);
+            run.Boxes().Clear();
+            Click(w, "Btn_Gravar");
+            EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(route.said)});
+            EXPECT_TRUE(Rows(route.table, "") == stored) << "nothing stored";
+            EXPECT_EQ(Text(w, route.keyInput), key) << "the key typed stays, to mend";
+            EXPECT_TRUE(w->IsEditing());
+          }
         }
+        if (route.gravar) route.gravar(run, w, kept);
       }
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,103 @@ TEST_F(PersonFillTest, ARecordWhosePersonIsGoneShowsAnEmptyBlock) {
     for (const auto& [control, text] : *c.shown)  // a mask edit shows its blank mask
       if (control != c.kept) EXPECT_TRUE(tq::issuing::IsBlankMaskText(Text(w, control).toStdString())) << control;
   }
+}
+
+// A CNPJ or CPF a window shows from a stored row (its own record loaded,
+// picked or taken by Alterar; a person's code typed or picked; a stored slip)
+// is shown with the kind its digits fit marked (14 digits a CNPJ, 11 a CPF).
+// A number on view with neither kind marked keeps its digits when the kind
+// that fits is marked, and is emptied for the other kind.
+TEST_F(PersonFillTest, ANumberOnViewHasTheKindItsDigitsFitMarked) {
+  struct Case {
+    const char* name;
+    const char* window;
+    std::function<void(ProgramRun&, QWidget*)> bring;
+    const char* shown;   // the number's edit (Ed_Cnpj)
+    const char* marked;  // the kind checked ("": none)
+    const char* other;   // the kind left unchecked
+  };
+  const auto picked = [](const char* lookup, const char* search) {
+    return [=](ProgramRun& run, QWidget* w) {
+      Click(w, "Btn_Consultar");
+      run.Pick(lookup, QString::fromLatin1(search));
+    };
+  };
+  const auto typedBeforeTheKind = [](const char* number, const char* kind) {
+    return [=](ProgramRun&, QWidget* w) {
+      Click(w, "Btn_Novo");
+      ProgramRun::Type(tq::ui::FindControl(w, QStringLiteral("Ed_Cnpj")), QString::fromLatin1(number));
+      Click(w, kind);
+    };
+  };
+  const auto slipPayer = [](bool pickTheClient, const char* code) {
+    return [=](ProgramRun& run, QWidget* w) {
+      Click(w, "Btn_Novo");
+      if (pickTheClient) {
+        Click(w, "Btn_ConsCli");
+        run.Pick("TTramelquin0011_1", QString::fromLatin1(code));
+        return;
+      }
+      QWidget* edit = tq::ui::FindControl(w, QStringLiteral("Ed_CodC"));
+      ProgramRun::Type(edit, QString::fromLatin1(code));
+      ProgramRun::Tab(edit);
+    };
+  };
+  const char* kClient = "TTramelquin0011_0";
+  const char* kSlip = "TTramelquin0071_0";
+  const Case cases[] = {
+      {"client picked", kClient, picked("TTramelquin0011_1", "ALFA"), "11.222.333/0001-81", "Rb_Cnpj", "Rb_Cpf"},
+      {"client of a CPF picked", kClient, picked("TTramelquin0011_1", "PESSOA"), "529.982.247-25", "Rb_Cpf",
+       "Rb_Cnpj"},
+      {"client picked, Alterar", kClient,
+       [&](ProgramRun& run, QWidget* w) {
+         picked("TTramelquin0011_1", "ALFA")(run, w);
+         Click(w, "Btn_Alterar");
+       },
+       "11.222.333/0001-81", "Rb_Cnpj", "Rb_Cpf"},
+      {"client Novo, a CNPJ typed, C.N.P.J. marked", kClient, typedBeforeTheKind("11222333000181", "Rb_Cnpj"),
+       "11.222.333/0001-81", "Rb_Cnpj", "Rb_Cpf"},
+      {"client Novo, a CPF typed, C.P.F. marked", kClient, typedBeforeTheKind("52998224725", "Rb_Cpf"),
+       "529.982.247-25", "Rb_Cpf", "Rb_Cnpj"},
+      {"client Novo, a CNPJ typed, C.P.F. marked", kClient, typedBeforeTheKind("11222333000181", "Rb_Cpf"),
+       "   .   .   -  ", "Rb_Cpf", "Rb_Cnpj"},
+      {"company on view", "TTramelquin00Emp_0", [](ProgramRun&, QWidget*) {}, "11.222.333/0001-81", "Rb_Cnpj",
+       "Rb_Cpf"},
+      {"slip Novo, the payer's code typed", kSlip, slipPayer(false, "9"), "11.444.777/0001-61", "Ed_1", "Ed_2"},
+      {"slip Novo, the payer picked", kSlip, slipPayer(true, "OMEGA"), "11.444.777/0001-61", "Ed_1", "Ed_2"},
+      {"slip Novo, a payer of a CPF typed", kSlip, slipPayer(false, "12"), "529.982.247-25", "Ed_2", "Ed_1"},
+      {"slip picked", kSlip, picked("TTramelquin0071_1", "20261"), "11.444.777/0001-61", "Ed_1", "Ed_2"},
+      {"slip Novo, a CNPJ typed, C.N.P.J. marked", kSlip, typedBeforeTheKind("11444777000161", "Ed_1"),
+       "11.444.777/0001-61", "Ed_1", "Ed_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run(*seeded_);
+    AddRow("tbclientes", {{"CODCLI", "000012"}, {"RAZAOSOCIAL", "PESSOA FISICA"}, {"SITUACAO", "ATIVO"},
+                          {"CNPJ", "529.982.247-25"}, {"ENDERECO2", "RUA TRES, 3"}, {"BAIRRO2", "CENTRO"},
+                          {"CIDADE2", "SANTOS"}, {"UF2", "SP"}, {"CEP2", "11010-000"}, {"DATA", "10/01/2026"}});
+    QWidget* w = run.Show(c.window);
+    ASSERT_NE(w, nullptr);
+    c.bring(run, w);
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+    EXPECT_EQ(Text(w, "Ed_Cnpj"), c.shown);
+    auto* marked = w->findChild<QAbstractButton*>(QString::fromLatin1(c.marked));
+    auto* other = w->findChild<QAbstractButton*>(QString::fromLatin1(c.other));
+    ASSERT_TRUE(marked && other);
+    EXPECT_TRUE(marked->isChecked()) << c.marked;
+    EXPECT_FALSE(other->isChecked()) << c.other;
+  }
+  // The payer's number as filled is stored: Gravar asks for nothing more.
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show(kSlip);
+  slipPayer(false, "9")(run, w);
+  QWidget* value = tq::ui::FindControl(w, QStringLiteral("Ed_Val"));
+  ProgramRun::Type(value, QStringLiteral("10"));
+  ProgramRun::Tab(value);
+  Click(w, "Btn_Gravar");
+  EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
+  const std::string slip = Text(w, "Ed_NumD").toStdString();
+  EXPECT_EQ(FieldOf("tbboleto", "NumDoc", slip, "Cnpj"), "11.444.777/0001-61") << slip;
 }
 
 }  // namespace

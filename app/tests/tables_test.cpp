@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "testing/program_tables.h"
+#include "core/data_module.h"
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
+#include "testing/program_tables.h"
 #include "testing/temp_data.h"
-#include "core/data_module.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using tq::data::Table;
 using tq::data::TableDef;
 
 std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -68,6 +69,8 @@ Values ValuesFor(QWidget* input) {
     if (m.contains(QLatin1String("99/99/9999"))) return {"10032026", "32132026"};
     if (m.contains(QLatin1String("99:99"))) return {"1030", "2599"};
   }
+  // A date edit: a day the month on view may lack; a date no calendar has.
+  if (qobject_cast<QDateEdit*>(input)) return {"31122026", "31042027"};
   if (input->property(tq::forms::kMoneyEditProperty).toBool()) return {"150", ""};
   // The code edits of clients, drivers, expense and entry types: 1 is
   // registered (and active) in each table; 999999 in none.

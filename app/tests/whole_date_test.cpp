@@ -21,7 +21,13 @@
 //   back with the window's activation);
 // - every masked edit and date edit of every window, entered by Tab or by
 //   the click itself, each click and double-click: the edit holds the whole
-//   value typed.
+//   value typed;
+// - the invoice's two date edits, each way into them (Tab or Enter from the
+//   input before, a click, a double-click on the year) × a date on view
+//   whose month lacks the day typed or whose year is another × a whole date
+//   typed: the date typed is shown and stored after Gerar Vencimentos and
+//   Gravar; a date no calendar has is refused with a word and mended;
+//   offscreen and on the X display.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -397,6 +403,139 @@ TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverThe
     RunRoutes(*seeded_, Events(), kind->first, kind->second);
 }
 
+// ---------------------------------- a whole date whatever month was on view
+
+// A date typed into the invoice's date edits, as shown, whether a calendar
+// has it (if not, the user mends its day to 28 after the word), and the two
+// instalments' due dates from the date stored.
+struct TypedDate {
+  const char* keys;
+  const char* shown;
+  bool exists;
+  const char* dues;
+};
+const TypedDate kTypedDates[] = {
+    {"31122026", "31/12/2026", true, "31/12/2026 31/01/2027"},
+    {"31012027", "31/01/2027", true, "31/01/2027 28/02/2027"},
+    {"29032027", "29/03/2027", true, "29/03/2027 29/04/2027"},
+    {"30032027", "30/03/2027", true, "30/03/2027 30/04/2027"},
+    {"31032027", "31/03/2027", true, "31/03/2027 30/04/2027"},
+    {"29022028", "29/02/2028", true, "29/02/2028 29/03/2028"},
+    {"31102026", "31/10/2026", true, "31/10/2026 30/11/2026"},
+    {"31042027", "31/04/2027", false, "28/04/2027 28/05/2027"},
+    {"29022027", "29/02/2027", false, "28/02/2027 28/03/2027"},
+};
+
+// The dates on view before the typing: a month without the day typed, or
+// another year.
+const char* const kStartDates[] = {"30/11/2026", "28/02/2027", "14/12/2026"};
+
+// One of the invoice's date edits: the column that stores it, the prefix of
+// the invoice numbers its rows store, and each way into it.
+struct InvoiceDate {
+  const char* edit;
+  const char* column;
+  const char* prefix;
+  std::vector<std::pair<const char*, Bring>> routes;
+};
+
+// The count of instalments typed, then the focus brought into the date by
+// a click or a double-click of the user's.
+Bring CountThen(Gesture g, const char* edit) {
+  return [=](ProgramRun&, QWidget* w, const Hand& hand) {
+    TypeInto(w, "Edqtd", "2");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    Do(hand, g, w->findChild<QWidget*>(QString::fromLatin1(edit)));
+  };
+}
+
+std::vector<InvoiceDate> InvoiceDates() {
+  auto count = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edqtd", "2"); };
+  return {{"Edvenc",
+           "DtVenc",
+           "V",
+           {{"Tab from Quantidade", KeyFrom(Route::Tab, count, "Edqtd").second},
+            {"Enter from Quantidade", KeyFrom(Route::Enter, count, "Edqtd").second},
+            {"a click on the month", CountThen(Gesture::ClickMiddle, "Edvenc")},
+            {"a double-click on the year", CountThen(Gesture::DoubleClickLast, "Edvenc")}}},
+          {"Edemis",
+           "DtEmissao",
+           "E",
+           {{"Tab from Consultar",
+             [count](ProgramRun& run, QWidget* w, const Hand& hand) {
+               count(run, w, hand);
+               w->findChild<QWidget*>(QStringLiteral("Btn_Conscli"))->setFocus(Qt::TabFocusReason);
+               EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+               KeyIn(hand, w, "Btn_Conscli", Qt::Key_Tab);
+             }},
+            {"a click on the month", CountThen(Gesture::ClickMiddle, "Edemis")},
+            {"a double-click on the year", CountThen(Gesture::DoubleClickLast, "Edemis")}}}};
+}
+
+// Each of the invoice's dates × each way into it × each date on view × each
+// date typed, by `hand`, one program run a date edit: after Novo, the
+// client, the number and the amount, the date on view set, the count typed
+// and the focus brought into the date, the whole date typed is shown as
+// typed and Tab keeps it (a date no calendar has: a word, the typing kept
+// and the focus back on its day, then mended); Gerar Vencimentos and Gravar
+// store it (the due dates monthly from it, the issue date on each row).
+void RunInvoiceDates(const SeededData& seeded, const Hand& hand) {
+  for (const InvoiceDate& d : InvoiceDates()) {
+    ProgramRun run(seeded);
+    QWidget* w = run.Show("TTramelquin0051_0");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto* date = w->findChild<QDateEdit*>(QString::fromLatin1(d.edit));
+    int row = 0;
+    for (const auto& [routeName, bring] : d.routes)
+      for (const char* start : kStartDates)
+        for (const TypedDate& typed : kTypedDates) {
+          SCOPED_TRACE(std::string(d.edit) + ", " + routeName + ", " + start + " on view, " + typed.keys);
+          const std::string number = d.prefix + std::to_string(++row);
+          Click(w, "Btn_Novo");
+          TypeInto(w, "Edcod", "1");
+          Key(w, "Edcod", Qt::Key_Tab);
+          TypeInto(w, "Edmat", number.c_str());
+          TypeInto(w, "Edvalor", "300");
+          date->setDate(QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
+          bring(run, w, hand);
+          if (FocusedInput() != date) {
+            ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
+            continue;
+          }
+          run.Boxes().Clear();
+          hand.type(QString::fromLatin1(typed.keys));
+          EXPECT_EQ(Shown(date).toStdString(), typed.shown);
+          hand.key(Qt::Key_Tab);
+          EXPECT_EQ(Shown(date).toStdString(), typed.shown);
+          std::string stored = typed.shown;
+          if (typed.exists) {
+            EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+          } else {
+            EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::ui::kMsgNotADate)
+                                                                    .arg(QString::fromLatin1(typed.shown))});
+            if (FocusedInput() != date) {
+              ADD_FAILURE() << "the focus not back in the date; " << Describe(run.Take(w));
+              continue;
+            }
+            stored = "28" + stored.substr(2);
+            hand.type(QStringLiteral("28"));
+            EXPECT_EQ(Shown(date).toStdString(), stored);
+            hand.key(Qt::Key_Tab);
+          }
+          Click(w, "Btn_Gerar");
+          Click(w, "Btn_Gravar");
+          std::string rows;
+          for (const Row& r : Rows("tbdupfat", "Cont"))
+            if (r.at("Duplicata") == number) rows += (rows.empty() ? "" : " ") + r.at(d.column);
+          EXPECT_EQ(rows, std::string(d.column) == "DtVenc" ? std::string(typed.dues) : stored + " " + stored);
+        }
+  }
+}
+
+TEST_F(WholeDateTest, TheInvoicesDatesAreTheDatesTypedWhateverMonthWasOnView) {
+  RunInvoiceDates(*seeded_, Events());
+}
+
 // Every report whose person's code comes before its period, each run in a
 // program of its own, by `hand`: Limpar ("por Cliente" where the report asks
 // whom), the code typed and the user's Tab (the name filled, the focus in
@@ -474,6 +613,11 @@ TEST_F(WholeDateOnXTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWherever
   RunRoutes(*seeded_, hand, period, kReportPeriod.second);
   RunRoutes(*seeded_, hand, kInvoiceDueDate.first, kInvoiceDueDate.second);
   ExpectEveryPersonReport(RunPersonReports(*seeded_, hand));
+}
+
+TEST_F(WholeDateOnXTest, TheInvoicesDatesAreTheDatesTypedWhateverMonthWasOnView) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
+  RunInvoiceDates(*seeded_, RealX());
 }
 
 // ------------------------------------------- every masked edit and date edit

@@ -26,6 +26,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "testing/page_checks.h"
+#include "testing/locales.h"
 
 namespace tq::finance {
 namespace {
@@ -285,8 +286,8 @@ TEST_F(ConsolidationTest, LargestAmountsStayWholeAndClearOfTheirLabels) {
   static const std::regex kWord(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
   for (std::sregex_iterator it(boxes.begin(), boxes.end(), kWord), end; it != end; ++it)
-    lines[std::lround(std::stod((*it)[2]) * 2)].push_back(
-        {std::stod((*it)[1]), std::stod((*it)[3]), (*it)[4]});
+    lines[std::lround(tq::testing::PointNumber((*it)[2]) * 2)].push_back(
+        {tq::testing::PointNumber((*it)[1]), tq::testing::PointNumber((*it)[3]), (*it)[4]});
   ASSERT_FALSE(lines.empty());
   std::vector<std::string> totals;
   for (auto& [top, words] : lines) {

@@ -50,9 +50,10 @@ TEST(Consolidation, TableOfPeriods) {
     std::vector<std::string> numbers;
     for (const ConsolidationRow& r : got.rows) numbers.push_back(r.numLanc);
     EXPECT_EQ(numbers, c.numbers) << c.title;
-    EXPECT_NEAR(got.entradas, c.entradas, 1e-9) << c.title;
-    EXPECT_NEAR(got.saidas, c.saidas, 1e-9) << c.title;
-    EXPECT_NEAR(got.saldo(), c.entradas - c.saidas, 1e-9) << c.title;
+    using tq::values::Money;
+    EXPECT_EQ(got.entradas.Text(), Money::FromReal(c.entradas).Text()) << c.title;
+    EXPECT_EQ(got.saidas.Text(), Money::FromReal(c.saidas).Text()) << c.title;
+    EXPECT_EQ(got.saldo().Text(), (Money::FromReal(c.entradas) - Money::FromReal(c.saidas)).Text()) << c.title;
   }
 }
 

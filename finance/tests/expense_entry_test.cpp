@@ -233,8 +233,8 @@ TEST_F(ExpenseEntryTest, CancelarExcluirAndTheirQuestions) {
 
 // A deletion that another station's lock on one item refuses deletes nothing
 // and leaves the window as it was: Excluir keeps the entry on view, Cancelar
-// of a change keeps the window editing it. The lock is held by a second
-// process.
+// of a change keeps the window editing it, under its lock. The other lock is
+// held by a second process.
 TEST_F(ExpenseEntryTest, ARefusedDeletionLeavesTheWindowAsItWas) {
   std::vector<std::string> conts;
   for (const tq::testing::Row& r : Rows("tbentrdesp", "CONT"))
@@ -269,6 +269,7 @@ TEST_F(ExpenseEntryTest, ARefusedDeletionLeavesTheWindowAsItWas) {
     EXPECT_EQ(expense->Edtotentr->text(), "15,50");
     EXPECT_EQ(expense->DBGrid1->RowCount(), 2);
     EXPECT_EQ(expense->IsEditing(), c.alterar);
+    EXPECT_EQ(expense->HoldsRecordLock(), c.alterar) << "a change goes on under its lock";
     EXPECT_EQ(expense->Btn_IncDesp->isEnabled(), c.alterar);
     other.WriteLine("");
     EXPECT_EQ(other.Wait(), 0);

@@ -13,6 +13,7 @@
 
 #include "forms/amount_in_words.h"
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 
 namespace tq::forms {
 namespace {
@@ -96,6 +97,12 @@ const Case kCases[] = {
     {"9999999,99",
      "Nove Milhões Novecentos e Noventa e Nove Mil Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
     {"999999999999,99",
+     "Novecentos e Noventa e Nove Bilhões Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil "
+     "Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
+    // More decimals: the amount as the money format prints it (1,01; 2,68).
+    {"1,005", "Um Real e Um Centavo"},
+    {"2,675", "Dois Reais e Sessenta e Oito Centavos"},
+    {"999.999.999.999,99",
      "Novecentos e Noventa e Nove Bilhões Novecentos e Noventa e Nove Milhões Novecentos e Noventa e Nove Mil "
      "Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos"},
 };
@@ -190,9 +197,13 @@ TEST(AmountInWords, AgreesWithNum2Words) {
   std::ifstream out(dir / "words.txt");
   std::string line;
   size_t i = 0;
-  for (; std::getline(out, line) && i < cents.size(); ++i)
+  for (; std::getline(out, line) && i < cents.size(); ++i) {
     EXPECT_EQ(Normalised(AmountInWordsCents(cents[i])), Normalised(line))
         << "cents " << cents[i] << ": ours \"" << AmountInWordsCents(cents[i]) << "\", num2words \"" << line << "\"";
+    // The same amount as its text, with the thousands points.
+    const std::string text = tq::values::Money::FromCents(cents[i]).Format("#,##0.00");
+    EXPECT_EQ(Normalised(AmountInWords(text)), Normalised(line)) << text;
+  }
   EXPECT_EQ(i, cents.size());
   std::filesystem::remove_all(dir);
 }

@@ -155,6 +155,25 @@ const Job kJobs[] = {
     {"bands set the wrong way round leave the 50 % band empty", "", "22:00", "18:00",
      Hourly("16:40", "23:20", "30,00"), {80, 0, 320}, {"001:20", "000:00", "005:20"}, {"40", "0", "320"}, "360",
      "0", "360,00", "06:40"},
+    // 8 h at 9295972149,00 = 74367777192; 622,69 % of it = 463080711796,8648;
+    // the total 537448488988,8648 is 537448488988,86 (not ,87 as a sum of
+    // doubles makes it).
+    {"a large total rounded once from its exact value", "", "", "",
+     With(Hourly("01:18", "09:18", "9295972149"), [](BillingInput& in) { in.clientPercent = "622,69"; }),
+     {480, 0, 0}, {"008:00", "000:00", "000:00"}, {"74367777192", "0", "0"}, "74367777192", "463080711796,865",
+     "537448488988,86", "08:00"},
+    // The widest bill: 23:59 h (1079 min normal, 240 at 50 %, 120 at 100 %)
+    // at 9999999999,00: 179833333315,35 + 59999999994 + 39999999996 =
+    // 279833333305,35; 999,99 % of it plus the fee, 2808305349719,169465;
+    // with the insurance 3098138683023,519465.
+    {"the widest bill", "", "", "",
+     With(Hourly("00:01", "00:00", "9999999999"),
+          [](BillingInput& in) {
+            in.clientPercent = "999,99";
+            in.clientFee = in.clientInsurance = "9999999999";
+          }),
+     {1079, 240, 120}, {"017:59", "004:00", "002:00"}, {"179833333315,35", "59999999994", "39999999996"},
+     "279833333305,35", "2808305349719,17", "3098138683023,52", "23:59"},
 };
 
 TEST(BillingTest, JobsAsOneTable) {
@@ -352,6 +371,29 @@ TEST(BillingTest, StoredFieldsOfAnOrderAsOneTable) {
     EXPECT_EQ(b.driverTotal, tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), in.driverInsurance,
                                                         stored("TOTTAXAM")));
   }
+}
+
+// The driver's total of a stored order: its four stored texts added
+// exactly (the band pay and the fee total are kept unrounded), rounded once.
+TEST(BillingTest, DriverTotalAddsTheStoredTextsExactly) {
+  struct Case {
+    const char *valmot, *totvalmot, *segurom, *tottaxam;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"", "", "", "", "0,00"},
+      {"50,00", "0,00", "1,00", "9", "60,00"},
+      {"0", "39,8789166666667", "0", "0", "39,88"},
+      // Parts below the cent add up before the rounding: 4,38 + 0,13 would be 4,51.
+      {"0", "4,375", "0", "0,125", "4,50"},
+      // Sums whose cents a sum of doubles misses.
+      {"0", "44306489476", "0", "60358730613,1548", "104665220089,15"},
+      {"0", "186584066909,325", "3063584336", "1801786358923,28", "1991434010168,61"},
+      {"0", "279833333305,35", "9999999999", "2808305349719,17", "3098138683023,52"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tq::core::OrderDriverTotal(c.valmot, c.totvalmot, c.segurom, c.tottaxam), c.total)
+        << c.totvalmot << " " << c.tottaxam;
 }
 
 // A change that leaves the times alone prices the band minutes the order

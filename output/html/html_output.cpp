@@ -81,12 +81,11 @@ void TableEnd(HtmlOutput& out) { out.Line("</font></table>"); }
 
 std::string BlankedTime(const std::string& text) { return text == ":  " ? std::string() : text; }
 
-void RunningTotal::Add(const std::string& fieldText) {
-  // An empty or blank field adds nothing, as the money format shows it "0,00".
-  text_ = tq::values::NumberAsText(tq::values::ReadNumber(text_) + tq::values::ParseDecimalOrZero(fieldText));
-}
+void RunningTotal::Add(const std::string& fieldText) { total_ += tq::values::Money::ParseOrZero(fieldText); }
 
-std::string RunningTotal::Formatted() const { return tq::values::MoneyText(text_); }
+std::string RunningTotal::text() const { return total_.Format("0.##"); }
+
+std::string RunningTotal::Formatted() const { return total_.Text(); }
 
 void FinishHtmlOutput(HtmlOutput& out, const std::string& code, const OutputChoice& choice,
                       const std::function<void()>& deactivate) {

@@ -9,6 +9,7 @@
 #include "output/company.h"
 #include "output/output_file.h"
 #include "output/writers.h"
+#include "platform/system/money.h"
 
 namespace tq::output::html {
 
@@ -59,16 +60,21 @@ void TableEnd(HtmlOutput& out);
 // A blanked time column: ":  " is written as the empty text.
 std::string BlankedTime(const std::string& text);
 
-// The running total of a column, kept as a number held as text.
+// The running total of a money column: each row's amount as the column
+// prints it (to the cent), the sum in whole cents, so that no cent of a later
+// row is lost however large the sum grows.
 class RunningTotal {
  public:
   // Adds a row's field text ("0,00" when empty).
   void Add(const std::string& fieldText);
-  const std::string& text() const { return text_; }
+  void Add(tq::values::Money amount) { total_ += amount; }
+  // The sum as a number text ("12,75", "10").
+  std::string text() const;
   std::string Formatted() const;  // money format
+  tq::values::Money amount() const { return total_; }
 
  private:
-  std::string text_ = "0";
+  tq::values::Money total_;
 };
 
 // FinishHtmlOutput: the file closed, the message (Edtip item 2), `deactivate`

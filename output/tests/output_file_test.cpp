@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -77,6 +78,69 @@ TEST(OutputFile, ReplacingKeepsPermissionsLinksAndLongNames) {
   EXPECT_EQ(ReadBytes(f.root() / (longName + ".txt")), "long");
 }
 
+// The temporary a document is written into is its owner's alone from the
+// moment it is made, whatever the umask, and stays so while it is written:
+// a colleague listing the shared folder never reads a private document
+// there. The file then has the mode of the file it replaced, or the one the
+// umask gives a new file.
+TEST(OutputFile, TheTemporaryIsPrivateFromItsFirstByteAndTheFileTakesItsMode) {
+  WriterFixture f;
+  struct Case {
+    const char* what;
+    int replaced;  // the mode of the file written over; -1: a new file
+    mode_t umask;
+    mode_t written;  // the file's mode once written
+  };
+  const std::vector<Case> cases = {
+      {"a private file, the umask at 022", 0600, 022, 0600},
+      {"a file the group shares, the umask at 077", 0660, 077, 0660},
+      {"a file every user reads, the umask at 077", 0644, 077, 0644},
+      {"a new file, the umask at 022", -1, 022, 0644},
+      {"a new file, the umask at 027", -1, 027, 0640},
+  };
+  auto& created = OutputCreatedSeam();
+  const mode_t umaskBefore = umask(022);
+  struct Restore {
+    std::function<void(int, const char*)>& seam;
+    mode_t mask;
+    ~Restore() {
+      seam = nullptr;
+      umask(mask);
+    }
+  } restore{created, umaskBefore};
+  auto modeOf = [](int folder, const std::string& name) {
+    struct stat st{};
+    EXPECT_EQ(fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0) << name;
+    return st.st_mode & 07777;
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto target = f.root() / ("documento" + std::to_string(++n) + ".txt");
+    if (c.replaced >= 0) {
+      WriteBytes(target, "documento de ontem");
+      ASSERT_EQ(chmod(target.c_str(), static_cast<mode_t>(c.replaced)), 0);
+    }
+    umask(c.umask);
+    std::vector<mode_t> atCreation;
+    std::string temporary;
+    created = [&](int folder, const char* name) {
+      temporary = name;
+      atCreation.push_back(modeOf(folder, name));
+    };
+    OutputFile out;
+    out.OpenFile(target);
+    created = nullptr;
+    out.Write("documento novo");
+    ASSERT_EQ(atCreation.size(), 1u);
+    EXPECT_EQ(atCreation.front() & 077, 0u) << std::oct << "at its creation: 0" << atCreation.front();
+    EXPECT_EQ(modeOf(AT_FDCWD, (f.root() / temporary).string()) & 077, 0u) << "while it is written";
+    out.Commit();
+    EXPECT_EQ(ReadBytes(target), "documento novo");
+    EXPECT_EQ(modeOf(AT_FDCWD, target.string()), c.written) << std::oct << "0" << modeOf(AT_FDCWD, target.string());
+  }
+}
+
 // Failures carry the system's code and say in Portuguese which file, what
 // went wrong and what to do.
 TEST(OutputFile, FailuresCarryTheSystemCode) {
@@ -126,10 +190,40 @@ TEST(OutputFile, FailuresCarryTheSystemCode) {
   EXPECT_THROW(out.Write("y"), OutputError);
 }
 
+// What writing `text` to `name` said: the refusal, or empty when it wrote.
+std::string WriteSays(const std::filesystem::path& name, const char* text) {
+  try {
+    OutputFile out;
+    out.OpenFile(name);
+    out.Write(text);
+    out.Commit();
+    return {};
+  } catch (const OutputError& e) {
+    return e.what();
+  }
+}
+
+// The same, written by "nobody" (a user other than root, the tests' own).
+std::string WriteSaysAsNobody(const std::filesystem::path& name, const char* text) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "<no pipe>";
+  const int rc = tq::testing::RunWithoutRootRights([&] {
+    const std::string said = WriteSays(name, text);
+    return ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
+  });
+  close(pipeEnds[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  return rc == 0 ? said : "<the writer ended with " + std::to_string(rc) + ">";
+}
+
 // A document goes only where it is meant to: in the shared folder of the
 // reports, a symbolic link another user planted is not followed, and only a
-// regular file the user may write is replaced. Each refusal names the file,
-// leaves what stands at the name as it was and no temporary file behind.
+// regular file the user may write is replaced (in the shared folder, with
+// its sticky bit, only the user's own). Each refusal names the file, leaves
+// what stands at the name as it was and no temporary file behind.
 TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFollowed) {
   WriterFixture f;
   namespace fs = std::filesystem;
@@ -156,6 +250,7 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
     std::function<void(const fs::path& name)> check;  // it is as it was
     std::string says;                                 // in the refusal, after the name
     bool anotherUser = false;                         // made by another user
+    bool byNobody = false;  // written by "nobody": what the tests make is another user's (root's) to it
   };
   const std::vector<Case> cases = {
       {"another user's link to the user's private settings",
@@ -185,23 +280,26 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
       {"a folder", [](const fs::path& name) { fs::create_directory(name); },
        [](const fs::path& name) { EXPECT_TRUE(fs::is_directory(fs::symlink_status(name))); },
        ": o caminho é uma pasta, não um arquivo."},
+      {"another user's file, writable by all",
+       [](const fs::path& name) {
+         WriteBytes(name, "relatório de ontem");
+         ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+       },
+       [](const fs::path& name) { EXPECT_EQ(ReadBytes(name), "relatório de ontem"); },
+       ": o arquivo pertence a outro usuário (root), e nesta pasta compartilhada cada usuário só substitui os "
+       "próprios arquivos.",
+       false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.anotherUser && !tq::testing::RunningAsRoot()) continue;  // only root can act as another user
+    // Only root can act as another user.
+    if ((c.anotherUser || c.byNobody) && !tq::testing::RunningAsRoot()) continue;
     const fs::path name = shared / ("rel" + std::to_string(++n) + ".txt");
     c.make(name);
-    try {
-      OutputFile out;
-      out.OpenFile(name);
-      out.Write("relatório novo");
-      out.Commit();
-      ADD_FAILURE() << "written";
-    } catch (const OutputError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Não foi possível gravar o arquivo " + name.string() + c.says, 0), 0u)
-          << e.what();
-    }
+    const std::string said = c.byNobody ? WriteSaysAsNobody(name, "relatório novo") : WriteSays(name, "relatório novo");
+    EXPECT_EQ(said.rfind("Não foi possível gravar o arquivo " + name.string() + c.says, 0), 0u)
+        << (said.empty() ? "written" : said);
     c.check(name);
   }
   for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;

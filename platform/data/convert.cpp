@@ -1,9 +1,12 @@
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::data::convert {
@@ -18,7 +21,7 @@ std::string Trim(const std::string& s) {
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
   for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
+    if (!tq::ascii::IsDigit(c)) return false;
   return true;
 }
 int DaysInMonth(int y, int m) {
@@ -127,6 +130,34 @@ std::string TimeToStored(const std::string& text) {
 
 std::optional<double> ParseNumber(const std::string& text) { return tq::values::ParseDecimal(text); }
 
-std::string NumberToText(double value) { return tq::values::NumberAsText(value); }
+std::string NumberToText(double value) {
+  if (!std::isfinite(value)) throw ConversionError("Valor numérico inválido.");
+  if (value == 0) return "0";
+  char buf[400];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
+  std::string out(buf, end);
+  const size_t point = out.find('.');
+  if (point != std::string::npos) out[point] = ',';
+  return out;
+}
+
+std::string StoredNumberText(double value) {
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+double StoredNumber(const std::string& stored) {
+  // What SQLite or this layer wrote: digits with a decimal point, maybe an
+  // exponent; never the C library's reading, which follows the locale.
+  const char* first = stored.data();
+  const char* last = first + stored.size();
+  while (first != last && *first == ' ') ++first;
+  if (first != last && *first == '+') ++first;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (ec == std::errc::result_out_of_range) return v;
+  if (ec != std::errc() || end == first) throw ConversionError("'" + stored + "' não é um valor numérico válido.");
+  return v;
+}
 
 }  // namespace tq::data::convert

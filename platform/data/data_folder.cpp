@@ -4,6 +4,7 @@
 
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 
 namespace tq::data {
 namespace fs = std::filesystem;
@@ -14,7 +15,7 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 bool EndsWithDb(const std::string& name) {
   if (name.size() < 3) return false;
   std::string ext = name.substr(name.size() - 3);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : ext) c = tq::ascii::ToLower(c);
   return ext == ".db";
 }
 }  // namespace

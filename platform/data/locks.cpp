@@ -3,15 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <sstream>
 #include <thread>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 
 namespace tq::data::detail {
 
@@ -77,7 +77,7 @@ std::string FirstLine(const char* file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  while (!line.empty() && tq::ascii::IsSpace(line.back())) line.pop_back();
   return line;
 }
 
@@ -123,45 +123,56 @@ bool IsLive(const std::string& token) {
 
 
 // Columns of a stored lock, in ReadHolder's order.
-constexpr const char* kHolderColumns = "rid,host,pid,pstart,token,COALESCE(beat,-1),COALESCE(station,'')";
+constexpr const char* kHolderColumns =
+    "rid,host,pid,pstart,token,COALESCE(beat,-1),COALESCE(station,''),COALESCE(lease,0)";
 LockHolder ReadHolder(sqlite3_stmt* st) {
   auto text = [&](int col) {
     const unsigned char* t = sqlite3_column_text(st, col);
     return std::string(t ? reinterpret_cast<const char*>(t) : "");
   };
   return {sqlite3_column_int64(st, 0), text(1), sqlite3_column_int64(st, 2), text(3), text(4),
-          sqlite3_column_int64(st, 5), text(6)};
+          sqlite3_column_int64(st, 5), text(6), sqlite3_column_int64(st, 7)};
+}
+
+// The lease a lock of another station is judged by: the longer of this
+// program's and the one the lock carries (kLockLease for a lock without one).
+std::chrono::milliseconds JudgedLease(const LockHolder& h) {
+  return std::max(LockLease(), h.leaseMs > 0 ? std::chrono::milliseconds(h.leaseMs) : kLockLease);
 }
 
 // The beats this program has seen, per lock of another station: the beat and
 // when it was first seen with that value (this program's steady clock).
 class BeatsSeen {
  public:
-  // True when the lock's beat has not changed for a whole lease.
+  // True when the lock's beat has not changed for a whole lease (the
+  // longer of this program's and the lock's).
   bool Expired(const LockHolder& h) {
     const auto now = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds lease = JudgedLease(h);
     const std::string key = h.station + '\n' + h.host + '\n' + std::to_string(h.pid) + '\n' + h.start + '\n' +
                             h.token + '\n' + std::to_string(h.rid);
     std::lock_guard lock(mutex_);
     auto it = seen_.find(key);
     if (it == seen_.end() || it->second.beat != h.beat) {
       if (seen_.size() > 4096) Forget(now);
-      seen_[key] = {h.beat, now, now};
+      seen_[key] = {h.beat, now, now, lease};
       return false;
     }
     it->second.last = now;
-    return now - it->second.since >= LockLease();
+    it->second.lease = lease;
+    return now - it->second.since >= lease;
   }
 
  private:
   struct Seen {
     long long beat;
     std::chrono::steady_clock::time_point since, last;
+    std::chrono::milliseconds lease;
   };
   // Locks not looked at for a while (released, or long taken over).
   void Forget(std::chrono::steady_clock::time_point now) {
     for (auto it = seen_.begin(); it != seen_.end();)
-      it = now - it->second.last > 4 * LockLease() ? seen_.erase(it) : std::next(it);
+      it = now - it->second.last > 4 * it->second.lease ? seen_.erase(it) : std::next(it);
   }
   std::mutex mutex_;
   std::unordered_map<std::string, Seen> seen_;
@@ -177,6 +188,7 @@ BeatsSeen& Beats() {
 // holder behind a modal box, or busy, keeps its locks.
 class Renewer {
  public:
+  using Clock = std::chrono::steady_clock;
   static Renewer* Get() {
     // Made after the values it reads, so it ends (its thread stopped) before them.
     (void)ThisHost();
@@ -194,32 +206,63 @@ class Renewer {
     if (thread_.joinable()) thread_.join();
     ended_ = true;
   }
-  void Add(const std::string& path, long long rid, const std::string& token) {
-    // Read here, not on the renewal thread: the environment is not read
-    // while another thread may change it.
-    periodMs_ = LockRenewalPeriod().count();
+  // A lock taken with `lease`, its beat written at `written` or later.
+  void Add(const std::string& path, long long rid, const std::string& token, std::chrono::milliseconds lease,
+           Clock::time_point written) {
     std::lock_guard lock(mutex_);
-    held_.insert({path, rid, token});
+    Entry& e = held_[{path, rid, token}];
+    ++e.count;
+    e.lease = lease;
+    e.renewed = written;
+    changed_ = true;  // a shorter lease than the others' is renewed sooner
+    wake_.notify_all();
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   void Remove(const std::string& path, long long rid, const std::string& token) {
     std::lock_guard lock(mutex_);
     auto it = held_.find({path, rid, token});
-    if (it != held_.end()) held_.erase(it);
+    if (it != held_.end() && --it->second.count == 0) held_.erase(it);
+  }
+  // See HowLockWasLost.
+  LockLoss Lost(const std::string& path, long long rid, const std::string& token) {
+    std::lock_guard lock(mutex_);
+    auto it = held_.find({path, rid, token});
+    if (it == held_.end()) return {false, LockLease()};
+    return {Clock::now() - it->second.renewed < it->second.lease, it->second.lease};
   }
 
  private:
   using Held = std::tuple<std::string, long long, std::string>;  // file, rid, token
+  struct Entry {
+    int count = 0;  // taken this many times, released as often
+    std::chrono::milliseconds lease{0};
+    Clock::time_point renewed;  // when its last renewal (or its taking) began
+  };
+  // A sixth of the shortest lease held.
+  std::chrono::milliseconds Period() const {
+    std::chrono::milliseconds shortest = kLockLease;
+    for (const auto& [held, e] : held_) shortest = std::min(shortest, e.lease);
+    return std::max(shortest / 6, std::chrono::milliseconds(1));
+  }
   void Run() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait_for(lock, std::chrono::milliseconds(periodMs_.load()), [this] { return stop_.load(); });
+    for (Clock::time_point last = Clock::now();;) {
+      periodMs_ = Period().count();
+      wake_.wait_until(lock, last + Period(), [this] { return stop_ || changed_; });
       if (stop_) return;
+      // Woken by a lock taken meanwhile: the time left of a period it shortened.
+      changed_ = false;
+      if (Clock::now() < last + Period()) continue;
+      last = Clock::now();
       std::map<std::string, std::vector<std::pair<long long, std::string>>> byFile;
-      for (const auto& [path, rid, token] : held_) byFile[path].push_back({rid, token});
+      for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
       lock.unlock();
-      for (const auto& [path, locks] : byFile) RenewFile(path, locks);
+      std::vector<std::pair<std::string, std::vector<std::pair<long long, std::string>>>> renewed;
+      for (const auto& [path, locks] : byFile) renewed.push_back({path, RenewFile(path, locks)});
       lock.lock();
+      for (const auto& [path, locks] : renewed)
+        for (const auto& [rid, token] : locks)
+          if (auto it = held_.find({path, rid, token}); it != held_.end()) it->second.renewed = last;
     }
   }
   // Waits for another program's write while the renewal is due, in short
@@ -232,12 +275,15 @@ class Renewer {
     return 1;
   }
   // One transaction per file: one more beat on each lock held there. A file
-  // that cannot be reached now is tried again at the next period.
-  void RenewFile(const std::string& path, const std::vector<std::pair<long long, std::string>>& locks) {
+  // that cannot be reached now is tried again at the next period. Returns
+  // the locks renewed (a lock taken over by another station is not).
+  std::vector<std::pair<long long, std::string>> RenewFile(const std::string& path,
+                                                           const std::vector<std::pair<long long, std::string>>& locks) {
+    std::vector<std::pair<long long, std::string>> renewed;
     sqlite3* db = nullptr;
     if (OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
       sqlite3_close(db);
-      return;
+      return {};
     }
     sqlite3_busy_handler(db, WaitForFile, this);
     sqlite3_stmt* st = nullptr;
@@ -254,19 +300,24 @@ class Renewer {
       sqlite3_bind_int64(st, 4, ::getpid());
       sqlite3_bind_text(st, 5, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
       ok = sqlite3_step(st) == SQLITE_DONE;
+      if (ok && sqlite3_changes(db) == 1) renewed.push_back({rid, token});
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      renewed.clear();
+    }
     sqlite3_close(db);
+    return renewed;
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> stop_{false};
+  bool changed_ = false;  // a lock was taken since the wait began
   std::atomic<long long> periodMs_{10000};
-  std::multiset<Held> held_;
+  std::map<Held, Entry> held_;
   std::thread thread_;
   static inline std::atomic<bool> ended_{false};
 };
@@ -290,7 +341,6 @@ void PlayStation(const std::string& host, const std::string& station) {
 
 std::chrono::milliseconds LockLease() { return std::chrono::milliseconds(leaseMs.load()); }
 
-std::chrono::milliseconds LockRenewalPeriod() { return std::max(LockLease() / 6, std::chrono::milliseconds(1)); }
 
 std::string NewLockToken() {
   static std::atomic<long long> counter{0};
@@ -327,6 +377,9 @@ std::string LockedMessage(const std::string& host, long long pid) {
 }
 
 void AcquireLock(TableFile& file, long long rid, const std::string& token) {
+  file.RequireCurrentLockTable();
+  const std::chrono::milliseconds lease = LockLease();
+  const auto written = std::chrono::steady_clock::now();
   file.Transaction([&] {
     auto& q = file.Cached(std::string("SELECT ") + kHolderColumns + " FROM _locks WHERE rid=?");
     sqlite3_bind_int64(q.get(), 1, rid);
@@ -353,18 +406,19 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
           throw EngineError(EngineError::Code::RecordLocked, LockedMessage(h.host, h.pid));
       }
     }
-    auto& ins =
-        file.Cached("INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat,station) VALUES(?,?,?,?,?,0,?)");
+    auto& ins = file.Cached(
+        "INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat,station,lease) VALUES(?,?,?,?,?,0,?,?)");
     sqlite3_bind_int64(ins.get(), 1, rid);
     sqlite3_bind_text(ins.get(), 2, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(ins.get(), 3, ::getpid());
     sqlite3_bind_text(ins.get(), 4, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ins.get(), 5, token.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(ins.get(), 6, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(ins.get(), 7, lease.count());
     ins.Step();
     ins.Reset();
   });
-  if (Renewer* r = Renewer::Get()) r->Add(file.path().string(), rid, token);
+  if (Renewer* r = Renewer::Get()) r->Add(file.path().string(), rid, token, lease, written);
 }
 
 void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
@@ -376,6 +430,11 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   sqlite3_bind_int64(d.get(), 4, ::getpid());
   d.Step();
   d.Reset();
+}
+
+LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {
+  Renewer* r = Renewer::Get();
+  return r ? r->Lost(file.path().string(), rid, token) : LockLoss{false, LockLease()};
 }
 
 bool StillHeld(TableFile& file, long long rid, const std::string& token) {
@@ -391,6 +450,7 @@ bool StillHeld(TableFile& file, long long rid, const std::string& token) {
 }
 
 void RefuseIfAnyRowLocked(TableFile& file, const std::string& mine) {
+  file.RequireCurrentLockTable();
   auto& q = file.Cached(std::string("SELECT ") + kHolderColumns + " FROM _locks WHERE rid IN (SELECT rowid FROM " +
                         file.qname() + ")");
   std::vector<LockHolder> holders;
@@ -402,7 +462,7 @@ void RefuseIfAnyRowLocked(TableFile& file, const std::string& mine) {
 }
 
 namespace {
-// tq_refuse_locked(rid, host, pid, pstart, token, beat, station): fails the statement
+// tq_refuse_locked(rid, host, pid, pstart, token, beat, station, lease): fails the statement
 // when the lock belongs to a live holder; the guard's triggers call it for
 // each lock of a row about to change.
 void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -411,7 +471,8 @@ void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return std::string(t ? reinterpret_cast<const char*>(t) : "");
   };
   LockHolder h{sqlite3_value_int64(argv[0]), text(1), sqlite3_value_int64(argv[2]), text(3), text(4),
-               sqlite3_value_type(argv[5]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[5]), text(6)};
+               sqlite3_value_type(argv[5]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[5]), text(6),
+               sqlite3_value_int64(argv[7])};
   if (JudgeLock(h, "") != LockVerdict::Held) {
     sqlite3_result_null(ctx);
     return;
@@ -423,8 +484,9 @@ void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 void TableFile::GuardLockedRows() {
+  RequireCurrentLockTable();
   if (guarded_) return;
-  if (sqlite3_create_function(db_, "tq_refuse_locked", 7, SQLITE_UTF8, &lockRefusal_, RefuseLocked,
+  if (sqlite3_create_function(db_, "tq_refuse_locked", 8, SQLITE_UTF8, &lockRefusal_, RefuseLocked,
                               nullptr, nullptr) != SQLITE_OK)
     RaiseSqlite(db_, "Erro no banco de dados (" + def_.name + ")");
   // REPLACE removes a conflicting row through the delete trigger only with this.
@@ -432,8 +494,8 @@ void TableFile::GuardLockedRows() {
   for (const char* event : {"UPDATE", "DELETE"}) {
     Exec(std::string("CREATE TEMP TRIGGER IF NOT EXISTS \"tq_guard_") + event + "\" BEFORE " + event +
          " ON main." + qname_ +
-         " BEGIN SELECT tq_refuse_locked(rid,host,pid,pstart,token,beat,station) FROM main._locks WHERE rid=OLD.rowid;"
-         " END");
+         " BEGIN SELECT tq_refuse_locked(rid,host,pid,pstart,token,beat,station,lease) FROM main._locks"
+         " WHERE rid=OLD.rowid; END");
   }
   guarded_ = true;
 }

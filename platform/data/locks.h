@@ -9,8 +9,11 @@
 // by whether that process runs; a lock of another station (whatever its host
 // name) or one written before locks named their station, by its beat: one
 // whose beat this program has seen unchanged for a whole lease belongs to a
-// dead holder and is taken over. Beats are compared on this program's own
-// steady clock, never against another station's clock.
+// dead holder and is taken over. Each lock carries the lease its holder
+// renews by (a lock of an older version, none: kLockLease); a station judges
+// it by the longer of that lease and its own, so no station's setting
+// shortens the lease of another's lock. Beats are compared on this program's
+// own steady clock, never against another station's clock.
 #pragma once
 
 #include <chrono>
@@ -20,14 +23,13 @@
 
 namespace tq::data::detail {
 
-// How long a lock of another station may go unrenewed before it is taken over,
-// and how often a holder renews its locks (a sixth of the lease). The lease
-// is six renewal periods, so a live holder whose renewals wait behind other
+// How long a lock of another station may go unrenewed before it is taken over;
+// a holder renews its locks every sixth of the lease. The lease is six
+// renewal periods, so a live holder whose renewals wait behind other
 // stations' long writes keeps its locks, and a crashed station's locks are
 // free about a minute after another station first finds them.
 inline constexpr std::chrono::milliseconds kLockLease{60000};
 std::chrono::milliseconds LockLease();
-std::chrono::milliseconds LockRenewalPeriod();
 // The lease of the settings in force ([data] lock_lease_ms; not positive:
 // kLockLease), set by the thread that opens tables.
 void SetLockLease(std::chrono::milliseconds lease);
@@ -58,6 +60,7 @@ struct LockHolder {
   std::string start, token;
   long long beat = -1;  // -1: never renewed (a lock written before beats)
   std::string station;  // "": written before locks named their station
+  long long leaseMs = 0;  // the lease its holder renews by; 0: written before locks carried it
 };
 // `mine` is the asking table object's token ("" for a query).
 LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine);
@@ -72,6 +75,16 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token);
 // True while `token` still holds the lock on `rid` (not taken over by
 // another station after its lease ran out). Call inside a transaction.
 bool StillHeld(TableFile& file, long long rid, const std::string& token);
+// How a lock `token` no longer holds on `rid` was lost: with `renewed`, this
+// program renewed it within its lease up to the end, so another station
+// took it from a live holder; otherwise its renewals failed for the whole
+// lease (`lease`, the one it was taken with) and it was taken over as a dead
+// holder's.
+struct LockLoss {
+  bool renewed = false;
+  std::chrono::milliseconds lease{0};
+};
+LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token);
 
 // EngineError RecordLocked when any row of the table is locked by a holder
 // other than `mine`. Call inside a write transaction.

@@ -1,8 +1,8 @@
-#include <cctype>
 #include <map>
 
 #include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 
 namespace tq::data {
@@ -11,12 +11,12 @@ using detail::Quote;
 namespace {
 
 std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 
 bool IsIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
+  return tq::ascii::IsAlnum(c) || c == '_' || c == '.' || c == '$';
 }
 
 struct TableRef {
@@ -41,7 +41,7 @@ std::vector<TableRef> FindTableRefs(const std::string& sql) {
       expectTable = false;
       continue;
     }
-    if (c == '"' || std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    if (c == '"' || tq::ascii::IsAlpha(c) || c == '_') {
       size_t j = i;
       std::string word;
       if (c == '"') {
@@ -63,13 +63,13 @@ std::vector<TableRef> FindTableRefs(const std::string& sql) {
       i = j;
       continue;
     }
-    if (!std::isspace(static_cast<unsigned char>(c))) expectTable = false;
+    if (!tq::ascii::IsSpace(c)) expectTable = false;
     // A comma after a table name in FROM lists another table.
     if (c == ',' && !refs.empty() && refs.back().end <= i) {
       size_t k = refs.back().end;
       bool onlySpace = true;
       for (size_t m = k; m < i; ++m)
-        if (!std::isspace(static_cast<unsigned char>(sql[m]))) onlySpace = false;
+        if (!tq::ascii::IsSpace(sql[m])) onlySpace = false;
       if (onlySpace) expectTable = true;
     }
     ++i;
@@ -85,9 +85,9 @@ std::vector<std::string> ParamNames(const std::string& sql) {
     if (c == '\'' && !inId) inStr = !inStr;
     else if (c == '"' && !inStr) inId = !inId;
     else if (!inStr && !inId && c == ':' && i + 1 < sql.size() &&
-             (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+             (tq::ascii::IsAlpha(sql[i + 1]) || sql[i + 1] == '_')) {
       size_t j = i + 1;
-      while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
+      while (j < sql.size() && (tq::ascii::IsAlnum(sql[j]) || sql[j] == '_')) ++j;
       std::string n = sql.substr(i + 1, j - i - 1);
       bool seen = false;
       for (const auto& x : names)
@@ -112,6 +112,10 @@ void Param::SetAsDate(const std::string& ddmmyyyy) {
 void Param::SetAsFloat(double v) {
   kind_ = Kind::Real;
   real_ = v;
+}
+void Param::SetAsMoney(tq::values::Money amount) {
+  kind_ = Kind::Real;
+  real_ = amount.ToReal();
 }
 void Param::SetAsInteger(long long v) {
   kind_ = Kind::Int;

@@ -2,14 +2,15 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "platform/data/sqlite_file.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 
 namespace tq::data {
 namespace {
@@ -57,7 +58,7 @@ bool Step(sqlite3* db, sqlite3_stmt* st) {
 }
 
 std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 
@@ -68,7 +69,7 @@ int StopWhenAbandoned(void* flag) { return static_cast<const std::atomic<bool>*>
 std::string ImmutableUri(const std::filesystem::path& file) {
   std::string uri = "file:";
   for (const unsigned char c : std::filesystem::absolute(file).lexically_normal().string()) {
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+    if (tq::ascii::IsAlnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
       uri += static_cast<char>(c);
     } else {
       char escaped[4];
@@ -185,7 +186,7 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
       } else if (wanted[i]->kind == FieldKind::Date) {
         row.push_back(convert::IsoToDate(*stored));
       } else if (wanted[i]->kind == FieldKind::Money || wanted[i]->kind == FieldKind::Number) {
-        row.push_back(convert::NumberToText(std::strtod(stored->c_str(), nullptr)));
+        row.push_back(convert::NumberToText(convert::StoredNumber(*stored)));
       } else {
         row.push_back(*stored);
       }

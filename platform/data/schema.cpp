@@ -1,7 +1,7 @@
 #include "platform/data/schema.h"
+#include "platform/system/ascii.h"
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -11,7 +11,7 @@ namespace tq::data {
 
 namespace {
 std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 struct Registry {

@@ -16,8 +16,10 @@
 #include <optional>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/ascii.h"
 #include "platform/system/waiting.h"
 
 namespace tq::data::detail {
@@ -45,7 +47,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
   switch (kind) {
     case FieldKind::Money:
     case FieldKind::Number:
-      sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+      sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     case FieldKind::Integer:
     case FieldKind::AutoInc: {
@@ -55,7 +57,7 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       if (ec == std::errc() && end == v->data() + v->size())
         sqlite3_bind_int64(st, index, n);
       else
-        sqlite3_bind_double(st, index, std::strtod(v->c_str(), nullptr));
+        sqlite3_bind_double(st, index, convert::StoredNumber(*v));
       break;
     }
     default:
@@ -517,7 +519,7 @@ std::string OrderExpr(const FieldDef& f) {
 
 namespace {
 std::string LowerName(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 }  // namespace
@@ -546,7 +548,9 @@ struct TableFile::Layout {
     return !columns.empty();
   }
   bool StepsDone() const { return std::find(stepsDone.begin(), stepsDone.end(), false) == stepsDone.end(); }
-  bool LockColumns() const { return HasName(lockColumns, "beat") && HasName(lockColumns, "station"); }
+  bool LockColumns() const {
+    return HasName(lockColumns, "beat") && HasName(lockColumns, "station") && HasName(lockColumns, "lease");
+  }
   bool Current(const TableDef& def) const {
     return Complete(def) && textOrder == kTextOrderVersion && LockColumns() && StepsDone();
   }
@@ -576,6 +580,10 @@ TableFile::Layout TableFile::ReadLayout() {
   return layout;
 }
 
+void TableFile::RequireCurrentLockTable() const {
+  if (olderLockTable_) ReadOnly(path_);
+}
+
 void TableFile::EnsureSchema() {
   // Fast path: the file holds everything its declaration asks for.
   const Layout seen = ReadLayout();
@@ -587,7 +595,10 @@ void TableFile::EnsureSchema() {
   if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
     // unless its rows must be upgraded to be read as they meant.
-    if (seen.StepsDone()) return;
+    if (seen.StepsDone()) {
+      olderLockTable_ = !seen.LockColumns();
+      return;
+    }
     throw EngineError("A tabela " + Quoted(path_) +
                       " foi gravada por uma versão anterior do programa e precisa ser atualizada, mas não "
                       "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
@@ -657,14 +668,17 @@ void TableFile::EnsureSchema() {
         RaiseDuplicateKeys(idx);
       }
     }
-    // The lock table: the beat its holders renew and the station they run
-    // on (a lock table of an older version lacks them).
+    // The lock table: the beat its holders renew, the station they run on
+    // and the lease they renew by (a lock table of an older version lacks
+    // them; its rows then hold none).
     if (now.lockColumns.empty()) {
       Exec("CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
-           "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, station TEXT, PRIMARY KEY (rid, token))");
+           "pstart TEXT NOT NULL, token TEXT NOT NULL, beat INTEGER, station TEXT, lease INTEGER, "
+           "PRIMARY KEY (rid, token))");
     } else {
       if (!HasName(now.lockColumns, "beat")) Exec("ALTER TABLE _locks ADD COLUMN beat INTEGER");
       if (!HasName(now.lockColumns, "station")) Exec("ALTER TABLE _locks ADD COLUMN station TEXT");
+      if (!HasName(now.lockColumns, "lease")) Exec("ALTER TABLE _locks ADD COLUMN lease INTEGER");
     }
   });
 }

@@ -144,6 +144,10 @@ class TableFile {
   void GuardLockedRows();
   // Text of the last refusal of a locked row by the guard, then cleared.
   std::string TakeLockRefusal();
+  // A file of an older version read as it is (this program may not write
+  // it) has an older lock table: a lock or a write there is refused as any
+  // write to the file is.
+  void RequireCurrentLockTable() const;
 
  private:
   int batch_ = 0;
@@ -162,6 +166,7 @@ class TableFile {
   std::string qname_;
   std::unordered_map<std::string, Statement> cache_;
   bool guarded_ = false;
+  bool olderLockTable_ = false;
   std::string lockRefusal_;
 };
 

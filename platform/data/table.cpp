@@ -1,3 +1,4 @@
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/sqlite_file.h"
+#include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
@@ -19,11 +21,11 @@ using detail::Quote;
 namespace {
 
 std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToLower(c);
   return s;
 }
 std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToUpper(c);
   return s;
 }
 
@@ -134,7 +136,7 @@ std::string WholeNumberText(const std::string& text, double value) {
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (tq::ascii::ToLower(a[i]) != tq::ascii::ToLower(b[i]))
       return false;
   return true;
 }
@@ -148,7 +150,8 @@ std::string Field::AsString() const {
       return convert::IsoToDate(*v);
     case FieldKind::Money:
     case FieldKind::Number:
-      return convert::NumberToText(std::strtod(v->c_str(), nullptr));
+      if (v->empty()) return {};
+      return convert::NumberToText(convert::StoredNumber(*v));
     default:
       return *v;
   }
@@ -157,7 +160,7 @@ std::string Field::AsString() const {
 double Field::AsFloat() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v || v->empty()) return 0;
-  if (detail::IsNumericKind(def_->kind)) return std::strtod(v->c_str(), nullptr);
+  if (detail::IsNumericKind(def_->kind)) return convert::StoredNumber(*v);
   auto n = convert::ParseNumber(*v);
   return n ? *n : 0;
 }
@@ -191,11 +194,7 @@ std::optional<std::string> StoredFromText(const FieldDef& def, const std::string
     case FieldKind::Money:
     case FieldKind::Number: {
       auto n = convert::ParseNumber(text);
-      if (n) {
-        // Shortest text that reads back as the same number, as a read gives it.
-        char buf[64];
-        stored.emplace(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, *n).ptr - buf));
-      }
+      if (n) stored = convert::StoredNumberText(*n);
       break;
     }
     case FieldKind::Integer:
@@ -229,8 +228,7 @@ void Field::SetAsString(const std::string& text) {
 }
 
 void Field::SetAsFloat(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17g", value);
+  const std::string buf = convert::StoredNumberText(value);
   if (detail::IsNumericKind(def_->kind)) {
     if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
       throw EngineError(EngineError::Code::WrongState,
@@ -238,7 +236,7 @@ void Field::SetAsFloat(double value) {
     if (def_->kind == FieldKind::Integer || def_->kind == FieldKind::AutoInc)
       owner_->row_[index_] = WholeNumberText(buf, value);
     else
-      owner_->row_[index_] = std::string(buf);
+      owner_->row_[index_] = buf;
     owner_->modified_ = true;
   } else {
     SetAsString(convert::NumberToText(value));
@@ -246,6 +244,36 @@ void Field::SetAsFloat(double value) {
 }
 
 void Field::SetAsInteger(long long value) { SetAsString(std::to_string(value)); }
+
+tq::values::Money Field::AsMoney() const {
+  const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
+  if (!v || v->empty()) return {};
+  // A stored REAL by its shortest decimal text, as every reading of a number.
+  if (detail::IsNumericKind(def_->kind)) return tq::values::Money::FromReal(convert::StoredNumber(*v));
+  return tq::values::Money::ParseOrZero(AsString());
+}
+
+void Field::SetAsMoney(tq::values::Money amount) {
+  switch (def_->kind) {
+    case FieldKind::Money:
+    case FieldKind::Number: {
+      if (owner_->state_ != DatasetState::Edit && owner_->state_ != DatasetState::Insert)
+        throw EngineError(EngineError::Code::WrongState,
+                          "A tabela não está em modo de edição ou inclusão (campo " + def_->name + ").");
+      owner_->row_[index_] = convert::StoredNumberText(amount.ToReal());
+      owner_->modified_ = true;
+      break;
+    }
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+      if (amount.Cents() % 100 != 0)
+        throw ConversionError("'" + amount.Text() + "' não é um número inteiro válido");
+      SetAsInteger(amount.Cents() / 100);
+      break;
+    default:
+      SetAsString(amount.Text());
+  }
+}
 
 void Field::Clear() { SetAsString(""); }
 
@@ -882,7 +910,11 @@ void Table::ReleaseLock() {
 
 void Table::RequireLockStillHeld() {
   if (!impl_->lockedRid || detail::StillHeld(*impl_->file, impl_->lockedRid, impl_->token)) return;
-  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(detail::LockLease()).count();
+  const detail::LockLoss loss = detail::HowLockWasLost(*impl_->file, impl_->lockedRid, impl_->token);
+  if (loss.renewed)
+    throw EngineError("O bloqueio deste registro foi tomado por outra estação enquanto este programa o mantinha, "
+                      "e ela pode tê-lo alterado. Nada foi gravado. Cancele e comece a alteração de novo.");
+  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(loss.lease).count();
   throw EngineError("O bloqueio deste registro expirou: por mais de " + std::to_string(seconds) +
                     " segundos este programa não conseguiu renová-lo na pasta de dados, e outra estação "
                     "pode tê-lo alterado. Nada foi gravado. Cancele e comece a alteração de novo.");

@@ -13,6 +13,7 @@
 
 #include "platform/data/schema.h"
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 
 struct sqlite3_stmt;
 
@@ -79,10 +80,18 @@ class Field {
   double AsFloat() const;       // 0 when empty
   long long AsInteger() const;  // 0 when empty
   bool IsNull() const;
+  // The amount the field holds, to the cent (zero when empty): a stored
+  // REAL by its shortest decimal text (tq::values::Money::FromReal), a text
+  // field read as an amount; never through a number text.
+  tq::values::Money AsMoney() const;
   // Writing needs the dataset in Edit or Insert state.
   void SetAsString(const std::string& text);
   void SetAsFloat(double value);
   void SetAsInteger(long long value);
+  // Stores an amount: a money or number field keeps the REAL nearest to it
+  // (Money::ToReal), a whole-number field its reais (an amount with cents is
+  // a conversion error there), a text field its "##0.00" text.
+  void SetAsMoney(tq::values::Money amount);
   void Clear();
 
  private:
@@ -246,7 +255,8 @@ class Table : public Dataset {
   bool PassesFilter();  // the current row is one the filter shows
   void ReleaseLock();
   // Inside a write of the locked row: refuses it when the lock was taken
-  // over (this program could not renew it for a whole lease).
+  // over, saying whether this program could not renew it for a whole lease
+  // or another station took it while it was renewed.
   void RequireLockStillHeld();
 };
 
@@ -268,6 +278,8 @@ class Param {
   void SetAsDate(const std::string& ddmmyyyy);  // bound as ISO, compares with date fields
   void SetAsFloat(double v);
   void SetAsInteger(long long v);
+  // Bound as the REAL a money column keeps for the amount (Money::ToReal).
+  void SetAsMoney(tq::values::Money amount);
   void Clear();
 
  private:

@@ -2,15 +2,17 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/system/ascii.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::report {
 
 using tq::values::FormatFloat;
+using tq::values::Money;
 using tq::values::ParseDecimalOrZero;
 
 namespace {
@@ -18,8 +20,8 @@ namespace {
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return tq::ascii::ToLower(x) ==
+                  tq::ascii::ToLower(y);
          });
 }
 
@@ -30,7 +32,7 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = tq::ascii::ToUpper(c);
   return s;
 }
 
@@ -46,6 +48,7 @@ struct Term {
   double sign = 1;
   std::string field;
   double number = 0;
+  std::string text;  // Number: as written
 };
 
 std::vector<Term> ParseExpression(const std::string& text) {
@@ -81,9 +84,10 @@ std::vector<Term> ParseExpression(const std::string& text) {
       const std::string raw = Trim(text.substr(i, j - i));
       if (Upper(raw) == "COUNT") {
         t.kind = Term::Count;
-      } else if (!raw.empty() && (std::isdigit(static_cast<unsigned char>(raw[0])))) {
+      } else if (!raw.empty() && (tq::ascii::IsDigit(raw[0]))) {
         t.kind = Term::Number;
         try { t.number = ParseDecimalOrZero(raw); } catch (...) { fail(); }
+        t.text = raw;
       } else if (!raw.empty()) {
         t.kind = Term::Value;
         t.field = FieldPart(raw);
@@ -121,6 +125,7 @@ class Engine {
           Expr& x = exprs_[&e];
           x.terms = ParseExpression(e.expression);
           x.master = e.master ? e.master : detail_;
+          x.money = !e.mask.empty() && tq::values::FixedDecimals(e.mask) == 2;
         }
   }
 
@@ -129,7 +134,7 @@ class Engine {
     const double usable = L_.PageHeight() - L_.margins.top - L_.margins.bottom - footerHeight_;
     for (const Band& b : L_.bands())
       if (b.visible && b.kind() != BandKind::PageFooter && b.height() > usable + 1e-6)
-        throw LayoutError("A faixa de " + std::to_string(b.height()) +
+        throw LayoutError("A faixa de " + FormatFloat("0.##", b.height()) +
                           " mm não cabe na página do relatório " + L_.name());
     src_ = L_.data;
     if (src_) src_->First();
@@ -182,7 +187,12 @@ class Engine {
   struct Expr {
     std::vector<Term> terms;
     const Band* master = nullptr;
+    // A money expression (its mask prints two decimals): each term is the
+    // amount as the mask prints it, to the cent, and the sums are whole
+    // cents, so that the total is the sum of the amounts printed.
+    bool money = false;
     std::vector<double> sums;
+    std::vector<Money> amounts;
     long long count = 0;
   };
 
@@ -277,11 +287,22 @@ class Engine {
   void Accumulate(const Band& band, DataSource* src) {
     for (auto& [el, x] : exprs_) {
       if (x.master != &band) continue;
-      if (x.sums.size() != x.terms.size()) x.sums.assign(x.terms.size(), 0.0);
+      Reset(x, false);
       ++x.count;
-      for (size_t k = 0; k < x.terms.size(); ++k)
-        if (x.terms[k].kind == Term::Sum && src) x.sums[k] += ParseDecimalOrZero(Text(src, x.terms[k].field));
+      for (size_t k = 0; k < x.terms.size(); ++k) {
+        if (x.terms[k].kind != Term::Sum || !src) continue;
+        const std::string text = Text(src, x.terms[k].field);
+        if (x.money) x.amounts[k] += Money::ParseOrZero(text);
+        else x.sums[k] += ParseDecimalOrZero(text);
+      }
     }
+  }
+
+  // The sums sized to the terms; emptied when `clear`.
+  static void Reset(Expr& x, bool clear) {
+    if (clear || x.sums.size() != x.terms.size()) x.sums.assign(x.terms.size(), 0.0);
+    if (clear || x.amounts.size() != x.terms.size()) x.amounts.assign(x.terms.size(), Money());
+    if (clear) x.count = 0;
   }
 
   // A source past its end gives empty texts.
@@ -290,24 +311,40 @@ class Engine {
     return src->FieldText(field);
   }
 
-  double ExprValue(const Element& e, DataSource* src) {
+  // The expression's text through its mask.
+  std::string ExprText(const Element& e, DataSource* src) {
     Expr& x = exprs_.at(&e);
-    if (x.sums.size() != x.terms.size()) x.sums.assign(x.terms.size(), 0.0);
-    double v = 0;
-    for (size_t k = 0; k < x.terms.size(); ++k) {
-      const Term& t = x.terms[k];
-      switch (t.kind) {
-        case Term::Sum: v += t.sign * x.sums[k]; break;
-        case Term::Count: v += t.sign * static_cast<double>(x.count); break;
-        case Term::Number: v += t.sign * t.number; break;
-        case Term::Value: v += t.sign * ParseDecimalOrZero(Text(src, t.field)); break;
+    Reset(x, false);
+    std::string text;
+    if (x.money) {
+      Money v;
+      for (size_t k = 0; k < x.terms.size(); ++k) {
+        const Term& t = x.terms[k];
+        Money term;
+        switch (t.kind) {
+          case Term::Sum: term = x.amounts[k]; break;
+          case Term::Count: term = Money::FromCents(x.count * 100); break;
+          case Term::Number: term = Money::ParseOrZero(t.text); break;
+          case Term::Value: term = Money::ParseOrZero(Text(src, t.field)); break;
+        }
+        v += t.sign < 0 ? -term : term;
       }
+      text = v.Format(e.mask);
+    } else {
+      double v = 0;
+      for (size_t k = 0; k < x.terms.size(); ++k) {
+        const Term& t = x.terms[k];
+        switch (t.kind) {
+          case Term::Sum: v += t.sign * x.sums[k]; break;
+          case Term::Count: v += t.sign * static_cast<double>(x.count); break;
+          case Term::Number: v += t.sign * t.number; break;
+          case Term::Value: v += t.sign * ParseDecimalOrZero(Text(src, t.field)); break;
+        }
+      }
+      text = FormatFloat(e.mask.empty() ? "0.##############" : e.mask, v);
     }
-    if (e.resetAfterPrint) {
-      x.sums.assign(x.terms.size(), 0.0);
-      x.count = 0;
-    }
-    return v;
+    if (e.resetAfterPrint) Reset(x, true);
+    return text;
   }
 
   static double TextHeight(const Element& e) {
@@ -341,13 +378,12 @@ class Engine {
           break;
         case ElementKind::DataText: {
           std::string v = Text(e.source ? e.source : src, e.field);
-          if (!e.mask.empty() && !Trim(v).empty()) v = FormatFloat(e.mask, ParseDecimalOrZero(v));
+          if (!e.mask.empty() && !Trim(v).empty()) v = tq::values::FormatNumberText(e.mask, v);
           text(v);
           break;
         }
         case ElementKind::Expression: {
-          const double v = ExprValue(e, src);
-          text(FormatFloat(e.mask.empty() ? "0.##############" : e.mask, v));
+          text(ExprText(e, src));
           break;
         }
         case ElementKind::SystemData: {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QIntValidator>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -273,7 +274,9 @@ void PreviewDialog::Build() {
   previous_ = bar->addAction(QtIcon("go-previous"), QtText("Previous page"));
   pageNumber_ = new QLineEdit(bar);
   pageNumber_->setAlignment(Qt::AlignRight);
-  pageNumber_->setValidator(new QIntValidator(1, 99999, pageNumber_));
+  auto* pageValidator = new QIntValidator(1, 99999, pageNumber_);
+  pageValidator->setLocale(QLocale::c());  // digits only, as the page is read back
+  pageNumber_->setValidator(pageValidator);
   pageNumber_->setFixedWidth(pageNumber_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   bar->addWidget(pageNumber_);
   pageTotal_ = new QLabel(bar);

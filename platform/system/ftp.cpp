@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/system/ascii.h"
 #include "platform/system/curl_global.h"
 #include "platform/system/error_text.h"
 #include "platform/system/settings.h"
@@ -92,7 +92,7 @@ std::optional<FtpOptions> NewsFtpOptions(const Settings& settings) {
   o.connectTimeoutMs = PositiveOr(settings.GetInt("news", "connect_timeout_ms", 5000), 5000);
   o.transferTimeoutMs = PositiveOr(settings.GetInt("news", "transfer_timeout_ms", 20000), 20000);
   std::string tls = settings.Get("news", "tls", "try");
-  for (char& c : tls) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : tls) c = tq::ascii::ToLower(c);
   if (tls == "none") o.tls = FtpOptions::Tls::None;
   else if (tls == "required") o.tls = FtpOptions::Tls::Required;
   else o.tls = FtpOptions::Tls::Try;

@@ -1,6 +1,6 @@
 #include "platform/system/output_file.h"
 
-#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
@@ -27,7 +29,7 @@ namespace {
 }
 
 std::string Sentence(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (!text.empty()) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
 }
 
@@ -48,7 +50,7 @@ std::string DocumentTag(const std::filesystem::path& target) {
 bool Hex(const std::string& s, std::size_t from, std::size_t count) {
   if (s.size() < from + count) return false;
   for (std::size_t i = from; i < from + count; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    if (!tq::ascii::IsXDigit(s[i])) return false;
   return true;
 }
 
@@ -128,6 +130,43 @@ std::filesystem::path CheckedBelow(const std::filesystem::path& path) {
   return below;
 }
 
+// The mode a file made now gets from the umask: read from the process's
+// status, without changing the umask under the program's other threads;
+// where the system does not give it there, set and set back.
+mode_t NewFileMode() {
+  mode_t mask = 0;
+  bool read = false;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (!read && std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "Umask:", 6) != 0) continue;
+      const char* from = line + 6;
+      while (*from == ' ' || *from == '\t') ++from;
+      const char* to = from + std::strcspn(from, "\n");
+      unsigned value = 0;
+      const auto [end, ec] = std::from_chars(from, to, value, 8);
+      read = ec == std::errc() && end == to;
+      mask = static_cast<mode_t>(value);
+    }
+    std::fclose(status);
+  }
+  if (!read) {
+    mask = umask(077);
+    umask(mask);
+  }
+  return 0666 & ~mask;
+}
+
+// The login name of `uid`, or its number when it has none.
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry{};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return "número " + std::to_string(uid);
+}
+
 bool OfAnotherUser(const struct stat& st) { return st.st_uid != geteuid() && st.st_uid != 0; }
 
 [[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
@@ -159,6 +198,15 @@ bool RequireReplaceable(int folder, const std::string& name, const std::filesyst
                                                  : "é um dispositivo") +
                           ") e não é substituído. Escolha outro nome.",
                       EEXIST);
+  // A folder with the sticky bit (a folder every station's user shares) lets
+  // only the file's owner, or the folder's, replace it.
+  struct stat shared{};
+  if (geteuid() != 0 && st.st_uid != geteuid() && fstat(folder, &shared) == 0 && (shared.st_mode & S_ISVTX) &&
+      shared.st_uid != geteuid())
+    throw OutputError(named + ": o arquivo pertence a outro usuário (" + UserName(st.st_uid) +
+                          "), e nesta pasta compartilhada cada usuário só substitui os próprios arquivos. Escolha "
+                          "outro nome ou peça ao dono que remova o arquivo.",
+                      EPERM);
   // Root may write any file: its write bits still say read-only.
   const bool writable = geteuid() == 0 ? (st.st_mode & 0222) != 0
                                        : faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
@@ -272,6 +320,11 @@ std::function<void(const std::filesystem::path& target)>& OutputOpenSeam() {
   return seam;
 }
 
+std::function<void(int folder, const char* temporary)>& OutputCreatedSeam() {
+  static std::function<void(int folder, const char* temporary)> seam;
+  return seam;
+}
+
 OutputFile::~OutputFile() { Abandon(); }
 
 void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {
@@ -289,24 +342,22 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   const std::string tag = DocumentTag(real);
   RemoveStaleTemporaries(place.folder.get(), tag);
   // A short hidden name beside the target (any valid target name fits),
-  // with the permissions of the file it replaces.
+  // readable by its owner alone until Commit gives it the file's mode.
   static std::mt19937_64 random{std::random_device{}()};
   char name[48];
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     std::snprintf(name, sizeof name, ".tq-%s-%016llx.tmp", tag.c_str(), static_cast<unsigned long long>(random()));
-    fd = openat(place.folder.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = openat(place.folder.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("Não foi possível criar o arquivo", target, errno);
   }
+  if (OutputCreatedSeam()) OutputCreatedSeam()(place.folder.get(), name);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     // A file system without locks: the age alone keeps the file from being taken for stale.
   }
-  if (replaces) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      // Another owner's file in a folder we may write: the group and mode still follow.
-    }
-    fchmod(fd, old.st_mode & 07777);
-  }
+  mode_ = replaces ? old.st_mode & 07777 : NewFileMode();
+  owner_ = replaces ? old.st_uid : static_cast<uid_t>(-1);
+  group_ = replaces ? old.st_gid : static_cast<gid_t>(-1);
   fd_ = fd;
   folder_ = place.folder.release();
   name_ = place.name;
@@ -322,7 +373,7 @@ void OutputFile::OpenPort(const std::string& port) {
   if (device.parent_path() == DefaultPortFolder())
     std::filesystem::create_directories(device.parent_path(), ec);  // the program's own folder
   std::string key = port;
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = tq::ascii::ToUpper(c);
   if (!key.empty() && key.back() == ':') key.pop_back();
   OpenDevice(device, "a porta " + port,
              "Corrija a linha " + key + " da seção [ports] de " + settings.path().string() + ".");
@@ -372,6 +423,16 @@ void OutputFile::Flush() {
 void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
   Flush();
+  if (temporary_) {
+    // The replaced file's owner, group and mode (an owner change clears the
+    // set-id bits, so the mode goes last).
+    if (owner_ != static_cast<uid_t>(-1) && fchown(fd_, owner_, group_) != 0) {
+      // Another owner's file in a folder we may write: the group and mode still follow.
+    }
+    if (fchmod(fd_, mode_) != 0) {
+      // A file system without modes: the file has the one it gives.
+    }
+  }
   CommitSteps& steps = OutputCommitSteps();
   if (temporary_ && steps.sync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);
   const int fd = std::exchange(fd_, -1);

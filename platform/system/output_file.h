@@ -14,6 +14,10 @@
 // user who swaps a folder for a link meanwhile cannot send the file, or its
 // temporary, anywhere else.
 //
+// The temporary is made with no access for anyone but its owner, whatever
+// the umask, and takes the mode of the file it replaces (a new file: the
+// mode the umask gives) only at Commit, before its rename.
+//
 // Temporary names are hidden and never look like a document:
 // ".tq-<document>-<random>.tmp", where <document> is a digest of the target's
 // name. The writer holds a lock on its temporary file; one that nobody holds
@@ -27,6 +31,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace tq::sys {
 
@@ -56,6 +62,12 @@ CommitSteps& OutputCommitSteps();
 // come between a check of the path and its opening. The program leaves it
 // empty.
 std::function<void(const std::filesystem::path& target)>& OutputOpenSeam();
+
+// Test seam: when set, OpenFile calls it with the file's folder and the
+// temporary's name there as soon as the temporary is made, before a byte is
+// written, so a test can look at it as another user would. The program
+// leaves it empty.
+std::function<void(int folder, const char* temporary)>& OutputCreatedSeam();
 
 class OutputFile {
  public:
@@ -97,6 +109,9 @@ class OutputFile {
   int folder_ = -1;  // the file's folder, held from OpenFile to Commit
   bool temporary_ = false;
   std::string name_, tempName_;  // the file's and its temporary's names in folder_
+  mode_t mode_ = 0;                 // the mode the file takes at Commit
+  uid_t owner_ = static_cast<uid_t>(-1);  // the replaced file's owner and group; -1: a new file
+  gid_t group_ = static_cast<gid_t>(-1);
   std::filesystem::path target_;
 };
 

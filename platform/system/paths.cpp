@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
 #include "platform/system/settings.h"
 
@@ -20,11 +20,11 @@ namespace {
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return tq::ascii::ToLower(x) == tq::ascii::ToLower(y);
          });
 }
 std::string Upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : s) c = tq::ascii::ToUpper(c);
   return s;
 }
 }  // namespace
@@ -37,7 +37,7 @@ fs::path DataHome() {
 }
 
 fs::path DriveFolder(char drive, const Settings& settings) {
-  std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+  std::string letter(1, tq::ascii::ToUpper(drive));
   if (auto v = settings.Find("drives", letter); v && !v->empty()) return fs::path(*v);
   return DataHome() / letter;
 }
@@ -57,7 +57,7 @@ fs::path ResolvePath(const std::string& windowsPath, const Settings& settings) {
   std::replace(p.begin(), p.end(), '\\', '/');
   fs::path base;
   std::string rest;
-  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+  if (p.size() >= 2 && tq::ascii::IsAlpha(p[0]) && p[1] == ':') {
     base = DriveFolder(p[0], settings);
     rest = p.substr(2);
   } else if (!p.empty() && p[0] == '/') {
@@ -92,7 +92,7 @@ bool IsPrinterPort(const std::string& name) {
   if (n == "PRN") return true;
   for (const char* prefix : {"LPT", "COM"}) {
     if (n.size() > 3 && n.compare(0, 3, prefix) == 0 &&
-        std::all_of(n.begin() + 3, n.end(), [](unsigned char c) { return std::isdigit(c); }))
+        std::all_of(n.begin() + 3, n.end(), [](char c) { return tq::ascii::IsDigit(c); }))
       return true;
   }
   return false;

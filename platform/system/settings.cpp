@@ -1,5 +1,6 @@
 #include "platform/system/settings.h"
 
+#include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
 
 #include <fcntl.h>
@@ -29,7 +30,7 @@ std::string Trim(const std::string& s) {
 bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
+           return tq::ascii::ToLower(x) == tq::ascii::ToLower(y);
          });
 }
 
@@ -92,7 +93,7 @@ Settings& Settings::operator=(const Settings& other) {
 
 std::string Settings::Fold(const std::string& s) {
   std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = tq::ascii::ToLower(c);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 
 namespace tq::values {
 namespace {
@@ -76,7 +77,7 @@ Pattern ParsePattern(const std::string& section) {
 }
 
 // Decimal digits of |value| with 15 significant digits: integer and fraction parts.
-void DecimalDigits(double value, std::string& intPart, std::string& fracPart) {
+void FifteenDigits(double value, std::string& intPart, std::string& fracPart) {
   intPart.clear();
   fracPart.clear();
   if (value == 0) {
@@ -106,10 +107,12 @@ void DecimalDigits(double value, std::string& intPart, std::string& fracPart) {
   }
 }
 
-std::string FormatSection(const Pattern& p, double value, bool writeSign) {
-  std::string ip, fp;
-  DecimalDigits(std::fabs(value), ip, fp);
-  // Round half away from zero to fracDigits.
+// The number's digits rounded half away from zero to the pattern's decimals
+// and laid out by it. `writeSign`: a minus sign before a negative number that
+// does not round to zero.
+std::string FormatSection(const Pattern& p, const DecimalDigits& number, bool writeSign) {
+  std::string ip = number.whole, fp = number.fraction;
+  if (ip.empty()) ip = "0";
   if (static_cast<int>(fp.size()) > p.fracDigits) {
     const bool up = fp[p.fracDigits] >= '5';
     fp.resize(p.fracDigits);
@@ -138,32 +141,50 @@ std::string FormatSection(const Pattern& p, double value, bool writeSign) {
     }
     ip = grouped;
   }
-  std::string number = ip;
-  if (!fp.empty()) number += "," + fp;
   std::string out = p.prefix;
-  if (writeSign && value < 0 && !isZero) out += '-';
-  out += number;
+  if (writeSign && number.negative && !isZero) out += '-';
+  out += ip;
+  if (!fp.empty()) out += "," + fp;
   out += p.suffix;
   return out;
 }
 
+bool AllZero(const DecimalDigits& d) {
+  return d.whole.find_first_not_of('0') == std::string::npos &&
+         d.fraction.find_first_not_of('0') == std::string::npos;
+}
+
 }  // namespace
+
+std::string FormatDigits(const std::string& mask, const DecimalDigits& number) {
+  const auto sections = SplitSections(mask);
+  const bool negative = number.negative && !AllZero(number);
+  if (negative && sections.size() >= 2 && !sections[1].empty())
+    return FormatSection(ParsePattern(sections[1]), number, false);
+  const Pattern p = ParsePattern(sections[0]);
+  const std::string out = FormatSection(p, number, true);
+  if (sections.size() >= 3 && !sections[2].empty()) {
+    // The zero section applies when the number rounds to zero.
+    DecimalDigits magnitude = number;
+    magnitude.negative = false;
+    if (FormatSection(p, magnitude, false) == FormatSection(p, DecimalDigits{}, false))
+      return FormatSection(ParsePattern(sections[2]), DecimalDigits{}, false);
+  }
+  return out;
+}
+
+int FixedDecimals(const std::string& mask) {
+  const Pattern p = ParsePattern(SplitSections(mask)[0]);
+  return p.fracDigits == p.fracZeros ? p.fracDigits : -1;
+}
 
 std::string FormatFloat(const std::string& mask, double value) {
   if (std::isnan(value) || std::isinf(value))
     throw tq::ConversionError("Valor numérico inválido.");
-  const auto sections = SplitSections(mask);
-  if (value < 0 && sections.size() >= 2 && !sections[1].empty())
-    return FormatSection(ParsePattern(sections[1]), value, false);
-  const Pattern p = ParsePattern(sections[0]);
-  const std::string out = FormatSection(p, value, true);
-  if (sections.size() >= 3 && !sections[2].empty()) {
-    // The zero section applies when the value rounds to zero.
-    const std::string zero = FormatSection(p, 0.0, false);
-    if (FormatSection(p, std::fabs(value), false) == zero)
-      return FormatSection(ParsePattern(sections[2]), 0.0, false);
-  }
-  return out;
+  DecimalDigits d;
+  d.negative = value < 0;
+  FifteenDigits(std::fabs(value), d.whole, d.fraction);
+  return FormatDigits(mask, d);
 }
 
 namespace {
@@ -182,50 +203,57 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<double> ParseDecimal(const std::string& text) {
+std::optional<DecimalDigits> ReadDecimalDigits(std::string_view raw) {
+  const std::string text(raw);
   const std::string t = Trimmed(text);
   if (t.empty()) return std::nullopt;
   size_t i = 0;
-  bool negative = false;
-  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
+  DecimalDigits d;
+  if (t[i] == '+' || t[i] == '-') d.negative = t[i++] == '-';
   // Whole part: plain digits, or groups of three after a first group of one
   // to three digits separated by full stops.
-  std::string digits;
   const size_t wholeStart = i;
-  while (i < t.size() && IsDigit(t[i])) digits += t[i++];
+  while (i < t.size() && IsDigit(t[i])) d.whole += t[i++];
   if (i < t.size() && t[i] == '.') {
-    if (digits.empty() || digits.size() > 3) NotANumber(text);
+    if (d.whole.empty() || d.whole.size() > 3) NotANumber(text);
     while (i < t.size() && t[i] == '.') {
       ++i;
       for (int k = 0; k < 3; ++k, ++i) {
         if (i >= t.size() || !IsDigit(t[i])) NotANumber(text);
-        digits += t[i];
+        d.whole += t[i];
       }
     }
     if (i < t.size() && IsDigit(t[i])) NotANumber(text);
   }
   const bool hasWhole = i > wholeStart;
-  std::string fraction;
   if (i < t.size() && t[i] == ',') {
     ++i;
-    while (i < t.size() && IsDigit(t[i])) fraction += t[i++];
+    while (i < t.size() && IsDigit(t[i])) d.fraction += t[i++];
   }
-  if (i != t.size() || (!hasWhole && fraction.empty())) NotANumber(text);
-  if (digits.size() > 308) NotANumber(text);
-  std::string c = (negative ? "-" : "") + (digits.empty() ? std::string("0") : digits);
-  if (!fraction.empty()) c += "." + fraction;
+  if (i != t.size() || (!hasWhole && d.fraction.empty())) NotANumber(text);
+  return d;
+}
+
+std::optional<double> ParseDecimal(const std::string& text) {
+  const auto d = ReadDecimalDigits(text);
+  if (!d) return std::nullopt;
+  if (d->whole.size() > 308) NotANumber(text);
+  std::string c = (d->negative ? "-" : "") + (d->whole.empty() ? std::string("0") : d->whole);
+  if (!d->fraction.empty()) c += "." + d->fraction;
   double v = 0;
   auto [ptr, ec] = std::from_chars(c.data(), c.data() + c.size(), v);
   if (ec != std::errc() || ptr != c.data() + c.size() || std::isinf(v) || std::isnan(v)) NotANumber(text);
   return v;
 }
 
+std::string FormatNumberText(const std::string& mask, const std::string& text) {
+  const auto d = ReadDecimalDigits(text);
+  return FormatDigits(mask, d ? *d : DecimalDigits{});
+}
+
 double ParseDecimalOrZero(const std::string& text) { return ParseDecimal(text).value_or(0.0); }
 
-std::string MoneyText(const std::string& text) {
-  const auto v = ParseDecimal(text);
-  return v ? FormatFloat("##0.00", *v) : std::string("0,00");
-}
+std::string MoneyText(const std::string& text) { return Money::ParseOrZero(text).Text(); }
 
 std::string MoneyText(double value) { return FormatFloat("##0.00", value); }
 
@@ -235,7 +263,7 @@ std::string NumberAsText(double value) {
   if (!std::isfinite(value)) throw tq::ConversionError("Valor numérico inválido.");
   if (value == 0) return "0";
   std::string ip, fp;
-  DecimalDigits(std::fabs(value), ip, fp);
+  FifteenDigits(std::fabs(value), ip, fp);
   const size_t nz = ip.find_first_not_of('0');
   ip = nz == std::string::npos ? std::string("0") : ip.substr(nz);
   while (!fp.empty() && fp.back() == '0') fp.pop_back();

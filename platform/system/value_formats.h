@@ -10,8 +10,34 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tq::values {
+
+// A decimal number as its digits: the sign, the whole part and the fraction
+// (either may be empty). What a number text holds, exactly: no double between.
+struct DecimalDigits {
+  bool negative = false;
+  std::string whole, fraction;
+};
+
+// Reads a number text (the reading above) into its digits. Empty or blank
+// text gives nullopt; any other text that is not a number throws
+// tq::ConversionError naming it.
+std::optional<DecimalDigits> ReadDecimalDigits(std::string_view text);
+
+// Formats decimal digits through `mask` (FormatFloat's masks), exactly:
+// half away from zero on the digits themselves.
+std::string FormatDigits(const std::string& mask, const DecimalDigits& number);
+
+// The decimals `mask` always prints (its first section's '0' places after
+// the point: "#,##0.00" 2, "##0" 0); -1 when it drops some ("0.##").
+int FixedDecimals(const std::string& mask);
+
+// A number text through `mask`, from its digits (a text of any length keeps
+// every digit: "24785109464188,19" with "#,##0.00" is "24.785.109.464.188,19").
+// Throws tq::ConversionError for a text that is not a number.
+std::string FormatNumberText(const std::string& mask, const std::string& text);
 
 // Formats `value` through `mask`:
 //   0  a digit that always shows       #  a digit that shows when significant
@@ -19,7 +45,9 @@ namespace tq::values {
 //   "..." or '...'  literal text       ;  sections: positive;negative;zero
 // Any other character is literal. Rounds half away from zero on the value's
 // 15-significant-digit decimal form; never writes a minus sign before a value
-// that rounds to zero.
+// that rounds to zero. For a computed double; an amount of money prints
+// from its cents (money.h, Money::Format), a number text from its digits
+// (FormatNumberText).
 std::string FormatFloat(const std::string& mask, double value);
 
 // Reads a number text (see above). Empty or blank text gives nullopt; any
@@ -29,8 +57,11 @@ std::optional<double> ParseDecimal(const std::string& text);
 double ParseDecimalOrZero(const std::string& text);
 
 // The money rule: "0,00" for an empty or blank text, else the text read as
-// a number and written "##0.00". A text that is not a number throws.
+// an amount (money.h: to the cent, half away from zero, from its digits) and
+// written "##0.00". A text that is not a number throws.
 std::string MoneyText(const std::string& text);
+// A computed double written "##0.00" (FormatFloat); an amount of money is a
+// Money (money.h) and prints from its cents.
 std::string MoneyText(double value);
 
 // "##": the digits without leading zeros; the empty text for zero.

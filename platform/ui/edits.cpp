@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextEdit>
 #include <QValidator>
@@ -24,6 +25,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/system/errors.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/message_box.h"
 
 namespace tq::ui {
@@ -948,29 +952,217 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------- DateEdit
 
-DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) { lineEdit()->installEventFilter(this); }
+namespace {
+
+// The three parts of a date edit's text "d/m/y": their digits (a part being
+// typed may hold fewer than its length, or none) and where each starts.
+struct DateParts {
+  QString digits[3];
+  int start[3] = {0, 0, 0};
+};
+constexpr int kPartLength[3] = {2, 2, 4};
+
+bool AsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+int Number(const QString& digits) {
+  int v = 0;
+  for (QChar c : digits) v = v * 10 + (c.unicode() - u'0');
+  return v;
+}
+
+// Nothing when the text is not three runs of digits between two slashes.
+std::optional<DateParts> SplitDate(const QString& text) {
+  const QStringList runs = text.split(QLatin1Char('/'));
+  if (runs.size() != 3) return std::nullopt;
+  DateParts parts;
+  int at = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (runs[i].size() > kPartLength[i] || !std::all_of(runs[i].begin(), runs[i].end(), AsciiDigit))
+      return std::nullopt;
+    parts.digits[i] = runs[i];
+    parts.start[i] = at;
+    at += static_cast<int>(runs[i].size()) + 1;
+  }
+  return parts;
+}
+
+// The digits of a part can still be, or are, a day (1 to 31), a month (1 to
+// 12) or a year, in any month of any year.
+bool PartPossible(int part, const QString& digits) {
+  if (part == 2 || digits.size() < kPartLength[part]) return true;
+  const int v = Number(digits);
+  return v >= 1 && v <= (part == 0 ? 31 : 12);
+}
+
+}  // namespace
+
+DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
+  setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  lineEdit()->installEventFilter(this);
+  // Leaving the edit takes the date typed, or refuses a date no calendar has.
+  OnExit(this, [this] { TakeTypedDate(); });
+}
+
+QValidator::State DateEdit::validate(QString& input, int& pos) const {
+  const std::optional<DateParts> parts = SplitDate(input);
+  if (!parts) return QDateEdit::validate(input, pos);
+  for (int i = 0; i < 3; ++i)
+    if (!PartPossible(i, parts->digits[i])) return QValidator::Invalid;
+  if (holding_) return QValidator::Intermediate;  // the date not typed to its end yet
+  for (int i = 0; i < 3; ++i)
+    if (parts->digits[i].size() != kPartLength[i]) return QValidator::Intermediate;
+  const QDate d(Number(parts->digits[2]), Number(parts->digits[1]), Number(parts->digits[0]));
+  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+QDate DateEdit::TypedDate() const {
+  const std::optional<DateParts> parts = SplitDate(lineEdit()->text());
+  if (!parts || parts->digits[0].isEmpty() || parts->digits[1].isEmpty() || parts->digits[2].size() != 4) return {};
+  const QDate d(Number(parts->digits[2]), Number(parts->digits[1]), Number(parts->digits[0]));
+  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
+}
+
+void DateEdit::TakeTypedDate() {
+  typingPart_ = -1;
+  ++takes_;
+  const QDate typed = TypedDate();
+  if (!typed.isValid()) throw ConversionError(QString::fromUtf8(kMsgNotADate).arg(lineEdit()->text()).toStdString());
+  setDate(typed);  // shown whole ("3/11/2026" as 03/11/2026)
+}
+
+bool DateEdit::Typing() const {
+  QString text = lineEdit()->text();
+  int at = 0;
+  return validate(text, at) != QValidator::Acceptable;
+}
+
+void DateEdit::MovingOnly(const std::function<void()>& step) {
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const bool typing = Typing();
+  const int takes = takes_;
+  step();
+  // (Leaving the edit meanwhile took the date typed, or refused it.)
+  if (!typing || edit->text() == text || takes_ != takes) return;
+  int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
+  int cursor = edit->cursorPosition();
+  // The part the step went to in the date shown, the same part of the typing.
+  const std::optional<DateParts> shown = SplitDate(edit->text()), typed = SplitDate(text);
+  if (shown && typed) {
+    const int at = length > 0 ? start : cursor;
+    int part = 2;
+    while (part > 0 && at < shown->start[part]) --part;
+    const int size = static_cast<int>(typed->digits[part].size());
+    start = typed->start[part];
+    length = length > 0 ? size : 0;
+    cursor = start + std::min(at - shown->start[part], size);
+  }
+  KeepTyping(text, start, length, cursor);
+}
+
+void DateEdit::KeepTyping(const QString& text, int start, int length, int cursor) {
+  QLineEdit* edit = lineEdit();
+  if (edit->text() == text) return;
+  const QSignalBlocker quiet(edit);
+  edit->setText(text);
+  const int size = static_cast<int>(text.size());
+  if (length > 0 && start >= 0 && start < size)
+    edit->setSelection(start, std::min(length, size - start));
+  else
+    edit->setCursorPosition(std::min(cursor, size));
+}
+
+bool DateEdit::TypeDigit(QChar digit) {
+  QLineEdit* edit = lineEdit();
+  const std::optional<DateParts> parts = SplitDate(edit->text());
+  if (!parts) return false;
+  // The part the digit goes into: the one being typed, when the cursor is
+  // at its end; else the one the selection or the cursor starts.
+  int part = -1;
+  QString digits;
+  const bool selected = edit->hasSelectedText();
+  const int at = selected ? edit->selectionStart() : edit->cursorPosition();
+  if (!selected && typingPart_ >= 0 && parts->digits[typingPart_].size() == typedDigits_ &&
+      at == parts->start[typingPart_] + typedDigits_) {
+    part = typingPart_;
+    digits = parts->digits[part];
+  } else {
+    for (int i = 0; i < 3 && part < 0; ++i)
+      if (at == parts->start[i]) part = i;
+  }
+  if (part < 0) return false;
+  digits += digit;
+  // A first digit that starts no longer day or month is the part whole.
+  if (digits.size() == 1 && part < 2 && digit > QLatin1Char(part == 0 ? '3' : '1')) digits.prepend(QLatin1Char('0'));
+  if (!PartPossible(part, digits)) return false;
+  edit->setSelection(parts->start[part], static_cast<int>(parts->digits[part].size()));
+  // Until the year is typed full the date follows no part typed (the day
+  // typed with the month still on view is no date the user chose).
+  holding_ = part < 2 || digits.size() < kPartLength[2];
+  edit->insert(digits);
+  holding_ = false;
+  if (digits.size() < kPartLength[part]) {
+    typingPart_ = part;
+    typedDigits_ = static_cast<int>(digits.size());
+    return true;
+  }
+  typingPart_ = -1;
+  if (part < 2) SelectPart(part + 1);
+  return true;
+}
+
+void DateEdit::SelectPart(int part) {
+  const std::optional<DateParts> parts = SplitDate(lineEdit()->text());
+  if (!parts) {
+    setSelectedSection(sectionAt(part));
+    return;
+  }
+  lineEdit()->setSelection(parts->start[part], static_cast<int>(parts->digits[part].size()));
+}
+
+bool DateEdit::focusNextPrevChild(bool next) {
+  // Tab moves on to the next part, or out of the edit.
+  bool moved = false;
+  MovingOnly([&] { moved = QDateEdit::focusNextPrevChild(next); });
+  return moved;
+}
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
+  const int cursor = edit->cursorPosition();
+  const bool typing = Typing();
   QDateEdit::focusInEvent(event);
+  // The toolkit shows its date again on entering: a date typed and refused
+  // (the focus back after the word) or left half typed stays, to be mended.
+  if (typing) KeepTyping(text, start, length, cursor);
   switch (clicks_.FocusIn(event, false)) {
     case Entry::Click:  // the click places the cursor first
       break;
     case Entry::Keyboard:
     case Entry::Code:
-      setSelectedSection(sectionAt(0));
+      SelectPart(0);
       break;
     case Entry::None:  // the window comes back: the cursor stays where it was
       break;
   }
 }
 
+void DateEdit::Deliver(QObject* watched, QEvent* event) {
+  if (!QDateEdit::eventFilter(watched, event)) static_cast<QObject*>(lineEdit())->event(event);
+}
+
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
+        typingPart_ = -1;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (clicks_.Press(mouse->button(), mouse->timestamp())) clicks_.SelectOnRelease();
-        break;
+        // The click places the cursor; it changes no date being typed.
+        MovingOnly([&] { Deliver(watched, event); });
+        return true;
       }
       case QEvent::MouseButtonRelease:
         if (clicks_.Release() && !lineEdit()->hasSelectedText()) lineEdit()->selectAll();
@@ -982,7 +1174,8 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
           lineEdit()->selectAll();
           return true;
         }
-        break;
+        MovingOnly([&] { Deliver(watched, event); });
+        return true;
       }
       default:
         break;
@@ -993,25 +1186,57 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {
   clicks_.FocusOut(event);
+  QLineEdit* edit = lineEdit();
+  const QString text = edit->text();
+  const int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
+  const int cursor = edit->cursorPosition();
   QDateEdit::focusOutEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
+    typingPart_ = -1;
+    return;
+  }
+  // Only the window lost the focus: the toolkit put its date back, the
+  // typing stays as it stood, to go on with or to be checked on leaving.
+  KeepTyping(text, start, length, cursor);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
   if (!IsModifierOnly(event)) clicks_.Typed();
   const QString typed = event->text();
-  QLineEdit* edit = lineEdit();
-  const QString text = edit->text();
-  const int at = edit->cursorPosition();
-  const bool digit = typed.size() == 1 && typed[0].isDigit();
-  const bool startOfPart = at < text.size() && text[at].isDigit() && (at == 0 || !text[at - 1].isDigit());
-  if (digit && edit->hasSelectedText() && edit->selectedText() == text)
-    setSelectedSection(sectionAt(0));  // the whole date selected: typed from its first part
-  else if (digit && !edit->hasSelectedText() && startOfPart)
-    setSelectedSection(currentSection());  // the digit replaces the part
-  const bool replaces = edit->hasSelectedText();
+  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!command && !isReadOnly() && typed.size() == 1 && AsciiDigit(typed[0])) {
+    const QString text = lineEdit()->text();
+    if (!TypeDigit(typed[0])) RefuseTyping(typed, text);
+    return;
+  }
+  if (IsModifierOnly(event)) {
+    QDateEdit::keyPressEvent(event);
+    return;
+  }
+  typingPart_ = -1;
+  switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Slash:  // on to the next part
+      MovingOnly([&] { QDateEdit::keyPressEvent(event); });
+      return;
+    default:
+      break;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly()) {
+    // Enter takes the date typed as leaving does, or refuses it.
+    try {
+      TakeTypedDate();
+    } catch (const std::exception& e) {
+      ShowException(e);
+      SelectPart(0);  // the day, to mend the date
+      return;
+    }
+  }
   QDateEdit::keyPressEvent(event);
-  // A digit with nothing selected that changed nothing found no place.
-  if (digit && !replaces && !isReadOnly() && edit->text() == text) RefuseTyping(typed, text);
 }
 
 namespace {

@@ -259,14 +259,26 @@ class MaskEdit : public QLineEdit {
   bool userInput_ = false;  // an input event of the user is being handled
 };
 
-// A date edit (QDateEdit with a calendar) into which a whole date can be
-// typed however it was entered: entering it by Tab, Shift+Tab or code
-// selects its first part, the first click or double-click since the focus
-// came (EntryClicks) selects it whole, and a digit typed with the whole text
-// selected, or at the start of a part with nothing selected (after Home,
-// say), replaces the first part, or that part. A part typed full moves on to
-// the next, so "10012027" gives 10/01/2027. A digit that finds no place (the
-// date's end, a full part) is refused visibly (RefuseTyping).
+// A date edit (QDateEdit with a calendar) showing "dd/MM/yyyy", into which a
+// whole date can be typed however it was entered: entering it by Tab,
+// Shift+Tab or code selects its first part, the first click or double-click
+// since the focus came (EntryClicks) selects it whole, and a digit typed
+// with the whole text selected, or at the start of a part with nothing
+// selected (after Home, say), replaces the first part, or that part.
+//
+// The edit types the digits itself, part by part, never against the month
+// and year on view: a part typed full moves on to the next, so "31122026"
+// gives 31/12/2026 whatever date was shown (a first digit that starts no
+// longer value of the part, 4 to 9 in the day, 2 to 9 in the month, is the
+// part whole); the date follows the typing once the year is typed full. A
+// digit that finds no place (the date's end, inside a full part, a day over
+// 31 or a month over 12) is refused visibly (RefuseTyping). A click or a
+// key that moves the cursor keeps the typing. Leaving the edit (Tab, a
+// click elsewhere, an action checking the inputs) or Enter takes the date
+// typed; a text no calendar has (31/04/2027, 29/02/2027) is refused with a
+// word (kMsgNotADate) and stays, the focus back on its day, to be mended:
+// it is never moved to another date. The window merely losing the focus
+// keeps the typing as it stands.
 class DateEdit : public QDateEdit {
   Q_OBJECT
  public:
@@ -275,15 +287,49 @@ class DateEdit : public QDateEdit {
   // The focus the edit has, or gets next, is the program's (GiveFocus).
   void FocusIsTheProgramsNow() { clicks_.Given(); }
 
+  // A whole date the calendar has is acceptable, a date being typed (or one
+  // whose day its month lacks) intermediate: the text is never mended.
+  QValidator::State validate(QString& input, int& pos) const override;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  // Types `digit` where the cursor or selection is; false when it finds no place.
+  bool TypeDigit(QChar digit);
+  // The text read as a date (the day and month of one or two digits, the
+  // year of four) within the edit's range; invalid when it is none.
+  QDate TypedDate() const;
+  // Takes the date typed (shown whole), or refuses it: a ConversionError
+  // naming the text, which stays.
+  void TakeTypedDate();
+  // The text is no whole date a calendar has: a date being typed, or refused.
+  bool Typing() const;
+  // Runs `step`, a click or a key that moves the cursor only: where the
+  // toolkit showed its date again as the cursor left a part of a date being
+  // typed, the typing is put back, the cursor where the step put it.
+  void MovingOnly(const std::function<void()>& step);
+  // Selects part `part` (0 the day, 1 the month, 2 the year).
+  void SelectPart(int part);
+  // A mouse event of the inner line edit handed to it now.
+  void Deliver(QObject* watched, QEvent* event);
+  // Puts back the text the user typed, and its selection or cursor, where
+  // the toolkit showed its date instead.
+  void KeepTyping(const QString& text, int start, int length, int cursor);
+
   EntryClicks clicks_;
+  int typingPart_ = -1;  // the part being typed digit by digit (0 day, 1 month, 2 year), -1 none
+  int typedDigits_ = 0;  // and how many digits it holds so far
+  bool holding_ = false; // a digit typed short of the date's end: the date does not follow yet
+  int takes_ = 0;        // dates taken or refused, so far
 };
+
+// A date edit's text that no calendar has, refused on leaving it.
+inline constexpr char kMsgNotADate[] = "'%1' não é uma data válida.";
 
 // Code gives `control` the focus. A mask or date edit that had it already
 // (the user tabbed there before a handler sent the focus there) counts it

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "platform/ui/application.h"
 
@@ -32,7 +34,12 @@ std::vector<Answer> ButtonList(Buttons buttons) {
   return {Answer::Ok};
 }
 
+// The property of a box of choices' buttons that holds the choice's number
+// (0: Cancel).
+constexpr char kChoiceProperty[] = "tqChoice";
+
 Answer DefaultAnswer(const BoxRequest& r) {
+  if (!r.choices.empty()) return Answer::Cancel;
   auto list = ButtonList(r.buttons);
   int i = r.defaultButton - 1;
   if (i < 0 || i >= static_cast<int>(list.size())) i = 0;
@@ -40,8 +47,9 @@ Answer DefaultAnswer(const BoxRequest& r) {
 }
 
 // What closing the box without a button (Esc, close box) answers.
-Answer EscapeAnswer(Buttons buttons) {
-  auto list = ButtonList(buttons);
+Answer EscapeAnswer(const BoxRequest& r) {
+  if (!r.choices.empty()) return Answer::Cancel;
+  auto list = ButtonList(r.buttons);
   for (Answer a : list)
     if (a == Answer::Cancel) return a;
   if (list.size() == 1) return list[0];
@@ -90,8 +98,10 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
 
 namespace {
 
-// A real modal box, closed by a timer with `answer` once it is the active modal window.
-void ShowAndClose(const BoxRequest& request, Answer answer) {
+// A real modal box, closed by a timer with `answer` (of a box of choices:
+// `choice`) once it is the active modal window. Returns the choice the box
+// answered: the one of the button pressed (0 for none).
+int ShowAndClose(const BoxRequest& request, Answer answer, int choice) {
   // The window under the box gets the activation back when the box closes,
   // as a window manager gives it.
   const QPointer<QWidget> under = QApplication::activeWindow();
@@ -99,10 +109,12 @@ void ShowAndClose(const BoxRequest& request, Answer answer) {
   QMessageBox* b = box.get();
   QTimer closer;
   closer.setInterval(10);
-  QObject::connect(&closer, &QTimer::timeout, b, [b, answer] {
+  const bool choices = !request.choices.empty();
+  QObject::connect(&closer, &QTimer::timeout, b, [b, answer, choice, choices] {
     if (QApplication::activeModalWidget() != b || !b->isActiveWindow()) return;
     for (QAbstractButton* button : b->buttons())
-      if (FromStandard(b->standardButton(button)) == answer) {
+      if (choices ? button->property(kChoiceProperty).toInt() == choice
+                  : FromStandard(b->standardButton(button)) == answer) {
         button->click();
         return;
       }
@@ -110,11 +122,13 @@ void ShowAndClose(const BoxRequest& request, Answer answer) {
   });
   closer.start();
   b->exec();
+  const int answered = b->clickedButton() ? b->clickedButton()->property(kChoiceProperty).toInt() : 0;
   box.reset();
   if (under && under->isVisible()) {
     under->activateWindow();
     QApplication::processEvents();
   }
+  return answered;
 }
 
 }  // namespace
@@ -125,11 +139,13 @@ MessageBoxRecorder::~MessageBoxRecorder() {
   if (g_recorder == this) g_recorder = previous_;
 }
 
-void MessageBoxRecorder::QueueAnswer(Answer answer) { script_.push_back(answer); }
+void MessageBoxRecorder::QueueAnswer(Answer answer) { script_.push_back({answer, -1}); }
 
 void MessageBoxRecorder::QueueAnswers(std::initializer_list<Answer> answers) {
-  for (Answer a : answers) script_.push_back(a);
+  for (Answer a : answers) script_.push_back({a, -1});
 }
+
+void MessageBoxRecorder::QueueChoice(int choice) { script_.push_back({Answer::None, choice}); }
 
 void MessageBoxRecorder::OnBox(std::function<void(const RecordedBox&)> callback) {
   onBox_ = std::move(callback);
@@ -153,14 +169,28 @@ std::vector<QString> MessageBoxRecorder::texts() const {
 
 MessageBoxRecorder* MessageBoxRecorder::Current() { return g_recorder; }
 
-Answer MessageBoxRecorder::Record(const BoxRequest& request) {
+Answer MessageBoxRecorder::Record(const BoxRequest& request, int* choice) {
   Answer answer = DefaultAnswer(request);
+  int chosen = 0;
+  const bool choices = !request.choices.empty();
   if (!script_.empty()) {
-    answer = script_.front();
+    const Scripted s = script_.front();
     script_.erase(script_.begin());
+    if (choices && s.choice >= 0) chosen = s.choice;
+    else if (!choices && s.choice < 0) answer = s.answer;
+    if (chosen > static_cast<int>(request.choices.size()))
+      throw std::logic_error("the box has no choice " + std::to_string(chosen));
   }
-  boxes_.push_back(RecordedBox{request, answer});
-  if (real_) ShowAndClose(request, answer);
+  if (choices) answer = chosen > 0 ? Answer::Ok : Answer::Cancel;
+  boxes_.push_back(RecordedBox{request, answer, chosen});
+  if (real_) {
+    const int answered = ShowAndClose(request, answer, chosen);
+    if (choices) {  // as the real box answered
+      chosen = boxes_.back().choice = answered;
+      answer = boxes_.back().answer = chosen > 0 ? Answer::Ok : Answer::Cancel;
+    }
+  }
+  if (choice) *choice = chosen;
   if (onBox_) {
     RecordedBox copy = boxes_.back();  // the callback may show boxes too
     onBox_(copy);
@@ -177,9 +207,12 @@ bool MessageBoxRecorder::HandleModalForm(QWidget& form) {
 
 std::size_t BoxesShown() { return g_boxesShown; }
 
-Answer ShowBox(const BoxRequest& request) {
+namespace {
+
+// ShowBox; `choice` (when given) gets the choice pressed in a box of choices.
+Answer Show(const BoxRequest& request, int* choice) {
   ++g_boxesShown;
-  if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request);
+  if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request, choice);
 
   if (QGuiApplication::platformName() == QLatin1String("offscreen") || !qApp) {
     // No one can answer a box here: report it and take the default button,
@@ -190,12 +223,28 @@ Answer ShowBox(const BoxRequest& request) {
   }
 
   auto box = MakeMessageBox(request, QApplication::activeWindow());
-  const Answer esc = EscapeAnswer(request.buttons);
+  const Answer esc = EscapeAnswer(request);
   box->exec();
   QAbstractButton* clicked = box->clickedButton();
+  if (!request.choices.empty()) {
+    const int chosen = clicked ? clicked->property(kChoiceProperty).toInt() : 0;
+    if (choice) *choice = chosen;
+    return chosen > 0 ? Answer::Ok : Answer::Cancel;
+  }
   if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
   Answer a = FromStandard(box->standardButton(clicked));
   return a == Answer::None ? esc : a;
+}
+
+}  // namespace
+
+Answer ShowBox(const BoxRequest& request) { return Show(request, nullptr); }
+
+int ChoiceBox(const QString& text, const QString& caption, Icon icon, const std::vector<QString>& choices) {
+  BoxRequest request{BoxKind::Message, text, caption, icon, Buttons::OkCancel, 2, choices};
+  int choice = 0;
+  Show(request, &choice);
+  return choice;
 }
 
 namespace {
@@ -234,9 +283,18 @@ QString BoxDisplayText(const QString& text) {
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), request.caption, BoxDisplayText(request.text),
                                            QMessageBox::NoButton, parent);
+  if (!request.choices.empty()) {
+    for (std::size_t i = 0; i < request.choices.size(); ++i)
+      box->addButton(request.choices[i], QMessageBox::AcceptRole)->setProperty(kChoiceProperty, static_cast<int>(i + 1));
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setProperty(kChoiceProperty, 0);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+  }
   for (Answer a : ButtonList(request.buttons)) box->addButton(ToStandard(a));
   box->setDefaultButton(ToStandard(DefaultAnswer(request)));
-  const Answer esc = EscapeAnswer(request.buttons);
+  const Answer esc = EscapeAnswer(request);
   if (esc != Answer::None) box->setEscapeButton(ToStandard(esc));
   return box;
 }

@@ -30,7 +30,15 @@ struct BoxRequest {
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
   int defaultButton = 1;  // 1-based position among the buttons
+  // A box of choices (ChoiceBox): one button per caption, in this order,
+  // then Cancel, the default; `buttons` and `defaultButton` are not used.
+  std::vector<QString> choices;
 };
+
+// The application message box with a button per choice, in the order given,
+// then Cancel (the default and the escape button). Returns the number of the
+// choice pressed, from 1; 0 for Cancel or the box closed without a button.
+int ChoiceBox(const QString& text, const QString& caption, Icon icon, const std::vector<QString>& choices);
 
 // The application message box. `defaultButton` counts from 1; a position past
 // the last button falls back to the first (so "second button default" with a
@@ -85,6 +93,7 @@ QString BoxDisplayText(const QString& text);
 struct RecordedBox {
   BoxRequest request;
   Answer answer = Answer::None;
+  int choice = 0;  // of a box of choices: the choice answered (0: Cancel)
 
   BoxKind kind() const { return request.kind; }
   const QString& text() const { return request.text; }
@@ -105,9 +114,12 @@ class MessageBoxRecorder {
   MessageBoxRecorder(const MessageBoxRecorder&) = delete;
   MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-  // Answers for the next boxes, in order.
+  // Answers for the next boxes, in order. A box of choices takes a queued
+  // choice (from 1; 0 is Cancel); a queued Cancel answers it with Cancel too,
+  // any other answer with its default (Cancel).
   void QueueAnswer(Answer answer);
   void QueueAnswers(std::initializer_list<Answer> answers);
+  void QueueChoice(int choice);
 
   // Runs for each box as it is shown (after its answer is chosen); may look at
   // the program's state at that moment.
@@ -134,12 +146,17 @@ class MessageBoxRecorder {
 
   // Internal: used by ShowBox / ShowModalForm.
   static MessageBoxRecorder* Current();
-  Answer Record(const BoxRequest& request);
+  // `choice` (when given) gets the choice answered to a box of choices.
+  Answer Record(const BoxRequest& request, int* choice = nullptr);
   bool HandleModalForm(QWidget& form);
 
  private:
+  struct Scripted {
+    Answer answer = Answer::None;
+    int choice = -1;  // -1: an answer, not a choice
+  };
   std::vector<RecordedBox> boxes_;
-  std::vector<Answer> script_;
+  std::vector<Scripted> script_;
   std::function<void(const RecordedBox&)> onBox_;
   std::function<void(QWidget&)> onModal_;
   MessageBoxRecorder* previous_ = nullptr;

@@ -19,6 +19,7 @@
 #include "forms/parameter_password.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
+#include "platform/system/ascii.h"
 #include "registrations/import_window.h"
 #include "registrations/paradox_file.h"
 #include "registrations/register.h"
@@ -95,7 +96,7 @@ const std::vector<PxRow>& OlderExpenseTypes() {
 std::string SourceValue(const PxRow& row, const std::string& field) {
   for (const auto& [name, value] : row)
     if (name.size() == field.size() &&
-        std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        std::equal(name.begin(), name.end(), field.begin(), [](char a, char b) { return tq::ascii::ToUpper(a) == tq::ascii::ToUpper(b); }))
       return value;
   return {};
 }
@@ -176,6 +177,13 @@ class ImportTest : public RegistrationsTest {
   // Clicks an import button answering the confirmation with `answer`.
   void Run(const Kind& k, Answer answer = Answer::Yes) {
     boxes->QueueAnswer(answer);
+    (window->*k.button)->click();
+  }
+  // Clicks an import button, confirming it, and answers the question of
+  // the readings with `choice` (0: Cancelar).
+  void RunChoosing(const Kind& k, int choice) {
+    boxes->QueueAnswer(Answer::Yes);
+    boxes->QueueChoice(choice);
     (window->*k.button)->click();
   }
   void SetField(const std::string& table, const std::string& key, const std::string& code, const std::string& field,
@@ -557,11 +565,12 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
 // a real file: a table of this system's format whose "tbdespesa" is a view
 // (its query may run without end), one with writes not yet in it (a
 // write-ahead log beside it), a text longer than its field (it would be
-// stored cut) in either format, and a Paradox table that records 1252 but
-// holds its texts in 850 ("µGUA" for "ÁGUA"). Each is refused whole naming
-// the file and why, nothing is written and nothing is made beside the
-// source; a table of this system in WAL mode reads without leaving its
-// "-wal" and "-shm" beside it.
+// stored cut) in either format. Each is refused whole naming the file and
+// why, nothing is written and nothing is made beside the source. A table of
+// this system in WAL mode reads without leaving its "-wal" and "-shm"
+// beside it, and a Paradox table that records 1252 but holds its texts in
+// 850 ("GµS" for "GÁS" is no text in 1252) is read in 850, the one code
+// page that reads it as Portuguese.
 TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt) {
   tq::testing::SeedRegistrations();
   const auto before = Rows("tbdespesa", "COD");
@@ -580,6 +589,7 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
     std::function<void(const fs::path& file)> make;
     const char* name;   // of the source file
     std::string says;   // in the refusal; "": imported
+    std::vector<std::pair<std::string, std::string>> stored = {};  // imported: code, DESPESA
   };
   const Case cases[] = {
       {"tbdespesa a view of this system's format",
@@ -618,23 +628,20 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
        "tbdespesa.DB",
        "O valor \"" + longName + "\" do campo DESPESA no código 000052 da tabela \"" +
            (Xp() / "tbdespesa.DB").string() + "\" não pode ser gravado: tem 50 caracteres, e o campo guarda 45."},
-      {"a Paradox table recording 1252 with its texts in 850",
+      {"a Paradox table recording 1252 with its texts in 850: read in 850",
        [&](const fs::path& file) {
          WriteParadoxTable(file, OlderExpenseTypeLayout(),
                            {{{"Cod", "000061"}, {"DESPESA", "ÁGUA MINERAL"}}, {{"Cod", "000062"}, {"DESPESA", "GÁS"}},
                             {{"Cod", "000063"}, {"DESPESA", "SÃO PAULO"}}},
                            850, true, 1252);
        },
-       "tbdespesa.DB",
-       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA "
-       "MINERAL\" (campo \"DESPESA\" do registro 1), \"GµS\" (campo \"DESPESA\" do registro 2); na página de "
-       "código 850 se leem \"ÁGUA MINERAL\", \"GÁS\". A tabela não está na página de código com que foi lida"},
+       "tbdespesa.DB", "", {{"000061", "ÁGUA MINERAL"}, {"000062", "GÁS"}, {"000063", "SÃO PAULO"}}},
       {"a table of this system's format in WAL mode, closed: read, nothing left beside it",
        [&](const fs::path& file) {
          own(file, "PRAGMA journal_mode=WAL;" + table +
                        "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000071', 'LAVAGEM');");
        },
-       "tbdespesa.db", ""},
+       "tbdespesa.db", "", {{"000071", "LAVAGEM"}}},
   };
   OpenImport();
   for (const Case& c : cases) {
@@ -654,8 +661,8 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
     EXPECT_EQ(after, files) << "nothing made beside the source";
     EXPECT_FALSE(progress->isVisible());
     if (c.says.empty()) {
-      EXPECT_EQ(text, Counts(1, 0));
-      EXPECT_EQ(FieldOf("tbdespesa", "COD", "000071", "DESPESA"), "LAVAGEM");
+      EXPECT_EQ(text, Counts(static_cast<int>(c.stored.size()), 0));
+      for (const auto& [code, name] : c.stored) EXPECT_EQ(FieldOf("tbdespesa", "COD", code, "DESPESA"), name);
       continue;
     }
     EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
@@ -666,10 +673,203 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
   }
 }
 
+// Tables of the older edition, each written in one code page and declaring
+// that one or another. A table that only the code page it declares reads as
+// text, or that the others read as no Portuguese text ("JOÇO", "K™HLER",
+// "N§ 100", "SÒo"), is imported as written without a question. One that the
+// declared code page reads as text and another as Portuguese, differently
+// ("JOÄO" and "JOÃO", "N§" and "Nº", "JoÒo" and "João"), is imported only
+// as the user chooses in the window's box, through the real box: the box
+// shows the texts that differ as each reading gives them (five, a text
+// repeated once, and how many more; a long one cut with its length);
+// nothing is stored before the answer, Cancelar stores nothing, and the
+// reading chosen is stored, the declared one too. One whose declared
+// reading is no text ("½ZÚ╗" for "«Zé»") is imported in the one code page
+// that reads it as Portuguese.
+TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheUserChooses) {
+  tq::testing::SeedRegistrations();
+  constexpr std::size_t kClients = 0, kExpenses = 2;
+  const std::vector<std::string> clients860{"JOÃO DA SILVA",      "SÃO PAULO TRANSPORTES", "MARIA DA CONCEIÇÃO",
+                                            "LIVRARIA CAMÕES",    "ESTÂNCIA DO SUL",       "PADARIA PÃO DE MEL",
+                                            "AÇÕES E SERVIÇOS",   "RAPIDO ENTREGAS LTDA"};
+  const std::vector<std::string> clients860In437{"JOÄO DA SILVA",    "SÄO PAULO TRANSPORTES", "MARIA DA CONCEIÇÄO",
+                                                 "LIVRARIA CAMÖES",  "ESTÅNCIA DO SUL",       "PADARIA PÄO DE MEL",
+                                                 "AÇÖES E SERVIÇOS", "RAPIDO ENTREGAS LTDA"};
+  auto reading860 = [](const std::string& page) {
+    return std::vector<std::string>{
+        "Leitura 1 (página de código " + page + ", a que a tabela declara): \"JOÄO DA SILVA\", \"SÄO PAULO\", \"SÄO "
+        "PAULO TRANSPORTES\", \"MARIA DA CONCEIÇÄO\", \"LIVRARIA CAMÖES\" e mais 3.",
+        "Leitura 2 (página de código 860): \"JOÃO DA SILVA\", \"SÃO PAULO\", \"SÃO PAULO TRANSPORTES\", \"MARIA DA "
+        "CONCEIÇÃO\", \"LIVRARIA CAMÕES\" e mais 3."};
+  };
+  const std::vector<std::string> expenses860{"MANUTENÇÃO", "ALIMENTAÇÃO", "DOCUMENTAÇÃO", "COMBUSTIVEL",
+                                             "PEDAGIO",    "ESTACIONAMENTO", "LAVAGEM"};
+  const std::vector<std::string> addresses850{"AV. BRASIL Nº 100", "RUA 7, 1º ANDAR", "2ª VIA",
+                                              "RUA XV DE NOVEMBRO Nº 25", "TRAVESSA B, 3º ANDAR"};
+  const std::vector<std::string> names1252{"João Conceição", "São João da Barra", "Maria Aparecida", "Pedro Alves",
+                                           "Ana Paula"};
+  auto with = [](std::vector<std::string> names, const std::string& name) {
+    names.push_back(name);
+    return names;
+  };
+  auto reading1252 = [](const std::string& more850, const std::string& more1252) {
+    return std::vector<std::string>{
+        "Leitura 1 (página de código 850, a que a tabela declara): \"JoÒo ConceiþÒo\", \"SÒo JoÒo da Barra\"" +
+            more850 + ".",
+        "Leitura 2 (página de código 1252): \"João Conceição\", \"São João da Barra\"" + more1252 + "."};
+  };
+  const std::string longName = "ÁGUA " + std::string(100, 'A');
+  struct Case {
+    const char* what;
+    std::size_t kind;  // of Kinds()
+    const char* field;  // holding the names
+    std::vector<std::string> names;
+    int written, declared;
+    std::vector<std::string> readings;  // the question's lines of the readings; none: no question
+    int choice = 1;                     // the answer to the question (0: Cancelar)
+    std::vector<std::string> stored = {};  // the names the answer stores; none: as written
+    PxRow common = {};                  // in every row besides
+    PxLayout layout = {};               // none: the kind's
+    PxRow commonStored = {};            // what the answer stores of `common`; none: as written
+  };
+  const Case cases[] = {
+      {"clients in 860, declared 850", kClients, "RAZAOSOCIAL", clients860, 860, 850, reading860("850"), 2, {},
+       {{"CIDADE1", "SÃO PAULO"}}},
+      {"clients in 860, declared 437: the declared reading chosen", kClients, "RAZAOSOCIAL", clients860, 860, 437,
+       reading860("437"), 1, clients860In437, {{"CIDADE1", "SÃO PAULO"}}, {}, {{"CIDADE1", "SÄO PAULO"}}},
+      {"clients in 860, declared 860", kClients, "RAZAOSOCIAL", clients860, 860, 860, {}, 1, {},
+       {{"CIDADE1", "SÃO PAULO"}}},
+      {"expense types in 860, declared 850", kExpenses, "DESPESA", expenses860, 860, 850,
+       {"Leitura 1 (página de código 850, a que a tabela declara): \"MANUTENÇÄO\", \"ALIMENTAÇÄO\", \"DOCUMENTAÇÄO\".",
+        "Leitura 2 (página de código 860): \"MANUTENÇÃO\", \"ALIMENTAÇÃO\", \"DOCUMENTAÇÃO\"."},
+       2},
+      {"expense types in 860, declared 860", kExpenses, "DESPESA", expenses860, 860, 860, {}},
+      {"addresses in 850, declared 1252", kClients, "ENDERECO1", addresses850, 850, 1252,
+       {"Leitura 1 (página de código 1252, a que a tabela declara): \"AV. BRASIL N§ 100\", \"RUA 7, 1§ ANDAR\", \"2¦ "
+        "VIA\", \"RUA XV DE NOVEMBRO N§ 25\", \"TRAVESSA B, 3§ ANDAR\".",
+        "Leitura 2 (página de código 850): \"AV. BRASIL Nº 100\", \"RUA 7, 1º ANDAR\", \"2ª VIA\", \"RUA XV DE "
+        "NOVEMBRO Nº 25\", \"TRAVESSA B, 3º ANDAR\"."},
+       2, {}, {{"RAZAOSOCIAL", "CLIENTE"}}},
+      {"addresses in 850, declared 850", kClients, "ENDERECO1", addresses850, 850, 850, {}, 1, {},
+       {{"RAZAOSOCIAL", "CLIENTE"}}},
+      {"names in 1252, declared 850", kClients, "RAZAOSOCIAL", names1252, 1252, 850, reading1252("", ""), 2},
+      {"names in 1252 with a no-break space, declared 850", kClients, "RAZAOSOCIAL",
+       with(names1252, "Casa\u00A0Nova"), 1252, 850, reading1252(", \"CasaáNova\"", ", \"Casa\u00A0Nova\""), 2},
+      {"names in 1252 with Ótica, declared 850", kClients, "RAZAOSOCIAL", with(names1252, "Ótica Visão"), 1252, 850,
+       reading1252(", \"Ëtica VisÒo\"", ", \"Ótica Visão\""), 2},
+      {"names in 1252 with «Zé», declared 850: ½ZÚ╗ is no text", kClients, "RAZAOSOCIAL",
+       with(names1252, "Bar «Zé»"), 1252, 850, {}},
+      {"names in 1252, declared 1252", kClients, "RAZAOSOCIAL", names1252, 1252, 1252, {}},
+      {"names in 1252 with a no-break space, declared 1252", kClients, "RAZAOSOCIAL",
+       with(names1252, "Casa\u00A0Nova"), 1252, 1252, {}},
+      {"names in 1252 with Ótica, declared 1252", kClients, "RAZAOSOCIAL", with(names1252, "Ótica Visão"), 1252, 1252,
+       {}},
+      {"names in 1252 with «Zé», declared 1252", kClients, "RAZAOSOCIAL", with(names1252, "Bar «Zé»"), 1252, 1252,
+       {}},
+      {"names in 850 with JOSé, declared 850", kClients, "RAZAOSOCIAL",
+       {"JOSé DA SILVA", "MARIA APARECIDA", "PEDRO ALVES", "CONCEIÇÃO LTDA", "ANA PAULA"}, 850, 850, {}},
+      {"names in 850 of other languages, declared 850", kClients, "RAZAOSOCIAL",
+       {"KÖHLER TRANSPORTES", "PEÑA", "SALA 2 ½", "JOSé DA SILVA", "OFICINA SÃO JOSÉ"}, 850, 850, {}},
+      {"Portuguese names in 850, declared 850", kClients, "RAZAOSOCIAL",
+       {"JOSÉ DA CONCEIÇÃO", "AÇOUGUE SÃO JORGE", "ANTÔNIO GONÇALVES", "MÁRCIA ÍRIS", "PADARIA PÃO DOURADO"}, 850,
+       850, {}},
+      {"a long name in 850, declared 1252: quoted cut", kExpenses, "DESPESA", {longName, "ÁGUA MINERAL"}, 850, 1252,
+       {"Leitura 1 (página de código 1252, a que a tabela declara): \"µGUA " + std::string(75, 'A') +
+            "…\" (105 caracteres), \"µGUA MINERAL\".",
+        "Leitura 2 (página de código 850): \"ÁGUA " + std::string(75, 'A') + "…\" (105 caracteres), \"ÁGUA "
+        "MINERAL\"."},
+       0, {}, {}, {"Cod:A6", "DESPESA:A120", "DATA:D"}},
+  };
+  OpenImport();
+  boxes->ShowForReal();
+  int first = 100000;  // each table's codes, new ones
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    first += 100;
+    auto code = [first](std::size_t i) { return std::to_string(first + static_cast<int>(i)); };
+    const Kind& k = Kinds()[c.kind];
+    fs::remove_all(Xp());
+    fs::create_directories(Xp());
+    const fs::path file = Xp() / k.import.sourceTable;
+    std::vector<PxRow> rows;
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      PxRow row = c.common;
+      row[c.kind == kClients ? "CodCli" : "Cod"] = code(i);
+      row[c.field] = c.names[i];
+      rows.push_back(row);
+    }
+    const PxLayout& layout =
+        !c.layout.empty() ? c.layout : c.kind == kClients ? OlderClientLayout() : OlderExpenseTypeLayout();
+    WriteParadoxTable(file, layout, rows, c.written, true, c.declared);
+    const auto before = Rows(k.table, k.import.key);
+    const std::vector<std::string>& stored = c.stored.empty() ? c.names : c.stored;
+    auto expectStored = [&] {
+      for (std::size_t i = 0; i < c.names.size(); ++i) {
+        EXPECT_EQ(FieldOf(k.table, k.import.key, code(i), c.field), stored[i]) << code(i);
+        for (const auto& [field, value] : c.commonStored.empty() ? c.common : c.commonStored)
+          EXPECT_EQ(FieldOf(k.table, k.import.key, code(i), field), value) << code(i);
+      }
+    };
+    if (c.readings.empty()) {
+      boxes->Clear();
+      Run(k);
+      if (boxes->count() != 2u) {  // the next row is still checked
+        ADD_FAILURE() << "asked: " << boxes->count() << " boxes";
+        continue;
+      }
+      EXPECT_EQ(boxes->last().text().toStdString(), Counts(static_cast<int>(c.names.size()), 0));
+      expectStored();
+      continue;
+    }
+    // Asked, answered Cancelar, then (but for Cancelar) with the choice.
+    for (const int choice : c.choice ? std::vector<int>{0, c.choice} : std::vector<int>{0}) {
+      SCOPED_TRACE(choice);
+      boxes->Clear();
+      bool unchangedAtTheQuestion = false, progressAtTheQuestion = true;
+      boxes->OnBox([&](const tq::ui::RecordedBox& box) {
+        if (box.request.choices.empty()) return;
+        unchangedAtTheQuestion = Rows(k.table, k.import.key) == before;
+        progressAtTheQuestion = progress->isVisible();
+      });
+      RunChoosing(k, choice);
+      boxes->OnBox(nullptr);
+      if (boxes->count() != (choice ? 3u : 2u) || boxes->boxes()[1].request.choices.empty()) {
+        ADD_FAILURE() << "not asked: " << boxes->count() << " boxes";
+        break;
+      }
+      const tq::ui::RecordedBox& question = boxes->boxes()[1];
+      EXPECT_EQ(question.request.choices, (std::vector<QString>{"Leitura 1", "Leitura 2"}));
+      EXPECT_EQ(question.caption(), QString::fromUtf8(tq::forms::kAttention));
+      EXPECT_EQ(question.icon(), tq::ui::Icon::Question);
+      EXPECT_EQ(question.choice, choice);
+      const std::string text = question.text().toStdString();
+      EXPECT_EQ(text.rfind("Os textos da tabela \"" + file.string() + "\" se leem de 2 formas, conforme a página de "
+                           "código, e os nomes mudam de uma para outra. Escolha a leitura em que os nomes estão "
+                           "escritos como devem ficar; nada é gravado antes da escolha.\n\n",
+                           0),
+                0u)
+          << text;
+      for (const std::string& line : c.readings) EXPECT_NE(text.find("\n" + line), std::string::npos) << text;
+      EXPECT_TRUE(unchangedAtTheQuestion) << "nothing stored before the answer";
+      EXPECT_FALSE(progressAtTheQuestion);
+      if (!choice) {
+        EXPECT_EQ(Rows(k.table, k.import.key), before) << "Cancelar stores nothing";
+        EXPECT_FALSE(progress->isVisible());
+        continue;
+      }
+      EXPECT_EQ(boxes->last().text().toStdString(), Counts(static_cast<int>(c.names.size()), 0));
+      expectStored();
+    }
+  }
+}
+
 // Clients of the older edition in tables of code page 850, one name each:
-// a letter or sign of 850 that no other code page reads better is imported
-// as it is, those of other languages as the Portuguese ones.
+// a letter or sign of 850 is imported as it is, those of other languages as
+// the Portuguese ones, without a question where no other code page reads
+// the table as Portuguese. A lone "È" is "Ô" in 1252: the user is asked,
+// and the reading chosen, 850's, is stored.
 TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
+  const std::set<std::string> asked{"È"};
   const char* const names[] = {
       // Letters and signs of other languages.
       "KÖHLER TRANSPORTES", "SCHRÖDER", "PEÑA", "È", "Ø", "½", "£", "«»", "§", "M²", "CASA\u00A0NOVA",
@@ -686,8 +886,14 @@ TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
     WriteParadoxTable(Xp() / "tbclientes.db", OlderClientLayout(),
                       {{{"CodCli", code}, {"RAZAOSOCIAL", name}, {"SITUACAO", "ATIVO"}}}, kOlderEditionCodePage);
     boxes->Clear();
-    Run(Kinds()[0]);
-    ASSERT_EQ(boxes->count(), 2u);
+    const bool asks = asked.count(name) > 0;
+    if (asks)
+      RunChoosing(Kinds()[0], 1);
+    else
+      Run(Kinds()[0]);
+    EXPECT_EQ(boxes->count(), asks ? 3u : 2u);
+    if (asks && boxes->count() == 3u)
+      EXPECT_EQ(boxes->boxes()[1].request.choices, (std::vector<QString>{"Leitura 1", "Leitura 2"}));
     EXPECT_EQ(boxes->last().text().toStdString(), Counts(1, 0));
     EXPECT_EQ(FieldOf("tbclientes", "CODCLI", code, "RAZAOSOCIAL"), name);
   }

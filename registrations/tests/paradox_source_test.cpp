@@ -72,41 +72,32 @@ TEST_F(ParadoxSourceTest, TextsComeInUtf8FromTheCodePageTheFileRecords) {
 }
 
 // A file that records no code page is read in the older edition's (850).
-// A text that then holds box-drawing or block characters (the letters of
-// another code page read in 850, or of one DOS code page read in another)
-// refuses the file instead of importing "╡GUA" or "M▄LLER", and the refusal
-// says how the code page the file is in reads it; a box character typed in
-// a name of a table that no other code page reads better refuses it too.
-TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIsRefused) {
+// Where that reading, or the one of the code page the file records, is no
+// text (box drawing or a block for a letter of another code page: "╡GUA",
+// "M▄LLER"), the rows hold the one candidate that reads the table as
+// Portuguese; where none does (a box character typed in a name), the file
+// is refused naming the texts that are no text.
+TEST_F(ParadoxSourceTest, AReadingThatIsNoTextGivesWayToTheOneCodePageThatReadsTheTable) {
   struct Case {
     const char* what;
     int written, recorded;
     const char* name;
-    const char* reads;    // the name as read; nullptr: refused
+    int readIn;           // the rows' code page; 0: refused
     std::string refused;  // in the refusal
   };
-  const std::string head = "há textos com caracteres fora de lugar na página de código ";
-  const std::string tail = ". A tabela não está na página de código com que foi lida; nada foi lido dela";
   const Case cases[] = {
-      {"no code page recorded", 850, 0, "ÁGUA SANTA", "ÁGUA SANTA", ""},
-      {"850 recorded", 850, 850, "ÁGUA SANTA", "ÁGUA SANTA", ""},
-      {"437 recorded, the bytes in 850", 850, 437, "ÁGUA SANTA", nullptr,
-       head + "437, com que a tabela foi lida: \"╡GUA SANTA\" (campo \"RAZAOSOCIAL\" do registro 2); na página de "
-              "código 850 se lê \"ÁGUA SANTA\"" + tail},
-      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA", "ÉGUA SANTA", ""},
-      {"none recorded, the bytes in 1252: Ü is a block", 1252, 0, "MÜLLER", nullptr,
-       head + "850, com que a tabela foi lida: \"M▄LLER\" (campo \"RAZAOSOCIAL\" do registro 2); na página de código "
-              "1252 se lê \"MÜLLER\"" + tail},
-      {"none recorded, the bytes in 1252: ° is a shade", 1252, 0, "RUA 7, 2° ANDAR", nullptr,
-       head + "850, com que a tabela foi lida: \"RUA 7, 2░ ANDAR\" (campo \"RAZAOSOCIAL\" do registro 2); na página "
-              "de código 1252 se lê \"RUA 7, 2° ANDAR\"" + tail},
-      {"none recorded, the bytes in 1252: Á is a box corner", 1252, 0, "ÁGUA SANTA", nullptr,
-       head + "850, com que a tabela foi lida: \"┴GUA SANTA\" (campo \"RAZAOSOCIAL\" do registro 2); na página de "
-              "código 1252 se lê \"ÁGUA SANTA\"" + tail},
-      {"850 recorded and written, a box character typed in a name", 850, 850, "CAIXA ─ BALCÃO", nullptr,
-       head + "850, com que a tabela foi lida: \"CAIXA ─ BALCÃO\" (campo \"RAZAOSOCIAL\" do registro 2). Molduras, "
-              "caracteres de controle e bytes que a página de código não define não estão em nomes: a tabela está "
-              "danificada ou em outra página de código; nada foi lido dela"},
+      {"no code page recorded", 850, 0, "ÁGUA SANTA", 850, ""},
+      {"850 recorded", 850, 850, "ÁGUA SANTA", 850, ""},
+      {"437 recorded, the bytes in 850: Á is a box", 850, 437, "ÁGUA SANTA", 850, ""},
+      {"437 recorded and written, no letter of 850 only", 437, 437, "ÉGUA SANTA", 437, ""},
+      {"none recorded, the bytes in 1252: Ü is a block", 1252, 0, "MÜLLER", 1252, ""},
+      {"none recorded, the bytes in 1252: ° is a shade", 1252, 0, "RUA 7, 2° ANDAR", 1252, ""},
+      {"none recorded, the bytes in 1252: Á is a box corner", 1252, 0, "ÁGUA SANTA", 1252, ""},
+      {"850 recorded and written, a box character typed in a name", 850, 850, "CAIXA ─ BALCÃO", 0,
+       "há textos que não se leem como texto (molduras, caracteres de controle, bytes não definidos, letras gregas, "
+       "sinais matemáticos, um sinal entre duas letras) na página de código 850, com que a tabela foi lida: \"CAIXA ─ "
+       "BALCÃO\" (campo \"RAZAOSOCIAL\" do registro 2); nem as páginas de código 437, 860 e 1252 leem a tabela como "
+       "texto em português. A tabela está danificada ou numa página de código desconhecida; nada foi lido dela"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,11 +106,13 @@ TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIs
                       {{{"CodCli", "000001"}, {"RAZAOSOCIAL", "AÇOUGUE"}},
                        {{"CodCli", "000002"}, {"RAZAOSOCIAL", c.name}}},
                       c.written, true, c.recorded);
-    if (c.reads) {
-      const TextTable t = ReadParadoxFile(file);
+    if (c.readIn) {
+      TextTable t;
+      EXPECT_EQ(ErrorOf([&] { t = ReadParadoxFile(file); }), "");
       EXPECT_EQ(t.codePage, c.recorded);
-      ASSERT_EQ(t.rows.size(), 2u);
-      EXPECT_EQ(t.rows[1], (Texts{"000002", c.reads}));
+      EXPECT_EQ(t.readIn, c.readIn);
+      EXPECT_TRUE(t.otherReadings.empty());
+      EXPECT_EQ(t.rows, (std::vector<Texts>{{"000001", "AÇOUGUE"}, {"000002", c.name}}));
     } else {
       const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
       EXPECT_NE(error.find(c.refused), std::string::npos) << error;
@@ -127,57 +120,65 @@ TEST_F(ParadoxSourceTest, AFileWithoutACodePageIsReadIn850AndBoxDrawingInANameIs
   }
 }
 
-// A table that records a code page its texts are not in reads the accented
-// letters as other characters: "ÁGUA" written in 850 and read in 1252 is
-// "µGUA", the "É" of "JOSÉ" a byte 1252 lacks. Where another code page
-// reads the table's texts with fewer characters out of place and more
-// Portuguese letters, the whole file is refused, naming the first five
-// texts out of place, how many more there are and how that code page reads
-// them: its names that read as Portuguese by chance ("SÃO" is "SÇO") are as
-// wrong as the rest. A letter or sign of another language that no code page
-// reads better is read as it is.
-TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem) {
+// Each text is read in the code page the file records and in 850, 437, 860
+// and 1252. The rows hold the recorded reading where it is text, and
+// another candidate is offered beside it only where it reads every text as
+// Portuguese, differently: "JOÄO" (860 read in 850) is text, and 860's
+// "JOÃO" is Portuguese, so both are offered; 1252's reading of a table in
+// 850 ("JOÇO", "àTICA", "N§ 100", "SALA 2 «", "K™HLER") is not Portuguese,
+// nor 860's "KÕHLER" or 850's "JoÒo", so a table that records its code page
+// reads as written. Where the recorded reading is no text, the one
+// candidate that reads the table as Portuguese is read, several are
+// offered, and none refuses the file (naming the first five texts that are
+// no text and how many more).
+TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOffered) {
   struct Case {
     const char* what;
     int written, recorded;
     std::vector<std::string> names;
-    std::string refused;  // "": read as written
+    int readIn;           // the rows' code page; 0: refused
+    int offered;          // the other reading offered; 0: none
+    std::string refused;  // in the refusal
   };
+  const std::vector<std::string> cedilla{"SÃO PAULO", "ÁGUA SANTA", "JOSÉ", "CONCEIÇÃO"};
   const Case cases[] = {
       {"1252 recorded and written, every Portuguese letter and sign", 1252, 1252,
-       {"ÁÂÃÀÇÉÊÍÓÔÕÚÜ áâãàçéêíóôõúü", "Nº 5, 2ª VIA, 3° ANDAR", "D´ÁVILA & FILHOS"}, ""},
-      {"850 recorded and written", 850, 850, {"JOSÉ DA CONCEIÇÃO", "SÃO PAULO"}, ""},
-      {"860 recorded and written", 860, 860, {"JOÃO DA CONCEIÇÃO", "PÕE ÁGUA NO FEIJÃO", "ÓLEO DE OLIVA"}, ""},
+       {"ÁÂÃÀÇÉÊÍÓÔÕÚÜ áâãàçéêíóôõúü", "Nº 5, 2ª VIA, 3° ANDAR", "D´ÁVILA & FILHOS"}, 1252, 0, ""},
+      {"850 recorded and written", 850, 850, {"JOSÉ DA CONCEIÇÃO", "SÃO PAULO"}, 850, 0, ""},
+      {"850 recorded and written, what 1252 reads as Portuguese letters alone", 850, 850,
+       {"ÓTICA ÚNICA", "PADARIA PÃO DOURADO", "SÃO JORGE", "ANTÔNIO"}, 850, 0, ""},
+      {"850 recorded and written, signs", 850, 850, {"AV. BRASIL Nº 100", "2ª VIA", "SALA 2 ½", "3° ANDAR"}, 850, 0,
+       ""},
+      {"850 recorded and written, Nº and 1º: N§ and 1§ in 1252", 850, 850, {"AV. BRASIL Nº 100", "RUA 7, 1º ANDAR"}, 850,
+       0, ""},
+      {"850 recorded and written, Á starting words: µGUA in 1252", 850, 850, {"ÁGUA MINERAL", "ÁLVARO"}, 850, 0, ""},
+      {"850 recorded and written, letters of other languages and a small one among capitals", 850, 850,
+       {"KÖHLER TRANSPORTES", "SCHRÖDER", "PEÑA", "JOSé DA SILVA"}, 850, 0, ""},
+      {"860 recorded and written", 860, 860, {"JOÃO DA CONCEIÇÃO", "PÕE ÁGUA NO FEIJÃO", "ÓLEO DE OLIVA"}, 860, 0, ""},
       {"1252 recorded and written, letters of other languages", 1252, 1252,
-       {"JUAN PEÑA", "KÖHLER & SÖHNE", "CAFÉ «O PONTO»", "10 µm, 5 m², ½ kg"}, ""},
-      {"437 recorded and written, letters of other languages", 437, 437, {"MÜLLER", "PEÑA", "ÇA VA"}, ""},
-      {"1252 recorded, the bytes in 850", 850, 1252, {"SÃO PAULO", "ÁGUA SANTA", "JOSÉ", "CONCEIÇÃO"},
-       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA SANTA\" "
-       "(campo \"NOME\" do registro 2), \"JOS?\" (campo \"NOME\" do registro 3), \"CONCEI€ÇO\" (campo \"NOME\" do "
-       "registro 4); na página de código 850 se leem \"ÁGUA SANTA\", \"JOSÉ\", \"CONCEIÇÃO\". A tabela não está na "
-       "página de código com que foi lida; nada foi lido dela"},
-      {"1252 recorded, the bytes in 850, small letters", 850, 1252, {"Água Mineral", "Ação", "São Paulo"},
-       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"A‡Æo\" (campo "
-       "\"NOME\" do registro 2); na página de código 850 se lê \"Ação\". A tabela"},
-      {"1252 recorded, the bytes in 850, more than five named", 850, 1252,
-       {"ÁGUA 1", "ÁGUA 2", "ÁGUA 3", "ÁGUA 4", "ÁGUA 5", "ÁGUA 6", "ÁGUA 7"},
-       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA 1\" "
-       "(campo \"NOME\" do registro 1), \"µGUA 2\" (campo \"NOME\" do registro 2), \"µGUA 3\" (campo \"NOME\" do "
-       "registro 3), \"µGUA 4\" (campo \"NOME\" do registro 4), \"µGUA 5\" (campo \"NOME\" do registro 5) e mais 2; "
-       "na página de código 850 se leem \"ÁGUA 1\", \"ÁGUA 2\", \"ÁGUA 3\", \"ÁGUA 4\", \"ÁGUA 5\". A tabela"},
-      {"1252 recorded, the bytes in 850, a long name quoted cut with its length", 850, 1252,
-       {"ÁGUA " + std::string(100, 'A')},
-       "há textos com caracteres fora de lugar na página de código 1252, com que a tabela foi lida: \"µGUA " +
-           std::string(75, 'A') + "…\" (105 caracteres) (campo \"NOME\" do registro 1); na página de código 850 se "
-           "lê \"ÁGUA " + std::string(75, 'A') + "…\" (105 caracteres). A tabela"},
-      {"860 recorded, the bytes in 850", 850, 860, {"JOÃO", "ANTÔNIO"},
-       "há textos com caracteres fora de lugar na página de código 860, com que a tabela foi lida: \"JO╟O\" (campo "
-       "\"NOME\" do registro 1), \"ANTΓNIO\" (campo \"NOME\" do registro 2); na página de código 850 se leem "
-       "\"JOÃO\", \"ANTÔNIO\". A tabela"},
-      {"850 recorded, the bytes in 860", 860, 850, {"JOÃO ANTÔNIO", "ÁGUA"},
-       "há textos com caracteres fora de lugar na página de código 850, com que a tabela foi lida: \"JOÄO ANTîNIO\" "
-       "(campo \"NOME\" do registro 1), \"åGUA\" (campo \"NOME\" do registro 2); na página de código 860 se leem "
-       "\"JOÃO ANTÔNIO\", \"ÁGUA\". A tabela"},
+       {"JUAN PEÑA", "KÖHLER & SÖHNE", "CAFÉ «O PONTO»", "10 µm, 5 m², ½ kg"}, 1252, 0, ""},
+      {"1252 recorded and written, small letters", 1252, 1252, {"João Conceição", "São João", "Zé"}, 1252, 0, ""},
+      {"437 recorded and written, letters of other languages", 437, 437, {"MÜLLER", "PEÑA", "ÇA VA"}, 437, 0, ""},
+      {"1252 recorded, the bytes in 850: JOS? has a byte 1252 lacks", 850, 1252, cedilla, 850, 0, ""},
+      {"1252 recorded, the bytes in 850, small letters: A‡Æo", 850, 1252, {"Água Mineral", "Ação", "São Paulo"}, 850,
+       0, ""},
+      {"860 recorded, the bytes in 850: JO╟O", 850, 860, {"JOÃO", "ANTÔNIO"}, 850, 0, ""},
+      {"437 recorded, the bytes in 850: αTICA ΘNICA", 850, 437, {"ÓTICA ÚNICA"}, 850, 0, ""},
+      {"1252 recorded, the bytes in 850: µGUA is text, ÁGUA Portuguese", 850, 1252,
+       {"ÁGUA 1", "ÁGUA 2", "ÁGUA 3"}, 1252, 850, ""},
+      {"850 recorded, the bytes in 860: JOÄO ANTîNIO is text, JOÃO ANTÔNIO Portuguese", 860, 850,
+       {"JOÃO ANTÔNIO", "ÁGUA", "CONCEIÇÃO"}, 850, 860, ""},
+      {"1252 recorded, the bytes in 850: K™HLER is no text, KÖHLER and KÕHLER not Portuguese", 850, 1252,
+       {"KÖHLER TRANSPORTES", "JOSé DA SILVA"}, 0, 0,
+       "na página de código 1252, com que a tabela foi lida: \"K™HLER TRANSPORTES\" (campo \"NOME\" do registro 1), "
+       "\"JOS‚ DA SILVA\" (campo \"NOME\" do registro 2); nem as páginas de código 850, 437 e 860 leem a tabela como texto em português."},
+      {"1252 recorded, the bytes in 850: JOS‚ is no text, JOSé not Portuguese", 850, 1252, {"JOSé DA SILVA"}, 0, 0,
+       "na página de código 1252, com que a tabela foi lida: \"JOS‚ DA SILVA\" (campo \"NOME\" do registro 1); nem"},
+      {"850 recorded and written, more than five texts that are no text", 850, 850,
+       {"CAIXA ─ 1", "CAIXA ─ 2", "CAIXA ─ 3", "CAIXA ─ 4", "CAIXA ─ 5", "CAIXA ─ 6", "CAIXA ─ 7"}, 0, 0,
+       "\"CAIXA ─ 1\" (campo \"NOME\" do registro 1), \"CAIXA ─ 2\" (campo \"NOME\" do registro 2), \"CAIXA ─ 3\" "
+       "(campo \"NOME\" do registro 3), \"CAIXA ─ 4\" (campo \"NOME\" do registro 4), \"CAIXA ─ 5\" (campo \"NOME\" "
+       "do registro 5) e mais 2; nem as páginas de código 437, 860 e 1252 leem"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,17 +187,45 @@ TEST_F(ParadoxSourceTest, AFileWhoseTextsAreNotInItsCodePageIsRefusedNamingThem)
     for (std::size_t i = 0; i < c.names.size(); ++i)
       rows.push_back({{"Cod", "00000" + std::to_string(i + 1)}, {"NOME", c.names[i]}});
     WriteParadoxTable(file, {"Cod:A6", "NOME:A120"}, rows, c.written, false, c.recorded);
-    const std::string error = ErrorOf([&] {
-      const TextTable t = ReadParadoxFile(file);
-      ASSERT_EQ(t.rows.size(), c.names.size());
-      for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(t.rows[i][1], c.names[i]);
-    });
-    if (c.refused.empty()) {
-      EXPECT_EQ(error, "");
-    } else {
-      EXPECT_NE(error.find("Não foi possível ler a tabela Paradox \"" + file.string() + "\": " + c.refused), std::string::npos)
+    if (!c.readIn) {
+      const std::string error = ErrorOf([&] { ReadParadoxFile(file); });
+      EXPECT_NE(error.find("Não foi possível ler a tabela Paradox \"" + file.string() + "\": "), std::string::npos)
           << error;
+      EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+      continue;
     }
+    TextTable t;
+    EXPECT_EQ(ErrorOf([&] { t = ReadParadoxFile(file); }), "");
+    EXPECT_EQ(t.readIn, c.readIn);
+    auto names = [](const TextTable& table) {
+      Texts out;
+      for (const auto& row : table.rows) out.push_back(row[1]);
+      return out;
+    };
+    if (!c.offered) {
+      EXPECT_TRUE(t.otherReadings.empty());
+      EXPECT_EQ(names(t), c.names);
+      continue;
+    }
+    // The rows in the recorded reading, every name otherwise than written;
+    // the other reading holds each of them as written.
+    if (t.otherReadings.size() != 1u || t.otherReadings[0].texts.size() != c.names.size() ||
+        t.rows.size() != c.names.size()) {  // the next row is still checked
+      ADD_FAILURE() << "offered: " << t.otherReadings.size() << " readings";
+      continue;
+    }
+    EXPECT_EQ(t.otherReadings[0].codePage, c.offered);
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      const OtherReading::Text& other = t.otherReadings[0].texts[i];
+      EXPECT_EQ(other.row, i);
+      EXPECT_EQ(other.column, 1u);
+      EXPECT_EQ(other.text, c.names[i]);
+      EXPECT_NE(t.rows[i][1], c.names[i]);
+    }
+    UseReading(t, 0);
+    EXPECT_EQ(t.readIn, c.offered);
+    EXPECT_TRUE(t.otherReadings.empty());
+    EXPECT_EQ(names(t), c.names);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "registrations/tests/paradox_writer.h"
+#include "testing/locales.h"
 
 #include <iconv.h>
 extern "C" {  // pxlib's header declares C functions without saying so
@@ -6,6 +7,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 }
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -59,10 +61,11 @@ long DaysOf(const std::string& ddmmyyyy) {
   return PX_GregorianToSdn(y, m, d) - 1721425;
 }
 
+// "12,5" whatever the program's locale.
 double NumberOf(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  return std::strtod(text.c_str(), nullptr);
+  return tq::testing::PointNumber(text);
 }
 
 }  // namespace

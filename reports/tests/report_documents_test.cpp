@@ -714,6 +714,120 @@ TEST_F(ReportDocumentsTest, ServicesTotalsPreviewPrintsEveryRowOfTheWorkTablesUn
   }
 }
 
+// Codes that hold letters, as an older edition's table imported with other
+// codes brings them (stored straight into the orders): on every output of
+// the services totals, in both modes, each code heads its own orders once,
+// in the office's order of texts, with the subtotal of those orders once. A
+// code whose letters differ only in case or accent from another's is a code
+// of its own; every order's amount differs, so an order under another code
+// changes two subtotals.
+TEST_F(ReportDocumentsTest, ServicesTotalsPrintEveryOrderUnderItsOwnCode) {
+  // The codes in the order the report prints them.
+  const std::vector<std::string> codes = {"000001", "a00001", "A00002", "B00001", "b00002",
+                                          "\xc3\x89" "00001", "e00003", "Z00001", "z00002"};
+  const size_t n = codes.size();
+  // Order j (0..2) of the code i: client codes[i], driver codes[(i + j) % n],
+  // dated 0(j + 1)/09/2026, packages on both sides in whole reais.
+  auto comanda = [](size_t i, size_t j) { return "0000000" + std::to_string(601 + 3 * i + j); };
+  auto clientValue = [](size_t i, size_t j) { return static_cast<int>(10 * (i + 1) + j + 1); };
+  auto driverValue = [](size_t i, size_t j) { return static_cast<int>(7 * (i + 1) + 2 * (j + 1)); };
+  auto money = [](int reais) { return std::to_string(reais) + ",00"; };
+  // Inserted from the last code to the first, so neither the file's order
+  // nor the byte order of the codes is the printed one.
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = 0; j < 3; ++j) {
+      tq::issuing::OrderInputs in;
+      in.clientCode = codes[i];
+      in.driverCode = codes[(i + j) % n];
+      in.start = "08:00";
+      in.end = "09:00";
+      in.startChecked = true;
+      in.clientPackage = in.driverPackage = true;
+      in.clientValue = money(clientValue(i, j));
+      in.driverValue = money(driverValue(i, j));
+      tq::testing::AddBilledOrder({comanda(i, j), "0" + std::to_string(j + 1) + "/09/2026", "CLIENTE " + codes[i],
+                                   "MOTOBOY " + in.driverCode, j % 2 ? "FATURADO" : "\xc3\x80 VISTA", in});
+    }
+  // A code as printed: its head's code, its orders and its subtotals.
+  struct Printed {
+    std::string code;
+    std::vector<std::string> orders, subtotals;
+  };
+  auto show = [](const std::vector<Printed>& printed) {
+    std::string s;
+    for (const Printed& p : printed) {
+      s += p.code + ":";
+      for (const auto& o : p.orders) s += " " + o;
+      for (const auto& t : p.subtotals) s += " [" + t + "]";
+      s += "\n";
+    }
+    return s;
+  };
+  // Orders or subtotals before any head fall under "<none>".
+  auto under = [](std::vector<Printed>& printed) -> Printed& {
+    if (printed.empty()) printed.push_back({"<none>"});
+    return printed.back();
+  };
+  // The text and HTML files (Windows-1252), line by line.
+  auto fromLines = [&under](const std::string& document) {
+    static const std::regex head("(Cliente|Motoboy) : (\\S+) - "), order("00000006[0-9][0-9]"),
+        amount("[0-9.]+,[0-9][0-9]");
+    std::vector<Printed> printed;
+    std::istringstream in(document);
+    for (std::string raw; std::getline(in, raw);) {
+      const std::string line = QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size())).toStdString();
+      std::smatch m;
+      if (std::regex_search(line, m, head)) {
+        printed.push_back({m[2].str()});
+      } else if (line.find("SUB-TOTAL POR") != std::string::npos) {
+        std::string last;
+        for (std::sregex_iterator a(line.begin(), line.end(), amount), end; a != end; ++a) last = a->str();
+        under(printed).subtotals.push_back(last);
+      } else if (std::regex_search(line, m, order)) {
+        under(printed).orders.push_back(m.str());
+      }
+    }
+    return printed;
+  };
+  for (const bool client : {true, false}) {
+    SCOPED_TRACE(client ? "client" : "driver");
+    std::vector<Printed> expected;
+    for (size_t k = 0; k < n; ++k) {
+      Printed p{codes[k]};
+      int sum = 0;
+      for (size_t j = 0; j < 3; ++j) {
+        const size_t i = client ? k : (k + n - j) % n;  // the order j whose client or driver is codes[k]
+        p.orders.push_back(comanda(i, j));
+        sum += client ? clientValue(i, j) : driverValue(i, j);
+      }
+      p.subtotals.push_back(money(sum));
+      expected.push_back(p);
+    }
+    const Setup setup = [client](QWidget* w) {
+      Click(w, client ? "Rbcli" : "Rbmot");
+      Choose(w, "Edforma", 2);
+      Choose(w, "Ed_Ord", 2);
+    };
+    previews.clear();
+    Produce("48_0", setup, 0, "01/09/2026", "30/09/2026");
+    ASSERT_EQ(previews.size(), 1u);
+    std::vector<Printed> preview;
+    const PageModel& m = previews[0];
+    for (size_t p = 0; p < m.pages.size(); ++p)
+      for (const TextItem* t : m.Texts(static_cast<int>(p))) {
+        if (t->element == "Codigo") preview.push_back({t->text});
+        if (t->element == "Comanda") under(preview).orders.push_back(t->text);
+        if (t->element == "QRExpr2")
+          under(preview).subtotals.push_back(t->text.rfind("R$ ", 0) == 0 ? t->text.substr(3) : t->text);
+      }
+    EXPECT_EQ(show(preview), show(expected)) << "preview";
+    EXPECT_EQ(show(fromLines(ReadBytes(Produce("48_0", setup, 3, "01/09/2026", "30/09/2026")))), show(expected))
+        << "text";
+    EXPECT_EQ(show(fromLines(ReadBytes(Produce("48_0", setup, 2, "01/09/2026", "30/09/2026")))), show(expected))
+        << "HTML";
+  }
+}
+
 TEST_F(ReportDocumentsTest, TheTotalHoursCountOnlyTheHoursBilled) {
   // May 2026: 08:00-10:30 by the hour (2:30); 10:00-11:00 on the client's
   // package from the start (the two-hour minimum), the package then switched

@@ -10,6 +10,7 @@
 
 #include "core/data_module.h"
 #include "platform/report/layout.h"
+#include "platform/system/ascii.h"
 #include "reports/layout_columns.h"
 #include "reports/tests/reports_fixture.h"
 #include "testing/page_checks.h"
@@ -49,10 +50,10 @@ class WidestAmountsTest : public ReportsTest {
 int Occurrences(const std::string& text, const std::string& amount) {
   int n = 0;
   for (size_t p = text.find(amount); p != std::string::npos; p = text.find(amount, p + 1)) {
-    const bool before = p > 0 && (std::isdigit(static_cast<unsigned char>(text[p - 1])) || text[p - 1] == '-' ||
+    const bool before = p > 0 && (tq::ascii::IsDigit(text[p - 1]) || text[p - 1] == '-' ||
                                   text[p - 1] == ',' || text[p - 1] == '.');
     const size_t end = p + amount.size();
-    const bool after = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+    const bool after = end < text.size() && tq::ascii::IsDigit(text[end]);
     if (!before && !after) ++n;
   }
   return n;

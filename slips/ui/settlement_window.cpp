@@ -213,21 +213,7 @@ void TTramelquin0072_0::FormActivate() { Lbdata->setText(tq::ui::TodayText()); }
 
 QWidget* TTramelquin0072_0::AlterarFocus() { return Ed_NumD; }
 
-void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) {
-  Ed_Pag->setText(tq::ui::TodayText());
-  RememberWhatWasPut();
-}
-
-void TTramelquin0072_0::ClearInputs() {
-  RecordEditForm::ClearInputs();
-  RememberWhatWasPut();
-}
-
-std::vector<QLineEdit*> TTramelquin0072_0::SettlementInputs() const { return {Ed_Pag, Ed_Desc, Ed_Mult, Ed_ValC}; }
-
-void TTramelquin0072_0::RememberWhatWasPut() {
-  for (QLineEdit* e : SettlementInputs()) put_[e] = e->text();
-}
+void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) { Ed_Pag->setText(tq::ui::TodayText()); }
 
 bool TTramelquin0072_0::MayChange(tq::data::Table& row) { return !RefuseSettled(row); }
 
@@ -272,9 +258,16 @@ void TTramelquin0072_0::Ed_NumDExit() {
     return;
   }
   // During Baixar the lock goes with the slip on view, which shows the slip
-  // as read under it.
+  // as read under it. A settlement typed for the slip on view never goes to
+  // another slip: the number asks as Cancelar asks; Sim drops the typing,
+  // Não keeps it on its slip with the number typed left to mend.
   tq::data::Table* row = t.get();
-  if (mode() == Mode::Changing) {
+  const bool baixar = mode() == Mode::Changing;
+  if (baixar) {
+    if (!MayDropTypingFor({Ed_NumD})) {
+      Ed_NumD->setFocus();
+      return;
+    }
     if (!HoldsLockOn(number.toStdString()) && !LockStoredRecord(number.toStdString(), kMsgSelectToChange)) {
       Ed_NumD->setFocus();
       return;
@@ -287,13 +280,6 @@ void TTramelquin0072_0::Ed_NumDExit() {
       return;
     }
   }
-  // What the user typed into the settlement stays: the slip's load never
-  // writes over it.
-  std::vector<std::pair<QLineEdit*, QString>> typed;
-  for (QLineEdit* e : SettlementInputs()) {
-    const auto put = put_.find(e);
-    if (put != put_.end() && e->text() != put->second) typed.emplace_back(e, e->text());
-  }
   LoadRecord(*row);
   // The instruction amounts as the table gives them, without the money format.
   for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
@@ -302,8 +288,8 @@ void TTramelquin0072_0::Ed_NumDExit() {
                                     {Ed_ValJ, "Juros"}})
     edit->setText(FieldText(*row, field));
   Ed_Pag->setText(tq::ui::TodayText());
-  RememberWhatWasPut();
-  for (const auto& [edit, text] : typed) edit->setText(text);
+  // The settlement of this slip is typed from here.
+  if (baixar) ChangeStartsHere();
   tq::ui::FocusAfterExit(Ed_Pag);
 }
 

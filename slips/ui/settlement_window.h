@@ -1,8 +1,6 @@
 // Settlement of issued slips by hand: "Baixar Boletos Emitidos".
 #pragma once
 
-#include <map>
-
 #include "forms/record_edit_form.h"
 
 class QComboBox;
@@ -45,15 +43,6 @@ class TTramelquin0072_0 : public tq::forms::RecordEditForm {
   bool MayWrite(tq::data::Table& row) override;
   QWidget* AlterarFocus() override;
   void AfterOwnCarry(tq::data::Table& row) override;
-  void ClearInputs() override;
-
- private:
-  // The settlement's inputs (payment date and amounts) and what the window
-  // last put into each: a text that differs was typed by the user, and a
-  // slip loaded by the number's exit leaves it as typed.
-  std::vector<QLineEdit*> SettlementInputs() const;
-  void RememberWhatWasPut();
-  std::map<const QLineEdit*, QString> put_;
 };
 
 extern TTramelquin0072_0* Tramelquin0072_0;

@@ -1,6 +1,6 @@
 #include "slips/ui/slip_record.h"
 
-#include "platform/system/value_formats.h"
+#include "platform/system/money.h"
 
 namespace tq::slips_ui {
 
@@ -35,10 +35,9 @@ tq::slips::TAceiteDocumento AceiteDoTexto(const std::string& typed) {
 
 namespace {
 
-// An amount as the window hands it over: rounded to cents.
-Currency Amount(const std::string& text) {
-  return Currency::Parse(tq::values::MoneyText(text));
-}
+// An amount as the window hands it over: its cents, exactly (the slip
+// library's Currency keeps four decimals).
+Currency Amount(const std::string& text) { return Currency::FromCents(tq::values::Money::ParseOrZero(text).Cents()); }
 
 }  // namespace
 

@@ -41,8 +41,6 @@ TTramelquin0071_0* Tramelquin0071_0 = nullptr;
 
 namespace {
 
-constexpr char kCnpjMask[] = "!99.999.999/9999-99;1;";
-constexpr char kCpfMask[] = "!999.999.999-99;1;";
 constexpr char kDateMask[] = "!99/99/9999;1;_";
 
 // The first slip number: the current year followed by 1.
@@ -96,6 +94,11 @@ std::vector<PersonFill> TTramelquin0071_0::PersonFills() {
       .button = "Btn_ConsCli",
       .fills = {{"RAZAOSOCIAL", "Ed_Cli"}, {"ENDERECO2", "Ed_End"}, {"BAIRRO2", "Ed_Bai"}, {"CIDADE2", "Ed_Cid"},
                 {"UF2", "Ed_Uf"},          {"CEP2", "Ed_Cep"},      {"CNPJ", "Ed_Cnpj"}},
+      // The payer's number with the kind its digits fit marked.
+      .after =
+          [](QWidget* window, tq::data::Table& row) {
+            if (auto* w = dynamic_cast<TTramelquin0071_0*>(window)) w->ShowPayerNumber(FieldText(row, "CNPJ"));
+          },
       .typedFocus = "Ed_End",
       .pickedFocus = "Ed_End",
   };
@@ -361,8 +364,7 @@ void TTramelquin0071_0::ClearInputs() {
 void TTramelquin0071_0::ClearForm() {
   RecordEditForm::ClearForm();
   CarregarDadosEmpresa(false);
-  SetChecked(Ed_1, false);
-  SetChecked(Ed_2, false);
+  ResetNumberInput(Ed_Cnpj, Ed_1, Ed_2);
   pendingAction_.clear();
 }
 
@@ -484,15 +486,17 @@ void TTramelquin0071_0::AfterGravar() {
   Btn_Imprimir->setEnabled(true);
 }
 
+bool TTramelquin0071_0::StoredRecordPrints() {
+  ValidateRecord();
+  if (acceptFlag()) return true;
+  ShowAttention(U(kMsgImpressaoVazia));
+  return false;
+}
+
 void TTramelquin0071_0::Btn_ImprimirClick() {
-  // The slip as stored, shown in the window before it prints.
+  // The slip as stored, shown in the window and checked before it prints.
   std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
   if (!t) return;
-  ValidateRecord();
-  if (!acceptFlag()) {
-    ShowAttention(U(kMsgImpressaoVazia));
-    return;
-  }
   // The slip is locked and marked printed before its preview shows: a slip
   // in the user's hands can no longer be changed at another station, and a
   // slip another station holds is not printed.
@@ -542,21 +546,16 @@ bool TTramelquin0071_0::ExcluirConfirmado() {
   return true;
 }
 
-void TTramelquin0071_0::AfterOwnCarry(tq::data::Table&) { Btn_Imprimir->setEnabled(true); }
-
-void TTramelquin0071_0::Ed_1Click() {
-  Ed_Cnpj->SetEditMask(QString());
-  Ed_Cnpj->clear();
-  Ed_Cnpj->SetEditMask(QString::fromLatin1(kCnpjMask));
-  Ed_Cnpj->setFocus();
+void TTramelquin0071_0::AfterOwnCarry(tq::data::Table& row) {
+  ShowPayerNumber(FieldText(row, "Cnpj"));
+  Btn_Imprimir->setEnabled(true);
 }
 
-void TTramelquin0071_0::Ed_2Click() {
-  Ed_Cnpj->SetEditMask(QString());
-  Ed_Cnpj->clear();
-  Ed_Cnpj->SetEditMask(QString::fromLatin1(kCpfMask));
-  Ed_Cnpj->setFocus();
-}
+void TTramelquin0071_0::ShowPayerNumber(const QString& number) { ShowNumber(Ed_Cnpj, Ed_1, Ed_2, number); }
+
+void TTramelquin0071_0::Ed_1Click() { SetNumberMask(Ed_Cnpj, kCnpjMask); }
+
+void TTramelquin0071_0::Ed_2Click() { SetNumberMask(Ed_Cnpj, kCpfMask); }
 
 void TTramelquin0071_0::Ed_CnpjExit() {
   const QString text = Ed_Cnpj->text();

@@ -53,6 +53,9 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void Ed_CnpjExit();
   void Ed_1Click();
   void Ed_2Click();
+  // The payer's number (a stored slip's, or its client's) into Ed_Cnpj, the
+  // kind its digits fit marked.
+  void ShowPayerNumber(const QString& number);
 
   // The deletion window, after the right password: deletes the slip on view
   // (then empties the window, but for the formatted nosso número and the
@@ -93,6 +96,8 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void AfterGravar() override;
   void DeleteShownRecord() override;
   void AfterOwnCarry(tq::data::Table& row) override;
+  // A slip prints only with every input Gravar requires filled, as stored.
+  bool StoredRecordPrints() override;
 
  private:
   // Refuses (with its message) a stored slip that is settled or printed.

@@ -6,6 +6,7 @@
 #include "output/tests/output_testing.h"
 #include "platform/report/layout.h"
 #include "platform/report/render.h"
+#include "platform/system/ascii.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string ZintBits(const std::string& text) {
   EXPECT_EQ(status, 0) << text;
   std::string bits;
   for (const char c : hex) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) continue;
+    if (!tq::ascii::IsXDigit(c)) continue;
     const int v = std::stoi(std::string(1, c), nullptr, 16);
     for (int b = 3; b >= 0; --b) bits += (v >> b) & 1 ? '1' : '0';
   }

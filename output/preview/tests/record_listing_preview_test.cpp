@@ -16,6 +16,7 @@
 #include "platform/report/render.h"
 #include "testing/page_checks.h"
 #include "testing/program_tables.h"
+#include "testing/locales.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ std::vector<PdfWord> FirstPageWords(const std::string& pdf) {
   const std::regex word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
   const double mm = 25.4 / 72.0;
   for (std::sregex_iterator it(xml.begin(), xml.end(), word), end; it != end; ++it)
-    words.push_back({(*it)[3], std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm});
+    words.push_back({(*it)[3], tq::testing::PointNumber((*it)[1]) * mm, tq::testing::PointNumber((*it)[2]) * mm});
   return words;
 }
 

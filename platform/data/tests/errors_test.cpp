@@ -315,3 +315,67 @@ TEST_F(EngineErrorTest, OnlyOneStatementPerQuery) {
 }
 
 }  // namespace
+namespace {
+
+// A file the previous build last wrote (its lock table without the lease)
+// in a folder, or as a file, this program may not write is read as it is;
+// a lock or a write there is refused as every write there is, naming the
+// folder or the file and what to do.
+TEST_F(EngineErrorTest, AnOlderFileThatCannotBeWrittenReadsAndRefusesLocksNamingWhy) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    RegisterTextOrder(db);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE _locks DROP COLUMN lease", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  const fs::path folder = folder_.dataDir();
+  struct Shut {
+    const char* what;
+    fs::path path;
+    std::string says;
+  };
+  const Shut shut[] = {
+      {"the folder", folder, "a pasta \"" + folder.string() + "\" não permite gravação"},
+      {"the file", file_, "o arquivo é somente leitura"},
+  };
+  struct Write {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Write writes[] = {
+      {"Alterar",
+       [] {
+         Table t("Tramelquin2007", "tbteste.db");
+         t.Open();
+         ASSERT_TRUE(t.FindKey({"000001"}));
+         t.Edit();
+       }},
+      {"a write through SQL", [] { Query("Tramelquin2007", "UPDATE tbteste SET NOME = 'POR SQL'").ExecSQL(); }},
+      {"emptying the table",
+       [] {
+         Table t("Tramelquin2007", "tbteste.db");
+         t.Open();
+         t.EmptyTable();
+       }},
+  };
+  ObeyPermissions asUser;
+  for (const Shut& s : shut) {
+    ASSERT_EQ(::chmod(s.path.c_str(), s.path == folder ? 0555 : 0444), 0);
+    for (const Write& w : writes) {
+      SCOPED_TRACE(std::string(s.what) + ", " + w.what);
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      EXPECT_EQ(t.RecordCount(), 3);
+      Has(ErrorOf(w.run), {file_.string(), s.says, "permissão de gravação"});
+    }
+    ::chmod(s.path.c_str(), s.path == folder ? 0755 : 0644);
+  }
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "ORIGINAL") << "nothing was written";
+}
+
+}  // namespace

@@ -7,11 +7,13 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "platform/data/locks.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
@@ -282,19 +284,22 @@ std::string ThisHost() {
 }
 
 // Writes a lock on `rid` straight into the file, as another program would
-// (`station` empty: a lock of a build before locks named their station).
+// (`station` empty: a lock of a build before locks named their station; no
+// `lease`: one of a build before locks carried their lease).
 void WriteLock(const fs::path& file, long long rid, const std::string& station, const std::string& host, long long pid,
-               const std::string& start) {
+               const std::string& start, std::optional<std::chrono::milliseconds> lease = std::nullopt) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO _locks(rid,host,pid,pstart,token,station) VALUES(?,?,?,?,'x',NULLIF(?,''))", -1,
-                     &st, nullptr);
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO _locks(rid,host,pid,pstart,token,station,lease) VALUES(?,?,?,?,'x',NULLIF(?,''),?)",
+                     -1, &st, nullptr);
   sqlite3_bind_int64(st, 1, rid);
   sqlite3_bind_text(st, 2, host.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(st, 3, pid);
   sqlite3_bind_text(st, 4, start.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(st, 5, station.c_str(), -1, SQLITE_TRANSIENT);
+  if (lease) sqlite3_bind_int64(st, 6, lease->count());
   EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
   sqlite3_finalize(st);
   sqlite3_close(db);
@@ -439,46 +444,180 @@ TEST_F(LockTest, LockOfAnotherStationIsKeptWhileRenewedAndTakenOverAfterItsLease
 
 // A lock another station of this host name wrote and no longer renews (its
 // computer went off) is kept a whole lease from when this station first met
-// it, then taken over.
+// it, then taken over: the longer of the lease the lock carries and this
+// station's own, so a station whose settings give a short lease never
+// shortens another's. A lock an older build wrote carries none: its lease
+// is the default minute.
 TEST_F(LockTest, ALockOfAStationOfThisHostNameIsKeptForItsLease) {
-  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  using std::chrono::milliseconds;
   pid_t dead;
   {
     ChildProcess gone(DATA_TEST_HELPER, {"count"});
     dead = gone.pid();
     gone.Wait();
   }
-  Table t("Tramelquin2007", "tbteste.db");
-  t.Open();
-  ASSERT_TRUE(t.FindKey({"000001"}));
-  WriteLock(t.FilePath(), t.GetBookmark(), "outra-estacao", ThisHost(), dead, "1");
-  const auto met = std::chrono::steady_clock::now();
-  EXPECT_FALSE(TryEdit(t));
-  ASSERT_TRUE(EditOnceTakenOver(t));
-  EXPECT_GE(std::chrono::steady_clock::now() - met, kTestLease) << "taken before its lease ran out";
-  t.Cancel();
+  struct Case {
+    const char* what;
+    std::optional<milliseconds> carried;  // the lease the lock carries
+    milliseconds waiter;                  // this station's
+    milliseconds kept;                    // kept at least this long from the first look
+    bool takenOver;                       // then taken over (else only watched for `kept`)
+  };
+  const Case cases[] = {
+      {"the same lease", kTestLease, kTestLease, kTestLease, true},
+      {"this station's lease of 1 ms", kTestLease, milliseconds(1), kTestLease, true},
+      {"the lock's lease short, this station's longer", milliseconds(300), kTestLease, kTestLease, true},
+      {"an older build's lock, this station's lease of 1 ms", std::nullopt, milliseconds(1), milliseconds(1500),
+       false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.SetSetting("data", "lock_lease_ms", std::to_string(c.waiter.count()));
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    // Each a lock this station has not seen before.
+    WriteLock(t.FilePath(), t.GetBookmark(), "outra-estacao", ThisHost(), dead, std::to_string(++n), c.carried);
+    const auto met = std::chrono::steady_clock::now();
+    const auto until = met + (c.takenOver ? 20 * kTestLease : c.kept);
+    bool taken = false;
+    while (!taken && std::chrono::steady_clock::now() < until) {
+      taken = TryEdit(t);
+      if (!taken) std::this_thread::sleep_for(milliseconds(20));
+    }
+    EXPECT_EQ(taken, c.takenOver);
+    if (taken) EXPECT_GE(std::chrono::steady_clock::now() - met, c.kept) << "taken before its lease ran out";
+    t.Close();
+  }
 }
 
-// A holder that could not renew its lock for a whole lease (its station
-// stopped) finds it taken over: its Post writes nothing.
-TEST_F(LockTest, AHolderWhoseLeaseRanOutWritesNothing) {
+// A live holder at another station keeps its lock, renewed by its own lease,
+// whatever lease the waiting station's settings give: a waiter whose lease
+// is 1 ms is refused as long as the holder lives, and the holder's Gravar
+// stores. Once the holder is dead its lock is kept for the longer of the two
+// leases (its last beat may come a renewal period, a sixth of its lease,
+// before its death, and a moment more).
+TEST_F(LockTest, AWaitersShortLeaseNeverTakesALiveHoldersLock) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    milliseconds holder;  // the holder's lease; 0: its settings give none (the default minute)
+    milliseconds waiter;  // the waiting station's
+    bool killed;          // the holder then dies (else it posts)
+  };
+  const Case cases[] = {
+      {"the holder's default lease, a waiter's of 1 ms", milliseconds(0), milliseconds(1), false},
+      {"the holder's lease, a waiter's of 1 ms", kTestLease, milliseconds(1), true},
+      {"the holder's lease short, the waiter's longer", milliseconds(300), kTestLease, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.SetSetting("data", "lock_lease_ms", std::to_string(c.holder.count()));
+    ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-maquina", "outra-estacao"});
+    ASSERT_EQ(holder.ReadLine(), "LOCKED");
+    // The waiting station's own settings.
+    folder_.SetSetting("data", "lock_lease_ms", std::to_string(c.waiter.count()));
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    int taken = 0;
+    for (auto until = std::chrono::steady_clock::now() + milliseconds(1000); std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(milliseconds(20))) {
+      if (TryEdit(t)) {
+        ++taken;
+        t.Cancel();
+      }
+    }
+    EXPECT_EQ(taken, 0) << "the live holder's lock was taken";
+    if (!c.killed) {
+      holder.WriteLine("post");
+      EXPECT_EQ(holder.ReadLine(), "DONE");
+      t.Refresh();
+      ASSERT_TRUE(t.FindKey({"000001"}));
+      EXPECT_EQ(t.FieldByName("NOME").AsString(), "PELO OUTRO") << "the holder's Gravar stored";
+      holder.WriteLine("exit");
+      holder.Wait();
+      continue;
+    }
+    holder.Kill(SIGKILL);
+    holder.Wait();
+    const auto died = std::chrono::steady_clock::now();
+    ASSERT_TRUE(EditOnceTakenOver(t)) << "the dead holder's lock was never taken over";
+    const milliseconds longer = std::max(c.holder, c.waiter);
+    EXPECT_GE(std::chrono::steady_clock::now() - died, longer - c.holder / 6 - milliseconds(100))
+        << "taken before the longer lease";
+    t.Cancel();
+  }
+}
+
+// A holder whose lock was taken over finds its Post writes nothing, and is
+// told why: when it could not renew the lock for a whole lease (its station
+// stopped), that its lock expired; when another station took it while it
+// was renewing it (a station of an older build, judging by a shorter lease
+// of its own, deleted the lock and wrote its own), that another station
+// took it.
+TEST_F(LockTest, AHolderWhoseLockWasTakenOverWritesNothingAndIsToldWhy) {
   folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
-  ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-estacao"});
-  ASSERT_EQ(holder.ReadLine(), "LOCKED");
-  Table t("Tramelquin2007", "tbteste.db");
-  t.Open();
-  StopOutsideAWrite(holder, t.FilePath());
-  ASSERT_TRUE(EditOnceTakenOver(t));
-  t.FieldByName("NOME").SetAsString("DESTA ESTACAO");
-  t.Post();
-  holder.Kill(SIGCONT);
-  holder.WriteLine("post");
-  const auto answer = holder.ReadLine(std::chrono::seconds(120));
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_NE(answer->find("expirou"), std::string::npos) << *answer;
-  EXPECT_NE(answer->find("Nada foi gravado"), std::string::npos) << *answer;
-  t.Refresh();
-  EXPECT_EQ(t.FieldByName("NOME").AsString(), "DESTA ESTACAO");
+  struct Case {
+    const char* what;
+    std::function<void(ChildProcess& holder, Table& t)> takeOver;  // leaves NOME "DESTA ESTACAO" stored
+    std::string says;
+  };
+  const Case cases[] = {
+      {"stopped for a whole lease",
+       [](ChildProcess& holder, Table& t) {
+         StopOutsideAWrite(holder, t.FilePath());
+         ASSERT_TRUE(EditOnceTakenOver(t));
+         t.FieldByName("NOME").SetAsString("DESTA ESTACAO");
+         t.Post();
+         holder.Kill(SIGCONT);
+       },
+       "O bloqueio deste registro expirou: por mais de " +
+           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kTestLease).count()) +
+           " segundos este programa não conseguiu renová-lo"},
+      {"taken while it renewed it",
+       [](ChildProcess&, Table& t) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
+         RegisterTextOrder(db);
+         sqlite3_busy_timeout(db, 10000);
+         ASSERT_EQ(sqlite3_exec(db,
+                                "BEGIN IMMEDIATE; DELETE FROM _locks; UPDATE tbteste SET NOME='DESTA ESTACAO' "
+                                "WHERE COD='000001'; COMMIT",
+                                nullptr, nullptr, nullptr),
+                   SQLITE_OK)
+             << sqlite3_errmsg(db);
+         sqlite3_close(db);
+         WriteLock(t.FilePath(), t.GetBookmark(), "estacao-antiga", "maquina-antiga", 1, "1");
+       },
+       "O bloqueio deste registro foi tomado por outra estação enquanto este programa o mantinha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001", "outra-estacao"});
+    ASSERT_EQ(holder.ReadLine(), "LOCKED");
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    c.takeOver(holder, t);
+    holder.WriteLine("post");
+    const auto answer = holder.ReadLine(std::chrono::seconds(120));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->rfind("ERROR " + c.says, 0), 0u) << *answer;
+    EXPECT_NE(answer->find("Nada foi gravado"), std::string::npos) << *answer;
+    t.Refresh();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "DESTA ESTACAO");
+    holder.Kill(SIGKILL);
+    holder.Wait();
+    t.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
+    RegisterTextOrder(db);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM _locks; UPDATE tbteste SET NOME='ORIGINAL'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "platform/data/data_folder.h"
+#include "platform/data/read_only_file.h"
 #include "platform/data/table.h"
+#include "testing/locales.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
 
@@ -213,6 +218,150 @@ TEST_F(TableTest, FieldTextRoundTrips) {
   EXPECT_THROW(t.FieldByName("VALOR").SetAsString("12a"), ConversionError);
   EXPECT_THROW(t.FieldByName("HORA").SetAsString("25:00"), ConversionError);
   t.Cancel();
+}
+
+// A number typed, stored, shown and stored again is the same number whatever
+// the C library's locale says: under pt_BR.UTF-8 (decimal comma) a reading
+// that follows the locale stops at the stored text's point (37.5 -> 37).
+TEST_F(TableTest, NumbersConvertTheSameUnderEveryLocale) {
+  struct Case {
+    const char* typed;
+    double stored;      // the REAL in the file
+    const char* shown;  // AsString
+  };
+  const Case cases[] = {
+      {"37,50", 37.5, "37,5"},
+      {"1234,56", 1234.56, "1234,56"},
+      {"1.234,56", 1234.56, "1234,56"},
+      {"10,50", 10.5, "10,5"},
+      {"12,5", 12.5, "12,5"},
+      {"0,1", 0.1, "0,1"},
+      {"-3,25", -3.25, "-3,25"},
+      {"3098138683023,52", 3098138683023.52, "3098138683023,52"},
+      // Seventeen significant digits read back whole.
+      {"1234,5600000000002", 1234.5600000000002, "1234,5600000000002"},
+  };
+  auto storedReal = [this](const char* cod) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder_.dataDir() / "tbteste.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    // The file's text order is the program's own collation: codes compared here.
+    sqlite3_prepare_v2(db, "SELECT CAST(COD AS BLOB), typeof(VALOR), VALOR FROM tbteste", -1, &st, nullptr);
+    std::pair<std::string, double> out{"none", 0};
+    while (sqlite3_step(st) == SQLITE_ROW)
+      if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == cod)
+        out = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_double(st, 2)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+  };
+  for (const std::string& locale : tq::testing::OfficeLocales()) {
+    tq::testing::ScopedLocale in(locale);
+    ASSERT_TRUE(in.ok());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(locale + ": \"" + c.typed + "\"");
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      // Typed and stored.
+      ASSERT_TRUE(t.FindKey({"000001"}));
+      t.Edit();
+      t.FieldByName("VALOR").SetAsString(c.typed);
+      EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), c.stored);
+      t.Post();
+      EXPECT_EQ(storedReal("000001"), std::make_pair(std::string("real"), c.stored));
+      // Shown by another table object, and read without changing the file.
+      Table r("Tramelquin2007", "tbteste.db");
+      r.Open();
+      ASSERT_TRUE(r.FindKey({"000001"}));
+      EXPECT_EQ(r.FieldByName("VALOR").AsString(), c.shown);
+      EXPECT_DOUBLE_EQ(r.FieldByName("VALOR").AsFloat(), c.stored);
+      const auto rows = ReadTableFileUnchanged(folder_.dataDir() / "tbteste.db", *FindTable("tbteste"), {"COD", "VALOR"});
+      const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& v) { return v[0] == "000001"; });
+      ASSERT_NE(row, rows.end());
+      EXPECT_EQ((*row)[1], c.shown);
+      // Saved again as shown, and as a number.
+      r.Edit();
+      r.FieldByName("VALOR").SetAsString(r.FieldByName("VALOR").AsString());
+      r.Post();
+      EXPECT_EQ(storedReal("000001").second, c.stored);
+      r.Edit();
+      r.FieldByName("VALOR").SetAsFloat(c.stored);
+      r.Post();
+      EXPECT_EQ(storedReal("000001").second, c.stored);
+      // Found by the number typed.
+      Table byValue("Tramelquin2007", "tbteste.db");
+      byValue.Open();
+      EXPECT_TRUE(byValue.Locate({"VALOR"}, {c.typed})) << "Locate";
+    }
+  }
+}
+
+// An amount goes into a money column as the REAL nearest to it and comes
+// back to the cent, never through a number text: amounts whose cents a
+// double text or fifteen digits lose, under any locale.
+TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
+  using tq::values::Money;
+  struct Case {
+    const char* amount;
+    double stored;  // the column's REAL
+  };
+  const Case cases[] = {
+      {"1234,56", 1234.56},
+      {"37,50", 37.5},
+      {"0,10", 0.1},
+      {"-3,00", -3.0},
+      {"9999999999,00", 9999999999.0},
+      {"3098138683023,52", 3098138683023.52},
+      {"24785109464188,19", 24785109464188.19},
+      {"0,00", 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const Money amount = *Money::Parse(c.amount);
+    {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      ASSERT_TRUE(t.FindKey({"000001"}));
+      t.Edit();
+      t.FieldByName("VALOR").SetAsMoney(amount);
+      EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), amount.Text()) << "before the post";
+      t.Post();
+    }
+    Table r("Tramelquin2007", "tbteste.db");
+    r.Open();
+    ASSERT_TRUE(r.FindKey({"000001"}));
+    EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), amount.Text());
+    Query q("Tramelquin2007", "SELECT typeof(VALOR) AS T, VALOR FROM tbteste WHERE COD = '000001'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("T").AsString(), "real");
+    EXPECT_EQ(q.FieldByName("VALOR").AsMoney().Text(), amount.Text());
+    Query p("Tramelquin2007", "SELECT COD FROM tbteste WHERE VALOR = :v");
+    p.ParamByName("v").SetAsMoney(amount);
+    p.Open();
+    EXPECT_EQ(p.FieldByName("COD").AsString(), "000001") << "the parameter is the stored REAL " << c.stored;
+  }
+  // What another writer left: a sum an SQL write stored, a typed text, an
+  // empty field; a whole-number and a text field.
+  Query u("Tramelquin2007", "UPDATE tbteste SET VALOR = 0.1 + 0.2, QTD = 42 WHERE COD = '000002'");
+  u.ExecSQL();
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000002"}));
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "0,30");
+  EXPECT_EQ(t.FieldByName("QTD").AsMoney().Text(), "42,00");
+  t.Edit();
+  t.FieldByName("VALOR").SetAsString("1.234,565");
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "1234,57");
+  t.FieldByName("VALOR").Clear();
+  EXPECT_EQ(t.FieldByName("VALOR").AsMoney().Text(), "0,00");
+  t.FieldByName("QTD").SetAsMoney(Money::FromCents(700));
+  EXPECT_EQ(t.FieldByName("QTD").AsString(), "7");
+  EXPECT_THROW(t.FieldByName("QTD").SetAsMoney(Money::FromCents(750)), ConversionError);
+  t.FieldByName("NOME").SetAsMoney(Money::FromCents(123456));
+  EXPECT_EQ(t.FieldByName("NOME").AsString(), "1234,56");
+  EXPECT_EQ(t.FieldByName("NOME").AsMoney().Cents(), 123456);
+  t.Cancel();
+  EXPECT_THROW(t.FieldByName("VALOR").SetAsMoney(Money()), EngineError) << "not in Edit or Insert";
 }
 
 TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {

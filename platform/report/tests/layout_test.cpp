@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/report/layout.h"
 
@@ -86,16 +87,14 @@ TEST(Layout, ListingPaginatesWithHeadersSummaryAndPageNumbers) {
     double sum = 0;
     for (int i = 1; i <= c.rows; ++i) sum += i + 0.5;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", sum);
-    std::string expected = buf;
+    std::string expected(buf, std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::fixed, 2).ptr);
     std::replace(expected.begin(), expected.end(), '.', ',');
     if (sum >= 1000) expected.insert(expected.size() - 6, ".");
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr1"), "R$ " + expected) << c.rows;
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr2"), std::to_string(c.rows));
     EXPECT_EQ(One(m, c.pages - 1, "QRExpr3"), c.rows == 0 ? "1,00"
                                                            : [&] {
-      std::snprintf(buf, sizeof buf, "%.2f", 0.5 * c.rows + 1);
-      std::string s = buf;
+      std::string s(buf, std::to_chars(buf, buf + sizeof buf, 0.5 * c.rows + 1, std::chars_format::fixed, 2).ptr);
       std::replace(s.begin(), s.end(), '.', ',');
       return s;
     }());
@@ -172,6 +171,43 @@ TEST(Layout, RunningTotalsInTheDetailIncludeTheirRow) {
   EXPECT_EQ(acum, (std::vector<std::string>{"1,50", "4,00", "7,50", "12,00"}));
   EXPECT_EQ(n, (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(One(m, 0, "QRExpr1"), "R$ 12,00");
+}
+
+// An amount prints from its digits, and a money total (a mask of two
+// decimals) is the sum of the amounts as the rows print them, in cents: no
+// cent of a later row is lost after a large one, whatever the mask.
+TEST(Layout, MoneyTotalsAddTheAmountsAsPrinted) {
+  struct Case {
+    const char* title;
+    std::vector<std::pair<const char*, int>> values;  // a row's Valor, times
+    const char* mask;
+    const char* lastRow;  // the last row's Valor as printed ("##0.00")
+    const char* total;
+  };
+  const Case cases[] = {
+      {"the widest orders and three of a cent", {{"3098138683023,52", 8}, {"24785109464188,16", 1}, {"0,01", 3}},
+       "R$ #,##0.00", "0,01", "R$ 49.570.218.928.376,35"},
+      {"an amount of sixteen digits", {{"24785109464188,19", 1}}, "#,#0.00", "24785109464188,19",
+       "24.785.109.464.188,19"},
+      {"amounts below the cent, each as printed", {{"0,005", 2}, {"0,004", 1}}, "#,##0.00", "0,00", "0,02"},
+      {"tenths that a double does not hold", {{"0,10", 3}, {"-0,30", 1}}, "##0.00", "-0,30", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [value, times] : c.values)
+      for (int i = 0; i < times; ++i) rows.push_back({value});
+    RowsSource source({"Valor"}, rows);
+    Layout layout("somas");
+    layout.data = &source;
+    layout.AddBand(BandKind::Detail, 5).AddDataText("Val", 100, 0, "Valor", {}, Align::Right, 0, "##0.00");
+    layout.AddBand(BandKind::Summary, 5).AddExpression("Total", 100, 0, "SUM(Query1.Valor)", c.mask);
+    const PageModel m = layout.Run();
+    const auto vals = m.Texts(static_cast<int>(m.pages.size()) - 1, "Val");
+    ASSERT_FALSE(vals.empty());
+    EXPECT_EQ(vals.back()->text, c.lastRow);
+    EXPECT_EQ(One(m, static_cast<int>(m.pages.size()) - 1, "Total"), c.total);
+  }
 }
 
 TEST(Layout, LinkedSummaryTakesTheLastRowAlong) {

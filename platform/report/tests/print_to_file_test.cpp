@@ -93,7 +93,10 @@ PageModel OnePage() {
 // link to the writing user's private folder: before the print, or inside
 // the open after the path was checked, the print is refused naming the link; after the open,
 // the PDF lands in the folder that was opened, and a link at the name is
-// refused as the file takes it. Only a regular file is replaced. A refusal
+// refused as the file takes it. Only a regular file is replaced. The chosen
+// path is opened and checked before anything is printed: at its open the
+// program's private folder holds nothing of the print yet, so a refused path
+// is told at once and prints nothing. A refusal
 // is the preview's box naming the file, leaves the older file as it was,
 // writes nothing in the private folder and leaves no temporary there, in
 // the shared folder or in the program's own folder. A file written is the
@@ -221,7 +224,11 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
       ASSERT_EQ(lchown(at.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0) << at;
     };
     if (c.swapped && c.when == kBefore) swap();
-    if (c.swapped && c.when == kInOpen) tq::sys::OutputOpenSeam() = [&](const fs::path&) { swap(); };
+    std::vector<std::vector<std::string>> printedAtOpen;  // the print's files, at each open
+    tq::sys::OutputOpenSeam() = [&](const fs::path&) {
+      printedAtOpen.push_back(TemporariesUnder(tq::sys::ProgramPrivateFolder()));
+      if (c.swapped && c.when == kInOpen) swap();
+    };
     commit.sync = [&, synced = false](int fd) mutable {
       // The first sync is the temporary's, before it takes the file's name.
       if (!synced && c.swapped && c.when == kAfterOpen) swap();
@@ -234,6 +241,7 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
     commit = real;
 
     EXPECT_EQ(printer.outputFileName().toStdString(), c.file.string()) << "the dialog keeps the name chosen";
+    EXPECT_EQ(printedAtOpen, std::vector<std::vector<std::string>>{{}}) << "the path is opened before the print";
     if (c.refusal.empty()) {
       EXPECT_EQ(boxes, std::vector<std::string>{});
       EXPECT_EQ(told, std::vector<std::string>{c.file.string()}) << "said after the file was written";

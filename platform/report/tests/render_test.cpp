@@ -16,6 +16,7 @@
 #include "platform/report/render.h"
 #include "test_tools.h"
 #include "testing/temp_data.h"
+#include "testing/locales.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ std::vector<std::vector<Word>> ReadWords(const std::string& pdf) {
     if (w.str().rfind("<page", 0) == 0) {
       pages.emplace_back();
     } else if (!pages.empty()) {
-      pages.back().push_back({std::stod(w[1]) * mm, std::stod(w[2]) * mm, std::stod(w[3]) * mm,
-                              std::stod(w[4]) * mm, w[5]});
+      pages.back().push_back({tq::testing::PointNumber(w[1]) * mm, tq::testing::PointNumber(w[2]) * mm, tq::testing::PointNumber(w[3]) * mm,
+                              tq::testing::PointNumber(w[4]) * mm, w[5]});
     }
   }
   return pages;

@@ -188,6 +188,13 @@ class MaskEntryTest : public UiTest {
     QCoreApplication::processEvents();
     return date;
   }
+  // `date` showing `start`, entered by Tab (its day selected), no box yet.
+  void EnterByTab(DateEdit* date, QDate start) {
+    before->setFocus();
+    date->setDate(start);
+    date->setFocus(Qt::TabFocusReason);
+    boxes.Clear();
+  }
   // Another window made active, `meanwhile` run, then the fixture's window
   // active again.
   void AwayAndBack(const std::function<void()>& meanwhile = {}) {
@@ -685,6 +692,171 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
     if (c.selected) EXPECT_EQ(text->selectedText().toStdString(), c.selected);
     if (c.typed) QTest::keyClicks(date, c.typed);
     EXPECT_EQ(date->text().toStdString(), c.result);
+  }
+}
+
+// A whole date typed into a date edit is that date whatever month and year
+// it showed: the day is never checked against the month on view, clamped,
+// or carried into the month or the year. A date no calendar has is refused
+// with a word on leaving or on Enter and stays, the focus back on its day,
+// to be mended; the window going away and back meanwhile keeps the typing
+// as it stood.
+TEST_F(MaskEntryTest, AWholeDateTypedIsThatDateWhateverTheMonthOnView) {
+  DateEdit* date = AddDateEdit();
+  const char* const starts[] = {"30/11/2026", "28/02/2027", "14/12/2026", "10/02/2027"};
+  struct Typed {
+    const char* keys;
+    const char* shown;  // as typed, before leaving
+    bool exists;        // a calendar has it
+  };
+  const Typed typings[] = {
+      {"31122026", "31/12/2026", true},  {"31012027", "31/01/2027", true},  {"29032027", "29/03/2027", true},
+      {"30032027", "30/03/2027", true},  {"31032027", "31/03/2027", true},  {"29022028", "29/02/2028", true},
+      {"30112026", "30/11/2026", true},  {"31042027", "31/04/2027", false}, {"29022027", "29/02/2027", false},
+      {"30022028", "30/02/2028", false}, {"31062026", "31/06/2026", false},
+  };
+  enum class Leave { Tab, Enter, AwayAndBackThenTab };
+  const std::pair<Leave, const char*> leaves[] = {
+      {Leave::Tab, "Tab"}, {Leave::Enter, "Enter"}, {Leave::AwayAndBackThenTab, "another window, back, then Tab"}};
+  for (const char* start : starts)
+    for (const Typed& t : typings)
+      for (const auto& [leave, leaveName] : leaves) {
+        SCOPED_TRACE(std::string("from ") + start + ", " + t.keys + ", " + leaveName);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EnterByTab(date, QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClicks(date, QString::fromLatin1(t.keys));
+        EXPECT_EQ(date->text().toStdString(), t.shown);
+        EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+        switch (leave) {
+          case Leave::Tab:
+            QTest::keyClick(date, Qt::Key_Tab);
+            break;
+          case Leave::Enter:
+            QTest::keyClick(date, Qt::Key_Return);
+            break;
+          case Leave::AwayAndBackThenTab:
+            AwayAndBack();
+            EXPECT_EQ(date->text().toStdString(), t.shown) << "the typing lost while the window was away";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(date->text().toStdString(), t.shown);
+        if (t.exists) {
+          EXPECT_EQ(date->date(), QDate::fromString(QString::fromLatin1(t.shown), QStringLiteral("dd/MM/yyyy")));
+          EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+          if (leave != Leave::Enter) EXPECT_FALSE(date->hasFocus()) << "Tab did not leave the date";
+          continue;
+        }
+        EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), start) << "the date moved";
+        EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(QString::fromLatin1(t.shown))});
+        ASSERT_TRUE(date->hasFocus()) << "the focus not back in the date to mend it";
+        // The day typed again, and Tab: the date mended.
+        boxes.Clear();
+        QTest::keyClicks(date, "28");
+        const QString mended = QStringLiteral("28") + QString::fromLatin1(t.shown).mid(2);
+        EXPECT_EQ(date->text(), mended);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(date->date(), QDate::fromString(mended, QStringLiteral("dd/MM/yyyy")));
+        EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+      }
+}
+
+// A click into the date being typed, or a key that moves the cursor, never
+// puts back the date shown before the typing: the typing stays, goes on
+// where the cursor went, and is checked on leaving.
+TEST_F(MaskEntryTest, AClickOrACursorKeyWhileADateIsTypedKeepsTheTyping) {
+  DateEdit* date = AddDateEdit();
+  QLineEdit* text = date->findChild<QLineEdit*>();
+  // A click that puts the cursor before character `at`.
+  auto clickBefore = [&](int at) {
+    for (int x = 0; x < text->width(); ++x)
+      if (text->cursorPositionAt(QPoint(x, text->height() / 2)) == at) {
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, text->height() / 2));
+        return;
+      }
+    ADD_FAILURE() << "no point puts the cursor at " << at;
+  };
+  struct Case {
+    const char* name;
+    const char* first;  // typed over 30/11/2026
+    std::function<void()> move;
+    const char* then;   // typed after the move
+    const char* shown;
+    bool exists;        // leaving takes it (else: a word, and it stays)
+  };
+  const Case cases[] = {
+      {"the day, a click at the month's start, the month and year", "31", [&] { clickBefore(3); }, "122027",
+       "31/12/2027", true},
+      {"the day, a click on the year", "31", [&] { clickBefore(8); }, "", "31/11/2026", false},
+      {"the day, End", "31", [&] { QTest::keyClick(date, Qt::Key_End); }, "", "31/11/2026", false},
+      {"the day, Home, another day", "31", [&] { QTest::keyClick(date, Qt::Key_Home); }, "29", "29/11/2026", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterByTab(date, QDate(2026, 11, 30));
+    QTest::keyClicks(date, QString::fromLatin1(c.first));
+    c.move();
+    QTest::keyClicks(date, QString::fromLatin1(c.then));
+    EXPECT_EQ(text->text().toStdString(), c.shown);
+    EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+    before->setFocus(Qt::TabFocusReason);  // leaving the date
+    EXPECT_EQ(text->text().toStdString(), c.shown);
+    if (c.exists) {
+      EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), c.shown);
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+    } else {
+      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(QString::fromLatin1(c.shown))});
+      EXPECT_TRUE(date->hasFocus());
+    }
+  }
+}
+
+// Part by part, a date edit's digits: a part typed full moves on to the
+// next; a first digit that starts no longer day or month is that part
+// whole; a digit that would make a day over 31, a month over 12 or a part
+// of zeros is refused; on leaving, a day or month of one digit is read as
+// it stands, and a text that is no date yet is refused with a word and
+// stays.
+TEST_F(MaskEntryTest, ADateEditTakesItsDigitsPartByPart) {
+  DateEdit* date = AddDateEdit();
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* shown;    // after the keys
+    const char* refused;  // the digit refused, nullptr: none
+    const char* left;     // after leaving the date
+    bool notADate;        // leaving refused the text with a word (and it stays)
+  };
+  const Case cases[] = {
+      {"a day and a month of one digit", "452027", "04/05/2027", nullptr, "04/05/2027", false},
+      {"a day of one digit, the separator, a month and a year", "3/012027", "3/01/2027", nullptr, "03/01/2027",
+       false},
+      {"a year half typed", "010120", "01/01/20", nullptr, "01/01/20", true},
+      {"a day over 31", "35", "3/12/2026", "5", "03/12/2026", false},
+      {"a month over 12", "1013", "10/1/2026", "3", "10/01/2026", false},
+      {"a day of zeros", "00", "0/12/2026", "0", "0/12/2026", true},
+      {"a digit past the year", "010120279", "01/01/2027", "9", "01/01/2027", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnterByTab(date, QDate(2026, 12, 13));
+    QTest::keyClicks(date, QString::fromLatin1(c.typed));
+    EXPECT_EQ(date->text().toStdString(), c.shown);
+    if (c.refused) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last().text(),
+                QString::fromUtf8(kMsgTypingRefused).arg(QString::fromLatin1(c.refused), QString::fromLatin1(c.shown)));
+    } else {
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+    }
+    boxes.Clear();
+    before->setFocus(Qt::TabFocusReason);  // leaving the date
+    EXPECT_EQ(date->text().toStdString(), c.left);
+    EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), c.notADate ? "13/12/2026" : c.left);
+    EXPECT_EQ(boxes.texts(), c.notADate ? std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(QString::fromLatin1(c.shown))}
+                                        : std::vector<QString>{});
   }
 }
 

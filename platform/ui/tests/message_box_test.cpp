@@ -8,7 +8,9 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
@@ -207,6 +209,55 @@ TEST_F(MessageBoxTest, TheBoxShownSpeaksPortugueseAndKeepsWordsWithSlashesWhole)
       EXPECT_FALSE(text.endsWith('/')) << width << ": " << text.toStdString();
     }
     layout.endLayout();
+  }
+}
+
+// A box of choices: a button per choice with its caption, then Cancelar,
+// the default and the escape button. The recorder answers it with a queued
+// choice, a queued Cancel, or Cancel (nothing queued, or an answer meant for
+// another box); shown for real, the box answers the choice whose own button
+// was pressed.
+TEST_F(MessageBoxTest, ABoxOfChoicesAnswersTheChoiceOfTheButtonPressed) {
+  ASSERT_TRUE(LoadQtTranslations()) << "Qt's pt_BR translations (qt6-translations-l10n) are not installed";
+  const std::vector<QString> choices{"Leitura 1", "Leitura 2", "Leitura 3"};
+  auto box = MakeMessageBox(BoxRequest{BoxKind::Message, "Qual leitura?", kCaption, Icon::Question,
+                                       Buttons::OkCancel, 1, choices});
+  QStringList shown;
+  for (QAbstractButton* b : box->buttons()) shown << Plain(b->text());
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"Cancelar", "Leitura 1", "Leitura 2", "Leitura 3"}));
+  ASSERT_NE(box->defaultButton(), nullptr);
+  EXPECT_EQ(Plain(box->defaultButton()->text()), "Cancelar");
+  ASSERT_NE(box->escapeButton(), nullptr);
+  EXPECT_EQ(Plain(box->escapeButton()->text()), "Cancelar");
+
+  struct Case {
+    const char* what;
+    std::function<void()> queue;
+    bool real;
+    int answered;
+  };
+  const Case cases[] = {
+      {"a choice queued", [this] { boxes.QueueChoice(2); }, false, 2},
+      {"the last choice, its button pressed in the real box", [this] { boxes.QueueChoice(3); }, true, 3},
+      {"the first choice, its button pressed in the real box", [this] { boxes.QueueChoice(1); }, true, 1},
+      {"Cancelar pressed in the real box", [this] { boxes.QueueChoice(0); }, true, 0},
+      {"Cancel queued", [this] { boxes.QueueAnswer(Answer::Cancel); }, false, 0},
+      {"an answer meant for another box", [this] { boxes.QueueAnswer(Answer::Yes); }, false, 0},
+      {"nothing queued", [] {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.Clear();
+    c.queue();
+    boxes.ShowForReal(c.real);
+    EXPECT_EQ(ChoiceBox("Qual leitura?", kCaption, Icon::Question, choices), c.answered);
+    boxes.ShowForReal(false);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().choice, c.answered);
+    EXPECT_EQ(boxes.last().answer, c.answered ? Answer::Ok : Answer::Cancel);
+    EXPECT_EQ(boxes.last().request.choices, choices);
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
   }
 }
 

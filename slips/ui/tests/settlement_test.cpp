@@ -93,10 +93,11 @@ TEST_F(SettlementTest, SettleByHand) {
 }
 
 // The number's exit loads a slip only when the number is another one: left
-// unchanged it loads nothing (no message, the focus where the user sent it);
-// another slip's number loads that slip, and what was typed into the
-// settlement stays as typed.
-TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndKeepsWhatWasTyped) {
+// unchanged it loads nothing (no message, the focus where the user sent it,
+// what was typed as typed); another slip's number never takes the
+// settlement typed for the slip on view along: Cancelar's question first,
+// and on Sim the other slip as stored, settled as shown.
+TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndNeverCarriesTheTypedSettlement) {
   Consult("20261");
   w->Btn_Novo->click();
   QApplication::setActiveWindow(w);
@@ -115,20 +116,22 @@ TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndKeepsWhatWasTyped) {
   EXPECT_EQ(w->Ed_Pag->text(), "10/12/2026");
   EXPECT_EQ(w->Ed_ValC->text(), "35,00");
 
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
   w->Ed_NumD->setFocus(Qt::TabFocusReason);
   w->Ed_NumD->selectAll();
   QTest::keyClicks(w->Ed_NumD, "20262");
   Leave(w->Ed_NumD, w->Ed_Desc);
-  EXPECT_TRUE(TakeBoxes().empty());
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgCancelChangeForStored)});
   EXPECT_EQ(w->Ed_Val->text(), "80,50") << "the other slip loaded";
   EXPECT_EQ(w->Ed_Venc->text(), "20/04/2026");
-  EXPECT_EQ(w->Ed_Pag->text(), "10/12/2026") << "typed: not written over";
-  EXPECT_EQ(w->Ed_ValC->text(), "35,00") << "typed: not written over";
+  EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the typed date stays with its slip";
+  EXPECT_EQ(w->Ed_ValC->text(), "0,00") << "the typed amount stays with its slip";
+  EXPECT_TRUE(w->HoldsLockOn("20262"));
   w->Btn_Gravar->click();
   EXPECT_TRUE(TakeBoxes().empty());
   const auto settled = Slip("20262");
-  EXPECT_EQ(settled.at("Pagamento"), "10/12/2026");
-  EXPECT_EQ(Money(settled.at("ValorCob")), "35,00");
+  EXPECT_EQ(settled.at("Pagamento"), Today().toStdString());
+  EXPECT_EQ(Money(settled.at("ValorCob")), "0,00");
   EXPECT_EQ(Slip("20261").at("Pagamento"), "") << "the first slip stays open";
 }
 
@@ -185,9 +188,11 @@ TEST_F(SettlementTest, GravarOfANumberWhoseLockWasRefusedShowsThatSlipFirst) {
     other.Open();
     ASSERT_TRUE(other.FindKey({"20262"}));
     other.Edit();  // another station holds 20262
+    boxes->QueueAnswer(tq::ui::Answer::Yes);  // the amount typed for 20261 goes
     w->Ed_NumD->setText("20262");
     Leave(w->Ed_NumD, w->Ed_Pag);
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgLocked)});
+    EXPECT_EQ(TakeBoxes(), (std::vector<QString>{QString::fromUtf8(tq::forms::kMsgCancelChangeForStored),
+                                                 QString::fromUtf8(tq::forms::kMsgLocked)}));
   }  // and lets it go
   EXPECT_FALSE(w->HoldsRecordLock());
   EXPECT_EQ(w->Ed_Val->text(), "150,00") << "the amounts of 20261 still on view";

@@ -42,6 +42,10 @@ std::string KeysymOf(Qt::Key key) {
     case Qt::Key_Escape: return "Escape";
     case Qt::Key_Return: return "Return";
     case Qt::Key_Tab: return "Tab";
+    case Qt::Key_Backtab: return "ISO_Left_Tab";  // Shift+Tab
+    case Qt::Key_Shift: return "Shift_L";
+    case Qt::Key_Control: return "Control_L";
+    case Qt::Key_Alt: return "Alt_L";
     default: return {};
   }
 }
@@ -86,7 +90,7 @@ bool DesktopInput::eventFilter(QObject* watched, QEvent* event) {
       ++releases_;
       break;
     case QEvent::KeyPress:
-      if (!IsModifier(static_cast<QKeyEvent*>(event)->key())) ++keyPresses_;
+      ++(IsModifier(static_cast<QKeyEvent*>(event)->key()) ? modifierPresses_ : keyPresses_);
       break;
     default:
       break;
@@ -98,7 +102,7 @@ bool DesktopInput::WaitFor(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 5000) return false;
+    if (t.elapsed() > kPatienceMs) return false;
     QTimer wake;  // ends the wait below when nothing comes
     wake.start(20);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -159,22 +163,50 @@ bool DesktopInput::Click() {
   return true;
 }
 
+bool DesktopInput::WindowManagerDone() {
+  if (!x_) return true;
+  x_->AskWindowManager();
+  return WaitFor([&] { return x_->WindowManagerAnswered(); });
+}
+
+bool DesktopInput::Active(QWidget* window) const {
+  return QApplication::activeWindow() == window && (!x_ || x_->HasFocus(window->winId()));
+}
+
+bool DesktopInput::WaitUntilActive(QWidget* window) {
+  QWidget* top = window->window();
+  return WindowManagerDone() && WaitFor([&] { return Active(top); });
+}
+
+bool DesktopInput::Activate(QWidget* window) {
+  QWidget* top = window->window();
+  if (!WindowManagerDone()) return false;
+  if (x_ ? !x_->HasFocus(top->winId()) : QApplication::activeWindow() != top) top->activateWindow();
+  return WaitFor([&] { return Active(top); });
+}
+
 bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
   if (at == QPoint(-1, -1)) at = target->rect().center();
   const QPoint global = target->mapToGlobal(at);
-  // The target's window on top there (the window manager may still be
-  // mapping or unmapping another one over it).
+  // The target's window on top there, for the program and for the X server
+  // (the window manager may still be mapping, moving or unmapping another
+  // window over it).
   QWindow* window = target->window()->windowHandle();
-  return WaitFor([&] { return WindowAt(global) == window; }) && MoveTo(global, 40) && Click();
+  const auto onTop = [&] {
+    return WindowAt(global) == window && (!x_ || x_->Shows(window->winId(), global.x(), global.y()));
+  };
+  return WaitFor(onTop) && MoveTo(global, 40) && Click();
 }
 
-bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms) {
+bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms, bool modifiers) {
   // The presses reach the program (an open list holds the keyboard); the
   // release of a key that closed the list goes wherever the server sends it.
-  const int before = keyPresses_;
+  // A modifier that comes with a key (Shift of a capital) is not counted.
+  int& presses = modifiers ? modifierPresses_ : keyPresses_;
+  const int before = presses;
   for (const std::string& k : keysyms)
     if (!x_->Key(k)) return false;
-  return WaitFor([&] { return keyPresses_ >= before + int(keysyms.size()); });
+  return WaitFor([&] { return presses >= before + int(keysyms.size()); });
 }
 
 bool DesktopInput::Type(const QString& text) {
@@ -186,7 +218,7 @@ bool DesktopInput::Type(const QString& text) {
   if (x_) {
     std::vector<std::string> keys;
     for (const QChar c : text) keys.push_back(KeysymOf(c));
-    ok = RealKeys(keys);
+    ok = RealKeys(keys, false);
   } else {
     for (const QChar c : text) {
       QWindow* w = KeyWindow();
@@ -202,12 +234,15 @@ bool DesktopInput::Type(const QString& text) {
 bool DesktopInput::Key(Qt::Key key, int times) {
   bool ok = true;
   if (x_) {
-    ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)));
+    ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)), IsModifier(key));
   } else {
     for (int i = 0; i < times; ++i) {
       QWindow* w = KeyWindow();
       if (!w) return false;
-      QTest::keyClick(w, key);
+      if (key == Qt::Key_Backtab)
+        QTest::keyClick(w, key, Qt::ShiftModifier);
+      else
+        QTest::keyClick(w, key);
     }
     QCoreApplication::processEvents();
   }

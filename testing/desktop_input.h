@@ -30,6 +30,11 @@ class DesktopInput : public QObject {
   DesktopInput();
   ~DesktopInput() override;
 
+  // How long a step waits for the program to see what the desktop sent
+  // before it fails: a bound for an event that never comes, never a pace (a
+  // loaded machine or window manager may take seconds).
+  static constexpr int kPatienceMs = 60000;
+
   // The X server's own pointer and keys.
   bool Real() const { return x_ != nullptr; }
   // The window that gets the pointer's input at `global`, an open pop-up
@@ -46,13 +51,24 @@ class DesktopInput : public QObject {
   bool MoveOutThenTo(const QRect& area, QPoint to);
   // A left click where the pointer is.
   bool Click();
+  // `window` the program's active window and, on an X display, the one the
+  // server gives the keys, once the window manager has done what it was
+  // asked before (under load it maps, activates and takes away windows
+  // seconds late; after a list closed, the server's focus is on no window
+  // until the window manager gives it back, and the program, which took
+  // the window for active meanwhile, closes a list opened then). False when
+  // it never got there. Activate asks the window manager for it first when
+  // the window does not have the focus then.
+  bool WaitUntilActive(QWidget* window);
+  bool Activate(QWidget* window);
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
   // The text typed key by key (plain letters, digits and spaces), as a new
   // search of a list: after the keyboard input interval since the last text
   // typed into the same window.
   bool Type(const QString& text);
-  // A key pressed `times` times (Down, Up, Escape, Return, Tab).
+  // A key pressed `times` times (Down, Up, Escape, Return, Tab, Backtab:
+  // Shift+Tab; Shift, Control, Alt: pressed alone).
   bool Key(Qt::Key key, int times = 1);
 
   // A list opened by a click on its box as a hand does it: the lower half
@@ -67,13 +83,16 @@ class DesktopInput : public QObject {
 
  private:
   bool WaitFor(const std::function<bool()>& done);
-  bool RealKeys(const std::vector<std::string>& keysyms);
+  bool WindowManagerDone();
+  bool Active(QWidget* window) const;
+  bool RealKeys(const std::vector<std::string>& keysyms, bool modifiers);
 
   std::unique_ptr<XServerInput> x_;
   QPoint pointer_;
   QPoint lastMove_{-1, -1};
   int releases_ = 0;
   int keyPresses_ = 0;
+  int modifierPresses_ = 0;
   std::map<const QWindow*, QElapsedTimer> lastTyped_;  // by where the keys went
 };
 

@@ -1,6 +1,7 @@
 #include "testing/x_server_input.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -9,6 +10,24 @@ namespace tq::testing {
 
 namespace {
 Display* D(void* d) { return static_cast<Display*>(d); }
+
+// The root window lists `name` among what its window manager supports.
+bool Supported(Display* d, const char* name) {
+  const Atom wanted = XInternAtom(d, name, False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return found;
+}
 }  // namespace
 
 XServerInput::XServerInput() {
@@ -20,10 +39,14 @@ XServerInput::XServerInput() {
     return;
   }
   display_ = d;
+  wmAnswers_ = Supported(d, "_NET_REQUEST_FRAME_EXTENTS");
+  if (wmAnswers_) probe_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
 }
 
 XServerInput::~XServerInput() {
-  if (display_) XCloseDisplay(D(display_));
+  if (!display_) return;
+  if (probe_) XDestroyWindow(D(display_), probe_);
+  XCloseDisplay(D(display_));
 }
 
 void XServerInput::MoveTo(int x, int y) {
@@ -50,6 +73,52 @@ bool XServerInput::Key(const std::string& keysym) {
   if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
   XSync(d, False);
   return true;
+}
+
+bool XServerInput::Shows(unsigned long window, int x, int y) {
+  // Down the windows mapped under the point, from the root's child on top there.
+  Display* d = D(display_);
+  const Window root = DefaultRootWindow(d);
+  Window parent = root, child = 0;
+  int px, py;
+  while (XTranslateCoordinates(d, root, parent, x, y, &px, &py, &child) && child) {
+    if (child == window) return true;
+    parent = child;
+  }
+  return false;
+}
+
+bool XServerInput::HasFocus(unsigned long window) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(D(display_), &focus, &revert);
+  return focus == window;
+}
+
+void XServerInput::AskWindowManager() {
+  if (!wmAnswers_) return;
+  Display* d = D(display_);
+  XDeleteProperty(d, probe_, XInternAtom(d, "_NET_FRAME_EXTENTS", False));
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe_;
+  e.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+  e.xclient.format = 32;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(d, False);
+}
+
+bool XServerInput::WindowManagerAnswered() {
+  if (!wmAnswers_) return true;
+  Display* d = D(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, probe_, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType, &type,
+                     &format, &count, &after, &data);
+  if (data) XFree(data);
+  return type != None;
 }
 
 }  // namespace tq::testing

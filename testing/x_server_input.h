@@ -22,9 +22,24 @@ class XServerInput {
   // and released, with Shift when the keysym needs it; false when no key
   // gives it.
   bool Key(const std::string& keysym);
+  // The server has `window` (or a window inside it) on top at the point
+  // (root coordinates): what a click there reaches.
+  bool Shows(unsigned long window, int x, int y);
+  // The server's input focus on `window`.
+  bool HasFocus(unsigned long window);
+
+  // A question to the window manager that it answers after all it was sent
+  // before (the frame extents of a window never shown), and whether it has
+  // answered the last one: what the program asked of it by then (a window
+  // mapped, activated, moved, taken away, the focus given back) is done.
+  // Without a window manager that answers it, the answer is there at once.
+  void AskWindowManager();
+  bool WindowManagerAnswered();
 
  private:
   void* display_ = nullptr;
+  unsigned long probe_ = 0;  // the window never shown
+  bool wmAnswers_ = false;
 };
 
 }  // namespace tq::testing

@@ -29,9 +29,12 @@ for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$dir/display")"
 openbox --sm-disable >"$dir/openbox.log" 2>&1 &
 pids+=($!)
-# The window manager has taken the display once it names itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The window manager has taken the display once it names itself on the root
+# window; up to 60 s (a loaded machine starts it slowly), never without it.
+wm=
+for _ in $(seq 600); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm=1; break; }
   sleep 0.1
 done
+[ -n "$wm" ] || { echo "openbox did not take the display:" >&2; cat "$dir/openbox.log" >&2; exit 1; }
 "$@"

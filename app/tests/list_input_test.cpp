@@ -7,9 +7,11 @@
 // And an open list changes its item only by the keys or a click on an item:
 // over every list of every window, the item its keys chose (its letters or
 // the arrows) is the one shown and stored whatever the pointer passes over
-// afterwards, on its way to Gravar, the next input or another window; Escape
-// gives it back the item it had when it opened. On an X display
-// (app_x_routes) pointer and keys are the X server's own.
+// afterwards and whatever follows: a click on Gravar, the next input or
+// another window, Tab or Shift+Tab (the list closes and the focus moves on),
+// Enter, a key that moves nothing (a letter no item starts with, Shift, Alt
+// or Ctrl alone); Escape gives it back the item it had when it opened. On an
+// X display (app_x_routes) pointer and keys are the X server's own.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -258,27 +260,56 @@ QLineEdit* NextEditClearOf(QComboBox* list, const QRect& area) {
   return nullptr;
 }
 
-enum class Keys { Letters, Arrows };
-enum class Then { Gravar, NextInput, OtherWindow, Escape };
+std::string NameOf(const QWidget* w) { return w ? w->objectName().toStdString() : std::string("nada"); }
 
-struct PointerRow {
-  Keys keys;
+// Where Tab (Shift+Tab, `forward` false) goes from `control`: the next
+// (previous) input of its window in tab order that takes the focus itself
+// (a box's own edit hands it to the box).
+QWidget* InputAfter(QWidget* control, bool forward) {
+  QWidget* window = control->window();
+  for (QWidget* w = forward ? control->nextInFocusChain() : control->previousInFocusChain(); w && w != control;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (w == window || w->window() != window || w->focusProxy()) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+  }
+  return nullptr;
+}
+
+// A letter no item of `combo` starts with (accents aside).
+QString LetterNoItemStartsWith(QComboBox* combo) {
+  for (char c = 'a'; c <= 'z'; ++c) {
+    bool starts = false;
+    for (int i = 0; i < combo->count() && !starts; ++i) {
+      const QString base = combo->itemText(i).normalized(QString::NormalizationForm_D);
+      starts = !base.isEmpty() && base.front().toLower() == QLatin1Char(c);
+    }
+    if (!starts) return QString(QLatin1Char(c));
+  }
+  return {};
+}
+
+enum class Keys { Letters, Arrows };
+// What follows the keys' choice and the pointer over another row.
+enum class Then { NextInput, OtherWindow, Escape, Gravar, Tab, ShiftTab, Enter, NoItemLetter, Shift, Alt, Ctrl };
+
+struct Following {
   Then then;
   const char* name;
+  bool closes;  // the list closes
 };
 
-// Keys chose an item, the pointer then passed over another row of the open
-// list; then a click on the next input, on another window, Escape, or a
-// click on Gravar. The rows before Gravar's go on in one change of the
-// record (each starts from the item the one before left).
-const PointerRow kPointerRows[] = {
-    {Keys::Letters, Then::NextInput, "letras, o ponteiro sobre outra linha, a entrada seguinte"},
-    {Keys::Arrows, Then::NextInput, "setas, o ponteiro sobre outra linha, a entrada seguinte"},
-    {Keys::Arrows, Then::OtherWindow, "setas, o ponteiro sobre outra linha, outra janela"},
-    {Keys::Letters, Then::OtherWindow, "letras, o ponteiro sobre outra linha, outra janela"},
-    {Keys::Arrows, Then::Escape, "setas, o ponteiro sobre outra linha, Esc"},
-    {Keys::Arrows, Then::Gravar, "setas, o ponteiro sobre outra linha, Gravar"},
-    {Keys::Letters, Then::Gravar, "letras, o ponteiro sobre outra linha, Gravar"},
+const Following kFollowing[] = {
+    {Then::NextInput, "a entrada seguinte", true},
+    {Then::OtherWindow, "outra janela", true},
+    {Then::Escape, "Esc", true},
+    {Then::Gravar, "Gravar", true},
+    {Then::Tab, "Tab", true},
+    {Then::ShiftTab, "Shift+Tab", true},
+    {Then::Enter, "Enter", true},
+    {Then::NoItemLetter, "uma letra que nenhum item tem no início", false},
+    {Then::Shift, "Shift sozinho", false},
+    {Then::Alt, "Alt sozinho", false},
+    {Then::Ctrl, "Ctrl sozinho", false},
 };
 
 // The lists of a window that take a choice: on view, enabled, of more than one item.
@@ -289,9 +320,13 @@ QStringList ListsOf(QWidget* w) {
   return lists;
 }
 
-// One row over one list of a window put where its lists take a choice. The
-// item kept is checked as shown and, in a record window, as Gravar stores it.
-void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* combo, const PointerRow& row) {
+// One row over one list of a window put where its lists take a choice: the
+// keys choose an item, the pointer passes over another row of the open
+// list, then what `f` names. The item kept is the one shown and, in a record
+// window, the one the first Gravar stores (a click on it, when the row's own
+// step was not that click).
+void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* combo, Keys keys,
+                   const Following& f) {
   std::optional<StoredField> stored;
   if (auto* form = dynamic_cast<RecordEditForm*>(w); form && !StoredField(form, combo).field.empty())
     stored.emplace(form, combo);
@@ -299,21 +334,21 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
   // An item to type other than the one shown: a list whose only such item
   // is the one shown is first given another (as a load would).
   QString typed = TypableItem(combo, combo->currentText());
-  if (row.keys == Keys::Letters && typed.isEmpty()) {
+  if (keys == Keys::Letters && typed.isEmpty()) {
     typed = TypableItem(combo, QString());
     combo->setCurrentIndex(combo->findText(typed) == 0 ? 1 : 0);
   }
   const QString opening = combo->currentText();
   ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
-  // The keys' item: typed whole, or three rows down (up from the lower half).
+  // The keys' item: typed whole, or three rows on from the list's item
+  // (none: the first Down takes the first row), up from the lower half.
   QString chosen;
-  if (row.keys == Keys::Letters) {
+  if (keys == Keys::Letters) {
     chosen = typed;
     ASSERT_FALSE(chosen.isEmpty()) << "no item to type";
     ASSERT_TRUE(input.Type(chosen));
   } else {
-    // From the row highlighted at the opening (none: the first Down takes the first row).
-    const int from = combo->view()->currentIndex().row();
+    const int from = combo->currentIndex();
     const bool down = from < combo->count() / 2;
     chosen = combo->itemText(down ? std::min(combo->count() - 1, from < 0 ? 2 : from + 3) : std::max(0, from - 3));
     ASSERT_TRUE(input.Key(down ? Qt::Key_Down : Qt::Key_Up, 3));
@@ -324,26 +359,70 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
   ASSERT_GE(beside, 0);
   ASSERT_TRUE(input.PassOverRow(combo, beside)) << "the list did not follow the pointer";
   const QRect area = ListArea(combo);
-  QWidget* clicked = nullptr;
-  if (row.then == Then::Escape) {
-    ASSERT_TRUE(input.Key(Qt::Key_Escape));
-  } else {
-    std::optional<QPoint> at;
-    if (row.then == Then::Gravar) clicked = w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar"));
-    if (row.then == Then::NextInput) clicked = NextEditClearOf(combo, area);
+  auto* gravar = w->findChild<QAbstractButton*>(QStringLiteral("Btn_Gravar"));
+  // A click outside the open list, on `clicked` or at `at`.
+  const auto clickOutside = [&](QWidget* clicked, std::optional<QPoint> at) {
     if (clicked) at = clicked->mapToGlobal(clicked->rect().center());
-    if (row.then == Then::OtherWindow) at = PointOfAnotherWindow(w, area, input.Real());
     ASSERT_TRUE(at) << "nothing to click clear of the list";
     ASSERT_FALSE(area.contains(*at)) << "the list covers it";
     ASSERT_TRUE(input.MoveOutThenTo(area, *at));
     ASSERT_TRUE(input.Click());
+  };
+  QWidget* focus = nullptr;  // where the focus goes
+  // Where Tab and Shift+Tab go from the list on the keys' item.
+  QWidget* const next = InputAfter(combo, true);
+  QWidget* const previous = InputAfter(combo, false);
+  switch (f.then) {
+    case Then::NextInput:
+      focus = NextEditClearOf(combo, area);
+      clickOutside(focus, std::nullopt);
+      break;
+    case Then::OtherWindow: clickOutside(nullptr, PointOfAnotherWindow(w, area, input.Real())); break;
+    case Then::Gravar: clickOutside(gravar, std::nullopt); break;
+    case Then::Escape: ASSERT_TRUE(input.Key(Qt::Key_Escape)); break;
+    case Then::Tab:
+      focus = next;
+      ASSERT_TRUE(input.Key(Qt::Key_Tab));
+      break;
+    case Then::ShiftTab:
+      focus = previous;
+      ASSERT_TRUE(input.Key(Qt::Key_Backtab));
+      break;
+    case Then::Enter: ASSERT_TRUE(input.Key(Qt::Key_Return)); break;
+    case Then::NoItemLetter: {
+      const QString letter = LetterNoItemStartsWith(combo);
+      ASSERT_FALSE(letter.isEmpty()) << "every letter starts an item";
+      ASSERT_TRUE(input.Type(letter));
+      break;
+    }
+    case Then::Shift: ASSERT_TRUE(input.Key(Qt::Key_Shift)); break;
+    case Then::Alt: ASSERT_TRUE(input.Key(Qt::Key_Alt)); break;
+    case Then::Ctrl: ASSERT_TRUE(input.Key(Qt::Key_Control)); break;
   }
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
-  const QString kept = row.then == Then::Escape ? opening : chosen;
-  if (row.then != Then::Gravar) EXPECT_EQ(combo->currentText(), kept) << "shown";
-  if (row.then == Then::NextInput) EXPECT_EQ(QApplication::focusWidget(), clicked) << "the click reaches the input";
-  if (row.then != Then::Gravar) return;
-  ASSERT_TRUE(stored);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(QApplication::activePopupWidget() == nullptr, f.closes)
+      << (f.closes ? "the list stayed open" : "the list closed");
+  const QString kept = f.then == Then::Escape ? opening : chosen;
+  if (f.then != Then::Gravar) EXPECT_EQ(combo->currentText(), kept) << "shown";
+  if (focus) {
+    // Read once the window is active again, for the program and the X
+    // server: the window manager hands the focus back from the closed list
+    // when it gets to it.
+    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+    EXPECT_EQ(QApplication::focusWidget(), focus)
+        << (f.then == Then::NextInput ? "the click reaches the input" : "the focus moves on") << ": "
+        << NameOf(QApplication::focusWidget()) << " for " << NameOf(focus);
+  }
+  // A list still open closes with the click on Gravar, or on the next input
+  // in a window that stores nothing.
+  if (stored && f.then != Then::Gravar) {
+    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+    clickOutside(gravar, std::nullopt);
+  } else if (!f.closes) {
+    clickOutside(NextEditClearOf(combo, area), std::nullopt);
+    EXPECT_EQ(combo->currentText(), kept) << "shown once closed";
+  }
+  if (::testing::Test::HasFatalFailure() || !stored) return;
   for (const QString& box : run.Boxes().texts()) ADD_FAILURE() << "Gravar: " << box.toStdString();
   EXPECT_EQ(stored->Text(), kept.toStdString()) << "stored";
 }
@@ -352,9 +431,13 @@ TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPasses
   int rows = 0;
   for (const Preparation& p : AllPreparations(*seeded_, IsList)) {
     ProgramRun run(*seeded_);
-    QWidget* main = run.Show("TTramelquin000_0");  // another window of the program on view
+    // Another window of the program on view, never activated: what the
+    // window manager does with its activation would come at any time later.
+    QWidget* main = run.Window("TTramelquin000_0");
+    main->setAttribute(Qt::WA_ShowWithoutActivating);
+    main->show();
     QWidget* w = run.Show(p.window);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, DesktopInput::kPatienceMs));
     DesktopInput input;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
       ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
@@ -367,8 +450,7 @@ TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPasses
         p.prepare(run, w);
       else if (!form->IsEditing())
         TakeForChange(run, w);
-      w->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+      EXPECT_TRUE(input.Activate(w)) << "the window is not active";
     };
     prepare();
     struct List {
@@ -384,19 +466,21 @@ TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPasses
     }
     // Row by row over the lists: the keys typed into one list are apart in
     // time, each a new search.
-    for (const PointerRow& row : kPointerRows)
-      for (const List& l : lists) {
-        SCOPED_TRACE(p.window + " (" + p.variant + ") " + l.combo->objectName().toStdString() + ": " + row.name);
-        if (row.then == Then::Gravar && !l.stores) continue;
-        prepare();
-        if (!form) {
-          l.combo->setCurrentIndex(l.index);
-          if (l.combo->isEditable()) l.combo->setEditText(l.text);
+    for (const Following& f : kFollowing)
+      for (const Keys keys : {Keys::Letters, Keys::Arrows})
+        for (const List& l : lists) {
+          SCOPED_TRACE(p.window + " (" + p.variant + ") " + l.combo->objectName().toStdString() + ": " +
+                       (keys == Keys::Letters ? "letras" : "setas") + ", o ponteiro sobre outra linha, " + f.name);
+          if (f.then == Then::Gravar && !l.stores) continue;
+          prepare();
+          if (!form) {
+            l.combo->setCurrentIndex(l.index);
+            if (l.combo->isEditable()) l.combo->setEditText(l.text);
+          }
+          RunPointerRow(run, input, w, l.combo, keys, f);
+          ++rows;
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         }
-        RunPointerRow(run, input, w, l.combo, row);
-        ++rows;
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      }
   }
   EXPECT_GT(rows, 0);
 }

@@ -471,13 +471,15 @@ void GiveClickFocus(QWidget* target) {
   }
 }
 
-// An open list changes its item only by the keys or a click on an item: a
-// key chooses the row it leaves highlighted, there and then (the pointer
-// passing over the rows afterwards moves the highlight and chooses nothing);
-// Escape gives the box back the item it had when the list opened; a click
-// outside the list closes it choosing nothing and goes on to the control
-// clicked in the list's window, whatever the platform does with that click
-// (X swallows it).
+// An open list changes its item only by the keys or a click on an item. The
+// keys' item is the box's own: a key that moves the highlight chooses its
+// row there and then, and every key acts from that item, never from the row
+// the pointer left highlighted (so a key that moves nothing changes nothing
+// and Enter confirms it). Tab and Shift+Tab close the list on it and move
+// the focus on; Escape gives the box back the item it had when the list
+// opened; a click outside the list closes it choosing nothing and goes on to
+// the control clicked in the list's window, whatever the platform does with
+// that click (X swallows it).
 class ListPopupBehaviour : public QObject {
  public:
   using QObject::QObject;
@@ -511,16 +513,22 @@ class ListPopupBehaviour : public QObject {
   bool KeyInList(QObject* watched, QKeyEvent* key) {
     QComboBox* combo = ComboOfPopup(watched);
     if (!combo || forwarding_ || !combo->view()->isVisible()) return false;
+    // Every key acts from the keys' item (the box's), never from the row the
+    // pointer left highlighted: a key that moves nothing leaves it there,
+    // Enter confirms it.
+    HighlightItem(combo);
     // Escape: the list closes (the list does that itself) on its item of the opening.
     if (key->matches(QKeySequence::Cancel)) {
       Restore(combo);
       return false;
     }
     if (key->type() != QEvent::KeyPress) return false;
-    const int k = key->key();
-    if (k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr)
-      return false;
-    // The list takes the key first; the row it leaves highlighted is chosen
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !mods) {
+      TabOn(combo, key);
+      return true;
+    }
+    // The list takes the key; the row it leaves highlighted is chosen
     // before any later event (the pointer's) can move the highlight.
     QPointer<QComboBox> c = combo;
     forwarding_ = true;
@@ -529,6 +537,27 @@ class ListPopupBehaviour : public QObject {
     if (c && c->view()->isVisible()) Choose(c);
     key->accept();  // delivered: not again to the list's parents
     return true;
+  }
+
+  // The list closed on its item, the focus moved on as Tab (Shift+Tab) does
+  // from the box.
+  static void TabOn(QComboBox* combo, QKeyEvent* key) {
+    QPointer<QWidget> window = combo->window();
+    combo->hidePopup();
+    if (!window) return;
+    QWidget* from = QApplication::focusWidget();
+    if (!from || from->window() != window) from = window;
+    QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    QCoreApplication::sendEvent(from, &tab);
+  }
+
+  // The open list's highlight on the box's item (none: no row).
+  static void HighlightItem(QComboBox* combo) {
+    QAbstractItemView* view = combo->view();
+    const int row = combo->currentIndex();
+    const QModelIndex item =
+        row < 0 ? QModelIndex() : view->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    if (view->currentIndex() != item) view->setCurrentIndex(item);
   }
 
   bool PressOutsideList(QObject* watched, QMouseEvent* press) {

@@ -700,17 +700,31 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
 // An open list changes its item only by the keys or a click on an item. A
 // list opened with a click and chosen by keys (its item's letters or the
 // arrows), the pointer then moved over another row of the open list (the
-// list follows it with its highlight), then a click elsewhere, all as the
-// desktop delivers them (on an X display the X server's own pointer and
-// keys: platform_ui_x_routes): the item the keys chose stays, and the click
+// list follows it with its highlight), then a click elsewhere or a key, all
+// as the desktop delivers them (on an X display the X server's own pointer
+// and keys: platform_ui_x_routes): the item the keys chose stays. A click
 // closes the list and reaches the control under it (the X11 platform
 // swallows that click to close the list, so the first press of a button
-// after a list did nothing). Escape gives the list back the item it had when
-// it opened.
+// after a list did nothing); Tab and Shift+Tab close it and move the focus
+// on; Enter closes it; a key that moves nothing (a letter no item starts
+// with, a modifier alone) leaves it open. Escape gives the list back the
+// item it had when it opened.
 class ListPopupTest : public ControlEventsTest {
  protected:
   enum class Keys { Letters, Arrows };
-  enum class Then { ClickAction, ClickInput, ClickOtherWindow, Escape };
+  enum class Then {
+    ClickAction,
+    ClickInput,
+    ClickOtherWindow,
+    Escape,
+    Tab,
+    ShiftTab,
+    Enter,
+    NoItemLetter,
+    Shift,
+    Alt,
+    Ctrl
+  };
 
   ListPopupTest() : other("TTramelquin0012_0") {
     action = AddGravar();
@@ -726,13 +740,14 @@ class ListPopupTest : public ControlEventsTest {
     Reset();
     QApplication::processEvents();
     OnClick(action, [this] { log << "action " + list->currentText() + "," + editable->currentText(); });
-    // Another window of the program beside this one.
+    // Another window of the program beside this one, never activated: what
+    // the window manager does with its activation would come at any time.
     other.resize(160, 120);
-    other.ShowForm();
+    other.setAttribute(Qt::WA_ShowWithoutActivating);
+    other.show();
     other.move(form.frameGeometry().right() + 40, form.frameGeometry().top());
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other, tq::testing::DesktopInput::kPatienceMs));
+    EXPECT_TRUE(input.Activate(&form));
   }
   ~ListPopupTest() override {
     list->hidePopup();
@@ -771,16 +786,40 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       {"an editable list, its item's letters", true, Keys::Letters, "INATIVO"},
       {"an editable list, the arrow", true, Keys::Arrows, "BLOQUEADO"},
   };
-  const std::pair<Then, const char*> thens[] = {{Then::ClickAction, "then Gravar"},
-                                                {Then::ClickInput, "then the next input"},
-                                                {Then::ClickOtherWindow, "then another window"},
-                                                {Then::Escape, "then Escape"}};
-  for (const auto& [then, thenName] : thens)
+  // What follows; where the focus is then (none: not checked); whether the list closes.
+  struct Following {
+    Then then;
+    const char* name;
+    std::function<QWidget*(QComboBox*)> focus;
+    bool closes;
+  };
+  const auto none = [](QComboBox*) -> QWidget* { return nullptr; };
+  const auto box = [](QComboBox* c) -> QWidget* { return c; };
+  const auto clicked = [this](QComboBox*) -> QWidget* { return edits[1]; };
+  // Where Tab and Shift+Tab go from each box in the form's tab order.
+  const auto next = [this](QComboBox* c) -> QWidget* { return c == list ? static_cast<QWidget*>(editable) : edits[0]; };
+  const auto previous = [this](QComboBox* c) -> QWidget* { return c == list ? static_cast<QWidget*>(action) : list; };
+  const Following thens[] = {
+      {Then::ClickAction, "then Gravar", none, true},
+      {Then::ClickInput, "then the next input", clicked, true},
+      {Then::ClickOtherWindow, "then another window", none, true},
+      {Then::Escape, "then Escape", box, true},
+      {Then::Tab, "then Tab", next, true},
+      {Then::ShiftTab, "then Shift+Tab", previous, true},
+      {Then::Enter, "then Enter", box, true},
+      {Then::NoItemLetter, "then a letter no item starts with", none, false},
+      {Then::Shift, "then Shift alone", none, false},
+      {Then::Alt, "then Alt alone", none, false},
+      {Then::Ctrl, "then Ctrl alone", none, false},
+  };
+  for (const Following& f : thens)
     for (const Keyed& k : keyed) {
-      SCOPED_TRACE(std::string(k.name) + ", the pointer over another row, " + thenName);
+      SCOPED_TRACE(std::string(k.name) + ", the pointer over another row, " + f.name);
       Reset();
       QComboBox* combo = k.editableOne ? editable : list;
       const QString opening = combo->currentText();
+      // The form has the keys again after the list before.
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
       ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
       if (k.keys == Keys::Letters)
         ASSERT_TRUE(input.Type(k.chosen.left(2)));
@@ -792,37 +831,46 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       ASSERT_TRUE(input.PassOverRow(combo, row)) << "the list did not follow the pointer";
       const QRect shown(combo->view()->window()->frameGeometry());
       log.clear();
-      if (then == Then::Escape) {
-        ASSERT_TRUE(input.Key(Qt::Key_Escape));
-      } else {
-        QWidget* target = then == Then::ClickAction ? static_cast<QWidget*>(action)
-                          : then == Then::ClickInput ? static_cast<QWidget*>(edits[1])
-                                                     : static_cast<QWidget*>(&other);
-        const QPoint at = target->mapToGlobal(target->rect().center());
-        ASSERT_FALSE(shown.contains(at)) << "the list covers the control";
-        ASSERT_TRUE(input.MoveOutThenTo(shown, at));
-        ASSERT_TRUE(input.Click());
-      }
-      EXPECT_FALSE(combo->view()->isVisible());
-      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-      const QString kept = then == Then::Escape ? opening : k.chosen;
-      EXPECT_EQ(combo->currentText(), kept);
-      switch (then) {
+      switch (f.then) {
         case Then::ClickAction:
-          EXPECT_EQ(Actions(), QStringList{ActionLog()});
-          EXPECT_FALSE(action->isDown()) << "the button left pressed";
-          break;
         case Then::ClickInput:
-          EXPECT_EQ(QApplication::focusWidget(), edits[1]) << "the click reaches the input";
+        case Then::ClickOtherWindow: {
+          QWidget* target = f.then == Then::ClickAction  ? static_cast<QWidget*>(action)
+                            : f.then == Then::ClickInput ? static_cast<QWidget*>(edits[1])
+                                                         : static_cast<QWidget*>(&other);
+          const QPoint at = target->mapToGlobal(target->rect().center());
+          ASSERT_FALSE(shown.contains(at)) << "the list covers the control";
+          ASSERT_TRUE(input.MoveOutThenTo(shown, at));
+          ASSERT_TRUE(input.Click());
           break;
-        case Then::ClickOtherWindow:
-        case Then::Escape:
-          EXPECT_TRUE(Actions().isEmpty());
-          break;
+        }
+        case Then::Escape: ASSERT_TRUE(input.Key(Qt::Key_Escape)); break;
+        case Then::Tab: ASSERT_TRUE(input.Key(Qt::Key_Tab)); break;
+        case Then::ShiftTab: ASSERT_TRUE(input.Key(Qt::Key_Backtab)); break;
+        case Then::Enter: ASSERT_TRUE(input.Key(Qt::Key_Return)); break;
+        case Then::NoItemLetter: ASSERT_TRUE(input.Type("X")); break;
+        case Then::Shift: ASSERT_TRUE(input.Key(Qt::Key_Shift)); break;
+        case Then::Alt: ASSERT_TRUE(input.Key(Qt::Key_Alt)); break;
+        case Then::Ctrl: ASSERT_TRUE(input.Key(Qt::Key_Control)); break;
       }
-      // Gravar then acts once, on the item kept.
+      EXPECT_EQ(combo->view()->isVisible(), !f.closes) << "the list open";
+      EXPECT_EQ(QApplication::activePopupWidget() == nullptr, f.closes) << "the list's pop-up open";
+      const QString kept = f.then == Then::Escape ? opening : k.chosen;
+      EXPECT_EQ(combo->currentText(), kept);
+      if (QWidget* focus = f.focus(combo)) {
+        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus";
+      }
+      if (f.then == Then::ClickAction) {
+        EXPECT_EQ(Actions(), QStringList{ActionLog()});
+        EXPECT_FALSE(action->isDown()) << "the button left pressed";
+      } else {
+        EXPECT_TRUE(Actions().isEmpty());
+      }
+      // Gravar then acts once, on the item kept (a list still open closes).
       log.clear();
       ASSERT_TRUE(input.ClickOn(action));
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
       EXPECT_EQ(combo->currentText(), kept);
       EXPECT_EQ(Actions(), QStringList{ActionLog()});
     }
@@ -835,7 +883,9 @@ TEST_F(ListPopupTest, KeysAndAClickDeliveredTogetherChooseTheKeysItem) {
   QApplication::processEvents();
   ASSERT_TRUE(list->view()->isVisible());
   QTest::keyClicks(list->view(), "SC");
-  const QPoint at = action->mapTo(&form, action->rect().center());
+  // Off the button's centre, where a real click may have just been made: a
+  // press there would be a double click, which an open list never gets.
+  const QPoint at = action->mapTo(&form, action->rect().topLeft() + QPoint(3, 3));
   QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

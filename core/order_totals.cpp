@@ -7,9 +7,22 @@ namespace tq::core {
 tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string& totvalmot,
                                     const std::string& segurom, const std::string& tottaxam) {
   using tq::values::Exact;
-  return (Exact::ParseOrZero(valmot) + Exact::ParseOrZero(totvalmot) + Exact::ParseOrZero(segurom) +
-          Exact::ParseOrZero(tottaxam))
-      .Cents();
+  // The band pay and the fee total are kept at 15 significant digits, so
+  // their sum can stand a little off the exact pay: 20,8333333333333 +
+  // 1,04166666666667 is 21,87499999999997 for 21,875. A sum that lies within
+  // what the cutting can have moved it of a half cent is that half cent (a
+  // unit of the fee total's 15th digit and two of the band pay's, which a
+  // build billing in doubles cut twice), as long as that is finer than the
+  // step between two pays: a rate to the cent over 120ths of an hour and a
+  // percentage to the hundredth step by 1/120.000.000. Larger sums are taken
+  // as they stand.
+  const Exact pay = Exact::ParseOrZero(totvalmot), fees = Exact::ParseOrZero(tottaxam);
+  const Exact sum = pay + fees;
+  const Exact half = sum.NearestHalfCent();
+  const Exact cut = pay.DigitUnit(15) * Exact::Whole(2) + fees.DigitUnit(15);
+  const bool isHalf = cut * Exact::Whole(240'000'000) < Exact::Whole(1) && (sum - half).Abs() <= cut;
+  // The package and the insurance are amounts to the cent.
+  return ((isHalf ? half : sum) + Exact::ParseOrZero(valmot) + Exact::ParseOrZero(segurom)).Cents();
 }
 
 std::string OrderDriverTotal(const std::string& valmot, const std::string& totvalmot, const std::string& segurom,

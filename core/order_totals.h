@@ -19,8 +19,11 @@
 namespace tq::core {
 
 // The driver's total of an order from its stored texts (an empty text counts
-// 0): the four values added exactly (the band pay and the fee total are kept
-// unrounded), rounded once to the cent.
+// 0): the exact pay rounded once to the cent, half away from zero. The band
+// pay and the fee total are kept at 15 significant digits: a sum of theirs
+// that stands within their cutting of half a cent (while that cutting is
+// finer than the step between two pays) is that half cent, so
+// 20,8333333333333 + 1,04166666666667 pays 21,88, as the exact 21,875 does.
 tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string& totvalmot,
                                     const std::string& segurom, const std::string& tottaxam);
 // The same in the money format "##0.00".

@@ -269,14 +269,15 @@ bool EndBeforeStart(const std::string& departure, const std::string& start, cons
 }
 
 StoredTotals ComputeStoredTotals(const BillingOutcome& out, bool driverPackage, const std::string& driverValue) {
-  const BillingResults& r = out.results;
   StoredTotals t;
   if (driverPackage) {
     t.valmot = driverValue;
     t.totvalmot = "0,00";
   } else {
     t.valmot = "0,00";
-    t.totvalmot = (Num(r.driverValueNormal) + Num(r.driverValue50) + Num(r.driverValue100)).GeneralText();
+    // The exact band pay at 15 digits (the band values' texts, each cut,
+    // would cut it twice).
+    t.totvalmot = out.driverBase.empty() ? "0" : out.driverBase;
   }
   // The fee totals: percentage share and extra-perimeter fee, never the
   // package nor the insurance.

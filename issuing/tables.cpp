@@ -45,7 +45,10 @@ using namespace tq::data::declare;
 //                                base plus TAXAPERIMM (never the insurance,
 //                                never the package)
 //     (no field)                 the driver's total as the order window shows
-//                                it: VALMOT + TOTVALMOT + SEGUROM + TOTTAXAM
+//                                it: VALMOT + TOTVALMOT + SEGUROM + TOTTAXAM,
+//                                TOTVALMOT + TOTTAXAM read at their 15
+//                                significant digits, rounded once to the
+//                                cent (core/order_totals.h)
 //   both
 //     TOTHORN, TOTHOR50,         the minutes billed in each band, "hhh:mm"
 //     TOTHOR100
@@ -54,8 +57,8 @@ using namespace tq::data::declare;
 //                                (HORA1), "INICIAL" (HORA2), or empty (none;
 //                                also the orders stored before the field)
 //
-// Computed values are stored unrounded (general number text); only TOTVAL is
-// the rounded "##0.00" total the window shows.
+// Computed values are stored unrounded, at 15 significant digits (general
+// number text); only TOTVAL is the rounded "##0.00" total the window shows.
 //
 // The previous version stored the package inside the fee totals of a package
 // order with insurance, a fee or a percentage (TOTTAXA := TOTVAL - SEGURO,

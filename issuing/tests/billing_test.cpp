@@ -9,6 +9,7 @@
 #include "core/order_totals.h"
 #include "issuing/billing.h"
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::issuing {
@@ -394,6 +395,131 @@ TEST(BillingTest, DriverTotalAddsTheStoredTextsExactly) {
   for (const Case& c : cases)
     EXPECT_EQ(tq::core::OrderDriverTotal(c.valmot, c.totvalmot, c.segurom, c.tottaxam), c.total)
         << c.totvalmot << " " << c.tottaxam;
+}
+
+// Every driver's side of a generated table paid its exact pay rounded once,
+// half away from zero, at Gravar and read back from what it stores; so is an
+// order a build that billed in doubles stored (its texts at 15 digits too).
+// The oracle works in whole numbers: 120 x 10000 parts of a cent. (A fee of
+// billions beside a pay of a few reais leaves too few digits in the fee
+// total to tell a half cent: such sums are taken as they stand.)
+TEST(BillingTest, EveryDriversTotalIsItsExactPayRoundedOnce) {
+  const char* const rates[] = {"8,00",    "10,00",    "12,50",      "17,35",      "25,00",
+                               "99,99",   "1234,56",  "98765,43",   "1234567,89", "9999999999,00"};
+  const char* const percents[] = {"0", "5", "11", "12,5", "33,33", "50", "100", "999,99"};
+  const char* const fees[] = {"0,00", "5,00", "11,72", "150,00"};
+  const char* const insurances[] = {"0,00", "3,33"};
+  using Int = __int128;
+  auto units = [](const char* amount) {  // hundredths of an amount text
+    return static_cast<Int>(tq::values::Money::Parse(amount)->Cents());
+  };
+  int sides = 0, halves = 0, missed = 0, missedEarlier = 0;
+  for (const char* rate : rates)
+    for (int k = 0; k < 133; ++k) {
+      // 1 to 3 hours and more of normal time, some in the 50 % and 100 % bands.
+      const BandMinutes m{60 + k, (k * 7) % 23, (k * 5) % 11};
+      for (const char* percent : percents)
+        for (const char* fee : fees)
+          for (const char* insurance : insurances) {
+            ++sides;
+            const Int weighted = 2 * m.normal + 3 * m.band50 + 4 * m.band100;  // x 1/120 of an hour's rate
+            const Int x = units(rate) * weighted * (10000 + units(percent)) + (units(fee) + units(insurance)) * 1200000;
+            if (x % 1200000 == 600000) ++halves;
+            const long long right = static_cast<long long>((x + 600000) / 1200000);
+            OrderInputs in;
+            in.driverPercent = percent;
+            in.driverFee = fee;
+            in.driverInsurance = insurance;
+            const OrderBilling b = PriceOrder(m, BillingBasis::Start, in, std::string(rate));
+            const long long shown = tq::values::Money::Parse(b.driverTotal)->Cents();
+            const long long window = tq::values::Money::Parse(b.outcome.driverTotal)->Cents();
+            // A build that billed in doubles: band values, their sum and the fee
+            // total at 15 significant digits.
+            using tq::values::NumberAsText;
+            const double r = tq::values::ParseDecimalOrZero(rate) / 60;
+            const double v[3] = {m.normal * r, m.band50 * 1.5 * r, m.band100 * 2 * r};
+            double base = 0;
+            for (double value : v) base += tq::values::ParseDecimalOrZero(NumberAsText(value));
+            const double share = tq::values::ParseDecimalOrZero(percent) / 100 * (v[0] + v[1] + v[2]);
+            const std::string earlier = tq::core::OrderDriverTotal(
+                "0", NumberAsText(base), insurance, NumberAsText(share + tq::values::ParseDecimalOrZero(fee)));
+            if (shown != right || window != right) {
+              if (++missed <= 5)
+                ADD_FAILURE() << rate << "/h, " << m.normal << "+" << m.band50 << "+" << m.band100 << " min, "
+                              << percent << " %, fee " << fee << ", insurance " << insurance << ": shown "
+                              << b.driverTotal << " (window " << b.outcome.driverTotal << "), right "
+                              << tq::values::Money::FromCents(right).Text();
+            }
+            if (tq::values::Money::Parse(earlier)->Cents() != right && ++missedEarlier <= 5)
+              ADD_FAILURE() << "as a build in doubles stored it: " << rate << "/h, " << m.normal << "+" << m.band50
+                            << "+" << m.band100 << " min, " << percent << " %, fee " << fee << ": " << earlier
+                            << ", right " << tq::values::Money::FromCents(right).Text();
+          }
+    }
+  EXPECT_EQ(sides, 85120);
+  EXPECT_GT(halves, 0) << "the table reaches exact pays that end in half a cent";
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(missedEarlier, 0);
+}
+
+// Orders whose driver's pay ends in half a cent, from their times as the
+// window bills them (from the start; 10,00 an hour), and stored texts of an
+// order of a clerk's (37 min normal and 15 at 50 %): the cent above.
+TEST(BillingTest, AHalfCentOfTheDriversPayIsTheCentAbove) {
+  struct Case {
+    const char *end, *percent, *fee;
+    const char* exact;  // the exact pay
+    const char* total;
+  };
+  const Case cases[] = {
+      {"10:05", "5", "0,00", "21,875", "21,88"},       {"10:11", "5", "0,00", "22,925", "22,93"},
+      {"10:02", "12,5", "0,00", "22,875", "22,88"},    {"10:14", "12,5", "0,00", "25,125", "25,13"},
+      {"10:02", "12,5", "5,00", "27,875", "27,88"},    {"10:14", "12,5", "5,00", "30,125", "30,13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("08:00-") + c.end + ", " + c.percent + " %, fee " + c.fee + ": " + c.exact);
+    OrderInputs in;
+    in.start = "08:00";
+    in.end = c.end;
+    in.startChecked = true;
+    in.clientValue = "20,00";
+    in.driverCode = "000002";
+    in.driverPercent = c.percent;
+    in.driverFee = c.fee;
+    const SaveOutcome s = BillForSave(in, nullptr, std::string("10,00"), BillingParameters{});
+    ASSERT_EQ(s.refusal, nullptr);
+    EXPECT_EQ(s.driverTotal, c.total);
+    const OrderBilling b = BillOrder(BillingBasis::Start, in, std::string("10,00"), BillingParameters{});
+    EXPECT_EQ(b.outcome.driverTotal, c.total) << "while typing";
+    auto field = [&s](const char* name) {
+      for (const auto& [f, v] : s.fields)
+        if (f == name) return v;
+      return std::string();
+    };
+    EXPECT_EQ(tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), "0,00", field("TOTTAXAM")), c.total)
+        << "on reload: " << field("TOTVALMOT") << " + " << field("TOTTAXAM");
+  }
+  // The clerk's order: 9,91666666666667 of band pay, 50 % of it and 11,72:
+  // 26,595 exactly.
+  EXPECT_EQ(tq::core::OrderDriverTotal("0", "9,91666666666667", "0", "16,6783333333333"), "26,60");
+  const BillingInput clerk = [] {
+    BillingInput in;
+    in.driverRate = "10,00";
+    in.driverPercent = "50";
+    in.driverFee = "11,72";
+    return in;
+  }();
+  const BillingOutcome out = PriceMinutes({37, 15, 0}, clerk);
+  EXPECT_EQ(out.driverBase, "9,91666666666667");
+  EXPECT_EQ(out.driverFees, "16,6783333333333");
+  EXPECT_EQ(out.driverTotal, "26,60");
+  // The band pay stored is the exact pay at 15 digits, not the sum of the
+  // band values' texts (16,1333333333333 + 2,6 + 2,13333333333333).
+  OrderInputs bands;
+  bands.driverPercent = "12,5";
+  const OrderBilling b = PriceOrder({121, 13, 8}, BillingBasis::Start, bands, std::string("8,00"));
+  EXPECT_EQ(b.totals.totvalmot, "20,8666666666667");
+  EXPECT_EQ(b.driverTotal, "23,48");
 }
 
 // A change that leaves the times alone prices the band minutes the order

@@ -928,6 +928,47 @@ TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals
   EXPECT_EQ(order->Edporcm->text(), "0");
 }
 
+// Orders whose driver's exact pay ends in half a cent (BRUNO, 10,00 an hour,
+// from the start 08:00): the cent above while typing, at Gravar, stored and
+// reloaded; and a clerk's order stored as its texts (37 minutes and 15 at
+// 50 %, 50 % and 11,72 of fee: 26,595).
+TEST_F(OrderWindowTest, ADriversPayEndingInHalfACentShowsTheCentAbove) {
+  struct Case {
+    const char *end, *percent, *fee;
+    const char* total;  // the exact pay rounded once
+  };
+  const Case cases[] = {
+      {"10:05", "5", "0", "21,88"},     {"10:11", "5", "0", "22,93"},     {"10:02", "12,5", "0", "22,88"},
+      {"10:14", "12,5", "0", "25,13"},  {"10:02", "12,5", "5", "27,88"},  {"10:14", "12,5", "5", "30,13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.end) + ", " + c.percent + " %, fee " + c.fee);
+    order->Btn_Novo->click();
+    const std::string n = order->Edcomanda->text().toStdString();
+    Fill("000001", "000002", "08:00", c.end);
+    order->Rbhora2->setChecked(true);
+    SetMoney(order->Edporcm, c.percent, order->Edtaxam);
+    SetMoney(order->Edtaxam, c.fee, order->Edporcm);
+    EXPECT_EQ(order->Edtotvalm->text(), c.total) << "while typing";
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(order->Edtotvalm->text(), c.total) << "at Gravar";
+    auto field = [&n](const char* name) { return Order(n.c_str(), name); };
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.total) << field("TOTVALMOT") << " + " << field("TOTTAXAM");
+    PickOrder(n.c_str());
+    EXPECT_EQ(order->Edtotvalm->text(), c.total) << "reloaded";
+  }
+  tq::testing::AddRow("tbordem", {{"COMANDA", "0000112245"}, {"DATA", "02/03/2026"}, {"CODCLI", "000001"},
+                                  {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
+                                  {"HORA2", "18:00"}, {"HORA3", "18:52"}, {"BASEHORA", "INICIAL"},
+                                  {"TOTHORN", "000:37"}, {"TOTHOR50", "000:15"}, {"TOTHOR100", "000:00"},
+                                  {"VALMOT", "0"}, {"TOTVALMOT", "9,91666666666667"}, {"SEGUROM", "0"},
+                                  {"PORCTAXAM", "50"}, {"TAXAPERIMM", "11,72"}, {"TOTTAXAM", "16,6783333333333"},
+                                  {"TOTVAL", "20"}, {"PAGAMENTO", "FATURADO"}});
+  PickOrder("0000112245");
+  EXPECT_EQ(order->Edtotvalm->text(), "26,60");
+}
+
 TEST_F(OrderWindowTest, PackageOrdersReloadWithTheirTotals) {
   // The seeded package order: client 100, driver 50, no fees.
   PickOrder("0000000003");

@@ -302,4 +302,22 @@ std::string Exact::GeneralText() const {
   return (num_ < 0 ? "-" : "") + ip + (fp.empty() ? std::string() : "," + fp);
 }
 
+Exact Exact::DigitUnit(int significant) const {
+  if (num_ == 0) return Exact();
+  // e with 10^e <= |value| < 10^(e+1).
+  const Int m = num_ < 0 ? -num_ : num_;
+  int e = 0;
+  if (m >= den_) {
+    for (Int whole = m / den_; whole >= 10; whole /= 10) ++e;
+  } else {
+    for (Int rest = m; rest < den_ && e > -40; rest *= 10) --e;
+  }
+  const int unit = e - (significant - 1);
+  Int power = 1;
+  for (int i = 0; i < (unit < 0 ? -unit : unit); ++i) power = Mul(power, 10);
+  return unit < 0 ? Exact(1, power) : Exact(power, 1);
+}
+
+Exact Exact::NearestHalfCent() const { return Exact(FloorCents()) + Ratio(1, 200); }
+
 }  // namespace tq::values

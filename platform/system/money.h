@@ -102,6 +102,12 @@ class Exact {
   // exponent form) of the exact value: what an unrounded computed value is
   // stored as.
   std::string GeneralText() const;
+  // The unit of the value's n-th significant digit (10^-13 for 21,875 and
+  // n = 15); 0 for zero.
+  Exact DigitUnit(int significant) const;
+  // The half cent nearest the value (21,875 for 21,87499999999997).
+  Exact NearestHalfCent() const;
+  Exact Abs() const { return num_ < 0 ? -*this : *this; }
 
  private:
   __extension__ typedef __int128 Int;

@@ -65,6 +65,49 @@ std::string AmountAfter(const std::string& document, const std::string& label) {
 void Widest() { tq::testing::SeedWidestSums(); }
 void ManySmall() { tq::testing::SeedOneLargeThenManySmall(100000); }
 
+// Orders of November 2026 whose driver's exact pay ends in half a cent
+// (BRUNO, 10,00 an hour, from the start 08:00, by the window's billing), and
+// a clerk's order stored as its texts: 37 minutes and 15 at 50 %, 50 % and a
+// fee of 11,72 (26,595).
+constexpr char kHalfCentsFrom[] = "01/11/2026";
+constexpr char kHalfCentsTo[] = "30/11/2026";
+void HalfCents() {
+  const char* const orders[][4] = {{"10:05", "5", "0,00", "01/11/2026"},   {"10:11", "5", "0,00", "05/11/2026"},
+                                   {"10:02", "12,5", "0,00", "10/11/2026"}, {"10:14", "12,5", "0,00", "15/11/2026"},
+                                   {"10:02", "12,5", "5,00", "20/11/2026"}, {"10:14", "12,5", "5,00", "30/11/2026"}};
+  int n = 0;
+  for (const auto& o : orders) {
+    tq::issuing::OrderInputs in;
+    in.clientCode = "000001";
+    in.driverCode = "000002";
+    in.start = "08:00";
+    in.end = o[0];
+    in.startChecked = true;
+    in.clientValue = "20,00";
+    in.driverPercent = o[1];
+    in.driverFee = o[2];
+    tq::testing::AddBilledOrder(
+        {"00000011" + std::to_string(10 + n++), o[3], "ALFA COMERCIO LTDA", "BRUNO SOUZA", "À VISTA", in});
+  }
+  tq::testing::AddRow("tbordem", {{"COMANDA", "0000112245"}, {"DATA", "12/11/2026"}, {"CODCLI", "000001"},
+                                  {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
+                                  {"HORA2", "18:00"}, {"HORA3", "18:52"}, {"BASEHORA", "INICIAL"},
+                                  {"TOTHORN", "000:37"}, {"TOTHOR50", "000:15"}, {"TOTHOR100", "000:00"},
+                                  {"VALMOT", "0"}, {"TOTVALMOT", "9,91666666666667"}, {"SEGUROM", "0"},
+                                  {"PORCTAXAM", "50"}, {"TAXAPERIMM", "11,72"}, {"TOTTAXAM", "16,6783333333333"},
+                                  {"VALOR", "20"}, {"TOTVAL", "20,00"}, {"PAGAMENTO", "À VISTA"}});
+}
+// The same orders in a file an earlier build of this version made, and in
+// the previous version's file.
+void HalfCentsInAnEarlierBuildsFile() {
+  HalfCents();
+  tq::testing::StoreOrdersAs(tq::testing::EarlierOrders::MadeByFeeRewriteBuild);
+}
+void HalfCentsAsThePreviousVersion() {
+  HalfCents();
+  tq::testing::StoreOrdersAsThePreviousVersion();
+}
+
 // The totals of the reports over a client's or a driver's orders, which
 // hold both sides alike.
 std::vector<Report> Reports(const char* code, const std::vector<Total>& settlement, const char* sum) {
@@ -95,6 +138,15 @@ std::vector<Report> Reports(const char* code, const std::vector<Total>& settleme
   };
 }
 
+// The reports of a driver's orders.
+std::vector<Report> DriverReports(const char* code, const std::vector<Total>& settlement, const char* sum) {
+  std::vector<Report> all = Reports(code, settlement, sum), mine;
+  for (Report& r : all)
+    if (std::string(r.title).find("client") == std::string::npos && std::string(r.title) != "cash by period")
+      mine.push_back(std::move(r));
+  return mine;
+}
+
 // The driver settlement's lines.
 std::vector<Total> Settlement(const char* normal, const char* half, const char* full, const char* fixed,
                               const char* fees, const char* insurance, const char* toReceive) {
@@ -116,6 +168,14 @@ std::vector<Total> Settlement(const char* normal, const char* half, const char* 
 //   the insurance 8 x 9999999999,00 = 79999999992,00; the packages 0,03.
 //   One large order, then many small: 9999999999,00 + 100000 x 15,90 =
 //   10001589999,00, all of it packages.
+//   The half cents: the drivers' totals 21,88 + 22,93 + 22,88 + 25,13 +
+//   27,88 + 30,13 + 26,60 = 177,43 (177,36 a cent short each). Each order's
+//   cents to its parts by the largest remainders: the band pay 20,84, 21,84,
+//   20,34, 22,34, 20,34, 22,34 and the clerk's 6,17 normal (134,21) and 3,75
+//   at 50 %; the fee totals 1,04, 1,09, 2,54, 2,79, 7,54, 7,79 and 16,68
+//   (39,47). The previous version stored the six orders' fee totals as the
+//   total shown less the band pay (1,0466666666667 for 1,04166666666667):
+//   the same totals, each cent going to the fee total (134,15 and 39,53).
 const std::vector<DataSet>& DataSets() {
   static const std::vector<DataSet> sets = {
       {"the widest orders and three of a cent", &Widest, tq::testing::kWidestSumsFrom, tq::testing::kWidestSumsTo,
@@ -128,6 +188,14 @@ const std::vector<DataSet>& DataSets() {
        Reports("000040",
                Settlement("0,00", "0,00", "0,00", "10001589999,00", "0,00", "0,00", "10001589999,00"),
                "10001589999,00")},
+      {"drivers' pays that end in half a cent", &HalfCents, kHalfCentsFrom, kHalfCentsTo,
+       DriverReports("000002", Settlement("134,21", "3,75", "0,00", "0,00", "39,47", "0,00", "177,43"), "177,43")},
+      {"the same orders in a file an earlier build made", &HalfCentsInAnEarlierBuildsFile, kHalfCentsFrom,
+       kHalfCentsTo,
+       DriverReports("000002", Settlement("134,21", "3,75", "0,00", "0,00", "39,47", "0,00", "177,43"), "177,43")},
+      {"the same orders in the previous version's file", &HalfCentsAsThePreviousVersion, kHalfCentsFrom,
+       kHalfCentsTo,
+       DriverReports("000002", Settlement("134,15", "3,75", "0,00", "0,00", "39,53", "0,00", "177,43"), "177,43")},
   };
   return sets;
 }

@@ -27,32 +27,38 @@ long DateKey(const std::string& text) {
 // The parts of an order's driver total, in the settlement's lines.
 enum Part { kNormal, kHalf, kFull, kFixed, kFees, kInsurance, kParts };
 
-// The order's total in cents shared among its exact parts: each part's cents
-// cut down, the cents left given one by one to the parts with the largest
-// remainders (the first part on a tie).
-void Share(const Exact (&parts)[kParts], Money total, long long (&cents)[kParts]) {
-  Exact rest[kParts];
-  long long given = 0;
-  for (int i = 0; i < kParts; ++i) {
-    const Money floor = parts[i].FloorCents();
-    cents[i] = floor.Cents();
-    rest[i] = parts[i] - Exact(floor);
+}  // namespace
+
+std::vector<Money> ShareCents(const std::vector<Exact>& parts, Money total) {
+  const long long n = static_cast<long long>(parts.size());
+  std::vector<Money> cents(parts.size());
+  std::vector<Exact> rest(parts.size());
+  Money given;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    cents[i] = parts[i].FloorCents();
+    rest[i] = parts[i] - Exact(cents[i]);
     given += cents[i];
   }
-  int order[kParts];
-  for (int i = 0; i < kParts; ++i) order[i] = i;
-  std::stable_sort(order, order + kParts, [&rest](int a, int b) { return rest[a] > rest[b]; });
-  for (int k = 0; given < total.Cents(); k = (k + 1) % kParts, ++given) ++cents[order[k]];
-  for (int k = kParts - 1; given > total.Cents(); k = (k + kParts - 1) % kParts, --given) --cents[order[k]];
+  if (n == 0) return cents;
+  std::vector<size_t> order(parts.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&rest](size_t a, size_t b) { return rest[a] > rest[b]; });
+  // The cents left in whole rounds, then the odd ones to the largest
+  // remainders (taken back from the smallest when the parts pass the total).
+  const long long left = (total - given).Cents();
+  const long long each = left / n, odd = left % n;
+  for (Money& c : cents) c += Money::FromCents(each);
+  for (long long k = 0; k < (odd < 0 ? -odd : odd); ++k)
+    cents[odd > 0 ? order[k] : order[n - 1 - k]] += Money::FromCents(odd > 0 ? 1 : -1);
+  return cents;
 }
-
-}  // namespace
 
 DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
                               const std::vector<SettlementExpense>& expenses, const std::string& rate,
                               const std::string& from, const std::string& to) {
   DriverSettlement s;
-  long long sums[kParts] = {0, 0, 0, 0, 0, 0};
+  // Every sum checked: past the range of an amount the settlement is refused.
+  Money sums[kParts];
   for (const SettlementOrder& o : orders) {
     long long minutes[3], weight[3], weights = 0;
     for (int b = 0; b < 3; ++b) {
@@ -67,16 +73,16 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
     // The band pay shared among the bands in the proportion of their
     // weighted minutes, exactly; all of it normal without minutes.
     const Exact pay = Exact::ParseOrZero(o.totValMot);
-    Exact parts[kParts] = {{}, {}, {}, package, Exact::ParseOrZero(o.totTaxaM), Exact::ParseOrZero(o.seguroM)};
+    std::vector<Exact> parts = {{}, {}, {}, package, Exact::ParseOrZero(o.totTaxaM), Exact::ParseOrZero(o.seguroM)};
     for (int b = 0; b < 3; ++b)
       parts[b] = weights > 0 ? pay * Exact::Ratio(weight[b], weights) : (b == kNormal ? pay : Exact());
-    long long cents[kParts];
-    Share(parts, tq::core::OrderDriverAmount(o.valMot, o.totValMot, o.seguroM, o.totTaxaM), cents);
+    const std::vector<Money> cents =
+        ShareCents(parts, tq::core::OrderDriverAmount(o.valMot, o.totValMot, o.seguroM, o.totTaxaM));
     for (int i = 0; i < kParts; ++i) sums[i] += cents[i];
   }
-  auto amount = [](long long cents) { return Money::FromCents(cents).Text(); };
+  auto amount = [](Money m) { return m.Text(); };
   Money owed;
-  for (long long c : sums) owed += Money::FromCents(c);
+  for (Money m : sums) owed += m;
   for (int b = 0; b < 3; ++b) {
     s.bandTime[b] = tq::values::HoursMinutesTotal(0, s.bandMinutes[b]);
     s.bandValue[b] = amount(sums[b]);

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/money.h"
+
 namespace tq::reports {
 
 // One order, its fields as text (TRegOrdem).
@@ -59,6 +61,13 @@ struct DriverSettlement {
 DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
                               const std::vector<SettlementExpense>& expenses, const std::string& rate,
                               const std::string& from, const std::string& to);
+
+// An order's total shared among its exact parts to the cent: each part's
+// cents cut down, the cents left given to the parts with the largest
+// remainders (the first part on a tie), so the parts add up to the total.
+// However far the total lies from its parts, the difference is handed out in
+// whole rounds, never a cent at a time.
+std::vector<tq::values::Money> ShareCents(const std::vector<tq::values::Exact>& parts, tq::values::Money total);
 
 // The band factors, in halves: normal 1 (2), 50 % 1.5 (3), 100 % 2 (4).
 inline constexpr int kBandFactorHalves[3] = {2, 3, 4};

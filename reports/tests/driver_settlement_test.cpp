@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/system/errors.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "reports/driver_settlement.h"
 
@@ -121,6 +122,54 @@ TEST(DriverSettlementTest, Table) {
     EXPECT_EQ(cents, std::llround(tq::values::ReadNumber(s.toReceive) * 100));
     EXPECT_EQ(s.rate, tq::values::MoneyText(c.rate)) << "shown as registered";
   }
+}
+
+// An order's cents go to its parts by the largest remainders and add up to
+// its total; a total far from its parts (a wrong figure) is handed out in
+// whole rounds at once, never a cent at a time.
+TEST(DriverSettlementTest, AnOrdersCentsAreSharedAmongItsParts) {
+  using tq::values::Exact;
+  using tq::values::Money;
+  struct Case {
+    const char* name;
+    std::vector<const char*> parts;
+    long long total;
+    std::vector<long long> cents;
+  };
+  const Case cases[] = {
+      {"the largest remainder takes the cent", {"20,8333333333333", "1,04166666666667"}, 2188, {2084, 104}},
+      {"two cents left", {"6,16666666666667", "3,75", "16,6783333333333"}, 2660, {617, 375, 1668}},
+      {"a tie goes to the first part", {"0,005", "0,005"}, 1, {1, 0}},
+      {"parts already whole", {"10", "5,5"}, 1550, {1000, 550}},
+      {"a total a million reais above its parts", {"1", "2"}, 100000000 + 300, {50000100, 50000200}},
+      {"a total 10^12 cents above", {"1", "2", "3"}, 1000000000600LL, {333333333434LL, 333333333533LL, 333333333633LL}},
+      {"a total below its parts", {"1,004", "2,009"}, 100, {0, 100}},
+      {"a cent below its parts: taken from the smallest remainder", {"1,004", "2,009"}, 299, {99, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Exact> parts;
+    for (const char* p : c.parts) parts.push_back(*Exact::Parse(p));
+    const std::vector<Money> got = ShareCents(parts, Money::FromCents(c.total));
+    std::vector<long long> cents;
+    for (Money m : got) cents.push_back(m.Cents());
+    EXPECT_EQ(cents, c.cents);
+  }
+}
+
+// Orders whose driver's totals add up past the largest amount are refused
+// with the message of every other sum, never printed wrapped round.
+TEST(DriverSettlementTest, ASumPastTheRangeIsRefused) {
+  const std::vector<SettlementOrder> orders = {ByTime("50000000000000000", "002:00", "0", "0"),
+                                               ByTime("50000000000000000", "002:00", "0", "0")};
+  try {
+    SettleDriver(orders, {}, "10", "01/03/2026", "31/03/2026");
+    FAIL() << "settled";
+  } catch (const tq::ConversionError& e) {
+    EXPECT_STREQ(e.what(), "O valor calculado passa do maior valor que o programa guarda.");
+  }
+  const DriverSettlement one = SettleDriver({orders[0]}, {}, "10", "01/03/2026", "31/03/2026");
+  EXPECT_EQ(one.toReceive, "50000000000000000,00");
 }
 
 }  // namespace

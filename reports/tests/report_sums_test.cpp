@@ -243,5 +243,41 @@ TEST_P(ReportSumsTest, EveryTotalIsTheExactSumOnEveryOutput) {
 
 INSTANTIATE_TEST_SUITE_P(DataSets, ReportSumsTest, ::testing::Range<size_t>(0, DataSets().size()));
 
+// Two orders whose driver's totals add up past the largest amount: every
+// report of the driver refuses them with the one message, on every output,
+// and writes nothing.
+TEST_F(ReportsTest, ASumPastTheRangeIsRefusedOnEveryOutput) {
+  for (const char* comanda : {"0000300001", "0000300002"})
+    tq::testing::AddRow("tbordem", {{"COMANDA", comanda}, {"DATA", "10/11/2026"}, {"CODCLI", "000001"},
+                                    {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"},
+                                    {"MOTOBOY", "BRUNO SOUZA"}, {"TOTHORN", "002:00"}, {"VALMOT", "0"},
+                                    {"TOTVALMOT", "50000000000000000"}, {"TOTTAXAM", "0"}, {"TOTVAL", "1"},
+                                    {"PAGAMENTO", "À VISTA"}});
+  const std::vector<Report> reports = DriverReports("000002", {}, "");
+  for (const Report& r : reports) {
+    for (const int item : {3, 2, 0}) {
+      SCOPED_TRACE(std::string(r.code) + " " + r.title + ", output " + std::to_string(item));
+      tq::forms::ReportWindow* w = Window(r.code);
+      w->ClearReportWindow();
+      r.setup(w);
+      Set(w, "Eddata1", kHalfCentsFrom);
+      Set(w, "Eddata2", kHalfCentsTo);
+      const auto base = folder->folder().root() / (std::string("past_") + r.code + std::to_string(item));
+      previews.clear();
+      TakeBoxes();
+      Print(r.code, [&](tq::forms::OutputChoiceDialog& dialog) {
+        Output(dialog, item, QString::fromStdString(base.string()));
+      });
+      const std::vector<QString> said = TakeBoxes();
+      ASSERT_FALSE(said.empty());
+      EXPECT_TRUE(said.front().contains("O valor calculado passa do maior valor que o programa guarda."))
+          << said.front().toStdString();
+      EXPECT_FALSE(std::filesystem::exists(base.string() + ".txt"));
+      EXPECT_FALSE(std::filesystem::exists(base.string() + ".html"));
+      EXPECT_TRUE(previews.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tq::reports::testing

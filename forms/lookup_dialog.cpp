@@ -22,6 +22,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
@@ -96,6 +97,17 @@ class LookupGridModel : public QAbstractTableModel {
   static constexpr int kBlock = 64;        // rows read at a time
   static constexpr size_t kKeptBlocks = 64;
 
+  // Money shows two decimals ("300,00"), whatever the stored text; a stored
+  // number no amount holds shows as it is, so the grid stays usable.
+  static std::string CellText(tq::data::Field& f) {
+    if (f.Kind() != tq::data::FieldKind::Money) return f.AsString();
+    try {
+      return tq::values::MoneyText(f.AsString());
+    } catch (const tq::ConversionError&) {
+      return f.AsString();
+    }
+  }
+
   const Row* RowAt(int row) const {
     if (row < 0 || row >= count_ || !reader_.Active()) return nullptr;
     const std::vector<Row>& block = BlockAt(row / kBlock);
@@ -115,10 +127,7 @@ class LookupGridModel : public QAbstractTableModel {
       for (const auto& c : columns_) fields.push_back(&reader_.FieldByName(c.field));
       for (int i = 0; i < kBlock && b * kBlock + i < count_ && !reader_.Eof(); ++i, reader_.Next()) {
         Row r{reader_.GetBookmark(), {}};
-        // Money shows two decimals ("300,00"), whatever the stored text.
-        for (auto* f : fields)
-          r.texts << QString::fromStdString(f->Kind() == tq::data::FieldKind::Money ? tq::values::MoneyText(f->AsString())
-                                                                                    : f->AsString());
+        for (auto* f : fields) r.texts << QString::fromStdString(CellText(*f));
         rows.push_back(std::move(r));
       }
     }

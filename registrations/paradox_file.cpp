@@ -86,13 +86,7 @@ std::string FieldLabel(std::size_t i, const std::string& name) {
 
 }  // namespace
 
-std::string QuotedValue(std::string_view utf8, bool quoted) {
-  const std::string mark = quoted ? "\"" : "";
-  const std::size_t length = tq::sys::Utf8Length(utf8);
-  if (length <= kQuotedCharacters) return mark + std::string(utf8) + mark;
-  return mark + tq::sys::Utf8Left(utf8, kQuotedCharacters) + "…" + mark + " (" + std::to_string(length) +
-         " caracteres)";
-}
+std::string QuotedValue(std::string_view utf8, bool quoted) { return tq::sys::QuotedValue(utf8, quoted ? "\"" : ""); }
 
 ParadoxLayout CheckParadoxBytes(std::string_view raw) {
   const Bytes b(raw);

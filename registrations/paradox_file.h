@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/error_text.h"
+
 namespace tq::registrations {
 
 // A table file that cannot be read; the text says what is wrong with it, in
@@ -61,7 +63,7 @@ void UseReading(TextTable& table, std::size_t reading);
 // (none when `quoted` is false), up to kQuotedCharacters characters; a longer
 // one cut there, with "…" and its length in characters after it
 // ("\"XXX…\" (1000000 caracteres)"), so that no value makes a message long.
-inline constexpr std::size_t kQuotedCharacters = 80;
+inline constexpr std::size_t kQuotedCharacters = tq::sys::kQuotedCharacters;
 std::string QuotedValue(std::string_view utf8, bool quoted = true);
 
 // What the header and the data blocks of a table file declare.

@@ -66,6 +66,17 @@ const Job kJobs[] = {
      {"000:00", "001:00", "001:00"}, {"0", "45", "60"}, "105", "0", "105,00", "02:00"},
     {"values are kept unrounded", "", "", "", Hourly("10:00", "12:10", "10,00"), {130, 0, 0},
      {"002:10", "000:00", "000:00"}, {"21,6666666666667", "0", "0"}, "21,6666666666667", "0", "21,67", "02:10"},
+    // 21,6666... + 10 % of it, 2,1666...: 23,8333..., never 21,67 + 2,17.
+    {"a percentage of an unrounded base: the total rounded once", "", "", "",
+     With(Hourly("10:00", "12:10", "10,00"),
+          [](BillingInput& in) {
+            in.clientPercent = "10";
+            in.driverRate = "10,00";
+            in.driverPercent = "10";
+          }),
+     {130, 0, 0}, {"002:10", "000:00", "000:00"}, {"21,6666666666667", "0", "0"}, "21,6666666666667",
+     "2,16666666666667", "23,83", "02:10", {"21,6666666666667", "0", "0"}, "21,6666666666667", "2,16666666666667",
+     "23,83"},
     {"a minimum of 01:30 bills 90 minutes and shows whole hours only", "01:30", "", "",
      Hourly("10:00", "10:45", "30,00"), {90, 0, 0}, {"001:30", "000:00", "000:00"}, {"45", "0", "0"}, "45", "0",
      "45,00", "01:00"},
@@ -679,10 +690,52 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
       return std::string("<none>");
     };
     for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
-    // The totals shown are the stored fields read back.
-    EXPECT_EQ(s.clientTotal, tq::values::MoneyText(field("TOTVAL")));
-    EXPECT_EQ(s.driverTotal,
-              tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM")));
+    // What is stored reads back as the totals the window showed.
+    EXPECT_EQ(field("TOTVAL"), c.clientTotal);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM")),
+              c.driverTotal);
+  }
+}
+
+// What the window shows of each side after Gravar of a change: the bases,
+// fee totals and totals of the side kept as stored and of the side priced
+// again. 17:00-23:00 from the start at 20,00 (60, 240 and 60 minutes: 20 +
+// 120 + 40 = 180), client fee 5; BRUNO at 10,00 (10 + 60 + 20 = 90).
+TEST(BillingTest, AChangeShowsTheBasesItStores) {
+  OrderInputs order;
+  order.start = "17:00";
+  order.end = "23:00";
+  order.startChecked = true;
+  order.clientCode = "000001";
+  order.driverCode = "000002";
+  order.clientValue = "20,00";
+  order.clientFee = "5,00";
+  const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
+  ASSERT_EQ(created.clientBase, "180");
+  const StoredOrder stored{order, created.minutes, created.basis, true, created.fields};
+  struct Case {
+    const char* title;
+    void (*change)(OrderInputs&);
+    const char *clientBase, *clientFees, *clientTotal, *driverBase, *driverFees, *driverTotal;
+  };
+  const Case cases[] = {
+      {"the driver's fee alone: the client's side as stored, its three bands",
+       [](OrderInputs& in) { in.driverFee = "2,50"; }, "180", "5", "185,00", "90,00", "2,5", "92,50"},
+      {"the client's percentage: his bands priced again",
+       [](OrderInputs& in) { in.clientPercent = "10"; }, "180", "23", "203,00", "90,00", "0", "90,00"},
+      {"nothing", [](OrderInputs&) {}, "180", "5", "185,00", "90,00", "0", "90,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    OrderInputs now = order;
+    c.change(now);
+    const SaveOutcome s = BillForSave(now, &stored, std::string("10,00"), BillingParameters{});
+    EXPECT_EQ(s.clientBase, c.clientBase);
+    EXPECT_EQ(s.clientFees, c.clientFees);
+    EXPECT_EQ(s.clientTotal, c.clientTotal);
+    EXPECT_EQ(s.driverBase, c.driverBase);
+    EXPECT_EQ(s.driverFees, c.driverFees);
+    EXPECT_EQ(s.driverTotal, c.driverTotal);
   }
 }
 

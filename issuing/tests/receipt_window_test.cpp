@@ -168,6 +168,76 @@ TEST_F(ReceiptWindowTest, RefusalsKeepTheWindowEditing) {
   EXPECT_EQ(receipt->focusWidget(), receipt->Edvalor);
 }
 
+// An amount past the largest the program keeps is refused by one box that
+// quotes it as typed, a long one cut with its length.
+TEST_F(ReceiptWindowTest, AnAmountPastTheRangeIsRefusedOnceQuotedAsTyped) {
+  const std::string many(32767, '9');
+  struct Case {
+    std::string typed;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"100000000000000000", "'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
+      {"-100000000000000000,5",
+       "'-100000000000000000,5' não é um valor válido: passa do maior valor que o programa guarda."},
+      {many, "'" + many.substr(0, 80) + "…' (32767 caracteres) não é um valor válido: passa do maior valor que o "
+                                        "programa guarda."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.substr(0, 30));
+    receipt->Btn_Novo->click();
+    Client("1");
+    TakeBoxes();
+    auto said = [this] {
+      std::vector<std::string> texts;
+      for (const QString& box : TakeBoxes()) texts.push_back(box.toStdString());
+      return texts;
+    };
+    Amount(c.typed.c_str());
+    EXPECT_EQ(said(), std::vector<std::string>{c.said});
+    receipt->Btn_Gravar->click();
+    EXPECT_EQ(said(), std::vector<std::string>{c.said}) << "Gravar";
+    EXPECT_EQ(Rows("tbrecibo", "RECIBO").size(), 2u);
+    receipt->Btn_Cancel->click();
+    TakeBoxes();
+  }
+}
+
+// A stored amount past the largest the program keeps (written by another
+// program) is named once, as the program writes numbers.
+TEST_F(ReceiptWindowTest, AStoredAmountPastTheRangeIsNamedOnceAsStored) {
+  struct Case {
+    const char* number;
+    double stored;
+    std::string said;
+  };
+  const std::string ones = "-1" + std::string(78, '0');
+  const Case cases[] = {
+      {"0000000051", 1e17, "'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
+      {"0000000052", -1e300,
+       "'" + ones + "…' (302 caracteres) não é um valor válido: passa do maior valor que o programa guarda."},
+      {"0000000053", 92233720368547758.07,
+       "'92233720368547760' não é um valor válido: passa do maior valor que o programa guarda."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    AddRow("tbrecibo", {{"RECIBO", c.number}, {"CLIENTE", "ALFA COMERCIO LTDA"}, {"COD", "000001"}});
+    tq::data::Table t("Tramelquin2007", "tbrecibo.db");
+    t.SetIndexFieldNames("RECIBO");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({c.number}));
+    t.Edit();
+    t.FieldByName("VALOR").SetAsFloat(c.stored);
+    t.Post();
+    t.Close();
+    TakeBoxes();
+    PickReceipt(c.number);
+    std::vector<std::string> said;
+    for (const QString& box : TakeBoxes()) said.push_back(box.toStdString());
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+  }
+}
+
 // Alterar and Excluir act only on a stored receipt on view: never on the
 // number a clearing proposed, even once another station stored it.
 TEST_F(ReceiptWindowTest, AlterarAndExcluirOnlyOnAStoredReceiptOnView) {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/system/cp1252.h"
+
 namespace tq::sys {
 
 std::string SystemErrorText(int err) {
@@ -63,6 +65,13 @@ std::string FileErrorMessage(const std::string& what, const std::string& file, i
   const std::string advice = SystemErrorAdvice(err);
   if (!advice.empty()) text += " " + advice;
   return text;
+}
+
+std::string QuotedValue(std::string_view utf8, std::string_view mark) {
+  const std::string m(mark);
+  const std::size_t length = Utf8Length(utf8);
+  if (length <= kQuotedCharacters) return m + std::string(utf8) + m;
+  return m + Utf8Left(utf8, kQuotedCharacters) + "…" + m + " (" + std::to_string(length) + " caracteres)";
 }
 
 }  // namespace tq::sys

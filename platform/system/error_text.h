@@ -2,7 +2,9 @@
 // a file and say what to do.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tq::sys {
 
@@ -16,5 +18,12 @@ std::string SystemErrorAdvice(int err);
 
 // "<what> <file>: <text>. <advice>" (advice left out when there is none).
 std::string FileErrorMessage(const std::string& what, const std::string& file, int err);
+
+// A value as a message quotes it: whole, between `mark`s, up to
+// kQuotedCharacters characters; a longer one cut there, with "…" and its
+// length in characters after it ("'999…' (32767 caracteres)"), so that no
+// value makes a message long.
+inline constexpr std::size_t kQuotedCharacters = 80;
+std::string QuotedValue(std::string_view utf8, std::string_view mark = "\"");
 
 }  // namespace tq::sys

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/system/error_text.h"
 #include "platform/system/errors.h"
 
 namespace tq::values {
@@ -12,8 +13,10 @@ namespace {
 using Int = __int128;
 using UInt = unsigned __int128;
 
+// `text` as the user or the file wrote it (a long one cut, with its length).
 [[noreturn]] void TooLarge(std::string_view text) {
-  throw tq::ConversionError("'" + std::string(text) + "' não é um valor válido: passa do maior valor que o programa guarda.");
+  throw tq::ConversionError(tq::sys::QuotedValue(text, "'") +
+                            " não é um valor válido: passa do maior valor que o programa guarda.");
 }
 
 [[noreturn]] void OutOfRange() {
@@ -33,21 +36,42 @@ std::int64_t CentsOf(const DecimalDigits& d, std::string_view text) {
   return d.negative ? -cents : cents;
 }
 
-// The shortest decimal text that reads back as `value`, in fixed notation.
+// The shortest decimal text that reads back as `value`, in fixed notation
+// (1e300 is a one and 300 zeros, not the digits of the double nearest it).
 DecimalDigits ShortestDigits(double value) {
   if (!std::isfinite(value)) throw tq::ConversionError("Valor numérico inválido.");
-  char buf[512];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   if (ec != std::errc()) throw tq::ConversionError("Valor numérico inválido.");
   DecimalDigits d;
   const char* p = buf;
-  if (p < end && *p == '-') {
+  if (*p == '-') {
     d.negative = true;
     ++p;
   }
-  for (; p < end && *p != '.'; ++p) d.whole += *p;
-  if (p < end) d.fraction.assign(p + 1, static_cast<const char*>(end));
+  std::string digits;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  // digits = d1 d2 d3 ... with the point after d1, moved `exponent` places.
+  const int point = 1 + exponent;
+  if (point <= 0) {
+    d.whole = "0";
+    d.fraction = std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    d.whole = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    d.whole = digits.substr(0, static_cast<size_t>(point));
+    d.fraction = digits.substr(static_cast<size_t>(point));
+  }
+  while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.pop_back();
   return d;
+}
+
+// A stored number as the program shows it (decimal comma), for messages.
+std::string StoredText(const DecimalDigits& d) {
+  return (d.negative ? "-" : "") + d.whole + (d.fraction.empty() ? std::string() : "," + d.fraction);
 }
 
 std::string Digits(UInt n) {
@@ -102,7 +126,7 @@ Money Money::ParseOrZero(std::string_view text) { return Parse(text).value_or(Mo
 
 Money Money::FromReal(double value) {
   const DecimalDigits d = ShortestDigits(value);
-  return FromCents(CentsOf(d, d.whole + "." + d.fraction));
+  return FromCents(CentsOf(d, StoredText(d)));
 }
 
 double Money::ToReal() const {
@@ -200,7 +224,7 @@ Exact Exact::ParseOrZero(std::string_view text) { return Parse(text).value_or(Ex
 
 Exact Exact::FromReal(double value) {
   const DecimalDigits d = ShortestDigits(value);
-  const auto [num, den] = FractionOf(d, d.whole + "." + d.fraction);
+  const auto [num, den] = FractionOf(d, StoredText(d));
   return Exact(num, den);
 }
 

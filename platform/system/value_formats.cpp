@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/system/error_text.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
 
@@ -196,7 +197,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 [[noreturn]] void NotANumber(const std::string& text) {
-  throw tq::ConversionError("'" + text + "' não é um valor numérico válido.");
+  throw tq::ConversionError(tq::sys::QuotedValue(text, "'") + " não é um valor numérico válido.");
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -362,6 +362,28 @@ TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
   EXPECT_EQ(t.FieldByName("NOME").AsMoney().Cents(), 123456);
   t.Cancel();
   EXPECT_THROW(t.FieldByName("VALOR").SetAsMoney(Money()), EngineError) << "not in Edit or Insert";
+  // Band values are stored unrounded: a REAL whose double lies below its
+  // half cent (1.005 is 1.00499999...) reads as its text, half away from
+  // zero; an empty text is empty, 0 and 0,00, never an error.
+  const std::pair<const char*, const char*> unrounded[] = {
+      {"1.005", "1,01"}, {"-1.005", "-1,01"}, {"2.675", "2,68"}, {"0.125", "0,13"}};
+  for (const auto& [real, money] : unrounded) {
+    SCOPED_TRACE(real);
+    Query w("Tramelquin2007", std::string("UPDATE tbteste SET VALOR = ") + real + " WHERE COD = '000002'");
+    w.ExecSQL();
+    Table r("Tramelquin2007", "tbteste.db");
+    r.Open();
+    ASSERT_TRUE(r.FindKey({"000002"}));
+    EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), money);
+  }
+  Query blank("Tramelquin2007", "UPDATE tbteste SET VALOR = '' WHERE COD = '000002'");
+  blank.ExecSQL();
+  Table r("Tramelquin2007", "tbteste.db");
+  r.Open();
+  ASSERT_TRUE(r.FindKey({"000002"}));
+  EXPECT_EQ(r.FieldByName("VALOR").AsString(), "");
+  EXPECT_EQ(r.FieldByName("VALOR").AsFloat(), 0.0);
+  EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), "0,00");
 }
 
 TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {

@@ -28,6 +28,7 @@ enum class Earlier {
   Previous,     // the previous version: no text order recorded, byte order, a lock table without beats
   WithoutStep,  // opened by a build without the upgrade step: text order recorded, rows it wrote without the package
   WithStep,     // opened by a build that ran the step: its record kept
+  BeforeLeases, // ... and by the build whose locks named their station but carried no lease
 };
 
 const char* Name(Earlier e) {
@@ -35,6 +36,7 @@ const char* Name(Earlier e) {
     case Earlier::Previous: return "previous version";
     case Earlier::WithoutStep: return "opened by a build without the step";
     case Earlier::WithStep: return "opened by a build with the step";
+    case Earlier::BeforeLeases: return "opened by the build before leases";
   }
   return "";
 }
@@ -60,10 +62,12 @@ class UpgradeTest : public ::testing::Test {
                       "CREATE UNIQUE INDEX " + t + "_pk ON " + t + " (COD);"
                       "CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL,"
                       " pstart TEXT NOT NULL, token TEXT NOT NULL, " + (opened ? "beat INTEGER, " : "") +
+                      (state == Earlier::BeforeLeases ? "station TEXT, " : "") +
                       "PRIMARY KEY (rid, token));"
                       "CREATE TABLE _meta (key TEXT PRIMARY KEY, value INTEGER);";
     if (opened) sql += "INSERT INTO _meta VALUES ('text_order', 1);";
-    if (state == Earlier::WithStep) sql += "INSERT INTO _meta VALUES ('upgrade:package_out_of_total', 1);";
+    if (state == Earlier::WithStep || state == Earlier::BeforeLeases)
+      sql += "INSERT INTO _meta VALUES ('upgrade:package_out_of_total', 1);";
     sql += "BEGIN;";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_stmt* st = nullptr;
@@ -149,6 +153,7 @@ class UpgradeTest : public ::testing::Test {
         EXPECT_EQ(s.newer, ownRows) << "the rows the build wrote are left alone";
         break;
       case Earlier::WithStep:
+      case Earlier::BeforeLeases:
         EXPECT_EQ(s.older, packages - ownRows) << "a step recorded never runs again";
         EXPECT_EQ(s.newer, ownRows);
         break;
@@ -187,6 +192,39 @@ TEST_F(UpgradeTest, EachStepRunsOnceByItsOwnRecord) {
       t.Close();
       ExpectUpgraded(Read(file), state, 8);
     }
+    fs::remove(file);
+  }
+}
+
+// The lock table of every earlier state gains what this version's locks
+// carry (beat, station, lease): a row of each is locked, changed and posted,
+// and a second table object finds it locked meanwhile.
+TEST_F(UpgradeTest, EveryEarlierLockTableTakesLocksOnceOpened) {
+  for (Earlier state : {Earlier::Previous, Earlier::WithoutStep, Earlier::WithStep, Earlier::BeforeLeases}) {
+    SCOPED_TRACE(Name(state));
+    const fs::path file = WriteEarlier("tbantigo", 4, state);
+    {
+      Table t("Tramelquin2007", "tbantigo.db");
+      t.Open();
+      t.SetIndexFieldNames("COD");
+      ASSERT_TRUE(t.FindKey({"000002"}));
+      t.Edit();
+      t.FieldByName("OBS").SetAsString("ALTERADO");
+      Table other("Tramelquin2007", "tbantigo.db");
+      other.Open();
+      other.SetIndexFieldNames("COD");
+      ASSERT_TRUE(other.FindKey({"000002"}));
+      EXPECT_THROW(other.Edit(), EngineError) << "the lock is held";
+      t.Post();
+    }
+    Table r("Tramelquin2007", "tbantigo.db");
+    r.Open();
+    r.SetIndexFieldNames("COD");
+    ASSERT_TRUE(r.FindKey({"000002"}));
+    EXPECT_EQ(r.FieldByName("OBS").AsString(), "ALTERADO");
+    r.Edit();
+    r.Cancel();
+    r.Close();
     fs::remove(file);
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -65,6 +66,36 @@ TEST(Money, ReadsTheTextsTheProgramExchanges) {
   }
 }
 
+// A value past the range is named once as the user or the file wrote it: a
+// stored REAL as the program writes numbers, a long one cut with its length.
+TEST(Money, AValuePastTheRangeIsNamedAsWritten) {
+  const std::string tail = " não é um valor válido: passa do maior valor que o programa guarda.";
+  struct Case {
+    std::function<void()> read;
+    std::string said;
+  };
+  const std::string digits(1000000, '9');
+  const Case cases[] = {
+      {[] { Money::FromReal(1e17); }, "'100000000000000000'" + tail},
+      {[] { Money::FromReal(-1e17); }, "'-100000000000000000'" + tail},
+      {[] { Money::FromReal(-1e300); }, "'-1" + std::string(78, '0') + "…' (302 caracteres)" + tail},
+      {[] { Money::FromReal(9.3e16); }, "'93000000000000000'" + tail},
+      {[] { Money::Parse("92233720368547758,08"); }, "'92233720368547758,08'" + tail},
+      {[&digits] { Money::Parse(digits); }, "'" + std::string(80, '9') + "…' (1000000 caracteres)" + tail},
+      {[&digits] { Money::Parse("abc" + digits); },
+       "'abc" + std::string(77, '9') + "…' (1000003 caracteres) não é um valor numérico válido."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.substr(0, 40));
+    try {
+      c.read();
+      ADD_FAILURE() << "read";
+    } catch (const tq::ConversionError& e) {
+      EXPECT_EQ(e.what(), c.said);
+    }
+  }
+}
+
 TEST(Money, RefusesWhatIsNoAmountOrPassesTheRange) {
   for (const char* bad : {"abc", "12.5", "1,2,3", "R$ 10", "1e5", "--1", ",", "1.2345",
                           "92233720368547758,08", "92.233.720.368.547.758,075", "-92233720368547758,08",
@@ -114,9 +145,13 @@ TEST(Money, StoredRealsAndBack) {
     const double stored = Money::FromCents(cents).ToReal();
     EXPECT_EQ(Money::FromReal(stored).Cents(), cents);
   }
-  EXPECT_EQ(Money::FromCents(123456).ToReal(), 1234.56);
-  EXPECT_EQ(Money::FromCents(309813868302352).ToReal(), 3098138683023.52);
-  EXPECT_EQ(Money::FromCents(1).ToReal(), 0.01);
+  // The REAL nearest the amount, never cents x 0,01 (0,57 would be
+  // 0.5700000000000001, which a query by the typed text misses).
+  const std::pair<long long, double> reals[] = {{123456, 1234.56}, {309813868302352, 3098138683023.52},
+                                                {1, 0.01},           {57, 0.57},
+                                                {115, 1.15},         {1005, 10.05},
+                                                {-57, -0.57}};
+  for (const auto& [cents, real] : reals) EXPECT_EQ(Money::FromCents(cents).ToReal(), real) << cents;
   for (const double bad : {std::nan(""), double(INFINITY), -double(INFINITY), 1e17, -1e300}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(Money::FromReal(bad), tq::ConversionError);

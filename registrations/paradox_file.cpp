@@ -15,6 +15,7 @@ extern "C" {  // pxlib's header declares C functions without saying so
 
 #include "platform/system/ascii.h"
 #include "platform/system/cp1252.h"
+#include "platform/system/utf8.h"
 #include "platform/system/value_formats.h"
 #include "registrations/code_page_check.h"
 
@@ -86,12 +87,42 @@ std::string FieldLabel(std::size_t i, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// The text with each control character (C0, DEL, C1) as its name between
+// brackets: "JOAO[BEL]SINO".
+std::string ControlsNamed(std::string_view utf8) {
+  static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+                                         "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                         "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    char32_t c = 0;
+    const bool ok = tq::sys::NextCodePoint(utf8, i, c);
+    if (ok && c < 0x20) {
+      out += std::string("[") + kNames[c] + "]";
+    } else if (ok && c == 0x7F) {
+      out += "[DEL]";
+    } else if (ok && c >= 0x80 && c < 0xA0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "[%02X]", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out.append(utf8.substr(at, i - at));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string QuotedValue(std::string_view utf8, bool quoted) {
   const std::string mark = quoted ? "\"" : "";
   const std::size_t length = tq::sys::Utf8Length(utf8);
-  if (length <= kQuotedCharacters) return mark + std::string(utf8) + mark;
-  return mark + tq::sys::Utf8Left(utf8, kQuotedCharacters) + "…" + mark + " (" + std::to_string(length) +
-         " caracteres)";
+  if (length <= kQuotedCharacters) return mark + ControlsNamed(utf8) + mark;
+  return mark + ControlsNamed(tq::sys::Utf8Left(utf8, kQuotedCharacters)) + "…" + mark + " (" +
+         std::to_string(length) + " caracteres)";
 }
 
 ParadoxLayout CheckParadoxBytes(std::string_view raw) {

@@ -185,9 +185,10 @@ bool Placed(const std::u32string& t, std::size_t i) {
 
 // The words (runs between blanks) of a reading that it reads otherwise than
 // `declared` reads the same bytes: how many of them are Portuguese (each
-// character above ASCII placed) and how many are not.
+// character above ASCII placed) and how many are not, and how many of them
+// the declared reading reads as Portuguese.
 struct Words {
-  long placed = 0, unplaced = 0;
+  long placed = 0, unplaced = 0, placedDeclared = 0;
 };
 
 Words PortugueseWords(const Read& r, const Read& declared) {
@@ -199,12 +200,16 @@ Words PortugueseWords(const Read& r, const Read& declared) {
       continue;
     }
     std::size_t end = start;
-    bool differs = false, placed = true;
+    bool differs = false, placed = true, placedDeclared = true;
     for (; end < t.size() && !Blank(t[end]); ++end) {
       differs |= t[end] != declared.chars[end];
       if (r.high[end] && !Placed(t, end)) placed = false;
+      if (declared.high[end] && !Placed(declared.chars, end)) placedDeclared = false;
     }
-    if (differs) ++(placed ? w.placed : w.unplaced);
+    if (differs) {
+      ++(placed ? w.placed : w.unplaced);
+      if (placedDeclared) ++w.placedDeclared;
+    }
     start = end;
   }
   return w;
@@ -243,6 +248,7 @@ void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t col
       const Words w = PortugueseWords(other, declared);
       c.placed += w.placed;
       c.unplaced += w.unplaced;
+      c.placedDeclared += w.placedDeclared;
       c.texts.push_back({row, column, std::move(other.utf8)});
     }
   }
@@ -263,7 +269,7 @@ std::vector<OtherReading> CodePageCheck::Readings() const {
   };
   add(declared_);
   for (const Candidate& c : others_)
-    if (c.placed > c.unplaced) add(c);
+    if (c.placed > c.unplaced && (!declared_.counts || c.placed >= c.placedDeclared)) add(c);
   return out;
 }
 

@@ -32,8 +32,11 @@ namespace tq::registrations {
 // Another candidate counts only where it reads the table as Portuguese
 // text: as text, and where it reads a word (a run between blanks) otherwise
 // than the declared reading, most such words are Portuguese (more than are
-// not; one word it cannot place does not drop it). A word is Portuguese when
-// each of its characters above ASCII is placed:
+// not; one word it cannot place does not drop it), and, when the declared
+// reading counts, no fewer of them than the declared reading reads as
+// Portuguese ("JOÇO SEBASTIÇO ANTâNIO" of 1252 against "JOÃO SEBASTIÃO
+// ANTÔNIO" of 850). A word is Portuguese when each of its characters above
+// ASCII is placed:
 //  - a letter is one of Portuguese (ÁÂÃÀÇÉÊÍÓÔÕÚÜ and their small forms) or
 //    Ñ ñ, and has no digit beside it ("ñ5%" is ±5% of 850 read in 1252);
 //  - a small one is not inside a word whose other letters after the first
@@ -77,6 +80,7 @@ class CodePageCheck {
     const std::array<char32_t, 256>* table = nullptr;
     bool counts = true;                     // reads every text as text
     long placed = 0, unplaced = 0;          // its words read otherwise: Portuguese or not
+    long placedDeclared = 0;                // those words the declared reading reads as Portuguese
     std::vector<OtherReading::Text> texts;  // read otherwise than the declared reading
   };
   struct Named {

@@ -129,7 +129,8 @@ TEST_F(ParadoxSourceTest, AReadingThatIsNoTextGivesWayToTheOneCodePageThatReadsT
 // nor 860's "KÕHLER" or 850's "JoÒo", so a table that records its code page
 // reads as written. A word of cç or pç is Portuguese ("CONFECÇÕES"), a
 // letter beside a digit is not ("ñ5%"), and one word a reading cannot place
-// ("JOãO") does not drop it where most are Portuguese. Where the recorded
+// ("JOãO") does not drop it where most are Portuguese, unless the recorded
+// reading reads more of those words as Portuguese. Where the recorded
 // reading is no text, the one
 // candidate that reads the table as Portuguese is read, several are
 // offered, and none refuses the file (naming the first five texts that are
@@ -177,6 +178,8 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
        {"JOÃO ANTÔNIO", "CONCEIÇÃO", "JOãO PEDRO"}, 850, 860, ""},
       {"850 recorded and written, ±5% and 3¾: ñ5% and 3ó of 1252 are no words", 850, 850, {"±5%", "3¾ POLEGADA"}, 850,
        0, ""},
+      {"850 recorded and written: JOÇO SEBASTIÇO ANTâNIO of 1252, two words of three, fewer than 850's three", 850,
+       850, {"JOÃO DA SILVA", "SEBASTIÃO", "ANTÔNIO"}, 850, 0, ""},
       {"1252 recorded, the bytes in 850: K™HLER is no text, KÖHLER and KÕHLER not Portuguese", 850, 1252,
        {"KÖHLER TRANSPORTES", "JOSé DA SILVA"}, 0, 0,
        "na página de código 1252, com que a tabela foi lida: \"K™HLER TRANSPORTES\" (campo \"NOME\" do registro 1), "

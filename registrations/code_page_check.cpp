@@ -222,7 +222,7 @@ CodePageCheck::CodePageCheck(int declared) {
   declared_.codePage = declared;
   declared_.table = &declaredTable_;
   for (std::size_t i = 0; i < std::size(kCandidates); ++i)
-    if (kCandidates[i] != declared) others_.push_back({kCandidates[i], &CandidateTable(i), true, {}});
+    if (kCandidates[i] != declared) others_.push_back({kCandidates[i], &CandidateTable(i)});
 }
 
 void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t column, const std::string& field) {

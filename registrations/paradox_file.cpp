@@ -85,10 +85,6 @@ std::string FieldLabel(std::size_t i, const std::string& name) {
   return "o campo " + Number(static_cast<long>(i + 1)) + (name.empty() ? std::string() : " (\"" + name + "\")");
 }
 
-}  // namespace
-
-namespace {
-
 // The text with each control character (C0, DEL, C1) as its name between
 // brackets: "JOAO[BEL]SINO".
 std::string ControlsNamed(std::string_view utf8) {

@@ -121,13 +121,17 @@ Around At(const std::u32string& t, std::size_t i) {
   return {i > 1 ? t[i - 2] : 0, i > 0 ? t[i - 1] : 0, i + 1 < t.size() ? t[i + 1] : 0};
 }
 
-// As text: see the class comment.
+// A control character: the same byte in every candidate.
+bool ControlByte(char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7F; }
+
+// As text: see the class comment. Controls are judged everywhere, the
+// signs only where they come from a byte above ASCII.
 bool IsText(const Read& r) {
   const std::u32string& t = r.chars;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (!r.high[i]) continue;
     const char32_t c = t[i];
     if (NeverText(c)) return false;
+    if (!r.high[i]) continue;
     const Around a = At(t, i);
     const bool sign = !Letter(c) && !Blank(c);
     if (sign && !In(c, kBetweenLetters) && Letter(a.before) && Letter(a.after)) return false;
@@ -153,32 +157,62 @@ bool OtherCase(const std::u32string& t, std::size_t i) {
   return i != first && lower && !upper;
 }
 
-// As Portuguese text: see the class comment.
-bool IsPortuguese(const Read& r) {
-  if (!IsText(r)) return false;
-  const std::u32string& t = r.chars;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (!r.high[i]) continue;
-    const char32_t c = t[i];
-    const Around a = At(t, i);
-    if (Letter(c)) {
-      if (!In(c, kPortugueseLetters) || OtherCase(t, i)) return false;
-      if (In(c, U"ÃÕãõ") &&
-          (!Letter(a.before) || (Letter(a.after) && !In(a.after, kVowels) && !In(a.after, U"SZMszm"))))
-        return false;
-      if (In(c, U"Çç") &&
-          (!(In(a.before, kVowels) || (In(a.before, U"NRLSnrls") && In(a.before2, kVowels))) ||
-           !In(a.after, kAfterCedilla)))
-        return false;
-    } else if (!Blank(c)) {
-      if (!In(c, kPortugueseSigns)) return false;
-      if (c == U'§' && (Letter(a.before) || Digit(a.before))) return false;
-      if (c == U'µ' && Upper(a.after)) return false;
-      if (In(c, U"«“‘") && (a.after == 0 || Blank(a.after))) return false;
-      if (In(c, U"»”’") && (a.before == 0 || Blank(a.before))) return false;
-    }
+// Whether the character at i, from a byte above ASCII, has a place in a
+// Portuguese word: see the class comment.
+bool Placed(const std::u32string& t, std::size_t i) {
+  const char32_t c = t[i];
+  const Around a = At(t, i);
+  if (Letter(c)) {
+    if (!In(c, kPortugueseLetters) || OtherCase(t, i)) return false;
+    if (Digit(a.before) || Digit(a.after)) return false;
+    if (In(c, U"ÃÕãõ") &&
+        (!Letter(a.before) || (Letter(a.after) && !In(a.after, kVowels) && !In(a.after, U"SZMszm"))))
+      return false;
+    if (In(c, U"Çç") &&
+        (!(In(a.before, kVowels) || (In(a.before, U"NRLSCPnrlscp") && In(a.before2, kVowels))) ||
+         !In(a.after, kAfterCedilla)))
+      return false;
+  } else if (!Blank(c)) {
+    if (!In(c, kPortugueseSigns)) return false;
+    if (c == U'§' && (Letter(a.before) || Digit(a.before))) return false;
+    if (In(c, U"€£±") && Letter(a.before)) return false;
+    if (c == U'µ' && Upper(a.after)) return false;
+    if (In(c, U"«“‘") && (a.after == 0 || Blank(a.after))) return false;
+    if (In(c, U"»”’") && (a.before == 0 || Blank(a.before))) return false;
   }
   return true;
+}
+
+// The words (runs between blanks) of a reading that it reads otherwise than
+// `declared` reads the same bytes: how many of them are Portuguese (each
+// character above ASCII placed) and how many are not, and how many of them
+// the declared reading reads as Portuguese.
+struct Words {
+  long placed = 0, unplaced = 0, placedDeclared = 0;
+};
+
+Words PortugueseWords(const Read& r, const Read& declared) {
+  Words w;
+  const std::u32string& t = r.chars;
+  for (std::size_t start = 0; start < t.size();) {
+    if (Blank(t[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    bool differs = false, placed = true, placedDeclared = true;
+    for (; end < t.size() && !Blank(t[end]); ++end) {
+      differs |= t[end] != declared.chars[end];
+      if (r.high[end] && !Placed(t, end)) placed = false;
+      if (declared.high[end] && !Placed(declared.chars, end)) placedDeclared = false;
+    }
+    if (differs) {
+      ++(placed ? w.placed : w.unplaced);
+      if (placedDeclared) ++w.placedDeclared;
+    }
+    start = end;
+  }
+  return w;
 }
 
 }  // namespace
@@ -188,13 +222,17 @@ CodePageCheck::CodePageCheck(int declared) {
   declared_.codePage = declared;
   declared_.table = &declaredTable_;
   for (std::size_t i = 0; i < std::size(kCandidates); ++i)
-    if (kCandidates[i] != declared) others_.push_back({kCandidates[i], &CandidateTable(i), true, {}});
+    if (kCandidates[i] != declared) others_.push_back({kCandidates[i], &CandidateTable(i)});
 }
 
 void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t column, const std::string& field) {
-  // A text of ASCII alone reads alike in every candidate.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) return;
+  // A text of ASCII alone without a control reads alike, as text, in every
+  // candidate; a control makes a text no text in every one.
+  const bool control = std::any_of(bytes.begin(), bytes.end(), ControlByte);
+  if (!control && std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+    return;
   const Read declared = ReadText(bytes, *declared_.table);
+  if (control && ++controls_ <= kNamed) controlNamed_.push_back({declared.utf8, field, row});
   if (!IsText(declared)) {
     declared_.counts = false;
     if (++noText_ <= kNamed) named_.push_back({declared.utf8, field, row});
@@ -202,11 +240,15 @@ void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t col
   for (Candidate& c : others_) {
     if (!c.counts) continue;
     Read other = ReadText(bytes, *c.table);
-    if (!IsPortuguese(other)) {
+    if (!IsText(other)) {
       c.counts = false;
       c.texts.clear();
       c.texts.shrink_to_fit();
     } else if (other.utf8 != declared.utf8) {
+      const Words w = PortugueseWords(other, declared);
+      c.placed += w.placed;
+      c.unplaced += w.unplaced;
+      c.placedDeclared += w.placedDeclared;
       c.texts.push_back({row, column, std::move(other.utf8)});
     }
   }
@@ -226,19 +268,27 @@ std::vector<OtherReading> CodePageCheck::Readings() const {
     out.push_back({c.codePage, c.texts});
   };
   add(declared_);
-  for (const Candidate& c : others_) add(c);
+  for (const Candidate& c : others_)
+    if (c.placed > c.unplaced && (!declared_.counts || c.placed >= c.placedDeclared)) add(c);
   return out;
 }
 
 std::string CodePageCheck::Refusal() const {
+  auto where = [](const Named& n) {
+    return QuotedValue(n.reading) + " (campo \"" + n.field + "\" do registro " + std::to_string(n.row + 1) + ")";
+  };
+  if (controls_ > 0) {
+    std::string text = "há textos com caracteres de controle (tabulação, quebra de linha, ESC e outros, mostrados "
+                       "entre colchetes), que um cadastro não guarda: ";
+    for (std::size_t i = 0; i < controlNamed_.size(); ++i) text += (i ? ", " : "") + where(controlNamed_[i]);
+    if (controls_ > static_cast<long>(controlNamed_.size()))
+      text += " e mais " + std::to_string(controls_ - static_cast<long>(controlNamed_.size()));
+    return text + ". Corrija esses textos na instalação antiga; nada foi lido da tabela";
+  }
   std::string text = "há textos que não se leem como texto (molduras, caracteres de controle, bytes não definidos, "
                      "letras gregas, sinais matemáticos, um sinal entre duas letras) na página de código " +
                      std::to_string(declared_.codePage) + ", com que a tabela foi lida: ";
-  for (std::size_t i = 0; i < named_.size(); ++i) {
-    const Named& n = named_[i];
-    text += (i ? ", " : "") + QuotedValue(n.reading) + " (campo \"" + n.field + "\" do registro " +
-            std::to_string(n.row + 1) + ")";
-  }
+  for (std::size_t i = 0; i < named_.size(); ++i) text += (i ? ", " : "") + where(named_[i]);
   if (noText_ > static_cast<long>(named_.size()))
     text += " e mais " + std::to_string(noText_ - static_cast<long>(named_.size()));
   std::string pages;

@@ -63,6 +63,8 @@ void UseReading(TextTable& table, std::size_t reading);
 // (none when `quoted` is false), up to kQuotedCharacters characters; a longer
 // one cut there, with "…" and its length in characters after it
 // ("\"XXX…\" (1000000 caracteres)"), so that no value makes a message long.
+// A control character shows as its name between brackets ("[TAB]", "[LF]",
+// "[ESC]", "[DEL]"; one of C1 as its code, "[85]").
 inline constexpr std::size_t kQuotedCharacters = tq::sys::kQuotedCharacters;
 std::string QuotedValue(std::string_view utf8, bool quoted = true);
 

@@ -7,6 +7,7 @@
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
+#include "platform/system/utf8.h"
 #include "registrations/paradox_source.h"
 
 namespace tq::registrations {
@@ -129,10 +130,21 @@ std::string WhyNot(std::string what, const std::string& value) {
   return what;
 }
 
+// A control character: C0, DEL or C1.
+bool HasControl(const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    if (tq::sys::NextCodePoint(utf8, i, c) && (c < 0x20 || (c >= 0x7F && c < 0xA0))) return true;
+  }
+  return false;
+}
+
 // Every value of the rows with a code set, in a row inserted and then
 // cancelled, so that the fields convert them as a post would; nothing is
 // written. A text longer than its field is refused like a value that does
-// not convert: it would be stored cut.
+// not convert: it would be stored cut; so is a text holding a control
+// character, and an amount the money column would not read back (past the
+// range of a count of cents).
 void TryValues(const TextTable& source, const ImportKind& kind, const std::vector<std::size_t>& columns,
                std::size_t key, tq::data::Table& destination) {
   destination.Close();
@@ -149,6 +161,7 @@ void TryValues(const TextTable& source, const ImportKind& kind, const std::vecto
                           QuotedValue(row[key], false) + " da tabela \"" + from + "\" não pode ser gravado: " + why +
                           ". Nada foi importado; corrija a tabela de origem e repita a importação.");
       };
+      if (HasControl(value)) refuse("tem caracteres de controle, que um cadastro não guarda");
       tq::data::Field& field = destination.FieldByName(kind.fields[i]);
       // A text's length first, without a copy of it (a value may be huge).
       if (field.Kind() == tq::data::FieldKind::Text && field.Size() > 0) {
@@ -161,6 +174,14 @@ void TryValues(const TextTable& source, const ImportKind& kind, const std::vecto
         field.SetAsString(value);
       } catch (const tq::ConversionError& e) {
         refuse(WhyNot(e.what(), value));
+      }
+      // An amount as the money column reads it back.
+      if (field.Kind() == tq::data::FieldKind::Money) {
+        try {
+          field.AsMoney();
+        } catch (const tq::ConversionError&) {
+          refuse("passa do maior valor que o programa guarda");
+        }
       }
     }
   }

@@ -74,7 +74,8 @@ struct ImportOutcome {
 // Rows without a code are skipped. Before the first row is written every
 // value is tried in its field of the destination: a value the field refuses
 // (a date, time or number that does not convert, a text longer than the
-// field, which would be stored cut) throws tq::data::EngineError naming the
+// field, which would be stored cut, a text holding a control character, an
+// amount past the range the money column reads back) throws tq::data::EngineError naming the
 // source, the code, the field and the value (QuotedValue: a long one cut,
 // with its length), and nothing is written. An engine error while writing (a row locked by
 // another station) stops the copy at that row: the rows before it stay

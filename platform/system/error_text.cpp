@@ -1,8 +1,10 @@
 #include "platform/system/error_text.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/system/cp1252.h"
+#include "platform/system/utf8.h"
 
 namespace tq::sys {
 
@@ -67,11 +69,42 @@ std::string FileErrorMessage(const std::string& what, const std::string& file, i
   return text;
 }
 
+namespace {
+
+// The text with each control character (C0, DEL, C1) as its name between
+// brackets: "JOAO[BEL]SINO".
+std::string ControlsNamed(std::string_view utf8) {
+  static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+                                         "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                         "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t at = i;
+    char32_t c = 0;
+    const bool ok = NextCodePoint(utf8, i, c);
+    if (ok && c < 0x20) {
+      out += std::string("[") + kNames[c] + "]";
+    } else if (ok && c == 0x7F) {
+      out += "[DEL]";
+    } else if (ok && c >= 0x80 && c < 0xA0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "[%02X]", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out.append(utf8.substr(at, i - at));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string QuotedValue(std::string_view utf8, std::string_view mark) {
   const std::string m(mark);
   const std::size_t length = Utf8Length(utf8);
-  if (length <= kQuotedCharacters) return m + std::string(utf8) + m;
-  return m + Utf8Left(utf8, kQuotedCharacters) + "…" + m + " (" + std::to_string(length) + " caracteres)";
+  if (length <= kQuotedCharacters) return m + ControlsNamed(utf8) + m;
+  return m + ControlsNamed(Utf8Left(utf8, kQuotedCharacters)) + "…" + m + " (" + std::to_string(length) +
+         " caracteres)";
 }
 
 }  // namespace tq::sys

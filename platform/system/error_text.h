@@ -22,7 +22,8 @@ std::string FileErrorMessage(const std::string& what, const std::string& file, i
 // A value as a message quotes it: whole, between `mark`s, up to
 // kQuotedCharacters characters; a longer one cut there, with "…" and its
 // length in characters after it ("'999…' (32767 caracteres)"), so that no
-// value makes a message long.
+// value makes a message long. A control character shows as its name between
+// brackets ("[TAB]", "[LF]", "[ESC]", "[DEL]"; one of C1 as its code, "[85]").
 inline constexpr std::size_t kQuotedCharacters = 80;
 std::string QuotedValue(std::string_view utf8, std::string_view mark = "\"");
 

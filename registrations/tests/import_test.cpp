@@ -565,7 +565,7 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
 // a real file: a table of this system's format whose "tbdespesa" is a view
 // (its query may run without end), one with writes not yet in it (a
 // write-ahead log beside it), a text longer than its field (it would be
-// stored cut) in either format. Each is refused whole naming the file and
+// stored cut) in either format, a text holding a control character. Each is refused whole naming the file and
 // why, nothing is written and nothing is made beside the source. A table of
 // this system in WAL mode reads without leaving its "-wal" and "-shm"
 // beside it, and a Paradox table that records 1252 but holds its texts in
@@ -620,6 +620,14 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
        "tbdespesa.db",
        "O valor \"" + longName + "\" do campo DESPESA no código 000042 da tabela \"" +
            (Xp() / "tbdespesa.db").string() + "\" não pode ser gravado: tem 50 caracteres, e o campo guarda 45."},
+      {"a text of this system's format holding a tab",
+       [&](const fs::path& file) {
+         own(file, table + "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000043', 'CURTO'), ('000044', 'LAVA' || "
+                           "char(9) || 'GEM');");
+       },
+       "tbdespesa.db",
+       "O valor \"LAVA[TAB]GEM\" do campo DESPESA no código 000044 da tabela \"" + (Xp() / "tbdespesa.db").string() +
+           "\" não pode ser gravado: tem caracteres de controle, que um cadastro não guarda."},
       {"a Paradox text longer than its field",
        [&](const fs::path& file) {
          WriteParadoxTable(file, {"Cod:A6", "DESPESA:A60", "DATA:D"},
@@ -673,6 +681,88 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
   }
 }
 
+// What the program could not keep and read back refuses the table whole
+// before anything is stored, naming where it is: a control character in a
+// name (a bell, an escape that colours a terminal, a line break that would
+// split a line of a text document or a bank file, a tab), in a table of
+// ASCII names and in one that would ask which reading to store (refused
+// before the question); an amount past the range of the money column (it
+// would show 0,00 and could be neither corrected nor used). Each from a real
+// file; the message shows the control by name.
+TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) {
+  tq::testing::SeedRegistrations();
+  constexpr std::size_t kClients = 0, kDrivers = 1;
+  const std::pair<const char*, const char*> controls[] = {{"\x07", "BEL"}, {"\x1b", "ESC"}, {"\r", "CR"},
+                                                          {"\n", "LF"},   {"\x7f", "DEL"}, {"\t", "TAB"}};
+  struct Case {
+    std::string what;
+    std::size_t kind;  // of Kinds()
+    std::vector<PxRow> rows;
+    int written, declared;
+    std::string says;  // in the refusal, "{file}" standing for the file's name
+  };
+  std::vector<Case> cases;
+  for (const auto& [control, name] : controls) {
+    const std::string c = control;
+    cases.push_back({std::string("ASCII names, ") + name + " in the second", kClients,
+                     {{{"CodCli", "300001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
+                      {{"CodCli", "300002"}, {"RAZAOSOCIAL", "JOAO" + c + "SINO"}},
+                      {{"CodCli", "300003"}, {"RAZAOSOCIAL", "SAO" + c + "[31mVERMELHO"}}},
+                     850, 850,
+                     std::string("Não foi possível ler a tabela Paradox \"{file}\": há textos com caracteres de "
+                                 "controle (tabulação, quebra de linha, ESC e outros, mostrados entre colchetes), que "
+                                 "um cadastro não guarda: \"JOAO[") +
+                         name + "]SINO\" (campo \"RAZAOSOCIAL\" do registro 2), \"SAO[" + name +
+                         "][31mVERMELHO\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija esses textos na instalação "
+                         "antiga; nada foi lido da tabela."});
+    cases.push_back({std::string("names in 860 declared 850, two readings, ") + name + " in the third", kClients,
+                     {{{"CodCli", "300011"}, {"RAZAOSOCIAL", "JOÃO DA SILVA"}},
+                      {{"CodCli", "300012"}, {"RAZAOSOCIAL", "LIVRARIA CAMÕES"}},
+                      {{"CodCli", "300013"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "TRANSPORTES"}}},
+                     860, 850,
+                     std::string("\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC "
+                                 "e outros, mostrados entre colchetes), que um cadastro não guarda: \"SÄO PAULO[") +
+                         name +
+                         "]TRANSPORTES\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+  }
+  const std::string past =
+      " da tabela \"{file}\" não pode ser gravado: passa do maior valor que o programa guarda. Nada foi importado";
+  cases.push_back({"VALOR 9,3e16", kClients,
+                   {{{"CodCli", "300021"}, {"RAZAOSOCIAL", "ALFA"}, {"VALOR", "25,75"}},
+                    {{"CodCli", "300022"}, {"RAZAOSOCIAL", "BETA"}, {"VALOR", "9,3e16"}}},
+                   850, 850, "O valor \"93000000000000000\" do campo VALOR no código 300022" + past});
+  cases.push_back({"VALOR 92233720368547758,07", kClients,
+                   {{{"CodCli", "300031"}, {"RAZAOSOCIAL", "ALFA"}, {"VALOR", "92233720368547758,07"}}}, 850, 850,
+                   "do campo VALOR no código 300031" + past});
+  cases.push_back({"SALARIO -9,3e16", kDrivers,
+                   {{{"Cod", "300041"}, {"NOME", "ALFA"}, {"VALOR", "10"}, {"SALARIO", "-9,3e16"}}}, 850, 850,
+                   "O valor \"-93000000000000000\" do campo SALARIO no código 300041" + past});
+  OpenImport();
+  boxes->ShowForReal();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Kind& k = Kinds()[c.kind];
+    fs::remove_all(Xp());
+    fs::create_directories(Xp());
+    const fs::path file = Xp() / k.import.sourceTable;
+    WriteParadoxTable(file, c.kind == kClients ? OlderClientLayout() : OlderDriverLayout(), c.rows, c.written, true,
+                      c.declared);
+    const auto before = Rows(k.table, k.import.key);
+    boxes->Clear();
+    RunChoosing(k, 2);
+    ASSERT_GE(boxes->count(), 2u);
+    EXPECT_EQ(boxes->count(), 2u) << "the confirmation and the refusal, no question";
+    EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
+    const std::string text = boxes->last().text().toStdString();
+    std::string says = c.says;
+    says.replace(says.find("{file}"), 6, file.string());
+    EXPECT_NE(text.find(says), std::string::npos) << text;
+    EXPECT_EQ(text.find("sucesso"), std::string::npos) << text;
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(Rows(k.table, k.import.key), before) << "nothing stored";
+  }
+}
+
 // Tables of the older edition, each written in one code page and declaring
 // that one or another. A table that only the code page it declares reads as
 // text, or that the others read as no Portuguese text ("JOÇO", "K™HLER",
@@ -684,8 +774,11 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
 // repeated once, and how many more; a long one cut with its length);
 // nothing is stored before the answer, Cancelar stores nothing, and the
 // reading chosen is stored, the declared one too. One whose declared
-// reading is no text ("½ZÚ╗" for "«Zé»") is imported in the one code page
-// that reads it as Portuguese.
+// reading is no text ("½ZÚ╗" for "«Zé»", "CRISTƒVÄO") is imported in the one
+// code page that reads it as Portuguese. Portuguese spelling has cç and pç
+// ("CONFECÇÕES", "OPÇÃO", read "CONFECÇÖES" and "OPÇÄO" in 850 and 437), and
+// one name a reading cannot place ("JOãO") does not drop it; "±5%" ("ñ5%" in
+// 1252) and "MARIA-JOSÉ D'ÁVILA" of 850 import as written.
 TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheUserChooses) {
   tq::testing::SeedRegistrations();
   constexpr std::size_t kClients = 0, kExpenses = 2;
@@ -719,6 +812,29 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
         "Leitura 2 (página de código 1252): \"João Conceição\", \"São João da Barra\"" + more1252 + "."};
   };
   const std::string longName = "ÁGUA " + std::string(100, 'A');
+  // The question's lines of a table in 860 declaring `page`: the texts that
+  // differ as `page` reads them and as 860 does.
+  auto asked860 = [](const std::string& page, const std::vector<std::string>& inPage,
+                     const std::vector<std::string>& in860) {
+    auto list = [](const std::vector<std::string>& texts) {
+      std::string out;
+      for (const std::string& t : texts) out += (out.empty() ? "\"" : ", \"") + t + "\"";
+      return out + ".";
+    };
+    return std::vector<std::string>{
+        "Leitura 1 (página de código " + page + ", a que a tabela declara): " + list(inPage),
+        "Leitura 2 (página de código 860): " + list(in860)};
+  };
+  // Portuguese spelling has cç and pç; 1252 reads CONFECÇÕES of 860 as
+  // CONFEC€™ES, no word.
+  const std::vector<std::string> confeccoes{"CONFECÇÕES ALVORADA LTDA", "RAPIDO ENTREGAS LTDA"};
+  const std::vector<std::string> opcao{"AUTO ESCOLA OPÇÃO", "RAPIDO ENTREGAS LTDA"};
+  const std::vector<std::string> titleCase{"Confecções Alvorada Ltda", "Auto Escola Opção", "Rapido Entregas Ltda"};
+  // No text in 850 or 437 (CRISTƒVÄO): 860 alone reads it.
+  const std::vector<std::string> cristovao{"SÃO CRISTÓVÃO", "CONFECÇÕES ALVORADA LTDA", "AUTO ESCOLA OPÇÃO"};
+  // One name that 860 cannot place (a small ã typed among capitals) among
+  // names it reads as Portuguese.
+  const std::vector<std::string> clients860Typo = with(clients860, "JOãO PEDRO");
   struct Case {
     const char* what;
     std::size_t kind;  // of Kinds()
@@ -773,6 +889,35 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
       {"Portuguese names in 850, declared 850", kClients, "RAZAOSOCIAL",
        {"JOSÉ DA CONCEIÇÃO", "AÇOUGUE SÃO JORGE", "ANTÔNIO GONÇALVES", "MÁRCIA ÍRIS", "PADARIA PÃO DOURADO"}, 850,
        850, {}},
+      {"CONFECÇÕES in 860, declared 850", kClients, "RAZAOSOCIAL", confeccoes, 860, 850,
+       asked860("850", {"CONFECÇÖES ALVORADA LTDA"}, {"CONFECÇÕES ALVORADA LTDA"}), 2},
+      {"CONFECÇÕES in 860, declared 437", kClients, "RAZAOSOCIAL", confeccoes, 860, 437,
+       asked860("437", {"CONFECÇÖES ALVORADA LTDA"}, {"CONFECÇÕES ALVORADA LTDA"}), 2},
+      {"OPÇÃO in 860, declared 850", kClients, "RAZAOSOCIAL", opcao, 860, 850,
+       asked860("850", {"AUTO ESCOLA OPÇÄO"}, {"AUTO ESCOLA OPÇÃO"}), 2},
+      {"OPÇÃO in 860, declared 437", kClients, "RAZAOSOCIAL", opcao, 860, 437,
+       asked860("437", {"AUTO ESCOLA OPÇÄO"}, {"AUTO ESCOLA OPÇÃO"}), 2},
+      {"Confecções and Opção in 860, declared 850", kClients, "RAZAOSOCIAL", titleCase, 860, 850,
+       asked860("850", {"Confecçöes Alvorada Ltda", "Auto Escola Opçäo"},
+                {"Confecções Alvorada Ltda", "Auto Escola Opção"}),
+       2},
+      {"Confecções and Opção in 860, declared 437", kClients, "RAZAOSOCIAL", titleCase, 860, 437,
+       asked860("437", {"Confecçöes Alvorada Ltda", "Auto Escola Opçäo"},
+                {"Confecções Alvorada Ltda", "Auto Escola Opção"}),
+       2},
+      {"CRISTÓVÃO, CONFECÇÕES and OPÇÃO in 860, declared 850: read in 860", kClients, "RAZAOSOCIAL", cristovao, 860,
+       850, {}},
+      {"CRISTÓVÃO, CONFECÇÕES and OPÇÃO in 860, declared 437: read in 860", kClients, "RAZAOSOCIAL", cristovao, 860,
+       437, {}},
+      {"clients in 860 with one name 860 cannot place, declared 850", kClients, "RAZAOSOCIAL", clients860Typo, 860,
+       850,
+       {"Leitura 1 (página de código 850, a que a tabela declara): \"JOÄO DA SILVA\"",
+        "Leitura 2 (página de código 860): \"JOÃO DA SILVA\""},
+       2, {}, {{"CIDADE1", "SÃO PAULO"}}},
+      {"±5% in 850, declared 850: ñ5% of 1252 is no word", kClients, "RAZAOSOCIAL",
+       {"DESCONTO ±5%", "RAPIDO ENTREGAS LTDA"}, 850, 850, {}},
+      {"MARIA-JOSÉ D'ÁVILA in 850, declared 850", kClients, "RAZAOSOCIAL", {"MARIA-JOSÉ D'ÁVILA", "ALFA COMERCIO"},
+       850, 850, {}},
       {"a long name in 850, declared 1252: quoted cut", kExpenses, "DESPESA", {longName, "ÁGUA MINERAL"}, 850, 1252,
        {"Leitura 1 (página de código 1252, a que a tabela declara): \"µGUA " + std::string(75, 'A') +
             "…\" (105 caracteres), \"µGUA MINERAL\".",

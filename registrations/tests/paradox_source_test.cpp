@@ -127,7 +127,11 @@ TEST_F(ParadoxSourceTest, AReadingThatIsNoTextGivesWayToTheOneCodePageThatReadsT
 // "JOÃO" is Portuguese, so both are offered; 1252's reading of a table in
 // 850 ("JOÇO", "àTICA", "N§ 100", "SALA 2 «", "K™HLER") is not Portuguese,
 // nor 860's "KÕHLER" or 850's "JoÒo", so a table that records its code page
-// reads as written. Where the recorded reading is no text, the one
+// reads as written. A word of cç or pç is Portuguese ("CONFECÇÕES"), a
+// letter beside a digit is not ("ñ5%"), and one word a reading cannot place
+// ("JOãO") does not drop it where most are Portuguese, unless the recorded
+// reading reads more of those words as Portuguese. Where the recorded
+// reading is no text, the one
 // candidate that reads the table as Portuguese is read, several are
 // offered, and none refuses the file (naming the first five texts that are
 // no text and how many more).
@@ -168,6 +172,14 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
        {"ÁGUA 1", "ÁGUA 2", "ÁGUA 3"}, 1252, 850, ""},
       {"850 recorded, the bytes in 860: JOÄO ANTîNIO is text, JOÃO ANTÔNIO Portuguese", 860, 850,
        {"JOÃO ANTÔNIO", "ÁGUA", "CONCEIÇÃO"}, 850, 860, ""},
+      {"850 recorded, the bytes in 860: CONFECÇÖES is text, CONFECÇÕES Portuguese, CONFEC€™ES of 1252 not", 860,
+       850, {"CONFECÇÕES ALVORADA", "RECEPÇÃO", "INFECÇÃO", "CONCEPÇÃO", "FICÇÃO"}, 850, 860, ""},
+      {"850 recorded, the bytes in 860: one word 860 cannot place (JOãO) among Portuguese ones", 860, 850,
+       {"JOÃO ANTÔNIO", "CONCEIÇÃO", "JOãO PEDRO"}, 850, 860, ""},
+      {"850 recorded and written, ±5% and 3¾: ñ5% and 3ó of 1252 are no words", 850, 850, {"±5%", "3¾ POLEGADA"}, 850,
+       0, ""},
+      {"850 recorded and written: JOÇO SEBASTIÇO ANTâNIO of 1252, two words of three, fewer than 850's three", 850,
+       850, {"JOÃO DA SILVA", "SEBASTIÃO", "ANTÔNIO"}, 850, 0, ""},
       {"1252 recorded, the bytes in 850: K™HLER is no text, KÖHLER and KÕHLER not Portuguese", 850, 1252,
        {"KÖHLER TRANSPORTES", "JOSé DA SILVA"}, 0, 0,
        "na página de código 1252, com que a tabela foi lida: \"K™HLER TRANSPORTES\" (campo \"NOME\" do registro 1), "

@@ -290,6 +290,8 @@ void WriteLock(const fs::path& file, long long rid, const std::string& station, 
                const std::string& start, std::optional<std::chrono::milliseconds> lease = std::nullopt) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  // The station's renewals write the same file meanwhile.
+  sqlite3_busy_timeout(db, 30000);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO _locks(rid,host,pid,pstart,token,station,lease) VALUES(?,?,?,?,'x',NULLIF(?,''),?)",

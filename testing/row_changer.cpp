@@ -9,8 +9,9 @@
 // row of the key (an invoice's instalments), in one transaction. The record
 // stored by "reuse" is a new row: its counters other than the key are given
 // afresh, <field> holds <value> and the other fields the deleted row's
-// values. Prints "done", "missing" (no row of that key) or "busy" (another
-// station holds a row).
+// values; <field> may be the key's, and the record is then stored under
+// another key. Prints "done", "missing" (no row of that key) or "busy"
+// (another station holds a row).
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
         t.Insert();
         for (size_t i = 0; i < values.size(); ++i) {
           tq::data::Field& f = t.FieldByName(t.Fields()[i].FieldName());
-          const bool key = f.FieldName() == t.FieldByName(argv[2]).FieldName();
+          bool key = false;
+          for (const std::string& k : keyFields) key = key || f.FieldName() == t.FieldByName(k).FieldName();
           if (!values[i] || (f.Kind() == tq::data::FieldKind::AutoInc && !key)) continue;
           f.SetAsString(*values[i]);
         }

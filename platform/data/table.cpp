@@ -601,6 +601,16 @@ bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
   }
   return true;
 }
+
+// The primary key's fields of a row (none for a table without one).
+RowValues KeyOf(const TableDef& def, const RowValues& row) {
+  RowValues key;
+  const IndexDef* p = def.Primary();
+  if (!p || row.size() != def.fields.size()) return key;
+  for (const auto& name : p->fields)
+    if (const FieldDef* f = def.Field(name)) key.push_back(row[static_cast<size_t>(f - def.fields.data())]);
+  return key;
+}
 }  // namespace
 
 // A step from the current row looks first among the rows whose order fields
@@ -879,15 +889,20 @@ bool Table::MoveToRecNo(long long n) {
   return found;
 }
 
-Table::Bookmark Table::GetBookmark() const { return rowid_; }
+Table::Bookmark Table::GetBookmark() const {
+  const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+  const long long rid = editing ? impl_->savedRid : rowid_;
+  if (!rid || !def_) return {};
+  return {rid, KeyOf(*def_, editing ? impl_->saved : row_)};
+}
 
-bool Table::GotoBookmark(Bookmark b) {
+bool Table::GotoBookmark(const Bookmark& b) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
   long long keep = rowid_;
   RowValues keepRow = row_;
-  LoadCurrent(b);
-  if (rowid_ == 0) {
+  if (b.rowid) LoadCurrent(b.rowid);
+  if (!b.rowid || rowid_ == 0 || KeyOf(*def_, row_) != b.key) {
     rowid_ = keep;
     row_ = keepRow;
     return false;
@@ -1070,7 +1085,11 @@ void Table::Cancel() {
   if (wasEdit) ReleaseLock();
   row_ = impl_->saved;
   rowid_ = impl_->savedRid;
-  if (rowid_) LoadCurrent(rowid_);
+  if (rowid_) {
+    LoadCurrent(rowid_);
+    // Its place taken by a new record meanwhile: the row is gone.
+    if (rowid_ != 0 && !SameKey(*def_, impl_->saved, row_)) rowid_ = 0;
+  }
   if (rowid_ == 0) First();
 }
 

@@ -733,9 +733,14 @@ void RecordEditForm::Btn_GravarClick() {
     return;
   }
   bool found = !given && t.FindKey({code});
+  // The next free code becomes the window's proposal, as Novo's was: taken
+  // again before the next Gravar, it is proposed again.
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
+    t.Close();
+    proposedCode_ = shownKey_ = next;
     CodeEdit()->setText(QString::fromStdString(next));
+    tq::ui::AcceptInput(CodeEdit());
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
   // A proposed code another station stored meanwhile: the next free one.

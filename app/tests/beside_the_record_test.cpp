@@ -56,6 +56,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "slips/ui/settlement_window.h"
 #include "slips/ui/slip_window.h"
 #include "testing/child_process.h"
 #include "testing/fixture.h"
@@ -474,11 +475,11 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
        {"RUA DO COMERCIO, 45"}, newAddress},
       {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
       // Shown valid, stored without a due date: refused as stored, not marked printed.
+      // One message says it changed, that nothing prints and why.
       {"slip, its due date blanked", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "Vencimento", ""},
-       {changed,
+       {QString::fromUtf8(tq::forms::kMsgRecordChangedNotPrinted) + QStringLiteral(" ") +
         QString::fromUtf8(tq::slips_ui::kMsgCamposObrigatorios) +
-            QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento")),
-        QString::fromUtf8(tq::slips_ui::kMsgImpressaoVazia)},
+        QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento"))},
        {{"Ed_Venc", "  /  /    "}}, {}, {}, StoredField{"tbboleto", "NumDoc", "20261", "Impresso", "NAO"}},
   };
   for (const AtThePress& row : rows) {
@@ -510,7 +511,8 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
         }
         QWidget* w = run.Window(row.doc->window);
         run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
-          if (box.text() != changed) return;
+          if (box.text() != changed && !box.text().startsWith(QString::fromUtf8(tq::forms::kMsgRecordChangedNotPrinted)))
+            return;
           for (const auto& [control, text] : row.shows) shownAtTheMessage[control] = Text(w, control);
         });
         ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
@@ -1268,10 +1270,12 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
 // stored) only when something was typed; Sim shows that record with nothing
 // stored, nothing typed carried to it and the first lock let go (for
 // viewing, or, the slip, to settle under its own lock); Não keeps the
-// typing, the key typed (to mend), the state and the lock. The slip's
-// Gravar then settles the slip on view as typed for it: the other slip with
-// its own stored values, or on Não, the number typed back, the first slip
-// with the typed settlement. A Gravar that meets the order's number kept
+// typing, the state and the lock, and the key typed (to mend), but the
+// slip's: Não puts back the number of the slip on view. The slip's Gravar
+// then settles the slip on view as typed for it: on Não the first slip with
+// the typed settlement, or the other slip with its own stored values, whose
+// amount charged of 0,00 asks first (Não stores nothing and leaves the
+// amount to type, Sim settles it so). A Gravar that meets the order's number kept
 // says it is taken, as the key's own message says, and stores nothing:
 // nobody else stored anything.
 TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
@@ -1300,6 +1304,8 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
     // After Não, what brings Gravar to the key kept without its check (none:
     // nothing does).
     std::function<void(QWidget*)> toGravar = {};
+    // The key after Não (none: the key typed stays, to mend).
+    const char* keyAfterNo = nullptr;
   };
   const auto orderNumber = [](ProgramRun&, QWidget* w) {
     Click(w, "Rbord");
@@ -1313,15 +1319,27 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
     Click(w, "Btn_Novo");
   };
   const auto slipNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_NumD", "20261"); };
+  // Gravar of the slip on view. Its amount charged as stored (0,00) asks
+  // first: Não stores nothing and leaves the amount to type, Sim settles it.
   const auto settle = [](ProgramRun& run, QWidget* w, bool kept) {
-    if (kept) TypeAndLeave(w, "Ed_NumD", "20262");  // the number typed back
-    run.Boxes().Clear();
-    Click(w, "Btn_Gravar");
-    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
-    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
     const auto field = [](const std::string& slip, const char* name) {
       return FieldOf("tbboleto", "NumDoc", slip, name);
     };
+    const std::vector<QString> nothingCharged = {QString::fromUtf8(tq::slips_ui::kMsgValorCobradoZero)};
+    run.Boxes().Clear();
+    if (!kept) {
+      run.Boxes().QueueAnswer(tq::ui::Answer::No);
+      Click(w, "Btn_Gravar");
+      EXPECT_EQ(run.Boxes().texts(), nothingCharged);
+      EXPECT_EQ(field("20261", "Pagamento"), "") << "nothing stored on Não";
+      EXPECT_TRUE(dynamic_cast<tq::forms::RecordEditForm*>(w)->IsEditing());
+      EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QStringLiteral("Ed_ValC")));
+      run.Boxes().Clear();
+      run.Boxes().QueueAnswer(tq::ui::Answer::Yes);
+    }
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), kept ? std::vector<QString>{} : nothingCharged);
+    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
     const auto amount = [&](const std::string& slip, const char* name) {
       return tq::values::MoneyText(field(slip, name));
     };
@@ -1347,7 +1365,7 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
        cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
       {"slip number, Baixar of 20262", "TTramelquin0072_0", Mode::Changing,
        {{"Ed_Mult", "4,50"}, {"Ed_ValC", "85,00"}}, slipNumber, "Ed_NumD", "", "Ed_NumD", "20261", "tbboleto",
-       baixarOf20262, true, settle},
+       baixarOf20262, true, settle, {}, "20262"},
   };
   for (const Route& route : routes)
     for (const Typing typing : {Typing::Nothing, Typing::Typed})
@@ -1400,6 +1418,8 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
           EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
           EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
               << "the key typed, to mend";
+          if (route.keyAfterNo)
+            EXPECT_EQ(Text(w, route.keyInput), route.keyAfterNo) << "the key of the record on view put back";
           if (route.toGravar) {
             const QString key = Text(w, route.keyInput);
             route.toGravar(w);

@@ -12,7 +12,9 @@
 // holds keep their messages. Excluir deletes nothing but the record as the
 // window shows it (changed, deleted, or deleted and its key re-used by a new
 // record meanwhile), and the parameter editors write only over what they
-// showed.
+// showed. A code a window proposed and another station stored meanwhile is
+// never written over: the next free one is proposed, as often as it is
+// taken again, or the record stored under it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -348,6 +348,7 @@ struct Table::Impl {
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
   long long savedRid = 0;
+  std::vector<size_t> keyAt;  // the primary key's fields, by place in a row
   // PostNewKey: the field to number and the first number.
   const FieldDef* newKey = nullptr;
   long long newKeyFirst = 0;
@@ -517,6 +518,10 @@ void Table::Open() {
   impl_->ForgetOrderStatements();
   impl_->file = detail::OpenTableFile(path_, *def);
   BindFields(def);
+  impl_->keyAt.clear();
+  if (const IndexDef* p = def->Primary())
+    for (const auto& name : p->fields)
+      if (const FieldDef* f = def->Field(name)) impl_->keyAt.push_back(static_cast<size_t>(f - def->fields.data()));
   impl_->columns = "rowid";
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
   state_ = DatasetState::Browse;
@@ -602,13 +607,12 @@ bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
   return true;
 }
 
-// The primary key's fields of a row (none for a table without one).
-RowValues KeyOf(const TableDef& def, const RowValues& row) {
+// The fields of a row at the places `at` (the primary key's).
+RowValues KeyOf(const std::vector<size_t>& at, const RowValues& row) {
   RowValues key;
-  const IndexDef* p = def.Primary();
-  if (!p || row.size() != def.fields.size()) return key;
-  for (const auto& name : p->fields)
-    if (const FieldDef* f = def.Field(name)) key.push_back(row[static_cast<size_t>(f - def.fields.data())]);
+  key.reserve(at.size());
+  for (const size_t i : at)
+    if (i < row.size()) key.push_back(row[i]);
   return key;
 }
 }  // namespace
@@ -893,7 +897,7 @@ Table::Bookmark Table::GetBookmark() const {
   const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
   const long long rid = editing ? impl_->savedRid : rowid_;
   if (!rid || !def_) return {};
-  return {rid, KeyOf(*def_, editing ? impl_->saved : row_)};
+  return {rid, KeyOf(impl_->keyAt, editing ? impl_->saved : row_)};
 }
 
 bool Table::GotoBookmark(const Bookmark& b) {
@@ -902,7 +906,7 @@ bool Table::GotoBookmark(const Bookmark& b) {
   long long keep = rowid_;
   RowValues keepRow = row_;
   if (b.rowid) LoadCurrent(b.rowid);
-  if (!b.rowid || rowid_ == 0 || KeyOf(*def_, row_) != b.key) {
+  if (!b.rowid || rowid_ == 0 || KeyOf(impl_->keyAt, row_) != b.key) {
     rowid_ = keep;
     row_ = keepRow;
     return false;

@@ -227,7 +227,7 @@ void DatasetGrid::Load(tq::data::Query& query) {
 void DatasetGrid::Load(tq::data::Table& table) {
   WhenNotEditing([this, &table] {
     const bool keep = table.Active() && !table.IsEmpty();
-    const auto here = keep ? table.GetBookmark() : 0;
+    const auto here = keep ? table.GetBookmark() : tq::data::Table::Bookmark{};
     model_->Load(table);
     if (keep) table.GotoBookmark(here);
   });

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/images.h"
@@ -63,11 +64,11 @@ class LookupGridModel : public QAbstractTableModel {
   }
   // The dialog's table stands on `bookmark` at `row`: rows are read from
   // there rather than counted from an end of the order.
-  void Anchor(int row, tq::data::Table::Bookmark bookmark) { anchor_ = {row, bookmark}; }
-  // The row shown at `row` (0 when there is none).
+  void Anchor(int row, tq::data::Table::Bookmark bookmark) { anchor_ = {row, std::move(bookmark)}; }
+  // The row shown at `row`, with the key it showed (none when there is no row).
   tq::data::Table::Bookmark BookmarkOf(int row) const {
     const Row* r = RowAt(row);
-    return r ? r->bookmark : 0;
+    return r ? r->bookmark : tq::data::Table::Bookmark{};
   }
 
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : count_; }
@@ -91,7 +92,7 @@ class LookupGridModel : public QAbstractTableModel {
 
  private:
   struct Row {
-    tq::data::Table::Bookmark bookmark = 0;
+    tq::data::Table::Bookmark bookmark;
     QStringList texts;
   };
   static constexpr int kBlock = 64;        // rows read at a time
@@ -138,7 +139,7 @@ class LookupGridModel : public QAbstractTableModel {
   // within a block's length of it (the end of the block above, the start of
   // the block below, the dialog's row); false when there is none.
   bool WalkTo(int n) const {
-    auto from = [&](int known, tq::data::Table::Bookmark bookmark) {
+    auto from = [&](int known, const tq::data::Table::Bookmark& bookmark) {
       if (!bookmark || std::abs(known - n) > kBlock || !reader_.GotoBookmark(bookmark)) return false;
       for (; known < n; ++known)
         if (reader_.Next(), reader_.Eof()) return false;
@@ -158,7 +159,7 @@ class LookupGridModel : public QAbstractTableModel {
 
   struct Anchored {
     int row = 0;
-    tq::data::Table::Bookmark bookmark = 0;
+    tq::data::Table::Bookmark bookmark;
   };
 
   std::vector<LookupColumn> columns_;
@@ -398,9 +399,12 @@ void LookupDialog::Confirm() {
 
 bool LookupDialog::OnHighlightedRow() {
   const int row = highlightedRow();
-  const tq::data::Table::Bookmark bookmark = row >= 0 && table_.Active() ? model_->BookmarkOf(row) : 0;
-  // A failed move leaves the table on the row it was on, which is not the
-  // row picked: that row is never carried instead.
+  const tq::data::Table::Bookmark bookmark =
+      row >= 0 && table_.Active() ? model_->BookmarkOf(row) : tq::data::Table::Bookmark{};
+  // The row is read again only under the key the grid showed: deleted since,
+  // or its place in the file taken by another record, it is gone. A failed
+  // move leaves the table on the row it was on, which is not the row picked:
+  // that row is never carried instead.
   if (!bookmark || table_.GotoBookmark(bookmark)) return true;
   tq::ui::MessageBox(QString::fromUtf8(kMsgPickedRowGone), QString::fromUtf8(tq::ui::kAttentionCaption),
                      tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);

@@ -25,7 +25,8 @@ class QTableView;
 namespace tq::forms {
 
 // A row confirmed in a look-up that another station deleted since the grid
-// was read: nothing is carried, and the grid is read again.
+// was read (its place in the file perhaps taken by another record): nothing
+// is carried, and the grid is read again.
 inline constexpr char kMsgPickedRowGone[] =
     "Este registro não existe mais: foi excluído por outro usuário. Nada foi levado para a janela.";
 
@@ -125,9 +126,10 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   void Reload();                // re-reads the grid's rows from the table
   int CurrentGridRow() const;   // the grid row of the table's current row, -1 when none
   void SyncGrid(int row);       // highlights that row and shows it whole, mid-grid
-  // Puts the table on the highlighted row, read again, for a confirmation;
-  // a row deleted at another station since the grid was read: says so, reads
-  // the grid again and gives false (nothing is to be carried).
+  // Puts the table on the highlighted row, read again under the key the grid
+  // showed, for a confirmation; a row deleted at another station since the
+  // grid was read: says so, reads the grid again and gives false (nothing is
+  // to be carried).
   bool OnHighlightedRow();
   // Confirm, on the highlighted row only.
   void ConfirmHighlighted();

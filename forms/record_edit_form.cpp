@@ -417,20 +417,12 @@ bool RecordEditForm::IsBlankInput(const FieldBinding& b, bool required) const {
   return b.kind == BindKind::Money && text == QLatin1String("0,00");
 }
 
-void RecordEditForm::ValidateRecord() {
-  accept_ = false;
-  const auto refuse = [this](const QString& message) {
-    Warn(message);
-    if (QWidget* w = RequiredInput()) w->setFocus();
-  };
+QString RecordEditForm::ValidationRefusal() const {
   if (!desc_.allBlankMessage.isEmpty()) {
     const bool allBlank = std::all_of(bindings_.begin(), bindings_.end(), [this](const FieldBinding& b) {
       return b.field.empty() || (b.flags & kNoBlankTest) || IsBlankInput(b, false);
     });
-    if (allBlank) {
-      refuse(desc_.allBlankMessage);
-      return;
-    }
+    if (allBlank) return desc_.allBlankMessage;
   }
   QStringList blank;
   for (const FieldBinding& b : bindings_)
@@ -438,12 +430,18 @@ void RecordEditForm::ValidateRecord() {
       for (const auto& [control, name] : desc_.requiredNames)
         if (b.control->objectName().toStdString() == control) blank << name;
   for (const FieldBinding& b : bindings_)
-    if ((b.flags & kRequired) && IsBlankInput(b, true)) {
-      refuse(blank.isEmpty() ? desc_.requiredMessage
-                             : desc_.requiredMessage + QString::fromUtf8(kMsgStillBlank).arg(blank.join(", ")));
-      return;
-    }
-  accept_ = true;
+    if ((b.flags & kRequired) && IsBlankInput(b, true))
+      return blank.isEmpty() ? desc_.requiredMessage
+                             : desc_.requiredMessage + QString::fromUtf8(kMsgStillBlank).arg(blank.join(", "));
+  return {};
+}
+
+void RecordEditForm::ValidateRecord() {
+  const QString refusal = ValidationRefusal();
+  accept_ = refusal.isEmpty();
+  if (accept_) return;
+  Warn(refusal);
+  if (QWidget* w = RequiredInput()) w->setFocus();
 }
 
 bool RecordEditForm::StoredValuesPass() {
@@ -733,9 +731,14 @@ void RecordEditForm::Btn_GravarClick() {
     return;
   }
   bool found = !given && t.FindKey({code});
+  // The next free code becomes the window's proposal, as Novo's was: taken
+  // again before the next Gravar, it is proposed again.
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
+    t.Close();
+    proposedCode_ = shownKey_ = next;
     CodeEdit()->setText(QString::fromStdString(next));
+    tq::ui::AcceptInput(CodeEdit());
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
   // A proposed code another station stored meanwhile: the next free one.
@@ -967,9 +970,11 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   // The window shows what prints: the record and its persons as stored now.
   const QStringList before = PrintedValues();
   ShowLockedRecord(*row);
-  if (PrintedValues() != before) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
-  // Checked as stored, never as the window showed it before.
-  if (!StoredRecordPrints()) return nullptr;
+  const bool changed = PrintedValues() != before;
+  // Checked as stored, never as the window showed it before, and only then
+  // said what prints.
+  if (!StoredRecordPrints(changed)) return nullptr;
+  if (changed) Warn(QString::fromUtf8(kMsgRecordChangedPrintsStored));
   return row;
 }
 

@@ -208,6 +208,10 @@ inline constexpr char kMsgRecordGoneNotPrinted[] =
 inline constexpr char kMsgRecordChangedPrintsStored[] =
     "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: são eles que serão "
     "impressos.";
+// The same, when the record as stored does not print: the document's refusal
+// follows in the same message.
+inline constexpr char kMsgRecordChangedNotPrinted[] =
+    "Este registro foi alterado por outro usuário. A tela agora mostra os dados gravados: nada foi impresso.";
 
 // Gravar without a code (Novo could not propose one): nothing is stored.
 inline constexpr char kMsgNoCode[] = "Não foi possível gravar: o registro está sem código.";
@@ -267,12 +271,13 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // (ReadRecordOnView) and shown in the window as stored (ShowLockedRecord),
   // or nullptr after saying why (no stored record on view: the description's
   // printWithoutCode; the record being made or changed: kMsgPrintWhileEditing;
-  // deleted at another station: kMsgRecordGoneNotPrinted). When what the
-  // window showed of the record and of the persons it names (PrintedValues)
-  // was not what is stored, it says so (kMsgRecordChangedPrintsStored). The
-  // document's own check (StoredRecordPrints) runs then, on the record as
-  // stored and shown. The window's Imprimir and every writer of the
-  // document go through it.
+  // deleted at another station: kMsgRecordGoneNotPrinted). The document's
+  // own check (StoredRecordPrints) runs then, on the record as stored and
+  // shown. When what the window showed of the record and of the persons it
+  // names (PrintedValues) was not what is stored, one message says so: that
+  // the stored record prints (kMsgRecordChangedPrintsStored), or the check's
+  // refusal. The window's Imprimir and every writer of the document go
+  // through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -281,6 +286,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   virtual void EnableInputs();
   virtual void SetBrowseState();
   virtual void ValidateRecord();
+  // The message the pattern's ValidateRecord refuses the record on view with,
+  // without showing it (empty: accepted).
+  QString ValidationRefusal() const;
   // Writes the bound fields into `t`'s current row (in edit or insert state)
   // and posts it.
   virtual void WriteRecord(tq::data::Table& t);
@@ -475,8 +483,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   virtual bool StoredRecordOnView() const;
   // The document's own check of the stored record, run by StoredRecordToPrint
   // once the window shows the record as stored: false (after its message)
-  // prints nothing. By default every record prints.
-  virtual bool StoredRecordPrints() { return true; }
+  // prints nothing. `changed`: the window has just shown the record as
+  // another station left it, and a refusal says that in its one message
+  // (kMsgRecordChangedNotPrinted). By default every record prints.
+  virtual bool StoredRecordPrints(bool changed) { (void)changed; return true; }
   // The stored row of the record on view, read again through a table object
   // of its own (nullptr when none is stored): by default the row of its key;
   // a member whose record is several rows reads the one its Alterar locks.

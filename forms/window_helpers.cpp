@@ -49,19 +49,42 @@ void SetBold(QWidget* w, bool bold) {
   w->setFont(f);
 }
 
-void FitWidthTo(QLineEdit* edit, const QString& longest) {
+namespace {
+// The width of `edit` that shows `text` whole in its normal and its bold font.
+int WidthShowing(const QLineEdit* edit, const QString& text) {
   QFont bold = edit->font();
   bold.setBold(true);
-  const int text = std::max(QFontMetrics(edit->font()).horizontalAdvance(longest),
-                            QFontMetrics(bold).horizontalAdvance(longest));
+  const int advance = std::max(QFontMetrics(edit->font()).horizontalAdvance(text),
+                               QFontMetrics(bold).horizontalAdvance(text));
   const QMargins margins = edit->textMargins();
   QStyleOptionFrame option;
   option.initFrom(edit);
   const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
   // QLineEdit keeps 2 pixels of its own on each side of the text.
-  const int width = text + margins.left() + margins.right() + 2 * frame + 2 * 2 + 2;
+  return advance + margins.left() + margins.right() + 2 * frame + 2 * 2 + 2;
+}
+}  // namespace
+
+void FitWidthTo(QLineEdit* edit, const QString& longest) {
+  const int width = WidthShowing(edit, longest);
   if (edit->maximumWidth() < width) edit->setMaximumWidth(width);
   if (edit->minimumWidth() < width) edit->setMinimumWidth(width);
+}
+
+void WidenToText(QLineEdit* edit) {
+  const int designed = std::max(edit->minimumWidth(), edit->width());
+  const auto fit = [edit, designed] { edit->setFixedWidth(std::max(designed, WidthShowing(edit, edit->text()))); };
+  QObject::connect(edit, &QLineEdit::textChanged, edit, fit);
+  fit();
+}
+
+int TitleBarWidth(const QWidget* window) {
+  QFont bold = window->font();
+  bold.setBold(true);
+  // The icon, the three buttons and the room around them, each about a title
+  // bar's height wide.
+  const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 5 * button;
 }
 
 tq::ui::Edit* MakeEdit(QWidget* parent, const char* name, int maxLength, bool upper, bool lower) {

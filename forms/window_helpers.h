@@ -44,6 +44,12 @@ void SetBold(QWidget* w, bool bold);
 // Makes `edit` wide enough to show `longest` whole, in its normal and in its
 // bold font (an input turns bold while it cannot be typed in).
 void FitWidthTo(QLineEdit* edit, const QString& longest);
+// `edit` keeps the width it has and widens, as its text changes, to show
+// the text whole in its normal and in its bold font.
+void WidenToText(QLineEdit* edit);
+// The width a title bar needs to show `window`'s title whole: the title in
+// bold, beside the window's icon and its three buttons.
+int TitleBarWidth(const QWidget* window);
 // The longest CNPJ as the edits show it (18 characters).
 inline constexpr char kLongestCnpj[] = "00.000.000/0000-00";
 // An edit with Enter-as-Tab; upper case unless `lower`.

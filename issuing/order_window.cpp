@@ -269,6 +269,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
   Btn_Imprimir->setEnabled(false);
 
   for (QWidget* w : std::initializer_list<QWidget*>{Edcomanda, Edatend}) w->setFixedWidth(110);
+  WidenToText(Edatend);  // the user's whole name
   for (QWidget* w : std::initializer_list<QWidget*>{Edcodcli, Edcodmot, Edddd}) w->setFixedWidth(70);
   for (QWidget* w : std::initializer_list<QWidget*>{Eddata, Edcep, Edano, Edplac, Edfone1, Edfone2, Edlinha1,
                                                      Edlinha2})

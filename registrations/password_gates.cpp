@@ -3,9 +3,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/form_registry.h"
 #include "core/parameters.h"
 #include "forms/parameter_password.h"
+#include "forms/window_helpers.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "registrations/company_window.h"
@@ -153,7 +156,7 @@ TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)
   setTabOrder(Edsenha, Edsenha2);
   setTabOrder(Edsenha2, ToolBar1);
   move(256, 30);
-  resize(289, 170);
+  resize(std::max(289, tq::forms::TitleBarWidth(this)), 170);  // the title whole
   TBSenha.SetIndexFieldNames("Ref");
   refresh_.WatchPosts(TBSenha);
 }

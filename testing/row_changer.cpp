@@ -1,16 +1,21 @@
 // A second station for the tests of changes made meanwhile: changes fields
-// of the rows of one key of any table of the program, deletes them, or
-// deletes the row and stores another record under its key, and exits.
+// of the rows of one key of any table of the program, deletes them, deletes
+// the row and stores another record under its key, or stores another record
+// made from the row, and exits.
 //   tq_row_changer <table> <key fields> <key> set <field> <value> [<field> <value> ...]
 //   tq_row_changer <table> <key fields> <key> delete
 //   tq_row_changer <table> <key fields> <key> reuse <field> <value>
+//   tq_row_changer <table> <key fields> <key> copy <field> <value> [<field> <value> ...]
 // A key of several fields names them and gives their values separated by
 // ";" ("CodCli;Duplicata" "000002;NF200"). "set" and "delete" act on every
 // row of the key (an invoice's instalments), in one transaction. The record
 // stored by "reuse" is a new row: its counters other than the key are given
 // afresh, <field> holds <value> and the other fields the deleted row's
-// values. Prints "done", "missing" (no row of that key) or "busy" (another
-// station holds a row).
+// values; <field> may be the key's, and the record is then stored under
+// another key. "copy" stores a new record with the first row's values, its
+// counters given afresh and the fields given set (the key's among them).
+// Prints "done", "missing" (no row of that key) or "busy" (another station
+// holds a row).
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -38,9 +43,10 @@ std::vector<std::string> Split(const std::string& text) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 4 ? argv[4] : "";
   const bool pairs = argc >= 7 && (argc - 5) % 2 == 0;
-  if (!((mode == "set" && pairs) || (mode == "reuse" && argc == 7) || (mode == "delete" && argc == 5))) {
+  if (!(((mode == "set" || mode == "copy") && pairs) || (mode == "reuse" && argc == 7) ||
+        (mode == "delete" && argc == 5))) {
     std::fprintf(stderr,
-                 "usage: %s table keyfields key set field value [field value ...] | table keyfields key "
+                 "usage: %s table keyfields key set|copy field value [field value ...] | table keyfields key "
                  "reuse field value | table keyfields key delete\n",
                  argv[0]);
     return 64;
@@ -75,13 +81,24 @@ int main(int argc, char** argv) {
         t.Insert();
         for (size_t i = 0; i < values.size(); ++i) {
           tq::data::Field& f = t.FieldByName(t.Fields()[i].FieldName());
-          const bool key = f.FieldName() == t.FieldByName(argv[2]).FieldName();
+          bool key = false;
+          for (const std::string& k : keyFields) key = key || f.FieldName() == t.FieldByName(k).FieldName();
           if (!values[i] || (f.Kind() == tq::data::FieldKind::AutoInc && !key)) continue;
           f.SetAsString(*values[i]);
         }
         t.FieldByName(argv[5]).SetAsString(argv[6]);
         t.Post();
       });
+    } else if (mode == "copy") {
+      std::vector<std::optional<std::string>> values;
+      for (const tq::data::Field& f : t.Fields())
+        values.push_back(f.IsNull() || f.Kind() == tq::data::FieldKind::AutoInc ? std::nullopt
+                                                                                : std::optional<std::string>(f.AsString()));
+      t.Insert();
+      for (size_t i = 0; i < values.size(); ++i)
+        if (values[i]) t.FieldByName(t.Fields()[i].FieldName()).SetAsString(*values[i]);
+      for (int i = 5; i + 1 < argc; i += 2) t.FieldByName(argv[i]).SetAsString(argv[i + 1]);
+      t.Post();
     } else {
       t.RunInTransaction([&] {
         do {

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,6 +56,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "slips/ui/settlement_window.h"
 #include "slips/ui/slip_window.h"
 #include "testing/child_process.h"
 #include "testing/fixture.h"
@@ -473,11 +475,11 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
        {"RUA DO COMERCIO, 45"}, newAddress},
       {"slip, deleted", &kSlip, {"tbboleto", "NumDoc", "20261", "delete"}, {Gone()}, {}, {}, {}},
       // Shown valid, stored without a due date: refused as stored, not marked printed.
+      // One message says it changed, that nothing prints and why.
       {"slip, its due date blanked", &kSlip, {"tbboleto", "NumDoc", "20261", "set", "Vencimento", ""},
-       {changed,
+       {QString::fromUtf8(tq::forms::kMsgRecordChangedNotPrinted) + QStringLiteral(" ") +
         QString::fromUtf8(tq::slips_ui::kMsgCamposObrigatorios) +
-            QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento")),
-        QString::fromUtf8(tq::slips_ui::kMsgImpressaoVazia)},
+        QString::fromUtf8(tq::forms::kMsgStillBlank).arg(QStringLiteral("Vencimento"))},
        {{"Ed_Venc", "  /  /    "}}, {}, {}, StoredField{"tbboleto", "NumDoc", "20261", "Impresso", "NAO"}},
   };
   for (const AtThePress& row : rows) {
@@ -509,7 +511,8 @@ TEST_F(BesideTheRecordTest, EveryDocumentOfARecordPrintsItAndItsPersonsAsStoredA
         }
         QWidget* w = run.Window(row.doc->window);
         run.Boxes().OnBox([&](const tq::ui::RecordedBox& box) {
-          if (box.text() != changed) return;
+          if (box.text() != changed && !box.text().startsWith(QString::fromUtf8(tq::forms::kMsgRecordChangedNotPrinted)))
+            return;
           for (const auto& [control, text] : row.shows) shownAtTheMessage[control] = Text(w, control);
         });
         ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
@@ -717,16 +720,25 @@ TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnoth
 
 // ------------------------------- a look-up row deleted at another station
 
-// How the row of the grid is picked, and when the other station deletes it.
-enum class PickRoute { ClickThenRetornar, KeysThenEnter, DoubleClickThenRetornar, DeletedAfterTheClick };
+// How the row of the grid is picked, and when the other station acts.
+enum class PickRoute { ClickThenRetornar, KeysThenEnter, DoubleClickThenRetornar, AfterTheClick, AfterTheKeys };
 const char* Name(PickRoute r) {
   switch (r) {
-    case PickRoute::ClickThenRetornar: return "deleted, a click on its row, Retornar";
-    case PickRoute::KeysThenEnter: return "deleted, the keys onto its row, Enter";
-    case PickRoute::DoubleClickThenRetornar: return "deleted, a double-click on its row, Retornar";
-    case PickRoute::DeletedAfterTheClick: return "a click on its row, deleted, Retornar";
+    case PickRoute::ClickThenRetornar: return "then a click on its row, Retornar";
+    case PickRoute::KeysThenEnter: return "then the keys onto its row, Enter";
+    case PickRoute::DoubleClickThenRetornar: return "then a double-click on its row, Retornar";
+    case PickRoute::AfterTheClick: return "after a click on its row, then Retornar";
+    case PickRoute::AfterTheKeys: return "after the keys onto its row, then Enter";
   }
   return "";
+}
+
+// What the other station does to the picked row: deletes it, or deletes it
+// as the newest row of its file and stores another record under another key,
+// which takes the row's place in the file.
+enum class Meanwhile { Deleted, ReplacedUnderAnotherKey };
+const char* Name(Meanwhile m) {
+  return m == Meanwhile::Deleted ? "deleted" : "deleted and another record stored in its place under another key";
 }
 
 // A way into a look-up: its own window's (the window browsing), or a row
@@ -782,93 +794,169 @@ void ClickRow(QTableView* grid, int row, bool twice) {
   QApplication::processEvents();
 }
 
+// The row's place in its file (0: no row of that key).
+long long PlaceOf(const std::string& table, const std::string& field, const std::string& key) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(field);
+  t.Open();
+  return t.FindKey({key}) ? t.GetBookmark().rowid : 0;
+}
+
+// The greatest place of the file's rows.
+long long NewestPlace(const std::string& table) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.Open();
+  long long newest = 0;
+  for (t.First(); !t.Eof(); t.Next()) newest = std::max(newest, t.GetBookmark().rowid);
+  return newest;
+}
+
+// A key no row of the fixture holds, for a key field.
+std::string UnusedKey(const tq::data::FieldDef& f) {
+  return std::string(f.kind == tq::data::FieldKind::Text ? std::min(f.size, 10) : 5, '9');
+}
+
+// The grid row that shows the row of `key`, -1 when none does.
+int GridRowOf(tq::forms::LookupDialog& lookup, const std::string& key) {
+  for (int row = 0; row < lookup.DBGrid1->model()->rowCount(); ++row)
+    if (KeyOfGridRow(lookup, row).second == key) return row;
+  return -1;
+}
+
+// The keys that move the grid's highlight from `from` to `to`.
+void KeysOnto(QTableView* grid, int from, int to) {
+  grid->setFocus();
+  for (; from < to; ++from) QTest::keyClick(grid, Qt::Key_Down);
+  for (; from > to; --from) QTest::keyClick(grid, Qt::Key_Up);
+  QApplication::processEvents();
+}
+
 // Every look-up of the program, by its own window's look-up and by a row
 // carried into another window's Novo, picked by a click and Retornar, the
 // keys and Enter, a double-click and Retornar, after its row was deleted by
-// another station since the grid was read (and between the click and
-// Retornar): nothing is carried (never the row the look-up stood on
-// before), the look-up says so and stays open with its grid read again, and
-// the window is as it was.
+// another station since the grid was read (or between the highlight and the
+// confirmation), or deleted as the newest row of its file and another record
+// stored under another key, which takes its place in the file: nothing is
+// carried (never the row the look-up stood on before, never the record in
+// its place), the look-up says so and stays open with its grid read again,
+// and the window is as it was.
 TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
   const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
-  std::set<std::string> lookups;
+  std::set<std::string> lookups, replaced;
   for (const LookupWay& way : LookupWays(*seeded_))
-    for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
-                                  PickRoute::DoubleClickThenRetornar, PickRoute::DeletedAfterTheClick}) {
-      SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
-                   " (" + way.branch.tag + "), " + Name(route));
-      ProgramRun run(*seeded_);
-      auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
-      ASSERT_NE(w, nullptr);
-      auto* lookup =
-          dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
-      ASSERT_NE(lookup, nullptr);
-      if (route == PickRoute::KeysThenEnter && !lookup->description().enterConfirms) continue;
-      if (!way.own) Click(w, "Btn_Novo");
-      if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
-      if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
-        tq::core::OpenLookup(way.lookupClass, way.branch.tag);
-      ASSERT_TRUE(lookup->isVisible());
-      QApplication::setActiveWindow(lookup);
-      QTableView* grid = lookup->DBGrid1;
-      const int rows = grid->model()->rowCount();
-      ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
-      // The row beside the one the look-up stands on: the one a failed move
-      // would carry instead.
-      const int standing = lookup->highlightedRow();
-      const int picked = standing > 0 ? standing - 1 : 1;
-      const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
-      ASSERT_FALSE(key.empty());
-      // The grid has read the rows on view, the picked one among them.
-      grid->grab();
-      ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
-      const auto deleteIt = [&, keyFields = keyFields, key = key] {
-        OtherStation({lookup->description().tableName, keyFields, key, "delete"});
-      };
-      const auto before = run.Take(w).controls;
-      const auto mode = w->mode();
-      run.Boxes().Clear();
-      switch (route) {
-        case PickRoute::ClickThenRetornar:
-          deleteIt();
-          ClickRow(grid, picked, false);
-          Click(lookup, "Btn_Retornar");
-          break;
-        case PickRoute::KeysThenEnter:
-          deleteIt();
-          grid->setFocus();
-          QTest::keyClick(grid, picked < standing ? Qt::Key_Up : Qt::Key_Down);
-          QTest::keyClick(grid, Qt::Key_Return);
-          QApplication::processEvents();
-          break;
-        case PickRoute::DoubleClickThenRetornar:
-          deleteIt();
-          ClickRow(grid, picked, true);
-          Click(lookup, "Btn_Retornar");
-          break;
-        case PickRoute::DeletedAfterTheClick:
-          ClickRow(grid, picked, false);
-          ASSERT_EQ(lookup->highlightedRow(), picked);
-          deleteIt();
-          Click(lookup, "Btn_Retornar");
-          break;
+    for (const Meanwhile meanwhile : {Meanwhile::Deleted, Meanwhile::ReplacedUnderAnotherKey})
+      for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
+                                    PickRoute::DoubleClickThenRetornar, PickRoute::AfterTheClick,
+                                    PickRoute::AfterTheKeys}) {
+        if (meanwhile == Meanwhile::Deleted && route == PickRoute::AfterTheKeys) continue;
+        if (meanwhile == Meanwhile::ReplacedUnderAnotherKey && route == PickRoute::DoubleClickThenRetornar) continue;
+        SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
+                     " (" + way.branch.tag + "), " + Name(meanwhile) + ", " + Name(route));
+        ProgramRun run(*seeded_);
+        auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
+        ASSERT_NE(w, nullptr);
+        auto* lookup =
+            dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
+        ASSERT_NE(lookup, nullptr);
+        const bool keys = route == PickRoute::KeysThenEnter || route == PickRoute::AfterTheKeys;
+        if (keys && !lookup->description().enterConfirms) continue;
+        if (!way.own) Click(w, "Btn_Novo");
+        if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
+        if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
+          tq::core::OpenLookup(way.lookupClass, way.branch.tag);
+        ASSERT_TRUE(lookup->isVisible());
+        QApplication::setActiveWindow(lookup);
+        QTableView* grid = lookup->DBGrid1;
+        const int rows = grid->model()->rowCount();
+        ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
+        const std::string table = lookup->description().tableName;
+        // The row beside the one the look-up stands on: the one a failed move
+        // would carry instead.
+        int standing = lookup->highlightedRow();
+        int picked = standing > 0 ? standing - 1 : 1;
+        const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
+        ASSERT_FALSE(key.empty());
+        std::vector<std::string> otherStation = {table, keyFields, key, "delete"};
+        if (meanwhile == Meanwhile::ReplacedUnderAnotherKey) {
+          ASSERT_EQ(keyFields.find(';'), std::string::npos) << "a key of one field";
+          // The picked row made the newest of its file (stored again as it
+          // is), before the grid is read: a new record takes its place.
+          OtherStation({table, keyFields, key, "reuse", keyFields, key});
+          ASSERT_EQ(PlaceOf(table, keyFields, key), NewestPlace(table));
+          lookup->FormRefresh();
+          standing = lookup->highlightedRow();
+          picked = GridRowOf(*lookup, key);
+          ASSERT_GE(picked, 0);
+          ASSERT_NE(picked, standing);
+          tq::data::Table t("Tramelquin2007", table);
+          t.Open();
+          const std::string other = UnusedKey(*t.Definition().Field(keyFields));
+          ASSERT_FALSE(t.Locate({keyFields}, {other})) << other << " is no row's key";
+          otherStation = {table, keyFields, key, "reuse", keyFields, other};
+        }
+        // The grid has read the rows on view, the picked one among them.
+        grid->grab();
+        ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
+        const auto actMeanwhile = [&, key = key, keyFields = keyFields] {
+          const long long place = PlaceOf(table, keyFields, key);
+          OtherStation(otherStation);
+          if (meanwhile == Meanwhile::ReplacedUnderAnotherKey)
+            ASSERT_EQ(PlaceOf(table, keyFields, otherStation.back()), place)
+                << "the new record took the row's place (premise of the row)";
+        };
+        const auto before = run.Take(w).controls;
+        const auto mode = w->mode();
+        run.Boxes().Clear();
+        switch (route) {
+          case PickRoute::ClickThenRetornar:
+            actMeanwhile();
+            ClickRow(grid, picked, false);
+            Click(lookup, "Btn_Retornar");
+            break;
+          case PickRoute::KeysThenEnter:
+            actMeanwhile();
+            KeysOnto(grid, standing, picked);
+            QTest::keyClick(grid, Qt::Key_Return);
+            QApplication::processEvents();
+            break;
+          case PickRoute::DoubleClickThenRetornar:
+            actMeanwhile();
+            ClickRow(grid, picked, true);
+            Click(lookup, "Btn_Retornar");
+            break;
+          case PickRoute::AfterTheClick:
+            ClickRow(grid, picked, false);
+            ASSERT_EQ(lookup->highlightedRow(), picked);
+            actMeanwhile();
+            Click(lookup, "Btn_Retornar");
+            break;
+          case PickRoute::AfterTheKeys:
+            KeysOnto(grid, standing, picked);
+            ASSERT_EQ(lookup->highlightedRow(), picked);
+            actMeanwhile();
+            QTest::keyClick(grid, Qt::Key_Return);
+            QApplication::processEvents();
+            break;
+        }
+        EXPECT_EQ(run.Boxes().texts(), gone);
+        EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
+        EXPECT_EQ(grid->model()->rowCount(), meanwhile == Meanwhile::Deleted ? rows - 1 : rows)
+            << "the grid read again";
+        const auto after = run.Take(w).controls;
+        for (const auto& [control, text] : before)
+          EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
+        EXPECT_EQ(w->mode(), mode);
+        (meanwhile == Meanwhile::Deleted ? lookups : replaced).insert(way.lookupClass);
       }
-      EXPECT_EQ(run.Boxes().texts(), gone);
-      EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
-      EXPECT_EQ(grid->model()->rowCount(), rows - 1) << "the grid read again";
-      const auto after = run.Take(w).controls;
-      for (const auto& [control, text] : before)
-        EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
-      EXPECT_EQ(w->mode(), mode);
-      lookups.insert(way.lookupClass);
-    }
   // Every look-up the record picker launches.
   for (const char* lookupClass :
        {tq::core::kClientLookup, tq::core::kDriverLookup, tq::core::kExpenseTypeLookup,
         tq::core::kServiceOrderLookup, tq::core::kReceiptLookup, tq::core::kExpenseEntryLookup,
         tq::core::kInvoiceLookup, tq::core::kEntryTypeLookup, tq::core::kReceivableLookup,
-        tq::core::kPayableLookup, tq::core::kBoletoLookup})
-    EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried";
+        tq::core::kPayableLookup, tq::core::kBoletoLookup}) {
+    EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried with its row deleted";
+    EXPECT_TRUE(replaced.count(lookupClass)) << lookupClass << " was not tried with its row's place reused";
+  }
 }
 
 // ------------------------------------------ a stored record picked in Novo
@@ -1182,10 +1270,12 @@ TEST_F(BesideTheRecordTest, APickThatEndsTypingAsksAsCancelarAsks) {
 // stored) only when something was typed; Sim shows that record with nothing
 // stored, nothing typed carried to it and the first lock let go (for
 // viewing, or, the slip, to settle under its own lock); Não keeps the
-// typing, the key typed (to mend), the state and the lock. The slip's
-// Gravar then settles the slip on view as typed for it: the other slip with
-// its own stored values, or on Não, the number typed back, the first slip
-// with the typed settlement. A Gravar that meets the order's number kept
+// typing, the state and the lock, and the key typed (to mend), but the
+// slip's: Não puts back the number of the slip on view. The slip's Gravar
+// then settles the slip on view as typed for it: on Não the first slip with
+// the typed settlement, or the other slip with its own stored values, whose
+// amount charged of 0,00 asks first (Não stores nothing and leaves the
+// amount to type, Sim settles it so). A Gravar that meets the order's number kept
 // says it is taken, as the key's own message says, and stores nothing:
 // nobody else stored anything.
 TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
@@ -1214,6 +1304,8 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
     // After Não, what brings Gravar to the key kept without its check (none:
     // nothing does).
     std::function<void(QWidget*)> toGravar = {};
+    // The key after Não (none: the key typed stays, to mend).
+    const char* keyAfterNo = nullptr;
   };
   const auto orderNumber = [](ProgramRun&, QWidget* w) {
     Click(w, "Rbord");
@@ -1227,15 +1319,27 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
     Click(w, "Btn_Novo");
   };
   const auto slipNumber = [](ProgramRun&, QWidget* w) { TypeAndLeave(w, "Ed_NumD", "20261"); };
+  // Gravar of the slip on view. Its amount charged as stored (0,00) asks
+  // first: Não stores nothing and leaves the amount to type, Sim settles it.
   const auto settle = [](ProgramRun& run, QWidget* w, bool kept) {
-    if (kept) TypeAndLeave(w, "Ed_NumD", "20262");  // the number typed back
-    run.Boxes().Clear();
-    Click(w, "Btn_Gravar");
-    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
-    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
     const auto field = [](const std::string& slip, const char* name) {
       return FieldOf("tbboleto", "NumDoc", slip, name);
     };
+    const std::vector<QString> nothingCharged = {QString::fromUtf8(tq::slips_ui::kMsgValorCobradoZero)};
+    run.Boxes().Clear();
+    if (!kept) {
+      run.Boxes().QueueAnswer(tq::ui::Answer::No);
+      Click(w, "Btn_Gravar");
+      EXPECT_EQ(run.Boxes().texts(), nothingCharged);
+      EXPECT_EQ(field("20261", "Pagamento"), "") << "nothing stored on Não";
+      EXPECT_TRUE(dynamic_cast<tq::forms::RecordEditForm*>(w)->IsEditing());
+      EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QStringLiteral("Ed_ValC")));
+      run.Boxes().Clear();
+      run.Boxes().QueueAnswer(tq::ui::Answer::Yes);
+    }
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), kept ? std::vector<QString>{} : nothingCharged);
+    const std::string settled = kept ? "20262" : "20261", open = kept ? "20261" : "20262";
     const auto amount = [&](const std::string& slip, const char* name) {
       return tq::values::MoneyText(field(slip, name));
     };
@@ -1261,7 +1365,7 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
        cnpjTaken, "Ed_Codcli", "000001", "tbclientes"},
       {"slip number, Baixar of 20262", "TTramelquin0072_0", Mode::Changing,
        {{"Ed_Mult", "4,50"}, {"Ed_ValC", "85,00"}}, slipNumber, "Ed_NumD", "", "Ed_NumD", "20261", "tbboleto",
-       baixarOf20262, true, settle},
+       baixarOf20262, true, settle, {}, "20262"},
   };
   for (const Route& route : routes)
     for (const Typing typing : {Typing::Nothing, Typing::Typed})
@@ -1314,6 +1418,8 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
           EXPECT_EQ(w->HoldsRecordLock(), route.start == Mode::Changing);
           EXPECT_EQ(QApplication::focusWidget(), tq::ui::FindControl(w, QString::fromLatin1(route.keyInput)))
               << "the key typed, to mend";
+          if (route.keyAfterNo)
+            EXPECT_EQ(Text(w, route.keyInput), route.keyAfterNo) << "the key of the record on view put back";
           if (route.toGravar) {
             const QString key = Text(w, route.keyInput);
             route.toGravar(w);

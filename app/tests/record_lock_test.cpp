@@ -12,7 +12,9 @@
 // holds keep their messages. Excluir deletes nothing but the record as the
 // window shows it (changed, deleted, or deleted and its key re-used by a new
 // record meanwhile), and the parameter editors write only over what they
-// showed.
+// showed. A code a window proposed and another station stored meanwhile is
+// never written over: the next free one is proposed, as often as it is
+// taken again, or the record stored under it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -30,6 +33,9 @@
 
 #include "testing/program_run.h"
 #include "core/data_module.h"
+#include "finance/expense_entry_window.h"
+#include "issuing/order_window.h"
+#include "issuing/receipt_window.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -611,6 +617,143 @@ TEST_F(ChangedMeanwhileTest, ARecordBroughtInBehindTheGateIsShownAsStoredWhenThe
   EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.field), stored) << "the other station's change survives";
   EXPECT_EQ(FieldOf(c.table, c.keyField, c.key, c.editedField), c.editedValue);
   EXPECT_EQ(FieldOf(c.table, c.keyField, "0000000001", c.editedField), orderOne) << "order 0000000001 untouched";
+}
+
+// ------------------------------------------------ a proposed code taken meanwhile
+
+// How a window goes on when the code it proposed was stored by another
+// station before its record: it proposes the next free code for the user to
+// store again (each time it is taken), or it stores the record under the
+// next free code at once.
+enum class Taken { ProposedAgain, StoredUnderTheNext };
+
+// A window with a proposed code: the inputs of a record typed after Novo,
+// the button that stores it, and a field of the record so typed.
+struct ProposedCode {
+  const char* window;
+  const char* table;
+  const char* keyField;
+  const char* codeEdit;
+  const char* source;  // a stored record the other station stores again under the code
+  std::function<void(ProgramRun&, QWidget*)> fill;
+  const char* store;
+  const char* markField;
+  const char* markValue;
+  Taken taken;
+  const char* message;  // %1 the code taken, %2 the code proposed or stored ("": none)
+};
+
+// The code after `code`, as wide.
+std::string NextOf(const std::string& code) {
+  char next[32];
+  std::snprintf(next, sizeof next, "%0*lld", static_cast<int>(code.size()), std::stoll(code) + 1);
+  return next;
+}
+
+// The rows of `table` under `code` holding `value` in `field`.
+size_t RowsOf(const char* table, const char* keyField, const std::string& code, const char* field,
+              const std::string& value) {
+  size_t n = 0;
+  for (const Row& r : Rows(table, keyField))
+    if (r.at(keyField) == code && r.at(field) == value) ++n;
+  return n;
+}
+
+// Every window that proposes a code, two other stations' records stored
+// under the codes it proposes in a row: the window proposes the next free
+// code each time (the code Gravar re-proposed is the window's proposal as
+// Novo's is), and stores the record under the third code once it is free;
+// a window that stores under the next free code at once stores it there.
+// Nothing overwrites another station's record.
+TEST_F(ChangedMeanwhileTest, ACodeProposedAgainIsProposedAgainWhenItIsTakenToo) {
+  const auto type = [](std::vector<std::pair<const char*, const char*>> inputs) {
+    return [inputs](ProgramRun& run, QWidget* w) {
+      for (const auto& [input, text] : inputs) TypeInto(input, text)(run, w);
+    };
+  };
+  const std::vector<ProposedCode> rows = {
+      {"TTramelquin0011_0", "tbclientes", "CODCLI", "Ed_Codcli", "000002", type({{"Ed_Razsoc", "CLIENTE PROPOSTO"}}),
+       "Btn_Gravar", "RAZAOSOCIAL", "CLIENTE PROPOSTO", Taken::ProposedAgain, tq::forms::kMsgCodeTaken},
+      {"TTramelquin0012_0", "tbmotociclista", "COD", "Ed_Cod", "000001", type({{"Ed_Nome", "MOTORISTA PROPOSTO"}}),
+       "Btn_Gravar", "NOME", "MOTORISTA PROPOSTO", Taken::ProposedAgain, tq::forms::kMsgCodeTaken},
+      {"TTramelquin0013_0", "tbdespesa", "COD", "Ed_Cod", "000001", type({{"Ed_Desp", "DESPESA PROPOSTA"}}),
+       "Btn_Gravar", "DESPESA", "DESPESA PROPOSTA", Taken::ProposedAgain, tq::forms::kMsgCodeTaken},
+      {"TTramelquin0031_0", "tbentrdesp", "NUMDESP", "Edentrada", "0000000001",
+       type({{"Edcodmot", "1"}, {"Edcoddesp", "1"}, {"Edvalor", "3,21"}}), "Btn_IncDesp", "VALOR", "3,21",
+       Taken::ProposedAgain, tq::finance::kMsgEntryNumberTaken},
+      {"TTramelquin0021_0", "tbordem", "COMANDA", "Edcomanda", "0000000001",
+       [&type](ProgramRun& run, QWidget* w) {
+         type({{"Edcodcli", "000001"}, {"Eddata", "15052026"}, {"Edcodmot", "000001"}, {"Edhora2", "0800"},
+               {"Edhora3", "0930"}, {"Edsolicit", "PROPOSTO"}})(run, w);
+         Click(w, "Rbhora2");
+       },
+       "Btn_Gravar", "SOLICITANTE", "PROPOSTO", Taken::StoredUnderTheNext, tq::issuing::kMsgOrderRenumbered},
+      {"TTramelquin0023_0", "tbrecibo", "RECIBO", "Edrecibo", "0000000001",
+       type({{"Edcodcli", "000001"}, {"Edvalor", "150,50"}, {"Edref", "ENTREGAS"}, {"Edlocal", "PROPOSTO"},
+             {"Eddata", "20052026"}}),
+       "Btn_Gravar", "LOCAL", "PROPOSTO", Taken::StoredUnderTheNext, tq::issuing::kMsgReceiptRenumbered},
+      // The slip's number is given at the insert: the proposal only shows it.
+      {"TTramelquin0071_0", "tbboleto", "NumDoc", "Ed_NumD", "20261",
+       type({{"Ed_CodC", "000009"}, {"Ed_Venc", "15062026"}, {"Ed_Val", "123,45"}}), "Btn_Gravar", "ValorDoc",
+       "123,45", Taken::StoredUnderTheNext, ""},
+  };
+  std::set<std::string> covered;
+  for (const ProposedCode& c : rows) {
+    SCOPED_TRACE(c.window);
+    covered.insert(c.window);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(c.window);
+    auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+    ASSERT_NE(form, nullptr);
+    Click(w, "Btn_Novo");
+    const std::string first = Shown(w, c.codeEdit).toStdString();
+    ASSERT_FALSE(first.empty()) << "Novo proposed a code";
+    c.fill(run, w);
+    ASSERT_TRUE(run.Boxes().empty()) << LastBox(run);
+    const auto otherStores = [&](const std::string& code) {
+      ChildProcess station(TQ_ROW_CHANGER, {c.table, c.keyField, c.source, "copy", c.keyField, code});
+      ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+      station.Wait();
+    };
+    const std::string second = NextOf(first), third = NextOf(second);
+    const std::string theirs = FieldOf(c.table, c.keyField, c.source, c.markField);
+    if (c.taken == Taken::ProposedAgain) {
+      for (const std::string& code : {first, second}) {
+        SCOPED_TRACE(code + " taken");
+        otherStores(code);
+        run.Boxes().Clear();
+        Click(w, c.store);
+        EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(c.message).arg(
+                                           QString::fromStdString(code), QString::fromStdString(NextOf(code)))});
+        EXPECT_EQ(Shown(w, c.codeEdit).toStdString(), NextOf(code)) << "the next code proposed";
+        EXPECT_TRUE(form->IsEditing());
+        for (const std::string& stored : {first, second, third})
+          EXPECT_EQ(RowsOf(c.table, c.keyField, stored, c.markField, c.markValue), 0u) << "nothing stored";
+      }
+    } else {
+      otherStores(first);
+      otherStores(second);
+    }
+    run.Boxes().Clear();
+    Click(w, c.store);
+    std::vector<QString> said;
+    if (c.taken == Taken::StoredUnderTheNext && *c.message)
+      said.push_back(QString::fromUtf8(c.message).arg(QString::fromStdString(first), QString::fromStdString(third)));
+    EXPECT_EQ(run.Boxes().texts(), said);
+    EXPECT_EQ(RowsOf(c.table, c.keyField, third, c.markField, c.markValue), 1u) << "stored under " << third;
+    for (const std::string& code : {first, second}) {
+      EXPECT_EQ(RowsOf(c.table, c.keyField, code, c.markField, c.markValue), 0u) << code;
+      EXPECT_EQ(FieldOf(c.table, c.keyField, code, c.markField), theirs) << "the other station's record " << code;
+    }
+  }
+  // Every window that proposes a code.
+  ProgramRun probe(*seeded_);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w)) {
+      const tq::forms::RecordEditDescription& d = form->description();
+      if (d.proposesCode && !d.singleRow && !d.novoChangesRecord)
+        EXPECT_TRUE(covered.count(w->objectName().toStdString())) << w->objectName().toStdString();
+    }
 }
 
 // ------------------------------------------------ the parameter editors

@@ -111,6 +111,10 @@ const std::map<std::string, std::function<void(ProgramRun&, QWidget*)>>& Special
          Click(w, "Btn_Consultar");
          run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
          Click(w, "Btn_Novo");  // Baixar
+         // An amount charged (a settlement of 0,00 asks first).
+         QWidget* charged = w->findChild<QWidget*>(QStringLiteral("Ed_ValC"));
+         ProgramRun::Type(charged, QStringLiteral("150"));
+         ProgramRun::Tab(charged);
        }},
   };
   return list;

@@ -6,9 +6,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -129,6 +132,53 @@ TEST_F(ProgramWindowsTest, EveryDisabledToolBarButtonLooksDisabled) {
     QApplication::processEvents();
   }
   EXPECT_GT(disabled, 0) << "no disabled button was seen";
+}
+
+// Texts a window must show whole, as the first user (TRAMELQUIN ADVANCED)
+// opens it: what shows it, the text, and the width that shows it whole.
+TEST_F(ProgramWindowsTest, TextsShownWhole) {
+  struct Row {
+    const char* what;
+    const char* menuItem;  // opens the window (none: shown by itself)
+    const char* window;
+    const char* control;   // the control showing the text (none: the window's title)
+  };
+  const Row rows[] = {
+      {"the order's Atendente", "OrdemdeServio1", "TTramelquin0021_0", "Edatend"},
+      {"the password change window's title", nullptr, "TTramelquin0014_011", nullptr},
+  };
+  LoginAsFirstUser();
+  QApplication::processEvents();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QWidget* window = tq::core::FindForm(row.window);
+    ASSERT_NE(window, nullptr);
+    if (row.menuItem)
+      ASSERT_TRUE(main->ClickMenuItem(row.menuItem));
+    else
+      dynamic_cast<tq::ui::FormBehaviour*>(window)->ShowForm();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    QWidget* shown = row.control ? window->findChild<QWidget*>(QString::fromLatin1(row.control)) : window;
+    ASSERT_NE(shown, nullptr);
+    QFont bold = shown->font();
+    bold.setBold(true);
+    if (auto* edit = qobject_cast<QLineEdit*>(shown)) {
+      EXPECT_EQ(edit->text(), tq::shell::kDefaultFirstUser);
+      // In its normal and its bold font, beside the frame's few pixels.
+      const int text = std::max(QFontMetrics(edit->font()).horizontalAdvance(edit->text()),
+                                QFontMetrics(bold).horizontalAdvance(edit->text()));
+      EXPECT_GE(edit->width(), text + 8) << edit->text().toStdString();
+    } else {
+      // A title bar's title (bold), beside the window's icon and three buttons
+      // of about a title bar's height each.
+      const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+      EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 4 * button)
+          << window->windowTitle().toStdString();
+    }
+    dynamic_cast<tq::ui::FormBehaviour*>(window)->Close();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(ProgramWindowsTest, AGateOpensOverTheMainWindowClearOfItsMenus) {

@@ -348,6 +348,7 @@ struct Table::Impl {
   long long lockedRid = 0;
   RowValues saved;  // row before Edit/Insert, for Cancel
   long long savedRid = 0;
+  std::vector<size_t> keyAt;  // the primary key's fields, by place in a row
   // PostNewKey: the field to number and the first number.
   const FieldDef* newKey = nullptr;
   long long newKeyFirst = 0;
@@ -517,6 +518,10 @@ void Table::Open() {
   impl_->ForgetOrderStatements();
   impl_->file = detail::OpenTableFile(path_, *def);
   BindFields(def);
+  impl_->keyAt.clear();
+  if (const IndexDef* p = def->Primary())
+    for (const auto& name : p->fields)
+      if (const FieldDef* f = def->Field(name)) impl_->keyAt.push_back(static_cast<size_t>(f - def->fields.data()));
   impl_->columns = "rowid";
   for (const auto& f : def->fields) impl_->columns += "," + Quote(f.name);
   state_ = DatasetState::Browse;
@@ -600,6 +605,15 @@ bool SameKey(const TableDef& def, const RowValues& a, const RowValues& b) {
     if (a[i] != b[i]) return false;
   }
   return true;
+}
+
+// The fields of a row at the places `at` (the primary key's).
+RowValues KeyOf(const std::vector<size_t>& at, const RowValues& row) {
+  RowValues key;
+  key.reserve(at.size());
+  for (const size_t i : at)
+    if (i < row.size()) key.push_back(row[i]);
+  return key;
 }
 }  // namespace
 
@@ -879,15 +893,20 @@ bool Table::MoveToRecNo(long long n) {
   return found;
 }
 
-Table::Bookmark Table::GetBookmark() const { return rowid_; }
+Table::Bookmark Table::GetBookmark() const {
+  const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+  const long long rid = editing ? impl_->savedRid : rowid_;
+  if (!rid || !def_) return {};
+  return {rid, KeyOf(impl_->keyAt, editing ? impl_->saved : row_)};
+}
 
-bool Table::GotoBookmark(Bookmark b) {
+bool Table::GotoBookmark(const Bookmark& b) {
   RequireActive();
   if (state_ != DatasetState::Browse) Post();
   long long keep = rowid_;
   RowValues keepRow = row_;
-  LoadCurrent(b);
-  if (rowid_ == 0) {
+  if (b.rowid) LoadCurrent(b.rowid);
+  if (!b.rowid || rowid_ == 0 || KeyOf(impl_->keyAt, row_) != b.key) {
     rowid_ = keep;
     row_ = keepRow;
     return false;
@@ -1070,7 +1089,11 @@ void Table::Cancel() {
   if (wasEdit) ReleaseLock();
   row_ = impl_->saved;
   rowid_ = impl_->savedRid;
-  if (rowid_) LoadCurrent(rowid_);
+  if (rowid_) {
+    LoadCurrent(rowid_);
+    // Its place taken by a new record meanwhile: the row is gone.
+    if (rowid_ != 0 && !SameKey(*def_, impl_->saved, row_)) rowid_ = 0;
+  }
   if (rowid_ == 0) First();
 }
 

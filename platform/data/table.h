@@ -181,9 +181,21 @@ class Table : public Dataset {
   // when there is none.
   bool MoveToRecNo(long long n);
 
-  using Bookmark = long long;  // row id
+  // A row's place in the file and the key the row held there. A place can go
+  // to a new record once its row is deleted, so the place alone does not
+  // find the row again: the key must still be there.
+  struct Bookmark {
+    long long rowid = 0;  // 0: no row
+    RowValues key;        // the primary key's fields, in stored form
+    explicit operator bool() const { return rowid != 0; }
+    bool operator==(const Bookmark&) const = default;
+  };
+  // The current row's (in Edit or Insert: the row the edit started from).
   Bookmark GetBookmark() const;
-  bool GotoBookmark(Bookmark b);  // false when the row is gone
+  // Moves to the bookmark's row when it is still in the file under its key;
+  // false, not moving, when it is gone (deleted, or its place taken by
+  // another record). A bookmark reaches a row whatever the filter.
+  bool GotoBookmark(const Bookmark& b);
 
   // Row editing. Edit locks the current row against other processes
   // (EngineError RecordLocked when another one holds it).

@@ -13,6 +13,7 @@
 #include "forms/field_check_handlers.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
+#include "platform/system/money.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
@@ -226,6 +227,13 @@ bool TTramelquin0072_0::MayWrite(tq::data::Table& row) {
     Ed_Pag->setFocus();
     return false;
   }
+  // A slip written off may be meant; a forgotten amount must not pass unseen.
+  if (tq::values::Money::ParseOrZero(Ed_ValC->text().toStdString()).Cents() == 0 &&
+      tq::ui::MessageBox(U(kMsgValorCobradoZero), U(tq::ui::kAttentionCaption), tq::ui::Icon::Question,
+                         tq::ui::Buttons::YesNo, 2) != tq::ui::Answer::Yes) {
+    Ed_ValC->setFocus();
+    return false;
+  }
   return true;
 }
 
@@ -260,11 +268,15 @@ void TTramelquin0072_0::Ed_NumDExit() {
   // During Baixar the lock goes with the slip on view, which shows the slip
   // as read under it. A settlement typed for the slip on view never goes to
   // another slip: the number asks as Cancelar asks; Sim drops the typing,
-  // Não keeps it on its slip with the number typed left to mend.
+  // Não keeps it on its slip and puts the slip's number back.
   tq::data::Table* row = t.get();
   const bool baixar = mode() == Mode::Changing;
   if (baixar) {
     if (!MayDropTypingFor({Ed_NumD})) {
+      // Não: the typed settlement stays with the slip on view, and so does
+      // its number.
+      Ed_NumD->setText(QString::fromStdString(ShownKey()));
+      tq::ui::AcceptInput(Ed_NumD);
       Ed_NumD->setFocus();
       return;
     }

@@ -17,6 +17,10 @@ inline constexpr char kMsgJaDadoBaixa[] = "Este boleto já foi dado baixa.";
 inline constexpr char kMsgDocumentoInexistente[] = "Número do Documento inexistente.";
 inline constexpr char kMsgBaixaVazia[] =
     "Impossível gravar este registro, pois os campos nosso número, pagamento e valor cobrado estão vazios.";
+// Gravar of a settlement whose amount charged is 0,00 (question icon,
+// Sim/Não, Não default): Sim settles it so, Não stores nothing.
+inline constexpr char kMsgValorCobradoZero[] =
+    "O valor cobrado está em 0,00. Deseja dar baixa neste boleto assim mesmo?";
 
 class TTramelquin0072_0 : public tq::forms::RecordEditForm {
   Q_OBJECT

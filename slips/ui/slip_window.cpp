@@ -486,10 +486,17 @@ void TTramelquin0071_0::AfterGravar() {
   Btn_Imprimir->setEnabled(true);
 }
 
-bool TTramelquin0071_0::StoredRecordPrints() {
-  ValidateRecord();
-  if (acceptFlag()) return true;
-  ShowAttention(U(kMsgImpressaoVazia));
+bool TTramelquin0071_0::StoredRecordPrints(bool changed) {
+  if (!changed) {
+    ValidateRecord();
+    if (acceptFlag()) return true;
+    ShowAttention(U(kMsgImpressaoVazia));
+    return false;
+  }
+  // Blanked at another station: one message says so and what is missing.
+  const QString refusal = ValidationRefusal();
+  if (refusal.isEmpty()) return true;
+  ShowAttention(U(tq::forms::kMsgRecordChangedNotPrinted) + U(" ") + refusal);
   return false;
 }
 

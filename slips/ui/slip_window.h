@@ -97,7 +97,7 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   void DeleteShownRecord() override;
   void AfterOwnCarry(tq::data::Table& row) override;
   // A slip prints only with every input Gravar requires filled, as stored.
-  bool StoredRecordPrints() override;
+  bool StoredRecordPrints(bool changed) override;
 
  private:
   // Refuses (with its message) a stored slip that is settled or printed.

@@ -334,7 +334,7 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_TRUE(t.FindKey({"000001"}));
-    WriteLock(t.FilePath(), t.GetBookmark(), c.station, c.host, c.pid, c.start);
+    WriteLock(t.FilePath(), t.GetBookmark().rowid, c.station, c.host, c.pid, c.start);
     EXPECT_EQ(TryEdit(t), c.takenOver);
     t.Close();
     sqlite3* db = nullptr;
@@ -480,7 +480,7 @@ TEST_F(LockTest, ALockOfAStationOfThisHostNameIsKeptForItsLease) {
     t.Open();
     ASSERT_TRUE(t.FindKey({"000001"}));
     // Each a lock this station has not seen before.
-    WriteLock(t.FilePath(), t.GetBookmark(), "outra-estacao", ThisHost(), dead, std::to_string(++n), c.carried);
+    WriteLock(t.FilePath(), t.GetBookmark().rowid, "outra-estacao", ThisHost(), dead, std::to_string(++n), c.carried);
     const auto met = std::chrono::steady_clock::now();
     const auto until = met + (c.takenOver ? 20 * kTestLease : c.kept);
     bool taken = false;
@@ -590,7 +590,7 @@ TEST_F(LockTest, AHolderWhoseLockWasTakenOverWritesNothingAndIsToldWhy) {
                    SQLITE_OK)
              << sqlite3_errmsg(db);
          sqlite3_close(db);
-         WriteLock(t.FilePath(), t.GetBookmark(), "estacao-antiga", "maquina-antiga", 1, "1");
+         WriteLock(t.FilePath(), t.GetBookmark().rowid, "estacao-antiga", "maquina-antiga", 1, "1");
        },
        "O bloqueio deste registro foi tomado por outra estação enquanto este programa o mantinha"},
   };

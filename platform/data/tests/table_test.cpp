@@ -566,7 +566,9 @@ TEST_F(TableTest, EmptyNumericKeysSortFirstAndSeek) {
 }
 
 // Another station deletes the row on view and adds a new one, which may take
-// the deleted row's place in the file: the row on view is still gone.
+// the deleted row's place in the file: the row on view is still gone, for a
+// refresh, an edit, a delete, a bookmark kept meanwhile and an insert
+// cancelled (which goes back to the row it started from).
 TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
   Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
   a.Open();
@@ -575,21 +577,24 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
     long long place = 0;
     std::string cod;
     for (t.First(); !t.Eof(); t.Next())
-      if (t.GetBookmark() > place) place = t.GetBookmark(), cod = t.FieldByName("COD").AsString();
+      if (t.GetBookmark().rowid > place) place = t.GetBookmark().rowid, cod = t.FieldByName("COD").AsString();
     return std::pair{place, cod};
   };
   struct Case { const char* what; const char* newCod; };
-  for (const Case c : {Case{"refresh", "000009"}, Case{"edit", "000008"}, Case{"delete", "000007"}}) {
+  for (const Case c : {Case{"refresh", "000009"}, Case{"edit", "000008"}, Case{"delete", "000007"},
+                       Case{"bookmark", "000006"}, Case{"cancelled insert", "000010"}}) {
     SCOPED_TRACE(c.what);
     auto [place, cod] = lastPlace(a);
     ASSERT_TRUE(a.FindKey({cod}));
+    const Table::Bookmark kept = a.GetBookmark();
+    if (std::string(c.what) == "cancelled insert") a.Insert();
     ASSERT_TRUE(b.FindKey({cod}));
     b.Delete();
     b.Insert();
     b.FieldByName("COD").SetAsString(c.newCod);
     b.FieldByName("NOME").SetAsString("NOVO");
     b.Post();
-    ASSERT_EQ(b.GetBookmark(), place) << "the file reuses the place (premise of the test)";
+    ASSERT_EQ(b.GetBookmark().rowid, place) << "the file reuses the place (premise of the test)";
     if (std::string(c.what) == "refresh") {
       a.Refresh();
       EXPECT_NE(a.FieldByName("NOME").AsString(), "NOVO") << "not the other station's new row";
@@ -597,6 +602,17 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
     } else if (std::string(c.what) == "edit") {
       EXPECT_THROW(a.Edit(), EngineError);
       EXPECT_EQ(a.State(), DatasetState::Browse);
+    } else if (std::string(c.what) == "bookmark") {
+      ASSERT_TRUE(a.FindKey({"000001"}));
+      EXPECT_FALSE(a.GotoBookmark(kept)) << "its place holds another record";
+      EXPECT_EQ(a.FieldByName("COD").AsString(), "000001") << "not moved";
+      ASSERT_TRUE(b.FindKey({c.newCod}));
+      EXPECT_TRUE(a.GotoBookmark(b.GetBookmark())) << "the new record's own bookmark finds it";
+      EXPECT_EQ(a.FieldByName("COD").AsString(), c.newCod);
+    } else if (std::string(c.what) == "cancelled insert") {
+      a.Cancel();
+      EXPECT_NE(a.FieldByName("NOME").AsString(), "NOVO") << "not the other station's new row";
+      EXPECT_EQ(a.FieldByName("COD").AsString(), "000001") << "the first row, as for a row gone";
     } else {
       try {
         a.Delete();

@@ -172,7 +172,7 @@ TEST_F(TextOrderTableTest, AFileInByteOrderIsRebuiltOnOpen) {
   for (const Kept k : {Kept{"000001", 7, "1,5"}, Kept{"000002", 3, ""}, Kept{"000003", 9, "2"},
                        Kept{"000004", 4, "3"}}) {
     ASSERT_TRUE(t.FindKey({k.cod}));
-    EXPECT_EQ(t.GetBookmark(), k.rowid) << k.cod;
+    EXPECT_EQ(t.GetBookmark().rowid, k.rowid) << k.cod;
     EXPECT_EQ(t.FieldByName("VALOR").AsString(), k.valor) << k.cod;
   }
   // A key of the older file is still refused twice.

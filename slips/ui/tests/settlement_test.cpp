@@ -127,8 +127,21 @@ TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndNeverCarriesTheTyped
   EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the typed date stays with its slip";
   EXPECT_EQ(w->Ed_ValC->text(), "0,00") << "the typed amount stays with its slip";
   EXPECT_TRUE(w->HoldsLockOn("20262"));
+  // Nothing charged: asked first; Não stores nothing and leaves the amount
+  // to type, Sim settles the slip so.
+  const std::vector<QString> nothingCharged = {QString::fromUtf8(kMsgValorCobradoZero)};
+  boxes->QueueAnswer(tq::ui::Answer::No);
   w->Btn_Gravar->click();
-  EXPECT_TRUE(TakeBoxes().empty());
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().buttons(), tq::ui::Buttons::YesNo);
+  EXPECT_EQ(boxes->last().defaultButton(), 2) << "Não";
+  EXPECT_EQ(TakeBoxes(), nothingCharged);
+  EXPECT_EQ(Slip("20262").at("Pagamento"), "");
+  EXPECT_TRUE(w->IsEditing());
+  EXPECT_EQ(QApplication::focusWidget(), w->Ed_ValC);
+  boxes->QueueAnswer(tq::ui::Answer::Yes);
+  w->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), nothingCharged);
   const auto settled = Slip("20262");
   EXPECT_EQ(settled.at("Pagamento"), Today().toStdString());
   EXPECT_EQ(Money(settled.at("ValorCob")), "0,00");

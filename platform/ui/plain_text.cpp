@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QTextDocument>
-#include <QWidget>
 
 namespace tq::ui {
 
@@ -23,10 +22,6 @@ void ShowAsPlainText(QLabel* label) {
 QString WindowTitleAsWritten(const QString& title) {
   // Qt shows "[*][*]" as "[*]".
   return QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
-
-void SetWindowTitleAsWritten(QWidget* window, const QString& title) {
-  window->setWindowTitle(WindowTitleAsWritten(title));
 }
 
 QString ToolTipAsWritten(const QString& text) {

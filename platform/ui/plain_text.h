@@ -21,7 +21,6 @@ void ShowAsPlainText(QLabel* label);
 // `title` as setWindowTitle takes it to show it as written (Qt takes "[*]"
 // for the place of the "modified" mark and leaves it out).
 QString WindowTitleAsWritten(const QString& title);
-void SetWindowTitleAsWritten(QWidget* window, const QString& title);
 
 // `text` as a tooltip takes it to show it as written (a tooltip reads a text
 // whose first line looks like markup as rich text).

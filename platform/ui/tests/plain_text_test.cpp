@@ -54,7 +54,7 @@ TEST_F(PlainTextTest, AWindowTitleAndATooltipShowATextFromOutsideAsWritten) {
     SCOPED_TRACE(text.toStdString());
     QWidget window;
     const QString title = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    SetWindowTitleAsWritten(&window, title);
+    window.setWindowTitle(WindowTitleAsWritten(title));
     EXPECT_EQ(ShownTitle(&window), title);
 
     QPushButton button(QStringLiteral("Consultar"));

@@ -18,6 +18,7 @@ QString ShownText(QLabel* label) {
   QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
   QCoreApplication::sendEvent(label, &selectAll);
   QString shown = label->selectedText();
+  label->setSelection(0, 0);  // nothing left selected: a selection changes what a click does
   label->setTextInteractionFlags(before);
   shown.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
   shown.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
@@ -44,6 +45,7 @@ QStringList LinksClicked(QLabel* label) {
       QObject::connect(label, &QLabel::linkActivated, &catcher, [&catcher](const QString& link) {
         catcher.links << link;
       });
+  label->repaint();  // laid out as the user sees it
   constexpr int kStep = 3;  // narrower than any letter
   for (int y = 1; y < label->height(); y += kStep)
     for (int x = 1; x < label->width(); x += kStep) QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));

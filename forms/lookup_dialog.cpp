@@ -23,6 +23,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/plain_text.h"
 #include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 
@@ -207,7 +208,7 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
   connect(Btn_Cancel, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_CancelClick(); }));
   connect(Btn_Retornar, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_RetornarClick(); }));
 
-  Label1 = new QLabel(desc_.orders[size_t(desc_.defaultOrder)].prompt, this);
+  Label1 = tq::ui::MakePlainLabel(desc_.orders[size_t(desc_.defaultOrder)].prompt, this);
   Label1->setObjectName(QStringLiteral("Label1"));
   auto* edit = new tq::ui::Edit(desc_.searchEdit, this);
   edit->SetCharCase(tq::ui::CharCase::Upper);

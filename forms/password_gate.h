@@ -15,6 +15,7 @@
 #include "platform/ui/images.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
+#include "platform/ui/plain_text.h"
 #include "forms/window_helpers.h"
 
 #include <QLabel>
@@ -118,7 +119,7 @@ template <class W>
 inline void BuildPasswordWindow(W* w, const QString& label) {
   w->SetBorderIcons(0);
   w->setCursor(Qt::PointingHandCursor);
-  w->Label1 = new QLabel(label, w);
+  w->Label1 = tq::ui::MakePlainLabel(label, w);
   w->Label1->setObjectName(QStringLiteral("Label1"));
   w->Edsenha = new tq::ui::Edit(QStringLiteral("Edsenha"), w);
   w->Edsenha->SetCharCase(tq::ui::CharCase::Upper);

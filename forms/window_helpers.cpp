@@ -22,6 +22,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/images.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/plain_text.h"
 #include "core/data_module.h"
 #include "forms/record_edit_form.h"
 #include "core/record_picker.h"
@@ -37,7 +38,7 @@ tq::core::TDataModule1& Data() {
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const char* name) {
-  auto* l = new QLabel(text, parent);
+  auto* l = tq::ui::MakePlainLabel(text, parent);
   if (name) l->setObjectName(QString::fromLatin1(name));
   return l;
 }

@@ -11,6 +11,7 @@
 #include "forms/window_helpers.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/plain_text.h"
 #include "registrations/company_window.h"
 #include "registrations/parameter_editors.h"
 #include "platform/ui/control_events.h"
@@ -142,7 +143,7 @@ TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)
   setWindowTitle(QString::fromUtf8("Alteração da Senha de Acesso"));
   BuildPasswordWindow(this, QStringLiteral("Nova Senha"));
   // The new password typed a second time, below the first.
-  Label2 = new QLabel(QStringLiteral("Confirme a Nova Senha"), this);
+  Label2 = tq::ui::MakePlainLabel(QStringLiteral("Confirme a Nova Senha"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Edsenha2 = new tq::ui::Edit(QStringLiteral("Edsenha2"), this);
   Edsenha2->SetCharCase(tq::ui::CharCase::Upper);

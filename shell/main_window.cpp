@@ -37,6 +37,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/plain_text.h"
 #include "core/data_module.h"
 #include "shell/date_guard.h"
 #include "shell/first_start.h"
@@ -106,6 +107,7 @@ void ShowWindow(QWidget* w) {
 
 NewsImage::NewsImage(const QString& name, QWidget* parent) : QLabel(parent) {
   setObjectName(name);
+  tq::ui::ShowAsPlainText(this);
   setScaledContents(true);
   setCursor(Qt::PointingHandCursor);
 }
@@ -188,7 +190,7 @@ void TTramelquin000_0::BuildPanels() {
   central->setObjectName("ClientArea");
   setCentralWidget(central);
 
-  Image1 = new QLabel(central);
+  Image1 = tq::ui::MakePlainLabel(QString(), central);
   Image1->setObjectName("Image1");
   Image1->setGeometry(8, 4, 777, 501);
   Image1->setScaledContents(true);
@@ -206,7 +208,7 @@ void TTramelquin000_0::BuildPanels() {
   box->setGeometry(80, 352, 697, 145);
 
   auto label = [&](const char* name, const QString& text, int x, int y, int w = 200) {
-    auto* l = new QLabel(text, box);
+    auto* l = tq::ui::MakePlainLabel(text, box);
     l->setObjectName(name);
     l->setGeometry(x, y, w, 16);
     return l;
@@ -290,7 +292,7 @@ void TTramelquin000_0::BuildPanels() {
       {55, Qt::AlignCenter, QString()},
   };
   for (int i = 0; i < 4; ++i) {
-    panels_[i] = new QLabel(defs[i].text, bar);
+    panels_[i] = tq::ui::MakePlainLabel(defs[i].text, bar);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panels_[i]->setAlignment(defs[i].align);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);

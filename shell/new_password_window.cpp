@@ -11,6 +11,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/plain_text.h"
 
 namespace tq::shell {
 namespace {
@@ -32,8 +33,8 @@ TTramelquin000_1::TTramelquin000_1(const QString& user, QWidget* parent)
     : tq::ui::Form(QStringLiteral("TTramelquin000_1"), parent) {
   setWindowTitle(QString::fromUtf8("Troca da Senha Padrão"));
   SetBorderIcons(0);  // Retornar is the way out
-  Label1 = new QLabel(QString::fromUtf8("O usuário %1 entrou com a senha padrão. Escolha uma nova senha :").arg(user),
-                      this);
+  Label1 = tq::ui::MakePlainLabel(
+      QString::fromUtf8("O usuário %1 entrou com a senha padrão. Escolha uma nova senha :").arg(user), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
   Edsenha1 = PasswordEdit("Edsenha1", this);
@@ -45,9 +46,9 @@ TTramelquin000_1::TTramelquin000_1(const QString& user, QWidget* parent)
   for (QPushButton* b : {Btn_Confirmar, Btn_Retornar}) b->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("Nova Senha :"), this), 0, 0, Qt::AlignRight);
+  grid->addWidget(tq::ui::MakePlainLabel(QStringLiteral("Nova Senha :"), this), 0, 0, Qt::AlignRight);
   grid->addWidget(Edsenha1, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Confirme a Nova Senha :"), this), 1, 0, Qt::AlignRight);
+  grid->addWidget(tq::ui::MakePlainLabel(QStringLiteral("Confirme a Nova Senha :"), this), 1, 0, Qt::AlignRight);
   grid->addWidget(Edsenha2, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -1,5 +1,6 @@
 #include "shell/splash_window.h"
 
+#include "platform/ui/plain_text.h"
 #include "shell/resource_images.h"
 
 namespace tq::shell {
@@ -14,7 +15,7 @@ TTramelquin00Inic_0::TTramelquin00Inic_0(QWidget* owner)
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setGeometry(240, 226, 313, 121);
   setFixedSize(313, 121);
-  Image1 = new QLabel(this);
+  Image1 = tq::ui::MakePlainLabel(QString(), this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 0, 313, 121);
   Image1->setScaledContents(true);

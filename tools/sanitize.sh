@@ -23,7 +23,9 @@ jobs=$(( jobs < 4 ? jobs : 4 ))
 cmake --build build-asan -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:detect_odr_violation=2"
-export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=1"
+# No statistics of the suppressions used: a program's output that a test
+# reads (a child's standard error included) is the program's alone.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 rc=0

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include "forms/password_gate.h"
 #include "platform/ui/form.h"
 #include "shell/first_start.h"
+#include "testing/shown_text.h"
 
 namespace {
 
@@ -179,6 +181,32 @@ TEST_F(ProgramWindowsTest, TextsShownWhole) {
     dynamic_cast<tq::ui::FormBehaviour*>(window)->Close();
     QApplication::processEvents();
   }
+}
+
+// Every label of every window shows a value set into it as written (a name
+// read from an older edition's table, another station's host name): markup
+// and links are shown as the characters they are, and no click opens one.
+TEST_F(ProgramWindowsTest, EveryLabelOfEveryWindowShowsAValueAsWritten) {
+  const QString value = QStringLiteral("<a href=\"http://x\">y</a> <b>x</b> <img src=x> &lt;");
+  // The window a user named so sees at the first log-in.
+  tq::shell::TTramelquin000_1 newPassword(value);
+  EXPECT_EQ(tq::testing::ShownText(newPassword.Label1),
+            QString::fromUtf8("O usuário %1 entrou com a senha padrão. Escolha uma nova senha :").arg(value));
+  int labels = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!dynamic_cast<tq::ui::FormBehaviour*>(window)) continue;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      const std::string name = window->objectName().toStdString() + "." + label->objectName().toStdString();
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+      if (!label->pixmap().isNull()) continue;  // a picture
+      const QString before = label->text();
+      label->setText(value);
+      EXPECT_EQ(tq::testing::ShownText(label), value) << name;
+      label->setText(before);
+      ++labels;
+    }
+  }
+  EXPECT_GE(labels, 100);
 }
 
 TEST_F(ProgramWindowsTest, AGateOpensOverTheMainWindowClearOfItsMenus) {

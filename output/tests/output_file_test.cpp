@@ -95,6 +95,10 @@ TEST(OutputFile, TheTemporaryIsPrivateFromItsFirstByteAndTheFileTakesItsMode) {
       {"a private file, the umask at 022", 0600, 022, 0600},
       {"a file the group shares, the umask at 077", 0660, 077, 0660},
       {"a file every user reads, the umask at 077", 0644, 077, 0644},
+      // A document is no program: the set-id and sticky bits are not kept.
+      {"a set-user-id file, the umask at 022", 04755, 022, 0755},
+      {"a set-group-id file the group shares, the umask at 022", 02775, 022, 0775},
+      {"a file with the sticky bit, the umask at 077", 01644, 077, 0644},
       {"a new file, the umask at 022", -1, 022, 0644},
       {"a new file, the umask at 027", -1, 027, 0640},
   };
@@ -313,6 +317,48 @@ TEST(OutputFile, OnlyARegularFileOfTheUserIsReplacedAndNoLinkOfAnotherUserIsFoll
   EXPECT_THROW(out.Commit(), OutputError);
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(late)));
   for (const auto& name : FilesIn(shared)) EXPECT_NE(name.rfind(".tq-", 0), 0u) << "temporary file left: " << name;
+}
+
+// In a shared folder with the sticky bit a document replaces a file as the
+// system lets its writer rename over it: the writer's own file in another
+// user's folder, and any file the writer may write in his own folder, also
+// one of another user.
+TEST(OutputFile, InASharedStickyFolderTheFilesOwnerAndTheFoldersOwnerReplaceIt) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can act as another user";
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  for (fs::path p = f.data().dataDir(); p != f.root().parent_path(); p = p.parent_path())
+    ASSERT_EQ(chmod(p.c_str(), 0755), 0) << p;
+  const uid_t nobody = tq::testing::kNobody;
+  struct Case {
+    const char* what;
+    uid_t folderOwner;
+    uid_t fileOwner;
+    mode_t fileMode;
+  };
+  // The writer is "nobody"; root stands for the other user.
+  const std::vector<Case> cases = {
+      {"the folder's owner, another user's file writable by all", nobody, 0, 0666},
+      {"the file's owner, another user's folder", 0, nobody, 0644},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path shared = f.data().dataDir() / ("Compartilhada" + std::to_string(++n));
+    fs::create_directories(shared);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const fs::path name = shared / "rel.txt";
+    WriteBytes(name, "relatório de ontem");
+    ASSERT_EQ(chown(name.c_str(), c.fileOwner, c.fileOwner), 0);
+    ASSERT_EQ(chmod(name.c_str(), c.fileMode), 0);
+    EXPECT_EQ(WriteSaysAsNobody(name, "relatório novo"), "");
+    EXPECT_EQ(ReadBytes(name), "relatório novo");
+    struct stat st{};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode) << std::oct << "0" << (st.st_mode & 07777);
+    for (const auto& left : FilesIn(shared)) EXPECT_NE(left.rfind(".tq-", 0), 0u) << "temporary file left: " << left;
+  }
 }
 
 // A folder on the way to the document can be a link too: another user's

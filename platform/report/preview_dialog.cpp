@@ -231,7 +231,11 @@ PreviewDialog::PreviewDialog(LayoutRun& run, QPrinter& printer, QWidget* parent)
 
 void PreviewDialog::Build() {
   setObjectName(QStringLiteral("ReportPreview"));
-  setWindowTitle(model_.title.empty() ? QStringLiteral("Visualizar Impressão") : QString::fromStdString(model_.title));
+  // The document's title as written (a payer's name may hold "[*]", which Qt
+  // takes for the place of its "modified" mark; it shows "[*][*]" as "[*]").
+  setWindowTitle(model_.title.empty()
+                     ? QStringLiteral("Visualizar Impressão")
+                     : QString::fromStdString(model_.title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -280,6 +284,7 @@ void PreviewDialog::Build() {
   pageNumber_->setFixedWidth(pageNumber_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   bar->addWidget(pageNumber_);
   pageTotal_ = new QLabel(bar);
+  pageTotal_->setTextFormat(Qt::PlainText);
   pageTotal_->setContentsMargins(4, 0, 4, 0);
   bar->addWidget(pageTotal_);
   next_ = bar->addAction(QtIcon("go-next"), QtText("Next page"));
@@ -417,7 +422,10 @@ void PreviewDialog::printPages() {
     else PrintModel(model_, printer_);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+    // The message names the file as written, whatever its name holds.
+    QMessageBox box(QMessageBox::Critical, windowTitle(), QString::fromUtf8(e.what()), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     return;
   }
   QApplication::restoreOverrideCursor();

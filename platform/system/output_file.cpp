@@ -199,7 +199,8 @@ bool RequireReplaceable(int folder, const std::string& name, const std::filesyst
                           ") e não é substituído. Escolha outro nome.",
                       EEXIST);
   // A folder with the sticky bit (a folder every station's user shares) lets
-  // only the file's owner, or the folder's, replace it.
+  // only the file's owner, or the folder's, replace it (as the system lets
+  // them rename over it).
   struct stat shared{};
   if (geteuid() != 0 && st.st_uid != geteuid() && fstat(folder, &shared) == 0 && (shared.st_mode & S_ISVTX) &&
       shared.st_uid != geteuid())
@@ -355,7 +356,9 @@ void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) 
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     // A file system without locks: the age alone keeps the file from being taken for stale.
   }
-  mode_ = replaces ? old.st_mode & 07777 : NewFileMode();
+  // A document is no program: the set-user-id, set-group-id and sticky bits
+  // of the file it replaces are not kept.
+  mode_ = replaces ? old.st_mode & 0777 : NewFileMode();
   owner_ = replaces ? old.st_uid : static_cast<uid_t>(-1);
   group_ = replaces ? old.st_gid : static_cast<gid_t>(-1);
   fd_ = fd;
@@ -424,8 +427,7 @@ void OutputFile::Commit() {
   if (fd_ < 0) throw OutputError("Saída não aberta.", EBADF);
   Flush();
   if (temporary_) {
-    // The replaced file's owner, group and mode (an owner change clears the
-    // set-id bits, so the mode goes last).
+    // The replaced file's owner, group and permission bits.
     if (owner_ != static_cast<uid_t>(-1) && fchown(fd_, owner_, group_) != 0) {
       // Another owner's file in a folder we may write: the group and mode still follow.
     }

@@ -15,8 +15,9 @@
 // temporary, anywhere else.
 //
 // The temporary is made with no access for anyone but its owner, whatever
-// the umask, and takes the mode of the file it replaces (a new file: the
-// mode the umask gives) only at Commit, before its rename.
+// the umask, and takes the permission bits of the file it replaces (never
+// its set-user-id, set-group-id or sticky bit; a new file: the mode the
+// umask gives) only at Commit, before its rename.
 //
 // Temporary names are hidden and never look like a document:
 // ".tq-<document>-<random>.tmp", where <document> is a digest of the target's

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
@@ -27,6 +28,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/plain_text.h"
 
 namespace tq::ui {
 
@@ -112,6 +114,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return true;
   }
   if (event->type() == QEvent::Paint) ShowBeginningWhenDisabled(receiver);
+  // Every box shows its text as written, also one the toolkit shows itself
+  // (a folder dialog's quoting a typed name).
+  if (event->type() == QEvent::Polish)
+    if (auto* box = qobject_cast<QMessageBox*>(receiver)) box->setTextFormat(Qt::PlainText);
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
@@ -241,12 +247,12 @@ void SetHintPause(int milliseconds) {
 }
 
 void SetHint(QWidget* control, const QString& hint) {
-  control->setToolTip(hint);
+  control->setToolTip(ToolTipAsWritten(hint));
   control->setStatusTip(hint);
 }
 
 void SetHint(QAction* action, const QString& hint) {
-  action->setToolTip(hint);
+  action->setToolTip(ToolTipAsWritten(hint));
   action->setStatusTip(hint);
 }
 

@@ -26,8 +26,9 @@ namespace tq::ui {
 // slots through Guarded, the control events of control_events.h by themselves.
 // It also runs tq::sys::RunActivationHandler() whenever the program becomes
 // active after another program was, forwards hints (status tips) to the
-// hint handler, and keeps the windows painted, under the wait cursor, while
-// the program waits for another station's write (tq::sys::WhileWaiting).
+// hint handler, keeps the windows painted, under the wait cursor, while
+// the program waits for another station's write (tq::sys::WhileWaiting), and
+// has every message box, the toolkit's own too, show its text as plain text.
 class Application : public QApplication {
   Q_OBJECT
  public:

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/application.h"
+#include "platform/ui/plain_text.h"
 
 namespace tq::ui {
 
@@ -281,8 +282,11 @@ QString BoxDisplayText(const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent) {
-  auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), request.caption, BoxDisplayText(request.text),
-                                           QMessageBox::NoButton, parent);
+  auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), WindowTitleAsWritten(request.caption),
+                                           BoxDisplayText(request.text), QMessageBox::NoButton, parent);
+  // The text as written, whatever it quotes (a name read from a file, a
+  // host name from another station): no markup, no link.
+  box->setTextFormat(Qt::PlainText);
   if (!request.choices.empty()) {
     for (std::size_t i = 0; i < request.choices.size(); ++i)
       box->addButton(request.choices[i], QMessageBox::AcceptRole)->setProperty(kChoiceProperty, static_cast<int>(i + 1));

@@ -80,7 +80,9 @@ std::size_t BoxesShown();
 
 // The box as ShowBox shows it, not yet shown: caption, icon, the buttons
 // with Qt's own captions (Portuguese once LoadQtTranslations ran), the
-// default and the escape button, and the text as shown (BoxDisplayText).
+// default and the escape button, and the text as shown (BoxDisplayText),
+// plain text whatever it holds (no markup read, no link), the caption as
+// written.
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent = nullptr);
 
 // The text as a box shows it: a slash inside a word ("dd/mm/aaaa",

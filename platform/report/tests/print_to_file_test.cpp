@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "platform/system/paths.h"
 #include "test_tools.h"
 #include "testing/child_process.h"
+#include "testing/shown_text.h"
 #include "testing/temp_data.h"
 
 namespace {
@@ -263,6 +265,45 @@ TEST(PrintToFile, ThePreviewWritesThePdfAsTheWritersWriteTheirFiles) {
     EXPECT_EQ(TemporariesUnder(dados), std::vector<std::string>{});
     EXPECT_EQ(TemporariesUnder(tq::sys::ProgramPrivateFolder()), std::vector<std::string>{});
   }
+}
+
+// The preview shows a document's title as written (a slip's title holds the
+// payer's name: markup and Qt's "[*]" mark alike), and its refusal to print
+// names the file as written, opening no link.
+TEST(PrintToFile, ThePreviewShowsItsTitleAndItsRefusalAsWritten) {
+  tq::testing::TempDataFolder data;
+  PageModel model = OnePage();
+  model.title = "Cobrança - Banco - Sacado: <b>ACME</b> [*] <a href=\"http://x\">y</a>";
+  const QString title = QString::fromStdString(model.title);
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPreviewPrinter(model, printer);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  PreviewDialog preview(model, printer);
+  EXPECT_EQ(tq::testing::ShownTitle(&preview), title);
+
+  // A folder that does not exist, its name as typed.
+  const fs::path file = data.root() / "<b>Faltando</b> &lt;" / "rel.pdf";
+  printer.setOutputFileName(QString::fromStdString(file.string()));
+  int seen = 0;
+  QTimer answer;  // the refusal's box, read and closed
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    ++seen;
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    EXPECT_NE(label, nullptr);
+    if (label) {
+      EXPECT_EQ(tq::testing::ShownText(label), box->text());
+      EXPECT_EQ(tq::testing::LinksClicked(label), QStringList{});
+    }
+    EXPECT_NE(box->text().indexOf(QString::fromStdString(file.string())), -1) << box->text().toStdString();
+    EXPECT_EQ(tq::testing::ShownTitle(box), title);
+    box->done(QMessageBox::Ok);
+  });
+  answer.start(10);
+  preview.printPages();
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "testing/shown_text.h"
 
 namespace {
 
@@ -306,3 +307,37 @@ TEST_F(MessageBoxTest, AFullPathIsShownWholeOnItsOwnLine) {
 }
 
 }  // namespace
+
+// A box quoting a text from outside shows it as written, whatever it holds:
+// no markup read, no image drawn, no link opened by a click anywhere on it;
+// its caption as written too. Qt's own boxes (a folder dialog's quoting a
+// typed name) likewise.
+TEST_F(MessageBoxTest, ABoxShowsATextFromOutsideAsWrittenAndOpensNoLink) {
+  using tq::testing::LinksClicked;
+  using tq::testing::ShownText;
+  using tq::testing::ShownTitle;
+  const QString caption = QStringLiteral("ACME [*] <b>LTDA</b>");
+  for (const QString& text : test::OutsideTexts()) {
+    SCOPED_TRACE(text.toStdString());
+    auto box = MakeMessageBox(BoxRequest{BoxKind::Message, text, caption, Icon::Exclamation, Buttons::Ok, 1});
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ShownText(label), BoxDisplayText(text));
+    EXPECT_EQ(ShownText(label).remove(QChar(0x2060)), text) << "only invisible joiners are added";
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(LinksClicked(label), QStringList{});
+    EXPECT_EQ(ShownTitle(box.get()), caption);
+    box->hide();
+
+    QMessageBox own(QMessageBox::Warning, QStringLiteral("Pasta"), text);
+    own.show();
+    QApplication::processEvents();
+    auto* ownLabel = own.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(ownLabel, nullptr);
+    EXPECT_EQ(ShownText(ownLabel), text) << "a box Qt makes itself";
+    EXPECT_EQ(LinksClicked(ownLabel), QStringList{}) << "a box Qt makes itself";
+    own.hide();
+  }
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
@@ -280,6 +281,8 @@ bool PrepareFirstStart(StartWork work) {
     registered = true;
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
+  // A share whose mount keeps the locks on each computer gets nothing.
+  tq::data::RefuseMountWithoutLocks(folder);
   const bool newFolder = SettleDataFolder(folder);
   if (!newFolder)
     if (const std::string why = RememberOpened(folder); !why.empty()) WarnUnrecorded(folder, why);
@@ -290,7 +293,11 @@ bool PrepareFirstStart(StartWork work) {
   pending.firstUser.clear();
   pending.password.clear();
   pending.newFolder = newFolder ? folder : fs::path();
-  if (UsersTableEmpty() && newFolder) {
+  const bool noUser = UsersTableEmpty();
+  // This station among those writing the folder: a live station whose lock
+  // it can take stops the start.
+  tq::data::JoinDataFolder(folder);
+  if (noUser && newFolder) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;
     pending.password = first.password;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
@@ -749,8 +750,15 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
                     "segurança sem repetições, e tente de novo.");
 }
 
+void TableFile::BeforeWrite() {
+  if (!def_.scratch) RequireLocksPassed(path_);
+}
+
 void TableFile::BeginBatch() {
-  if (batch_ == 0) Exec("BEGIN IMMEDIATE");
+  if (batch_ == 0) {
+    BeforeWrite();
+    Exec("BEGIN IMMEDIATE");
+  }
   ++batch_;
 }
 

@@ -200,9 +200,15 @@ Other ReadOther(const fs::path& file) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     // The lock first, then the content: a file written while its lock was
-    // held is never read as written after its lock was found free.
+    // held is never read as written after its lock was found free. The lock
+    // is taken and let go at once, as the tables' locks are taken (a test of
+    // it, F_GETLK, is answered apart from the taking by some shares).
     struct flock lk = LockOf(F_RDLCK);
-    o.free = ::fcntl(fd, F_GETLK, &lk) == 0 && lk.l_type == F_UNLCK;
+    o.free = ::fcntl(fd, F_SETLK, &lk) == 0;
+    if (o.free) {
+      lk.l_type = F_UNLCK;
+      ::fcntl(fd, F_SETLK, &lk);
+    }
     char buf[512];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     if (n >= 0) {
@@ -267,8 +273,10 @@ class Stations {
     return current->ended_ ? nullptr : current;
   }
 
-  // See RequireLocksPassed; `named` names the file a message names.
-  void Require(const fs::path& folder, const fs::path& named) {
+  // See RequireLocksPassed; `named` names the file a message names. With
+  // `leaveWhenRefused` (a station's start) a refused station leaves the
+  // folder at once: it reads nothing there, and the others go on.
+  void Require(const fs::path& folder, const fs::path& named, bool leaveWhenRefused = false) {
     const std::string key = Key(folder);
     for (;;) {
       Look look;
@@ -280,6 +288,7 @@ class Stations {
         if (!InPlace(f) && !Join(f, named)) return;
         look = LookAtOthers(f, Clock::now());
         refusal = f.refusal;
+        if (look == Look::Refused && leaveWhenRefused) Leave(key);
       }
       if (look == Look::Refused) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
       if (look == Look::Clear) return;
@@ -346,7 +355,12 @@ class Stations {
     if (fd < 0) return Unwritable(f, named, errno);
     struct flock lk = LockOf(F_WRLCK);
     struct stat st {};
-    if (::fcntl(fd, F_SETLK, &lk) != 0 || ::fstat(fd, &st) != 0) {
+    // Another station looking at the new file takes its lock for a moment.
+    int tries = 0, locked;
+    while ((locked = ::fcntl(fd, F_SETLK, &lk)) != 0 && (errno == EAGAIN || errno == EACCES || errno == EINTR) &&
+           ++tries < 200)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (locked != 0 || ::fstat(fd, &st) != 0) {
       const int error = errno;
       ::close(fd);
       ::unlink(file.c_str());
@@ -444,6 +458,18 @@ class Stations {
     return look;
   }
 
+  // This program's file goes, then its lock.
+  void Leave(const std::string& key) {
+    auto it = folders_.find(key);
+    if (it == folders_.end()) return;
+    Folder& f = *it->second;
+    if (f.fd >= 0) {
+      if (InPlace(f)) ::unlink((f.stations / f.name).c_str());
+      ::close(f.fd);
+    }
+    folders_.erase(it);
+  }
+
   static void Remove(Folder& f, const std::string& name) {
     ::unlink((f.stations / name).c_str());
     f.seen.erase(name);
@@ -473,12 +499,7 @@ class Stations {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     std::lock_guard lock(mutex_);
-    for (auto& [key, f] : folders_) {
-      if (f->fd < 0) continue;
-      if (InPlace(*f)) ::unlink((f->stations / f->name).c_str());
-      ::close(f->fd);
-      f->fd = -1;
-    }
+    while (!folders_.empty()) Leave(folders_.begin()->first);
   }
 
   const pid_t pid_;
@@ -538,7 +559,7 @@ void RefuseMountWithoutLocks(const fs::path& folder) {
 }
 
 void JoinDataFolder(const fs::path& folder) {
-  if (Stations* s = Stations::Get()) s->Require(folder, folder / kStationsFolder);
+  if (Stations* s = Stations::Get()) s->Require(folder, folder / kStationsFolder, true);
 }
 
 namespace detail {

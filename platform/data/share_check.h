@@ -54,9 +54,12 @@ std::string LockBreakingOption(const MountEntry& mount);
 // read from /proc/self/mountinfo, keeps byte-range locks local.
 void RefuseMountWithoutLocks(const std::filesystem::path& folder);
 
-// This station joins the stations writing `folder` (a data folder set up
-// before, or a new one) and looks at the others, as before a write:
-// EngineError LocksNotPassed when a live station's lock was found free.
+// At a station's start, before it reads the folder (SQLite's reader may
+// write: it rolls back a journal it takes for a dead writer's): this station
+// joins the stations writing `folder` (a data folder set up before, or a new
+// one) and looks at the others, as before a write. EngineError
+// LocksNotPassed when a live station's lock was found free; this station
+// has then left the folder again (the others go on).
 void JoinDataFolder(const std::filesystem::path& folder);
 
 namespace detail {

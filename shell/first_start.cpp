@@ -259,6 +259,18 @@ bool SettleDataFolder(const fs::path& folder) {
   return true;
 }
 
+// A data folder whose share does not pass the locks between the stations
+// stops the start, and the message says so.
+template <class Check>
+void StopStartWhenRefused(Check&& check) {
+  try {
+    check();
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::LocksNotPassed) throw;
+    throw tq::data::EngineError(e.code(), std::string(e.what()) + " O sistema não foi iniciado.");
+  }
+}
+
 void FinishPending(unsigned generation) {
   if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
 }
@@ -282,7 +294,7 @@ bool PrepareFirstStart(StartWork work) {
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
   // A share whose mount keeps the locks on each computer gets nothing.
-  tq::data::RefuseMountWithoutLocks(folder);
+  StopStartWhenRefused([&] { tq::data::RefuseMountWithoutLocks(folder); });
   const bool newFolder = SettleDataFolder(folder);
   if (!newFolder)
     if (const std::string why = RememberOpened(folder); !why.empty()) WarnUnrecorded(folder, why);
@@ -296,7 +308,7 @@ bool PrepareFirstStart(StartWork work) {
   const bool noUser = UsersTableEmpty();
   // This station among those writing the folder: a live station whose lock
   // it can take stops the start.
-  tq::data::JoinDataFolder(folder);
+  StopStartWhenRefused([&] { tq::data::JoinDataFolder(folder); });
   if (noUser && newFolder) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;

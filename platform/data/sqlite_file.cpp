@@ -372,6 +372,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       db_ = nullptr;
       if (!IsNewFolder(path.parent_path()))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
+      // Making the file is a write.
+      if (!def_.scratch) RequireLocksPassed(path);
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }

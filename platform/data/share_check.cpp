@@ -120,15 +120,11 @@ std::string LiveLockTakenText(const fs::path& folder, const std::string& host, l
          "os bloqueios de arquivo passem entre os computadores e tente de novo.";
 }
 
-// The byte each station locks in its file: one no program reads or writes
-// (a server that enforces byte-range locks refuses reads of locked bytes).
-constexpr off_t kLockByte = 0x40000000;
-
 struct flock LockOf(short type) {
   struct flock lk {};
   lk.l_type = type;
   lk.l_whence = SEEK_SET;
-  lk.l_start = kLockByte;
+  lk.l_start = kStationLockByte;
   lk.l_len = 1;
   return lk;
 }

@@ -29,6 +29,10 @@ namespace tq::data {
 
 // The folder, inside a data folder, of the files of the stations writing it.
 inline constexpr char kStationsFolder[] = ".tramelquin-estacoes";
+// The byte of its file each station keeps locked: one no program reads or
+// writes (a server that enforces byte-range locks refuses reads of locked
+// bytes).
+inline constexpr long long kStationLockByte = 0x40000000;
 // How often a station renews its beat, and how long a beat may stay still
 // with its lock free before its station counts as dead.
 inline constexpr std::chrono::milliseconds kStationBeat{1000};

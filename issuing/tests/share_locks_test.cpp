@@ -194,7 +194,7 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
         if (running[s]) told.push_back(Answer(*station[s], s));
     }
     for (int s : {1, 2}) {
-      if (running[s]) Send(*station[s], "quit");
+      Send(*station[s], "quit");
       station[s]->Wait();
     }
 

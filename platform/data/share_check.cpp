@@ -114,8 +114,8 @@ std::string Shown(const std::string& text) {
 std::string LiveLockTakenText(const fs::path& folder, const std::string& host, long long pid) {
   return "A pasta de dados " + Quoted(folder) +
          " não repassa os bloqueios de arquivo entre as estações: esta estação conseguiu tomar o bloqueio da "
-         "estação \"" + Shown(host) + "\" (processo " + std::to_string(pid) +
-         "), que continua em funcionamento. Duas estações gravando nessa pasta ao mesmo tempo danificariam as "
+         "estação \"" + Shown(host) + "\"" + (pid > 0 ? " (processo " + std::to_string(pid) + ")" : std::string()) +
+         ", que continua em funcionamento. Duas estações gravando nessa pasta ao mesmo tempo danificariam as "
          "tabelas, por isso nada foi gravado. Peça ao responsável pela rede que compartilhe a pasta de modo que "
          "os bloqueios de arquivo passem entre os computadores e tente de novo.";
 }

@@ -47,7 +47,8 @@ enum class StartWork { Now, Later };
 // writing nothing; a folder on a mount that keeps byte-range locks on each
 // computer (nobrl, nolock, local_lock), or where another station that runs
 // holds a lock this station can take, throws EngineError LocksNotPassed
-// (tq::data::RefuseMountWithoutLocks, tq::data::JoinDataFolder). A station whose settings cannot be written cannot record
+// (tq::data::RefuseMountWithoutLocks, tq::data::JoinDataFolder). A station
+// whose settings cannot be written cannot record
 // the folder it opens: it says so at start (a box) when the folder has
 // tables, and asks (Não by default) before making a new database in a
 // folder without them; Não throws EngineError MissingTable, writing

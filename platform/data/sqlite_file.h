@@ -105,10 +105,9 @@ class TableFile {
   void Exec(const std::string& sql);
   // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception), once
   // the folder's locks were found to exclude the other stations
-  // (share_check.h). Inside
-  // a batch fn runs in the batch's transaction; inside another transaction
-  // open on this file, under a savepoint: its changes join the outer
-  // transaction, or are undone alone when it throws.
+  // (share_check.h). Inside a batch fn runs in the batch's transaction;
+  // inside another transaction open on this file, under a savepoint: its
+  // changes join the outer transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
     if (batch_ > 0) {

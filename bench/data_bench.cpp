@@ -1,12 +1,21 @@
 // Table engine speed: nearest seeks on a large table, posts that reach the
-// disk, and a period query over the service orders.
+// disk (and the look at the other stations writing the folder that comes
+// before each write), and a period query over the service orders.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <random>
 #include <string>
 
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "core/data_module.h"
@@ -54,6 +63,72 @@ void BM_FindNearest_1M(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNearest_1M)->Unit(benchmark::kMicrosecond);
 
+// Other stations writing the folder, each holding the lock of its file in
+// the folder's kStationsFolder (one process holds them all), as a station
+// looking at them before a write finds them.
+class OtherStations {
+ public:
+  OtherStations(const std::filesystem::path& folder, int count) {
+    if (count == 0) return;
+    const std::filesystem::path stations = folder / tq::data::kStationsFolder;
+    std::filesystem::create_directories(stations);
+    std::vector<std::string> names, records;
+    for (int i = 0; i < count; ++i) {
+      names.push_back((stations / ("outra-" + std::to_string(i))).string());
+      records.push_back("station=outra-estacao-" + std::to_string(i) + "\nhost=CAIXA-" + std::to_string(i) +
+                        "\npid=1\nstart=1\nbeat=00000000000000000001\n");
+    }
+    int ready[2];
+    if (::pipe(ready) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (int i = 0; i < count; ++i) {
+        const int fd = ::open(names[i].c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock lk {};
+        lk.l_type = F_WRLCK;
+        lk.l_whence = SEEK_SET;
+        lk.l_start = tq::data::kStationLockByte;
+        lk.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lk) != 0 ||
+            ::write(fd, records[i].data(), records[i].size()) != static_cast<ssize_t>(records[i].size()))
+          ::_exit(1);
+      }
+      (void)!::write(ready[1], "1", 1);
+      for (;;) ::pause();
+    }
+    char c;
+    ::close(ready[1]);
+    if (::read(ready[0], &c, 1) != 1) std::abort();
+    ::close(ready[0]);
+  }
+  ~OtherStations() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The look at the other stations before each write transaction, alone: with
+// no other station, and with 4 and 16 others writing the folder.
+void BM_StationsLookBeforeAWrite(benchmark::State& state) {
+  tq::testing::TempDataFolder folder;
+  tq::testing::DeclareProgramTables();
+  Table t("Tramelquin2007", "tbdespesa.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000001");
+  t.Post();
+  OtherStations others(folder.dataDir(), static_cast<int>(state.range(0)));
+  for (auto _ : state) tq::data::detail::RequireLocksPassed(t.FilePath());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StationsLookBeforeAWrite)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A change stored and flushed (the lock of Edit, the post, the release: two
+// looks at the other stations), with no other station and with 4 and 16.
 void BM_PostSaveAndFlush(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
   tq::testing::DeclareProgramTables();
@@ -62,6 +137,7 @@ void BM_PostSaveAndFlush(benchmark::State& state) {
   t.Insert();
   t.FieldByName("COD").SetAsString("000001");
   t.Post();
+  OtherStations others(folder.dataDir(), static_cast<int>(state.range(0)));
   int n = 0;
   for (auto _ : state) {
     t.Edit();
@@ -71,7 +147,7 @@ void BM_PostSaveAndFlush(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PostSaveAndFlush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostSaveAndFlush)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_PeriodQuery_100kOrders(benchmark::State& state) {
   tq::testing::TempDataFolder folder;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
 #include "platform/system/paths.h"
@@ -258,6 +259,18 @@ bool SettleDataFolder(const fs::path& folder) {
   return true;
 }
 
+// A data folder whose share does not pass the locks between the stations
+// stops the start, and the message says so.
+template <class Check>
+void StopStartWhenRefused(Check&& check) {
+  try {
+    check();
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::LocksNotPassed) throw;
+    throw tq::data::EngineError(e.code(), std::string(e.what()) + " O sistema não foi iniciado.");
+  }
+}
+
 void FinishPending(unsigned generation) {
   if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
 }
@@ -280,6 +293,8 @@ bool PrepareFirstStart(StartWork work) {
     registered = true;
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
+  // A share whose mount keeps the locks on each computer gets nothing.
+  StopStartWhenRefused([&] { tq::data::RefuseMountWithoutLocks(folder); });
   const bool newFolder = SettleDataFolder(folder);
   if (!newFolder)
     if (const std::string why = RememberOpened(folder); !why.empty()) WarnUnrecorded(folder, why);
@@ -290,7 +305,11 @@ bool PrepareFirstStart(StartWork work) {
   pending.firstUser.clear();
   pending.password.clear();
   pending.newFolder = newFolder ? folder : fs::path();
-  if (UsersTableEmpty() && newFolder) {
+  const bool noUser = UsersTableEmpty();
+  // This station among those writing the folder: a live station whose lock
+  // it can take stops the start.
+  StopStartWhenRefused([&] { tq::data::JoinDataFolder(folder); });
+  if (noUser && newFolder) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;
     pending.password = first.password;

@@ -44,7 +44,11 @@ enum class StartWork { Now, Later };
 // up to date), and gets no user. A folder this station opened before that is
 // now gone or holds no table (its disk or network share missing), or a
 // missing users table, throws EngineError MissingTable naming the folder,
-// writing nothing. A station whose settings cannot be written cannot record
+// writing nothing; a folder on a mount that keeps byte-range locks on each
+// computer (nobrl, nolock, local_lock), or where another station that runs
+// holds a lock this station can take, throws EngineError LocksNotPassed
+// (tq::data::RefuseMountWithoutLocks, tq::data::JoinDataFolder). A station
+// whose settings cannot be written cannot record
 // the folder it opens: it says so at start (a box) when the folder has
 // tables, and asks (Não by default) before making a new database in a
 // folder without them; Não throws EngineError MissingTable, writing

@@ -116,11 +116,14 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   if (registerSubsystems) registerSubsystems();
   RemovePrivateWorkTables();
   // A data folder that is missing its tables ends the start: the program
-  // never runs on an empty database in place of the office's.
+  // never runs on an empty database in place of the office's; nor on a share
+  // whose locks do not reach the other stations.
   try {
     PrepareFirstStart(StartWork::Later);
   } catch (const tq::data::EngineError& e) {
-    if (e.code() == tq::data::EngineError::Code::MissingTable) throw;
+    if (e.code() == tq::data::EngineError::Code::MissingTable ||
+        e.code() == tq::data::EngineError::Code::LocksNotPassed)
+      throw;
     tq::ui::ShowException(e);
   } catch (const std::exception& e) {
     tq::ui::ShowException(e);

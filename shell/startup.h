@@ -25,8 +25,9 @@ void DestroyAllForms();
 // What the program does between the single-instance check and showing the
 // main window: the subsystems' tables, windows, carries and menu
 // preparations (`registerSubsystems`, from app/), the first start, every window.
-// Throws, before anything is written, when the settings file cannot be read
-// or the data folder is missing its tables (PrepareFirstStart).
+// Throws, before anything is written, when the settings file cannot be read,
+// the data folder is missing its tables or its share does not pass the
+// locks between the stations (PrepareFirstStart).
 void CreateProgramForms(const std::function<void()>& registerSubsystems);
 
 // How a run of the whole program is watched from outside. The office program

@@ -21,6 +21,7 @@
 #include "core/record_picker.h"
 #include "forms/lookup_dialog.h"
 #include "platform/data/schema.h"
+#include "platform/data/share_check.h"
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/ui/control_events.h"
@@ -43,10 +44,12 @@ void StartProgram() {
   QApplication::processEvents();
 }
 
-// The regular files and folders under `from`, into `to`.
+// The regular files and folders under `from`, into `to`; not the files of
+// the stations writing it (a copy of a folder is no station's).
 void CopyFolder(const fs::path& from, const fs::path& to) {
   fs::create_directories(to);
   for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.path().filename() == tq::data::kStationsFolder) continue;
     if (entry.is_directory())
       CopyFolder(entry.path(), to / entry.path().filename());
     else if (entry.is_regular_file())

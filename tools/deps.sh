@@ -8,7 +8,7 @@ pkgs=(g++ cmake ninja-build ccache pkg-config locales
       libsqlite3-dev libsodium-dev libjpeg62-turbo-dev libcurl4-openssl-dev pxlib-dev
       fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev
       zbar-tools zint poppler-utils python3 python3-pyftpdlib python3-num2words libxml2-utils
-      xvfb xauth clang xdotool openbox x11-utils libxtst-dev)
+      xvfb xauth clang xdotool openbox x11-utils libxtst-dev bindfs)
 # One query for every package (one query each takes seconds on a busy machine);
 # it fails when one of them is unknown, and says which are there all the same.
 installed=" $( (dpkg-query -W -f='${Package}:${Status}\n' "${pkgs[@]}" 2>/dev/null || true) |

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,7 +28,10 @@ using namespace std::chrono_literals;
 class Program {
  public:
   // `withoutRootRights`: run as another user when the tests run as root.
-  explicit Program(const fs::path& log, bool withoutRootRights = false) : log_(log) {
+  // `inChild` runs in the child before the program replaces it (its exit
+  // code 125: it could not do its part).
+  explicit Program(const fs::path& log, bool withoutRootRights = false, const std::function<bool()>& inChild = {})
+      : log_(log) {
     auto [program, args] = withoutRootRights ? tq::testing::WithoutRootRights(TQ_WATCHED_PROGRAM, {})
                                              : std::pair(std::string(TQ_WATCHED_PROGRAM), std::vector<std::string>{});
     std::vector<char*> argv = {program.data()};
@@ -38,6 +44,7 @@ class Program {
       ::dup2(fd, 1);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("TRAMELQUIN_UNATTENDED", "1", 1);
+      if (inChild && !inChild()) ::_exit(125);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -297,6 +304,63 @@ TEST(Program, SettingsFileThatCannotBeReadEndsTheStartAndIsKept) {
   after << in.rdbuf();
   EXPECT_EQ(after.str(), before);
   EXPECT_FALSE(fs::exists(data.dataDir()));
+}
+
+// A data folder on a share whose mount keeps byte-range locks on each
+// computer (CIFS nobrl, NFS nolock or local_lock) ends the start with a
+// message naming the option, and nothing is written there; the same share
+// without the option starts. The program reads the mount table of its own
+// (/proc/self/mountinfo): in a mount namespace of its own it gets the
+// machine's, with the share mounted over its drive C.
+TEST(Program, AShareMountedWithoutLocksEndsTheStartNamingTheOption) {
+  struct Case {
+    const char* what;
+    std::string type, source, options;
+    std::string option;  // named; "": the program starts
+  };
+  const Case cases[] = {
+      {"CIFS with nobrl", "cifs", "//servidor/dados", "rw,vers=3.1.1,cache=strict,nobrl", "nobrl"},
+      {"NFS with nolock", "nfs", "servidor:/dados", "rw,vers=3,nolock,local_lock=all", "nolock"},
+      {"NFS 4 with local_lock=posix", "nfs4", "servidor:/dados", "rw,vers=4.2,local_lock=posix", "local_lock=posix"},
+      {"CIFS passing the locks", "cifs", "//servidor/dados", "rw,vers=3.1.1,cache=strict", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder data;
+    std::ifstream machine("/proc/self/mountinfo");
+    const fs::path table = data.root() / "mountinfo";
+    std::ofstream(table) << machine.rdbuf() << "9999 1 0:99 / " << data.driveC().string() << " rw,relatime - "
+                         << c.type << " " << c.source << " " << c.options << "\n";
+    Program p(data.root() / "p.log", false, [&] {
+      // The mount table of this process, the program's once it replaces it.
+      return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+             ::mount(table.c_str(), "/proc/self/mountinfo", nullptr, MS_BIND, nullptr) == 0;
+    });
+    if (c.option.empty()) {
+      ASSERT_TRUE(WaitUntilUp(p, data)) << p.Log();
+      EXPECT_EQ(p.Log().find("[box]"), std::string::npos) << p.Log();
+      p.Kill(SIGTERM);
+      continue;
+    }
+    const auto rc = p.Wait(60s);
+    ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+    if (*rc == 125) GTEST_SKIP() << "not run: no mount namespace of its own may be made here (needs root)";
+    EXPECT_EQ(*rc, 1) << p.Log();
+    EXPECT_NE(p.Log().find("[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | A pasta de dados \"" +
+                           data.dataDir().string() + "\" fica no compartilhamento de rede \"" + c.source + "\" (" +
+                           c.type + "), montado em \"" + data.driveC().string() + "\" com a opção \"" + c.option +
+                           "\": com ela os bloqueios de arquivo não passam entre os computadores"),
+              std::string::npos)
+        << p.Log();
+    EXPECT_NE(p.Log().find("Nada foi gravado. Peça ao responsável pela rede que monte o compartilhamento sem a opção \"" +
+                           c.option + "\" e tente de novo. O sistema não foi iniciado."),
+              std::string::npos)
+        << p.Log();
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(data.dataDir()))
+      if (entry.path().filename() != ".tramelquin-pasta-nova") written.push_back(entry.path().filename());
+    EXPECT_TRUE(written.empty()) << "written into the folder: " << written.front();
+  }
 }
 
 // Nothing the tests use to watch or steer a program is read by the office

@@ -1,6 +1,9 @@
 // A second station for the order tests, on the data folder the environment
 // names; an argument names the host and station it locks under (a station of
-// another computer). Commands, one a line on stdin, answers on stdout:
+// another computer). It joins the stations writing the folder first, as the
+// program's start does: refused there (the folder's locks do not reach a
+// station that runs), it answers every command but quit with
+// "refused <text>". Commands, one a line on stdin, answers on stdout:
 //   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
 //   release          lets it go, answers "released"
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
@@ -39,6 +42,7 @@
 #include "issuing/mailing_window.h"
 #include "issuing/order_window.h"
 #include "platform/data/locks.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
@@ -62,6 +66,15 @@ int main(int argc, char** argv) {
     tq::data::detail::PlayStation(argv[1], argv[1]);
   }
   tq::testing::DeclareProgramTables();
+  try {
+    tq::data::JoinDataFolder(tq::data::ResolveDatabase("Tramelquin2007"));
+  } catch (const tq::data::EngineError& e) {
+    if (e.code() != tq::data::EngineError::Code::LocksNotPassed) throw;
+    // As a program showing the refusal: every command until quit gets it.
+    for (std::string line; std::getline(std::cin, line) && line != "quit";)
+      std::cout << "refused " << e.what() << std::endl;
+    return 0;
+  }
   tq::ui::EnsureApplication();
   tq::ui::MessageBoxRecorder boxes;
   tq::core::CreateDataModule();

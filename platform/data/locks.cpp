@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 
@@ -132,12 +133,6 @@ LockHolder ReadHolder(sqlite3_stmt* st) {
   };
   return {sqlite3_column_int64(st, 0), text(1), sqlite3_column_int64(st, 2), text(3), text(4),
           sqlite3_column_int64(st, 5), text(6), sqlite3_column_int64(st, 7)};
-}
-
-// The lease a lock of another station is judged by: the longer of this
-// program's and the one the lock carries (kLockLease for a lock without one).
-std::chrono::milliseconds JudgedLease(const LockHolder& h) {
-  return std::max(LockLease(), h.leaseMs > 0 ? std::chrono::milliseconds(h.leaseMs) : kLockLease);
 }
 
 // The beats this program has seen, per lock of another station: the beat and
@@ -258,7 +253,10 @@ class Renewer {
       for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
       lock.unlock();
       std::vector<std::pair<std::string, std::vector<std::pair<long long, std::string>>>> renewed;
-      for (const auto& [path, locks] : byFile) renewed.push_back({path, RenewFile(path, locks)});
+      // Nothing is written into a folder whose locks do not reach the other
+      // stations: the locks held there run out.
+      for (const auto& [path, locks] : byFile)
+        if (!WritesStopped(path)) renewed.push_back({path, RenewFile(path, locks)});
       lock.lock();
       for (const auto& [path, locks] : renewed)
         for (const auto& [rid, token] : locks)
@@ -329,10 +327,19 @@ std::atomic<long long> leaseMs{kLockLease.count()};
 }  // namespace
 
 void SetLockLease(std::chrono::milliseconds lease) {
-  leaseMs = lease.count() > 0 ? lease.count() : kLockLease.count();
+  leaseMs = lease.count() > 0 ? std::min(lease.count(), kMaxLockLease.count()) : kLockLease.count();
+}
+
+std::chrono::milliseconds JudgedLease(const LockHolder& h) {
+  const std::chrono::milliseconds carried =
+      h.leaseMs > 0 ? std::chrono::milliseconds(std::min<long long>(h.leaseMs, kMaxLockLease.count())) : kLockLease;
+  return std::max(LockLease(), carried);
 }
 
 const std::string& ThisStation() { return StationId(); }
+const std::string& ThisHostName() { return ThisHost(); }
+const std::string& ThisProcessStart() { return ThisStart(); }
+bool ProcessRuns(long long pid, const std::string& start) { return ProcessAlive(static_cast<pid_t>(pid), start); }
 
 void PlayStation(const std::string& host, const std::string& station) {
   if (namesRead) throw std::logic_error("PlayStation after this program named its station");
@@ -423,6 +430,9 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
 
 void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   if (Renewer* r = Renewer::Get()) r->Remove(file.path().string(), rid, token);
+  // A folder whose locks do not reach the other stations is not written:
+  // the lock runs out there.
+  if (WritesStopped(file.path())) return;
   auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=? AND station=? AND pid=?");
   sqlite3_bind_int64(d.get(), 1, rid);
   sqlite3_bind_text(d.get(), 2, token.c_str(), -1, SQLITE_TRANSIENT);

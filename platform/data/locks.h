@@ -29,13 +29,25 @@ namespace tq::data::detail {
 // stations' long writes keeps its locks, and a crashed station's locks are
 // free about a minute after another station first finds them.
 inline constexpr std::chrono::milliseconds kLockLease{60000};
+// The longest lease a lock is kept by: a station's setting and the lease a
+// lock carries (any station that can write the share can write one) are
+// cut to it, so a crashed station keeps a lock from the others ten minutes
+// at most.
+inline constexpr std::chrono::milliseconds kMaxLockLease{600000};
 std::chrono::milliseconds LockLease();
 // The lease of the settings in force ([data] lock_lease_ms; not positive:
-// kLockLease), set by the thread that opens tables.
+// kLockLease; over kMaxLockLease: kMaxLockLease), set by the thread that
+// opens tables.
 void SetLockLease(std::chrono::milliseconds lease);
 
 // The id of the station this program runs on, as its locks name it.
 const std::string& ThisStation();
+// The host name this program's locks give (for messages), and the start
+// time of this process as its locks give it.
+const std::string& ThisHostName();
+const std::string& ThisProcessStart();
+// Whether the process `pid` of this station, started at `start`, runs.
+bool ProcessRuns(long long pid, const std::string& start);
 
 // Only for a test program that plays a station of another computer (the
 // programs never call it): the host name and station id its locks name in
@@ -64,6 +76,10 @@ struct LockHolder {
 };
 // `mine` is the asking table object's token ("" for a query).
 LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine);
+// The lease a lock of another station is judged by: the longer of this
+// program's and the one the lock carries (kLockLease for a lock without
+// one, kMaxLockLease at most).
+std::chrono::milliseconds JudgedLease(const LockHolder& holder);
 
 // The engine's text for a row another holder keeps.
 std::string LockedMessage(const std::string& host, long long pid);

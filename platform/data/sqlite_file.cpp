@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
@@ -371,6 +372,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       db_ = nullptr;
       if (!IsNewFolder(path.parent_path()))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
+      // Making the file is a write.
+      if (!def_.scratch) RequireLocksPassed(path);
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }
@@ -749,8 +752,15 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
                     "segurança sem repetições, e tente de novo.");
 }
 
+void TableFile::BeforeWrite() {
+  if (!def_.scratch) RequireLocksPassed(path_);
+}
+
 void TableFile::BeginBatch() {
-  if (batch_ == 0) Exec("BEGIN IMMEDIATE");
+  if (batch_ == 0) {
+    BeforeWrite();
+    Exec("BEGIN IMMEDIATE");
+  }
   ++batch_;
 }
 

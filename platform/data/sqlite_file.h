@@ -103,10 +103,11 @@ class TableFile {
   Statement& Cached(const std::string& sql);  // reset, bindings cleared; the reference stays valid
   long long VmSteps() const;                   // of every statement kept
   void Exec(const std::string& sql);
-  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception). Inside
-  // a batch fn runs in the batch's transaction; inside another transaction
-  // open on this file, under a savepoint: its changes join the outer
-  // transaction, or are undone alone when it throws.
+  // Runs fn inside BEGIN IMMEDIATE ... COMMIT (rollback on exception), once
+  // the folder's locks were found to exclude the other stations
+  // (share_check.h). Inside a batch fn runs in the batch's transaction;
+  // inside another transaction open on this file, under a savepoint: its
+  // changes join the outer transaction, or are undone alone when it throws.
   template <class Fn>
   void Transaction(Fn&& fn) {
     if (batch_ > 0) {
@@ -124,6 +125,7 @@ class TableFile {
       }
       return;
     }
+    BeforeWrite();
     Exec("BEGIN IMMEDIATE");
     try {
       fn();
@@ -135,7 +137,8 @@ class TableFile {
   }
   [[noreturn]] void Fail(const std::string& what) const;
   // A batch: one transaction around the writes until it ends (committed, or
-  // rolled back when abandoned). Batches nest; the outermost decides.
+  // rolled back when abandoned), begun as Transaction begins. Batches nest;
+  // the outermost decides.
   void BeginBatch();
   void EndBatch(bool commit);
 
@@ -150,6 +153,9 @@ class TableFile {
   void RequireCurrentLockTable() const;
 
  private:
+  // Before a write transaction: EngineError when the data folder's locks do
+  // not reach the other stations writing it (a private scratch table: none).
+  void BeforeWrite();
   int batch_ = 0;
   BusyWait busy_;
   struct Layout;

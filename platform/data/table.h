@@ -23,8 +23,10 @@ namespace tq::data {
 class EngineError : public std::runtime_error {
  public:
   // MissingTable: a table file, or its data folder, is not there (and was
-  // not created: only a new folder gets new table files).
-  enum class Code { General, RecordLocked, KeyViolation, NotFound, NotOpen, WrongState, MissingTable };
+  // not created: only a new folder gets new table files). LocksNotPassed:
+  // the data folder's byte-range locks do not reach the other stations
+  // (platform/data/share_check.h), so nothing is written there.
+  enum class Code { General, RecordLocked, KeyViolation, NotFound, NotOpen, WrongState, MissingTable, LocksNotPassed };
   EngineError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
   explicit EngineError(const std::string& what) : EngineError(Code::General, what) {}
   Code code() const { return code_; }

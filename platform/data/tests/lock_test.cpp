@@ -494,6 +494,59 @@ TEST_F(LockTest, ALockOfAStationOfThisHostNameIsKeptForItsLease) {
   }
 }
 
+// Every lease is capped at ten minutes, a station's setting and the lease a
+// lock carries alike: a crashed station whose lock carries 2^31 - 1 ms (or
+// whose setting says so) keeps its row from the others ten minutes, not 24.8
+// days; a lock carrying 9·10^15 ms (anyone who can write the share can write
+// one) is judged by the cap, not by a duration that overflows (the lock was
+// taken at the second look).
+TEST_F(LockTest, EveryLeaseIsCappedAndAHugeOneIsKeptWithinTheCap) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* what;
+    int setting;                       // this station's [data] lock_lease_ms; 0: none
+    std::optional<long long> carried;  // the lease the lock carries; none: an older build's lock
+    milliseconds judged;
+  };
+  const Case cases[] = {
+      {"the defaults", 0, std::nullopt, detail::kLockLease},
+      {"a lock's lease within the cap", 0, 300000, milliseconds(300000)},
+      {"a lock's lease of 2^31 - 1 ms", 0, 2147483647, detail::kMaxLockLease},
+      {"a lock's lease of 9e15 ms", 0, 9000000000000000, detail::kMaxLockLease},
+      {"a lock's lease below zero", 0, -5, detail::kLockLease},
+      {"a setting within the cap", 120000, 1000, milliseconds(120000)},
+      {"a setting of 2^31 - 1 ms", 2147483647, 1000, detail::kMaxLockLease},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder_.SetSetting("data", "lock_lease_ms", std::to_string(c.setting));
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();  // the settings in force
+    EXPECT_LE(detail::LockLease(), detail::kMaxLockLease);
+    detail::LockHolder holder;
+    holder.station = "outra-estacao";
+    holder.leaseMs = c.carried.value_or(0);
+    EXPECT_EQ(detail::JudgedLease(holder), c.judged);
+  }
+  folder_.SetSetting("data", "lock_lease_ms", "0");
+  // A lock of a dead station carrying 9·10^15 ms: kept, look after look.
+  pid_t dead;
+  {
+    ChildProcess gone(DATA_TEST_HELPER, {"count"});
+    dead = gone.pid();
+    gone.Wait();
+  }
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  WriteLock(t.FilePath(), t.GetBookmark().rowid, "outra-estacao", "outra-maquina", dead, "1",
+            milliseconds(9000000000000000));
+  for (int look = 0; look < 3; ++look) {
+    EXPECT_FALSE(TryEdit(t)) << "taken at look " << look;
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+}
+
 // A live holder at another station keeps its lock, renewed by its own lease,
 // whatever lease the waiting station's settings give: a waiter whose lease
 // is 1 ms is refused as long as the holder lives, and the holder's Gravar

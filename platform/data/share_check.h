@@ -1,0 +1,82 @@
+// Whether a data folder's byte-range locks reach every station writing it.
+// Each table file keeps other writers out by POSIX byte-range locks
+// (SQLite's rollback journal), and the numbering of inserts rests on it. A
+// share that keeps the locks on each computer (CIFS mounted with nobrl, NFS
+// with nolock or local_lock=all|posix, many FUSE and synchronised folders)
+// lets two stations write one file at once: orders stored under one number,
+// damaged indexes. So a station writes only where its locks exclude the
+// others:
+// - a mount whose options say it keeps locks local is refused (the option
+//   named), before anything is written there;
+// - every station writing a folder holds a lock of its own in it: a file of
+//   its own in the folder's kStationsFolder, locked while the program runs,
+//   holding its station, process, host name and a beat it renews every
+//   kStationBeat. Before each write transaction a station looks at the
+//   others' files: one whose lock it finds free while its holder lives (a
+//   process of this station that runs; another station's beat renewed while
+//   its lock was seen free) shows that the locks do not pass between them,
+//   and nothing is written. A free lock whose beat stays still for
+//   kStationSilence is a dead station's: its file is removed.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tq::data {
+
+// The folder, inside a data folder, of the files of the stations writing it.
+inline constexpr char kStationsFolder[] = ".tramelquin-estacoes";
+// The byte of its file each station keeps locked: one no program reads or
+// writes (a server that enforces byte-range locks refuses reads of locked
+// bytes).
+inline constexpr long long kStationLockByte = 0x40000000;
+// How often a station renews its beat, and how long a beat may stay still
+// with its lock free before its station counts as dead.
+inline constexpr std::chrono::milliseconds kStationBeat{1000};
+inline constexpr std::chrono::milliseconds kStationSilence{5000};
+
+// One mount, as a line of /proc/self/mountinfo gives it.
+struct MountEntry {
+  std::string mountPoint;            // unescaped
+  std::string type;                  // "ext4", "cifs", "nfs4", "fuse.sshfs"
+  std::string source;                // "//servidor/dados", "servidor:/dados"
+  std::vector<std::string> options;  // the mount's, then its file system's
+};
+// The mount `path` (absolute, links resolved) lies on in the text of a
+// mountinfo file: the one whose mount point is the longest leading part of
+// the path, the last line of those on one point (the one on top).
+std::optional<MountEntry> MountOf(const std::string& mountinfo, const std::filesystem::path& path);
+// The option that keeps byte-range locks on each computer ("nobrl" of CIFS,
+// "nolock", "local_lock=all" or "local_lock=posix" of NFS); "" when none.
+std::string LockBreakingOption(const MountEntry& mount);
+
+// Before anything is written into `folder` (which may not exist yet):
+// EngineError LocksNotPassed naming the option when the mount it lies on,
+// read from /proc/self/mountinfo, keeps byte-range locks local.
+void RefuseMountWithoutLocks(const std::filesystem::path& folder);
+
+// At a station's start, before it reads the folder (SQLite's reader may
+// write: it rolls back a journal it takes for a dead writer's): this station
+// joins the stations writing `folder` (a data folder set up before, or a new
+// one) and looks at the others, as before a write. EngineError
+// LocksNotPassed when a live station's lock was found free; this station
+// has then left the folder again (the others go on).
+void JoinDataFolder(const std::filesystem::path& folder);
+
+namespace detail {
+// Before a write transaction on the table file `file`: the checks of
+// JoinDataFolder on its folder. A station whose lock is free and whose life
+// cannot be told yet (a beat not yet seen either way) is waited for, the
+// windows painting. EngineError MissingTable when this station's file must
+// be made again in a folder emptied under it.
+void RequireLocksPassed(const std::filesystem::path& file);
+// No input or output: true while the last look at the folder of `file`
+// found that the locks do not pass there (renewals and releases of record
+// locks then write nothing).
+bool WritesStopped(const std::filesystem::path& file);
+}  // namespace detail
+
+}  // namespace tq::data

@@ -1,0 +1,38 @@
+// Test helper: a bindfs mount of a folder (FUSE), as a share of the folder
+// that one station reaches. Without lock forwarding each mount keeps the
+// byte-range locks taken through it to itself (a share that does not pass
+// locks between computers); with it every lock is taken as the mount's own
+// process (a share that passes them all as one client's). bindfs runs in
+// the foreground as a child of the test, told to end when the test ends
+// however it ends; the mount goes with the object.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tq::testing {
+
+class BindMount {
+ public:
+  // Why bindfs mounts cannot be made here (no bindfs, no FUSE device, no
+  // right to mount); nullopt when they can.
+  static std::optional<std::string> Unavailable();
+
+  // Mounts `source` at `target` (made when missing). Throws
+  // std::runtime_error with bindfs's exit when the mount does not come up.
+  BindMount(const std::filesystem::path& source, const std::filesystem::path& target, bool forwardLocks);
+  ~BindMount();
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  std::filesystem::path target_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace tq::testing

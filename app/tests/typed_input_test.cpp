@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -64,13 +63,13 @@ Values ValuesFor(QWidget* input) {
       {"Edporcm", {"10", ""}},
   };
   if (auto it = byName.find(name); it != byName.end()) return it->second;
+  // A date picker: a day the month on view may lack; a date no calendar has.
+  if (qobject_cast<tq::ui::DateEdit*>(input)) return {"31122026", "31042027"};
   if (auto* mask = qobject_cast<tq::ui::MaskEdit*>(input)) {
     const QString m = mask->editMask();
     if (m.contains(QLatin1String("99/99/9999"))) return {"10032026", "32132026"};
     if (m.contains(QLatin1String("99:99"))) return {"1030", "2599"};
   }
-  // A date edit: a day the month on view may lack; a date no calendar has.
-  if (qobject_cast<QDateEdit*>(input)) return {"31122026", "31042027"};
   if (input->property(tq::forms::kMoneyEditProperty).toBool()) return {"150", ""};
   // The code edits of clients, drivers, expense and entry types: 1 is
   // registered (and active) in each table; 999999 in none.

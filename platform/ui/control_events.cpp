@@ -450,6 +450,8 @@ void OnClick(QAbstractButton* button, std::function<void()> handler) {
 
 namespace {
 
+constexpr char kPassesClicksOutside[] = "tqPassesClicksOutside";
+
 // The combo box whose pop-up list `w` is in, if any.
 QComboBox* ComboOfPopup(QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
@@ -563,16 +565,21 @@ class ListPopupBehaviour : public QObject {
   bool PressOutsideList(QObject* watched, QMouseEvent* press) {
     // Outside the list, a press goes to the pop-up itself.
     auto* popup = qobject_cast<QWidget*>(watched);
-    QComboBox* combo = popup && popup->isWindow() ? ComboOfPopup(popup) : nullptr;
-    if (!combo) return false;
+    if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return false;
+    QComboBox* combo = ComboOfPopup(popup);
+    QWidget* owner = combo ? combo : popup->property(kPassesClicksOutside).toBool() ? popup->parentWidget() : nullptr;
+    if (!owner) return false;
     const QPointF globalF = press->globalPosition();
     const QPoint global = globalF.toPoint();
     if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
-    // On the combo box itself the list closes, as it does by itself.
-    if (combo->rect().contains(combo->mapFromGlobal(global))) return false;
+    // On the control itself the pop-up closes, as it does by itself.
+    if (owner->rect().contains(owner->mapFromGlobal(global))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
-    QPointer<QWidget> window = combo->window();
-    combo->hidePopup();
+    QPointer<QWidget> window = owner->window();
+    if (combo)
+      combo->hidePopup();
+    else
+      popup->close();
     // Only into the list's own window (not one over it there).
     if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
     const QPoint local = window->mapFromGlobal(global);
@@ -629,6 +636,8 @@ void InstallListPopupBehaviour() {
   behaviour->setObjectName(QStringLiteral("tqListPopups"));
   app->installEventFilter(behaviour);
 }
+
+void PassClicksOutside(QWidget* popup) { popup->setProperty(kPassesClicksOutside, true); }
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {
   QObject::connect(box, &QAbstractButton::toggled, box, Guarded([handler = std::move(handler)] { handler(); }));

@@ -392,8 +392,11 @@ TEST_F(TypedInputTest, EveryButtonThatActsOnTheWindowCommitsTheTypedInputFirst) 
     });
     std::vector<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      // (A date picker's arrow is part of its input: pressed, it enters the
+      // input as a click does, the check of the input left first.)
       if (b->isVisible() && b->isEnabled() && !b->isCheckable() && !b->objectName().startsWith(QLatin1String("qt_")) &&
-          !qobject_cast<QAbstractItemView*>(b->parentWidget()) && !discards(b->objectName()))
+          !qobject_cast<QAbstractItemView*>(b->parentWidget()) && !qobject_cast<QLineEdit*>(b->parentWidget()) &&
+          !discards(b->objectName()))
         buttons.push_back(b);
     for (const QPointer<QAbstractButton>& b : buttons) {
       if (!b || !b->isVisible() || !b->isEnabled()) continue;

@@ -7,27 +7,33 @@
 //   each click (at the start, in the middle, on the last part, past the
 //   end) and double-click (on the day, the month, the year) × a date whose
 //   day is 20: a report's period after its client's code (the period the
-//   report runs with), a record window's masked date (stored), a date edit
-//   with a calendar (stored);
+//   report runs with), a record window's masked date (stored), a date
+//   picker (stored);
 // - every report whose person's code comes before its period: the code
 //   typed and Tab (the name filled, the focus in "De"), a click or a
 //   double-click on the year of "De", a whole date typed: the report runs
 //   from that date;
 // - on a private X display (app_x_routes) once more for the report's
-//   period, the date edit and every report with a person, with the X
+//   period, the invoice's due date and every report with a person, with the X
 //   server's own pointer and keys (testing/desktop_input.h), as the window
 //   system delivers them (a double-click is a press, a release, a
 //   double-click event and a release; the focus a pick's carry gives comes
 //   back with the window's activation);
-// - every masked edit and date edit of every window, entered by Tab or by
-//   the click itself, each click and double-click: the edit holds the whole
-//   value typed;
-// - the invoice's two date edits, each way into them (Tab or Enter from the
-//   input before, a click, a double-click on the year) × a date on view
-//   whose month lacks the day typed or whose year is another × a whole date
-//   typed: the date typed is shown and stored after Gerar Vencimentos and
-//   Gravar; a date no calendar has is refused with a word and mended;
-//   offscreen and on the X display.
+// - every masked edit (the date pickers among them) of every window,
+//   entered by Tab or by the click itself, each click and double-click: the
+//   edit holds the whole value typed;
+// - the invoice's two date pickers, each way into and out of them (Tab,
+//   Enter or Shift+Tab from the input before, a click, a double-click on
+//   the year; Tab, Enter, a click elsewhere, Gerar Vencimentos' check) ×
+//   each date on view × a date typed as a clerk types it (with or without
+//   its slashes, parts of one digit, a day or month no calendar has, the
+//   year mended, a digit of the day mended in place): a calendar date is
+//   shown as typed and stored after Gerar Vencimentos and Gravar; any other
+//   text is refused with a word on leaving, again by Gerar Vencimentos and
+//   Gravar, and nothing is stored; their calendars (the keys' day and
+//   Escape, a click outside, a click on a day, Enter) store the day chosen;
+//   offscreen and on the X display (the keys sent once the window manager
+//   has given the window the keys).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -746,6 +752,33 @@ void RunInvoiceDatePickers(const SeededData& seeded, const Hand& hand) {
 
 TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
   RunInvoiceDatePickers(*seeded_, Events());
+}
+
+// The order's date (a masked date) takes a date typed with its slashes as
+// the date pickers do: after Novo and the client's code, a click into the
+// date and the date typed, Gravar stores it.
+TEST_F(WholeDateTest, TheOrdersDateTakesADateTypedWithItsSlashesAsTheDatePickersDo) {
+  const RouteWindow order = OrderDate();
+  const Hand hand = Events();
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show(order.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(order.date));
+  const std::pair<const char*, const char*> typings[] = {
+      {"5/1/2027", "05/01/2027"}, {"05/01/2027", "05/01/2027"}, {"15/3/2027", "15/03/2027"}, {"31/12/2026", "31/12/2026"}};
+  int row = 0;
+  for (const auto& [keys, stored] : typings) {
+    SCOPED_TRACE(keys);
+    order.prepare(run, w, ++row);
+    TypeInto(w, "Edcodcli", "1");
+    run.Boxes().Clear();
+    Do(hand, Gesture::ClickMiddle, date);
+    ASSERT_EQ(FocusedInput(), date);
+    hand.type(w, QString::fromLatin1(keys));
+    EXPECT_EQ(Shown(date).toStdString(), stored);
+    EXPECT_EQ(order.use(run, w, row), stored);
+    EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+  }
 }
 
 // Every report whose person's code comes before its period, each run in a

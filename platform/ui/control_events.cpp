@@ -572,9 +572,14 @@ class ListPopupBehaviour : public QObject {
     const QPointF globalF = press->globalPosition();
     const QPoint global = globalF.toPoint();
     if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
-    // On the control itself the pop-up closes, as it does by itself.
-    if (owner->rect().contains(owner->mapFromGlobal(global))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
+    // On the control itself the pop-up closes, as a list does by itself
+    // (its arrow does not open it again).
+    if (owner->rect().contains(owner->mapFromGlobal(global))) {
+      if (combo) return false;
+      popup->close();
+      return true;
+    }
     QPointer<QWidget> window = owner->window();
     if (combo)
       combo->hidePopup();

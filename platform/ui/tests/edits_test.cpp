@@ -1040,7 +1040,7 @@ TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
 // on a day or Enter chooses and closes; Escape closes giving back the text
 // the edit had at the opening; a click outside (on another input, on
 // Gravar) closes it keeping the keys' day and goes on to the control
-// clicked (X swallows it); Tab closes it on the keys' day and moves the focus on. The edit
+// clicked (X swallows it), one on its arrow only closes it; Tab closes it on the keys' day and moves the focus on. The edit
 // then takes the day chosen when it is left; Gravar acts once on it.
 class DatePickerTest : public MaskEntryTest {
  protected:
@@ -1093,7 +1093,7 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
   enum class Open { Arrow, F4 };
-  enum class Then { Escape, ClickInput, ClickGravar, ClickDay, Enter, Tab };
+  enum class Then { Escape, ClickInput, ClickGravar, ClickArrow, ClickDay, Enter, Tab };
   struct Way {
     Then then;
     const char* name;
@@ -1103,6 +1103,7 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
       {Then::Escape, "Right ×3, Escape", 3},
       {Then::ClickInput, "Right ×3, a click on another input", 3},
       {Then::ClickGravar, "Right ×3, a click on Gravar", 3},
+      {Then::ClickArrow, "Right ×3, a click on the arrow", 3},
       {Then::ClickDay, "a click on day 20", 0},
       {Then::Enter, "Left ×2, Enter", -2},
       {Then::Tab, "Right ×3, Tab", 3},
@@ -1161,6 +1162,11 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
           case Then::ClickGravar:
             ASSERT_TRUE(input.ClickOn(gravar));
             break;
+          case Then::ClickArrow: {
+            const QPoint at = Arrow()->mapToGlobal(Arrow()->rect().center());
+            ASSERT_TRUE(input.MoveTo(at) && input.Click());
+            break;
+          }
           case Then::ClickDay: {
             const QModelIndex cell = DayCell(20);
             ASSERT_TRUE(cell.isValid()) << "no day 20 on view";

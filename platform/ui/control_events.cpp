@@ -497,6 +497,11 @@ class ListPopupBehaviour : public QObject {
         return KeyInList(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
         return PressOutsideList(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::MouseButtonDblClick:
+        // The second press of a double-click: the toolkit gives a pop-up
+        // this event alone.
+        if (held_.popup) return static_cast<QMouseEvent*>(event)->button() == held_.button;
+        return !ComboOfPopup(watched) && PressOutsideList(watched, static_cast<QMouseEvent*>(event));
       case QEvent::MouseButtonRelease:
         return ReleaseOfPressPassedOn(static_cast<QMouseEvent*>(event));
       default:
@@ -567,45 +572,73 @@ class ListPopupBehaviour : public QObject {
     auto* popup = qobject_cast<QWidget*>(watched);
     if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return false;
     QComboBox* combo = ComboOfPopup(popup);
-    QWidget* owner = combo ? combo : popup->property(kPassesClicksOutside).toBool() ? popup->parentWidget() : nullptr;
-    if (!owner) return false;
-    const QPointF globalF = press->globalPosition();
-    const QPoint global = globalF.toPoint();
-    if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
+    if (!combo && !popup->property(kPassesClicksOutside).toBool()) return false;
+    const QPointF global = press->globalPosition();
+    if (popup->rect().contains(popup->mapFromGlobal(global.toPoint()))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
-    // On the control itself the pop-up closes, as a list does by itself
-    // (its arrow does not open it again).
-    if (owner->rect().contains(owner->mapFromGlobal(global))) {
-      if (combo) return false;
-      popup->close();
+    const Press pressed{popup, global, press->button(), press->buttons(), press->modifiers()};
+    if (!combo) {
+      // Another control's pop-up closes once the button is up: the window
+      // system sends the release to the pop-up that holds the pointer, and
+      // one closed meanwhile may never get it (the control clicked would
+      // keep a press without its release).
+      held_ = pressed;
       return true;
     }
-    QPointer<QWidget> window = owner->window();
-    if (combo)
-      combo->hidePopup();
-    else
-      popup->close();
-    // Only into the list's own window (not one over it there).
-    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
+    // On the combo box itself the list closes, as it does by itself.
+    if (combo->rect().contains(combo->mapFromGlobal(global.toPoint()))) return false;
+    combo->hidePopup();
+    PassPressOn(combo->window(), pressed);
+    return true;
+  }
+
+  // A press outside a pop-up, to pass on.
+  struct Press {
+    QPointer<QWidget> popup;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  };
+
+  // The press goes on to the control under it in `window`, the pop-up's
+  // control's window (not to one over it there).
+  void PassPressOn(QPointer<QWidget> window, const Press& press) {
+    const QPoint global = press.global.toPoint();
+    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return;
     const QPoint local = window->mapFromGlobal(global);
-    if (!window->rect().contains(local)) return true;
+    if (!window->rect().contains(local)) return;
     QPointer<QWidget> target = window->childAt(local);
     if (!target) target = window;
-    if (!target->isEnabled()) return true;
+    if (!target->isEnabled()) return;
     GiveClickFocus(target);
-    if (!target) return true;
-    QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(globalF), globalF, press->button(),
-                      press->buttons(), press->modifiers());
+    if (!target) return;
+    QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(press.global), press.global, press.button,
+                      press.buttons, press.modifiers);
     pressed_ = target;
-    pressedButton_ = press->button();
+    pressedButton_ = press.button;
     QApplication::sendEvent(target, &again);
-    return true;
+  }
+
+  // The release of a press outside another control's pop-up closes it and
+  // passes the press on (one on the control itself only closes it: its
+  // arrow does not open it again).
+  void ReleaseOfHeldPress(QMouseEvent* release) {
+    if (!held_.popup || release->button() != held_.button) return;
+    const Press held = std::exchange(held_, Press{});
+    QWidget* owner = held.popup->parentWidget();
+    QPointer<QWidget> window = owner ? owner->window() : nullptr;
+    const bool onOwner = owner && owner->rect().contains(owner->mapFromGlobal(held.global.toPoint()));
+    held.popup->close();
+    if (!onOwner) PassPressOn(window, held);
   }
 
   // The release of a press passed on: to the control that had the press
   // (the window system may send it to the list closed meanwhile).
   bool ReleaseOfPressPassedOn(QMouseEvent* release) {
-    if (pressedButton_ == Qt::NoButton || release->button() != pressedButton_) return false;
+    const bool held = held_.popup && release->button() == held_.button;
+    ReleaseOfHeldPress(release);
+    if (pressedButton_ == Qt::NoButton || release->button() != pressedButton_) return held;
     pressedButton_ = Qt::NoButton;
     if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) {
       QMouseEvent again(QEvent::MouseButtonRelease, target->mapFromGlobal(release->globalPosition()),
@@ -627,6 +660,7 @@ class ListPopupBehaviour : public QObject {
   }
 
   Opening opening_;
+  Press held_;  // a press outside another control's pop-up, until its release
   bool forwarding_ = false;  // a key on its way to the list
   QPointer<QWidget> pressed_;
   Qt::MouseButton pressedButton_ = Qt::NoButton;

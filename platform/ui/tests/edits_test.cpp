@@ -1202,6 +1202,28 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
       }
 }
 
+// A double-click on the arrow: the first click opens the calendar, the
+// second (which the toolkit gives the open calendar as a double-click
+// alone) closes it, the date as it was; Gravar then acts on it. (On the X
+// display the release of the second click was lost at times: done often.)
+TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    before->setFocus();
+    date->setText(QStringLiteral("16/11/2026"));
+    AcceptInputs(&form);
+    log.clear();
+    ASSERT_TRUE(input.ClickOn(Arrow())) << "the first click not seen";
+    EXPECT_NE(Days(), nullptr) << "the calendar did not open";
+    ASSERT_TRUE(input.Click()) << "the second click not seen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+    EXPECT_EQ(date->text(), "16/11/2026");
+    ASSERT_TRUE(input.ClickOn(gravar));
+    EXPECT_EQ(log, QStringList{"Gravar 16/11/2026"});
+  }
+}
+
 // The arrow enters the date as a click does: the check of the input left
 // runs first, and where it refuses, the calendar does not open.
 TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {

@@ -122,9 +122,9 @@ class EntryClicks {
   bool selectOnRelease_ = false;
 };
 
-// Characters typed into an edit that find no place there (past a mask's end,
-// into a full part of a date): a beep and a box naming what was refused and
-// the text the edit keeps.
+// Characters typed into an edit that find no place there (past a mask's
+// end): a beep and a box naming what was refused and the text the edit
+// keeps.
 void RefuseTyping(const QString& refused, const QString& text);
 inline constexpr char kMsgTypingRefused[] =
     "\"%1\" não foi aceito: não há lugar para ele onde está o cursor. O campo ficou \"%2\"; para trocar o "
@@ -284,9 +284,10 @@ class MaskEdit : public QLineEdit {
 // The calendar opens on the edit's date (today's when the text is none). A
 // key that moves its mark shows that day in the edit at once; a click on a
 // day or Enter chooses the day and closes it; a click outside it closes it
-// keeping the day the keys chose, and goes on to the control clicked;
-// Escape closes it giving the edit back the text it had when it opened;
-// Tab and Shift+Tab close it on the keys' day and move the focus on.
+// keeping the day the keys chose, once the button is up, and goes on to the
+// control clicked (one on the edit or its arrow only closes it); Escape
+// closes it giving the edit back the text it had when it opened; Tab and
+// Shift+Tab close it on the keys' day and move the focus on.
 class DateEdit : public MaskEdit {
   Q_OBJECT
  public:
@@ -312,12 +313,12 @@ class DateEdit : public MaskEdit {
   QWidget* calendar_ = nullptr;  // made at its first opening
 };
 
-// A date edit's text that no calendar has, refused on leaving it.
+// A date picker's text that is no calendar date, refused on leaving it.
 inline constexpr char kMsgNotADate[] = "'%1' não é uma data válida.";
 
-// Code gives `control` the focus. A mask or date edit that had it already
-// (the user tabbed there before a handler sent the focus there) counts it
-// as the program's all the same: the user's next click enters it.
+// Code gives `control` the focus. A mask edit (a date picker too) that had
+// it already (the user tabbed there before a handler sent the focus there)
+// counts it as the program's all the same: the user's next click enters it.
 void GiveFocus(QWidget* control);
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text

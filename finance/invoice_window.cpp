@@ -1,7 +1,6 @@
 #include "finance/invoice_window.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -186,11 +185,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   tq::ui::OnExit(Edqtd, [this] { EdqtdExit(); });
   Edvenc = new tq::ui::DateEdit(invoice);
   Edvenc->setObjectName(QStringLiteral("Edvenc"));
-  for (QDateEdit* d : {Edemis, Edvenc}) {
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    tq::ui::InstallEnterAsTab(d);
-  }
+  for (tq::ui::DateEdit* d : {Edemis, Edvenc}) tq::ui::InstallEnterAsTab(d);
   Btn_Gerar = new QPushButton(QStringLiteral("&Gerar Vencimentos"), invoice);
   Btn_Gerar->setObjectName(QStringLiteral("Btn_Gerar"));
   Btn_Gerar->setAutoDefault(false);
@@ -268,7 +263,7 @@ void TTramelquin0051_0::FormActivate() {
   if (TTramelquin0051_1* lookup = InvoiceLookup(); lookup && lookup->InvoicePicked) RefillInstalmentGrid();
 }
 
-void TTramelquin0051_0::SetDate(QDateEdit* edit, const QString& ddmmyyyy) {
+void TTramelquin0051_0::SetDate(tq::ui::DateEdit* edit, const QString& ddmmyyyy) {
   const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
   if (!d.isValid()) throw tq::data::ConversionError("'" + ddmmyyyy.toStdString() + "' não é uma data válida");
   edit->setDate(d);

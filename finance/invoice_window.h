@@ -18,13 +18,13 @@
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
 namespace tq::ui {
+class DateEdit;
 class Edit;
 class MaskEdit;
 }  // namespace tq::ui
@@ -73,7 +73,7 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   QLabel* Lbdata = nullptr;
   tq::ui::Edit *Edcod = nullptr, *Ednome = nullptr, *Edcnpj = nullptr, *Edinscest = nullptr;
   QPushButton* Btn_Conscli = nullptr;
-  QDateEdit *Edemis = nullptr, *Edvenc = nullptr;
+  tq::ui::DateEdit *Edemis = nullptr, *Edvenc = nullptr;
   tq::ui::Edit *Edend1 = nullptr, *Edbai1 = nullptr, *Edcid1 = nullptr, *Eduf1 = nullptr, *Edfone1 = nullptr,
                *Edfone2 = nullptr;
   tq::ui::MaskEdit* Edcep1 = nullptr;
@@ -107,7 +107,7 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
  private:
   QGroupBox* AddressGroup(const QString& title, int n);
   void EnterEditing();
-  void SetDate(QDateEdit* edit, const QString& ddmmyyyy);
+  void SetDate(tq::ui::DateEdit* edit, const QString& ddmmyyyy);
   void ShowSchedule();
   // The slips of the stored invoice on view, as stored now (the client's
   // block from the client's row, the words from the stored value), read

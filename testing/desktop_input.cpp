@@ -46,11 +46,21 @@ std::string KeysymOf(Qt::Key key) {
     case Qt::Key_Shift: return "Shift_L";
     case Qt::Key_Control: return "Control_L";
     case Qt::Key_Alt: return "Alt_L";
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    case Qt::Key_Home: return "Home";
+    case Qt::Key_End: return "End";
+    case Qt::Key_Backspace: return "BackSpace";
+    case Qt::Key_F4: return "F4";
     default: return {};
   }
 }
 
-std::string KeysymOf(QChar c) { return c == u' ' ? std::string("space") : std::string(1, c.toLatin1()); }
+std::string KeysymOf(QChar c) {
+  if (c == u' ') return "space";
+  if (c == u'/') return "slash";
+  return std::string(1, c.toLatin1());
+}
 
 }  // namespace
 

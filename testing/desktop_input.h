@@ -63,12 +63,13 @@ class DesktopInput : public QObject {
   bool Activate(QWidget* window);
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
-  // The text typed key by key (plain letters, digits and spaces), as a new
+  // The text typed key by key (plain letters, digits, spaces and slashes), as a new
   // search of a list: after the keyboard input interval since the last text
   // typed into the same window.
   bool Type(const QString& text);
-  // A key pressed `times` times (Down, Up, Escape, Return, Tab, Backtab:
-  // Shift+Tab; Shift, Control, Alt: pressed alone).
+  // A key pressed `times` times (Down, Up, Left, Right, Home, End,
+  // Backspace, F4, Escape, Return, Tab, Backtab: Shift+Tab; Shift, Control,
+  // Alt: pressed alone).
   bool Key(Qt::Key key, int times = 1);
 
   // A list opened by a click on its box as a hand does it: the lower half

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,8 +137,6 @@ void ProgramRun::Type(QWidget* input, const QString& text) {
     QTest::keyClicks(edit, text);
     return;
   }
-  // A date edit entered by Tab holds its first part selected: the whole date typed from there.
-  if (qobject_cast<QDateEdit*>(input)) QTest::keyClicks(input, text);
 }
 
 void ProgramRun::Tab(QWidget* from) {

@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -64,13 +63,13 @@ Values ValuesFor(QWidget* input) {
       {"Edporcm", {"10", ""}},
   };
   if (auto it = byName.find(name); it != byName.end()) return it->second;
+  // A date picker: a day the month on view may lack; a date no calendar has.
+  if (qobject_cast<tq::ui::DateEdit*>(input)) return {"31122026", "31042027"};
   if (auto* mask = qobject_cast<tq::ui::MaskEdit*>(input)) {
     const QString m = mask->editMask();
     if (m.contains(QLatin1String("99/99/9999"))) return {"10032026", "32132026"};
     if (m.contains(QLatin1String("99:99"))) return {"1030", "2599"};
   }
-  // A date edit: a day the month on view may lack; a date no calendar has.
-  if (qobject_cast<QDateEdit*>(input)) return {"31122026", "31042027"};
   if (input->property(tq::forms::kMoneyEditProperty).toBool()) return {"150", ""};
   // The code edits of clients, drivers, expense and entry types: 1 is
   // registered (and active) in each table; 999999 in none.
@@ -393,8 +392,11 @@ TEST_F(TypedInputTest, EveryButtonThatActsOnTheWindowCommitsTheTypedInputFirst) 
     });
     std::vector<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      // (A date picker's arrow is part of its input: pressed, it enters the
+      // input as a click does, the check of the input left first.)
       if (b->isVisible() && b->isEnabled() && !b->isCheckable() && !b->objectName().startsWith(QLatin1String("qt_")) &&
-          !qobject_cast<QAbstractItemView*>(b->parentWidget()) && !discards(b->objectName()))
+          !qobject_cast<QAbstractItemView*>(b->parentWidget()) && !qobject_cast<QLineEdit*>(b->parentWidget()) &&
+          !discards(b->objectName()))
         buttons.push_back(b);
     for (const QPointer<QAbstractButton>& b : buttons) {
       if (!b || !b->isVisible() || !b->isEnabled()) continue;

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -68,12 +67,16 @@ const char* PlaceName(Place p) {
 // a mouse does.
 void ClickInto(QWidget* control, Place place = Place::Middle) {
   QWidget* target = control;
-  if (auto* date = qobject_cast<QDateEdit*>(control)) target = date->findChild<QLineEdit*>();
   int x = target->width() / 3;
   if (auto* edit = qobject_cast<QLineEdit*>(target))
     x = std::min(target->width() - 4, edit->fontMetrics().horizontalAdvance(edit->text().left(4)) + 3);
   if (place == Place::Start) x = 2;
-  if (place == Place::PastTheEnd) x = target->width() - 4;
+  if (place == Place::PastTheEnd) {
+    x = target->width() - 4;
+    // Short of a date picker's arrow.
+    for (const QWidget* side : target->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (side->isVisible() && side->x() > target->width() / 2) x = side->x() - 3;
+  }
   QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(x, target->height() / 2));
   QApplication::processEvents();
 }
@@ -96,7 +99,6 @@ struct WholeValue {
 };
 
 WholeValue ValueFor(const QWidget* control) {
-  if (qobject_cast<const QDateEdit*>(control)) return {"20012027", "20/01/2027"};
   const auto* mask = qobject_cast<const tq::ui::MaskEdit*>(control);
   const QString m = mask ? mask->editMask() : QString();
   if (m.contains(QLatin1String("99/99/9999"))) return {"20012027", "20/01/2027"};
@@ -117,17 +119,14 @@ WholeValue ValueFor(const QWidget* control) {
 }
 
 QString TextOf(const QWidget* control) {
-  if (auto* date = qobject_cast<const QDateEdit*>(control)) return date->text();
   if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
   return {};
 }
 
-// The masked edit or date edit a focus widget belongs to (nullptr for others).
+// The masked edit (a date edit among them) that has the focus (nullptr for others).
 QWidget* MaskedInput(QWidget* focus) {
   if (!focus) return nullptr;
   if (qobject_cast<tq::ui::MaskEdit*>(focus)) return focus;
-  if (auto* date = qobject_cast<QDateEdit*>(focus)) return date;
-  if (auto* date = qobject_cast<QDateEdit*>(focus->parentWidget())) return date;
   return nullptr;
 }
 
@@ -261,11 +260,8 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
       if (focused && KeptWhatTheUserTyped(p, focused)) focused = nullptr;
       for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!c->isVisible() || !c->isEnabled() || c->objectName().isEmpty()) continue;
-        if (auto* m = qobject_cast<tq::ui::MaskEdit*>(c)) {
-          if (m->editMask().isEmpty() || m->isReadOnly() || !m->isComplete() || m->isBlank()) continue;
-        } else if (!qobject_cast<QDateEdit*>(c)) {
-          continue;
-        }
+        auto* m = qobject_cast<tq::ui::MaskEdit*>(c);
+        if (!m || m->editMask().isEmpty() || m->isReadOnly() || !m->isComplete() || m->isBlank()) continue;
         if (c != focused && c->hasFocus()) continue;  // the user's own focus: a click there mends
         if (c != focused)
           inputs.emplace_back(c->objectName(), Place::Middle);

@@ -7,37 +7,46 @@
 //   each click (at the start, in the middle, on the last part, past the
 //   end) and double-click (on the day, the month, the year) × a date whose
 //   day is 20: a report's period after its client's code (the period the
-//   report runs with), a record window's masked date (stored), a date edit
-//   with a calendar (stored);
+//   report runs with), a record window's masked date (stored), a date
+//   picker (stored);
 // - every report whose person's code comes before its period: the code
 //   typed and Tab (the name filled, the focus in "De"), a click or a
 //   double-click on the year of "De", a whole date typed: the report runs
 //   from that date;
 // - on a private X display (app_x_routes) once more for the report's
-//   period, the date edit and every report with a person, with the X
+//   period, the invoice's due date and every report with a person, with the X
 //   server's own pointer and keys (testing/desktop_input.h), as the window
 //   system delivers them (a double-click is a press, a release, a
 //   double-click event and a release; the focus a pick's carry gives comes
 //   back with the window's activation);
-// - every masked edit and date edit of every window, entered by Tab or by
-//   the click itself, each click and double-click: the edit holds the whole
-//   value typed;
-// - the invoice's two date edits, each way into them (Tab or Enter from the
-//   input before, a click, a double-click on the year) × a date on view
-//   whose month lacks the day typed or whose year is another × a whole date
-//   typed: the date typed is shown and stored after Gerar Vencimentos and
-//   Gravar; a date no calendar has is refused with a word and mended;
-//   offscreen and on the X display.
+// - every masked edit (the date pickers among them) of every window,
+//   entered by Tab or by the click itself, each click and double-click: the
+//   edit holds the whole value typed;
+// - the invoice's two date pickers, each way into and out of them (Tab,
+//   Enter or Shift+Tab from the input before, a click, a double-click on
+//   the year; Tab, Enter, a click elsewhere, Gerar Vencimentos' check) ×
+//   each date on view × a date typed as a clerk types it (with or without
+//   its slashes, parts of one digit, a day or month no calendar has, the
+//   year mended, a digit of the day mended in place): a calendar date is
+//   shown as typed and stored after Gerar Vencimentos and Gravar; any other
+//   text is refused with a word on leaving, again by Gerar Vencimentos and
+//   Gravar, and nothing is stored; their calendars (the keys' day and
+//   Escape, a click outside, a click on a day, Enter) store the day chosen;
+//   offscreen and on the X display (the keys sent once the window manager
+//   has given the window the keys).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +54,7 @@
 
 #include "app/tests/window_preparations.h"
 #include "core/record_picker.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "reports/report_windows.h"
@@ -57,16 +67,20 @@ namespace {
 
 using namespace tq::testing;
 
-// A masked edit (with a mask) or a date edit.
+// A masked edit (with a mask): a date picker is one.
 bool IsMaskedInput(const QWidget* c) {
-  if (auto* m = qobject_cast<const tq::ui::MaskEdit*>(c)) return !m->editMask().isEmpty();
-  return qobject_cast<const QDateEdit*>(c) != nullptr;
+  auto* m = qobject_cast<const tq::ui::MaskEdit*>(c);
+  return m && !m->editMask().isEmpty();
 }
 
 // The line edit a click lands in.
-QLineEdit* TextOf(QWidget* input) {
-  if (auto* date = qobject_cast<QDateEdit*>(input)) return date->findChild<QLineEdit*>();
-  return qobject_cast<QLineEdit*>(input);
+QLineEdit* TextOf(QWidget* input) { return qobject_cast<QLineEdit*>(input); }
+
+// The x of a point past the end of an edit's text (before a date picker's arrow).
+int PastTheEnd(QLineEdit* edit) {
+  for (const QWidget* side : edit->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (side->isVisible() && side->x() > edit->width() / 2) return side->x() - 3;
+  return edit->width() - 3;
 }
 
 // Where the user clicks or double-clicks into the text.
@@ -125,41 +139,54 @@ std::vector<std::pair<int, int>> Parts(const QString& text) {
 }
 
 // How the user's hand reaches the program: QTest's events sent to the
-// widgets, or the X server's own pointer and keys on the X display.
+// widgets, or the X server's own pointer and keys on the X display. The
+// keys go where the focus of `window` is; on the X display once the window
+// manager has given `window` the keys (a key sent before that goes to no
+// window of the program).
 struct Hand {
-  std::function<void(QLineEdit* edit, QPoint at, bool twice)> click;
-  std::function<void(const QString& keys)> type;  // where the focus is
-  std::function<void(Qt::Key key)> key;           // Tab, Enter
+  std::function<void(QWidget* target, QPoint at, bool twice)> click;
+  std::function<void(QWidget* window, const QString& keys)> type;
+  std::function<void(QWidget* window, Qt::Key key, int times)> key;  // Tab, Enter, End, Backspace...
+  // The desktop's pointer and keys (offscreen: through the window system
+  // interface, as a platform delivers them; a pop-up holds them).
+  std::shared_ptr<DesktopInput> desktop;
 };
 
 Hand Events() {
-  return {[](QLineEdit* edit, QPoint at, bool twice) {
+  return {[](QWidget* target, QPoint at, bool twice) {
             if (twice)
-              QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, at);
+              QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
             else
-              QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, at);
+              QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
             QApplication::processEvents();
           },
-          [](const QString& keys) {
+          [](QWidget*, const QString& keys) {
             if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, keys);
             QApplication::processEvents();
           },
-          [](Qt::Key key) {
-            if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, key);
+          [](QWidget*, Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i)
+              if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, key);
             QApplication::processEvents();
-          }};
+          },
+          std::make_shared<DesktopInput>()};
 }
 
 Hand RealX() {
   auto input = std::make_shared<DesktopInput>();
-  return {[input](QLineEdit* edit, QPoint at, bool twice) {
-            EXPECT_TRUE(input->ClickOn(edit, at)) << "the click not seen";
+  return {[input](QWidget* target, QPoint at, bool twice) {
+            EXPECT_TRUE(input->ClickOn(target, at)) << "the click not seen";
             if (twice) EXPECT_TRUE(input->Click()) << "the second click not seen";
           },
-          [input](const QString& keys) { EXPECT_TRUE(input->Type(keys)) << "keys not seen: " << keys.toStdString(); },
-          [input](Qt::Key key) {
-            EXPECT_TRUE(input->Key(key == Qt::Key_Enter ? Qt::Key_Return : key)) << "key not seen";
-          }};
+          [input](QWidget* window, const QString& keys) {
+            EXPECT_TRUE(input->Activate(window)) << "the window does not have the keys";
+            EXPECT_TRUE(input->Type(keys)) << "keys not seen: " << keys.toStdString();
+          },
+          [input](QWidget* window, Qt::Key key, int times) {
+            EXPECT_TRUE(input->Activate(window)) << "the window does not have the keys";
+            EXPECT_TRUE(input->Key(key == Qt::Key_Enter ? Qt::Key_Return : key, times)) << "key not seen";
+          },
+          input};
 }
 
 // The user's click or double-click into `input`.
@@ -175,19 +202,15 @@ void Do(const Hand& hand, Gesture g, QWidget* input) {
     case Gesture::ClickStart: hand.click(edit, QPoint(2, y), false); break;
     case Gesture::ClickMiddle: hand.click(edit, QPoint(XOf(edit, int(edit->text().size()) / 2), y), false); break;
     case Gesture::ClickLast: hand.click(edit, partAt(parts.size() - 1), false); break;
-    case Gesture::ClickPastTheEnd: hand.click(edit, QPoint(edit->width() - 3, y), false); break;
+    case Gesture::ClickPastTheEnd: hand.click(edit, QPoint(PastTheEnd(edit), y), false); break;
     case Gesture::DoubleClickFirst: hand.click(edit, partAt(0), true); break;
     case Gesture::DoubleClickMiddle: hand.click(edit, partAt(parts.size() / 2), true); break;
     case Gesture::DoubleClickLast: hand.click(edit, partAt(parts.size() - 1), true); break;
   }
 }
 
-// The masked input the focus is in (the date edit of its inner line edit).
-QWidget* FocusedInput() {
-  QWidget* f = QApplication::focusWidget();
-  if (f && qobject_cast<QDateEdit*>(f->parentWidget())) return f->parentWidget();
-  return f;
-}
+// The input the focus is in.
+QWidget* FocusedInput() { return QApplication::focusWidget(); }
 
 QString Shown(QWidget* input) { return TextOf(input)->text(); }
 
@@ -234,7 +257,7 @@ void TypeInto(QWidget* w, const char* name, const char* text) {
 // The user's key (Tab, Enter) in the input `from`.
 void KeyIn(const Hand& hand, QWidget* w, const char* from, Qt::Key key) {
   EXPECT_EQ(QApplication::focusWidget(), w->findChild<QWidget*>(QString::fromLatin1(from))) << "not in " << from;
-  hand.key(key);
+  hand.key(w, key, 1);
 }
 
 // A route by a key (Tab, Enter) from the input `from` once `typed` typed there.
@@ -364,10 +387,10 @@ bool ClickAndType(ProgramRun& run, const Hand& hand, Gesture g, QWidget* date, c
     ADD_FAILURE() << "the click did not give the date the focus";
     return false;
   }
-  hand.type(QString::fromLatin1(expected.typed));
+  hand.type(date->window(), QString::fromLatin1(expected.typed));
   EXPECT_EQ(Shown(date).toStdString(), expected.date);
   run.Boxes().Clear();
-  hand.type(QStringLiteral("9"));
+  hand.type(date->window(), QStringLiteral("9"));
   EXPECT_EQ(Shown(date).toStdString(), expected.date);
   EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::ui::kMsgTypingRefused)
                                                           .arg(QStringLiteral("9"),
@@ -405,39 +428,81 @@ TEST_F(WholeDateTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWhereverThe
 
 // ---------------------------------- a whole date whatever month was on view
 
-// A date typed into the invoice's date edits, as shown, whether a calendar
-// has it (if not, the user mends its day to 28 after the word), and the two
-// instalments' due dates from the date stored.
-struct TypedDate {
-  const char* keys;
-  const char* shown;
-  bool exists;
-  const char* dues;
-};
-const TypedDate kTypedDates[] = {
-    {"31122026", "31/12/2026", true, "31/12/2026 31/01/2027"},
-    {"31012027", "31/01/2027", true, "31/01/2027 28/02/2027"},
-    {"29032027", "29/03/2027", true, "29/03/2027 29/04/2027"},
-    {"30032027", "30/03/2027", true, "30/03/2027 30/04/2027"},
-    {"31032027", "31/03/2027", true, "31/03/2027 30/04/2027"},
-    {"29022028", "29/02/2028", true, "29/02/2028 29/03/2028"},
-    {"31102026", "31/10/2026", true, "31/10/2026 30/11/2026"},
-    {"31042027", "31/04/2027", false, "28/04/2027 28/05/2027"},
-    {"29022027", "29/02/2027", false, "28/02/2027 28/03/2027"},
+// What the user types into one of the invoice's date pickers, by `hand`
+// into the window `w`, and the text it gives over the date on view.
+struct DateTyping {
+  std::string name;
+  std::function<void(const Hand& hand, QWidget* w)> keys;
+  std::function<std::string(const std::string& onView)> shown;
 };
 
-// The dates on view before the typing: a month without the day typed, or
-// another year.
-const char* const kStartDates[] = {"30/11/2026", "28/02/2027", "14/12/2026"};
+// A whole date typed at once.
+DateTyping Typed(const char* keys, const char* shown) {
+  return {keys, [=](const Hand& hand, QWidget* w) { hand.type(w, QString::fromLatin1(keys)); },
+          [=](const std::string&) { return std::string(shown); }};
+}
 
-// One of the invoice's date edits: the column that stores it, the prefix of
-// the invoice numbers its rows store, and each way into it.
+// As a clerk types a date: without its slashes, with them, with parts of one
+// digit; a day or month no calendar has; the year mended; a digit of the
+// day mended in place. Then the whole dates typed over a date on view whose
+// month lacks their day, or whose year is another.
+std::vector<DateTyping> DateTypings() {
+  return {Typed("32012027", "32/01/2027"),
+          Typed("01132027", "01/13/2027"),
+          Typed("35122026", "35/12/2026"),
+          Typed("31132026", "31/13/2026"),
+          Typed("05/01/2027", "05/01/2027"),
+          Typed("5/1/2027", "05/01/2027"),
+          Typed("31/12/2026", "31/12/2026"),
+          {"End, Backspace ×2, 27",
+           [](const Hand& hand, QWidget* w) {
+             hand.key(w, Qt::Key_End, 1);
+             hand.key(w, Qt::Key_Backspace, 2);
+             hand.type(w, QStringLiteral("27"));
+           },
+           [](const std::string& onView) { return onView.substr(0, 6) + "2027"; }},
+          {"a digit between the day's digits",
+           [](const Hand& hand, QWidget* w) {
+             hand.key(w, Qt::Key_Home, 1);
+             hand.key(w, Qt::Key_Right, 1);
+             hand.type(w, QStringLiteral("5"));
+           },
+           [](const std::string& onView) { return onView.substr(0, 1) + "5" + onView.substr(2); }}};
+}
+std::vector<DateTyping> WholeDatesOverAnotherMonth() {
+  return {Typed("31122026", "31/12/2026"), Typed("31012027", "31/01/2027"), Typed("29032027", "29/03/2027"),
+          Typed("31032027", "31/03/2027"), Typed("29022028", "29/02/2028"), Typed("31102026", "31/10/2026"),
+          Typed("31042027", "31/04/2027"), Typed("29022027", "29/02/2027")};
+}
+
+// The date on view before the typing (today's after Novo on the office's clock).
+const char* const kDatesOnView[] = {"16/11/2026", "14/12/2026"};
+const char* const kOtherMonthsOnView[] = {"30/11/2026", "28/02/2027"};
+
+// A way into one of the invoice's dates after the count of instalments, and
+// a way out of it.
+struct DateRoute {
+  std::string name;
+  Bring bring;
+  std::function<void(const Hand& hand, QWidget* w)> leave;
+};
+
+// One of the invoice's date pickers: the column that stores it, the prefix
+// of the invoice numbers its rows store, the ways into and out of it, and
+// an input a click outside its calendar lands on.
 struct InvoiceDate {
   const char* edit;
   const char* column;
   const char* prefix;
-  std::vector<std::pair<const char*, Bring>> routes;
+  std::vector<DateRoute> routes;
+  const char* clear;
 };
+
+// The user's click on the control `name` of `w`.
+void ClickOn(const Hand& hand, QWidget* w, const char* name) {
+  QWidget* target = w->findChild<QWidget*>(QString::fromLatin1(name));
+  hand.click(target, target->rect().center(), false);
+}
 
 // The count of instalments typed, then the focus brought into the date by
 // a click or a double-click of the user's.
@@ -449,91 +514,271 @@ Bring CountThen(Gesture g, const char* edit) {
   };
 }
 
+std::function<void(const Hand&, QWidget*)> LeaveBy(Qt::Key key) {
+  return [=](const Hand& hand, QWidget* w) { hand.key(w, key, 1); };
+}
+std::function<void(const Hand&, QWidget*)> LeaveByClickOn(const char* name) {
+  return [=](const Hand& hand, QWidget* w) { ClickOn(hand, w, name); };
+}
+// Gerar Vencimentos pressed (it takes no focus first): its check of the inputs.
+void LeaveByGerar(const Hand&, QWidget* w) { Click(w, "Btn_Gerar"); }
+
 std::vector<InvoiceDate> InvoiceDates() {
   auto count = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edqtd", "2"); };
   return {{"Edvenc",
            "DtVenc",
            "V",
-           {{"Tab from Quantidade", KeyFrom(Route::Tab, count, "Edqtd").second},
-            {"Enter from Quantidade", KeyFrom(Route::Enter, count, "Edqtd").second},
-            {"a click on the month", CountThen(Gesture::ClickMiddle, "Edvenc")},
-            {"a double-click on the year", CountThen(Gesture::DoubleClickLast, "Edvenc")}}},
+           {{"Tab from Quantidade, then Tab", KeyFrom(Route::Tab, count, "Edqtd").second, LeaveBy(Qt::Key_Tab)},
+            {"Enter from Quantidade, then Enter", KeyFrom(Route::Enter, count, "Edqtd").second,
+             LeaveBy(Qt::Key_Return)},
+            {"a click on the month, then a click on Nº Duplicata", CountThen(Gesture::ClickMiddle, "Edvenc"),
+             LeaveByClickOn("Edmat")},
+            {"a double-click on the year, then Gerar Vencimentos", CountThen(Gesture::DoubleClickLast, "Edvenc"),
+             LeaveByGerar}},
+           "Edmat"},
           {"Edemis",
            "DtEmissao",
            "E",
-           {{"Tab from Consultar",
+           {{"Tab from Consultar, then Tab",
              [count](ProgramRun& run, QWidget* w, const Hand& hand) {
                count(run, w, hand);
                w->findChild<QWidget*>(QStringLiteral("Btn_Conscli"))->setFocus(Qt::TabFocusReason);
                EXPECT_TRUE(QTest::qWaitForWindowActive(w));
                KeyIn(hand, w, "Btn_Conscli", Qt::Key_Tab);
-             }},
-            {"a click on the month", CountThen(Gesture::ClickMiddle, "Edemis")},
-            {"a double-click on the year", CountThen(Gesture::DoubleClickLast, "Edemis")}}}};
+             },
+             LeaveBy(Qt::Key_Tab)},
+            {"Shift+Tab from Nº Duplicata, then Enter",
+             [count](ProgramRun& run, QWidget* w, const Hand& hand) {
+               count(run, w, hand);
+               w->findChild<QWidget*>(QStringLiteral("Edmat"))->setFocus(Qt::TabFocusReason);
+               EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+               KeyIn(hand, w, "Edmat", Qt::Key_Backtab);
+             },
+             LeaveBy(Qt::Key_Return)},
+            {"a click on the month, then a click on Valor", CountThen(Gesture::ClickMiddle, "Edemis"),
+             LeaveByClickOn("Edvalor")},
+            {"a double-click on the year, then Gerar Vencimentos", CountThen(Gesture::DoubleClickLast, "Edemis"),
+             LeaveByGerar}},
+           "Edcod"}};
 }
 
-// Each of the invoice's dates × each way into it × each date on view × each
-// date typed, by `hand`, one program run a date edit: after Novo, the
-// client, the number and the amount, the date on view set, the count typed
-// and the focus brought into the date, the whole date typed is shown as
-// typed and Tab keeps it (a date no calendar has: a word, the typing kept
-// and the focus back on its day, then mended); Gerar Vencimentos and Gravar
-// store it (the due dates monthly from it, the issue date on each row).
-void RunInvoiceDates(const SeededData& seeded, const Hand& hand) {
+// The rows an invoice number stored, in the column of the date.
+std::string Stored(const std::string& number, const char* column) {
+  std::string rows;
+  for (const Row& r : Rows("tbdupfat", "Cont"))
+    if (r.at("Duplicata") == number) rows += (rows.empty() ? "" : " ") + r.at(column);
+  return rows;
+}
+
+// What the invoice's rows store of the date taken: the two due dates monthly
+// from the first, or the issue date on each.
+std::string StoredOf(const InvoiceDate& d, const std::string& taken) {
+  const QDate date = QDate::fromString(QString::fromStdString(taken), QStringLiteral("dd/MM/yyyy"));
+  if (std::string(d.column) == "DtEmissao") return taken + " " + taken;
+  return taken + " " + date.addMonths(1).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
+// After Novo, the client, the number and the amount, the date on view set.
+void NewInvoice(QWidget* w, QWidget* date, const std::string& number, const char* onView) {
+  Click(w, "Btn_Novo");
+  TypeInto(w, "Edcod", "1");
+  Key(w, "Edcod", Qt::Key_Tab);
+  TypeInto(w, "Edmat", number.c_str());
+  TypeInto(w, "Edvalor", "300");
+  static_cast<tq::ui::DateEdit*>(date)->setDate(QDate::fromString(QString::fromLatin1(onView), QStringLiteral("dd/MM/yyyy")));
+  tq::ui::AcceptInput(date);
+}
+
+// Each of the invoice's dates × each way into and out of it × each date on
+// view × each typing, by `hand`, each key sent at once and every box
+// answered, one program run a date: after Novo, the client, the number, the
+// amount, the date on view and the count, the typing is shown as typed.
+// Leaving the date takes a calendar date, and Gerar Vencimentos and Gravar
+// store it (the due dates monthly from it, the issue date on each row). Any
+// other text is refused with a word on leaving and stays, the focus back in
+// the date; Gerar Vencimentos and Gravar each refuse it again, and nothing
+// is stored (Cancelar then). Gives the rows run by whether they stored.
+std::map<bool, int> RunInvoiceDates(const SeededData& seeded, const Hand& hand,
+                                    const std::vector<DateTyping>& typings, const std::vector<const char*>& onViews) {
+  std::map<bool, int> outcome;
   for (const InvoiceDate& d : InvoiceDates()) {
     ProgramRun run(seeded);
     QWidget* w = run.Show("TTramelquin0051_0");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    auto* date = w->findChild<QDateEdit*>(QString::fromLatin1(d.edit));
+    if (!QTest::qWaitForWindowExposed(w)) {
+      ADD_FAILURE() << "not on view";
+      return outcome;
+    }
+    QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(d.edit));
     int row = 0;
-    for (const auto& [routeName, bring] : d.routes)
-      for (const char* start : kStartDates)
-        for (const TypedDate& typed : kTypedDates) {
-          SCOPED_TRACE(std::string(d.edit) + ", " + routeName + ", " + start + " on view, " + typed.keys);
+    for (const DateRoute& route : d.routes)
+      for (const char* onView : onViews)
+        for (const DateTyping& typing : typings) {
+          SCOPED_TRACE(std::string(d.edit) + ", " + route.name + ", " + onView + " on view, " + typing.name);
           const std::string number = d.prefix + std::to_string(++row);
-          Click(w, "Btn_Novo");
-          TypeInto(w, "Edcod", "1");
-          Key(w, "Edcod", Qt::Key_Tab);
-          TypeInto(w, "Edmat", number.c_str());
-          TypeInto(w, "Edvalor", "300");
-          date->setDate(QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
-          bring(run, w, hand);
+          NewInvoice(w, date, number, onView);
+          route.bring(run, w, hand);
           if (FocusedInput() != date) {
             ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
+            Click(w, "Btn_Cancel");
             continue;
           }
           run.Boxes().Clear();
-          hand.type(QString::fromLatin1(typed.keys));
-          EXPECT_EQ(Shown(date).toStdString(), typed.shown);
-          hand.key(Qt::Key_Tab);
-          EXPECT_EQ(Shown(date).toStdString(), typed.shown);
-          std::string stored = typed.shown;
-          if (typed.exists) {
+          typing.keys(hand, w);
+          const std::string shown = typing.shown(onView);
+          EXPECT_EQ(Shown(date).toStdString(), shown);
+          EXPECT_TRUE(run.Boxes().texts().empty()) << "while typing: " << Describe(run.Take(w));
+          route.leave(hand, w);
+          EXPECT_EQ(Shown(date).toStdString(), shown);
+          // The oracle of a calendar date.
+          const bool isDate = QDate::fromString(QString::fromStdString(shown), QStringLiteral("dd/MM/yyyy")).isValid();
+          const QString word = QString::fromUtf8(tq::ui::kMsgNotADate).arg(QString::fromStdString(shown));
+          ++outcome[isDate];
+          if (isDate) {
             EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
-          } else {
-            EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::ui::kMsgNotADate)
-                                                                    .arg(QString::fromLatin1(typed.shown))});
-            if (FocusedInput() != date) {
-              ADD_FAILURE() << "the focus not back in the date; " << Describe(run.Take(w));
-              continue;
-            }
-            stored = "28" + stored.substr(2);
-            hand.type(QStringLiteral("28"));
-            EXPECT_EQ(Shown(date).toStdString(), stored);
-            hand.key(Qt::Key_Tab);
+            Click(w, "Btn_Gerar");
+            Click(w, "Btn_Gravar");
+            EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+            EXPECT_EQ(Stored(number, d.column), StoredOf(d, shown));
+            continue;
           }
+          EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{word});
+          EXPECT_EQ(FocusedInput(), date) << "the focus not back in the date";
+          auto* grid = w->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
           Click(w, "Btn_Gerar");
+          EXPECT_TRUE(!grid->item(0, 2) || grid->item(0, 2)->text().isEmpty()) << "instalments from a text refused";
           Click(w, "Btn_Gravar");
-          std::string rows;
-          for (const Row& r : Rows("tbdupfat", "Cont"))
-            if (r.at("Duplicata") == number) rows += (rows.empty() ? "" : " ") + r.at(d.column);
-          EXPECT_EQ(rows, std::string(d.column) == "DtVenc" ? std::string(typed.dues) : stored + " " + stored);
+          EXPECT_EQ(run.Boxes().texts(), std::vector<QString>(3, word)) << Describe(run.Take(w));
+          EXPECT_EQ(Shown(date).toStdString(), shown) << "the text refused changed";
+          EXPECT_EQ(Stored(number, d.column), "") << "stored";
+          Click(w, "Btn_Cancel");
         }
+  }
+  return outcome;
+}
+
+// The calendar of each of the invoice's dates, by the desktop's pointer and
+// keys, over each date on view: opened by its arrow, Right ×3 and Escape
+// (the date on view kept), Right ×3 and a click on another input (the
+// keys' day kept, the input clicked has the focus), a click on day 20, Left
+// ×2 and Enter; Gerar Vencimentos and Gravar store the day kept.
+void RunInvoiceCalendars(const SeededData& seeded, const Hand& hand) {
+  DesktopInput& input = *hand.desktop;
+  const QString format = QStringLiteral("dd/MM/yyyy");
+  enum class Then { Escape, ClickOutside, ClickDay, Enter };
+  const std::pair<Then, const char*> thens[] = {{Then::Escape, "Right ×3, Escape"},
+                                                {Then::ClickOutside, "Right ×3, a click outside"},
+                                                {Then::ClickDay, "a click on day 20"},
+                                                {Then::Enter, "Left ×2, Enter"}};
+  for (const InvoiceDate& d : InvoiceDates()) {
+    ProgramRun run(seeded);
+    QWidget* w = run.Show("TTramelquin0051_0");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << "not on view";
+    auto* date = w->findChild<tq::ui::DateEdit*>(QString::fromLatin1(d.edit));
+    QWidget* clear = w->findChild<QWidget*>(QString::fromLatin1(d.clear));
+    int row = 0;
+    for (const char* onView : kDatesOnView)
+      for (const auto& [then, thenName] : thens) {
+        SCOPED_TRACE(std::string(d.edit) + ", its calendar over " + onView + ": " + thenName);
+        const std::string number = std::string("C") + d.prefix + std::to_string(++row);
+        NewInvoice(w, date, number, onView);
+        TypeInto(w, "Edqtd", "2");
+        run.Boxes().Clear();
+        const QDate opening = date->date();
+        ASSERT_TRUE(input.ClickOn(date->findChild<QToolButton*>())) << "the arrow not clicked";
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "the calendar did not open";
+        auto* days = popup->findChild<QAbstractItemView*>();
+        QDate kept = opening;
+        QWidget* focus = date;
+        switch (then) {
+          case Then::Escape:
+            ASSERT_TRUE(input.Key(Qt::Key_Right, 3));
+            EXPECT_EQ(date->text(), opening.addDays(3).toString(format)) << "the keys' day shown at once";
+            ASSERT_TRUE(input.Key(Qt::Key_Escape));
+            break;
+          case Then::ClickOutside: {
+            ASSERT_TRUE(input.Key(Qt::Key_Right, 3));
+            kept = opening.addDays(3);
+            const QPoint at = clear->mapToGlobal(clear->rect().center());
+            ASSERT_FALSE(popup->frameGeometry().contains(at)) << "the calendar covers " << d.clear;
+            ASSERT_TRUE(input.MoveOutThenTo(popup->frameGeometry(), at));
+            ASSERT_TRUE(input.Click());
+            focus = clear;
+            break;
+          }
+          case Then::ClickDay: {
+            QModelIndex cell;
+            bool monthBegun = false;
+            for (int r = 0; r < days->model()->rowCount() && !cell.isValid(); ++r)
+              for (int c = 0; c < days->model()->columnCount() && !cell.isValid(); ++c) {
+                const QModelIndex i = days->model()->index(r, c);
+                monthBegun = monthBegun || i.data().toString() == QLatin1String("1");
+                if (monthBegun && i.data().toString() == QLatin1String("20")) cell = i;
+              }
+            ASSERT_TRUE(cell.isValid()) << "no day 20 on view";
+            ASSERT_TRUE(input.ClickOn(days->viewport(), days->visualRect(cell).center()));
+            kept = QDate(opening.year(), opening.month(), 20);
+            break;
+          }
+          case Then::Enter:
+            ASSERT_TRUE(input.Key(Qt::Key_Left, 2));
+            ASSERT_TRUE(input.Key(Qt::Key_Return));
+            kept = opening.addDays(-2);
+            break;
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+        EXPECT_EQ(date->text(), kept.toString(format));
+        EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        Click(w, "Btn_Gerar");
+        Click(w, "Btn_Gravar");
+        EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+        EXPECT_EQ(Stored(number, d.column), StoredOf(d, kept.toString(format).toStdString()));
+      }
   }
 }
 
-TEST_F(WholeDateTest, TheInvoicesDatesAreTheDatesTypedWhateverMonthWasOnView) {
-  RunInvoiceDates(*seeded_, Events());
+// Each typing × each way in and out × each date on view, and the calendars,
+// by `hand`.
+void RunInvoiceDatePickers(const SeededData& seeded, const Hand& hand) {
+  std::map<bool, int> rows = RunInvoiceDates(seeded, hand, DateTypings(), {std::begin(kDatesOnView), std::end(kDatesOnView)});
+  // Both outcomes had rows.
+  EXPECT_GT(rows[true], 0);
+  EXPECT_GT(rows[false], 0);
+  RunInvoiceDates(seeded, hand, WholeDatesOverAnotherMonth(),
+                  {std::begin(kOtherMonthsOnView), std::end(kOtherMonthsOnView)});
+  RunInvoiceCalendars(seeded, hand);
+}
+
+TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
+  RunInvoiceDatePickers(*seeded_, Events());
+}
+
+// The order's date (a masked date) takes a date typed with its slashes as
+// the date pickers do: after Novo and the client's code, a click into the
+// date and the date typed, Gravar stores it.
+TEST_F(WholeDateTest, TheOrdersDateTakesADateTypedWithItsSlashesAsTheDatePickersDo) {
+  const RouteWindow order = OrderDate();
+  const Hand hand = Events();
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show(order.window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget* date = w->findChild<QWidget*>(QString::fromLatin1(order.date));
+  const std::pair<const char*, const char*> typings[] = {
+      {"5/1/2027", "05/01/2027"}, {"05/01/2027", "05/01/2027"}, {"15/3/2027", "15/03/2027"}, {"31/12/2026", "31/12/2026"}};
+  int row = 0;
+  for (const auto& [keys, stored] : typings) {
+    SCOPED_TRACE(keys);
+    order.prepare(run, w, ++row);
+    TypeInto(w, "Edcodcli", "1");
+    run.Boxes().Clear();
+    Do(hand, Gesture::ClickMiddle, date);
+    ASSERT_EQ(FocusedInput(), date);
+    hand.type(w, QString::fromLatin1(keys));
+    EXPECT_EQ(Shown(date).toStdString(), stored);
+    EXPECT_EQ(order.use(run, w, row), stored);
+    EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+  }
 }
 
 // Every report whose person's code comes before its period, each run in a
@@ -615,9 +860,9 @@ TEST_F(WholeDateOnXTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWherever
   ExpectEveryPersonReport(RunPersonReports(*seeded_, hand));
 }
 
-TEST_F(WholeDateOnXTest, TheInvoicesDatesAreTheDatesTypedWhateverMonthWasOnView) {
+TEST_F(WholeDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
-  RunInvoiceDates(*seeded_, RealX());
+  RunInvoiceDatePickers(*seeded_, RealX());
 }
 
 // ------------------------------------------- every masked edit and date edit
@@ -629,7 +874,6 @@ struct MaskValue {
 };
 
 MaskValue ValueFor(QWidget* input) {
-  if (qobject_cast<QDateEdit*>(input)) return {"13/12/2026", "20012027", "20/01/2027"};
   const QString m = static_cast<tq::ui::MaskEdit*>(input)->editMask();
   if (m.contains(QLatin1String("99/99/9999"))) return {"13/12/2026", "20012027", "20/01/2027"};
   if (m.contains(QLatin1String("99:99"))) return {"08:30", "1745", "17:45"};
@@ -642,15 +886,11 @@ MaskValue ValueFor(QWidget* input) {
   return {};
 }
 
-// Sets an input's text by code (a load): a date edit its date.
-void SetByCode(QWidget* input, const QString& text) {
-  if (auto* date = qobject_cast<QDateEdit*>(input))
-    date->setDate(QDate::fromString(text, QStringLiteral("dd/MM/yyyy")));
-  else
-    static_cast<QLineEdit*>(input)->setText(text);
-}
+// Sets an input's text by code (a load).
+void SetByCode(QWidget* input, const QString& text) { static_cast<QLineEdit*>(input)->setText(text); }
 
 TEST_F(WholeDateTest, EveryMaskedInputTakesAWholeValueAfterTheFirstClickOrDoubleClick) {
+  const Hand events = Events();
   std::set<std::string> rows;
   for (const Preparation& p : AllPreparations(*seeded_, IsMaskedInput)) {
     ProgramRun run(*seeded_);
@@ -674,12 +914,12 @@ TEST_F(WholeDateTest, EveryMaskedInputTakesAWholeValueAfterTheFirstClickOrDouble
           QApplication::processEvents();
           SetByCode(input, v.start);
           if (route == Route::Tab) input->setFocus(Qt::TabFocusReason);
-          Do(Events(), g, input);
+          Do(events, g, input);
           if (FocusedInput() != input) {
             ADD_FAILURE() << "the click did not give it the focus";
             continue;
           }
-          Events().type(v.typed);
+          events.type(w, v.typed);
           EXPECT_EQ(Shown(input).toStdString(), v.shown.toStdString());
         }
     }

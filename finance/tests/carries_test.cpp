@@ -1,7 +1,6 @@
 // The record picker's branches into the finance windows that the window
 // tests do not walk through, and a change refused while another station
 // holds the invoice.
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>

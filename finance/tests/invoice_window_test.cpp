@@ -3,7 +3,6 @@
 // settlement, deletion behind the parameters password; the refusals.
 #include <QApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
@@ -106,7 +105,7 @@ std::string RichTextOf(const PageModel& m, int page, const char* element) {
 // The two date pickers take a whole date typed after Home.
 TEST_F(InvoiceWindowTest, AWholeDateTypedAfterHomeGivesThatDate) {
   invoice->Btn_Novo->click();
-  for (QDateEdit* date : {invoice->Edemis, invoice->Edvenc}) {
+  for (tq::ui::DateEdit* date : {invoice->Edemis, invoice->Edvenc}) {
     SCOPED_TRACE(date->objectName().toStdString());
     date->setDate(QDate(2026, 12, 13));
     date->setFocus();

@@ -450,6 +450,8 @@ void OnClick(QAbstractButton* button, std::function<void()> handler) {
 
 namespace {
 
+constexpr char kPassesClicksOutside[] = "tqPassesClicksOutside";
+
 // The combo box whose pop-up list `w` is in, if any.
 QComboBox* ComboOfPopup(QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
@@ -495,6 +497,11 @@ class ListPopupBehaviour : public QObject {
         return KeyInList(watched, static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
         return PressOutsideList(watched, static_cast<QMouseEvent*>(event));
+      case QEvent::MouseButtonDblClick:
+        // The second press of a double-click: the toolkit gives a pop-up
+        // this event alone.
+        if (held_.popup) return static_cast<QMouseEvent*>(event)->button() == held_.button;
+        return !ComboOfPopup(watched) && PressOutsideList(watched, static_cast<QMouseEvent*>(event));
       case QEvent::MouseButtonRelease:
         return ReleaseOfPressPassedOn(static_cast<QMouseEvent*>(event));
       default:
@@ -563,37 +570,75 @@ class ListPopupBehaviour : public QObject {
   bool PressOutsideList(QObject* watched, QMouseEvent* press) {
     // Outside the list, a press goes to the pop-up itself.
     auto* popup = qobject_cast<QWidget*>(watched);
-    QComboBox* combo = popup && popup->isWindow() ? ComboOfPopup(popup) : nullptr;
-    if (!combo) return false;
-    const QPointF globalF = press->globalPosition();
-    const QPoint global = globalF.toPoint();
-    if (popup->rect().contains(popup->mapFromGlobal(global))) return false;
-    // On the combo box itself the list closes, as it does by itself.
-    if (combo->rect().contains(combo->mapFromGlobal(global))) return false;
+    if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup) return false;
+    QComboBox* combo = ComboOfPopup(popup);
+    if (!combo && !popup->property(kPassesClicksOutside).toBool()) return false;
+    const QPointF global = press->globalPosition();
+    if (popup->rect().contains(popup->mapFromGlobal(global.toPoint()))) return false;
     popup->setAttribute(Qt::WA_NoMouseReplay);  // the press is passed on here, once
-    QPointer<QWidget> window = combo->window();
+    const Press pressed{popup, global, press->button(), press->buttons(), press->modifiers()};
+    if (!combo) {
+      // Another control's pop-up closes once the button is up: the window
+      // system sends the release to the pop-up that holds the pointer, and
+      // one closed meanwhile may never get it (the control clicked would
+      // keep a press without its release).
+      held_ = pressed;
+      return true;
+    }
+    // On the combo box itself the list closes, as it does by itself.
+    if (combo->rect().contains(combo->mapFromGlobal(global.toPoint()))) return false;
     combo->hidePopup();
-    // Only into the list's own window (not one over it there).
-    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return true;
+    PassPressOn(combo->window(), pressed);
+    return true;
+  }
+
+  // A press outside a pop-up, to pass on.
+  struct Press {
+    QPointer<QWidget> popup;
+    QPointF global;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+  };
+
+  // The press goes on to the control under it in `window`, the pop-up's
+  // control's window (not to one over it there).
+  void PassPressOn(QPointer<QWidget> window, const Press& press) {
+    const QPoint global = press.global.toPoint();
+    if (QWidget* over = QApplication::widgetAt(global); !window || (over && over->window() != window)) return;
     const QPoint local = window->mapFromGlobal(global);
-    if (!window->rect().contains(local)) return true;
+    if (!window->rect().contains(local)) return;
     QPointer<QWidget> target = window->childAt(local);
     if (!target) target = window;
-    if (!target->isEnabled()) return true;
+    if (!target->isEnabled()) return;
     GiveClickFocus(target);
-    if (!target) return true;
-    QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(globalF), globalF, press->button(),
-                      press->buttons(), press->modifiers());
+    if (!target) return;
+    QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(press.global), press.global, press.button,
+                      press.buttons, press.modifiers);
     pressed_ = target;
-    pressedButton_ = press->button();
+    pressedButton_ = press.button;
     QApplication::sendEvent(target, &again);
-    return true;
+  }
+
+  // The release of a press outside another control's pop-up closes it and
+  // passes the press on (one on the control itself only closes it: its
+  // arrow does not open it again).
+  void ReleaseOfHeldPress(QMouseEvent* release) {
+    if (!held_.popup || release->button() != held_.button) return;
+    const Press held = std::exchange(held_, Press{});
+    QWidget* owner = held.popup->parentWidget();
+    QPointer<QWidget> window = owner ? owner->window() : nullptr;
+    const bool onOwner = owner && owner->rect().contains(owner->mapFromGlobal(held.global.toPoint()));
+    held.popup->close();
+    if (!onOwner) PassPressOn(window, held);
   }
 
   // The release of a press passed on: to the control that had the press
   // (the window system may send it to the list closed meanwhile).
   bool ReleaseOfPressPassedOn(QMouseEvent* release) {
-    if (pressedButton_ == Qt::NoButton || release->button() != pressedButton_) return false;
+    const bool held = held_.popup && release->button() == held_.button;
+    ReleaseOfHeldPress(release);
+    if (pressedButton_ == Qt::NoButton || release->button() != pressedButton_) return held;
     pressedButton_ = Qt::NoButton;
     if (QPointer<QWidget> target = std::exchange(pressed_, nullptr)) {
       QMouseEvent again(QEvent::MouseButtonRelease, target->mapFromGlobal(release->globalPosition()),
@@ -615,6 +660,7 @@ class ListPopupBehaviour : public QObject {
   }
 
   Opening opening_;
+  Press held_;  // a press outside another control's pop-up, until its release
   bool forwarding_ = false;  // a key on its way to the list
   QPointer<QWidget> pressed_;
   Qt::MouseButton pressedButton_ = Qt::NoButton;
@@ -629,6 +675,8 @@ void InstallListPopupBehaviour() {
   behaviour->setObjectName(QStringLiteral("tqListPopups"));
   app->installEventFilter(behaviour);
 }
+
+void PassClicksOutside(QWidget* popup) { popup->setProperty(kPassesClicksOutside, true); }
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler) {
   QObject::connect(box, &QAbstractButton::toggled, box, Guarded([handler = std::move(handler)] { handler(); }));

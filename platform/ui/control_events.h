@@ -120,6 +120,11 @@ bool HasExitHandler(const QWidget* control);
 // pointer (a button acts), whatever the platform does with such a click.
 // Installed once on the application.
 void InstallListPopupBehaviour();
+// A pop-up of another control (a date's calendar; the control is the
+// pop-up's parent widget) that closes on a click outside it as an open list
+// does, once the button is up: the click goes on to the control clicked in
+// the control's window (one on the control itself only closes the pop-up).
+void PassClicksOutside(QWidget* popup);
 
 // A check box's click handler runs whenever its state changes, also when
 // code sets it.

@@ -4,20 +4,28 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <algorithm>
@@ -409,6 +417,7 @@ void MaskEdit::EnterAfterCode() {
     enterAnew_ = true;  // the next focus is an entry
     return;
   }
+  typedAt_ = -1;
   if (slots_.empty()) return;
   // Set by code while focused: entered again, so that typing goes in (the
   // cursor QLineEdit leaves after the text would take nothing more), and the
@@ -734,6 +743,7 @@ void MaskEdit::showEvent(QShowEvent* event) {
 }
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {
+  typedAt_ = -1;
   QLineEdit::focusInEvent(event);
   const Entry entry = clicks_.FocusIn(event, std::exchange(enterAnew_, false));
   if (slots_.empty()) return;
@@ -751,6 +761,7 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void MaskEdit::mousePressEvent(QMouseEvent* event) {
+  typedAt_ = -1;
   QLineEdit::mousePressEvent(event);
   const bool entering = clicks_.Press(event->button(), event->timestamp());
   if (slots_.empty()) return;
@@ -859,13 +870,39 @@ void MaskEdit::BlankRange(int from, int to) {
   setCursorPosition(from);
 }
 
+bool MaskEdit::EndPartAt(QChar c, int cursor) {
+  if (c != QLatin1Char('/') && c != QLatin1Char(':')) return false;
+  const int first = cursor - 1;
+  if (first < 0 || first != typedAt_) return false;
+  const auto digitAt = [this](int i) {
+    return i >= 0 && i < static_cast<int>(slots_.size()) && slots_[static_cast<std::size_t>(i)].kind == Kind::Digit;
+  };
+  // The part's two places, the separator after them.
+  if (!digitAt(first) || !digitAt(cursor) || digitAt(first - 1)) return false;
+  const std::size_t end = static_cast<std::size_t>(cursor) + 1;
+  if (end >= slots_.size() || slots_[end].kind != Kind::Literal || slots_[end].literal != c) return false;
+  QString t = text();
+  t[cursor] = t[first];
+  t[first] = QLatin1Char('0');
+  normalizing_ = true;
+  QLineEdit::setText(t);
+  normalizing_ = false;
+  typedAt_ = -1;
+  const int next = NextOpen(cursor + 2);
+  setCursorPosition(next < 0 ? cursor + 2 : next);
+  return true;
+}
+
 bool MaskEdit::TypeChar(QChar c) {
   int cur = cursorPosition();
   if (hasSelectedText()) {
     int start = selectionStart();
     BlankRange(start, start + static_cast<int>(selectedText().size()));
     cur = start;
+  } else if (EndPartAt(c, cur)) {
+    return true;
   }
+  typedAt_ = -1;
   // Typing the literal at the cursor steps over it.
   if (cur < static_cast<int>(slots_.size()) &&
       slots_[static_cast<std::size_t>(cur)].kind == Kind::Literal &&
@@ -886,6 +923,7 @@ bool MaskEdit::TypeChar(QChar c) {
   normalizing_ = false;
   int next = NextOpen(pos + 1);
   setCursorPosition(next < 0 ? pos + 1 : next);
+  typedAt_ = pos;
   return true;
 }
 
@@ -898,6 +936,9 @@ void MaskEdit::TypeText(const QString& text) {
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
   if (!IsModifierOnly(event)) clicks_.Typed();  // the user is at work in the edit: a click now mends
+  const bool typesText = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                         !event->text().isEmpty() && event->text()[0].isPrint();
+  if (!typesText && !IsModifierOnly(event)) typedAt_ = -1;
   if (slots_.empty() || isReadOnly()) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -954,289 +995,172 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-// The three parts of a date edit's text "d/m/y": their digits (a part being
-// typed may hold fewer than its length, or none) and where each starts.
-struct DateParts {
-  QString digits[3];
-  int start[3] = {0, 0, 0};
-};
-constexpr int kPartLength[3] = {2, 2, 4};
+constexpr char kDateMask[] = "!99/99/9999;1;_";
+// The dates a date edit takes (those the toolkit's date edit took).
+const QDate kFirstDate(1752, 9, 14);
+const QDate kLastDate(9999, 12, 31);
 
-bool AsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+QString DateText(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
-int Number(const QString& digits) {
-  int v = 0;
-  for (QChar c : digits) v = v * 10 + (c.unicode() - u'0');
-  return v;
+// The arrow beside the text: a drop-down arrow as the style draws it.
+QIcon DropDownArrow(const QWidget* edit) {
+  const int side = 16;
+  QPixmap pixmap(side * 2, side * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QStyleOption option;
+  option.initFrom(edit);
+  option.rect = QRect(3, 4, side - 6, side - 8);
+  option.state = QStyle::State_Enabled;
+  edit->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, edit);
+  return QIcon(pixmap);
 }
 
-// Nothing when the text is not three runs of digits between two slashes.
-std::optional<DateParts> SplitDate(const QString& text) {
-  const QStringList runs = text.split(QLatin1Char('/'));
-  if (runs.size() != 3) return std::nullopt;
-  DateParts parts;
-  int at = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (runs[i].size() > kPartLength[i] || !std::all_of(runs[i].begin(), runs[i].end(), AsciiDigit))
-      return std::nullopt;
-    parts.digits[i] = runs[i];
-    parts.start[i] = at;
-    at += static_cast<int>(runs[i].size()) + 1;
+// The calendar of a date edit, a pop-up below it. The edit shows the day
+// the keys mark at once; a click on a day or Enter chooses it and closes;
+// Escape closes giving the edit back the text it had at the opening; Tab
+// and Shift+Tab close on the keys' day and move the focus on. A click
+// outside closes it choosing nothing more and goes on to the control
+// clicked (PassClicksOutside).
+class CalendarPopup : public QFrame {
+ public:
+  explicit CalendarPopup(DateEdit* edit) : QFrame(edit, Qt::Popup), edit_(edit) {
+    setObjectName(QStringLiteral("tqCalendarPopup"));
+    setFrameShape(QFrame::Box);
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setObjectName(QStringLiteral("tqCalendar"));
+    calendar_->setDateEditEnabled(false);  // no typing of a date here: the edit's own
+    calendar_->setDateRange(kFirstDate, kLastDate);
+    calendar_->setGridVisible(true);
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(calendar_);
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] { Show(calendar_->selectedDate()); });
+    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate date) { Choose(date); });
+    connect(calendar_, &QCalendarWidget::activated, this, [this](QDate date) { Choose(date); });
+    calendar_->installEventFilter(this);
+    for (QWidget* w : calendar_->findChildren<QWidget*>()) w->installEventFilter(this);
+    PassClicksOutside(this);
   }
-  return parts;
-}
 
-// The digits of a part can still be, or are, a day (1 to 31), a month (1 to
-// 12) or a year, in any month of any year.
-bool PartPossible(int part, const QString& digits) {
-  if (part == 2 || digits.size() < kPartLength[part]) return true;
-  const int v = Number(digits);
-  return v >= 1 && v <= (part == 0 ? 31 : 12);
-}
+  void Open() {
+    opening_ = edit_->text();
+    const QDate date = edit_->date();
+    {
+      const QSignalBlocker quiet(calendar_);
+      calendar_->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+      calendar_->setCurrentPage(calendar_->selectedDate().year(), calendar_->selectedDate().month());
+    }
+    adjustSize();
+    // Below the edit, above it where the screen ends.
+    const QSize size = sizeHint();
+    const QRect screen = edit_->screen()->availableGeometry();
+    QPoint at = edit_->mapToGlobal(QPoint(0, edit_->height()));
+    if (at.y() + size.height() > screen.bottom() + 1) at.setY(edit_->mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
+    at.setY(std::max(at.y(), screen.top()));
+    setGeometry(QRect(at, size));
+    show();
+    calendar_->setFocus(Qt::PopupFocusReason);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Cancel)) {
+      close();
+      edit_->setText(opening_);
+      return true;
+    }
+    const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !mods) {
+      QPointer<DateEdit> edit = edit_;
+      close();
+      if (!edit) return true;
+      QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+      QCoreApplication::sendEvent(edit, &tab);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Show(QDate date) {
+    if (isVisible() && date.isValid() && edit_->date() != date) edit_->setDate(date);
+  }
+  void Choose(QDate date) {
+    if (!isVisible()) return;
+    Show(date);
+    close();
+  }
+
+  DateEdit* edit_;
+  QCalendarWidget* calendar_;
+  QString opening_;
+};
 
 }  // namespace
 
-DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent) {
-  setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-  lineEdit()->installEventFilter(this);
-  // Leaving the edit takes the date typed, or refuses a date no calendar has.
+DateEdit::DateEdit(QWidget* parent) : MaskEdit(parent) {
+  SetEditMask(QString::fromLatin1(kDateMask));
+  QAction* arrow = addAction(DropDownArrow(this), QLineEdit::TrailingPosition);
+  arrow->setObjectName(QStringLiteral("tqCalendarArrow"));
+  connect(arrow, &QAction::triggered, this, Guarded([this] { ShowCalendar(); }));
+  // Leaving the edit takes a whole calendar date, or refuses the text.
   OnExit(this, [this] { TakeTypedDate(); });
 }
 
-QValidator::State DateEdit::validate(QString& input, int& pos) const {
-  const std::optional<DateParts> parts = SplitDate(input);
-  if (!parts) return QDateEdit::validate(input, pos);
-  for (int i = 0; i < 3; ++i)
-    if (!PartPossible(i, parts->digits[i])) return QValidator::Invalid;
-  if (holding_) return QValidator::Intermediate;  // the date not typed to its end yet
-  for (int i = 0; i < 3; ++i)
-    if (parts->digits[i].size() != kPartLength[i]) return QValidator::Intermediate;
-  const QDate d(Number(parts->digits[2]), Number(parts->digits[1]), Number(parts->digits[0]));
-  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? QValidator::Acceptable : QValidator::Intermediate;
-}
-
-QDate DateEdit::TypedDate() const {
-  const std::optional<DateParts> parts = SplitDate(lineEdit()->text());
-  if (!parts || parts->digits[0].isEmpty() || parts->digits[1].isEmpty() || parts->digits[2].size() != 4) return {};
-  const QDate d(Number(parts->digits[2]), Number(parts->digits[1]), Number(parts->digits[0]));
-  return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
-}
-
-void DateEdit::TakeTypedDate() {
-  typingPart_ = -1;
-  ++takes_;
-  const QDate typed = TypedDate();
-  if (!typed.isValid()) throw ConversionError(QString::fromUtf8(kMsgNotADate).arg(lineEdit()->text()).toStdString());
-  setDate(typed);  // shown whole ("3/11/2026" as 03/11/2026)
-}
-
-bool DateEdit::Typing() const {
-  QString text = lineEdit()->text();
-  int at = 0;
-  return validate(text, at) != QValidator::Acceptable;
-}
-
-void DateEdit::MovingOnly(const std::function<void()>& step) {
-  QLineEdit* edit = lineEdit();
-  const QString text = edit->text();
-  const bool typing = Typing();
-  const int takes = takes_;
-  step();
-  // (Leaving the edit meanwhile took the date typed, or refused it.)
-  if (!typing || edit->text() == text || takes_ != takes) return;
-  int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
-  int cursor = edit->cursorPosition();
-  // The part the step went to in the date shown, the same part of the typing.
-  const std::optional<DateParts> shown = SplitDate(edit->text()), typed = SplitDate(text);
-  if (shown && typed) {
-    const int at = length > 0 ? start : cursor;
-    int part = 2;
-    while (part > 0 && at < shown->start[part]) --part;
-    const int size = static_cast<int>(typed->digits[part].size());
-    start = typed->start[part];
-    length = length > 0 ? size : 0;
-    cursor = start + std::min(at - shown->start[part], size);
-  }
-  KeepTyping(text, start, length, cursor);
-}
-
-void DateEdit::KeepTyping(const QString& text, int start, int length, int cursor) {
-  QLineEdit* edit = lineEdit();
-  if (edit->text() == text) return;
-  const QSignalBlocker quiet(edit);
-  edit->setText(text);
-  const int size = static_cast<int>(text.size());
-  if (length > 0 && start >= 0 && start < size)
-    edit->setSelection(start, std::min(length, size - start));
-  else
-    edit->setCursorPosition(std::min(cursor, size));
-}
-
-bool DateEdit::TypeDigit(QChar digit) {
-  QLineEdit* edit = lineEdit();
-  const std::optional<DateParts> parts = SplitDate(edit->text());
-  if (!parts) return false;
-  // The part the digit goes into: the one being typed, when the cursor is
-  // at its end; else the one the selection or the cursor starts.
-  int part = -1;
-  QString digits;
-  const bool selected = edit->hasSelectedText();
-  const int at = selected ? edit->selectionStart() : edit->cursorPosition();
-  if (!selected && typingPart_ >= 0 && parts->digits[typingPart_].size() == typedDigits_ &&
-      at == parts->start[typingPart_] + typedDigits_) {
-    part = typingPart_;
-    digits = parts->digits[part];
-  } else {
-    for (int i = 0; i < 3 && part < 0; ++i)
-      if (at == parts->start[i]) part = i;
-  }
-  if (part < 0) return false;
-  digits += digit;
-  // A first digit that starts no longer day or month is the part whole.
-  if (digits.size() == 1 && part < 2 && digit > QLatin1Char(part == 0 ? '3' : '1')) digits.prepend(QLatin1Char('0'));
-  if (!PartPossible(part, digits)) return false;
-  edit->setSelection(parts->start[part], static_cast<int>(parts->digits[part].size()));
-  // Until the year is typed full the date follows no part typed (the day
-  // typed with the month still on view is no date the user chose).
-  holding_ = part < 2 || digits.size() < kPartLength[2];
-  edit->insert(digits);
-  holding_ = false;
-  if (digits.size() < kPartLength[part]) {
-    typingPart_ = part;
-    typedDigits_ = static_cast<int>(digits.size());
-    return true;
-  }
-  typingPart_ = -1;
-  if (part < 2) SelectPart(part + 1);
-  return true;
-}
-
-void DateEdit::SelectPart(int part) {
-  const std::optional<DateParts> parts = SplitDate(lineEdit()->text());
-  if (!parts) {
-    setSelectedSection(sectionAt(part));
-    return;
-  }
-  lineEdit()->setSelection(parts->start[part], static_cast<int>(parts->digits[part].size()));
-}
-
-bool DateEdit::focusNextPrevChild(bool next) {
-  // Tab moves on to the next part, or out of the edit.
-  bool moved = false;
-  MovingOnly([&] { moved = QDateEdit::focusNextPrevChild(next); });
-  return moved;
-}
-
-void DateEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit* edit = lineEdit();
-  const QString text = edit->text();
-  const int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
-  const int cursor = edit->cursorPosition();
-  const bool typing = Typing();
-  QDateEdit::focusInEvent(event);
-  // The toolkit shows its date again on entering: a date typed and refused
-  // (the focus back after the word) or left half typed stays, to be mended.
-  if (typing) KeepTyping(text, start, length, cursor);
-  switch (clicks_.FocusIn(event, false)) {
-    case Entry::Click:  // the click places the cursor first
-      break;
-    case Entry::Keyboard:
-    case Entry::Code:
-      SelectPart(0);
-      break;
-    case Entry::None:  // the window comes back: the cursor stays where it was
-      break;
-  }
-}
-
-void DateEdit::Deliver(QObject* watched, QEvent* event) {
-  if (!QDateEdit::eventFilter(watched, event)) static_cast<QObject*>(lineEdit())->event(event);
-}
-
-bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lineEdit()) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        typingPart_ = -1;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (clicks_.Press(mouse->button(), mouse->timestamp())) clicks_.SelectOnRelease();
-        // The click places the cursor; it changes no date being typed.
-        MovingOnly([&] { Deliver(watched, event); });
-        return true;
-      }
-      case QEvent::MouseButtonRelease:
-        if (clicks_.Release() && !lineEdit()->hasSelectedText()) lineEdit()->selectAll();
-        break;
-      case QEvent::MouseButtonDblClick: {
-        // A double-click entering the edit selects it whole, not the part.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (clicks_.DoubleClick(mouse->button(), mouse->timestamp())) {
-          lineEdit()->selectAll();
-          return true;
-        }
-        MovingOnly([&] { Deliver(watched, event); });
-        return true;
-      }
-      default:
-        break;
+QDate DateEdit::date() const {
+  const QString t = text();
+  if (t.size() != 10 || t[2] != QLatin1Char('/') || t[5] != QLatin1Char('/')) return {};
+  int parts[3] = {0, 0, 0};
+  const int from[3] = {0, 3, 6}, length[3] = {2, 2, 4};
+  for (int p = 0; p < 3; ++p)
+    for (int i = from[p]; i < from[p] + length[p]; ++i) {
+      if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')) return {};
+      parts[p] = parts[p] * 10 + (t[i].unicode() - u'0');
     }
-  }
-  return QDateEdit::eventFilter(watched, event);
+  const QDate d(parts[2], parts[1], parts[0]);
+  return d.isValid() && d >= kFirstDate && d <= kLastDate ? d : QDate();
 }
 
-void DateEdit::focusOutEvent(QFocusEvent* event) {
-  clicks_.FocusOut(event);
-  QLineEdit* edit = lineEdit();
-  const QString text = edit->text();
-  const int start = edit->selectionStart(), length = static_cast<int>(edit->selectedText().size());
-  const int cursor = edit->cursorPosition();
-  QDateEdit::focusOutEvent(event);
-  const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason) {
-    typingPart_ = -1;
-    return;
-  }
-  // Only the window lost the focus: the toolkit put its date back, the
-  // typing stays as it stood, to go on with or to be checked on leaving.
-  KeepTyping(text, start, length, cursor);
+void DateEdit::setDate(QDate date) {
+  if (date.isValid())
+    setText(DateText(date));
+  else
+    clear();
+}
+
+void DateEdit::TakeTypedDate() const {
+  if (!date().isValid()) throw ConversionError(QString::fromUtf8(kMsgNotADate).arg(text()).toStdString());
+}
+
+void DateEdit::ShowCalendar() {
+  // (The press on the arrow gave the edit the focus, once the input left
+  // passed its check.)
+  if (!isEnabled() || isReadOnly() || window()->focusWidget() != this) return;
+  if (!calendar_) calendar_ = new CalendarPopup(this);
+  static_cast<CalendarPopup*>(calendar_)->Open();
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-  if (!IsModifierOnly(event)) clicks_.Typed();
-  const QString typed = event->text();
-  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  if (!command && !isReadOnly() && typed.size() == 1 && AsciiDigit(typed[0])) {
-    const QString text = lineEdit()->text();
-    if (!TypeDigit(typed[0])) RefuseTyping(typed, text);
+  const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if ((event->key() == Qt::Key_F4 && !mods) || (event->key() == Qt::Key_Down && mods == Qt::AltModifier)) {
+    ShowCalendar();
     return;
-  }
-  if (IsModifierOnly(event)) {
-    QDateEdit::keyPressEvent(event);
-    return;
-  }
-  typingPart_ = -1;
-  switch (event->key()) {
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Slash:  // on to the next part
-      MovingOnly([&] { QDateEdit::keyPressEvent(event); });
-      return;
-    default:
-      break;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly()) {
-    // Enter takes the date typed as leaving does, or refuses it.
+    // Enter takes the date as leaving does, or refuses the text.
     try {
       TakeTypedDate();
     } catch (const std::exception& e) {
       ShowException(e);
-      SelectPart(0);  // the day, to mend the date
       return;
     }
   }
-  QDateEdit::keyPressEvent(event);
+  MaskEdit::keyPressEvent(event);
 }
 
 namespace {
@@ -1289,7 +1213,6 @@ void GiveFocus(QWidget* control) {
   if (!control) return;
   control->setFocus();
   if (auto* mask = qobject_cast<MaskEdit*>(control)) mask->FocusIsTheProgramsNow();
-  if (auto* date = qobject_cast<DateEdit*>(control)) date->FocusIsTheProgramsNow();
 }
 
 void SelectAllOnEnter(QLineEdit* edit) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include <QDateEdit>
+#include <QDate>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -80,7 +80,7 @@ class Edit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
-// Which click enters an edit (MaskEdit, DateEdit): the first left click, or
+// Which click enters an edit (MaskEdit and DateEdit): the first left click, or
 // double-click, since the focus came there, whoever brought it (the program,
 // Tab or Enter, the click itself); once the user typed or clicked there, a
 // click places the cursor. The window merely becoming active again, or a
@@ -122,9 +122,9 @@ class EntryClicks {
   bool selectOnRelease_ = false;
 };
 
-// Characters typed into an edit that find no place there (past a mask's end,
-// into a full part of a date): a beep and a box naming what was refused and
-// the text the edit keeps.
+// Characters typed into an edit that find no place there (past a mask's
+// end): a beep and a box naming what was refused and the text the edit
+// keeps.
 void RefuseTyping(const QString& refused, const QString& text);
 inline constexpr char kMsgTypingRefused[] =
     "\"%1\" não foi aceito: não há lugar para ele onde está o cursor. O campo ficou \"%2\"; para trocar o "
@@ -158,7 +158,12 @@ inline constexpr char kMsgTypingRefused[] =
 // the next click an entry again. A window that merely becomes active again
 // keeps the cursor where it was, unless code set the text meanwhile.
 // A character typed where no open place is left after the cursor is refused
-// visibly (RefuseTyping), never dropped unseen.
+// visibly (RefuseTyping), never dropped unseen. A separator typed right after
+// the first digit of a part of two digits that it ends (a date's day or
+// month, a time's hour) makes that digit the part, a 0 before it: "5/1/2027"
+// gives 05/01/2027, "9:30" 09:30. Elsewhere a separator is stepped over
+// where the cursor is on it and left out before an open place ("05/01/2027"
+// gives 05/01/2027).
 //
 // An edit may take several masks, for numbers written in more than one way
 // ("9999-9999" and "99999-9999"; "LLL-0000" and "LLL0L00"): it shows the
@@ -242,6 +247,9 @@ class MaskEdit : public QLineEdit {
   void Normalize();
   // False when no open place is left for `c` (in any mask).
   bool TypeChar(QChar c);
+  // `c` typed at `cursor` is the separator after a part of two digits whose
+  // first one was typed just before: that digit made the part, a 0 before it.
+  bool EndPartAt(QChar c, int cursor);
   // Types `text`; what finds no place is refused visibly.
   void TypeText(const QString& text);
   void BlankRange(int from, int to);
@@ -257,83 +265,60 @@ class MaskEdit : public QLineEdit {
   bool enterAnew_ = true;  // the window shown or the text set by code: the next focus is an entry
   EntryClicks clicks_;
   bool userInput_ = false;  // an input event of the user is being handled
+  int typedAt_ = -1;        // the place the last key typed into, -1 after any other step
 };
 
-// A date edit (QDateEdit with a calendar) showing "dd/MM/yyyy", into which a
-// whole date can be typed however it was entered: entering it by Tab,
-// Shift+Tab or code selects its first part, the first click or double-click
-// since the focus came (EntryClicks) selects it whole, and a digit typed
-// with the whole text selected, or at the start of a part with nothing
-// selected (after Home, say), replaces the first part, or that part.
+// A date picker: a masked date ("!99/99/9999;1;_") typed as every masked
+// date of the program is (digits with or without their slashes, Backspace,
+// a digit mended in place, a part selected and typed over, the first click
+// or double-click selecting the whole), with a calendar beside it opened by
+// its arrow, F4 or Alt+Down.
 //
-// The edit types the digits itself, part by part, never against the month
-// and year on view: a part typed full moves on to the next, so "31122026"
-// gives 31/12/2026 whatever date was shown (a first digit that starts no
-// longer value of the part, 4 to 9 in the day, 2 to 9 in the month, is the
-// part whole); the date follows the typing once the year is typed full. A
-// digit that finds no place (the date's end, inside a full part, a day over
-// 31 or a month over 12) is refused visibly (RefuseTyping). A click or a
-// key that moves the cursor keeps the typing. Leaving the edit (Tab, a
-// click elsewhere, an action checking the inputs) or Enter takes the date
-// typed; a text no calendar has (31/04/2027, 29/02/2027) is refused with a
-// word (kMsgNotADate) and stays, the focus back on its day, to be mended:
-// it is never moved to another date. The window merely losing the focus
-// keeps the typing as it stands.
-class DateEdit : public QDateEdit {
+// Leaving the edit (Tab, Enter where it moves on, a click elsewhere, an
+// action checking the inputs) or Enter takes its text only when the whole
+// text is a calendar date: any other text (a day or month no calendar has,
+// a part left blank) is refused with a word (kMsgNotADate) and stays, the
+// focus back there, to be mended; it is never completed from the date shown
+// before, clamped or carried.
+//
+// The calendar opens on the edit's date (today's when the text is none). A
+// key that moves its mark shows that day in the edit at once; a click on a
+// day or Enter chooses the day and closes it; a click outside it closes it
+// keeping the day the keys chose, once the button is up, and goes on to the
+// control clicked (one on the edit or its arrow only closes it); Escape
+// closes it giving the edit back the text it had when it opened; Tab and
+// Shift+Tab close it on the keys' day and move the focus on.
+class DateEdit : public MaskEdit {
   Q_OBJECT
  public:
   explicit DateEdit(QWidget* parent = nullptr);
 
-  // The focus the edit has, or gets next, is the program's (GiveFocus).
-  void FocusIsTheProgramsNow() { clicks_.Given(); }
-
-  // A whole date the calendar has is acceptable, a date being typed (or one
-  // whose day its month lacks) intermediate: the text is never mended.
-  QValidator::State validate(QString& input, int& pos) const override;
+  // The text as a calendar date within the edit's range (14/09/1752 to
+  // 31/12/9999); invalid when it is none.
+  QDate date() const;
+  // Shows `date` as "dd/MM/yyyy"; an invalid date blanks the edit.
+  void setDate(QDate date);
+  // Opens the calendar below the edit (above it where the screen ends) when
+  // the edit has the focus: a press on the arrow gives it the focus as a
+  // click does, unless the check of the input left refuses.
+  void ShowCalendar();
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
 
  private:
-  // Types `digit` where the cursor or selection is; false when it finds no place.
-  bool TypeDigit(QChar digit);
-  // The text read as a date (the day and month of one or two digits, the
-  // year of four) within the edit's range; invalid when it is none.
-  QDate TypedDate() const;
-  // Takes the date typed (shown whole), or refuses it: a ConversionError
-  // naming the text, which stays.
-  void TakeTypedDate();
-  // The text is no whole date a calendar has: a date being typed, or refused.
-  bool Typing() const;
-  // Runs `step`, a click or a key that moves the cursor only: where the
-  // toolkit showed its date again as the cursor left a part of a date being
-  // typed, the typing is put back, the cursor where the step put it.
-  void MovingOnly(const std::function<void()>& step);
-  // Selects part `part` (0 the day, 1 the month, 2 the year).
-  void SelectPart(int part);
-  // A mouse event of the inner line edit handed to it now.
-  void Deliver(QObject* watched, QEvent* event);
-  // Puts back the text the user typed, and its selection or cursor, where
-  // the toolkit showed its date instead.
-  void KeepTyping(const QString& text, int start, int length, int cursor);
+  // Refuses a text that is no calendar date: a ConversionError naming it.
+  void TakeTypedDate() const;
 
-  EntryClicks clicks_;
-  int typingPart_ = -1;  // the part being typed digit by digit (0 day, 1 month, 2 year), -1 none
-  int typedDigits_ = 0;  // and how many digits it holds so far
-  bool holding_ = false; // a digit typed short of the date's end: the date does not follow yet
-  int takes_ = 0;        // dates taken or refused, so far
+  QWidget* calendar_ = nullptr;  // made at its first opening
 };
 
-// A date edit's text that no calendar has, refused on leaving it.
+// A date picker's text that is no calendar date, refused on leaving it.
 inline constexpr char kMsgNotADate[] = "'%1' não é uma data válida.";
 
-// Code gives `control` the focus. A mask or date edit that had it already
-// (the user tabbed there before a handler sent the focus there) counts it
-// as the program's all the same: the user's next click enters it.
+// Code gives `control` the focus. A mask edit (a date picker too) that had
+// it already (the user tabbed there before a handler sent the focus there)
+// counts it as the program's all the same: the user's next click enters it.
 void GiveFocus(QWidget* control);
 
 // Entering the edit (by Tab, by a click, by code) selects its whole text

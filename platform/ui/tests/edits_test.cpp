@@ -1,23 +1,31 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <filesystem>
 #include <functional>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
+#include "platform/system/errors.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "platform/ui/images.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "testing/desktop_input.h"
 
 namespace {
 
@@ -78,6 +86,48 @@ TEST_F(EditsTest, TypingFillsTheOpenPlacesAndSkipsLiterals) {
   time.setCursorPosition(0);
   QTest::keyClicks(&time, "08:30");  // typing the literal steps over it
   EXPECT_EQ(time.text(), "08:30");
+}
+
+// A date or time typed as a clerk writes it, separators and all: a
+// separator right after the first digit of a day, a month or an hour makes
+// that digit the part, a 0 before it; elsewhere a separator is stepped over
+// or left out, never shifting the digits after it, and a part of other
+// than two places (a CNPJ's) gets no 0.
+TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
+  struct Case {
+    const char* mask;
+    const char* start;
+    int cursor;  // -1: the whole text selected
+    const char* typed;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"!99/99/9999;1;_", "", 0, "5/1/2027", "05/01/2027"},
+      {"!99/99/9999;1;_", "", 0, "05/01/2027", "05/01/2027"},
+      {"!99/99/9999;1;_", "", 0, "15/3/2027", "15/03/2027"},
+      {"!99/99/9999;1;_", "", 0, "5/12/2027", "05/12/2027"},
+      {"!99/99/9999;1;_", "", 0, "5//1/2027", "05/01/2027"},
+      {"!99/99/9999;1;_", "16/11/2026", 0, "5/1/2027", "05/01/2027"},
+      {"!99/99/9999;1;_", "16/11/2026", -1, "5/1/2027", "05/01/2027"},
+      {"!99/99/9999;1;_", "16/11/2026", 0, "31/12/2026", "31/12/2026"},
+      // The cursor put after the day's first digit, not a digit typed there.
+      {"!99/99/9999;1;_", "16/11/2026", 1, "/", "16/11/2026"},
+      {"!99/99/9999;1;", "", 0, "5/1/2027", "05/01/2027"},  // the order's date
+      {"!99:99;1;_", "", 0, "9:30", "09:30"},
+      {"!99.999.999/9999-99;1;_", "", 0, "11.222.3/0001-81", "11.222.300/0181-  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mask) + " over '" + c.start + "' at " + std::to_string(c.cursor) + ": " + c.typed);
+    MaskEdit edit("Ed", c.mask, nullptr);
+    edit.setText(QString::fromLatin1(c.start));
+    edit.setFocus();
+    if (c.cursor < 0)
+      edit.selectAll();
+    else
+      edit.setCursorPosition(c.cursor);
+    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit.text().toStdString(), c.result);
+  }
 }
 
 TEST_F(EditsTest, TextSetByCodeIsFittedToTheMask) {
@@ -183,12 +233,10 @@ class MaskEntryTest : public UiTest {
   DateEdit* AddDateEdit() {
     auto* date = new DateEdit(&form);
     form.layout()->addWidget(date);
-    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date->setCalendarPopup(true);
     QCoreApplication::processEvents();
     return date;
   }
-  // `date` showing `start`, entered by Tab (its day selected), no box yet.
+  // `date` showing `start`, entered by Tab (the cursor on its first place), no box yet.
   void EnterByTab(DateEdit* date, QDate start) {
     before->setFocus();
     date->setDate(start);
@@ -581,7 +629,7 @@ TEST_F(MaskEntryTest, TheFirstClickIntoAMaskTheProgramFocusedSelectsIt) {
 // part typed over changes that part alone.
 TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   DateEdit* date = AddDateEdit();
-  QLineEdit* text = date->findChild<QLineEdit*>();
+  QLineEdit* text = date;
   auto at = [&](const char* before) {
     return QPoint(text->fontMetrics().horizontalAdvance(QString::fromLatin1(before)) + 4, text->height() / 2);
   };
@@ -695,38 +743,92 @@ TEST_F(MaskEntryTest, AWholeDateTypedIntoADateEditGivesThatDate) {
   }
 }
 
-// A whole date typed into a date edit is that date whatever month and year
-// it showed: the day is never checked against the month on view, clamped,
-// or carried into the month or the year. A date no calendar has is refused
-// with a word on leaving or on Enter and stays, the focus back on its day,
-// to be mended; the window going away and back meanwhile keeps the typing
-// as it stood.
-TEST_F(MaskEntryTest, AWholeDateTypedIsThatDateWhateverTheMonthOnView) {
+// A date picker takes a text only when the whole of it is a calendar date.
+// Typed as a clerk types a date (with or without its slashes, a part of
+// one digit ended by its slash, the year mended with End and Backspace, a
+// digit of the day mended in place) over whatever date was on view, it is
+// shown as typed and taken on leaving (Tab, Enter, a click elsewhere, the
+// window away and back then Tab). Any other text (a day or month no
+// calendar has, a part left blank) is refused with a word and stays, the
+// focus back in the edit: it is never completed from the date on view,
+// clamped or carried; the date typed again over it is taken.
+TEST_F(MaskEntryTest, ADatePickerTakesOnlyAWholeCalendarDate) {
   DateEdit* date = AddDateEdit();
-  const char* const starts[] = {"30/11/2026", "28/02/2027", "14/12/2026", "10/02/2027"};
-  struct Typed {
-    const char* keys;
-    const char* shown;  // as typed, before leaving
-    bool exists;        // a calendar has it
+  const char* const starts[] = {"16/11/2026", "14/12/2026", "30/11/2026", "28/02/2027"};
+  const auto typed = [date](const char* keys) { return [=] { QTest::keyClicks(date, QString::fromLatin1(keys)); }; };
+  const auto as = [](const char* text) { return [=](const QString&) { return QString::fromLatin1(text); }; };
+  struct Typing {
+    const char* name;
+    std::function<void()> keys;
+    std::function<QString(const QString& start)> shown;
   };
-  const Typed typings[] = {
-      {"31122026", "31/12/2026", true},  {"31012027", "31/01/2027", true},  {"29032027", "29/03/2027", true},
-      {"30032027", "30/03/2027", true},  {"31032027", "31/03/2027", true},  {"29022028", "29/02/2028", true},
-      {"30112026", "30/11/2026", true},  {"31042027", "31/04/2027", false}, {"29022027", "29/02/2027", false},
-      {"30022028", "30/02/2028", false}, {"31062026", "31/06/2026", false},
+  const Typing typings[] = {
+      {"32012027", typed("32012027"), as("32/01/2027")},
+      {"01132027", typed("01132027"), as("01/13/2027")},
+      {"35122026", typed("35122026"), as("35/12/2026")},
+      {"31132026", typed("31132026"), as("31/13/2026")},
+      {"31042027", typed("31042027"), as("31/04/2027")},
+      {"29022027", typed("29022027"), as("29/02/2027")},
+      {"00122026", typed("00122026"), as("00/12/2026")},
+      {"31122026", typed("31122026"), as("31/12/2026")},
+      {"29022028", typed("29022028"), as("29/02/2028")},
+      {"05/01/2027", typed("05/01/2027"), as("05/01/2027")},
+      {"5/1/2027", typed("5/1/2027"), as("05/01/2027")},
+      {"31/12/2026", typed("31/12/2026"), as("31/12/2026")},
+      {"End, Backspace twice, 27",
+       [date] {
+         QTest::keyClick(date, Qt::Key_End);
+         QTest::keyClick(date, Qt::Key_Backspace);
+         QTest::keyClick(date, Qt::Key_Backspace);
+         QTest::keyClicks(date, "27");
+       },
+       [](const QString& start) { return start.left(6) + "2027"; }},
+      {"a digit between the day's digits",
+       [date] {
+         QTest::keyClick(date, Qt::Key_Home);
+         QTest::keyClick(date, Qt::Key_Right);
+         QTest::keyClicks(date, "5");
+       },
+       [](const QString& start) { return start.left(1) + "5" + start.mid(2); }},
+      {"End, Backspace twice: a year half typed",
+       [date] {
+         QTest::keyClick(date, Qt::Key_End);
+         QTest::keyClick(date, Qt::Key_Backspace);
+         QTest::keyClick(date, Qt::Key_Backspace);
+       },
+       [](const QString& start) { return start.left(6) + "20  "; }},
+      {"all deleted, a day of one digit",
+       [date] {
+         date->selectAll();
+         QTest::keyClick(date, Qt::Key_Backspace);
+         QTest::keyClicks(date, "5");
+       },
+       as("5 /  /    ")},
+      {"all deleted",
+       [date] {
+         date->selectAll();
+         QTest::keyClick(date, Qt::Key_Backspace);
+       },
+       as("  /  /    ")},
   };
-  enum class Leave { Tab, Enter, AwayAndBackThenTab };
-  const std::pair<Leave, const char*> leaves[] = {
-      {Leave::Tab, "Tab"}, {Leave::Enter, "Enter"}, {Leave::AwayAndBackThenTab, "another window, back, then Tab"}};
+  enum class Leave { Tab, Enter, Click, AwayAndBackThenTab };
+  const std::pair<Leave, const char*> leaves[] = {{Leave::Tab, "Tab"},
+                                                  {Leave::Enter, "Enter"},
+                                                  {Leave::Click, "a click on the input after it"},
+                                                  {Leave::AwayAndBackThenTab, "another window, back, then Tab"}};
+  const QString format = QStringLiteral("dd/MM/yyyy");
   for (const char* start : starts)
-    for (const Typed& t : typings)
+    for (const Typing& t : typings)
       for (const auto& [leave, leaveName] : leaves) {
-        SCOPED_TRACE(std::string("from ") + start + ", " + t.keys + ", " + leaveName);
+        SCOPED_TRACE(std::string("from ") + start + ", " + t.name + ", " + leaveName);
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        EnterByTab(date, QDate::fromString(QString::fromLatin1(start), QStringLiteral("dd/MM/yyyy")));
-        QTest::keyClicks(date, QString::fromLatin1(t.keys));
-        EXPECT_EQ(date->text().toStdString(), t.shown);
+        EnterByTab(date, QDate::fromString(QString::fromLatin1(start), format));
+        t.keys();
+        const QString shown = t.shown(QString::fromLatin1(start));
+        // The oracle of a calendar date.
+        const QDate calendar = QDate::fromString(shown, format);
+        EXPECT_EQ(date->text(), shown);
         EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
         switch (leave) {
           case Leave::Tab:
@@ -735,30 +837,33 @@ TEST_F(MaskEntryTest, AWholeDateTypedIsThatDateWhateverTheMonthOnView) {
           case Leave::Enter:
             QTest::keyClick(date, Qt::Key_Return);
             break;
+          case Leave::Click:
+            QTest::mouseClick(after, Qt::LeftButton);
+            break;
           case Leave::AwayAndBackThenTab:
             AwayAndBack();
-            EXPECT_EQ(date->text().toStdString(), t.shown) << "the typing lost while the window was away";
+            EXPECT_EQ(date->text(), shown) << "the typing lost while the window was away";
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             break;
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(date->text().toStdString(), t.shown);
-        if (t.exists) {
-          EXPECT_EQ(date->date(), QDate::fromString(QString::fromLatin1(t.shown), QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(date->text(), shown);
+        EXPECT_EQ(date->date(), calendar);
+        if (calendar.isValid()) {
           EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
-          if (leave != Leave::Enter) EXPECT_FALSE(date->hasFocus()) << "Tab did not leave the date";
+          if (leave != Leave::Enter) EXPECT_FALSE(date->hasFocus()) << "the date not left";
           continue;
         }
-        EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), start) << "the date moved";
-        EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(QString::fromLatin1(t.shown))});
+        EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(shown)});
         ASSERT_TRUE(date->hasFocus()) << "the focus not back in the date to mend it";
-        // The day typed again, and Tab: the date mended.
+        // Mended: the whole date typed again from its start.
         boxes.Clear();
-        QTest::keyClicks(date, "28");
-        const QString mended = QStringLiteral("28") + QString::fromLatin1(t.shown).mid(2);
-        EXPECT_EQ(date->text(), mended);
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, "28022027");
+        EXPECT_EQ(date->text(), "28/02/2027");
         QTest::keyClick(date, Qt::Key_Tab);
-        EXPECT_EQ(date->date(), QDate::fromString(mended, QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(date->date(), QDate(2027, 2, 28));
+        EXPECT_FALSE(date->hasFocus());
         EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
       }
 }
@@ -768,7 +873,7 @@ TEST_F(MaskEntryTest, AWholeDateTypedIsThatDateWhateverTheMonthOnView) {
 // where the cursor went, and is checked on leaving.
 TEST_F(MaskEntryTest, AClickOrACursorKeyWhileADateIsTypedKeepsTheTyping) {
   DateEdit* date = AddDateEdit();
-  QLineEdit* text = date->findChild<QLineEdit*>();
+  QLineEdit* text = date;
   // A click that puts the cursor before character `at`.
   auto clickBefore = [&](int at) {
     for (int x = 0; x < text->width(); ++x)
@@ -813,60 +918,13 @@ TEST_F(MaskEntryTest, AClickOrACursorKeyWhileADateIsTypedKeepsTheTyping) {
   }
 }
 
-// Part by part, a date edit's digits: a part typed full moves on to the
-// next; a first digit that starts no longer day or month is that part
-// whole; a digit that would make a day over 31, a month over 12 or a part
-// of zeros is refused; on leaving, a day or month of one digit is read as
-// it stands, and a text that is no date yet is refused with a word and
-// stays.
-TEST_F(MaskEntryTest, ADateEditTakesItsDigitsPartByPart) {
-  DateEdit* date = AddDateEdit();
-  struct Case {
-    const char* name;
-    const char* typed;
-    const char* shown;    // after the keys
-    const char* refused;  // the digit refused, nullptr: none
-    const char* left;     // after leaving the date
-    bool notADate;        // leaving refused the text with a word (and it stays)
-  };
-  const Case cases[] = {
-      {"a day and a month of one digit", "452027", "04/05/2027", nullptr, "04/05/2027", false},
-      {"a day of one digit, the separator, a month and a year", "3/012027", "3/01/2027", nullptr, "03/01/2027",
-       false},
-      {"a year half typed", "010120", "01/01/20", nullptr, "01/01/20", true},
-      {"a day over 31", "35", "3/12/2026", "5", "03/12/2026", false},
-      {"a month over 12", "1013", "10/1/2026", "3", "10/01/2026", false},
-      {"a day of zeros", "00", "0/12/2026", "0", "0/12/2026", true},
-      {"a digit past the year", "010120279", "01/01/2027", "9", "01/01/2027", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EnterByTab(date, QDate(2026, 12, 13));
-    QTest::keyClicks(date, QString::fromLatin1(c.typed));
-    EXPECT_EQ(date->text().toStdString(), c.shown);
-    if (c.refused) {
-      ASSERT_EQ(boxes.count(), 1u);
-      EXPECT_EQ(boxes.last().text(),
-                QString::fromUtf8(kMsgTypingRefused).arg(QString::fromLatin1(c.refused), QString::fromLatin1(c.shown)));
-    } else {
-      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
-    }
-    boxes.Clear();
-    before->setFocus(Qt::TabFocusReason);  // leaving the date
-    EXPECT_EQ(date->text().toStdString(), c.left);
-    EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")).toStdString(), c.notADate ? "13/12/2026" : c.left);
-    EXPECT_EQ(boxes.texts(), c.notADate ? std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(QString::fromLatin1(c.shown))}
-                                        : std::vector<QString>{});
-  }
-}
-
 // The window merely coming back (another window active, then this one
 // again) keeps the cursor where the user left it, and the user's work there:
 // a click afterwards still mends (keeps its place), in a masked edit and in
 // a date edit alike.
 TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
   DateEdit* date = AddDateEdit();
-  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  QLineEdit* dateText = date;
   for (const bool isDate : {false, true})
     for (const bool given : {false, true}) {
       SCOPED_TRACE(std::string(isDate ? "date edit" : "masked edit") +
@@ -909,7 +967,7 @@ TEST_F(MaskEntryTest, TheWindowComingBackKeepsTheCursorAndWhatTheUserDidThere) {
 // a selected part) is typed without a word.
 TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
   DateEdit* date = AddDateEdit();
-  QLineEdit* dateText = date->findChild<QLineEdit*>();
+  QLineEdit* dateText = date;
   const QStringList phone = {"9999-9999;1;_", "99999-9999;1;_"};
   enum class Keys { Typed, Pasted };
   struct Case {
@@ -932,7 +990,8 @@ TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
       {"a ninth digit of a phone: its other mask", phone, "3222-1111", 9, Keys::Typed, "2", "32221-1112", nullptr},
       {"a tenth digit of a phone", phone, "91234-5678", 10, Keys::Typed, "9", "91234-5678", "9"},
       {"a digit past a date edit's end", {}, "13/12/2026", 10, Keys::Typed, "5", "13/12/2026", "5"},
-      {"a digit inside a date edit's full day", {}, "13/12/2026", 1, Keys::Typed, "5", "13/12/2026", "5"},
+      {"a digit inside a date edit's full day: mended in place", {}, "13/12/2026", 1, Keys::Typed, "5", "15/12/2026",
+       nullptr},
       {"a date edit's day typed over from its start", {}, "13/12/2026", 0, Keys::Typed, "05", "05/12/2026", nullptr},
   };
   for (const Case& c : cases) {
@@ -972,6 +1031,211 @@ TEST_F(MaskEntryTest, TypingWhereNoPlaceIsLeftIsRefusedVisibly) {
     EXPECT_EQ(boxes.last().icon(), Icon::Exclamation);
     before->setFocus();
   }
+}
+
+// The calendar of a date picker, as the desktop delivers the pointer and
+// the keys (on an X display the X server's own: platform_ui_x_routes). It
+// opens by its arrow (or F4) on the edit's date (today's when the text is
+// none); the keys move its mark and the edit shows that day at once; a click
+// on a day or Enter chooses and closes; Escape closes giving back the text
+// the edit had at the opening; a click outside (on another input, on
+// Gravar) closes it keeping the keys' day and goes on to the control
+// clicked (X swallows it), one on its arrow only closes it; Tab closes it on the keys' day and moves the focus on. The edit
+// then takes the day chosen when it is left; Gravar acts once on it.
+class DatePickerTest : public MaskEntryTest {
+ protected:
+  DatePickerTest() {
+    auto* bar = new QToolBar(&form);
+    form.layout()->addWidget(bar);
+    gravar = new QToolButton(bar);
+    gravar->setText("&Gravar");
+    bar->addWidget(gravar);
+    date = AddDateEdit();
+    tail = new QLineEdit(&form);
+    form.layout()->addWidget(tail);
+    QWidget::setTabOrder(date, tail);
+    form.resize(400, 260);
+    OnClick(gravar, [this] { log << "Gravar " + date->text(); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(input.Activate(&form));
+  }
+  ~DatePickerTest() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  QWidget* Arrow() const { return date->findChild<QToolButton*>(); }
+  static QAbstractItemView* Days() {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+  }
+  // The cell of day `day` of the month the open calendar shows.
+  static QModelIndex DayCell(int day) {
+    QAbstractItemModel* model = Days()->model();
+    bool monthBegun = false;
+    for (int r = 0; r < model->rowCount(); ++r)
+      for (int c = 0; c < model->columnCount(); ++c) {
+        const QModelIndex cell = model->index(r, c);
+        const int shown = cell.data().toString().toInt();
+        if (shown == 1) monthBegun = true;
+        if (monthBegun && shown == day) return cell;
+      }
+    return {};
+  }
+
+  tq::testing::DesktopInput input;
+  QToolButton* gravar = nullptr;
+  DateEdit* date = nullptr;
+  QLineEdit* tail = nullptr;
+  QStringList log;
+};
+
+TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBackTheOpeningText) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  enum class Open { Arrow, F4 };
+  enum class Then { Escape, ClickInput, ClickGravar, ClickArrow, ClickDay, Enter, Tab };
+  struct Way {
+    Then then;
+    const char* name;
+    int arrows;  // days the arrow keys move the mark (Right forward, Left back)
+  };
+  const Way ways[] = {
+      {Then::Escape, "Right ×3, Escape", 3},
+      {Then::ClickInput, "Right ×3, a click on another input", 3},
+      {Then::ClickGravar, "Right ×3, a click on Gravar", 3},
+      {Then::ClickArrow, "Right ×3, a click on the arrow", 3},
+      {Then::ClickDay, "a click on day 20", 0},
+      {Then::Enter, "Left ×2, Enter", -2},
+      {Then::Tab, "Right ×3, Tab", 3},
+  };
+  const QString format = QStringLiteral("dd/MM/yyyy");
+  // The text on view: a date, or a text typed and refused (the calendar opens on today).
+  for (const char* start : {"16/11/2026", "14/12/2026", "32/01/2027"})
+    for (const Open open : {Open::Arrow, Open::F4})
+      for (const Way& w : ways) {
+        SCOPED_TRACE(std::string(start) + (open == Open::Arrow ? ", the arrow, " : ", F4, ") + w.name);
+        ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        date->setText(QStringLiteral("16/11/2026"));  // (a row before may have left a text refused there)
+        AcceptInputs(&form);
+        before->setFocus();
+        date->setText(QString::fromLatin1(start));
+        AcceptInputs(&form);
+        boxes.Clear();
+        if (!date->date().isValid()) {
+          // The text typed, refused on leaving: the focus back in the date.
+          date->setText(QStringLiteral("16/11/2026"));
+          AcceptInputs(&form);
+          date->setFocus(Qt::TabFocusReason);
+          QTest::keyClicks(date, QString::fromLatin1(start));
+          QTest::keyClick(date, Qt::Key_Tab);
+          ASSERT_EQ(date->text(), QString::fromLatin1(start));
+          ASSERT_EQ(boxes.count(), 1u);
+          ASSERT_TRUE(date->hasFocus());
+        }
+        boxes.Clear();
+        log.clear();
+        const QDate opening = date->date().isValid() ? date->date() : QDate::currentDate();
+        if (open == Open::Arrow) {
+          ASSERT_TRUE(input.ClickOn(Arrow())) << "the arrow not clicked";
+        } else {
+          ASSERT_TRUE(input.ClickOn(date)) << "the date not clicked";
+          ASSERT_TRUE(input.Key(Qt::Key_F4));
+        }
+        ASSERT_NE(Days(), nullptr) << "the calendar did not open";
+        EXPECT_TRUE(date->hasFocus() || QApplication::focusWidget() == Days()) << "the date not entered";
+        EXPECT_EQ(date->text(), QString::fromLatin1(start)) << "opening the calendar changed the date";
+        QDate chosen = opening.addDays(w.arrows);
+        if (w.arrows != 0) {
+          ASSERT_TRUE(input.Key(w.arrows > 0 ? Qt::Key_Right : Qt::Key_Left, std::abs(w.arrows)));
+          EXPECT_EQ(date->text(), chosen.toString(format)) << "the keys' day shown at once";
+        }
+        QWidget* focus = date;  // where the focus is after
+        switch (w.then) {
+          case Then::Escape:
+            ASSERT_TRUE(input.Key(Qt::Key_Escape));
+            chosen = QDate();
+            break;
+          case Then::ClickInput:  // the one above: the calendar opens below the date
+            ASSERT_TRUE(input.ClickOn(before));
+            focus = before;
+            break;
+          case Then::ClickGravar:
+            ASSERT_TRUE(input.ClickOn(gravar));
+            break;
+          case Then::ClickArrow: {
+            const QPoint at = Arrow()->mapToGlobal(Arrow()->rect().center());
+            ASSERT_TRUE(input.MoveTo(at) && input.Click());
+            break;
+          }
+          case Then::ClickDay: {
+            const QModelIndex cell = DayCell(20);
+            ASSERT_TRUE(cell.isValid()) << "no day 20 on view";
+            ASSERT_TRUE(input.ClickOn(Days()->viewport(), Days()->visualRect(cell).center()));
+            chosen = QDate(opening.year(), opening.month(), 20);
+            break;
+          }
+          case Then::Enter:
+            ASSERT_TRUE(input.Key(Qt::Key_Return));
+            break;
+          case Then::Tab:
+            ASSERT_TRUE(input.Key(Qt::Key_Tab));
+            focus = tail;
+            break;
+        }
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+        const QString kept = chosen.isValid() ? chosen.toString(format) : QString::fromLatin1(start);
+        EXPECT_EQ(date->text(), kept);
+        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(log, w.then == Then::ClickGravar ? QStringList{"Gravar " + kept} : QStringList{});
+        EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+        // Gravar checks the date and acts on the day kept, or refuses the text given back.
+        log.clear();
+        ASSERT_TRUE(input.ClickOn(gravar));
+        if (date->date().isValid()) {
+          EXPECT_EQ(log, QStringList{"Gravar " + kept});
+          EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+        } else {
+          EXPECT_TRUE(log.isEmpty());
+          EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(kept)});
+        }
+      }
+}
+
+// A double-click on the arrow: the first click opens the calendar, the
+// second (which the toolkit gives the open calendar as a double-click
+// alone) closes it, the date as it was; Gravar then acts on it. (On the X
+// display the release of the second click was lost at times: done often.)
+TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    before->setFocus();
+    date->setText(QStringLiteral("16/11/2026"));
+    AcceptInputs(&form);
+    log.clear();
+    ASSERT_TRUE(input.ClickOn(Arrow())) << "the first click not seen";
+    EXPECT_NE(Days(), nullptr) << "the calendar did not open";
+    ASSERT_TRUE(input.Click()) << "the second click not seen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+    EXPECT_EQ(date->text(), "16/11/2026");
+    ASSERT_TRUE(input.ClickOn(gravar));
+    EXPECT_EQ(log, QStringList{"Gravar 16/11/2026"});
+  }
+}
+
+// The arrow enters the date as a click does: the check of the input left
+// runs first, and where it refuses, the calendar does not open.
+TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {
+  OnExit(before, [] { throw tq::ConversionError("recusado"); });
+  before->setFocus();
+  QTest::keyClicks(before, "x");
+  date->setText("16/11/2026");
+  boxes.Clear();
+  ASSERT_TRUE(input.ClickOn(Arrow()));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), before);
+  EXPECT_EQ(boxes.texts(), std::vector<QString>{"recusado"});
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

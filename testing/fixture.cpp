@@ -839,6 +839,15 @@ void SeedWidestSums() {
     AddBilledOrder({comanda, day, client, driver, "À VISTA", cent});
 }
 
+void AddHalfCentOrder(const std::string& comanda, const std::string& data) {
+  AddRow("tbordem", {{"COMANDA", comanda}, {"DATA", data}, {"CODCLI", "000001"}, {"CLIENTE", "ALFA COMERCIO LTDA"},
+                     {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"}, {"HORA2", "18:00"}, {"HORA3", "18:52"},
+                     {"BASEHORA", "INICIAL"}, {"TOTHORN", "000:37"}, {"TOTHOR50", "000:15"}, {"TOTHOR100", "000:00"},
+                     {"VALMOT", "0"}, {"TOTVALMOT", "9,91666666666667"}, {"SEGUROM", "0"}, {"PORCTAXAM", "50"},
+                     {"TAXAPERIMM", "11,72"}, {"TOTTAXAM", "16,6783333333333"}, {"VALOR", "20"}, {"TOTVAL", "20,00"},
+                     {"PAGAMENTO", "À VISTA"}});
+}
+
 void SeedOneLargeThenManySmall(int small) {
   const char* client = "UM GRANDE E MUITOS";
   const char* driver = "MUITOS PEQUENOS";

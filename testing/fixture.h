@@ -259,6 +259,12 @@ inline constexpr char kManySmallFrom[] = "01/05/2027";
 inline constexpr char kManySmallTo[] = "31/05/2027";
 void SeedOneLargeThenManySmall(int small);
 
+// A clerk's order of ALFA (000001) and BRUNO (000002) dated `data`, stored as
+// its texts: 37 minutes normal and 15 at 50 % at 10,00 an hour (band pay
+// 9,91666666666667), 50 % of it and a fee of 11,72 (fee total
+// 16,6783333333333): the driver's exact pay 26,595, his total 26,60.
+void AddHalfCentOrder(const std::string& comanda, const std::string& data);
+
 // Client receipts (on top of SeedRegistrations):
 //   0000000001 of client 000001 "ALFA COMERCIO LTDA", 150,00 "CENTO E
 //   CINQUENTA REAIS", "ENTREGAS DE JANEIRO", "SAO PAULO", 31/01/2026;

@@ -930,8 +930,7 @@ TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals
 
 // Orders whose driver's exact pay ends in half a cent (BRUNO, 10,00 an hour,
 // from the start 08:00): the cent above while typing, at Gravar, stored and
-// reloaded; and a clerk's order stored as its texts (37 minutes and 15 at
-// 50 %, 50 % and 11,72 of fee: 26,595).
+// reloaded; and a clerk's order stored as its texts (26,595).
 TEST_F(OrderWindowTest, ADriversPayEndingInHalfACentShowsTheCentAbove) {
   struct Case {
     const char *end, *percent, *fee;
@@ -958,13 +957,7 @@ TEST_F(OrderWindowTest, ADriversPayEndingInHalfACentShowsTheCentAbove) {
     PickOrder(n.c_str());
     EXPECT_EQ(order->Edtotvalm->text(), c.total) << "reloaded";
   }
-  tq::testing::AddRow("tbordem", {{"COMANDA", "0000112245"}, {"DATA", "02/03/2026"}, {"CODCLI", "000001"},
-                                  {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
-                                  {"HORA2", "18:00"}, {"HORA3", "18:52"}, {"BASEHORA", "INICIAL"},
-                                  {"TOTHORN", "000:37"}, {"TOTHOR50", "000:15"}, {"TOTHOR100", "000:00"},
-                                  {"VALMOT", "0"}, {"TOTVALMOT", "9,91666666666667"}, {"SEGUROM", "0"},
-                                  {"PORCTAXAM", "50"}, {"TAXAPERIMM", "11,72"}, {"TOTTAXAM", "16,6783333333333"},
-                                  {"TOTVAL", "20"}, {"PAGAMENTO", "FATURADO"}});
+  tq::testing::AddHalfCentOrder("0000112245", "02/03/2026");
   PickOrder("0000112245");
   EXPECT_EQ(order->Edtotvalm->text(), "26,60");
 }

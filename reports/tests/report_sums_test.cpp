@@ -89,13 +89,7 @@ void HalfCents() {
     tq::testing::AddBilledOrder(
         {"00000011" + std::to_string(10 + n++), o[3], "ALFA COMERCIO LTDA", "BRUNO SOUZA", "À VISTA", in});
   }
-  tq::testing::AddRow("tbordem", {{"COMANDA", "0000112245"}, {"DATA", "12/11/2026"}, {"CODCLI", "000001"},
-                                  {"CLIENTE", "ALFA COMERCIO LTDA"}, {"CODMOT", "000002"}, {"MOTOBOY", "BRUNO SOUZA"},
-                                  {"HORA2", "18:00"}, {"HORA3", "18:52"}, {"BASEHORA", "INICIAL"},
-                                  {"TOTHORN", "000:37"}, {"TOTHOR50", "000:15"}, {"TOTHOR100", "000:00"},
-                                  {"VALMOT", "0"}, {"TOTVALMOT", "9,91666666666667"}, {"SEGUROM", "0"},
-                                  {"PORCTAXAM", "50"}, {"TAXAPERIMM", "11,72"}, {"TOTTAXAM", "16,6783333333333"},
-                                  {"VALOR", "20"}, {"TOTVAL", "20,00"}, {"PAGAMENTO", "À VISTA"}});
+  tq::testing::AddHalfCentOrder("0000112245", "12/11/2026");
 }
 // The same orders in a file an earlier build of this version made, and in
 // the previous version's file.

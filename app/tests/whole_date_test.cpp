@@ -24,13 +24,14 @@
 //   edit holds the whole value typed;
 // - the invoice's two date pickers, each way into and out of them (Tab,
 //   Enter or Shift+Tab from the input before, a click, a double-click on
-//   the year; Tab, Enter, a click elsewhere, Gerar Vencimentos' check) ×
+//   the year; Tab, Enter, a click elsewhere, a click on Gerar Vencimentos) ×
 //   each date on view × a date typed as a clerk types it (with or without
 //   its slashes, parts of one digit, a day or month no calendar has, the
 //   year mended, a digit of the day mended in place): a calendar date is
 //   shown as typed and stored after Gerar Vencimentos and Gravar; any other
-//   text is refused with a word on leaving, again by Gerar Vencimentos and
-//   Gravar, and nothing is stored; their calendars (the keys' day and
+//   text is refused with one word on leaving (a click on a button does not
+//   then act), again by Gerar Vencimentos and Gravar, and nothing is
+//   stored; their calendars (the keys' day and
 //   Escape, a click outside, a click on a day, Enter) store the day chosen;
 //   offscreen and on the X display (the keys sent once the window manager
 //   has given the window the keys).
@@ -520,8 +521,6 @@ std::function<void(const Hand&, QWidget*)> LeaveBy(Qt::Key key) {
 std::function<void(const Hand&, QWidget*)> LeaveByClickOn(const char* name) {
   return [=](const Hand& hand, QWidget* w) { ClickOn(hand, w, name); };
 }
-// Gerar Vencimentos pressed (it takes no focus first): its check of the inputs.
-void LeaveByGerar(const Hand&, QWidget* w) { Click(w, "Btn_Gerar"); }
 
 std::vector<InvoiceDate> InvoiceDates() {
   auto count = [](ProgramRun&, QWidget* w, const Hand&) { TypeInto(w, "Edqtd", "2"); };
@@ -533,8 +532,8 @@ std::vector<InvoiceDate> InvoiceDates() {
              LeaveBy(Qt::Key_Return)},
             {"a click on the month, then a click on Nº Duplicata", CountThen(Gesture::ClickMiddle, "Edvenc"),
              LeaveByClickOn("Edmat")},
-            {"a double-click on the year, then Gerar Vencimentos", CountThen(Gesture::DoubleClickLast, "Edvenc"),
-             LeaveByGerar}},
+            {"a double-click on the year, then a click on Gerar Vencimentos",
+             CountThen(Gesture::DoubleClickLast, "Edvenc"), LeaveByClickOn("Btn_Gerar")}},
            "Edmat"},
           {"Edemis",
            "DtEmissao",
@@ -557,8 +556,8 @@ std::vector<InvoiceDate> InvoiceDates() {
              LeaveBy(Qt::Key_Return)},
             {"a click on the month, then a click on Valor", CountThen(Gesture::ClickMiddle, "Edemis"),
              LeaveByClickOn("Edvalor")},
-            {"a double-click on the year, then Gerar Vencimentos", CountThen(Gesture::DoubleClickLast, "Edemis"),
-             LeaveByGerar}},
+            {"a double-click on the year, then a click on Gerar Vencimentos",
+             CountThen(Gesture::DoubleClickLast, "Edemis"), LeaveByClickOn("Btn_Gerar")}},
            "Edcod"}};
 }
 

@@ -39,6 +39,8 @@ HintHandler g_hintHandler;
 QString g_hint;
 bool g_active = false;
 QPointer<QWidget> g_mainForm;
+quint64 g_pressDelivered = 0;
+quint64 g_pressesSeen = 0;
 
 bool IsOffscreen() {
   return QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -118,6 +120,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   // (a folder dialog's quoting a typed name).
   if (event->type() == QEvent::Polish)
     if (auto* box = qobject_cast<QMessageBox*>(receiver)) box->setTextFormat(Qt::PlainText);
+  // A press's focus change comes before the press reaches its control.
+  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  const quint64 outerPress = g_pressDelivered;
+  if (press) g_pressDelivered = ++g_pressesSeen;
+  struct Delivered {
+    bool press;
+    quint64 outer;
+    ~Delivered() {
+      if (press) g_pressDelivered = outer;
+    }
+  } delivered{press, outerPress};
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
@@ -125,6 +138,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
   }
 }
+
+quint64 MousePressBeingDelivered() { return g_pressDelivered; }
 
 bool LoadQtTranslations() {
   auto* app = QCoreApplication::instance();

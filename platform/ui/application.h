@@ -38,6 +38,11 @@ class Application : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The mouse press Application is delivering, as a number no other press
+// shares (0 when none is being delivered): what the focus change it causes
+// did is told apart from what a later press does.
+quint64 MousePressBeingDelivered();
+
 // Qt's own Brazilian Portuguese texts (standard buttons, standard dialogs),
 // from Qt's translations folder (Debian qt6-translations-l10n); the
 // application object loads them when it is created. False when they are

@@ -135,6 +135,9 @@ QString ValueOf(const QWidget* c) {
 bool g_inExitAfterClick = false;
 // Exit handlers running (nested when one shows a box).
 int g_exitsRunning = 0;
+// The mouse press whose focus change a check refused (its box shown): the
+// press does not go on to act on the control clicked.
+quint64 g_refusedPress = 0;
 
 // The check of one control: its exit handlers, the value it last accepted and
 // whether the user touched the control since.
@@ -259,8 +262,11 @@ class InputCheckState : public QObject {
     // A click into another control wins over the handler's own focus move.
     const bool previousAfterClick = g_inExitAfterClick;
     g_inExitAfterClick = reason == Qt::MouseFocusReason;
+    const std::size_t boxes = BoxesShown();
+    const quint64 press = MousePressBeingDelivered();
     const bool ok = Run();
     g_inExitAfterClick = previousAfterClick;
+    if (press != 0 && (!ok || BoxesShown() != boxes)) g_refusedPress = press;
     return !ok;
   }
 
@@ -442,6 +448,12 @@ bool HasExitHandler(const QWidget* control) { return CheckOf(control) != nullptr
 void OnClick(QAbstractButton* button, std::function<void()> handler) {
   button->setProperty(kCommitsInputProperty, true);
   QPointer<QAbstractButton> b = button;
+  // A press the input being left refused (its box already said why) is let
+  // go: the button does not act, its check would only say it again.
+  QObject::connect(button, &QAbstractButton::pressed, button, [b] {
+    const quint64 press = MousePressBeingDelivered();
+    if (b && press != 0 && press == g_refusedPress) b->setDown(false);
+  });
   QObject::connect(button, &QAbstractButton::clicked, button, Guarded([b, handler = std::move(handler)] {
                      if (!b || !CommitInputs(b->window())) return;
                      handler();

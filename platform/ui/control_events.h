@@ -103,8 +103,10 @@ void FocusAfterExit(QWidget* target);
 
 // Connects a button's click: the typed input of the button's window is
 // committed first (CommitInputs) and `handler` runs only when that passed;
-// an error goes to the default error display. Buttons that throw the typed
-// input away (Cancelar, Limpar, Retornar) connect without it.
+// an error goes to the default error display. A click on a button that
+// takes the focus whose press the input left refused (a box said why) does
+// not act. Buttons that throw the typed input away (Cancelar, Limpar,
+// Retornar) connect without it.
 void OnClick(QAbstractButton* button, std::function<void()> handler);
 // Set (true) on the buttons OnClick connects.
 inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";

@@ -530,6 +530,53 @@ TEST_F(ValueCheckTest, ARefusedValueIsRefusedAtEveryPressEvenAfterARealBox) {
   EXPECT_EQ(Actions(), QStringList{"action 003,,"});
 }
 
+// A click on a button that takes the focus leaves the input first: when its
+// check refuses, its box is the one word, and the button does not act (its
+// own check would only say it again). The next press acts as it should.
+TEST_F(ValueCheckTest, AClickThatTheInputLeftRefusedDoesNotActOnTheButton) {
+  auto* gerar = new QPushButton("&Gerar Vencimentos", &form);
+  form.layout()->addWidget(gerar);
+  gerar->show();
+  OnClick(gerar, [this] { log << "gerar " + edits[0]->text(); });
+  struct Case {
+    const char* name;
+    std::function<void()> press;
+  };
+  const Case cases[] = {
+      {"a click", [&] { QTest::mouseClick(gerar, Qt::LeftButton); }},
+      {"a press, the release later", [&] {
+         QTest::mousePress(gerar, Qt::LeftButton);
+         QCoreApplication::processEvents();
+         QTest::mouseRelease(gerar, Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edits[0]->clear();
+    AcceptInputs(&form);
+    Focus(edits[0]);
+    QTest::keyClicks(edits[0], "32");
+    boxes.Clear();
+    c.press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList{"Edcod 32"});
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), edits[0]);
+    EXPECT_FALSE(gerar->isDown());
+    // Pressed again, it checks again and says it again: each press once.
+    log.clear();
+    c.press();
+    EXPECT_EQ(log, QStringList{"Edcod 32"});
+    // Mended: the press acts, by the pointer and by the keys alike.
+    log.clear();
+    QTest::keyClick(edits[0], Qt::Key_Backspace);
+    gerar->click();
+    c.press();
+    EXPECT_EQ(log, (QStringList{"Edcod 3", "gerar 003", "gerar 003"}));
+    log.clear();
+  }
+}
+
 TEST_F(ValueCheckTest, EveryUncheckedInputIsCheckedInTabOrderNotOnlyTheFocusedOne) {
   Focus(edits[2]);
   // Typed into while another control had the focus (keys sent to them).

@@ -5,6 +5,7 @@
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/errors.h"
+#include "platform/system/error_text.h"
 
 namespace tq::core {
 namespace {
@@ -24,7 +25,8 @@ int TimePart(const std::string& part, const std::string& whole) {
   int value = 0;
   for (size_t i = b; i <= e; ++i) {
     const unsigned char c = static_cast<unsigned char>(part[i]);
-    if (!tq::ascii::IsDigit(c)) throw tq::ConversionError("'" + whole + "' não é um horário válido");
+    if (!tq::ascii::IsDigit(c))
+      throw tq::ConversionError(tq::sys::QuotedValue(whole, "'") + " não é um horário válido");
     value = value * 10 + (c - '0');
   }
   return value;

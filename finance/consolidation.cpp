@@ -1,6 +1,7 @@
 #include "finance/consolidation.h"
 
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
 
 namespace tq::finance {
 
@@ -12,7 +13,8 @@ void OpenConsolidationQuery(tq::data::Query& q, const std::string& from, const s
       "Order By DtPag, NumLanc");
   // A blank date would select every payment date: refused as the window refuses it.
   for (const std::string* d : {&from, &to})
-    if (tq::data::convert::DateToIso(*d).empty()) throw tq::ConversionError("'" + *d + "' não é uma data válida");
+    if (tq::data::convert::DateToIso(*d).empty())
+      throw tq::ConversionError(tq::sys::QuotedValue(*d, "'") + " não é uma data válida");
   q.ParamByName("de").SetAsDate(from);
   q.ParamByName("ate").SetAsDate(to);
   q.ParamByName("pago").SetAsString("SIM");

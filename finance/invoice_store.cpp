@@ -1,6 +1,7 @@
 #include "finance/invoice_store.h"
 
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
 
 namespace tq::finance {
 namespace {
@@ -141,7 +142,7 @@ SettleOutcome SettleInstalment(tq::data::Table& t, const std::string& cont, cons
                                const std::function<void()>& beforePost) {
   // A payment date that is no date, or none, changes nothing.
   if (tq::data::convert::DateToIso(payDate).empty())
-    throw tq::ConversionError("'" + payDate + "' não é uma data válida");
+    throw tq::ConversionError(tq::sys::QuotedValue(payDate, "'") + " não é uma data válida");
   const OpenedFor opened(t, "Cont");
   if (cont.empty() || !t.FindKey({cont})) return SettleOutcome::Gone;
   try {

@@ -29,6 +29,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
+#include "platform/system/error_text.h"
 
 namespace tq::finance {
 
@@ -265,7 +266,8 @@ void TTramelquin0051_0::FormActivate() {
 
 void TTramelquin0051_0::SetDate(tq::ui::DateEdit* edit, const QString& ddmmyyyy) {
   const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
-  if (!d.isValid()) throw tq::data::ConversionError("'" + ddmmyyyy.toStdString() + "' não é uma data válida");
+  if (!d.isValid())
+    throw tq::data::ConversionError(tq::sys::QuotedValue(ddmmyyyy.toStdString(), "'") + " não é uma data válida");
   edit->setDate(d);
 }
 
@@ -432,7 +434,8 @@ void TTramelquin0051_0::Btn_GerarClick() {
   }
   int n = 0;
   if (!PlatformStrToInt(Edqtd->text().toStdString(), n))
-    throw tq::data::ConversionError("'" + Edqtd->text().toStdString() + "' não é um número inteiro válido");
+    throw tq::data::ConversionError(tq::sys::QuotedValue(Edqtd->text().toStdString(), "'") +
+        " não é um número inteiro válido");
   schedule_ = InstalmentSchedule(Edvenc->text().toStdString(), std::max(n, 0));
   ShowSchedule();
 }

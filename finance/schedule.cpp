@@ -4,6 +4,7 @@
 
 #include "forms/amount_in_words.h"
 #include "platform/system/errors.h"
+#include "platform/system/error_text.h"
 
 namespace tq::finance {
 namespace {
@@ -56,7 +57,7 @@ std::vector<Instalment> InstalmentSchedule(const std::string& firstDue, int coun
   const int m = d < 0 ? -1 : Digits(firstDue, 3, 2);
   int y = m < 0 ? -1 : Digits(firstDue, 6, 4);
   if (d < 1 || m < 1 || m > 12 || y < 1 || d > DaysInMonth(y, m))
-    throw tq::ConversionError("'" + firstDue + "' não é uma data válida.");
+    throw tq::ConversionError(tq::sys::QuotedValue(firstDue, "'") + " não é uma data válida.");
   std::vector<Instalment> out;
   int month = m - 1;
   for (int i = 1; i <= count; ++i) {

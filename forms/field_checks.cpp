@@ -1,5 +1,6 @@
 #include "forms/field_checks.h"
 #include "platform/system/ascii.h"
+#include "platform/system/error_text.h"
 
 
 namespace tq::forms {
@@ -99,7 +100,9 @@ bool PlatformStrToTime(const std::string& text) {
   return true;
 }
 
-std::string InvalidDateText(const std::string& text) { return "'" + text + "' não é uma data válida."; }
+std::string InvalidDateText(const std::string& text) {
+  return tq::sys::QuotedValue(text, "'") + " não é uma data válida.";
+}
 
 FieldCheckResult CheckDateText(const std::string& text, DateCheckVariant variant) {
   FieldCheckResult r;
@@ -181,7 +184,7 @@ FieldCheckResult CheckTimeText(const std::string& text, TimeCheckVariant variant
   } catch (const ConvertFailed&) {
     if (!PlatformStrToTime(text)) {
       r.conversionError = true;
-      r.errorText = "'" + text + "' não é um horário válido.";
+      r.errorText = tq::sys::QuotedValue(text, "'") + " não é um horário válido.";
     }
   }
   return r;

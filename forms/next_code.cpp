@@ -1,6 +1,7 @@
 #include "forms/next_code.h"
 
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
 
 namespace tq::forms {
 namespace {
@@ -14,13 +15,15 @@ std::string Pad(long long value, int width) {
 long long ParseCode(const std::string& text) {
   // The platform's integer conversion: leading blanks, sign, digits.
   size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) throw tq::data::ConversionError("'" + text + "' não é um número inteiro válido.");
+  if (i == std::string::npos)
+    throw tq::data::ConversionError(tq::sys::QuotedValue(text, "'") + " não é um número inteiro válido.");
   size_t start = i;
   if (text[i] == '+' || text[i] == '-') ++i;
-  if (i >= text.size()) throw tq::data::ConversionError("'" + text + "' não é um número inteiro válido.");
+  if (i >= text.size())
+    throw tq::data::ConversionError(tq::sys::QuotedValue(text, "'") + " não é um número inteiro válido.");
   for (size_t k = i; k < text.size(); ++k)
     if (text[k] < '0' || text[k] > '9' || k - i > 17)
-      throw tq::data::ConversionError("'" + text + "' não é um número inteiro válido.");
+      throw tq::data::ConversionError(tq::sys::QuotedValue(text, "'") + " não é um número inteiro válido.");
   return std::stoll(text.substr(start));
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "platform/system/error_text.h"
 
 namespace tq::forms {
 
@@ -489,7 +490,7 @@ void ReportWindow::RunPrint() {
   if (!from || !to) {
     // The platform's invalid-date error ends the step: no query, no reset.
     const QString bad = from ? Eddata2->text() : Eddata1->text();
-    throw tq::ConversionError("'" + bad.toStdString() + "' não é uma data válida.");
+    throw tq::ConversionError(tq::sys::QuotedValue(bad.toStdString(), "'") + " não é uma data válida.");
   }
   const Period period{*from, *to};
   BuildQuery(query1_, period);

@@ -9,6 +9,7 @@
 #include "platform/data/table.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
+#include "platform/system/error_text.h"
 
 namespace tq::issuing {
 namespace {
@@ -28,7 +29,7 @@ int Part(const std::string& text, size_t at) {
   for (size_t i = at; i < at + 2; ++i) {
     const char c = i < text.size() ? text[i] : ' ';
     if (c == ' ') continue;
-    if (c < '0' || c > '9') throw tq::ConversionError("'" + text + "' não é uma hora válida.");
+    if (c < '0' || c > '9') throw tq::ConversionError(tq::sys::QuotedValue(text, "'") + " não é uma hora válida.");
     v = v * 10 + (c - '0');
   }
   return v;

@@ -34,6 +34,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
+#include "platform/system/error_text.h"
 
 namespace tq::issuing {
 
@@ -50,7 +51,8 @@ void Warn(const char* text) { ShowAttention(QString::fromUtf8(text)); }
 // A date edit's text as a date: a blank or invalid date is a conversion error.
 std::string DateText(const tq::ui::MaskEdit* edit) {
   const std::string text = edit->text().toStdString();
-  if (tq::data::convert::DateToIso(text).empty()) throw tq::ConversionError("'" + text + "' não é uma data válida");
+  if (tq::data::convert::DateToIso(text).empty())
+    throw tq::ConversionError(tq::sys::QuotedValue(text, "'") + " não é uma data válida");
   return text;
 }
 

@@ -118,7 +118,7 @@ namespace {
 // first ("'31/02/2002' não é uma data válida"): the refusal quotes the value
 // itself, cut when long; a value it quotes elsewhere is cut there.
 std::string WhyNot(std::string what, const std::string& value) {
-  const std::string first = "'" + value + "' ";
+  const std::string first = tq::sys::QuotedValue(value, "'") + " ";
   if (what.rfind(first, 0) == 0) {
     what.erase(0, first.size());
   } else if (!value.empty()) {

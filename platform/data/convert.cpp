@@ -8,6 +8,7 @@
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
+#include "platform/system/error_text.h"
 
 namespace tq::data::convert {
 
@@ -30,7 +31,7 @@ int DaysInMonth(int y, int m) {
   return d[m - 1];
 }
 [[noreturn]] void BadDate(const std::string& text) {
-  throw ConversionError("'" + text + "' não é uma data válida");
+  throw ConversionError(tq::sys::QuotedValue(text, "'") + " não é uma data válida");
 }
 }  // namespace
 
@@ -108,7 +109,9 @@ std::string TimeToStored(const std::string& text) {
   if (blank) return {};
   std::string t = Trim(text);
   int h = -1, m = -1, s = 0;
-  auto bad = [&]() -> std::string { throw ConversionError("'" + text + "' não é uma hora válida"); };
+  auto bad = [&]() -> std::string {
+    throw ConversionError(tq::sys::QuotedValue(text, "'") + " não é uma hora válida");
+  };
   size_t c1 = t.find(':');
   if (c1 == std::string::npos) return bad();
   size_t c2 = t.find(':', c1 + 1);
@@ -156,7 +159,8 @@ double StoredNumber(const std::string& stored) {
   double v = 0;
   const auto [end, ec] = std::from_chars(first, last, v);
   if (ec == std::errc::result_out_of_range) return v;
-  if (ec != std::errc() || end == first) throw ConversionError("'" + stored + "' não é um valor numérico válido.");
+  if (ec != std::errc() || end == first)
+    throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
   return v;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
+#include "platform/system/error_text.h"
 
 namespace tq::data {
 namespace fs = std::filesystem;
@@ -123,13 +124,13 @@ std::string WholeNumberText(const std::string& text, double value) {
     auto [end, ec] = std::from_chars(first, t.data() + t.size(), n);
     if (end == t.data() + t.size() && end != first) {
       if (ec == std::errc()) return std::to_string(n);
-      throw ConversionError("'" + text + "' não é um número inteiro válido");
+      throw ConversionError(tq::sys::QuotedValue(text, "'") + " não é um número inteiro válido");
     }
   }
   // -2^63 <= value < 2^63, both exact as doubles.
   if (!std::isfinite(value) || value != std::trunc(value) || value < -9223372036854775808.0 ||
       value >= 9223372036854775808.0)
-    throw ConversionError("'" + text + "' não é um número inteiro válido");
+    throw ConversionError(tq::sys::QuotedValue(text, "'") + " não é um número inteiro válido");
   return std::to_string(static_cast<long long>(value));
 }
 
@@ -267,7 +268,7 @@ void Field::SetAsMoney(tq::values::Money amount) {
     case FieldKind::Integer:
     case FieldKind::AutoInc:
       if (amount.Cents() % 100 != 0)
-        throw ConversionError("'" + amount.Text() + "' não é um número inteiro válido");
+        throw ConversionError(tq::sys::QuotedValue(amount.Text(), "'") + " não é um número inteiro válido");
       SetAsInteger(amount.Cents() / 100);
       break;
     default:

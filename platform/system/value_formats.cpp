@@ -289,7 +289,7 @@ std::string HoursMinutesTotal(long long hours, long long minutes) {
 }
 
 long long TimeTotalMinutes(const std::string& raw) {
-  auto refuse = [&raw] { return tq::ConversionError("'" + raw + "' não é um horário válido."); };
+  auto refuse = [&raw] { return tq::ConversionError(tq::sys::QuotedValue(raw, "'") + " não é um horário válido."); };
   std::string text = raw;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   while (!text.empty() && text.front() == ' ') text.erase(text.begin());

@@ -398,6 +398,26 @@ TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {
   }
   for (const char* bad : {"99999999999999999999", "-9223372036854775809", "2,5", "1.5", "1.234,5"})
     EXPECT_THROW(t.FieldByName("QTD").SetAsString(bad), ConversionError) << bad;
+  // The refusal quotes what was written once: a long text cut with its
+  // length, a control named.
+  const std::string nines(300, '9');
+  struct Said {
+    const char* field;
+    std::string text;
+    std::string said;
+  };
+  for (const Said& c : {Said{"QTD", nines, "'" + nines.substr(0, 80) + "…' (300 caracteres) não é um número inteiro válido"},
+                        Said{"QTD", "1\t2", "'1[TAB]2' não é um valor numérico válido."},
+                        Said{"DATA", "01/01/" + nines, "'01/01/" + nines.substr(0, 74) +
+                                                           "…' (306 caracteres) não é uma data válida"},
+                        Said{"HORA", "1\x1b:00", "'1[ESC]:00' não é uma hora válida"}}) {
+    try {
+      t.FieldByName(c.field).SetAsString(c.text);
+      ADD_FAILURE() << c.said;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.what(), c.said);
+    }
+  }
   t.FieldByName("QTD").SetAsString("1.234");  // a full stop is a thousands mark
   EXPECT_EQ(t.FieldByName("QTD").AsString(), "1234");
   struct Case { double value; const char* text; };

@@ -544,6 +544,12 @@ TEST_F(ValueCheckTest, AClickThatTheInputLeftRefusedDoesNotActOnTheButton) {
   };
   const Case cases[] = {
       {"a click", [&] { QTest::mouseClick(gerar, Qt::LeftButton); }},
+      {"a click, the box shown for real",
+       [&] {
+         boxes.ShowForReal();
+         QTest::mouseClick(gerar, Qt::LeftButton);
+         boxes.ShowForReal(false);
+       }},
       {"a press, the release later", [&] {
          QTest::mousePress(gerar, Qt::LeftButton);
          QCoreApplication::processEvents();

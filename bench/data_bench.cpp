@@ -111,16 +111,21 @@ class OtherStations {
   pid_t pid_ = -1;
 };
 
+// Opens `t` and stores its one row.
+void OpenWithOneRow(Table& t) {
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000001");
+  t.Post();
+}
+
 // The look at the other stations before each write transaction, alone: with
 // no other station, and with 4 and 16 others writing the folder.
 void BM_StationsLookBeforeAWrite(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
   tq::testing::DeclareProgramTables();
   Table t("Tramelquin2007", "tbdespesa.db");
-  t.Open();
-  t.Insert();
-  t.FieldByName("COD").SetAsString("000001");
-  t.Post();
+  OpenWithOneRow(t);
   OtherStations others(folder.dataDir(), static_cast<int>(state.range(0)));
   for (auto _ : state) tq::data::detail::RequireLocksPassed(t.FilePath());
   state.SetItemsProcessed(state.iterations());
@@ -133,10 +138,7 @@ void BM_PostSaveAndFlush(benchmark::State& state) {
   tq::testing::TempDataFolder folder;
   tq::testing::DeclareProgramTables();
   Table t("Tramelquin2007", "tbdespesa.db");
-  t.Open();
-  t.Insert();
-  t.FieldByName("COD").SetAsString("000001");
-  t.Post();
+  OpenWithOneRow(t);
   OtherStations others(folder.dataDir(), static_cast<int>(state.range(0)));
   int n = 0;
   for (auto _ : state) {

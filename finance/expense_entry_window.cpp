@@ -21,6 +21,7 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/next_code.h"
+#include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
@@ -246,26 +247,43 @@ void TTramelquin0031_0::ClearForm() {
 }
 
 void TTramelquin0031_0::ReloadItems() {
+  LoadItems();
+  ShowTotal();
+}
+
+void TTramelquin0031_0::LoadItems() {
   TBEntrDesp.Close();
   TBEntrDesp.Open();
   Query1.SetSQL("Select * from TBENTRDESP\nWhere NUMDESP = :numdesp\nOrder By CONT");
   Query1.ParamByName("numdesp").SetAsString(Edentrada->text().toStdString());
   Query1.Open();
   DBGrid1->Load(Query1);
-  // The total is always the sum of the stored amounts of the entry's items.
+}
+
+// The total is always the sum of the stored amounts of the entry's items. An
+// amount no total holds is named and leaves it empty, never an old figure;
+// the entry stays on view, its items to be chosen and corrected.
+void TTramelquin0031_0::ShowTotal() {
+  Edtotentr->clear();
   tq::values::Money total;
-  for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsMoney();
+  try {
+    for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsMoney();
+  } catch (const tq::ConversionError& e) {
+    SayUnreadValue(std::string(e.what()));
+    return;
+  }
   Edtotentr->setText(QString::fromStdString(total.Text()));
 }
 
 void TTramelquin0031_0::LoadEntry(const std::string& number) {
   Edentrada->setText(QString::fromStdString(number));
   if (number.empty()) return;
-  ReloadItems();
+  LoadItems();
   Query1.First();
   Edcodmot->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("CODMOT").AsString()));
   Edmotoboy->setText(QString::fromStdString(Query1.IsEmpty() ? "" : Query1.FieldByName("MOTOBOY").AsString()));
   MarkCodeOnView(Edcodmot);  // the entry's driver, as stored
+  ShowTotal();
 }
 
 void TTramelquin0031_0::CarryRecord(tq::data::Table& row) { LoadEntry(FieldText(row, "NUMDESP").toStdString()); }

@@ -59,6 +59,8 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   void LoadEntry(const std::string& number);
   // Reads the entry's items into Query1 and the grid and shows their total.
   void ReloadItems();
+  void LoadItems();
+  void ShowTotal();
 
   tq::data::Table* FormTable(const std::string& name) override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
+#include "platform/system/money.h"
 
 namespace tq::finance {
 namespace {
@@ -68,6 +69,7 @@ SaveOutcome SaveInvoice(tq::data::Table& t, const InvoiceHeader& h, const std::v
   // Every value is checked before anything is deleted.
   for (const Instalment& i : schedule) tq::data::convert::DateToIso(i.dueDate);
   tq::data::convert::DateToIso(h.dtEmissao);
+  (void)tq::values::Money::ParseOrZero(h.valor);  // past the range of an amount: refused
   SaveOutcome outcome = SaveOutcome::Saved;
   const OpenedFor opened(t, kByInvoice);
   t.RunInTransaction([&] {

@@ -447,7 +447,8 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   FillPersonsOnLoad(this, PersonFills());
   if (Edcod->text().isEmpty()) return;
   MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
-  Edvalor->setText(QString::fromStdString(tq::values::MoneyText(field("Valor"))));
+  std::optional<std::string> unread;
+  Edvalor->setText(LoadedMoneyText(field("Valor"), &unread));
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
   schedule_.clear();
@@ -461,6 +462,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   TBDupFat.Close();
   TBDupFat.Open();
   Btn_Imprimir->setEnabled(true);
+  SayUnreadValue(unread);
 }
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }

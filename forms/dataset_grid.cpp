@@ -147,7 +147,7 @@ class DatasetGridModel : public QAbstractTableModel {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
       // Money shows two decimals ("300,00"), whatever the stored text.
       const std::string v = Value(index.row(), c.field);
-      return QString::fromStdString(money_.count(Lower(c.field)) ? tq::values::MoneyText(v) : v);
+      return QString::fromStdString(money_.count(Lower(c.field)) ? tq::values::MoneyCellText(v) : v);
     }
     if (role == Qt::TextAlignmentRole) return int(c.align);
     return {};

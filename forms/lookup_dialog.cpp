@@ -24,7 +24,6 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/plain_text.h"
-#include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 
 namespace tq::forms {
@@ -99,15 +98,9 @@ class LookupGridModel : public QAbstractTableModel {
   static constexpr int kBlock = 64;        // rows read at a time
   static constexpr size_t kKeptBlocks = 64;
 
-  // Money shows two decimals ("300,00"), whatever the stored text; a stored
-  // number no amount holds shows as it is, so the grid stays usable.
+  // Money shows two decimals ("300,00"), whatever the stored text.
   static std::string CellText(tq::data::Field& f) {
-    if (f.Kind() != tq::data::FieldKind::Money) return f.AsString();
-    try {
-      return tq::values::MoneyText(f.AsString());
-    } catch (const tq::ConversionError&) {
-      return f.AsString();
-    }
+    return f.Kind() == tq::data::FieldKind::Money ? tq::values::MoneyCellText(f.AsString()) : f.AsString();
   }
 
   const Row* RowAt(int row) const {

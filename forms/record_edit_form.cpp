@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -30,6 +32,7 @@
 #include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/window_helpers.h"
+#include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/text.h"
@@ -40,14 +43,19 @@ namespace {
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
 // The text a binding's control gets from its field in `row` (amounts in the
-// money format, read from the column to the cent).
-QString LoadedText(const FieldBinding& b, tq::data::Table& row) {
-  if (b.kind == BindKind::Money && !row.IsEmpty())
-    return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
+// money format, read from the column to the cent; see LoadedMoneyText).
+QString LoadedText(const FieldBinding& b, tq::data::Table& row, std::optional<std::string>* unread = nullptr) {
   QString text = FieldText(row, b.field.c_str());
-  if (b.kind == BindKind::Money || b.kind == BindKind::Percent)
-    text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
-  return text;
+  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) return text;
+  if (b.kind == BindKind::Money && !row.IsEmpty()) {
+    try {
+      return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
+    } catch (const tq::ConversionError& e) {
+      if (unread && !*unread) *unread = e.what();
+      return text;
+    }
+  }
+  return RecordEditForm::LoadedMoneyText(text.toStdString(), unread);
 }
 
 }  // namespace
@@ -228,9 +236,10 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
 void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
   NewCarryState();
   ShowingStoredRecord();
+  std::optional<std::string> unread;
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
-    const QString text = LoadedText(b, row);
+    const QString text = LoadedText(b, row, &unread);
     if (b.kind == BindKind::Flag) {
       if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
@@ -246,6 +255,23 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
   shownKey_ = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
+  SayUnreadValue(unread);
+}
+
+QString RecordEditForm::LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread) {
+  try {
+    return QString::fromStdString(tq::values::MoneyText(stored));
+  } catch (const tq::ConversionError& e) {
+    if (unread && !*unread) *unread = e.what();
+    return QString::fromStdString(stored);
+  }
+}
+
+void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
+  const std::string said = unread.value_or(std::string());
+  const bool repeated = reloadingUnderLock_ && said == unreadSaid_;
+  unreadSaid_ = said;
+  if (unread && !repeated) tq::ui::ShowError(QString::fromStdString(said));
 }
 
 std::map<QString, QString> RecordEditForm::TextsOnLoad(tq::data::Table& row) const {
@@ -593,7 +619,14 @@ QStringList RecordEditForm::ShownValues() const {
 bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   if (!lock_) return false;
   const QStringList before = ShownValues();
-  ShowLockedRecord(*lock_);
+  reloadingUnderLock_ = true;
+  try {
+    ShowLockedRecord(*lock_);
+  } catch (...) {
+    reloadingUnderLock_ = false;
+    throw;
+  }
+  reloadingUnderLock_ = false;
   if (ShownValues() == before) return false;
   Warn(QString::fromUtf8(message));
   return true;

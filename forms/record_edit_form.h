@@ -233,6 +233,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // Puts the fields of `row`'s current row into the bound controls, but for
   // the bindings with a flag of `skip`.
   void LoadRecord(tq::data::Table& row, unsigned skip = 0);
+  // A stored amount as a money input shows it ("##0,00"). A stored number no
+  // amount holds is given as it stands, so the record shows whole and can be
+  // corrected; its refusal goes to `unread` (the first one) for SayUnreadValue.
+  static QString LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread);
   // What the window's own carry branch does with the confirmed row: by
   // default LoadRecord without the kNoCarry bindings, then AfterOwnCarry.
   virtual void CarryRecord(tq::data::Table& row);
@@ -357,6 +361,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
               *Btn_Imprimir = nullptr, *Btn_Retornar = nullptr;
 
  protected:
+  // Says the value a record's load could not read (LoadedMoneyText), once: a
+  // reload of the record under its lock that finds the same says nothing.
+  void SayUnreadValue(const std::optional<std::string>& unread);
   // The member's table (the data module's shared table object).
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into
@@ -555,6 +562,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
   std::string proposedCode_;
   std::string shownKey_;
+  // The stored value the last record shown could not read, as said; a reload
+  // of that record under its lock does not say it again.
+  std::string unreadSaid_;
+  bool reloadingUnderLock_ = false;
   // Each input of the window (an edit, a list, a date, a check or radio
   // button) with what it holds.
   std::map<const QWidget*, QString> InputValues() const;

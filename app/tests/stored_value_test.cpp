@@ -25,6 +25,7 @@
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
+#include "platform/data/table.h"
 #include "platform/ui/edits.h"
 
 // Texts in failure messages.
@@ -303,6 +304,100 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
       }
   }
   EXPECT_GE(rows, 4 * 7) << "the order's three times, the minimum hours and the three surcharge bands";
+}
+
+// A stored amount no amount holds (another program's, a damaged copy, an
+// import of an earlier version): over every window that shows an amount of a
+// stored record, the record is shown whole with the value as stored and one
+// word naming it; Alterar takes it for change without saying it again;
+// Gravar refuses it as it stands, storing nothing; an amount typed over it
+// is stored.
+TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
+  struct Case {
+    const char* window;
+    const char* table;
+    const char* key;    // the field of the record's key
+    const char* field;  // the amount
+    const char* input;
+    const char* pick = "";             // the look-up's search text
+    const char* keyInput = nullptr;    // the key's control (nullptr: the window's code)
+    const char* clientInput = nullptr;  // the record's client, where the key is a client's own number
+  } const cases[] = {
+      {"TTramelquin0011_0", "tbclientes.db", "CODCLI", "VALOR", "Ed_Valor"},
+      {"TTramelquin0012_0", "tbmotociclista.db", "COD", "VALOR", "Ed_Valor"},
+      {"TTramelquin0012_0", "tbmotociclista.db", "COD", "SALARIO", "Ed_Salario"},
+      {"TTramelquin0021_0", "tbordem.db", "COMANDA", "SEGURO", "Edseguro"},
+      {"TTramelquin0023_0", "tbrecibo.db", "RECIBO", "VALOR", "Edvalor"},
+      {"TTramelquin0051_0", "tbdupfat.DB", "Duplicata", "Valor", "Edvalor", "BETA", "Edmat", "Edcod"},
+      {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval"},
+      {"TTramelquin0071_0", "tbboleto.DB", "NumDoc", "ValorDoc", "Ed_Val", "20261"},
+  };
+  const QString said =
+      QString::fromUtf8("'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.field);
+    ProgramRun run(*seeded_);
+    QWidget* w = run.Show(c.window);
+    auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+    ASSERT_NE(form, nullptr);
+    auto pick = [&] {
+      Click(w, "Btn_Consultar");
+      run.Pick(form->description().lookupClass, QString::fromLatin1(c.pick));
+    };
+    pick();
+    const std::string key =
+        c.keyInput ? tq::ui::ControlText(w->findChild<QWidget*>(c.keyInput)).toStdString() : form->ShownKey();
+    const std::string client =
+        c.clientInput ? tq::ui::ControlText(w->findChild<QWidget*>(c.clientInput)).toStdString() : std::string();
+    // Each row of the record, by its key (and client) as stored.
+    auto eachRow = [&](const std::function<void(tq::data::Table&)>& act) {
+      tq::data::Table t("Tramelquin2007", c.table);
+      t.Open();
+      int rows = 0;
+      for (t.First(); !t.Eof(); t.Next()) {
+        const std::string k = t.FieldByName(c.key).AsString();
+        const bool ofKey = k == key || (k.size() < key.size() && std::string(key.size() - k.size(), '0') + k == key);
+        if (ofKey && (client.empty() || t.FieldByName("CodCli").AsString() == client)) {
+          act(t);
+          ++rows;
+        }
+      }
+      return rows;
+    };
+    ASSERT_GT(eachRow([&](tq::data::Table& t) {
+                t.Edit();
+                t.FieldByName(c.field).SetAsFloat(1e17);
+                t.Post();
+              }),
+              0)
+        << "no row of key " << key;
+
+    run.Boxes().Clear();
+    pick();
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
+    QWidget* input = w->findChild<QWidget*>(c.input);
+    EXPECT_EQ(tq::ui::ControlText(input), "100000000000000000");
+    run.Boxes().Clear();
+    Click(w, "Btn_Alterar");
+    PassGate();
+    EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
+    ASSERT_TRUE(form->IsEditing());
+    ASSERT_TRUE(input->isEnabled());
+
+    const Outcome before = run.Take(w);
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_FALSE(run.Boxes().empty()) << "stored as it stands";
+    EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed";
+    EXPECT_TRUE(form->IsEditing());
+
+    run.Boxes().Clear();
+    ProgramRun::Type(input, QStringLiteral("12,34"));
+    ProgramRun::Tab(input);
+    Click(w, "Btn_Gravar");
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+    eachRow([&](tq::data::Table& t) { EXPECT_EQ(t.FieldByName(c.field).AsString(), "12,34"); });
+  }
 }
 
 }  // namespace

@@ -258,6 +258,14 @@ std::string MoneyText(const std::string& text) { return Money::ParseOrZero(text)
 
 std::string MoneyText(double value) { return FormatFloat("##0.00", value); }
 
+std::string MoneyCellText(const std::string& stored) {
+  try {
+    return MoneyText(stored);
+  } catch (const ConversionError&) {
+    return stored;
+  }
+}
+
 std::string WholeText(long long value) { return value == 0 ? std::string() : std::to_string(value); }
 
 std::string NumberAsText(double value) {

@@ -63,6 +63,9 @@ std::string MoneyText(const std::string& text);
 // A computed double written "##0.00" (FormatFloat); an amount of money is a
 // Money (money.h) and prints from its cents.
 std::string MoneyText(double value);
+// A grid cell of a money column: MoneyText, or the stored text as it stands
+// where no amount holds it, so a grid shows every row and never throws.
+std::string MoneyCellText(const std::string& stored);
 
 // "##": the digits without leading zeros; the empty text for zero.
 std::string WholeText(long long value);

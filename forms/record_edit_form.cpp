@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QStyle>
 #include <QTextEdit>
@@ -619,14 +620,10 @@ QStringList RecordEditForm::ShownValues() const {
 bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   if (!lock_) return false;
   const QStringList before = ShownValues();
-  reloadingUnderLock_ = true;
-  try {
+  {
+    const QScopedValueRollback<bool> underLock(reloadingUnderLock_, true);
     ShowLockedRecord(*lock_);
-  } catch (...) {
-    reloadingUnderLock_ = false;
-    throw;
   }
-  reloadingUnderLock_ = false;
   if (ShownValues() == before) return false;
   Warn(QString::fromUtf8(message));
   return true;

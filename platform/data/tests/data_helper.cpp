@@ -40,6 +40,10 @@
 //   tables          : a first start: makes the tables of the new data folder
 //                     and ends it; prints "MADE"
 //   store <key>     : inserts one row into tbteste; prints "STORED"
+//   fullinodes      : in a mount namespace of its own, puts a file system of a
+//                     few inodes over the data folder, uses them all, then
+//                     makes the write check; prints "ERROR <text>" (SKIP when
+//                     it may not mount)
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
@@ -126,6 +130,28 @@ int FillSmallDisk() {
   std::cout << "NOERROR" << std::endl;
   return 1;
 }
+int FillInodes() {
+  const std::string folder = ResolveDatabase("Tramelquin2007").string();
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,nr_inodes=8") != 0) {
+    std::cout << "SKIP" << std::endl;
+    return 5;
+  }
+  MarkNewFolder(folder);
+  for (int i = 0;; ++i) {
+    const int fd = ::open((folder + "/ocupado" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) break;
+    ::close(fd);
+  }
+  try {
+    detail::RequireLocksPassed(std::filesystem::path(folder) / "tbteste.db");
+  } catch (const std::exception& e) {
+    std::cout << "ERROR " << e.what() << std::endl;
+    return 0;
+  }
+  std::cout << "NOERROR" << std::endl;
+  return 1;
+}
 // Statements seen by Watched connections: the lock renewals, and those run
 // while the file's memory map limit was not 0.
 std::atomic<int> renewals{0}, mapped{0};
@@ -202,6 +228,7 @@ int main(int argc, char** argv) {
   if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
   if (cmd == "writefor" && argc > 3) return WriteFor(argv[2], std::stoi(argv[3]));
   if (cmd == "fulldisk") return FillSmallDisk();
+  if (cmd == "fullinodes") return FillInodes();
   try {
     if (cmd == "newkeys") {
       Table n("Tramelquin2007", "tbnumerado");

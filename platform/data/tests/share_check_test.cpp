@@ -7,6 +7,7 @@
 // stations on two mounts of one folder: issuing/tests/share_locks_test.cpp.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,6 +290,79 @@ TEST_F(ShareCheckTest, AStationWhoseLockIsHeldIsKeptAndStopsNothing) {
 }
 
 
+// The beat and the number of lock rows of tbteste, read as another program.
+std::pair<long long, long long> LockRows(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_busy_timeout(db, 5000);  // a renewal being written
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(beat),0), COUNT(*) FROM _locks", -1, &st, nullptr);
+  std::pair<long long, long long> out{-1, -1};
+  if (sqlite3_step(st) == SQLITE_ROW) out = {sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+// Once the locks are found not to pass, or this station's own file is gone
+// (another station took it for dead), a record lock this station holds is
+// neither renewed nor released there (its lease runs out): the renewals and
+// the release do not touch the file, though another program keeps its
+// writers out meanwhile.
+TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLongerHold) {
+  folder_.SetSetting("data", "lock_lease_ms", "600");
+  folder_.SetSetting("data", "write_wait_ms", "300");
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  struct Case {
+    const char* what;
+    bool liveStation;  // another station's lock free while its file changes; else this station's file removed
+  };
+  int n = 0;
+  for (const Case c : {Case{"another station's lock found free", true}, Case{"this station taken for dead", false}}) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Edit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto renewing = LockRows(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_GT(LockRows(file).first, renewing.first) << "the lock is not renewed where the locks pass";
+    std::atomic<bool> stop{false};
+    std::thread live;
+    if (c.liveStation) {
+      live = std::thread([&] {
+        for (long long beat = 1; !stop; ++beat) {
+          WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+      });
+      while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_NE(Store("7" + std::to_string(n)), "");
+    } else {
+      fs::remove(OwnFile());
+    }
+    const auto stopped = LockRows(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(LockRows(file), stopped) << "renewed";
+    {
+      ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+      ASSERT_EQ(other.ReadLine(), "HELD");
+      EXPECT_NO_THROW(t.Cancel()) << "the release tried to write";
+      other.WriteLine("");
+      other.Wait();
+    }
+    EXPECT_EQ(LockRows(file).second, 1) << "released";
+    stop = true;
+    if (live.joinable()) live.join();
+    fs::remove(Stations() / Name('e'));
+    EXPECT_EQ(Store("8" + std::to_string(n)), "") << "the write goes on once the folder is sound again";
+    // The lock left behind runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  }
+}
+
 // Everything in a folder, by name: its content, or "->target" for a link,
 // "<folder>" for a folder.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
@@ -545,6 +619,21 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
       << notices[0];
   EXPECT_NE(notices[0].find("não pôde ser apagado"), std::string::npos) << notices[0];
   EXPECT_TRUE(fs::exists(dead));
+}
+
+// A disk out of room (out of inodes) where the stations' folder goes: said
+// as a full disk, as the tables say it.
+TEST(StationsFolder, AFullDiskIsSaidAsAFullDisk) {
+  tq::testing::TempDataFolder folder;
+  ChildProcess full(DATA_TEST_HELPER, {"fullinodes"});
+  const std::string line = full.ReadLine().value_or("<nothing>");
+  full.Wait();
+  if (line == "SKIP") GTEST_SKIP() << "not run: this user may not mount a file system of its own";
+  EXPECT_EQ(line.rfind("ERROR O disco está cheio: não foi possível registrar esta estação na pasta de dados \"" +
+                           folder.dataDir().string() + "\". Nada foi gravado. Libere espaço",
+                       0),
+            0u)
+      << line;
 }
 
 // A shared folder of several users (a group's folder with the set-group-id

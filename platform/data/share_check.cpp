@@ -361,6 +361,12 @@ std::string TakenForDeadText(const Folder& f) {
          "compartilhe a pasta de modo que os bloqueios de arquivo passem entre os computadores.";
 }
 
+std::string NotKeptText(const Folder& f) {
+  return "O registro desta estação em " + Quoted(f.stations) +
+         " não se mantém: ele some ou muda assim que é criado. Nada foi gravado. Verifique se a pasta de dados "
+         "está acessível e se nenhum outro programa mexe nela, e tente de novo.";
+}
+
 std::string ArrivedText(const Folder& f, const Record& r) {
   return "A pasta de dados " + Quoted(f.folder) +
          " não repassa os bloqueios de arquivo entre as estações: esta estação conseguiu tomar o bloqueio da "
@@ -416,7 +422,12 @@ class Stations {
         if (!f.mountRefusal.empty()) throw EngineError(EngineError::Code::LocksNotPassed, f.mountRefusal);
         // A link made to this program's file hides it from the others:
         // made again.
-        if ((!InPlace(f) || Linked(f)) && !Join(f, named)) return;
+        if (!InPlace(f) || Linked(f)) {
+          // Made once per write: a file that does not stay is no lock.
+          if (joined) Refuse(NotKeptText(f));
+          if (!Join(f, named)) return;
+          joined = true;
+        }
         look = LookAtOthers(f, Clock::now(), false, &notices);
         refusal = f.refusal;
         if (look == Look::Refused && leaveWhenRefused) Leave(key);

@@ -412,6 +412,7 @@ class Stations {
   // folder at once: it reads nothing there, and the others go on.
   void Require(const fs::path& folder, const fs::path& named, bool leaveWhenRefused = false) {
     const std::string key = Key(folder);
+    bool joined = false;
     for (;;) {
       Look look;
       std::string refusal;

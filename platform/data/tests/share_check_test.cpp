@@ -453,8 +453,9 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
 
 // Inside the stations' folder only what is named and written as a station's
 // file is judged: a letter, a table file (copied, or linked under a
-// station's name), a text under a station's name, a link and a folder
-// under one stay as they are, however long they stand still.
+// station's name), a text under a station's name (another program's keys
+// among it), a station's record under another name, a link and a folder
+// under a station's name stay as they are, however long they stand still.
 TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
   const fs::path outside = folder_.root() / "outra-pasta";
   FillOtherFolder(outside);
@@ -462,6 +463,8 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
   fs::copy_file(folder_.dataDir() / "tbteste.db", Stations() / "tbteste.db");
   fs::create_hard_link(folder_.dataDir() / "tbteste.db", Stations() / Name('1'));
   std::ofstream(Stations() / Name('2')) << "Lista de compras: papel, toner\n";
+  std::ofstream(Stations() / Name('5')) << "[outro programa]\nstation=caixa\npid=12\nhost=CAIXA\n";
+  WriteStation(Stations() / "estacao-antiga.txt", "outra-estacao", 4242, "9", 7);
   fs::create_symlink(outside / std::string(32, 'f'), Stations() / Name('3'));
   fs::create_directory(Stations() / Name('4'));
   // What was put there: the table's link by its identity (its content is
@@ -475,7 +478,7 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
     return c;
   };
   const auto inside = put();
-  ASSERT_EQ(inside.size(), 6u);
+  ASSERT_EQ(inside.size(), 8u);
   const auto outer = Contents(outside);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Store("000002"), "");

@@ -5,7 +5,8 @@
 // number with that station's client, and where the locks do not pass the
 // station that came second refuses with the message (at its start, as the
 // program's start joins the folder before reading it), before anything is
-// stored.
+// stored; a station stopped inside a write long enough to be taken for dead
+// stores nothing of it once it goes on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>

@@ -16,6 +16,9 @@
 //                    it holds the file, keeps it <ms> ms, then "unlocked"
 //   mala <client>    the mailing window's selection by hand: adds the client; answers "mala <rows selected>"
 //   mala-limpar      the mailing window's Limpar; answers "mala <rows selected>"
+//   pausa            the next order stored stops this station (SIGSTOP) inside
+//                    its write, after the order went in and before its commit
+//                    (a computer suspended, a network stalled); answers "armed"
 //   modal            shows a real modal box, answers "modal" once it is up; never returns
 //   spin             answers "spin", then keeps its thread busy; never returns
 //   quit
@@ -29,7 +32,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -52,6 +57,16 @@
 
 namespace {
 
+// The stop of "pausa": SQLite tells every row written, on every connection.
+std::atomic<bool> stopArmed{false};
+void OnRowWritten(void*, int op, const char*, const char* table, sqlite3_int64) {
+  if (op == SQLITE_INSERT && std::string(table) == "tbordem" && stopArmed.exchange(false)) ::raise(SIGSTOP);
+}
+int WatchRows(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_update_hook(db, OnRowWritten, nullptr);
+  return SQLITE_OK;
+}
+
 void Leave(QWidget* from, QWidget* to) {
   QApplication::setActiveWindow(from->window());
   from->setFocus(Qt::OtherFocusReason);
@@ -65,6 +80,7 @@ int main(int argc, char** argv) {
     // A station of another computer.
     tq::data::detail::PlayStation(argv[1], argv[1]);
   }
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchRows));
   tq::testing::DeclareProgramTables();
   try {
     tq::data::JoinDataFolder(tq::data::ResolveDatabase("Tramelquin2007"));
@@ -108,6 +124,9 @@ int main(int argc, char** argv) {
         }
         if (command == "try") use.Close();
         std::cout << (command == "hold" ? "held" : "ok") << std::endl;
+      } else if (command == "pausa") {
+        stopArmed = true;
+        std::cout << "armed" << std::endl;
       } else if (command == "modal") {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tramelquin Advanced"), QStringLiteral("Aguardando"));
         QTimer::singleShot(0, &box, [] { std::cout << "modal" << std::endl; });

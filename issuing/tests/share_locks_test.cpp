@@ -5,20 +5,25 @@
 // number with that station's client, and where the locks do not pass the
 // station that came second refuses with the message (at its start, as the
 // program's start joins the folder before reading it), before anything is
-// stored.
+// stored; a station stopped inside a write long enough to be taken for dead
+// stores nothing of it once it goes on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QString>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "issuing/order_window.h"
@@ -39,6 +44,8 @@ using tq::testing::ChildProcess;
 
 constexpr int kRounds = 20;
 constexpr char kRefusal[] = "não repassa os bloqueios de arquivo entre as estações";
+// A station taken for dead while it was stopped, refused once it goes on.
+constexpr char kTakenForDead[] = "deixou de guardar o bloqueio desta estação";
 
 // How a station reaches the folder.
 enum class Way { Folder, MountA, MountB, Forwarding };
@@ -205,7 +212,8 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
     for (const Told& t : told) {
       bool refusal = false, other = false;
       for (const std::string& box : t.boxes) {
-        if (box.find(kRefusal) != std::string::npos && box.find("nada foi gravado") != std::string::npos)
+        if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
+            box.find("nada foi gravado") != std::string::npos)
           refusal = true;
         else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
                  std::string::npos)
@@ -241,6 +249,95 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
               << ", refused " << refused[1] << "; station 2 told stored " << stored[2] << ", refused "
               << refused[2] << "; " << orders.size() - 5 << " orders stored; integrity " << integrity << std::endl;
   }
+}
+
+
+// Whether a process is stopped (by a signal), as /proc tells.
+bool Stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+// Two mounts that do not pass the locks; station 1 stops (a suspended
+// laptop, a stalled share) inside the write of an order, after the order
+// went in and before its commit, long enough for station 2, starting
+// meanwhile through the other mount, to take it for a dead station and
+// store orders. Station 1, going on, stores nothing of that write, nor
+// after: every order either station was told it stored is stored under its
+// number with that station's client, and the file is sound.
+TEST_F(ShareLocksTest, AStationStoppedMidWriteAndTakenForDeadStoresNothingOnceItGoesOn) {
+  const fs::path server = Server("pausa");
+  BindMount a(server, Root() / "pausa" / "a" / "Tramelquin2007", false);
+  BindMount b(server, Root() / "pausa" / "b" / "Tramelquin2007", false);
+  const std::string clientOf[3] = {"", "000001", "000002"};
+  std::unique_ptr<ChildProcess> station[3];
+  station[1] = Station(Settings("pausa", "um", Root() / "pausa" / "a"), {});
+  std::vector<Told> told;
+  auto novo = [&](int s) {
+    Send(*station[s], "novo");
+    const std::string answer = station[s]->ReadLine().value_or("<nothing>");
+    ASSERT_EQ(answer.rfind("proposed ", 0), 0u) << answer;
+  };
+  auto gravar = [&](int s) {
+    Send(*station[s], "gravar " + clientOf[s]);
+    told.push_back(Answer(*station[s], s));
+  };
+  novo(1);
+  gravar(1);
+  novo(1);
+  Send(*station[1], "pausa");
+  ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), "armed");
+  Send(*station[1], "gravar " + clientOf[1]);
+  for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop inside its write";
+  // Station 2 starts while station 1 stands still; it is let in once
+  // station 1's file stood still as a dead station's.
+  station[2] = Station(Settings("pausa", "dois", Root() / "pausa" / "b"), {});
+  novo(2);
+  gravar(2);
+  novo(2);
+  gravar(2);
+  ::kill(station[1]->pid(), SIGCONT);
+  told.push_back(Answer(*station[1], 1));
+  EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
+  for (int round = 0; round < 3; ++round)
+    for (int s : {1, 2}) {
+      novo(s);
+      gravar(s);
+    }
+  for (int s : {1, 2}) {
+    Send(*station[s], "quit");
+    station[s]->Wait();
+  }
+  std::map<std::string, int> storedBy;
+  for (const Told& t : told) {
+    bool refusal = false;
+    for (const std::string& box : t.boxes)
+      if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
+          box.find("nada foi gravado") != std::string::npos)
+        refusal = true;
+      else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
+               std::string::npos)
+        ADD_FAILURE() << "station " << t.station << " was told: " << box;
+    if (refusal) continue;
+    EXPECT_TRUE(storedBy.emplace(t.number, t.station).second)
+        << "number " << t.number << " told stored to both stations";
+  }
+  std::string integrity;
+  const std::map<std::string, std::string> orders = StoredOrders(server, integrity);
+  EXPECT_EQ(integrity, "ok");
+  for (const auto& [number, s] : storedBy) {
+    auto it = orders.find(number);
+    ASSERT_NE(it, orders.end()) << "order " << number << " told stored to station " << s << " is missing";
+    EXPECT_EQ(it->second, clientOf[s]) << "order " << number << " told stored to station " << s;
+  }
+  EXPECT_EQ(orders.size(), 5 + storedBy.size()) << "rows stored that no station was told of";
+  std::cout << "[share] stopped mid-write: " << told.size() << " answers; " << storedBy.size()
+            << " told stored; " << orders.size() - 5 << " orders stored; integrity " << integrity << std::endl;
 }
 
 }  // namespace

@@ -438,7 +438,15 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   sqlite3_bind_text(d.get(), 2, token.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(d.get(), 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(d.get(), 4, ::getpid());
-  d.Step();
+  try {
+    d.Step();
+  } catch (const EngineError& e) {
+    d.Reset();
+    // Refused at its commit (the folder's locks found not to pass since the
+    // look above): the lock runs out there too.
+    if (e.code() != EngineError::Code::LocksNotPassed) throw;
+    return;
+  }
   d.Reset();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/share_check.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "platform/data/locks.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
+#include "platform/system/notices.h"
 #include "platform/system/waiting.h"
 
 namespace tq::data {
@@ -126,20 +128,51 @@ struct flock LockOf(short type) {
   lk.l_whence = SEEK_SET;
   lk.l_start = kStationLockByte;
   lk.l_len = 1;
+  lk.l_pid = 0;  // open-file-description locks take none
   return lk;
+}
+
+// Takes or lets go the station byte's lock on `fd` without waiting. The
+// lock belongs to the open file, not to the process: closing another
+// descriptor of the same file (a link to it looked at as another station's)
+// never lets it go, as it would a process's lock. A file system without
+// such locks gets the process's.
+bool SetLock(int fd, short type) {
+  struct flock lk = LockOf(type);
+  if (::fcntl(fd, F_OFD_SETLK, &lk) == 0) return true;
+  if (errno != EINVAL) return false;
+  lk = LockOf(type);
+  return ::fcntl(fd, F_SETLK, &lk) == 0;
 }
 
 using Clock = std::chrono::steady_clock;
 
-// A station's file as written by RecordText.
+// The first line of every station's file.
+constexpr char kRecordHead[] = "Tramelquin Advanced: ";
+// A station's file is named by 32 hexadecimal digits (RandomName); a file
+// being made has another name until its lock is held.
+constexpr size_t kNameLength = 32;
+constexpr char kMakingPrefix[] = ".nova-";
+
+bool IsStationName(const char* name) {
+  size_t n = 0;
+  for (; name[n]; ++n) {
+    const char c = name[n];
+    if (n >= kNameLength || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return n == kNameLength;
+}
+
+// A station's file as written by Join and Beat.
 struct Record {
-  bool read = false;  // station and process found
+  bool read = false;  // a station's record: its head, station and process found
   std::string station, host, start;
   long long pid = 0;
 };
 
 Record Parse(const std::string& text) {
   Record r;
+  if (text.rfind(kRecordHead, 0) != 0) return r;
   bool pid = false;
   for (const std::string& line : Split(text, '\n')) {
     const size_t eq = line.find('=');
@@ -160,57 +193,87 @@ Record Parse(const std::string& text) {
 
 // What this program saw of another station's file while its lock was free.
 struct Seen {
-  bool free = false;            // free at the last look
-  Clock::time_point freeSince;  // the first look of those that found it free
-  std::string atFree;           // what the file held then
-  bool beatWhileFree = false;   // written since, its lock free all along
+  bool free = false;        // free at the last look
+  Clock::time_point since;  // the first look that found it free, or its last change since
+  std::string content;      // what it held then
+  bool changed = false;     // written while its lock was free
+  bool dead = false;        // judged dead and not removable: kept while its content stays
+  bool told = false;        // its removal's failure was said
 };
+
+struct Identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator<(const Identity& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+  bool operator==(const Identity& o) const { return dev == o.dev && ino == o.ino; }
+};
+Identity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 // A data folder this program writes.
 struct Folder {
   fs::path folder, stations;
   std::string mountRefusal;  // its mount keeps locks local
+  int dir = -1;              // the stations' folder, opened as a folder
+  Identity dirId;
   int fd = -1;               // this program's file, locked
-  std::string name;          // its name in `stations`
-  dev_t dev = 0;
-  ino_t ino = 0;
+  std::string name;          // its name in the stations' folder
+  Identity id;
+  nlink_t links = 1;         // its links when made
   std::string head;          // the record but its beat
   unsigned long long beat = 0;
+  bool othersFree = false;   // the last look found another station's lock free
   std::map<std::string, Seen> seen;  // other stations' files, by name
   std::string refusal;               // the last look's: why writes stop
 };
 
 enum class Look { Clear, Undecided, Refused };
 
-// Another station's file as one look finds it.
+// Another station's file as one look finds it: only a regular file with
+// one link, none of this program's, whose content is a station's record.
 struct Other {
-  bool ok = false;  // a regular file, read
+  bool ok = false;
   bool free = false;
   std::string content;
+  Record record;
+  Identity id;
+  uid_t owner = 0;
 };
 
-Other ReadOther(const fs::path& file) {
+std::string ReadHead(int fd) {
+  char buf[512];
+  const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// `links`: the links a file made here has (1 where the file system counts
+// them).
+Other ReadOther(int dir, const char* name, const std::set<Identity>& own, nlink_t links) {
   Other o;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return o;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    // The lock first, then the content: a file written while its lock was
-    // held is never read as written after its lock was found free. The lock
-    // is taken and let go at once, as the tables' locks are taken (a test of
-    // it, F_GETLK, is answered apart from the taking by some shares).
-    struct flock lk = LockOf(F_RDLCK);
-    o.free = ::fcntl(fd, F_SETLK, &lk) == 0;
-    if (o.free) {
-      lk.l_type = F_UNLCK;
-      ::fcntl(fd, F_SETLK, &lk);
-    }
-    char buf[512];
-    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    if (n >= 0) {
-      o.content.assign(buf, static_cast<size_t>(n));
-      o.ok = true;
-    }
+  // Nothing but a station's own file is opened: a link to another file (a
+  // table's, whose locks this process holds and a close would let go) has
+  // more names than that, and this program's files are known by their
+  // identity.
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > links ||
+      own.count(IdentityOf(st)))
+    return o;
+  const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return o;
+  struct stat now {};
+  if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink <= links && IdentityOf(now) == IdentityOf(st) &&
+      Parse(ReadHead(fd)).read) {
+    // The lock first, then the content judged: a file written while its
+    // lock was held is never read as written after its lock was found free.
+    // The lock is taken and let go at once, as the tables' locks are taken
+    // (a test of it, F_GETLK, is answered apart from the taking by some
+    // shares).
+    o.free = SetLock(fd, F_RDLCK);
+    if (o.free) SetLock(fd, F_UNLCK);
+    o.content = ReadHead(fd);
+    o.record = Parse(o.content);
+    o.ok = o.record.read;
+    o.id = IdentityOf(now);
+    o.owner = now.st_uid;
   }
   ::close(fd);
   return o;
@@ -249,6 +312,81 @@ std::string Key(const fs::path& folder) {
   return text;
 }
 
+std::string UserName(uid_t uid) {
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  std::vector<char> buf(4096);
+  if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return std::to_string(uid);
+}
+
+[[noreturn]] void Refuse(const std::string& text) { throw EngineError(text); }
+
+[[noreturn]] void DiskFull(const fs::path& folder) {
+  Refuse("O disco está cheio: não foi possível registrar esta estação na pasta de dados " + Quoted(folder) +
+         ". Nada foi gravado. Libere espaço no disco da pasta de dados e tente de novo.");
+}
+
+// Something that is not a folder (a link, a file) where the stations'
+// folder goes: it is neither followed nor removed.
+[[noreturn]] void NotAFolder(int data, const Folder& f) {
+  struct stat st {};
+  std::string what = "algo que não é uma pasta", remove = "remova-o";
+  if (::fstatat(data, kStationsFolder, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      char target[256];
+      const ssize_t n = ::readlinkat(data, kStationsFolder, target, sizeof target - 1);
+      what = "um atalho (link simbólico)" +
+             (n > 0 ? " para \"" + Shown(std::string(target, static_cast<size_t>(n))) + "\"" : std::string());
+      remove = "remova o atalho";
+    } else if (S_ISREG(st.st_mode)) {
+      what = "um arquivo";
+      remove = "remova o arquivo";
+    }
+  }
+  Refuse("No lugar da pasta " + Quoted(f.stations) +
+         ", onde cada estação que grava na pasta de dados se registra, há " + what +
+         ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela rede que " +
+         remove + " (o sistema cria a pasta de novo) e tente de novo.");
+}
+
+std::string TakenForDeadText(const Folder& f) {
+  return "A pasta de dados " + Quoted(f.folder) +
+         " deixou de guardar o bloqueio desta estação: outra estação a deu por encerrada e removeu o registro dela "
+         "em " + Quoted(f.stations) +
+         " (o computador ou a rede parou por alguns segundos, ou o compartilhamento não repassa os bloqueios de "
+         "arquivo entre as estações). Duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas, "
+         "por isso nada foi gravado. Tente de novo; se a mensagem voltar, peça ao responsável pela rede que "
+         "compartilhe a pasta de modo que os bloqueios de arquivo passem entre os computadores.";
+}
+
+std::string NotKeptText(const Folder& f) {
+  return "O registro desta estação em " + Quoted(f.stations) +
+         " não se mantém: ele some ou muda assim que é criado. Nada foi gravado. Verifique se a pasta de dados "
+         "está acessível e se nenhum outro programa mexe nela, e tente de novo.";
+}
+
+std::string ArrivedText(const Folder& f, const Record& r) {
+  return "A pasta de dados " + Quoted(f.folder) +
+         " não repassa os bloqueios de arquivo entre as estações: esta estação conseguiu tomar o bloqueio da "
+         "estação \"" + Shown(r.host) + "\"" + (r.pid > 0 ? " (processo " + std::to_string(r.pid) + ")" : std::string()) +
+         ", que começou a gravar nela enquanto esta gravava. Duas estações gravando nessa pasta ao mesmo tempo "
+         "danificariam as tabelas, por isso nada foi gravado. Tente de novo; se a mensagem voltar, peça ao "
+         "responsável pela rede que compartilhe a pasta de modo que os bloqueios de arquivo passem entre os "
+         "computadores.";
+}
+
+std::string UnremovableText(const Folder& f, const std::string& name, const Other& other, int error) {
+  return "O registro de uma estação que não está mais em funcionamento, " + Quoted(f.stations / name) +
+         " (estação \"" + Shown(other.record.host) + "\"" +
+         (other.record.pid > 0 ? ", processo " + std::to_string(other.record.pid) : std::string()) +
+         ", do usuário \"" + Shown(UserName(other.owner)) + "\"), não pôde ser apagado por esta estação (" +
+         std::strerror(error) +
+         "). Ele não impede nem atrasa as gravações. Peça a esse usuário, ou ao responsável pela rede, que o "
+         "apague.";
+}
+
 // The stations this program knows, per data folder it writes, and the
 // thread that renews its beats and looks at the others meanwhile.
 class Stations {
@@ -274,18 +412,28 @@ class Stations {
   // folder at once: it reads nothing there, and the others go on.
   void Require(const fs::path& folder, const fs::path& named, bool leaveWhenRefused = false) {
     const std::string key = Key(folder);
+    bool joined = false;
     for (;;) {
       Look look;
       std::string refusal;
+      std::vector<std::string> notices;
       {
         std::lock_guard lock(mutex_);
         Folder& f = FolderOf(key);
         if (!f.mountRefusal.empty()) throw EngineError(EngineError::Code::LocksNotPassed, f.mountRefusal);
-        if (!InPlace(f) && !Join(f, named)) return;
-        look = LookAtOthers(f, Clock::now());
+        // A link made to this program's file hides it from the others:
+        // made again.
+        if (!InPlace(f) || Linked(f)) {
+          // Made once per write: a file that does not stay is no lock.
+          if (joined) Refuse(NotKeptText(f));
+          if (!Join(f, named)) return;
+          joined = true;
+        }
+        look = LookAtOthers(f, Clock::now(), false, &notices);
         refusal = f.refusal;
         if (look == Look::Refused && leaveWhenRefused) Leave(key);
       }
+      for (const std::string& n : notices) tq::sys::Notice(n);
       if (look == Look::Refused) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
       if (look == Look::Clear) return;
       // A station whose lock is free and whose beat has not been seen yet
@@ -295,10 +443,35 @@ class Stations {
     }
   }
 
+  // See CommitRefusal.
+  std::string BeforeCommit(const fs::path& folder) {
+    std::vector<std::string> notices;
+    std::string refusal;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = folders_.find(Key(folder));
+      if (it == folders_.end()) return {};
+      Folder& f = *it->second;
+      if (!f.mountRefusal.empty()) return f.mountRefusal;
+      if (f.fd < 0) return {};
+      if (!InPlace(f)) return TakenForDeadText(f);
+      Record arrived;
+      switch (LookAtOthers(f, Clock::now(), true, &notices, &arrived)) {
+        case Look::Clear: break;
+        case Look::Refused: refusal = f.refusal; break;
+        case Look::Undecided: refusal = ArrivedText(f, arrived); break;
+      }
+    }
+    for (const std::string& n : notices) tq::sys::Notice(n);
+    return refusal;
+  }
+
   bool Stopped(const fs::path& folder) {
     std::lock_guard lock(mutex_);
     auto it = folders_.find(Key(folder));
-    return it != folders_.end() && (!it->second->mountRefusal.empty() || !it->second->refusal.empty());
+    if (it == folders_.end()) return false;
+    const Folder& f = *it->second;
+    return !f.mountRefusal.empty() || !f.refusal.empty() || (f.fd >= 0 && !InPlace(f));
   }
 
  private:
@@ -319,11 +492,25 @@ class Stations {
     return *folders_.emplace(key, std::move(f)).first->second;
   }
 
-  // This program's file is still the one it made and locked.
+  // This program's file is still the one it made and locked, in the
+  // stations' folder it opened, still in its place in the data folder.
   static bool InPlace(const Folder& f) {
-    if (f.fd < 0) return false;
+    if (f.fd < 0 || f.dir < 0) return false;
     struct stat st {};
-    return ::stat((f.stations / f.name).c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
+    if (::fstatat(f.dir, f.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !(IdentityOf(st) == f.id)) return false;
+    return ::fstatat(AT_FDCWD, f.stations.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+           IdentityOf(st) == f.dirId;
+  }
+
+  static bool Linked(const Folder& f) {
+    struct stat st {};
+    return ::fstat(f.fd, &st) == 0 && st.st_nlink > f.links;
+  }
+
+  static void Close(Folder& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    if (f.dir >= 0) ::close(f.dir);
+    f.fd = f.dir = -1;
   }
 
   // Makes this program's file in the folder and locks it (again when it
@@ -331,35 +518,61 @@ class Stations {
   // False when the folder may not be written: the write is refused by the
   // table file as any write there.
   bool Join(Folder& f, const fs::path& named) {
-    if (f.fd >= 0) {
-      ::close(f.fd);
-      f.fd = -1;
+    if (InPlace(f)) ::unlinkat(f.dir, f.name.c_str(), 0);
+    Close(f);
+    f.seen.clear();
+    f.refusal.clear();
+    const int data = ::open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data < 0) {
+      const int error = errno;
+      if (error == ENOENT || error == ENOTDIR)
+        throw EngineError(EngineError::Code::MissingTable, MissingTableText(named));
+      return Unwritable(f, named, error);
     }
-    std::error_code ec;
-    if (!fs::is_directory(f.stations, ec)) {
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closeData{data};
+    int dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0 && errno == ENOENT) {
       // A folder emptied under the program (a share that dropped) gets nothing.
       if (!IsNewFolder(f.folder) && HoldsNoTable(f.folder))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(named));
-      if (::mkdir(f.stations.c_str(), 0777) != 0 && errno != EEXIST) return Unwritable(f, named, errno);
-      // Whoever may write the data folder may write here.
+      const bool made = ::mkdirat(data, kStationsFolder, 0777) == 0;
+      if (!made && errno != EEXIST) return Unwritable(f, named, errno);
+      dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      // Whoever may write the data folder may write here, as the data
+      // folder says (its group, its sticky bit).
       struct stat st {};
-      if (::stat(f.folder.c_str(), &st) == 0) ::chmod(f.stations.c_str(), st.st_mode & 07777);
+      if (made && dir >= 0 && ::fstat(data, &st) == 0) ::fchmod(dir, st.st_mode & 07777);
     }
+    if (dir < 0) {
+      const int error = errno;
+      if (error == ELOOP || error == ENOTDIR || error == EEXIST) NotAFolder(data, f);
+      return Unwritable(f, named, error);
+    }
+    struct stat dst {};
+    ::fstat(dir, &dst);
+    f.dir = dir;
+    f.dirId = IdentityOf(dst);
+
+    // Made under another name, locked, written, then given its name: no
+    // station ever sees it unlocked or empty.
     const std::string name = RandomName();
-    const fs::path file = f.stations / name;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const std::string making = kMakingPrefix + name;
+    const int fd = ::openat(dir, making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return Unwritable(f, named, errno);
-    struct flock lk = LockOf(F_WRLCK);
-    struct stat st {};
-    // Another station looking at the new file takes its lock for a moment.
-    int tries = 0, locked;
-    while ((locked = ::fcntl(fd, F_SETLK, &lk)) != 0 && (errno == EAGAIN || errno == EACCES || errno == EINTR) &&
+    // An earlier station looking at the new file takes its lock for a moment.
+    int tries = 0;
+    bool locked;
+    while (!(locked = SetLock(fd, F_WRLCK)) && (errno == EAGAIN || errno == EACCES || errno == EINTR) &&
            ++tries < 200)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (locked != 0 || ::fstat(fd, &st) != 0) {
+    struct stat st {};
+    if (!locked || ::fstat(fd, &st) != 0) {
       const int error = errno;
       ::close(fd);
-      ::unlink(file.c_str());
+      ::unlinkat(dir, making.c_str(), 0);
       throw EngineError(EngineError::Code::LocksNotPassed,
                         "A pasta de dados " + Quoted(f.folder) + " não aceita bloqueios de arquivo (" +
                             std::strerror(error) +
@@ -368,21 +581,29 @@ class Stations {
                             "bloqueios de arquivo e tente de novo.");
     }
     f.fd = fd;
-    f.name = name;
-    f.dev = st.st_dev;
-    f.ino = st.st_ino;
-    f.head = "Tramelquin Advanced: uma estação que grava nesta pasta (apagado quando o programa termina)\n"
+    f.id = IdentityOf(st);
+    f.links = st.st_nlink;
+    f.head = std::string(kRecordHead) +
+             "uma estação que grava nesta pasta (apagado quando o programa termina)\n"
              "station=" + detail::ThisStation() + "\nhost=" + detail::ThisHostName() +
              "\npid=" + std::to_string(::getpid()) + "\nstart=" + detail::ThisProcessStart() + "\n";
     f.beat = 0;
-    Beat(f);
+    const int written = Beat(f);
+    if (written != 0 || ::renameat(dir, making.c_str(), dir, name.c_str()) != 0) {
+      const int error = written != 0 ? written : errno;
+      ::unlinkat(dir, making.c_str(), 0);
+      Close(f);
+      if (error == ENOSPC || error == EDQUOT) DiskFull(f.folder);
+      return Unwritable(f, named, error);
+    }
+    f.name = name;
     return true;
   }
 
-  [[noreturn]] static void Refuse(const std::string& text) { throw EngineError(text); }
   static bool Unwritable(const Folder& f, const fs::path& named, int error) {
     if ((error == EACCES || error == EPERM || error == EROFS) && (!Writable(f.folder) || !Writable(named)))
       return false;
+    if (error == ENOSPC || error == EDQUOT) DiskFull(f.folder);
     if (error == EACCES || error == EPERM || error == EROFS)
       Refuse("Não é possível gravar na pasta " + Quoted(f.stations) +
              ", onde cada estação que grava na pasta de dados se registra. Nada foi gravado. Peça ao "
@@ -392,28 +613,40 @@ class Stations {
            "novo.");
   }
 
-  static void Beat(Folder& f) {
+  // Writes the record with its next beat: 0, or the error.
+  static int Beat(Folder& f) {
     char beat[32];
     std::snprintf(beat, sizeof beat, "beat=%020llu\n", ++f.beat);
     const std::string text = f.head + beat;
-    // Unreachable now: the others find the beat still, and the lock tells.
-    (void)!::pwrite(f.fd, text.data(), text.size(), 0);
+    const ssize_t n = ::pwrite(f.fd, text.data(), text.size(), 0);
+    if (n == static_cast<ssize_t>(text.size())) return 0;
+    return n < 0 ? errno : ENOSPC;
   }
 
   // Looks at every other station's file of the folder: removes those of
-  // dead stations, and keeps why writes stop there (f.refusal).
-  Look LookAtOthers(Folder& f, Clock::time_point now) {
-    DIR* dir = ::opendir(f.stations.c_str());
-    if (!dir) return Look::Clear;
-    std::set<std::string> mine;
-    for (const auto& [key, folder] : folders_) mine.insert(folder->name);
+  // dead stations, and keeps why writes stop there (f.refusal). Before a
+  // commit (`commit`) nothing is removed, and a station whose life cannot
+  // be told yet is one that came while this one wrote (`arrived`).
+  Look LookAtOthers(Folder& f, Clock::time_point now, bool commit, std::vector<std::string>* notices,
+                    Record* arrived = nullptr) {
+    f.othersFree = false;
+    const int listing = ::openat(f.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+      if (listing >= 0) ::close(listing);
+      return Look::Clear;
+    }
+    std::set<Identity> own;
+    for (const auto& [key, folder] : folders_)
+      if (folder->fd >= 0) own.insert(folder->id);
     std::set<std::string> present;
     Look look = Look::Clear;
     std::string refusal;
     while (const dirent* entry = ::readdir(dir)) {
+      if (!IsStationName(entry->d_name)) continue;
       const std::string name = entry->d_name;
-      if (name == "." || name == ".." || mine.count(name)) continue;
-      const Other other = ReadOther(f.stations / name);
+      if (name == f.name) continue;
+      const Other other = ReadOther(f.dir, entry->d_name, own, f.links);
       if (!other.ok) continue;
       present.insert(name);
       Seen& seen = f.seen[name];
@@ -421,35 +654,45 @@ class Stations {
         seen = Seen{};
         continue;
       }
-      const Record r = Parse(other.content);
-      if (r.read && r.station == detail::ThisStation()) {
+      const Record& r = other.record;
+      if (r.station == detail::ThisStation()) {
         // A process of this station is looked at: gone, or this very
         // program (its file copied with the folder), its file goes.
         const bool self = r.pid == ::getpid() && r.start == detail::ThisProcessStart();
         if (self || !detail::ProcessRuns(r.pid, r.start)) {
-          Remove(f, name);
+          if (!commit) Remove(f, name, other, notices);
           continue;
         }
       }
       if (!seen.free) {
+        seen = Seen{};
         seen.free = true;
-        seen.freeSince = now;
-        seen.atFree = other.content;
-      } else if (other.content != seen.atFree) {
-        seen.beatWhileFree = true;
+        seen.since = now;
+        seen.content = other.content;
+      } else if (other.content != seen.content) {
+        // Silence is counted from the last change.
+        seen.changed = true;
+        seen.dead = false;
+        seen.since = now;
+        seen.content = other.content;
       }
-      if (seen.beatWhileFree) {
+      if (seen.dead) continue;
+      if (now - seen.since >= kStationSilence) {
+        if (!commit) Remove(f, name, other, notices);  // a dead station's
+      } else if (seen.changed) {
         if (look != Look::Refused) refusal = LiveLockTakenText(f.folder, r.host, r.pid);
         look = Look::Refused;
-      } else if (now - seen.freeSince >= kStationSilence) {
-        Remove(f, name);  // a dead station's
       } else if (look == Look::Clear) {
         look = Look::Undecided;
+        if (arrived) *arrived = r;
       }
     }
     ::closedir(dir);
     for (auto it = f.seen.begin(); it != f.seen.end();)
       it = present.count(it->first) ? std::next(it) : f.seen.erase(it);
+    // Any other free lock keeps this station beating (see Run).
+    for (const auto& [name, seen] : f.seen)
+      if (seen.free && !seen.dead) f.othersFree = true;
     f.refusal = look == Look::Refused ? refusal : std::string();
     return look;
   }
@@ -459,16 +702,31 @@ class Stations {
     auto it = folders_.find(key);
     if (it == folders_.end()) return;
     Folder& f = *it->second;
-    if (f.fd >= 0) {
-      if (InPlace(f)) ::unlink((f.stations / f.name).c_str());
-      ::close(f.fd);
-    }
+    if (InPlace(f)) ::unlinkat(f.dir, f.name.c_str(), 0);
+    Close(f);
     folders_.erase(it);
   }
 
-  static void Remove(Folder& f, const std::string& name) {
-    ::unlink((f.stations / name).c_str());
-    f.seen.erase(name);
+  // A dead station's file goes; one this station may not remove (a folder
+  // where users may not delete each other's files) is judged dead while it
+  // stays as it is, and said once.
+  static void Remove(Folder& f, const std::string& name, const Other& other, std::vector<std::string>* notices) {
+    struct stat st {};
+    // Only the file judged: another put in its place is judged in its turn.
+    if (::fstatat(f.dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !(IdentityOf(st) == other.id) ||
+        ::unlinkat(f.dir, name.c_str(), 0) == 0 || errno == ENOENT) {
+      f.seen.erase(name);
+      return;
+    }
+    const int error = errno;
+    Seen& seen = f.seen[name];
+    seen.free = true;
+    seen.dead = true;
+    seen.content = other.content;
+    if (!seen.told && notices) {
+      seen.told = true;
+      notices->push_back(UnremovableText(f, name, other, error));
+    }
   }
 
   void Run() {
@@ -476,10 +734,18 @@ class Stations {
     while (!stop_) {
       wake_.wait_for(lock, kStationBeat, [this] { return stop_; });
       if (stop_) return;
+      std::vector<std::string> notices;
       for (auto& [key, f] : folders_) {
         if (f->fd < 0) continue;
-        Beat(*f);
-        LookAtOthers(*f, Clock::now());
+        LookAtOthers(*f, Clock::now(), false, &notices);
+        // The lock alone shows this station alive to every station that
+        // finds it held; the beat is for those that may find it free.
+        if (f->othersFree) Beat(*f);
+      }
+      if (!notices.empty()) {
+        lock.unlock();
+        for (const std::string& n : notices) tq::sys::Notice(n);
+        lock.lock();
       }
     }
   }
@@ -567,6 +833,11 @@ void RequireLocksPassed(const fs::path& file) {
 bool WritesStopped(const fs::path& file) {
   Stations* s = Stations::Get();
   return s && s->Stopped(file.parent_path());
+}
+
+std::string CommitRefusal(const fs::path& file) {
+  Stations* s = Stations::Get();
+  return s ? s->BeforeCommit(file.parent_path()) : std::string();
 }
 
 }  // namespace detail

@@ -9,14 +9,25 @@
 // - a mount whose options say it keeps locks local is refused (the option
 //   named), before anything is written there;
 // - every station writing a folder holds a lock of its own in it: a file of
-//   its own in the folder's kStationsFolder, locked while the program runs,
-//   holding its station, process, host name and a beat it renews every
-//   kStationBeat. Before each write transaction a station looks at the
-//   others' files: one whose lock it finds free while its holder lives (a
-//   process of this station that runs; another station's beat renewed while
-//   its lock was seen free) shows that the locks do not pass between them,
-//   and nothing is written. A free lock whose beat stays still for
-//   kStationSilence is a dead station's: its file is removed.
+//   its own in the folder's kStationsFolder, locked while the program runs
+//   (a lock of the open file, so nothing this program does to another file
+//   lets it go), holding its station, process and host name. Before each
+//   write transaction a station looks at the others' files: one whose lock
+//   it finds free while its holder lives (a process of this station that
+//   runs; another station's file written while its lock was seen free)
+//   shows that the locks do not pass between them, and nothing is written.
+//   A station rewrites its file (its beat, every kStationBeat) only while it
+//   finds another station's lock free: where the locks pass, the lock alone
+//   shows it alive. A free lock whose file stays still for kStationSilence
+//   is a dead station's: its file is removed (or, where this station may not
+//   remove it, judged dead while it stays as it is, and said once).
+// - before each commit a station checks again that its own file is still
+//   the one it made and that no station whose lock it can take has come:
+//   otherwise the transaction is rolled back (a station paused long enough
+//   to be taken for dead stores nothing once it goes on).
+// The stations' folder is reached through a descriptor of it opened as a
+// folder, never through a link; only the entries named and written as
+// stations' files are read, locked or removed there.
 #pragma once
 
 #include <chrono>
@@ -73,10 +84,15 @@ namespace detail {
 // windows painting. EngineError MissingTable when this station's file must
 // be made again in a folder emptied under it.
 void RequireLocksPassed(const std::filesystem::path& file);
-// No input or output: true while the last look at the folder of `file`
-// found that the locks do not pass there (renewals and releases of record
-// locks then write nothing).
+// True while the last look at the folder of `file` found that the locks do
+// not pass there, or this station's own file is gone from it (renewals and
+// releases of record locks then write nothing).
 bool WritesStopped(const std::filesystem::path& file);
+// Before the commit of a write transaction on `file`: "" when it may go on;
+// else the refusal (this station's file removed under it, a station come
+// meanwhile whose lock it can take, the locks found not to pass). Never
+// waits.
+std::string CommitRefusal(const std::filesystem::path& file);
 }  // namespace detail
 
 }  // namespace tq::data

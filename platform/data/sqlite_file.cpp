@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/share_check.h"
@@ -190,8 +191,20 @@ void SetWriteWait(std::chrono::milliseconds wait) {
   writeWaitMs = wait.count() > 0 ? wait.count() : kWriteWait.count();
 }
 
+namespace {
+// The refusal of the last commit the share check stopped on this thread.
+thread_local std::string commitRefusal;
+
+int CheckCommit(void* file) {
+  commitRefusal = CommitRefusal(*static_cast<const fs::path*>(file));
+  return commitRefusal.empty() ? 0 : 1;  // not 0: rolled back
+}
+}  // namespace
+
 void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);
+  if (ext == SQLITE_CONSTRAINT_COMMITHOOK && !commitRefusal.empty())
+    throw EngineError(EngineError::Code::LocksNotPassed, std::exchange(commitRefusal, {}));
   int sysErr = sqlite3_system_errno(db);
   std::string msg = sqlite3_errmsg(db);
   const char* name = sqlite3_db_filename(db, "main");
@@ -374,6 +387,11 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
       // Making the file is a write.
       if (!def_.scratch) RequireLocksPassed(path);
+      // SQLite makes a file 0644 whatever the umask: made here, it takes the
+      // permissions the user's umask gives (a group's folder stays the
+      // group's). Its journals take its permissions.
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) ::close(fd);
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }
@@ -389,6 +407,9 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   }
   busy_.db = db_;
   sqlite3_busy_handler(db_, WaitForLock, &busy_);
+  // Every commit, of a transaction or of a single statement, once more
+  // after the check its transaction began with.
+  if (!def_.scratch) sqlite3_commit_hook(db_, CheckCommit, &path_);
   try {
     Exec(def_.scratch ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE");
     Exec(def_.scratch ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/system/activation.h"
+#include "platform/system/notices.h"
 #include "platform/system/waiting.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/form.h"
@@ -71,6 +72,16 @@ void KeepWindowsPainted() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// A notice from any thread: a box on the window thread, once the event in
+// hand is done.
+void ShowNotice(const std::string& text) {
+  QMetaObject::invokeMethod(
+      qApp, [shown = QString::fromStdString(text)] {
+        MessageBox(shown, QString::fromUtf8(kAttentionCaption), Icon::Exclamation, Buttons::Ok);
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -86,9 +97,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
             [](Qt::ApplicationState state) { SetApplicationActive(state == Qt::ApplicationActive); });
   }
   tq::sys::SetWaitHandler(KeepWindowsPainted);
+  tq::sys::SetNoticeHandler(ShowNotice);
 }
 
 Application::~Application() {
+  tq::sys::SetNoticeHandler({});
   tq::sys::SetWaitHandler({});
   DestroyForms();
 }

@@ -30,24 +30,44 @@
 //                   : another station writing for a long time: an open write
 //                     transaction that changes the file, held <ms> ms, then
 //                     committed; prints WRITING, then COMMITTED
+//   checks <folder> <n> <ms>
+//                   : a station's write checks on the data folder <folder>,
+//                     <n> of them <ms> ms apart; prints "CHECKED <ms taken>"
+//                     or "ERROR <text>" for each, and "NOTICE <text>" for
+//                     what the check says of its own accord
+//   probe <file>    : another station's look at a station's file: "HELD" when
+//                     its lock is held, else "FREE"
+//   tables          : a first start: makes the tables of the new data folder
+//                     and ends it; prints "MADE"
+//   store <key>     : inserts one row into tbteste; prints "STORED"
+//   fullinodes      : in a mount namespace of its own, puts a file system of a
+//                     few inodes over the data folder, uses them all, then
+//                     makes the write check; prints "ERROR <text>" (SKIP when
+//                     it may not mount)
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
 //                     meanwhile); prints "RENEWED <renewals> MAPPED <n>", n the
 //                     statements run on a connection whose file may be mapped
+#include <fcntl.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/read_only_file.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
+#include "platform/system/notices.h"
 #include "test_tables.h"
 
 using namespace tq::data;
@@ -110,6 +130,28 @@ int FillSmallDisk() {
   std::cout << "NOERROR" << std::endl;
   return 1;
 }
+int FillInodes() {
+  const std::string folder = ResolveDatabase("Tramelquin2007").string();
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,nr_inodes=8") != 0) {
+    std::cout << "SKIP" << std::endl;
+    return 5;
+  }
+  MarkNewFolder(folder);
+  for (int i = 0;; ++i) {
+    const int fd = ::open((folder + "/ocupado" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) break;
+    ::close(fd);
+  }
+  try {
+    detail::RequireLocksPassed(std::filesystem::path(folder) / "tbteste.db");
+  } catch (const std::exception& e) {
+    std::cout << "ERROR " << e.what() << std::endl;
+    return 0;
+  }
+  std::cout << "NOERROR" << std::endl;
+  return 1;
+}
 // Statements seen by Watched connections: the lock renewals, and those run
 // while the file's memory map limit was not 0.
 std::atomic<int> renewals{0}, mapped{0};
@@ -143,15 +185,50 @@ int Mapped(int ms) {
   std::cout << "RENEWED " << renewals << " MAPPED " << mapped << std::endl;
   return 0;
 }
+int Checks(const std::filesystem::path& folder, int n, int ms) {
+  tq::sys::SetNoticeHandler([](const std::string& text) { std::cout << "NOTICE " << text << std::endl; });
+  for (int i = 0; i < n; ++i) {
+    if (i) ::usleep(static_cast<useconds_t>(ms) * 1000);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      detail::RequireLocksPassed(folder / "tbteste.db");
+      std::cout << "CHECKED "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                       .count()
+                << std::endl;
+    } catch (const std::exception& e) {
+      std::cout << "ERROR " << e.what() << std::endl;
+    }
+  }
+  return 0;
+}
+int Probe(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::cout << "ERROR " << std::strerror(errno) << std::endl;
+    return 1;
+  }
+  struct flock lk {};
+  lk.l_type = F_RDLCK;
+  lk.l_whence = SEEK_SET;
+  lk.l_start = kStationLockByte;
+  lk.l_len = 1;
+  std::cout << (::fcntl(fd, F_SETLK, &lk) == 0 ? "FREE" : "HELD") << std::endl;
+  ::close(fd);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "checks" && argc > 4) return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
+  if (cmd == "probe" && argc > 2) return Probe(argv[2]);
   if (cmd == "mapped" && argc > 2) return Mapped(std::stoi(argv[2]));
   if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
   if (cmd == "writefor" && argc > 3) return WriteFor(argv[2], std::stoi(argv[3]));
   if (cmd == "fulldisk") return FillSmallDisk();
+  if (cmd == "fullinodes") return FillInodes();
   try {
     if (cmd == "newkeys") {
       Table n("Tramelquin2007", "tbnumerado");
@@ -192,6 +269,15 @@ int main(int argc, char** argv) {
       Table a("Tramelquin2007", "tbantigo.db");
       a.Open();
       std::cout << "OPENED" << std::endl;
+      return 0;
+    }
+    if (cmd == "tables") {
+      for (const char* name : {"tbteste.db", "tbnumerado"}) {
+        Table made("Tramelquin2007", name);
+        made.Open();
+      }
+      EndNewFolder(ResolveDatabase("Tramelquin2007"));
+      std::cout << "MADE" << std::endl;
       return 0;
     }
     if (cmd == "upgrade") {
@@ -250,6 +336,13 @@ int main(int argc, char** argv) {
         t.Post();
         std::cout << "posted " << i << std::endl;
       }
+      return 0;
+    }
+    if (cmd == "store" && argc > 2) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(argv[2]);
+      t.Post();
+      std::cout << "STORED" << std::endl;
       return 0;
     }
     if (cmd == "count") {

@@ -1,10 +1,14 @@
 // A station writes only where its byte-range locks exclude the other
 // stations: a mount whose options keep the locks on each computer is named
-// and refused; a station whose lock this one can take while its beat goes on
-// stops every write here; the files of stations that are gone are removed
-// and keep nothing back. (Two real stations on two mounts of one folder:
-// issuing/tests/share_locks_test.cpp.)
+// and refused; a station whose lock this one can take while its file is
+// written stops every write here; the files of stations that are gone are
+// removed and keep nothing back; nothing but the stations' own files, in
+// the stations' own folder, is ever read, locked or removed. (Two real
+// stations on two mounts of one folder: issuing/tests/share_locks_test.cpp.)
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/data/data_folder.h"
@@ -131,15 +137,34 @@ class ShareCheckTest : public ::testing::Test {
     EndNewFolder(folder_.dataDir());
   }
   fs::path Stations() const { return folder_.dataDir() / kStationsFolder; }
+  // A station's file name: 32 hexadecimal digits.
+  static std::string Name(char digit) { return std::string(32, digit); }
   // A station's file as a station writes it, not locked (its lock not seen).
+  static void WriteStation(const fs::path& file, const std::string& station, long long pid, const std::string& start,
+                           long long beat, const std::string& host = "OUTRA") {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "Tramelquin Advanced: uma estação\nstation=" << station << "\nhost=" << host << "\npid=" << pid
+        << "\nstart=" << start << "\nbeat=" << beat << "\n";
+  }
   void WriteStation(const std::string& name, const std::string& station, long long pid, const std::string& start,
                     long long beat, const std::string& host = "OUTRA") const {
-    std::ofstream out(Stations() / name, std::ios::binary | std::ios::trunc);
-    out << "Tramelquin Advanced\nstation=" << station << "\nhost=" << host << "\npid=" << pid << "\nstart=" << start
-        << "\nbeat=" << beat << "\n";
+    WriteStation(Stations() / name, station, pid, start, beat, host);
   }
-  // Inserts a row; the engine's error, or "" when stored.
-  static std::string Store(const std::string& cod) {
+  // This program's own station file.
+  fs::path OwnFile() const {
+    for (const auto& e : fs::directory_iterator(Stations())) {
+      if (e.is_symlink() || !e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), {});
+      if (text.find("\npid=" + std::to_string(::getpid()) + "\n") != std::string::npos &&
+          text.find("\nstation=" + detail::ThisStation() + "\n") != std::string::npos)
+        return e.path();
+    }
+    return {};
+  }
+  // Inserts a row; the engine's error, or "" when stored. `code`: the kind of
+  // error expected.
+  static std::string Store(const std::string& cod, EngineError::Code code = EngineError::Code::LocksNotPassed) {
     try {
       Table t("Tramelquin2007", "tbteste.db");
       t.Open();
@@ -148,7 +173,7 @@ class ShareCheckTest : public ::testing::Test {
       t.Post();
       return {};
     } catch (const EngineError& e) {
-      EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed) << e.what();
+      EXPECT_EQ(e.code(), code) << e.what();
       return e.what();
     }
   }
@@ -197,15 +222,15 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
   int n = 0;
   const Case cases[] = {
       {"a process of this station that ended",
-       [&](std::atomic<bool>&) { WriteStation("a", here, ended, "1", 7); }, false, false},
+       [&](std::atomic<bool>&) { WriteStation(Name('a'), here, ended, "1", 7); }, false, false},
       {"this program's own file, copied with the folder",
-       [&](std::atomic<bool>&) { WriteStation("b", here, ::getpid(), detail::ThisProcessStart(), 7); }, false, false},
+       [&](std::atomic<bool>&) { WriteStation(Name('b'), here, ::getpid(), detail::ThisProcessStart(), 7); }, false, false},
       {"another station whose beat stands still",
-       [&](std::atomic<bool>&) { WriteStation("c", "outra-estacao", 4242, "9", 7); }, false, true},
+       [&](std::atomic<bool>&) { WriteStation(Name('c'), "outra-estacao", 4242, "9", 7); }, false, true},
       {"a process of this station that runs, its beat renewed",
        [&](std::atomic<bool>& stop) {
          for (long long beat = 1; !stop; ++beat) {
-           WriteStation("d", here, sleeper.pid(), ProcessStart(sleeper.pid()), beat, "ESTA");
+           WriteStation(Name('d'), here, sleeper.pid(), ProcessStart(sleeper.pid()), beat, "ESTA");
            std::this_thread::sleep_for(std::chrono::milliseconds(100));
          }
        },
@@ -213,7 +238,7 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
       {"another station, its beat renewed",
        [&](std::atomic<bool>& stop) {
          for (long long beat = 1; !stop; ++beat) {
-           WriteStation("e", "outra-estacao", 4343, "9", beat, "CAIXA-2");
+           WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
            std::this_thread::sleep_for(std::chrono::milliseconds(100));
          }
        },
@@ -244,8 +269,7 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
       EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), 1) << "its file was kept";
       if (c.waitsForSilence) EXPECT_GE(took, kStationSilence);
     }
-    for (const auto& e : fs::directory_iterator(Stations()))
-      if (e.path().filename().string().size() == 1) fs::remove(e.path());
+    for (const char digit : {'a', 'b', 'c', 'd', 'e'}) fs::remove(Stations() / Name(digit));
     EXPECT_EQ(Store("9" + std::to_string(n)), "") << "the write goes on once that station is gone";
   }
   sleeper.Kill(9);
@@ -263,6 +287,410 @@ TEST_F(ShareCheckTest, AStationWhoseLockIsHeldIsKeptAndStopsNothing) {
   other.WriteLine("exit");
   other.Wait();
   EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), 1) << "a program that ends takes its file away";
+}
+
+
+// The beat and the number of lock rows of tbteste, read as another program.
+std::pair<long long, long long> LockRows(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_busy_timeout(db, 5000);  // a renewal being written
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(beat),0), COUNT(*) FROM _locks", -1, &st, nullptr);
+  std::pair<long long, long long> out{-1, -1};
+  if (sqlite3_step(st) == SQLITE_ROW) out = {sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+// Once the locks are found not to pass, or this station's own file is gone
+// (another station took it for dead), a record lock this station holds is
+// neither renewed nor released there (its lease runs out): the renewals and
+// the release do not touch the file, though another program keeps its
+// writers out meanwhile.
+TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLongerHold) {
+  folder_.SetSetting("data", "lock_lease_ms", "600");
+  folder_.SetSetting("data", "write_wait_ms", "300");
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  struct Case {
+    const char* what;
+    bool liveStation;  // another station's lock free while its file changes; else this station's file removed
+  };
+  int n = 0;
+  for (const Case c : {Case{"another station's lock found free", true}, Case{"this station taken for dead", false}}) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Edit();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto renewing = LockRows(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_GT(LockRows(file).first, renewing.first) << "the lock is not renewed where the locks pass";
+    std::atomic<bool> stop{false};
+    std::thread live;
+    if (c.liveStation) {
+      live = std::thread([&] {
+        for (long long beat = 1; !stop; ++beat) {
+          WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+      });
+      while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_NE(Store("7" + std::to_string(n)), "");
+    } else {
+      fs::remove(OwnFile());
+    }
+    const auto stopped = LockRows(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(LockRows(file), stopped) << "renewed";
+    {
+      ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+      ASSERT_EQ(other.ReadLine(), "HELD");
+      EXPECT_NO_THROW(t.Cancel()) << "the release tried to write";
+      other.WriteLine("");
+      other.Wait();
+    }
+    EXPECT_EQ(LockRows(file).second, 1) << "released";
+    stop = true;
+    if (live.joinable()) live.join();
+    fs::remove(Stations() / Name('e'));
+    EXPECT_EQ(Store("8" + std::to_string(n)), "") << "the write goes on once the folder is sound again";
+    // The lock left behind runs out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  }
+}
+
+// Everything in a folder, by name: its content, or "->target" for a link,
+// "<folder>" for a folder.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink()) out[name] = "->" + fs::read_symlink(e.path()).string();
+    else if (e.is_directory()) out[name] = "<folder>";
+    else {
+      std::ifstream in(e.path(), std::ios::binary);
+      out[name] = std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+  }
+  return out;
+}
+
+// What an office keeps beside a data folder: a letter, a spreadsheet, and a
+// file written as a station's that no station locks (still, as a dead
+// station's).
+void FillOtherFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "carta.txt") << "Prezado cliente,\n";
+  std::ofstream(folder / "planilha.xls", std::ios::binary) << std::string("\xd0\xcf\x11\xe0", 4);
+  std::ofstream(folder / std::string(32, 'f'))
+      << "Tramelquin Advanced: uma estação\nstation=longe\nhost=LONGE\npid=77\nstart=1\nbeat=1\n";
+}
+
+// In place of the stations' folder, a link (to another folder, to the data
+// folder itself, relative) or a file, put there by anyone who may write the
+// data folder: a station neither follows it nor removes anything through it;
+// it refuses the write naming the entry, whether it meets it while running
+// or at its start; the folder put back, it writes again.
+TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItIsTouched) {
+  const fs::path data = folder_.dataDir();
+  const fs::path outside = folder_.root() / "outra-pasta";
+  const fs::path relative = folder_.root() / "algum" / "lugar";
+  FillOtherFolder(outside);
+  FillOtherFolder(relative);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& at)> put;
+    const char* named;  // what the refusal calls it
+  };
+  const Case cases[] = {
+      {"a link to a folder holding files", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); },
+       "um atalho (link simbólico) para"},
+      {"a link to the data folder itself", [&](const fs::path& at) { fs::create_directory_symlink(".", at); },
+       "um atalho (link simbólico) para \".\""},
+      {"a relative link, each computer resolving it its own way",
+       [&](const fs::path& at) { fs::create_directory_symlink("../../algum/lugar", at); },
+       "um atalho (link simbólico) para \"../../algum/lugar\""},
+      {"a file", [&](const fs::path& at) { std::ofstream(at) << "não é uma pasta\n"; }, "um arquivo"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto tables = Contents(data), outer = Contents(outside), far = Contents(relative);
+    const fs::path kept = folder_.root() / "estacoes-guardadas";
+    fs::rename(Stations(), kept);
+    c.put(Stations());
+    const auto there = Contents(data);
+    const long long before = Rows();
+    for (const bool atStart : {false, true}) {
+      SCOPED_TRACE(atStart ? "another station starting" : "this station writing");
+      std::string error;
+      if (atStart) {
+        ChildProcess other(DATA_TEST_HELPER, {"checks", data.string(), "1", "0"});
+        error = other.ReadLine().value_or("<nothing>");
+        ASSERT_EQ(error.rfind("ERROR ", 0), 0u) << error;
+        other.Wait();
+      } else {
+        error = Store("5" + std::to_string(++n), EngineError::Code::General);
+      }
+      EXPECT_NE(error.find("No lugar da pasta \"" + Stations().string() + "\""), std::string::npos) << error;
+      EXPECT_NE(error.find(c.named), std::string::npos) << error;
+      EXPECT_NE(error.find("nada foi gravado"), std::string::npos) << error;
+      EXPECT_EQ(Rows(), before);
+      EXPECT_EQ(Contents(data), there) << "the data folder changed";
+      EXPECT_EQ(Contents(outside), outer) << "a file outside was touched";
+      EXPECT_EQ(Contents(relative), far) << "a file outside was touched";
+    }
+    fs::remove(Stations());
+    fs::rename(kept, Stations());
+    EXPECT_EQ(Contents(data).size(), tables.size());
+    EXPECT_EQ(Store("6" + std::to_string(n)), "") << "the folder back in its place, the write goes on";
+  }
+}
+
+// Inside the stations' folder only what is named and written as a station's
+// file is judged: a letter, a table file (copied, or linked under a
+// station's name), a text under a station's name (another program's keys
+// among it), a station's record under another name, a link and a folder
+// under a station's name stay as they are, however long they stand still.
+TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
+  const fs::path outside = folder_.root() / "outra-pasta";
+  FillOtherFolder(outside);
+  std::ofstream(Stations() / "carta.txt") << "Prezado cliente,\n";
+  fs::copy_file(folder_.dataDir() / "tbteste.db", Stations() / "tbteste.db");
+  fs::create_hard_link(folder_.dataDir() / "tbteste.db", Stations() / Name('1'));
+  std::ofstream(Stations() / Name('2')) << "Lista de compras: papel, toner\n";
+  std::ofstream(Stations() / Name('5')) << "[outro programa]\nstation=caixa\npid=12\nhost=CAIXA\n";
+  WriteStation(Stations() / "estacao-antiga.txt", "outra-estacao", 4242, "9", 7);
+  fs::create_symlink(outside / std::string(32, 'f'), Stations() / Name('3'));
+  fs::create_directory(Stations() / Name('4'));
+  // What was put there: the table's link by its identity (its content is
+  // the table's), this station's own file apart.
+  auto put = [&] {
+    auto c = Contents(Stations());
+    c.erase(OwnFile().filename().string());
+    struct stat st {};
+    ::stat((Stations() / Name('1')).c_str(), &st);
+    c[Name('1')] = std::to_string(st.st_ino);
+    return c;
+  };
+  const auto inside = put();
+  ASSERT_EQ(inside.size(), 8u);
+  const auto outer = Contents(outside);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Store("000002"), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kStationSilence) << "it waited to judge them";
+  // Longer than a dead station's silence, the station looking meanwhile.
+  std::this_thread::sleep_for(kStationSilence + std::chrono::milliseconds(1500));
+  EXPECT_EQ(Store("000003"), "");
+  EXPECT_EQ(put(), inside);
+  EXPECT_EQ(Contents(outside), outer);
+  EXPECT_EQ(Rows(), 3);
+}
+
+// A link made to this station's own file: no look of this station lets its
+// own lock go (another station still finds it taken), and the next write
+// makes its file again, so that the others see it.
+TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
+  const fs::path own = OwnFile();
+  ASSERT_FALSE(own.empty());
+  fs::create_hard_link(own, Stations() / Name('7'));
+  // The station looks at its folder meanwhile, by itself.
+  std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(200));
+  {
+    ChildProcess probe(DATA_TEST_HELPER, {"probe", own.string()});
+    EXPECT_EQ(probe.ReadLine().value_or("<nothing>"), "HELD") << "the station let its own lock go";
+  }
+  EXPECT_EQ(Store("000002"), "");
+  const fs::path again = OwnFile();
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), 1) << "the link was left";
+  {
+    ChildProcess probe(DATA_TEST_HELPER, {"probe", again.string()});
+    EXPECT_EQ(probe.ReadLine().value_or("<nothing>"), "HELD");
+  }
+  ChildProcess other(DATA_TEST_HELPER, {"store", "000009"});
+  EXPECT_EQ(other.ReadLine().value_or("<nothing>"), "STORED");
+  other.Wait();
+  EXPECT_EQ(Rows(), 3);
+}
+
+// Silence is counted from a file's last change: a station whose file was
+// written once while its lock was free, then stood still, is a dead
+// station's once it stood still for kStationSilence.
+TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile) {
+  WriteStation(Name('c'), "outra-estacao", 4242, "9", 1, "CAIXA-3");
+  std::thread beat([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteStation(Name('c'), "outra-estacao", 4242, "9", 2, "CAIXA-3");
+  });
+  const std::string error = Store("000002");
+  beat.join();
+  EXPECT_NE(error.find("esta estação conseguiu tomar o bloqueio da estação \"CAIXA-3\""), std::string::npos)
+      << error;
+  std::this_thread::sleep_for(kStationSilence + std::chrono::milliseconds(200));
+  EXPECT_EQ(Store("000003"), "");
+  EXPECT_FALSE(fs::exists(Stations() / Name('c')));
+  EXPECT_EQ(Rows(), 2);
+}
+
+// Only while another station's lock is found free does a station rewrite
+// its file: where the locks pass, the lock alone shows it alive.
+TEST_F(ShareCheckTest, AStationRewritesItsFileOnlyWhileAnotherStationsLockIsFree) {
+  const fs::path own = OwnFile();
+  ASSERT_FALSE(own.empty());
+  auto stillFor = [&](std::chrono::milliseconds span) {
+    const auto before = Contents(Stations())[own.filename().string()];
+    std::this_thread::sleep_for(span);
+    return Contents(Stations())[own.filename().string()] == before;
+  };
+  EXPECT_TRUE(stillFor(kStationBeat * 3)) << "alone in its folder";
+  ChildProcess other(DATA_TEST_HELPER, {"edit", "000001", "outra-maquina", "outra-estacao"});
+  ASSERT_EQ(other.ReadLine(), "LOCKED");
+  EXPECT_TRUE(stillFor(kStationBeat * 3)) << "beside a station whose lock it finds taken";
+  other.WriteLine("exit");
+  other.Wait();
+  std::atomic<bool> stop{false};
+  std::thread free([&] {
+    for (long long beat = 1; !stop; ++beat) {
+      WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  EXPECT_FALSE(stillFor(kStationBeat * 3)) << "beside a station whose lock it finds free";
+  stop = true;
+  free.join();
+  fs::remove(Stations() / Name('e'));
+}
+
+// Processes of other users, as setpriv starts them (the tests run as root).
+std::pair<std::string, std::vector<std::string>> AsUser(unsigned uid, unsigned gid, const std::string& groups,
+                                                        std::vector<std::string> args) {
+  std::vector<std::string> all = {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+                                  groups.empty() ? "--clear-groups" : "--groups=" + groups, "--",
+                                  DATA_TEST_HELPER};
+  all.insert(all.end(), args.begin(), args.end());
+  return {"/usr/bin/setpriv", all};
+}
+
+// Opens the folders down to the data folder to the other users of the test.
+void LetOthersIn(const tq::testing::TempDataFolder& folder) {
+  for (const fs::path& p : {folder.root(), folder.root() / "conf", folder.driveC()})
+    fs::permissions(p, fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                           fs::perms::group_exec,
+                    fs::perm_options::add);
+  fs::permissions(folder.configPath(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+}
+
+// In a folder where users may not remove each other's files (the sticky
+// bit), a dead station's file of another user stays: it is judged dead
+// once, said once naming it and its user, and no later write waits for it.
+TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSaidOnce) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  tq::testing::TempDataFolder folder;
+  LetOthersIn(folder);
+  const fs::path stations = folder.dataDir() / kStationsFolder;
+  ::chmod(folder.dataDir().c_str(), 01777);
+  fs::create_directory(stations);
+  ::chown(stations.c_str(), 41000, 41000);
+  ::chmod(stations.c_str(), 01777);
+  const fs::path dead = stations / std::string(32, 'd');
+  std::ofstream(dead) << "Tramelquin Advanced: uma estação\nstation=estacao-parada\nhost=CAIXA-9\npid=4545\nstart=9\n"
+                         "beat=3\n";
+  ::chown(dead.c_str(), 41001, 41001);
+  const auto [program, args] = AsUser(tq::testing::kNobody, tq::testing::kNobody, "",
+                                      {"checks", folder.dataDir().string(), "4", "1000"});
+  ChildProcess station(program, args);
+  std::vector<std::string> checked, notices;
+  for (int i = 0; i < 20 && checked.size() < 4; ++i) {
+    const std::string line = station.ReadLine().value_or("<nothing>");
+    if (line.rfind("NOTICE ", 0) == 0) notices.push_back(line.substr(7));
+    else if (line.rfind("CHECKED ", 0) == 0) checked.push_back(line.substr(8));
+    else ADD_FAILURE() << line;
+  }
+  station.Wait();
+  ASSERT_EQ(checked.size(), 4u);
+  EXPECT_GE(std::stoll(checked[0]), kStationSilence.count()) << "judged before it stood still";
+  for (size_t i = 1; i < checked.size(); ++i)
+    EXPECT_LT(std::stoll(checked[i]), kStationSilence.count()) << "check " << i + 1 << " waited to judge it again";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("\"" + dead.string() + "\" (estação \"CAIXA-9\", processo 4545, do usuário \"41001\")"),
+            std::string::npos)
+      << notices[0];
+  EXPECT_NE(notices[0].find("não pôde ser apagado"), std::string::npos) << notices[0];
+  EXPECT_TRUE(fs::exists(dead));
+}
+
+// A disk out of room (out of inodes) where the stations' folder goes: said
+// as a full disk, as the tables say it.
+TEST(StationsFolder, AFullDiskIsSaidAsAFullDisk) {
+  tq::testing::TempDataFolder folder;
+  ChildProcess full(DATA_TEST_HELPER, {"fullinodes"});
+  const std::string line = full.ReadLine().value_or("<nothing>");
+  full.Wait();
+  if (line == "SKIP") GTEST_SKIP() << "not run: this user may not mount a file system of its own";
+  EXPECT_EQ(line.rfind("ERROR O disco está cheio: não foi possível registrar esta estação na pasta de dados \"" +
+                           folder.dataDir().string() + "\". Nada foi gravado. Libere espaço",
+                       0),
+            0u)
+      << line;
+}
+
+// A shared folder of several users (a group's folder with the set-group-id
+// bit, a folder everyone writes with the sticky bit): the first user's start
+// makes every table file with the permissions its umask gives, the stations'
+// folder with the data folder's own; so a second user of the group stores
+// where the umask lets the group write.
+TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMode) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  struct Case {
+    const char* what;
+    mode_t umask, folderMode;
+    mode_t tableMode;
+    const char* second;  // the second user of the group storing a row: "STORED", or the refusal's beginning
+  };
+  const Case cases[] = {
+      {"a group's folder, umask 002", 002, 02775, 0664, "STORED"},
+      {"a group's folder, umask 022", 022, 02775, 0644, "ERROR Não é possível gravar na tabela"},
+      {"a folder everyone writes, umask 022", 022, 01777, 0644, "ERROR Não é possível gravar na tabela"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    LetOthersIn(folder);
+    const fs::path data = folder.dataDir();
+    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
+    // The new folder's mark, as the first user's start makes it.
+    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
+    const mode_t kept = ::umask(c.umask);
+    auto run = [&](unsigned uid, const std::string& groups, std::vector<std::string> args) {
+      const auto [program, all] = AsUser(uid, groups.empty() ? uid : kGroup, groups, std::move(args));
+      ChildProcess p(program, all);
+      const std::string line = p.ReadLine().value_or("<nothing>");
+      p.Wait();
+      return line;
+    };
+    const std::string made = run(kFirst, std::to_string(kGroup), {"tables"});
+    const std::string second = run(kSecond, std::to_string(kGroup), {"store", "000777"});
+    ::umask(kept);
+    EXPECT_EQ(made, "MADE");
+    for (const char* table : {"tbteste.db", "tbnumerado.db"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat((data / table).c_str(), &st), 0) << table;
+      EXPECT_EQ(st.st_mode & 07777, c.tableMode) << table;
+      EXPECT_EQ(st.st_gid, kGroup) << table;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((data / kStationsFolder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.folderMode) << "the stations' folder";
+    EXPECT_EQ(second.rfind(c.second, 0), 0u) << second;
+  }
 }
 
 }  // namespace

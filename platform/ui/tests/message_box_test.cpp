@@ -10,8 +10,10 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "platform/system/notices.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
 #include "testing/shown_text.h"
@@ -218,6 +220,18 @@ TEST_F(MessageBoxTest, TheBoxShownSpeaksPortugueseAndKeepsWordsWithSlashesWhole)
 // choice, a queued Cancel, or Cancel (nothing queued, or an answer meant for
 // another box); shown for real, the box answers the choice whose own button
 // was pressed.
+// What the program says of its own accord from another thread (a file in
+// the data folder it could not remove) is one box on the window thread.
+TEST_F(MessageBoxTest, ANoticeFromAnyThreadIsOneBoxOnTheWindowThread) {
+  std::thread([] { tq::sys::Notice("O registro de uma estação não pôde ser apagado."); }).join();
+  EXPECT_EQ(boxes.count(), 0u) << "shown from the other thread";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text(), QString::fromUtf8("O registro de uma estação não pôde ser apagado."));
+  EXPECT_EQ(boxes.last().caption(), kCaption);
+  EXPECT_EQ(boxes.last().icon(), Icon::Exclamation);
+}
+
 TEST_F(MessageBoxTest, ABoxOfChoicesAnswersTheChoiceOfTheButtonPressed) {
   ASSERT_TRUE(LoadQtTranslations()) << "Qt's pt_BR translations (qt6-translations-l10n) are not installed";
   const std::vector<QString> choices{"Leitura 1", "Leitura 2", "Leitura 3"};

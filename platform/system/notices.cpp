@@ -1,0 +1,33 @@
+#include "platform/system/notices.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace tq::sys {
+namespace {
+std::mutex& Mutex() {
+  static std::mutex m;
+  return m;
+}
+NoticeHandler& Current() {
+  static NoticeHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SetNoticeHandler(NoticeHandler handler) {
+  std::lock_guard lock(Mutex());
+  Current() = std::move(handler);
+}
+
+void Notice(const std::string& text) {
+  NoticeHandler h;
+  {
+    std::lock_guard lock(Mutex());
+    h = Current();
+  }
+  if (h) h(text);
+  else std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+}  // namespace tq::sys

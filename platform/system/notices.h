@@ -1,0 +1,18 @@
+// Words the program says to the user of its own accord, from any thread (a
+// file in the data folder it could not remove). The user-interface layer
+// installs a handler that shows them on the window thread; without one they
+// go to the standard error.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tq::sys {
+
+using NoticeHandler = std::function<void(const std::string& text)>;
+
+// Replaces the handler in force (an empty handler removes it).
+void SetNoticeHandler(NoticeHandler handler);
+void Notice(const std::string& text);
+
+}  // namespace tq::sys

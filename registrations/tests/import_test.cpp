@@ -688,7 +688,9 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
 // ASCII names and in one that would ask which reading to store (refused
 // before the question); an amount past the range of the money column (it
 // would show 0,00 and could be neither corrected nor used). Each from a real
-// file; the message shows the control by name.
+// file; the message shows the control by name, in the name as the older
+// installation shows it: "SÃO PAULO" of 860 in 860's reading, beside 850's
+// "SÄO PAULO" where both read the table.
 TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) {
   tq::testing::SeedRegistrations();
   constexpr std::size_t kClients = 0, kDrivers = 1;
@@ -703,27 +705,42 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
   };
   std::vector<Case> cases;
   for (const auto& [control, name] : controls) {
-    const std::string c = control;
+    const std::string c = control, n = std::string("[") + name + "]";
+    const std::string refusal = "\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC e "
+                                "outros, mostrados entre colchetes), que um cadastro não guarda: ";
     cases.push_back({std::string("ASCII names, ") + name + " in the second", kClients,
                      {{{"CodCli", "300001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
                       {{"CodCli", "300002"}, {"RAZAOSOCIAL", "JOAO" + c + "SINO"}},
-                      {{"CodCli", "300003"}, {"RAZAOSOCIAL", "SAO" + c + "[31mVERMELHO"}}},
+                      {{"CodCli", "300003"}, {"RAZAOSOCIAL", "SAO" + c + "[31mVERMELHO"}},
+                      {{"CodCli", "300004"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
                      850, 850,
-                     std::string("Não foi possível ler a tabela Paradox \"{file}\": há textos com caracteres de "
-                                 "controle (tabulação, quebra de linha, ESC e outros, mostrados entre colchetes), que "
-                                 "um cadastro não guarda: \"JOAO[") +
-                         name + "]SINO\" (campo \"RAZAOSOCIAL\" do registro 2), \"SAO[" + name +
-                         "][31mVERMELHO\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija esses textos na instalação "
-                         "antiga; nada foi lido da tabela."});
+                     "Não foi possível ler a tabela Paradox " + refusal + "\"JOAO" + n +
+                         "SINO\" (campo \"RAZAOSOCIAL\" do registro 2), \"SAO" + n +
+                         "[31mVERMELHO\" (campo \"RAZAOSOCIAL\" do registro 3), \"SÃO PAULO" + n +
+                         "X\" (campo \"RAZAOSOCIAL\" do registro 4). Corrija esses textos na instalação antiga; nada "
+                         "foi lido da tabela."});
+    // As the clerk finds the text: in each reading that counts.
+    cases.push_back({std::string("ASCII names, SÃO PAULO in 860 declared 850, two readings, ") + name, kClients,
+                     {{{"CodCli", "300005"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
+                      {{"CodCli", "300006"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
+                     860, 850,
+                     refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
+                         "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 2). Corrija"});
     cases.push_back({std::string("names in 860 declared 850, two readings, ") + name + " in the third", kClients,
                      {{{"CodCli", "300011"}, {"RAZAOSOCIAL", "JOÃO DA SILVA"}},
                       {{"CodCli", "300012"}, {"RAZAOSOCIAL", "LIVRARIA CAMÕES"}},
-                      {{"CodCli", "300013"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "TRANSPORTES"}}},
+                      {{"CodCli", "300013"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
                      860, 850,
-                     std::string("\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC "
-                                 "e outros, mostrados entre colchetes), que um cadastro não guarda: \"SÄO PAULO[") +
-                         name +
-                         "]TRANSPORTES\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+                     refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
+                         "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+    // CRISTƒVÄO is no text in 850: 860 alone reads the table.
+    cases.push_back({std::string("names in 860 declared 850 that 860 alone reads, ") + name + " in the third",
+                     kClients,
+                     {{{"CodCli", "300014"}, {"RAZAOSOCIAL", "SÃO CRISTÓVÃO"}},
+                      {{"CodCli", "300015"}, {"RAZAOSOCIAL", "CONFECÇÕES ALVORADA LTDA"}},
+                      {{"CodCli", "300016"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
+                     860, 850,
+                     refusal + "\"SÃO PAULO" + n + "X\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
   }
   const std::string past =
       " da tabela \"{file}\" não pode ser gravado: passa do maior valor que o programa guarda. Nada foi importado";

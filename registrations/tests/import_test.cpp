@@ -1065,7 +1065,9 @@ TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
 // there, with its length, so that the box stays short whatever the source
 // holds: a text longer than its field and a code longer than its field
 // (quoted twice), of a million characters in a table of this system's
-// format, and a Paradox text of 255 characters that is no date.
+// format, and a Paradox text of 255 characters that is no date. A code of
+// 80 characters is quoted whole; a long text holding controls is cut with
+// them named, as a whole one shows them.
 TEST_F(ImportTest, ALongValueIsQuotedCutWithItsLength) {
   tq::testing::SeedRegistrations();
   const auto before = Rows("tbdespesa", "COD");
@@ -1111,6 +1113,15 @@ TEST_F(ImportTest, ALongValueIsQuotedCutWithItsLength) {
        },
        "\"" + cut('9', 255) + " do campo DATA no código 000043 da tabela \"" + (Xp() / "tbdespesa.DB").string() +
            "\"" + refused + "não é uma data válida. Nada"},
+      {"a code of 80 characters, quoted whole", own("'" + std::string(80, 'C') + "', 'LAVAGEM', NULL"),
+       "\"" + std::string(80, 'C') + "\" do campo COD no código " + std::string(80, 'C') + " da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem 80 caracteres, e o campo guarda 6. Nada"},
+      {"a long text holding a tab and an escape, cut with its controls named",
+       own("'000044', 'LAVA' || char(9) || 'GEM' || char(27) || '[31m' || " + std::string("replace(hex(zeroblob(50)), "
+           "'0', 'X'), NULL")),
+       "\"LAVA[TAB]GEM[ESC][31m" + std::string(67, 'X') + "…\" (113 caracteres) do campo DESPESA no código 000044 "
+           "da tabela \"" + (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem caracteres de controle, que um "
+           "cadastro não guarda. Nada"},
   };
   OpenImport();
   for (const Case& c : cases) {

@@ -565,8 +565,10 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
 // a real file: a table of this system's format whose "tbdespesa" is a view
 // (its query may run without end), one with writes not yet in it (a
 // write-ahead log beside it), a text longer than its field (it would be
-// stored cut) in either format, a text holding a control character. Each is refused whole naming the file and
-// why, nothing is written and nothing is made beside the source. A table of
+// stored cut) in either format, a text holding a control character (a tab,
+// DEL, one of C1; a no-break space is a character of names). Each is
+// refused whole naming the file and why, nothing is written and nothing is
+// made beside the source. A table of
 // this system in WAL mode reads without leaving its "-wal" and "-shm"
 // beside it, and a Paradox table that records 1252 but holds its texts in
 // 850 ("GµS" for "GÁS" is no text in 1252) is read in 850, the one code
@@ -590,6 +592,19 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
     const char* name;   // of the source file
     std::string says;   // in the refusal; "": imported
     std::vector<std::pair<std::string, std::string>> stored = {};  // imported: code, DESPESA
+  };
+  // A text of this system's format holding the character `code` (SQL's
+  // char()) between two words, and how the refusal quotes it.
+  auto holding = [&](int code) {
+    return [&, code](const fs::path& file) {
+      own(file, table + "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000045', 'LAVA' || char(" +
+                    std::to_string(code) + ") || 'GEM');");
+    };
+  };
+  auto controlRefused = [&](const std::string& quoted) {
+    return "O valor \"" + quoted + "\" do campo DESPESA no código 000045 da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\" não pode ser gravado: tem caracteres de controle, que um cadastro "
+           "não guarda.";
   };
   const Case cases[] = {
       {"tbdespesa a view of this system's format",
@@ -628,6 +643,11 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
        "tbdespesa.db",
        "O valor \"LAVA[TAB]GEM\" do campo DESPESA no código 000044 da tabela \"" + (Xp() / "tbdespesa.db").string() +
            "\" não pode ser gravado: tem caracteres de controle, que um cadastro não guarda."},
+      {"a text of this system's format holding a DEL", holding(0x7F), "tbdespesa.db", controlRefused("LAVA[DEL]GEM")},
+      {"a text of this system's format holding U+0080", holding(0x80), "tbdespesa.db", controlRefused("LAVA[80]GEM")},
+      {"a text of this system's format holding a NEL", holding(0x85), "tbdespesa.db", controlRefused("LAVA[85]GEM")},
+      {"a text of this system's format holding a CSI", holding(0x9B), "tbdespesa.db", controlRefused("LAVA[9B]GEM")},
+      {"a text of this system's format holding U+009F", holding(0x9F), "tbdespesa.db", controlRefused("LAVA[9F]GEM")},
       {"a Paradox text longer than its field",
        [&](const fs::path& file) {
          WriteParadoxTable(file, {"Cod:A6", "DESPESA:A60", "DATA:D"},
@@ -650,6 +670,8 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
                        "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000071', 'LAVAGEM');");
        },
        "tbdespesa.db", "", {{"000071", "LAVAGEM"}}},
+      {"a text of this system's format holding a no-break space: imported", holding(0xA0), "tbdespesa.db", "",
+       {{"000045", "LAVA\u00A0GEM"}}},
   };
   OpenImport();
   for (const Case& c : cases) {

@@ -817,7 +817,9 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
 // code page that reads it as Portuguese. Portuguese spelling has cç and pç
 // ("CONFECÇÕES", "OPÇÃO", read "CONFECÇÖES" and "OPÇÄO" in 850 and 437), and
 // one name a reading cannot place ("JOãO") does not drop it; "±5%" ("ñ5%" in
-// 1252) and "MARIA-JOSÉ D'ÁVILA" of 850 import as written.
+// 1252) and "MARIA-JOSÉ D'ÁVILA" of 850 import as written. Two readings
+// equally Portuguese ("PEÇAS E AÇOS" of 1252, "PEÃAS E AÃOS" of 850) are
+// asked too.
 TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheUserChooses) {
   tq::testing::SeedRegistrations();
   constexpr std::size_t kClients = 0, kExpenses = 2;
@@ -957,6 +959,11 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
        {"DESCONTO ±5%", "RAPIDO ENTREGAS LTDA"}, 850, 850, {}},
       {"MARIA-JOSÉ D'ÁVILA in 850, declared 850", kClients, "RAZAOSOCIAL", {"MARIA-JOSÉ D'ÁVILA", "ALFA COMERCIO"},
        850, 850, {}},
+      {"PEÇAS E AÇOS in 1252, declared 850: PEÃAS E AÃOS as Portuguese, as many words", kClients, "RAZAOSOCIAL",
+       {"PEÇAS E AÇOS LTDA", "RAPIDO ENTREGAS LTDA"}, 1252, 850,
+       {"Leitura 1 (página de código 850, a que a tabela declara): \"PEÃAS E AÃOS LTDA\".",
+        "Leitura 2 (página de código 1252): \"PEÇAS E AÇOS LTDA\"."},
+       2},
       {"a long name in 850, declared 1252: quoted cut", kExpenses, "DESPESA", {longName, "ÁGUA MINERAL"}, 850, 1252,
        {"Leitura 1 (página de código 1252, a que a tabela declara): \"µGUA " + std::string(75, 'A') +
             "…\" (105 caracteres), \"µGUA MINERAL\".",

@@ -748,6 +748,13 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
                      860, 850,
                      refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
                          "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 2). Corrija"});
+    // The control parts two words, as a blank would ("IRMÃDULCE" is no Portuguese).
+    cases.push_back({std::string("ASCII names, IRMÃ and DULCE parted by ") + name + " in 860 declared 850", kClients,
+                     {{{"CodCli", "300007"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
+                      {{"CodCli", "300008"}, {"RAZAOSOCIAL", "IRMÃ" + c + "DULCE"}}},
+                     860, 850,
+                     refusal + "\"IRMÄ" + n + "DULCE\" na página de código 850 ou \"IRMÃ" + n +
+                         "DULCE\" na 860 (campo \"RAZAOSOCIAL\" do registro 2). Corrija"});
     cases.push_back({std::string("names in 860 declared 850, two readings, ") + name + " in the third", kClients,
                      {{{"CodCli", "300011"}, {"RAZAOSOCIAL", "JOÃO DA SILVA"}},
                       {{"CodCli", "300012"}, {"RAZAOSOCIAL", "LIVRARIA CAMÕES"}},
@@ -764,6 +771,14 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
                      860, 850,
                      refusal + "\"SÃO PAULO" + n + "X\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
   }
+  // A box character typed in a name: no reading counts, the declared one quotes.
+  cases.push_back({"names in 850 declared 850, one with a box character, BEL in the second", kClients,
+                   {{{"CodCli", "300017"}, {"RAZAOSOCIAL", "CAIXA ─ BALCÃO"}},
+                    {{"CodCli", "300018"}, {"RAZAOSOCIAL", "SÃO PAULO\aX"}}},
+                   850, 850,
+                   "\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC e outros, "
+                   "mostrados entre colchetes), que um cadastro não guarda: \"SÃO PAULO[BEL]X\" (campo \"RAZAOSOCIAL\" "
+                   "do registro 2). Corrija"});
   const std::string past =
       " da tabela \"{file}\" não pode ser gravado: passa do maior valor que o programa guarda. Nada foi importado";
   cases.push_back({"VALOR 9,3e16", kClients,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/system/utf8.h"
 
@@ -226,13 +227,19 @@ CodePageCheck::CodePageCheck(int declared) {
 }
 
 void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t column, const std::string& field) {
-  // A text of ASCII alone without a control reads alike, as text, in every
-  // candidate; a control makes a text no text in every one.
-  const bool control = std::any_of(bytes.begin(), bytes.end(), ControlByte);
-  if (!control && std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
-    return;
+  // A control makes a text no text in every candidate: the table is refused
+  // whatever the readings. They are judged all the same, each control read
+  // as a blank, so that the refusal quotes the text as it reads there.
+  std::string blanked;
+  if (std::any_of(bytes.begin(), bytes.end(), ControlByte)) {
+    if (++controls_ <= kNamed) controlNamed_.push_back({std::string(bytes), field, row});
+    blanked.assign(bytes);
+    std::replace_if(blanked.begin(), blanked.end(), ControlByte, ' ');
+    bytes = blanked;
+  }
+  // A text of ASCII alone reads alike, as text, in every candidate.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) return;
   const Read declared = ReadText(bytes, *declared_.table);
-  if (control && ++controls_ <= kNamed) controlNamed_.push_back({declared.utf8, field, row});
   if (!IsText(declared)) {
     declared_.counts = false;
     if (++noText_ <= kNamed) named_.push_back({declared.utf8, field, row});
@@ -254,22 +261,29 @@ void CodePageCheck::Add(std::string_view bytes, std::size_t row, std::size_t col
   }
 }
 
-std::vector<OtherReading> CodePageCheck::Readings() const {
-  std::vector<OtherReading> out;
+std::vector<const CodePageCheck::Candidate*> CodePageCheck::Counting() const {
+  std::vector<const Candidate*> out;
   auto add = [&out](const Candidate& c) {
     if (!c.counts) return;
-    for (const OtherReading& r : out) {
-      const bool same = std::equal(r.texts.begin(), r.texts.end(), c.texts.begin(), c.texts.end(),
+    for (const Candidate* r : out) {
+      const bool same = std::equal(r->texts.begin(), r->texts.end(), c.texts.begin(), c.texts.end(),
                                    [](const OtherReading::Text& x, const OtherReading::Text& y) {
                                      return x.row == y.row && x.column == y.column && x.text == y.text;
                                    });
       if (same) return;
     }
-    out.push_back({c.codePage, c.texts});
+    out.push_back(&c);
   };
   add(declared_);
   for (const Candidate& c : others_)
     if (c.placed > c.unplaced && (!declared_.counts || c.placed >= c.placedDeclared)) add(c);
+  return out;
+}
+
+std::vector<OtherReading> CodePageCheck::Readings() const {
+  std::vector<OtherReading> out;
+  if (controls_ > 0) return out;
+  for (const Candidate* c : Counting()) out.push_back({c->codePage, c->texts});
   return out;
 }
 
@@ -278,9 +292,28 @@ std::string CodePageCheck::Refusal() const {
     return QuotedValue(n.reading) + " (campo \"" + n.field + "\" do registro " + std::to_string(n.row + 1) + ")";
   };
   if (controls_ > 0) {
+    // Each text as the clerk finds it in the older installation: in the
+    // reading that counts, or in each one where they differ.
+    std::vector<const Candidate*> readings = Counting();
+    if (readings.empty()) readings.push_back(&declared_);
+    auto quoted = [&readings](const Named& n) {
+      std::vector<std::pair<std::string, int>> texts;  // a reading's text, its code page
+      for (const Candidate* c : readings) {
+        std::string text = ReadText(n.reading, *c->table).utf8;
+        if (std::none_of(texts.begin(), texts.end(), [&text](const auto& t) { return t.first == text; }))
+          texts.push_back({std::move(text), c->codePage});
+      }
+      std::string out;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i == 0 ? "" : i + 1 == texts.size() ? " ou " : ", ") + QuotedValue(texts[i].first);
+        if (texts.size() > 1)
+          out += (i == 0 ? " na página de código " : " na ") + std::to_string(texts[i].second);
+      }
+      return out + " (campo \"" + n.field + "\" do registro " + std::to_string(n.row + 1) + ")";
+    };
     std::string text = "há textos com caracteres de controle (tabulação, quebra de linha, ESC e outros, mostrados "
                        "entre colchetes), que um cadastro não guarda: ";
-    for (std::size_t i = 0; i < controlNamed_.size(); ++i) text += (i ? ", " : "") + where(controlNamed_[i]);
+    for (std::size_t i = 0; i < controlNamed_.size(); ++i) text += (i ? ", " : "") + quoted(controlNamed_[i]);
     if (controls_ > static_cast<long>(controlNamed_.size()))
       text += " e mais " + std::to_string(controls_ - static_cast<long>(controlNamed_.size()));
     return text + ". Corrija esses textos na instalação antiga; nada foi lido da tabela";

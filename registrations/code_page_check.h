@@ -19,7 +19,9 @@ namespace tq::registrations {
 // whole table or not at all.
 //
 // A text holding a control character (a byte below 0x20, or 0x7F) is no
-// text in any reading: the table is refused naming those texts.
+// text in any reading: the table is refused naming those texts, each quoted
+// as the readings that count give it, the readings judged with each control
+// read as a blank (a tab or a line break parts words).
 //
 // The declared reading counts when it reads as text: no text holds
 //  - a control character or a byte the code page does not define;
@@ -70,8 +72,10 @@ class CodePageCheck {
   std::vector<OtherReading> Readings() const;
 
   // Why the table is refused when no reading counts: the first texts that
-  // hold a control character, or else that are no text in the declared code
-  // page, where they are, how many more.
+  // hold a control character, each in every reading that would count
+  // without the controls (in the declared one when none would), or else
+  // those that are no text in the declared code page; where they are, how
+  // many more.
   std::string Refusal() const;
 
  private:
@@ -84,9 +88,13 @@ class CodePageCheck {
     std::vector<OtherReading::Text> texts;  // read otherwise than the declared reading
   };
   struct Named {
-    std::string reading, field;
+    std::string reading, field;  // a text holding a control: its bytes as stored
     std::size_t row;
   };
+  // The candidates whose readings count, the declared one first, one of
+  // those that read alike.
+  std::vector<const Candidate*> Counting() const;
+
   std::array<char32_t, 256> declaredTable_{};
   Candidate declared_;
   std::vector<Candidate> others_;

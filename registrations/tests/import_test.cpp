@@ -565,8 +565,10 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
 // a real file: a table of this system's format whose "tbdespesa" is a view
 // (its query may run without end), one with writes not yet in it (a
 // write-ahead log beside it), a text longer than its field (it would be
-// stored cut) in either format, a text holding a control character. Each is refused whole naming the file and
-// why, nothing is written and nothing is made beside the source. A table of
+// stored cut) in either format, a text holding a control character (a tab,
+// DEL, one of C1; a no-break space is a character of names). Each is
+// refused whole naming the file and why, nothing is written and nothing is
+// made beside the source. A table of
 // this system in WAL mode reads without leaving its "-wal" and "-shm"
 // beside it, and a Paradox table that records 1252 but holds its texts in
 // 850 ("GµS" for "GÁS" is no text in 1252) is read in 850, the one code
@@ -590,6 +592,19 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
     const char* name;   // of the source file
     std::string says;   // in the refusal; "": imported
     std::vector<std::pair<std::string, std::string>> stored = {};  // imported: code, DESPESA
+  };
+  // A text of this system's format holding the character `code` (SQL's
+  // char()) between two words, and how the refusal quotes it.
+  auto holding = [&](int code) {
+    return [&, code](const fs::path& file) {
+      own(file, table + "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000045', 'LAVA' || char(" +
+                    std::to_string(code) + ") || 'GEM');");
+    };
+  };
+  auto controlRefused = [&](const std::string& quoted) {
+    return "O valor \"" + quoted + "\" do campo DESPESA no código 000045 da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\" não pode ser gravado: tem caracteres de controle, que um cadastro "
+           "não guarda.";
   };
   const Case cases[] = {
       {"tbdespesa a view of this system's format",
@@ -628,6 +643,11 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
        "tbdespesa.db",
        "O valor \"LAVA[TAB]GEM\" do campo DESPESA no código 000044 da tabela \"" + (Xp() / "tbdespesa.db").string() +
            "\" não pode ser gravado: tem caracteres de controle, que um cadastro não guarda."},
+      {"a text of this system's format holding a DEL", holding(0x7F), "tbdespesa.db", controlRefused("LAVA[DEL]GEM")},
+      {"a text of this system's format holding U+0080", holding(0x80), "tbdespesa.db", controlRefused("LAVA[80]GEM")},
+      {"a text of this system's format holding a NEL", holding(0x85), "tbdespesa.db", controlRefused("LAVA[85]GEM")},
+      {"a text of this system's format holding a CSI", holding(0x9B), "tbdespesa.db", controlRefused("LAVA[9B]GEM")},
+      {"a text of this system's format holding U+009F", holding(0x9F), "tbdespesa.db", controlRefused("LAVA[9F]GEM")},
       {"a Paradox text longer than its field",
        [&](const fs::path& file) {
          WriteParadoxTable(file, {"Cod:A6", "DESPESA:A60", "DATA:D"},
@@ -650,6 +670,8 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
                        "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000071', 'LAVAGEM');");
        },
        "tbdespesa.db", "", {{"000071", "LAVAGEM"}}},
+      {"a text of this system's format holding a no-break space: imported", holding(0xA0), "tbdespesa.db", "",
+       {{"000045", "LAVA\u00A0GEM"}}},
   };
   OpenImport();
   for (const Case& c : cases) {
@@ -688,7 +710,9 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
 // ASCII names and in one that would ask which reading to store (refused
 // before the question); an amount past the range of the money column (it
 // would show 0,00 and could be neither corrected nor used). Each from a real
-// file; the message shows the control by name.
+// file; the message shows the control by name, in the name as the older
+// installation shows it: "SÃO PAULO" of 860 in 860's reading, beside 850's
+// "SÄO PAULO" where both read the table.
 TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) {
   tq::testing::SeedRegistrations();
   constexpr std::size_t kClients = 0, kDrivers = 1;
@@ -703,28 +727,58 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
   };
   std::vector<Case> cases;
   for (const auto& [control, name] : controls) {
-    const std::string c = control;
+    const std::string c = control, n = std::string("[") + name + "]";
+    const std::string refusal = "\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC e "
+                                "outros, mostrados entre colchetes), que um cadastro não guarda: ";
     cases.push_back({std::string("ASCII names, ") + name + " in the second", kClients,
                      {{{"CodCli", "300001"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
                       {{"CodCli", "300002"}, {"RAZAOSOCIAL", "JOAO" + c + "SINO"}},
-                      {{"CodCli", "300003"}, {"RAZAOSOCIAL", "SAO" + c + "[31mVERMELHO"}}},
+                      {{"CodCli", "300003"}, {"RAZAOSOCIAL", "SAO" + c + "[31mVERMELHO"}},
+                      {{"CodCli", "300004"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
                      850, 850,
-                     std::string("Não foi possível ler a tabela Paradox \"{file}\": há textos com caracteres de "
-                                 "controle (tabulação, quebra de linha, ESC e outros, mostrados entre colchetes), que "
-                                 "um cadastro não guarda: \"JOAO[") +
-                         name + "]SINO\" (campo \"RAZAOSOCIAL\" do registro 2), \"SAO[" + name +
-                         "][31mVERMELHO\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija esses textos na instalação "
-                         "antiga; nada foi lido da tabela."});
+                     "Não foi possível ler a tabela Paradox " + refusal + "\"JOAO" + n +
+                         "SINO\" (campo \"RAZAOSOCIAL\" do registro 2), \"SAO" + n +
+                         "[31mVERMELHO\" (campo \"RAZAOSOCIAL\" do registro 3), \"SÃO PAULO" + n +
+                         "X\" (campo \"RAZAOSOCIAL\" do registro 4). Corrija esses textos na instalação antiga; nada "
+                         "foi lido da tabela."});
+    // As the clerk finds the text: in each reading that counts.
+    cases.push_back({std::string("ASCII names, SÃO PAULO in 860 declared 850, two readings, ") + name, kClients,
+                     {{{"CodCli", "300005"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
+                      {{"CodCli", "300006"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
+                     860, 850,
+                     refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
+                         "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 2). Corrija"});
+    // The control parts two words, as a blank would ("IRMÃDULCE" is no Portuguese).
+    cases.push_back({std::string("ASCII names, IRMÃ and DULCE parted by ") + name + " in 860 declared 850", kClients,
+                     {{{"CodCli", "300007"}, {"RAZAOSOCIAL", "ALFA COMERCIO LTDA"}},
+                      {{"CodCli", "300008"}, {"RAZAOSOCIAL", "IRMÃ" + c + "DULCE"}}},
+                     860, 850,
+                     refusal + "\"IRMÄ" + n + "DULCE\" na página de código 850 ou \"IRMÃ" + n +
+                         "DULCE\" na 860 (campo \"RAZAOSOCIAL\" do registro 2). Corrija"});
     cases.push_back({std::string("names in 860 declared 850, two readings, ") + name + " in the third", kClients,
                      {{{"CodCli", "300011"}, {"RAZAOSOCIAL", "JOÃO DA SILVA"}},
                       {{"CodCli", "300012"}, {"RAZAOSOCIAL", "LIVRARIA CAMÕES"}},
-                      {{"CodCli", "300013"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "TRANSPORTES"}}},
+                      {{"CodCli", "300013"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
                      860, 850,
-                     std::string("\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC "
-                                 "e outros, mostrados entre colchetes), que um cadastro não guarda: \"SÄO PAULO[") +
-                         name +
-                         "]TRANSPORTES\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+                     refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
+                         "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+    // CRISTƒVÄO is no text in 850: 860 alone reads the table.
+    cases.push_back({std::string("names in 860 declared 850 that 860 alone reads, ") + name + " in the third",
+                     kClients,
+                     {{{"CodCli", "300014"}, {"RAZAOSOCIAL", "SÃO CRISTÓVÃO"}},
+                      {{"CodCli", "300015"}, {"RAZAOSOCIAL", "CONFECÇÕES ALVORADA LTDA"}},
+                      {{"CodCli", "300016"}, {"RAZAOSOCIAL", "SÃO PAULO" + c + "X"}}},
+                     860, 850,
+                     refusal + "\"SÃO PAULO" + n + "X\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
   }
+  // A box character typed in a name: no reading counts, the declared one quotes.
+  cases.push_back({"names in 850 declared 850, one with a box character, BEL in the second", kClients,
+                   {{{"CodCli", "300017"}, {"RAZAOSOCIAL", "CAIXA ─ BALCÃO"}},
+                    {{"CodCli", "300018"}, {"RAZAOSOCIAL", "SÃO PAULO\aX"}}},
+                   850, 850,
+                   "\"{file}\": há textos com caracteres de controle (tabulação, quebra de linha, ESC e outros, "
+                   "mostrados entre colchetes), que um cadastro não guarda: \"SÃO PAULO[BEL]X\" (campo \"RAZAOSOCIAL\" "
+                   "do registro 2). Corrija"});
   const std::string past =
       " da tabela \"{file}\" não pode ser gravado: passa do maior valor que o programa guarda. Nada foi importado";
   cases.push_back({"VALOR 9,3e16", kClients,
@@ -778,7 +832,9 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
 // code page that reads it as Portuguese. Portuguese spelling has cç and pç
 // ("CONFECÇÕES", "OPÇÃO", read "CONFECÇÖES" and "OPÇÄO" in 850 and 437), and
 // one name a reading cannot place ("JOãO") does not drop it; "±5%" ("ñ5%" in
-// 1252) and "MARIA-JOSÉ D'ÁVILA" of 850 import as written.
+// 1252) and "MARIA-JOSÉ D'ÁVILA" of 850 import as written. Two readings
+// equally Portuguese ("PEÇAS E AÇOS" of 1252, "PEÃAS E AÃOS" of 850) are
+// asked too.
 TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheUserChooses) {
   tq::testing::SeedRegistrations();
   constexpr std::size_t kClients = 0, kExpenses = 2;
@@ -918,6 +974,11 @@ TEST_F(ImportTest, ATableTwoCodePagesReadDifferentlyIsStoredOnlyInTheReadingTheU
        {"DESCONTO ±5%", "RAPIDO ENTREGAS LTDA"}, 850, 850, {}},
       {"MARIA-JOSÉ D'ÁVILA in 850, declared 850", kClients, "RAZAOSOCIAL", {"MARIA-JOSÉ D'ÁVILA", "ALFA COMERCIO"},
        850, 850, {}},
+      {"PEÇAS E AÇOS in 1252, declared 850: PEÃAS E AÃOS as Portuguese, as many words", kClients, "RAZAOSOCIAL",
+       {"PEÇAS E AÇOS LTDA", "RAPIDO ENTREGAS LTDA"}, 1252, 850,
+       {"Leitura 1 (página de código 850, a que a tabela declara): \"PEÃAS E AÃOS LTDA\".",
+        "Leitura 2 (página de código 1252): \"PEÇAS E AÇOS LTDA\"."},
+       2},
       {"a long name in 850, declared 1252: quoted cut", kExpenses, "DESPESA", {longName, "ÁGUA MINERAL"}, 850, 1252,
        {"Leitura 1 (página de código 1252, a que a tabela declara): \"µGUA " + std::string(75, 'A') +
             "…\" (105 caracteres), \"µGUA MINERAL\".",
@@ -1048,7 +1109,9 @@ TEST_F(ImportTest, EveryLetterAndSignOfTheCodePageIsImportedAsItIs) {
 // there, with its length, so that the box stays short whatever the source
 // holds: a text longer than its field and a code longer than its field
 // (quoted twice), of a million characters in a table of this system's
-// format, and a Paradox text of 255 characters that is no date.
+// format, and a Paradox text of 255 characters that is no date. A code of
+// 80 characters is quoted whole; a long text holding controls is cut with
+// them named, as a whole one shows them.
 TEST_F(ImportTest, ALongValueIsQuotedCutWithItsLength) {
   tq::testing::SeedRegistrations();
   const auto before = Rows("tbdespesa", "COD");
@@ -1094,6 +1157,15 @@ TEST_F(ImportTest, ALongValueIsQuotedCutWithItsLength) {
        },
        "\"" + cut('9', 255) + " do campo DATA no código 000043 da tabela \"" + (Xp() / "tbdespesa.DB").string() +
            "\"" + refused + "não é uma data válida. Nada"},
+      {"a code of 80 characters, quoted whole", own("'" + std::string(80, 'C') + "', 'LAVAGEM', NULL"),
+       "\"" + std::string(80, 'C') + "\" do campo COD no código " + std::string(80, 'C') + " da tabela \"" +
+           (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem 80 caracteres, e o campo guarda 6. Nada"},
+      {"a long text holding a tab and an escape, cut with its controls named",
+       own("'000044', 'LAVA' || char(9) || 'GEM' || char(27) || '[31m' || " + std::string("replace(hex(zeroblob(50)), "
+           "'0', 'X'), NULL")),
+       "\"LAVA[TAB]GEM[ESC][31m" + std::string(67, 'X') + "…\" (113 caracteres) do campo DESPESA no código 000044 "
+           "da tabela \"" + (Xp() / "tbdespesa.db").string() + "\"" + refused + "tem caracteres de controle, que um "
+           "cadastro não guarda. Nada"},
   };
   OpenImport();
   for (const Case& c : cases) {

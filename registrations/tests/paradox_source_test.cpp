@@ -130,7 +130,8 @@ TEST_F(ParadoxSourceTest, AReadingThatIsNoTextGivesWayToTheOneCodePageThatReadsT
 // reads as written. A word of cç or pç is Portuguese ("CONFECÇÕES"), a
 // letter beside a digit is not ("ñ5%"), and one word a reading cannot place
 // ("JOãO") does not drop it where most are Portuguese, unless the recorded
-// reading reads more of those words as Portuguese. Where the recorded
+// reading reads more of those words as Portuguese (as many is a tie: both
+// offered). Where the recorded
 // reading is no text, the one
 // candidate that reads the table as Portuguese is read, several are
 // offered, and none refuses the file (naming the first five texts that are
@@ -178,6 +179,8 @@ TEST_F(ParadoxSourceTest, EachCandidateCodePageThatReadsTheTableAsPortugueseIsOf
        {"JOÃO ANTÔNIO", "CONCEIÇÃO", "JOãO PEDRO"}, 850, 860, ""},
       {"850 recorded and written, ±5% and 3¾: ñ5% and 3ó of 1252 are no words", 850, 850, {"±5%", "3¾ POLEGADA"}, 850,
        0, ""},
+      {"850 recorded, the bytes in 1252: PEÃAS E AÃOS as Portuguese as PEÇAS E AÇOS, a tie", 1252, 850,
+       {"PEÇAS E AÇOS LTDA", "AÇO INOX"}, 850, 1252, ""},
       {"850 recorded and written: JOÇO SEBASTIÇO ANTâNIO of 1252, two words of three, fewer than 850's three", 850,
        850, {"JOÃO DA SILVA", "SEBASTIÃO", "ANTÔNIO"}, 850, 0, ""},
       {"1252 recorded, the bytes in 850: K™HLER is no text, KÖHLER and KÕHLER not Portuguese", 850, 1252,

@@ -231,8 +231,8 @@ LookupDialog::LookupDialog(LookupDescription description, QWidget* parent)
           }));
 
   if (desc_.enterConfirms) {
-    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key, true); });
-    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key, false); });
+    tq::ui::OnKeyPress(Ed_Desc, [this](char16_t& key) { ConfirmKey(key); });
+    tq::ui::OnKeyPress(DBGrid1, [this](char16_t& key) { ConfirmKey(key); });
   }
 
   if (desc_.browseOnly) Btn_Cancel->hide();
@@ -410,10 +410,12 @@ void LookupDialog::ConfirmHighlighted() {
   if (OnHighlightedRow()) Confirm();
 }
 
-void LookupDialog::ConfirmKey(char16_t& key, bool inSearch) {
+void LookupDialog::ConfirmKey(char16_t& key) {
   if (key != 13) return;
   key = 0;
-  if (inSearch && !Ed_Desc->text().isEmpty()) Ed_DescChange();
+  // The row on view, as Retornar confirms it: never sought again first, which
+  // would read a grid gone stale again and confirm whatever row the search
+  // lands on now instead of the one the user saw.
   ConfirmHighlighted();
 }
 

@@ -89,9 +89,9 @@ class LookupDialog : public tq::ui::Form, public tq::core::LookupSource, public 
   // checked): the order's rows from its first row (the last with
   // endOnLastRow), and the search text, typed for the order left, emptied.
   void OrderClick(int index);
-  // Enter in the search edit (`inSearch`) or the grid. In the search edit a
-  // text confirms the row it names, wherever the highlight was moved since.
-  void ConfirmKey(char16_t& key, bool inSearch);
+  // Enter in the search edit or the grid: confirms the highlighted row, as
+  // Retornar does (a row deleted meanwhile carries nothing).
+  void ConfirmKey(char16_t& key);
 
   // LookupSource.
   void Launch(const std::string& callerTag, tq::core::CarryRoutine carry) override;

@@ -15,7 +15,8 @@
 //   (picked in the window's own look-up, its key typed) asks as Cancelar
 //   asks, and ends it as Cancelar does only on Sim;
 // - a look-up's row deleted at another station before it is picked carries
-//   nothing, never another row.
+//   nothing, never another row, by every confirming route (Enter in the
+//   search box too).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -721,7 +724,14 @@ TEST_F(BesideTheRecordTest, ACarryOpenedForOneRecordNeverLandsInTheChangeOfAnoth
 // ------------------------------- a look-up row deleted at another station
 
 // How the row of the grid is picked, and when the other station acts.
-enum class PickRoute { ClickThenRetornar, KeysThenEnter, DoubleClickThenRetornar, AfterTheClick, AfterTheKeys };
+enum class PickRoute {
+  ClickThenRetornar,
+  KeysThenEnter,
+  DoubleClickThenRetornar,
+  AfterTheClick,
+  AfterTheKeys,
+  AfterItsTextTyped
+};
 const char* Name(PickRoute r) {
   switch (r) {
     case PickRoute::ClickThenRetornar: return "then a click on its row, Retornar";
@@ -729,6 +739,7 @@ const char* Name(PickRoute r) {
     case PickRoute::DoubleClickThenRetornar: return "then a double-click on its row, Retornar";
     case PickRoute::AfterTheClick: return "after a click on its row, then Retornar";
     case PickRoute::AfterTheKeys: return "after the keys onto its row, then Enter";
+    case PickRoute::AfterItsTextTyped: return "after its text typed into the search box, then Enter there";
   }
   return "";
 }
@@ -823,6 +834,56 @@ int GridRowOf(tq::forms::LookupDialog& lookup, const std::string& key) {
   return -1;
 }
 
+// The text that, typed into the look-up's search box, highlights grid row
+// `row` (the row's value of the order's first field, the first row holding
+// it), read apart from the dialog; empty when typing cannot reach the row.
+std::string SearchTextOf(tq::forms::LookupDialog& lookup, int row) {
+  const tq::forms::LookupDescription& d = lookup.description();
+  const std::string order = lookup.LookupTable().IndexFieldNames();
+  tq::data::Table t("Tramelquin2007", d.tableName);
+  t.SetIndexFieldNames(order);
+  t.SetFilter(d.filterField, d.filterValue);
+  t.Open();
+  if (!t.MoveToRecNo(row + 1)) return {};
+  const std::string text = t.FieldByName(order.substr(0, order.find(';'))).AsString();
+  const QString typed = QString::fromStdString(text);
+  if (text.empty() || typed != typed.toUpper() || typed.trimmed() != typed) return {};
+  t.FindNearest({text});
+  return t.RecNo() == row + 1 ? text : std::string();
+}
+
+// While it lives, the key of each row the look-up `lookupClass` hands to a
+// carry branch (its table's current row, past the carry's first checks):
+// every branch of the look-up observed, none changed, and given back after.
+class CarryWatch {
+ public:
+  explicit CarryWatch(const std::string& lookupClass) {
+    for (const auto& [owner, branch] : tq::core::RegisteredCarryBranches()) {
+      if (owner != lookupClass) continue;
+      kept_.emplace_back(owner, branch);
+      tq::core::CarryBranch watched = branch;
+      watched.refuse = [seen = seen_, refuse = branch.refuse](tq::data::Table& row) {
+        std::string key;
+        for (const std::string& f : row.Definition().Primary()->fields)
+          key += (key.empty() ? "" : ";") + row.FieldByName(f).AsString();
+        seen->push_back(key);
+        return refuse && refuse(row);
+      };
+      tq::core::RegisterCarryBranch(owner, std::move(watched));
+    }
+  }
+  ~CarryWatch() {
+    for (auto& [owner, branch] : kept_) tq::core::RegisterCarryBranch(owner, std::move(branch));
+  }
+  CarryWatch(const CarryWatch&) = delete;
+  CarryWatch& operator=(const CarryWatch&) = delete;
+  const std::vector<std::string>& Seen() const { return *seen_; }
+
+ private:
+  std::vector<std::pair<std::string, tq::core::CarryBranch>> kept_;
+  std::shared_ptr<std::vector<std::string>> seen_ = std::make_shared<std::vector<std::string>>();
+};
+
 // The keys that move the grid's highlight from `from` to `to`.
 void KeysOnto(QTableView* grid, int from, int to) {
   grid->setFocus();
@@ -833,21 +894,23 @@ void KeysOnto(QTableView* grid, int from, int to) {
 
 // Every look-up of the program, by its own window's look-up and by a row
 // carried into another window's Novo, picked by a click and Retornar, the
-// keys and Enter, a double-click and Retornar, after its row was deleted by
-// another station since the grid was read (or between the highlight and the
-// confirmation), or deleted as the newest row of its file and another record
-// stored under another key, which takes its place in the file: nothing is
-// carried (never the row the look-up stood on before, never the record in
-// its place), the look-up says so and stays open with its grid read again,
-// and the window is as it was.
+// keys and Enter, a double-click and Retornar, its text typed into the search
+// box and Enter there, after its row was deleted by another station since the
+// grid was read (or between the highlight and the confirmation), or deleted
+// as the newest row of its file and another record stored under another key,
+// which takes its place in the file: nothing is carried (never the row the
+// look-up stood on before, never the row the search lands on now, never the
+// record in its place), the look-up says so and stays open with its grid read
+// again, and the window is as it was. Enter again in the search box hands on
+// the row then on view.
 TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
   const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
-  std::set<std::string> lookups, replaced;
+  std::set<std::string> lookups, replaced, typedGone, typedReplaced, withoutEnter;
   for (const LookupWay& way : LookupWays(*seeded_))
     for (const Meanwhile meanwhile : {Meanwhile::Deleted, Meanwhile::ReplacedUnderAnotherKey})
       for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
                                     PickRoute::DoubleClickThenRetornar, PickRoute::AfterTheClick,
-                                    PickRoute::AfterTheKeys}) {
+                                    PickRoute::AfterTheKeys, PickRoute::AfterItsTextTyped}) {
         if (meanwhile == Meanwhile::Deleted && route == PickRoute::AfterTheKeys) continue;
         if (meanwhile == Meanwhile::ReplacedUnderAnotherKey && route == PickRoute::DoubleClickThenRetornar) continue;
         SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
@@ -858,8 +921,12 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
         auto* lookup =
             dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
         ASSERT_NE(lookup, nullptr);
-        const bool keys = route == PickRoute::KeysThenEnter || route == PickRoute::AfterTheKeys;
-        if (keys && !lookup->description().enterConfirms) continue;
+        const bool typed = route == PickRoute::AfterItsTextTyped;
+        const bool keys = route == PickRoute::KeysThenEnter || route == PickRoute::AfterTheKeys || typed;
+        if (keys && !lookup->description().enterConfirms) {
+          withoutEnter.insert(way.lookupClass);
+          continue;
+        }
         if (!way.own) Click(w, "Btn_Novo");
         if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
         if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
@@ -874,6 +941,25 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
         // would carry instead.
         int standing = lookup->highlightedRow();
         int picked = standing > 0 ? standing - 1 : 1;
+        // Typed: a row its text reaches, other than the one stood on, in the
+        // look-up's first order that has one (its radio button clicked).
+        std::string searchText;
+        const size_t orders = lookup->orderButtons.size();
+        for (size_t o = 0; typed && o < orders && searchText.empty(); ++o) {
+          if (o > 0) {
+            Click(lookup, lookup->orderButtons[(size_t(lookup->description().defaultOrder) + o) % orders]
+                              ->objectName()
+                              .toLatin1()
+                              .constData());
+            standing = lookup->highlightedRow();
+          }
+          for (int row = 0; row < rows && searchText.empty(); ++row)
+            if (row != standing) {
+              searchText = SearchTextOf(*lookup, row);
+              if (!searchText.empty()) picked = row;
+            }
+        }
+        if (typed) ASSERT_FALSE(searchText.empty()) << "a row the search reaches, other than the first one on view";
         const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
         ASSERT_FALSE(key.empty());
         std::vector<std::string> otherStation = {table, keyFields, key, "delete"};
@@ -937,6 +1023,13 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
             QTest::keyClick(grid, Qt::Key_Return);
             QApplication::processEvents();
             break;
+          case PickRoute::AfterItsTextTyped:
+            ProgramRun::Type(lookup->Ed_Desc, QString::fromStdString(searchText));
+            ASSERT_EQ(lookup->highlightedRow(), picked) << "the text typed highlights its row";
+            actMeanwhile();
+            QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
+            QApplication::processEvents();
+            break;
         }
         EXPECT_EQ(run.Boxes().texts(), gone);
         EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
@@ -947,6 +1040,27 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
           EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
         EXPECT_EQ(w->mode(), mode);
         (meanwhile == Meanwhile::Deleted ? lookups : replaced).insert(way.lookupClass);
+        if (!typed) continue;
+        (meanwhile == Meanwhile::Deleted ? typedGone : typedReplaced).insert(way.lookupClass);
+        // Enter again, the text still there: the row now on view is the one
+        // handed on (its branch's own checks then decide, as for any row).
+        const int inView = lookup->highlightedRow();
+        ASSERT_GE(inView, 0);
+        const std::string keyInView = KeyOfGridRow(*lookup, inView).second;
+        EXPECT_NE(keyInView, key);
+        const CarryWatch carries(way.lookupClass);
+        run.Boxes().Clear();
+        QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
+        QApplication::processEvents();
+        if (carries.Seen().empty()) {
+          // Stopped by the branch's blocked check: the dialog stays on the row.
+          EXPECT_FALSE(run.Boxes().empty()) << "nothing handed on, nothing said";
+          ASSERT_TRUE(lookup->isVisible());
+          EXPECT_EQ(lookup->highlightedRow(), inView);
+        } else {
+          EXPECT_EQ(carries.Seen(), std::vector<std::string>{keyInView});
+          EXPECT_FALSE(run.Boxes().texts() == gone) << "the row on view is there";
+        }
       }
   // Every look-up the record picker launches.
   for (const char* lookupClass :
@@ -956,6 +1070,10 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
         tq::core::kPayableLookup, tq::core::kBoletoLookup}) {
     EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried with its row deleted";
     EXPECT_TRUE(replaced.count(lookupClass)) << lookupClass << " was not tried with its row's place reused";
+    if (withoutEnter.count(lookupClass)) continue;
+    EXPECT_TRUE(typedGone.count(lookupClass)) << lookupClass << " was not tried by its text typed, its row deleted";
+    EXPECT_TRUE(typedReplaced.count(lookupClass))
+        << lookupClass << " was not tried by its text typed, its row's place reused";
   }
 }
 

@@ -756,6 +756,67 @@ TEST_F(ChangedMeanwhileTest, ACodeProposedAgainIsProposedAgainWhenItIsTakenToo) 
     }
 }
 
+// A number typed for a new order that another station stores before Gravar:
+// the window proposes the next free number, and that number is the window's
+// own proposal, as Novo's is: the number's input opened and left as it
+// stands keeps the order typed (no new number was typed), and the proposal
+// taken too stores the order under the next free number, saying so, as a
+// proposal taken does.
+TEST_F(ChangedMeanwhileTest, ANumberProposedForATypedOneTakenIsTheOrderWindowsProposal) {
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show("TTramelquin0021_0");
+  ASSERT_NE(w, nullptr);
+  QWidget* number = w->findChild<QWidget*>(QStringLiteral("Edcomanda"));
+  ASSERT_NE(number, nullptr);
+  const auto otherStores = [](const std::string& code) {
+    ChildProcess station(TQ_ROW_CHANGER, {"tbordem", "COMANDA", "0000000001", "copy", "COMANDA", code});
+    ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+    station.Wait();
+  };
+  const std::string typed = "0000000050", proposed = "0000000051", stored = "0000000052";
+  Click(w, "Btn_Novo");
+  Click(w, "Rbord");
+  ASSERT_TRUE(number->isEnabled());
+  TypeInto("Edcomanda", "50")(run, w);
+  ASSERT_EQ(Shown(w, "Edcomanda").toStdString(), typed);
+  for (const auto& [input, text] : std::vector<std::pair<const char*, const char*>>{
+           {"Edcodcli", "000001"}, {"Eddata", "15052026"}, {"Edcodmot", "000001"}, {"Edhora2", "0800"},
+           {"Edhora3", "0930"}, {"Edsolicit", "PROPOSTO"}})
+    TypeInto(input, text)(run, w);
+  Click(w, "Rbhora2");
+  ASSERT_TRUE(run.Boxes().empty()) << LastBox(run);
+
+  otherStores(typed);
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgCodeTaken)
+                                                          .arg(QString::fromStdString(typed),
+                                                               QString::fromStdString(proposed))});
+  EXPECT_EQ(Shown(w, "Edcomanda").toStdString(), proposed);
+
+  // The number's box checked, its input entered and left by Tab as it stands.
+  run.Boxes().Clear();
+  Click(w, "Rbord");
+  ASSERT_TRUE(number->isEnabled());
+  QApplication::setActiveWindow(w);
+  number->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ProgramRun::Tab(number);
+  EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+  EXPECT_EQ(Shown(w, "Edcomanda").toStdString(), proposed);
+  EXPECT_EQ(Shown(w, "Edsolicit"), "PROPOSTO") << "the order typed stays";
+  EXPECT_EQ(Shown(w, "Edcodcli"), "000001");
+
+  otherStores(proposed);
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::issuing::kMsgOrderRenumbered)
+                                                          .arg(QString::fromStdString(proposed),
+                                                               QString::fromStdString(stored))});
+  EXPECT_EQ(RowsOf("tbordem", "COMANDA", stored, "SOLICITANTE", "PROPOSTO"), 1u) << "stored under " << stored;
+  const std::string theirs = FieldOf("tbordem", "COMANDA", "0000000001", "SOLICITANTE");
+  for (const std::string& code : {typed, proposed})
+    EXPECT_EQ(FieldOf("tbordem", "COMANDA", code, "SOLICITANTE"), theirs) << "the other station's order " << code;
+}
+
 // ------------------------------------------------ the parameter editors
 
 // An editor of the initial parameters opened through its gate, and another

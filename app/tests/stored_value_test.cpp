@@ -309,7 +309,8 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
 // A stored amount no amount holds (another program's, a damaged copy, an
 // import of an earlier version): over every window that shows an amount of a
 // stored record, the record is shown whole with the value as stored and one
-// word naming it; Alterar takes it for change without saying it again;
+// word naming it (at each Consultar of it); Alterar takes it for change
+// without saying it again;
 // Gravar refuses it as it stands, storing nothing; an amount typed over it
 // is stored.
 TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
@@ -375,6 +376,10 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     run.Boxes().Clear();
     pick();
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
+    // Consulted again: the word again, once.
+    run.Boxes().Clear();
+    pick();
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown again";
     QWidget* input = w->findChild<QWidget*>(c.input);
     EXPECT_EQ(tq::ui::ControlText(input), "100000000000000000");
     run.Boxes().Clear();

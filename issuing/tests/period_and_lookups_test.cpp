@@ -299,8 +299,10 @@ TEST_F(IssuingTest, OrderLookUpOpensOnTheNewestOrderInEveryOrder) {
 }
 
 // What is typed into the search is a search of the order on view alone, and
-// Enter in it opens the order its text names. Orders: 0000000001, 3 and 5 of
-// ALFA COMERCIO LTDA, 2 and 4 of BETA SERVICOS ME.
+// Enter in it opens the order its text names, the one highlighted, as
+// Retornar does (moved in the grid since, the order then highlighted).
+// Orders: 0000000001, 3 and 5 of ALFA COMERCIO LTDA, 2 and 4 of BETA
+// SERVICOS ME.
 TEST_F(IssuingTest, EnterInTheOrderSearchOpensTheOrderItsTextNames) {
   auto type = [this](const char* text) {
     for (const char* c = text; *c; ++c) {
@@ -350,12 +352,12 @@ TEST_F(IssuingTest, EnterInTheOrderSearchOpensTheOrderItsTextNames) {
          type("0000000004");
        },
        "0000000004", "0000000004", "0000000004"},
-      {"the highlight moved in the grid after typing",
+      {"the highlight moved in the grid after typing: the order on view",
        [&] {
          type("0000000002");
          orderLookup->DBGrid1->setCurrentIndex(orderLookup->DBGrid1->model()->index(3, 0));
        },
-       "0000000002", "0000000004", "0000000002"},
+       "0000000002", "0000000004", "0000000004"},
       {"the text typed and taken back: the newest order",
        [&] {
          type("0000000002");

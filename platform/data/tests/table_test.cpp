@@ -646,6 +646,50 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
   }
 }
 
+// A bookmark taken while a row is edited or an insert is under way names the
+// stored row the edit started from, under the key stored there, whatever key
+// the edit holds typed: after Cancel it finds that row again; once another
+// station deleted the row and stored another record in its place, it finds
+// nothing.
+TEST_F(TableTest, ABookmarkTakenDuringAnEditNamesTheStoredRowUnderItsStoredKey) {
+  struct Case {
+    const char* what;
+    void (Table::*start)();
+    const char* typed;  // the key the edit holds; the record stored in the row's place has it
+    bool goneMeanwhile;
+  };
+  Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
+  a.Open();
+  b.Open();
+  for (const Case c : {Case{"edit", &Table::Edit, "000091", false}, Case{"insert", &Table::Insert, "000092", false},
+                       Case{"edit, the row gone meanwhile", &Table::Edit, "000093", true},
+                       Case{"insert, the row gone meanwhile", &Table::Insert, "000094", true}}) {
+    SCOPED_TRACE(c.what);
+    // The newest row of the file, whose place a new record takes.
+    long long place = 0;
+    std::string cod;
+    for (a.First(); !a.Eof(); a.Next())
+      if (a.GetBookmark().rowid > place) place = a.GetBookmark().rowid, cod = a.FieldByName("COD").AsString();
+    ASSERT_TRUE(a.FindKey({cod}));
+    (a.*c.start)();
+    a.FieldByName("COD").SetAsString(c.typed);
+    const Table::Bookmark kept = a.GetBookmark();
+    a.Cancel();
+    if (c.goneMeanwhile) {
+      ASSERT_TRUE(b.FindKey({cod}));
+      b.Delete();
+      b.Insert();
+      b.FieldByName("COD").SetAsString(c.typed);
+      b.FieldByName("NOME").SetAsString("NOVO");
+      b.Post();
+      ASSERT_EQ(b.GetBookmark().rowid, place) << "the file reuses the place (premise of the row)";
+    }
+    ASSERT_TRUE(a.FindKey({"000001"}));
+    EXPECT_EQ(a.GotoBookmark(kept), !c.goneMeanwhile);
+    EXPECT_EQ(a.FieldByName("COD").AsString(), c.goneMeanwhile ? "000001" : cod);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -690,6 +734,30 @@ TEST_F(TableTest, ReopenSeesTheFileAndTheDeclarationAsTheyAreNow) {
   t.FieldByName("EXTRA").SetAsString("NOVO");
   t.Post();
   EXPECT_EQ(t.FieldByName("EXTRA").AsString(), "NOVO");
+  t.Close();
+
+  // Declared again with a field ahead of the key: a bookmark taken after the
+  // reopening reads the key where it is now, so the row's place taken by
+  // another record (deleted, another key stored) is a row gone.
+  TableDef ahead = wider;
+  ahead.fields.insert(ahead.fields.begin(), {"SERIE", FieldKind::Text, 4});
+  RegisterTable(ahead);
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000009"}));
+  const Table::Bookmark kept = t.GetBookmark();
+  {
+    Table other("Tramelquin2007", "tbteste.db");
+    other.Open();
+    ASSERT_TRUE(other.FindKey({"000009"}));
+    other.Delete();
+    other.Insert();
+    other.FieldByName("COD").SetAsString("000011");
+    other.FieldByName("NOME").SetAsString("NOVO");
+    other.Post();
+    ASSERT_EQ(other.GetBookmark().rowid, kept.rowid) << "the file reuses the place (premise of the row)";
+  }
+  EXPECT_FALSE(t.GotoBookmark(kept)) << "its place holds another record";
+  EXPECT_NE(t.FieldByName("COD").AsString(), "000011");
   t.Close();
   testtables::Register();
 }

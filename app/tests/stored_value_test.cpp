@@ -28,6 +28,7 @@
 #include "core/order_totals.h"
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
+#include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
@@ -433,20 +434,22 @@ TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCo
   struct Case {
     const char* field;
     const char* order;
-    std::vector<const char*> shows;  // the controls that show the value
-    bool driverTotal;                // the driver's total can still be summed
-    const char* typed;               // the input 12,34 is typed into
-    const char* stored;              // the field that then holds 12,34
+    std::vector<const char*> shows;     // the controls that show the value
+    std::vector<const char*> unsummed;  // the figures summed from it, left empty
+    const char* typed;                  // the input 12,34 is typed into
+    const char* stored;                 // the field that then holds 12,34
   };
   const Case cases[] = {
-      {"VALMOT", "0000000003", {"Edvalmot", "Lbtotvalm"}, false, "Edvalmot", "VALMOT"},
-      {"TOTVALMOT", "0000000001", {"Lbtotvalm"}, false, "Edtaxam", "TAXAPERIMM"},
-      {"TOTTAXAM", "0000000001", {"Lbtottaxm"}, false, "Edtaxam", "TOTTAXAM"},
-      {"SEGUROM", "0000000001", {"Edsegurom"}, false, "Edsegurom", "SEGUROM"},
-      {"SEGURO", "0000000001", {"Edseguro"}, true, "Edseguro", "SEGURO"},
+      {"VALMOT", "0000000003", {"Edvalmot", "Lbtotvalm"}, {"Edtotvalm"}, "Edvalmot", "VALMOT"},
+      {"TOTVALMOT", "0000000001", {"Lbtotvalm"}, {"Edtotvalm"}, "Edtaxam", "TAXAPERIMM"},
+      {"TOTTAXAM", "0000000001", {"Lbtottaxm"}, {"Edtotvalm"}, "Edtaxam", "TOTTAXAM"},
+      {"SEGUROM", "0000000001", {"Edsegurom"}, {"Edtotvalm"}, "Edsegurom", "SEGUROM"},
+      {"SEGURO", "0000000001", {"Edseguro"}, {}, "Edseguro", "SEGURO"},
+      // A client's band value the client's side keeps unless touched.
+      {"VALORN", "0000000001", {}, {"Lbtotval"}, "Edseguro", "SEGURO"},
   };
   for (const PastTheRange& value : PastTheRangeValues())
-    for (const Case& c : cases) {
+    for (const Case& c : cases) [&] {
       SCOPED_TRACE(std::string(c.field) + " " + value.text.left(20).toStdString());
       ProgramRun run(*seeded_);
       QWidget* w = run.Show("TTramelquin0021_0");
@@ -479,7 +482,7 @@ TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCo
         v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
       };
       for (const char* control : c.shows) shownAs(control, value.text);
-      if (!c.driverTotal) shownAs("Edtotvalm", QString());
+      for (const char* control : c.unsummed) shownAs(control, QString());
       const std::map<QString, QString> shown = run.Take(w).controls;
       for (const auto& [control, text] : whole) {
         const auto it = shown.find(control);
@@ -519,14 +522,18 @@ TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCo
       EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
       EXPECT_FALSE(form->IsEditing()) << "not stored";
       auto stored = [&c](const char* field) { return FieldOf("tbordem", "COMANDA", c.order, field); };
-      EXPECT_EQ(stored(c.stored), "12,34");
-      // Every total of the order reads again, the driver's as the window shows it.
-      EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotvalm"))).toStdString(),
-                tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), stored("SEGUROM"),
-                                           stored("TOTTAXAM")));
-      EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotval"))).toStdString(),
-                tq::values::MoneyText(stored("TOTVAL")));
-    }
+      ASSERT_EQ(stored(c.stored), "12,34");
+      // Every total of the order reads again, each as the window shows it.
+      try {
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotvalm"))).toStdString(),
+                  tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), stored("SEGUROM"),
+                                             stored("TOTTAXAM")));
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotval"))).toStdString(),
+                  tq::values::MoneyText(stored("TOTVAL")));
+      } catch (const tq::ConversionError& e) {
+        ADD_FAILURE() << "stored past the range: " << e.what();
+      }
+    }();
 }
 
 }  // namespace

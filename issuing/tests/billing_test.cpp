@@ -8,6 +8,7 @@
 
 #include "core/order_totals.h"
 #include "issuing/billing.h"
+#include "platform/system/error_text.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
@@ -531,6 +532,25 @@ TEST(BillingTest, AHalfCentOfTheDriversPayIsTheCentAbove) {
   const OrderBilling b = PriceOrder({121, 13, 8}, BillingBasis::Start, bands, std::string("8,00"));
   EXPECT_EQ(b.totals.totvalmot, "20,8666666666667");
   EXPECT_EQ(b.driverTotal, "23,48");
+}
+
+// A stored part no amount holds (a damaged or crafted file) is named, in
+// whichever of the four parts it lies, never summed into a figure past the
+// range of an amount.
+TEST(BillingTest, ADriversTotalNamesAPartNoAmountHolds) {
+  for (const std::string& value : {std::string("100000000000000000"), "-1" + std::string(300, '0')})
+    for (int part = 0; part < 4; ++part) {
+      SCOPED_TRACE(value.substr(0, 20) + " as part " + std::to_string(part));
+      std::string parts[4] = {"0", "24", "0", "3"};
+      parts[part] = value;
+      try {
+        tq::core::OrderDriverTotal(parts[0], parts[1], parts[2], parts[3]);
+        ADD_FAILURE() << "summed";
+      } catch (const tq::ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), tq::sys::QuotedValue(value, "'") +
+                                             " não é um valor válido: passa do maior valor que o programa guarda.");
+      }
+    }
 }
 
 // The half-cent window at its bounds. A stored band pay and fee total whose

@@ -655,9 +655,13 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   };
   using tq::values::Exact;
   Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : figure([&field] {
-    return (Exact::ParseOrZero(field("VALORN")) + Exact::ParseOrZero(field("VALOR50")) +
-            Exact::ParseOrZero(field("VALOR100")))
-        .GeneralText();
+    Exact bands;
+    for (const char* name : {"VALORN", "VALOR50", "VALOR100"}) {
+      const std::string value = field(name);
+      (void)tq::values::Money::ParseOrZero(value);  // an amount, or named
+      bands += Exact::ParseOrZero(value);
+    }
+    return bands.GeneralText();
   }));
   Lbtottax->setText(orZero(field("TOTTAXA")));
   const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");

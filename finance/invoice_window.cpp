@@ -448,7 +448,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   if (Edcod->text().isEmpty()) return;
   MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
   std::optional<std::string> unread;
-  Edvalor->setText(LoadedMoneyText(field("Valor"), &unread));
+  Edvalor->setText(LoadedMoneyText(StoredText(row, "Valor", &unread).toStdString(), &unread));
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
   schedule_.clear();

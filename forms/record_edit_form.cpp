@@ -46,8 +46,8 @@ std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); 
 // The text a binding's control gets from its field in `row` (amounts in the
 // money format, read from the column to the cent; see LoadedMoneyText).
 QString LoadedText(const FieldBinding& b, tq::data::Table& row, std::optional<std::string>* unread = nullptr) {
-  QString text = FieldText(row, b.field.c_str());
-  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) return text;
+  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) return FieldText(row, b.field.c_str());
+  const QString text = RecordEditForm::StoredText(row, b.field.c_str(), unread);
   if (b.kind == BindKind::Money && !row.IsEmpty()) {
     try {
       return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
@@ -234,13 +234,13 @@ void RecordEditForm::WriteFields(tq::data::Table& t) {
   }
 }
 
-void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
+void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::optional<std::string>* unreadOut) {
   NewCarryState();
   ShowingStoredRecord();
   std::optional<std::string> unread;
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
-    const QString text = LoadedText(b, row, &unread);
+    const QString text = LoadedText(b, row, unreadOut ? unreadOut : &unread);
     if (b.kind == BindKind::Flag) {
       if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
@@ -256,7 +256,21 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip) {
     if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
   shownKey_ = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
-  SayUnreadValue(unread);
+  if (!unreadOut) SayUnreadValue(unread);
+}
+
+QString RecordEditForm::StoredText(tq::data::Table& row, const char* field, std::optional<std::string>* unread) {
+  const QString text = FieldText(row, field);
+  if (row.IsEmpty()) return text;
+  const tq::data::Field& f = row.FieldByName(field);
+  if ((f.Kind() != tq::data::FieldKind::Money && f.Kind() != tq::data::FieldKind::Number) || f.IsNull()) return text;
+  try {
+    (void)f.AsMoney();
+    return text;
+  } catch (const tq::ConversionError& e) {
+    if (unread && !*unread) *unread = e.what();
+    return QString::fromStdString(tq::values::ShortestNumberText(f.AsFloat()));
+  }
 }
 
 QString RecordEditForm::LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread) {

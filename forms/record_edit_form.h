@@ -231,12 +231,19 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void SetBindings(std::vector<FieldBinding> bindings);
   const std::vector<FieldBinding>& bindings() const { return bindings_; }
   // Puts the fields of `row`'s current row into the bound controls, but for
-  // the bindings with a flag of `skip`.
-  void LoadRecord(tq::data::Table& row, unsigned skip = 0);
+  // the bindings with a flag of `skip`. A stored number no amount holds is
+  // said (SayUnreadValue), or, with `unread`, left there for the caller to say
+  // once with what else it reads of the record.
+  void LoadRecord(tq::data::Table& row, unsigned skip = 0, std::optional<std::string>* unread = nullptr);
   // A stored amount as a money input shows it ("##0,00"). A stored number no
   // amount holds is given as it stands, so the record shows whole and can be
   // corrected; its refusal goes to `unread` (the first one) for SayUnreadValue.
   static QString LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread);
+  // A field of `row` as stored (FieldText). A stored number no amount holds
+  // is given by its shortest digits, as its refusal, which goes to `unread`
+  // (the first one), quotes it: what the window shows of it, and what Gravar
+  // then quotes, is what the word at the load named.
+  static QString StoredText(tq::data::Table& row, const char* field, std::optional<std::string>* unread);
   // What the window's own carry branch does with the confirmed row: by
   // default LoadRecord without the kNoCarry bindings, then AfterOwnCarry.
   virtual void CarryRecord(tq::data::Table& row);

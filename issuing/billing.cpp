@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <tuple>
 
 #include "core/order_totals.h"
 #include "core/parameters.h"
 #include "platform/data/table.h"
+#include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/system/error_text.h"
@@ -370,7 +372,28 @@ std::optional<BillingBasis> StoredBasis(const std::string& basehora, const Order
 
 namespace {
 
-bool SameAmount(const std::string& a, const std::string& b) { return Num(a) == Num(b); }
+// Reads as an amount: a stored number past the range of an amount, which the
+// window shows as it stands, does not.
+bool IsAmount(const std::string& text) {
+  try {
+    (void)tq::values::Money::ParseOrZero(text);
+    return true;
+  } catch (const tq::ConversionError&) {
+    return false;
+  }
+}
+
+// A text no amount holds is the same only as itself.
+bool SameAmount(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  return IsAmount(a) && IsAmount(b) && Num(a) == Num(b);
+}
+
+// Gravar stores amounts only: an input, or a stored total the change keeps,
+// that no amount holds is refused naming it (tq::ConversionError).
+void ReadAsAmounts(std::initializer_list<const std::string*> texts) {
+  for (const std::string* text : texts) (void)tq::values::Money::ParseOrZero(*text);
+}
 
 bool ClientTouched(const OrderInputs& now, const OrderInputs& was) {
   return now.clientCode != was.clientCode || now.clientPackage != was.clientPackage ||
@@ -403,6 +426,9 @@ std::string OrZero(const std::string& v) { return v.empty() ? std::string("0,00"
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
                         const BillingParameters& p) {
   SaveOutcome s;
+  ReadAsAmounts({&now.clientValue, &now.clientPercent, &now.clientFee, &now.clientInsurance, &now.driverPercent,
+                 &now.driverFee, &now.driverInsurance});
+  if (now.driverPackage) ReadAsAmounts({&now.driverValue});
   const bool change = stored != nullptr;
   const bool packageSwitched = change && (now.clientPackage != stored->inputs.clientPackage ||
                                           now.driverPackage != stored->inputs.driverPackage);
@@ -439,8 +465,9 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
                          (s.basis == stored->basis || !stored->basisKnown);
   const bool keepClient = sameTimes && !ClientTouched(now, stored->inputs);
   const bool keepDriver = sameTimes && !DriverTouched(now, stored->inputs);
+  // A stored band pay no amount holds is no pay to keep: the side is priced afresh.
   const bool keepDriverPay = sameTimes && !keepDriver && !now.driverPackage && !stored->inputs.driverPackage &&
-                             now.driverCode == stored->inputs.driverCode;
+                             now.driverCode == stored->inputs.driverCode && IsAmount(stored->Field("TOTVALMOT"));
   if (change && !rebill) {
     for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100"}) Put(s.fields, name, stored->Field(name));
     Put(s.fields, "BASEHORA", stored->basisKnown ? BasisText(stored->basis) : stored->Field("BASEHORA"));
@@ -465,6 +492,10 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
       if (f == name) return v;
     return std::string();
   };
+  for (const char* name : {"VALORN", "VALOR50", "VALOR100", "VALMOT", "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "TOTVAL"}) {
+    const std::string value = field(name);
+    ReadAsAmounts({&value});
+  }
   if (keepClient) {
     s.clientBase = now.clientPackage
                        ? MoneyText(now.clientValue)

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 #include "core/data_module.h"
 #include "core/order_totals.h"
 #include "core/parameters.h"
@@ -31,6 +34,7 @@
 #include "forms/phone_plate.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
+#include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
@@ -51,7 +55,9 @@ namespace {
 
 constexpr char kTag[] = "ordem_servico";
 
-QString Money(const QString& text) { return Q(tq::values::MoneyText(text.toStdString())); }
+// An amount in the money format. A stored number no amount holds stays as it
+// stands (the load named it; Gravar refuses it until an amount replaces it).
+QString Money(const QString& text) { return Q(tq::values::MoneyCellText(text.toStdString())); }
 
 // An edit whose keys the window handles itself (no Enter-as-Tab installed).
 tq::ui::Edit* KeyEdit(QWidget* parent, const char* name, int maxLength) {
@@ -626,27 +632,46 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     int& quiet;
     ~Loud() { --quiet; }
   } loud{quiet_};
-  LoadRecord(row);
+  // A stored number no amount holds, in whichever field, is shown as it
+  // stands with the rest of the order, and named once (the first one).
+  std::optional<std::string> unread;
+  LoadRecord(row, 0, &unread);
   // The address comes from the client's current record.
   FillPersonsOnLoad(this, PersonFills());
 
   // The bases and fee totals the order was saved with (their meaning is
   // written with tbordem's declaration).
-  auto field = [&row](const char* name) { return FieldText(row, name).toStdString(); };
+  auto field = [&row, &unread](const char* name) { return StoredText(row, name, &unread).toStdString(); };
   auto orZero = [](const std::string& v) { return v.empty() ? QStringLiteral("0,00") : Q(v); };
+  // A figure of the stored parts; none where a part no amount holds leaves
+  // it unsummed.
+  auto figure = [&unread](const std::function<std::string()>& of) {
+    try {
+      return Q(of());
+    } catch (const tq::ConversionError& e) {
+      if (!unread) unread = e.what();
+      return QString();
+    }
+  };
   using tq::values::Exact;
-  const Exact bands =
-      Exact::ParseOrZero(field("VALORN")) + Exact::ParseOrZero(field("VALOR50")) + Exact::ParseOrZero(field("VALOR100"));
-  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : Q(bands.GeneralText()));
+  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : figure([&field] {
+    Exact bands;
+    for (const char* name : {"VALORN", "VALOR50", "VALOR100"}) {
+      const std::string value = field(name);
+      (void)tq::values::Money::ParseOrZero(value);  // an amount, or named
+      bands += Exact::ParseOrZero(value);
+    }
+    return bands.GeneralText();
+  }));
   Lbtottax->setText(orZero(field("TOTTAXA")));
   const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");
-  Edvalmot->setText(Money(Q(valmot)));
+  Edvalmot->setText(LoadedMoneyText(valmot, &unread));
   if (!Rbvalmot->isChecked())
     if (auto rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot))))
-      Edvalmot->setText(Money(Q(*rate)));
-  Lbtotvalm->setText(Money(Q(Rbvalmot->isChecked() ? valmot : totvalmot)));
+      Edvalmot->setText(LoadedMoneyText(*rate, &unread));
+  Lbtotvalm->setText(LoadedMoneyText(Rbvalmot->isChecked() ? valmot : totvalmot, &unread));
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));
-  Edtotvalm->setText(Q(tq::core::OrderDriverTotal(field)));
+  Edtotvalm->setText(figure([&field] { return tq::core::OrderDriverTotal(field); }));
   // The billing as stored, which a change keeps where it touches none of its inputs.
   std::vector<std::pair<std::string, std::string>> stored;
   for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
@@ -670,6 +695,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   SetManual(Edvalor, editing && Rbvalor->isChecked());
   SetManual(Edvalmot, editing && Rbvalmot->isChecked());
   stored_ = StoredOrder{Inputs(), minutes, basis.value_or(BillingBasis::None), basis.has_value(), std::move(stored)};
+  SayUnreadValue(unread);
 }
 
 // -------------------------------------------------------------- handlers
@@ -876,7 +902,16 @@ SaveOutcome TTramelquin0021_0::SaveBillingNow() {
 
 void TTramelquin0021_0::ShowSaveBilling() {
   if (quiet_ > 0 || !Editing()) return;
-  const SaveOutcome s = SaveBillingNow();
+  SaveOutcome s;
+  try {
+    s = SaveBillingNow();
+  } catch (const tq::ConversionError&) {
+    // A value no amount holds, named when the order was shown and again by
+    // Gravar: no totals rather than old ones until an amount replaces it.
+    Edtotval->clear();
+    Edtotvalm->clear();
+    return;
+  }
   if (!s.refusal) ShowOutcome(s);
 }
 

@@ -46,9 +46,16 @@ using namespace tq::data::declare;
 //                                never the package)
 //     (no field)                 the driver's total as the order window shows
 //                                it: VALMOT + TOTVALMOT + SEGUROM + TOTTAXAM,
-//                                TOTVALMOT + TOTTAXAM read at their 15
-//                                significant digits, rounded once to the
-//                                cent (core/order_totals.h)
+//                                the four texts added exactly and rounded
+//                                once to the cent, half away from zero;
+//                                but a TOTVALMOT + TOTTAXAM within their
+//                                cutting at 15 significant digits of a half
+//                                cent (two units of TOTVALMOT's 15th digit
+//                                and one of TOTTAXAM's) is that half cent,
+//                                while the cutting is finer than half the
+//                                step between two pays, i.e. both below
+//                                1.000.000,00; above, the sum as it stands
+//                                (core/order_totals.h)
 //   both
 //     TOTHORN, TOTHOR50,         the minutes billed in each band, "hhh:mm"
 //     TOTHOR100

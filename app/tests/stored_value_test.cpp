@@ -25,7 +25,12 @@
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
+#include "core/order_totals.h"
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
+#include "platform/system/errors.h"
+#include "platform/system/money.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 
 // Texts in failure messages.
@@ -306,13 +311,29 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
   EXPECT_GE(rows, 4 * 7) << "the order's three times, the minimum hours and the three surcharge bands";
 }
 
+// A stored number no amount holds, as the program shows it (its shortest
+// digits) and the word that names it.
+struct PastTheRange {
+  double stored;
+  QString text, said;
+};
+std::vector<PastTheRange> PastTheRangeValues() {
+  std::vector<PastTheRange> values;
+  for (double stored : {1e17, -1e300}) {
+    const std::string text = tq::values::ShortestNumberText(stored);
+    values.push_back({stored, QString::fromStdString(text),
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
+                          QString::fromUtf8(" não é um valor válido: passa do maior valor que o programa guarda.")});
+  }
+  return values;
+}
+
 // A stored amount no amount holds (another program's, a damaged copy, an
 // import of an earlier version): over every window that shows an amount of a
 // stored record, the record is shown whole with the value as stored and one
 // word naming it (at each Consultar of it); Alterar takes it for change
-// without saying it again;
-// Gravar refuses it as it stands, storing nothing; an amount typed over it
-// is stored.
+// without saying it again; Gravar refuses it as it stands with the same word,
+// storing nothing; an amount typed over it is stored.
 TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
   struct Case {
     const char* window;
@@ -333,10 +354,10 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
       {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval"},
       {"TTramelquin0071_0", "tbboleto.DB", "NumDoc", "ValorDoc", "Ed_Val", "20261"},
   };
-  const QString said =
-      QString::fromUtf8("'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda.");
+  for (const PastTheRange& value : PastTheRangeValues())
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.window) + " " + c.field);
+    SCOPED_TRACE(std::string(c.window) + " " + c.field + " " + value.text.left(20).toStdString());
+    const QString& said = value.said;
     ProgramRun run(*seeded_);
     QWidget* w = run.Show(c.window);
     auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
@@ -367,7 +388,7 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     };
     ASSERT_GT(eachRow([&](tq::data::Table& t) {
                 t.Edit();
-                t.FieldByName(c.field).SetAsFloat(1e17);
+                t.FieldByName(c.field).SetAsFloat(value.stored);
                 t.Post();
               }),
               0)
@@ -381,7 +402,7 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     pick();
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown again";
     QWidget* input = w->findChild<QWidget*>(c.input);
-    EXPECT_EQ(tq::ui::ControlText(input), "100000000000000000");
+    EXPECT_EQ(tq::ui::ControlText(input), value.text) << "the input shows what the word quotes";
     run.Boxes().Clear();
     Click(w, "Btn_Alterar");
     PassGate();
@@ -392,7 +413,7 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     const Outcome before = run.Take(w);
     run.Boxes().Clear();
     Click(w, "Btn_Gravar");
-    EXPECT_FALSE(run.Boxes().empty()) << "stored as it stands";
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
     EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed";
     EXPECT_TRUE(form->IsEditing());
 
@@ -403,6 +424,120 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
     eachRow([&](tq::data::Table& t) { EXPECT_EQ(t.FieldByName(c.field).AsString(), "12,34"); });
   }
+}
+
+// An order holding a number no amount holds, in an input (an insurance, the
+// driver's package) or in a total it stores (the driver's band pay or fee
+// total): the pick shows the whole order, the value as stored wherever the
+// window shows it and the driver's total empty where it cannot be summed,
+// with one word naming it; Alterar takes it for change without a word; Gravar
+// refuses it with the same word, storing nothing; an amount typed over it, or
+// over the input its total is billed from, is stored and the order reads
+// whole again.
+TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCorrected) {
+  struct Case {
+    const char* field;
+    const char* order;
+    std::vector<const char*> shows;     // the controls that show the value
+    std::vector<const char*> unsummed;  // the figures summed from it, left empty
+    const char* typed;                  // the input 12,34 is typed into
+    const char* stored;                 // the field that then holds 12,34
+  };
+  const Case cases[] = {
+      {"VALMOT", "0000000003", {"Edvalmot", "Lbtotvalm"}, {"Edtotvalm"}, "Edvalmot", "VALMOT"},
+      {"TOTVALMOT", "0000000001", {"Lbtotvalm"}, {"Edtotvalm"}, "Edtaxam", "TAXAPERIMM"},
+      {"TOTTAXAM", "0000000001", {"Lbtottaxm"}, {"Edtotvalm"}, "Edtaxam", "TOTTAXAM"},
+      {"SEGUROM", "0000000001", {"Edsegurom"}, {"Edtotvalm"}, "Edsegurom", "SEGUROM"},
+      {"SEGURO", "0000000001", {"Edseguro"}, {}, "Edseguro", "SEGURO"},
+      // A client's band value the client's side keeps unless touched.
+      {"VALORN", "0000000001", {}, {"Lbtotval"}, "Edseguro", "SEGURO"},
+  };
+  for (const PastTheRange& value : PastTheRangeValues())
+    for (const Case& c : cases) [&] {
+      SCOPED_TRACE(std::string(c.field) + " " + value.text.left(20).toStdString());
+      ProgramRun run(*seeded_);
+      QWidget* w = run.Show("TTramelquin0021_0");
+      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+      auto pick = [&](const char* number) {
+        Click(w, "Btn_Consultar");
+        run.Pick(form->description().lookupClass, QString::fromLatin1(number));
+        ASSERT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edcomanda"))), number);
+      };
+      // The order as it shows before the damage.
+      pick(c.order);
+      std::map<QString, QString> whole = run.Take(w).controls;
+      {
+        tq::data::Table t("Tramelquin2007", "tbordem.db");
+        t.SetIndexFieldNames("COMANDA");
+        t.Open();
+        ASSERT_TRUE(t.FindKey({c.order}));
+        t.Edit();
+        t.FieldByName(c.field).SetAsFloat(value.stored);
+        t.Post();
+      }
+      // Shown after another order: every control of the order, none left
+      // from the one before.
+      pick("0000000002");
+      run.Boxes().Clear();
+      pick(c.order);
+      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{value.said}) << "shown";
+      auto shownAs = [&whole](const char* control, const QString& text) {
+        QString& v = whole[QString::fromLatin1(control)];
+        v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
+      };
+      for (const char* control : c.shows) shownAs(control, value.text);
+      for (const char* control : c.unsummed) shownAs(control, QString());
+      const std::map<QString, QString> shown = run.Take(w).controls;
+      for (const auto& [control, text] : whole) {
+        const auto it = shown.find(control);
+        EXPECT_EQ(it == shown.end() ? QStringLiteral("<none>") : it->second, text) << control.toStdString();
+      }
+
+      run.Boxes().Clear();
+      Click(w, "Btn_Alterar");
+      PassGate();
+      EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
+      ASSERT_TRUE(form->IsEditing());
+      for (const char* control : c.shows)
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(control))), value.text) << control;
+      // Leaving an input bills the order again: nothing said, and no totals
+      // rather than the ones before.
+      QWidget* end = w->findChild<QWidget*>(QStringLiteral("Edhora3"));
+      end->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ProgramRun::Tab(end);
+      EXPECT_TRUE(run.Boxes().empty()) << "leaving an input said " << run.Boxes().texts().front().toStdString();
+      for (const char* total : {"Edtotval", "Edtotvalm"})
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(total))), QString()) << total;
+
+      const Outcome before = run.Take(w);
+      run.Boxes().Clear();
+      Click(w, "Btn_Gravar");
+      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{value.said}) << "Gravar";
+      EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
+      ASSERT_TRUE(form->IsEditing());
+
+      run.Boxes().Clear();
+      QWidget* typed = w->findChild<QWidget*>(QString::fromLatin1(c.typed));
+      ASSERT_TRUE(typed->isEnabled()) << c.typed;
+      ProgramRun::Type(typed, QStringLiteral("12,34"));
+      ProgramRun::Tab(typed);
+      Click(w, "Btn_Gravar");
+      EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+      EXPECT_FALSE(form->IsEditing()) << "not stored";
+      auto stored = [&c](const char* field) { return FieldOf("tbordem", "COMANDA", c.order, field); };
+      ASSERT_EQ(stored(c.stored), "12,34");
+      // Every total of the order reads again, each as the window shows it.
+      try {
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotvalm"))).toStdString(),
+                  tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), stored("SEGUROM"),
+                                             stored("TOTTAXAM")));
+        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotval"))).toStdString(),
+                  tq::values::MoneyText(stored("TOTVAL")));
+      } catch (const tq::ConversionError& e) {
+        ADD_FAILURE() << "stored past the range: " << e.what();
+      }
+    }();
 }
 
 }  // namespace

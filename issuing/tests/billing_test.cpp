@@ -8,6 +8,7 @@
 
 #include "core/order_totals.h"
 #include "issuing/billing.h"
+#include "platform/system/error_text.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
@@ -531,6 +532,110 @@ TEST(BillingTest, AHalfCentOfTheDriversPayIsTheCentAbove) {
   const OrderBilling b = PriceOrder({121, 13, 8}, BillingBasis::Start, bands, std::string("8,00"));
   EXPECT_EQ(b.totals.totvalmot, "20,8666666666667");
   EXPECT_EQ(b.driverTotal, "23,48");
+}
+
+// A stored part no amount holds (a damaged or crafted file) is named, in
+// whichever of the four parts it lies, never summed into a figure past the
+// range of an amount.
+TEST(BillingTest, ADriversTotalNamesAPartNoAmountHolds) {
+  for (const std::string& value : {std::string("100000000000000000"), "-1" + std::string(300, '0')})
+    for (int part = 0; part < 4; ++part) {
+      SCOPED_TRACE(value.substr(0, 20) + " as part " + std::to_string(part));
+      std::string parts[4] = {"0", "24", "0", "3"};
+      parts[part] = value;
+      try {
+        tq::core::OrderDriverTotal(parts[0], parts[1], parts[2], parts[3]);
+        ADD_FAILURE() << "summed";
+      } catch (const tq::ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), tq::sys::QuotedValue(value, "'") +
+                                             " não é um valor válido: passa do maior valor que o programa guarda.");
+      }
+    }
+}
+
+// The half-cent window at its bounds. A stored band pay and fee total whose
+// sum lies within their cutting of a half cent (two units of the band pay's
+// 15th significant digit and one of the fee total's) is that half cent, as
+// long as that cutting is finer than half the step between two pays (both
+// texts below 1.000.000); otherwise the sum is taken as it stands. Rows at
+// each bound, a digit inside and a digit outside, from texts this version
+// stores and texts a build in doubles stored (its band pay cut twice), moved
+// digit by digit to the bound. A row with its order's inputs is checked to be
+// what that build stores for them.
+TEST(BillingTest, TheHalfCentWindowAtItsBounds) {
+  struct Order {
+    const char* rate;
+    BandMinutes minutes;
+    const char *percent, *fee;
+    bool doubles;  // stored by a build in doubles
+  };
+  struct Case {
+    const char* what;
+    std::optional<Order> order;
+    const char *totvalmot, *tottaxam;
+    const char* total;
+  };
+  const Case cases[] = {
+      // 21,875 exactly: window 2,1e-13.
+      {"this version, 10,00/h, 08:00-10:05, 5 % (3e-14 below)", Order{"10,00", {125, 0, 0}, "5", "0,00", false},
+       "20,8333333333333", "1,04166666666667", "21,88"},
+      {"at the window's bound (2,1e-13 below)", std::nullopt, "20,8333333333331", "1,04166666666669", "21,88"},
+      {"a digit inside (2e-13 below)", std::nullopt, "20,8333333333331", "1,0416666666667", "21,88"},
+      {"a digit outside (2,2e-13 below)", std::nullopt, "20,8333333333331", "1,04166666666668", "21,87"},
+      // 400.324,925 exactly: window 2,1e-9 (this version stores 346601,666666667).
+      {"a build in doubles, 94.100,00/h, 82+62+23 min, 15,5 % (7e-10 below)",
+       Order{"94100,00", {82, 62, 23}, "15,5", "0,00", true}, "346601,666666666", "53723,2583333333", "400324,93"},
+      {"its band pay a unit lower (1,7e-9 below)", std::nullopt, "346601,666666665", "53723,2583333333", "400324,93"},
+      {"at the window's bound (2,1e-9 below)", std::nullopt, "346601,666666665", "53723,2583333329", "400324,93"},
+      {"a digit inside (2e-9 below)", std::nullopt, "346601,666666665", "53723,258333333", "400324,93"},
+      {"a digit outside (2,2e-9 below)", std::nullopt, "346601,666666665", "53723,2583333328", "400324,92"},
+      // The step bound. A band pay of six digits: 682.484,405 exactly.
+      {"a band pay below 1.000.000, 181.100,00/h, 48+56+47 min, 0,05 % (3,3e-10 below)",
+       Order{"181100,00", {48, 56, 47}, "0,05", "0,00", false}, "682143,333333333", "341,071666666667", "682484,41"},
+      // Seven and eight digits: exact pays one step (1/120.000.000) below a
+      // half cent, within the cutting of it, are the cent below.
+      {"a band pay past 1.000.000, 326.450,59/h, 88+53+42 min, 3,87 % (5e-9 below)",
+       Order{"326450,59", {88, 53, 42}, "3,87", "0,00", false}, "1368372,05641667", "52955,998583325", "1421328,05"},
+      {"a band pay past 10.000.000, 5.388.023,51/h, 108+53+26 min, 0,31 % (4,2e-8 below)",
+       Order{"5388023,51", {108, 53, 26}, "0,31", "0,00", false}, "21507193,8440833", "66672,3009166583",
+       "21573866,14"},
+      {"a fee total past 1.000.000, 251,57/h, 71+21+13 min, 28,51 %, fee 1.150.840,99 (6,7e-9 below)",
+       Order{"251,57", {71, 21, 13}, "28,51", "1150840,99", false}, "538,779083333333", "1150994,59591666",
+       "1151533,37"},
+      // There the texts no longer tell a half cent from the pays beside it:
+      // 2.524.977,455 exactly is taken as it stands, the cent below.
+      {"a half cent past 1.000.000, 989.450,00/h, 71+12+31 min, 1,40 % (3,3e-9 below)",
+       Order{"989450,00", {71, 12, 31}, "1,40", "0,00", false}, "2490115,83333333", "34861,6216666667",
+       "2524977,45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.order) {
+      const Order& o = *c.order;
+      std::string pay, fees;
+      if (o.doubles) {
+        using tq::values::NumberAsText;
+        using tq::values::ParseDecimalOrZero;
+        const double r = ParseDecimalOrZero(o.rate) / 60;
+        const double v[3] = {o.minutes.normal * r, o.minutes.band50 * 1.5 * r, o.minutes.band100 * 2 * r};
+        double base = 0;
+        for (double value : v) base += ParseDecimalOrZero(NumberAsText(value));
+        pay = NumberAsText(base);
+        fees = NumberAsText(ParseDecimalOrZero(o.percent) / 100 * (v[0] + v[1] + v[2]) + ParseDecimalOrZero(o.fee));
+      } else {
+        BillingInput in;
+        in.driverRate = o.rate;
+        in.driverPercent = o.percent;
+        in.driverFee = o.fee;
+        const BillingOutcome out = PriceMinutes(o.minutes, in);
+        pay = out.driverBase;
+        fees = out.driverFees;
+      }
+      EXPECT_EQ(pay, c.totvalmot);
+      EXPECT_EQ(fees, c.tottaxam);
+    }
+    EXPECT_EQ(tq::core::OrderDriverTotal("0", c.totvalmot, "0", c.tottaxam), c.total);
+  }
 }
 
 // A change that leaves the times alone prices the band minutes the order

@@ -344,4 +344,6 @@ Exact Exact::DigitUnit(int significant) const {
 
 Exact Exact::NearestHalfCent() const { return Exact(FloorCents()) + Ratio(1, 200); }
 
+std::string ShortestNumberText(double value) { return StoredText(ShortestDigits(value)); }
+
 }  // namespace tq::values

@@ -115,4 +115,11 @@ class Exact {
   Int num_ = 0, den_ = 1;
 };
 
+// A stored REAL as the shortest decimal text that reads back as it, in fixed
+// notation with a decimal comma ("-1" and 300 zeros for -1e300, not the
+// digits of the double nearest it): the text Money::FromReal and
+// Exact::FromReal read, and quote where no amount holds it. NaN and infinity
+// throw tq::ConversionError.
+std::string ShortestNumberText(double value);
+
 }  // namespace tq::values

@@ -271,7 +271,10 @@ Other ReadOther(int dir, const char* name, const std::set<Identity>& own, nlink_
     if (o.free) SetLock(fd, F_UNLCK);
     o.content = ReadHead(fd);
     o.record = Parse(o.content);
-    o.ok = o.record.read;
+    // A station that ends removes its file before it lets its lock go: a
+    // free lock of a file no longer there is a station gone.
+    struct stat after {};
+    o.ok = o.record.read && !(o.free && ::fstat(fd, &after) == 0 && after.st_nlink == 0);
     o.id = IdentityOf(now);
     o.owner = now.st_uid;
   }
@@ -649,11 +652,17 @@ class Stations {
       const Other other = ReadOther(f.dir, entry->d_name, own, f.links);
       if (!other.ok) continue;
       present.insert(name);
+      const auto known = f.seen.find(name);
+      const bool wasHeld = known != f.seen.end() && !known->second.free;
       Seen& seen = f.seen[name];
       if (!other.free) {
         seen = Seen{};
         continue;
       }
+      // Before a commit, a station whose lock was found held, free now, has
+      // ended or crashed since (its lock passed between the two): no station
+      // that came meanwhile. Its file is judged at the next look.
+      if (commit && wasHeld) continue;
       const Record& r = other.record;
       if (r.station == detail::ThisStation()) {
         // A process of this station is looked at: gone, or this very

@@ -35,6 +35,10 @@
 //                     <n> of them <ms> ms apart; prints "CHECKED <ms taken>"
 //                     or "ERROR <text>" for each, and "NOTICE <text>" for
 //                     what the check says of its own accord
+//   join [<host> <station>]
+//                   : a station of the data folder (of another computer, when
+//                     named) that writes nothing: joins it, prints JOINED, and
+//                     ends at a line on stdin
 //   probe <file>    : another station's look at a station's file: "HELD" when
 //                     its lock is held, else "FREE"
 //   tables          : a first start: makes the tables of the new data folder
@@ -224,6 +228,14 @@ int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "checks" && argc > 4) return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
   if (cmd == "probe" && argc > 2) return Probe(argv[2]);
+  if (cmd == "join") {
+    if (argc > 3) detail::PlayStation(argv[2], argv[3]);
+    JoinDataFolder(ResolveDatabase("Tramelquin2007"));
+    std::cout << "JOINED" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+  }
   if (cmd == "mapped" && argc > 2) return Mapped(std::stoi(argv[2]));
   if (cmd == "holdfile" && argc > 3) return HoldFile(argv[2], argv[3]);
   if (cmd == "writefor" && argc > 3) return WriteFor(argv[2], std::stoi(argv[3]));

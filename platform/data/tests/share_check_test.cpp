@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,36 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     EXPECT_EQ(Store("9" + std::to_string(n)), "") << "the write goes on once that station is gone";
   }
   sleeper.Kill(9);
+}
+
+// A station this one found holding its lock that ends while this one
+// writes (killed, its file left behind; or ending as it should) lets the
+// commit go on: it is no station that came meanwhile.
+TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
+  int n = 0;
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "killed" : "ended");
+    ChildProcess other(DATA_TEST_HELPER, {"join", "outra-maquina", "outra-estacao"});
+    ASSERT_EQ(other.ReadLine(), "JOINED");
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.BeginBatch();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("9" + std::to_string(++n));
+    t.Post();
+    if (killed) {
+      other.Kill(SIGKILL);
+    } else {
+      other.WriteLine("");
+    }
+    other.Wait();
+    EXPECT_NO_THROW(t.CommitBatch());
+    t.Close();
+    EXPECT_EQ(Rows(), 1 + n);
+    // The killed station's file, which the next look would wait for.
+    for (const auto& e : fs::directory_iterator(Stations()))
+      if (e.path() != OwnFile()) fs::remove(e.path());
+  }
 }
 
 // Another program of this station writing the folder holds its lock: its

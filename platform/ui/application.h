@@ -42,6 +42,14 @@ class Application : public QApplication {
 // shares (0 when none is being delivered): what the focus change it causes
 // did is told apart from what a later press does.
 quint64 MousePressBeingDelivered();
+// The press being delivered reaches no control: the check of the input its
+// focus change left refused it (a box said why). Whatever the control
+// clicked (a button, a list, a check box, a radio button, an edit, a
+// grid), the press, its release, the moves while its button is down and
+// the double-click event the same press brings go nowhere: nothing opens
+// or changes, and the focus stays where the check put it. Outside the
+// delivery of a press it does nothing.
+void RefusePressBeingDelivered();
 
 // Qt's own Brazilian Portuguese texts (standard buttons, standard dialogs),
 // from Qt's translations folder (Debian qt6-translations-l10n); the

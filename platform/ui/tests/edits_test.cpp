@@ -1,7 +1,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
@@ -1236,6 +1240,98 @@ TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget(), before);
   EXPECT_EQ(boxes.texts(), std::vector<QString>{"recusado"});
+}
+
+// A date refused on leaving (one word, the text kept to mend) keeps the
+// press that left it from every control a click acts on, by the desktop's
+// pointer (on the X display the X server's own: platform_ui_x_routes): a
+// button that acts, a list, a check box, a radio button; clicked straight,
+// or with the date's calendar opened on the refused text first (the click
+// outside it goes on to no control). One box, nothing opened or changed,
+// the focus and the text in the date to mend; mended, the same click acts.
+TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  auto* row = new QWidget(&form);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  auto* gerar = new QPushButton("&Gerar Vencimentos", row);
+  OnClick(gerar, [this] { log << "Gerar " + date->text(); });
+  auto* list = new QComboBox(row);
+  list->addItems({QString::fromUtf8("À VISTA"), "FATURADO"});
+  auto* check = new QCheckBox("Valor", row);
+  auto* radio = new QRadioButton("Hora Inicial", row);
+  auto* other = new QRadioButton(QString::fromUtf8("Hora Saída"), row);
+  for (QWidget* w : std::initializer_list<QWidget*>{gerar, list, check, radio, other}) rowLayout->addWidget(w);
+  static_cast<QVBoxLayout*>(form.layout())->insertWidget(0, row);
+  form.resize(560, 320);
+  QCoreApplication::processEvents();
+
+  struct Control {
+    const char* name;
+    QWidget* widget;
+    QPoint at;  // where the hand clicks
+    std::function<QString()> state;  // what a click opens or changes there
+  };
+  const auto popup = [] { return QString(QApplication::activePopupWidget() ? " open" : ""); };
+  const Control controls[] = {
+      {"a button that acts", gerar, gerar->rect().center(), [=] { return QString(gerar->isDown() ? "down" : "up"); }},
+      {"a list", list, list->rect().center(), [=] { return list->currentText() + popup(); }},
+      {"a check box", check, QPoint(8, check->height() / 2),
+       [=] { return QString(check->isChecked() ? "checked" : "unchecked"); }},
+      {"a radio button", radio, QPoint(8, radio->height() / 2),
+       [=] { return QString(radio->isChecked() ? "checked" : "unchecked"); }},
+  };
+  const QString refused = QStringLiteral("32/01/2027");
+  for (const Control& c : controls)
+    for (const bool calendarFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (calendarFirst ? ", the calendar opened first" : ""));
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      list->setCurrentIndex(0);
+      check->setChecked(false);
+      other->setChecked(true);
+      date->setText(QStringLiteral("16/11/2026"));
+      AcceptInputs(&form);
+      before->setFocus();
+      date->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(date, QStringLiteral("32012027"));
+      QTest::keyClick(date, Qt::Key_Tab);
+      ASSERT_EQ(boxes.count(), 1u) << "the date not refused on leaving";
+      ASSERT_TRUE(date->hasFocus());
+      boxes.Clear();
+      log.clear();
+      const QString before = c.state();
+      const QPoint at = c.widget->mapToGlobal(c.at);
+      if (calendarFirst) {
+        ASSERT_TRUE(input.Key(Qt::Key_F4));
+        QWidget* calendar = QApplication::activePopupWidget();
+        ASSERT_NE(calendar, nullptr) << "the calendar did not open";
+        ASSERT_FALSE(calendar->frameGeometry().contains(at)) << "the calendar covers the control";
+        ASSERT_TRUE(input.MoveOutThenTo(calendar->frameGeometry(), at));
+        ASSERT_TRUE(input.Click());
+      } else {
+        ASSERT_TRUE(input.ClickOn(c.widget, c.at));
+      }
+      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(refused)});
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list or the calendar open";
+      EXPECT_EQ(c.state(), before) << "the click reached the control";
+      EXPECT_TRUE(log.isEmpty()) << log.join("|").toStdString();
+      EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      EXPECT_EQ(QApplication::focusWidget(), date) << "the focus not in the date to mend";
+      EXPECT_EQ(date->text(), refused);
+      if (QWidget* open = QApplication::activePopupWidget()) open->close();
+      // Mended, the same click acts.
+      QTest::keyClick(date, Qt::Key_Home);
+      QTest::keyClicks(date, QStringLiteral("28022027"));
+      boxes.Clear();
+      ASSERT_TRUE(input.ClickOn(c.widget, c.at));
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+      if (c.widget == gerar)
+        EXPECT_EQ(log, QStringList{"Gerar 28/02/2027"});
+      else
+        EXPECT_NE(c.state(), before) << "the click did not act, the date mended";
+      if (QApplication::activePopupWidget()) ASSERT_TRUE(input.Key(Qt::Key_Escape));
+    }
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

@@ -115,6 +115,8 @@ class RefusedPresses : public QObject {
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // Before any widget exists: a widget takes the default locale when made.
+  QLocale::setDefault(ProgramLocale());
   LoadQtTranslations();
   // Before any widget exists: changing the style later repolishes every widget.
   InstallProgramStyle();
@@ -193,13 +195,15 @@ void RefusePressBeingDelivered() {
   if (g_pressDelivered != 0) g_refusedPress = g_pressDelivered;
 }
 
+QLocale ProgramLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
 bool LoadQtTranslations() {
   auto* app = QCoreApplication::instance();
   if (!app) return false;
   if (app->findChild<QTranslator*>(QStringLiteral("tqQtTranslations"), Qt::FindDirectChildrenOnly)) return true;
   auto* translator = new QTranslator(app);
   translator->setObjectName(QStringLiteral("tqQtTranslations"));
-  if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (!translator->load(ProgramLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;

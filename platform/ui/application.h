@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 
 #include <exception>
@@ -16,7 +17,9 @@ class QWidget;
 namespace tq::ui {
 
 // QApplication that speaks Brazilian Portuguese in Qt's own texts
-// (LoadQtTranslations) and keeps exceptions out of Qt's event loop: an
+// (LoadQtTranslations) and in whatever Qt shows by its locale (a calendar's
+// month and day names, its week from Sunday: ProgramLocale), whatever
+// locale the environment sets, and keeps exceptions out of Qt's event loop: an
 // exception escaping an event handler (or a slot run from one) is shown by
 // the default error display and the program goes on with the next event.
 // That catch is the last resort only: Qt Widgets and Gui are built without
@@ -50,6 +53,13 @@ quint64 MousePressBeingDelivered();
 // or changes, and the focus stays where the check put it. Outside the
 // delivery of a press it does nothing.
 void RefusePressBeingDelivered();
+
+// The locale of every widget of the program (Qt's default locale), set by
+// the application object: Brazilian Portuguese under any LANG or LC_*. The
+// environment's own stays the C library's and QLocale::system(); the
+// program's conversions of numbers and dates use no locale's (tq::values,
+// QLocale::c()).
+QLocale ProgramLocale();
 
 // Qt's own Brazilian Portuguese texts (standard buttons, standard dialogs),
 // from Qt's translations folder (Debian qt6-translations-l10n); the

@@ -1,15 +1,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QDate>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
@@ -1332,6 +1336,84 @@ TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
         EXPECT_NE(c.state(), before) << "the click did not act, the date mended";
       if (QApplication::activePopupWidget()) ASSERT_TRUE(input.Key(Qt::Key_Escape));
     }
+}
+
+// Every text the program shows is Brazilian Portuguese whatever locale the
+// environment sets: the date picker's calendar (its month, the header of its
+// days from Sunday, the menu of its months), the standard buttons of a box
+// and the context menu of an input, Qt's own texts. Run under each locale
+// an office computer may set by the table below.
+TEST_F(DatePickerTest, TheCalendarAndQtsOwnTextsSpeakPortuguese) {
+  date->setText(QStringLiteral("16/11/2026"));
+  date->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(date, Qt::Key_F4);
+  ASSERT_NE(Days(), nullptr) << "the calendar did not open";
+  auto* calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget*>();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), "novembro");
+  QStringList days;
+  for (int c = 0; c < Days()->model()->columnCount(); ++c) days << Days()->model()->index(0, c).data().toString();
+  EXPECT_EQ(days.join('|'), QString::fromUtf8("dom.|seg.|ter.|qua.|qui.|sex.|sáb."));
+  QStringList months;
+  if (month->menu())
+    for (QAction* a : month->menu()->actions()) months << a->text();
+  EXPECT_EQ(months.join('|'), QString::fromUtf8("janeiro|fevereiro|março|abril|maio|junho|julho|agosto|setembro|"
+                                                "outubro|novembro|dezembro"));
+  QTest::keyClick(Days(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  const auto buttons = [](Buttons kind) {
+    BoxRequest request;
+    request.text = QStringLiteral("Confirma?");
+    request.buttons = kind;
+    QStringList texts;
+    for (QAbstractButton* b : MakeMessageBox(request)->buttons()) texts << b->text();
+    texts.sort();
+    return texts.join('|');
+  };
+  EXPECT_EQ(buttons(Buttons::YesNoCancel), QString::fromUtf8("&Não|&Sim|Cancelar"));
+  EXPECT_EQ(buttons(Buttons::Ok), "OK");
+
+  Edit edit("Edobs", &form);
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items << a->text().section('\t', 0, 0);
+  EXPECT_EQ(items.join('|'), "&Desfazer|&Refazer|Recor&tar|&Copiar|C&olar|Excluir|Selecionar tudo");
+}
+
+// The test above under C, C.UTF-8, pt_BR.UTF-8 (the office's own),
+// en_US.UTF-8 and no LANG or LC_* at all, each in a process of its own (the
+// locale reaches a program at its start).
+class ProgramLocaleTest : public UiTest {};
+
+TEST_F(ProgramLocaleTest, EveryTextSpeaksPortugueseUnderEveryLocale) {
+  const QStringList variables = {"LANG",       "LANGUAGE",   "LC_ALL",     "LC_CTYPE",       "LC_NUMERIC",
+                                 "LC_TIME",    "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",   "LC_PAPER",
+                                 "LC_NAME",    "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+  for (const QString& lang : {QString("C"), QString("C.UTF-8"), QString("pt_BR.UTF-8"), QString("en_US.UTF-8"),
+                              QString()}) {
+    SCOPED_TRACE(lang.isEmpty() ? std::string("no LANG or LC_*") : "LANG=" + lang.toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& v : variables) env.remove(v);
+    if (!lang.isEmpty()) env.insert("LANG", lang);
+    env.insert("LOCPATH", QStringLiteral(TQ_BINARY_DIR "/locale"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_color=no", "--gtest_filter=DatePickerTest.TheCalendarAndQtsOwnTextsSpeakPortuguese"});
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the run did not end";
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

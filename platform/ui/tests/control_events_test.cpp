@@ -909,8 +909,8 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
 // swallows that click to close the list, so the first press of a button
 // after a list did nothing); Tab and Shift+Tab close it and move the focus
 // on; Enter closes it; a key that moves nothing (a letter no item starts
-// with, a modifier alone) leaves it open. Escape gives the list back the
-// item it had when it opened.
+// with, a modifier alone, Ctrl+Tab, Alt+Tab) leaves it open. Escape gives
+// the list back the item it had when it opened.
 class ListPopupTest : public ControlEventsTest {
  protected:
   enum class Keys { Letters, Arrows };
@@ -925,7 +925,9 @@ class ListPopupTest : public ControlEventsTest {
     NoItemLetter,
     Shift,
     Alt,
-    Ctrl
+    Ctrl,
+    CtrlTab,
+    AltTab
   };
 
   ListPopupTest() : other("TTramelquin0012_0") {
@@ -1013,6 +1015,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       {Then::Shift, "then Shift alone", none, false},
       {Then::Alt, "then Alt alone", none, false},
       {Then::Ctrl, "then Ctrl alone", none, false},
+      {Then::CtrlTab, "then Ctrl+Tab", none, false},
+      {Then::AltTab, "then Alt+Tab", none, false},
   };
   for (const Following& f : thens)
     for (const Keyed& k : keyed) {
@@ -1054,6 +1058,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
         case Then::Shift: ASSERT_TRUE(input.Key(Qt::Key_Shift)); break;
         case Then::Alt: ASSERT_TRUE(input.Key(Qt::Key_Alt)); break;
         case Then::Ctrl: ASSERT_TRUE(input.Key(Qt::Key_Control)); break;
+        case Then::CtrlTab: ASSERT_TRUE(input.Key(Qt::Key_Tab, 1, Qt::ControlModifier)); break;
+        case Then::AltTab: ASSERT_TRUE(input.Key(Qt::Key_Tab, 1, Qt::AltModifier)); break;
       }
       EXPECT_EQ(combo->view()->isVisible(), !f.closes) << "the list open";
       EXPECT_EQ(QApplication::activePopupWidget() == nullptr, f.closes) << "the list's pop-up open";

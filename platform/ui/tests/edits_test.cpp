@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,14 +101,23 @@ TEST_F(EditsTest, TypingFillsTheOpenPlacesAndSkipsLiterals) {
 // separator right after the first digit of a day, a month or an hour makes
 // that digit the part, a 0 before it; elsewhere a separator is stepped over
 // or left out, never shifting the digits after it, and a part of other
-// than two places (a CNPJ's) gets no 0.
+// than two places (a CNPJ's) gets no 0. Shift, pressed alone before a
+// separator (on an ABNT2 keyboard ":" is Shift with its key; a hand may tap
+// Shift and let it go), types nothing and forgets no digit.
 TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
+  // How a separator is typed.
+  enum class Shift {
+    None,
+    Held,          // Shift pressed alone, the separator typed with it held, Shift let go
+    TappedFirst,   // Shift pressed and let go alone, then as Held
+  };
   struct Case {
     const char* mask;
     const char* start;
     int cursor;  // -1: the whole text selected
     const char* typed;
     const char* result;
+    Shift shift = Shift::None;
   };
   const Case cases[] = {
       {"!99/99/9999;1;_", "", 0, "5/1/2027", "05/01/2027"},
@@ -122,10 +132,17 @@ TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
       {"!99/99/9999;1;_", "16/11/2026", 1, "/", "16/11/2026"},
       {"!99/99/9999;1;", "", 0, "5/1/2027", "05/01/2027"},  // the order's date
       {"!99:99;1;_", "", 0, "9:30", "09:30"},
+      {"!99:99;1;_", "", 0, "9:30", "09:30", Shift::Held},
+      {"!99:99;1;_", "", 0, "9:30", "09:30", Shift::TappedFirst},
+      {"!99:99;1;_", "08:15", -1, "7:45", "07:45", Shift::TappedFirst},
+      {"!99/99/9999;1;_", "", 0, "5/1/2027", "05/01/2027", Shift::TappedFirst},
+      {"!99/99/9999;1;", "", 0, "5/1/2027", "05/01/2027", Shift::Held},
       {"!99.999.999/9999-99;1;_", "", 0, "11.222.3/0001-81", "11.222.300/0181-  "},
   };
+  const char* const shifts[] = {"", ", Shift held for each separator", ", Shift tapped before each separator"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mask) + " over '" + c.start + "' at " + std::to_string(c.cursor) + ": " + c.typed);
+    SCOPED_TRACE(std::string(c.mask) + " over '" + c.start + "' at " + std::to_string(c.cursor) + ": " + c.typed +
+                 shifts[static_cast<int>(c.shift)]);
     MaskEdit edit("Ed", c.mask, nullptr);
     edit.setText(QString::fromLatin1(c.start));
     edit.setFocus();
@@ -133,7 +150,15 @@ TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
       edit.selectAll();
     else
       edit.setCursorPosition(c.cursor);
-    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    for (const char k : std::string(c.typed)) {
+      const bool separator = k == ':' || k == '/';
+      if (separator && c.shift == Shift::TappedFirst) {
+        QTest::keyPress(&edit, Qt::Key_Shift);
+        QTest::keyRelease(&edit, Qt::Key_Shift, Qt::ShiftModifier);
+      }
+      // With a modifier, QTest presses the modifier's own key alone first.
+      QTest::keyClick(&edit, k, separator && c.shift != Shift::None ? Qt::ShiftModifier : Qt::NoModifier);
+    }
     EXPECT_EQ(edit.text().toStdString(), c.result);
   }
 }
@@ -876,6 +901,58 @@ TEST_F(MaskEntryTest, ADatePickerTakesOnlyAWholeCalendarDate) {
       }
 }
 
+// A date picker takes the dates from 14/09/1752 to 31/12/9999 (those of the
+// toolkit's date edit): a calendar date before them is refused as any other
+// text that is no date of the edit, on leaving by Tab or Enter and by an
+// action's check of the inputs, the text kept to mend; the first and the
+// last are taken.
+TEST_F(MaskEntryTest, ADatePickerTakesNoDateBeforeItsFirst) {
+  DateEdit* date = AddDateEdit();
+  auto* gravar = new QToolButton(&form);
+  form.layout()->addWidget(gravar);
+  QStringList log;
+  OnClick(gravar, [&] { log << "Gravar " + date->text(); });
+  QCoreApplication::processEvents();
+  struct Typing {
+    const char* keys;
+    const char* shown;
+    bool taken;
+  };
+  const Typing typings[] = {
+      {"13091752", "13/09/1752", false}, {"01011700", "01/01/1700", false}, {"31120001", "31/12/0001", false},
+      {"14091752", "14/09/1752", true},  {"31129999", "31/12/9999", true},
+  };
+  enum class Leave { Tab, Enter, Gravar };
+  const std::pair<Leave, const char*> leaves[] = {
+      {Leave::Tab, "Tab"}, {Leave::Enter, "Enter"}, {Leave::Gravar, "Gravar, which checks the inputs"}};
+  for (const Typing& t : typings)
+    for (const auto& [leave, leaveName] : leaves) {
+      SCOPED_TRACE(std::string(t.shown) + ", " + leaveName);
+      EnterByTab(date, QDate(2026, 11, 16));
+      AcceptInputs(&form);
+      log.clear();
+      QTest::keyClicks(date, QString::fromLatin1(t.keys));
+      ASSERT_EQ(date->text(), QString::fromLatin1(t.shown));
+      switch (leave) {
+        case Leave::Tab: QTest::keyClick(date, Qt::Key_Tab); break;
+        case Leave::Enter: QTest::keyClick(date, Qt::Key_Return); break;
+        case Leave::Gravar: gravar->click(); break;
+      }
+      QCoreApplication::processEvents();
+      EXPECT_EQ(date->text(), QString::fromLatin1(t.shown));
+      if (t.taken) {
+        EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+        EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")), QString::fromLatin1(t.shown));
+        if (leave == Leave::Gravar) EXPECT_EQ(log, QStringList{QStringLiteral("Gravar ") + t.shown});
+        continue;
+      }
+      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(t.shown)});
+      EXPECT_FALSE(date->date().isValid());
+      EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+      EXPECT_TRUE(date->hasFocus()) << "the focus not back in the date to mend it";
+    }
+}
+
 // A click into the date being typed, or a key that moves the cursor, never
 // puts back the date shown before the typing: the typing stays, goes on
 // where the cursor went, and is checked on leaving.
@@ -1229,6 +1306,64 @@ TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
     EXPECT_EQ(date->text(), "16/11/2026");
     ASSERT_TRUE(input.ClickOn(gravar));
     EXPECT_EQ(log, QStringList{"Gravar 16/11/2026"});
+  }
+}
+
+// A double-click whose first click opens the calendar (on the arrow's edge)
+// and whose second press lands beside it, on a button next to the date:
+// the toolkit gives the open calendar that press alone, as a double-click;
+// it counts as a press outside: the calendar closes and the press goes on
+// to the button, which acts once on the date as it was. (Offscreen the
+// window system's events a moment apart; on the X display the server's.)
+TEST_F(DatePickerTest, TheSecondPressOfADoubleClickBesideTheCalendarGoesOnToTheControlClicked) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  auto* beside = new QPushButton("&Gerar Vencimentos", &form);  // right of the date, outside the layout
+  OnClick(beside, [this] { log << "Gerar " + date->text(); });
+  date->setFixedWidth(180);
+  form.layout()->setAlignment(date, Qt::AlignLeft);
+  form.layout()->activate();
+  // Over the date's frame, its edge beside the arrow's.
+  beside->setGeometry(date->geometry().right() - 3, date->y(), 150, date->height());
+  beside->show();
+  beside->raise();
+  QCoreApplication::processEvents();
+  // The arrow's right edge, then as far right as a double-click's second
+  // press may be: past the date, on the button.
+  const QPoint first = Arrow()->mapToGlobal(QPoint(Arrow()->width() - 1, Arrow()->height() / 2));
+  const QPoint second = first + QPoint(QGuiApplication::styleHints()->mouseDoubleClickDistance(), 0);
+  ASSERT_FALSE(QRect(date->mapToGlobal(QPoint(0, 0)), date->size()).contains(second)) << "on the date";
+  ASSERT_EQ(QApplication::widgetAt(second), beside) << "not on the button";
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    before->setFocus();
+    date->setText(QStringLiteral("16/11/2026"));
+    AcceptInputs(&form);
+    log.clear();
+    boxes.Clear();
+    ASSERT_TRUE(input.DoubleClick(first, second)) << "the double-click not seen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+    EXPECT_EQ(log, QStringList{"Gerar 16/11/2026"}) << "the second press did not reach the button";
+    EXPECT_FALSE(beside->isDown()) << "the button left pressed";
+    EXPECT_EQ(date->text(), "16/11/2026");
+    EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+  }
+}
+
+// A time typed with its colon as the keyboard types it (Shift pressed for
+// it; on the X display the server's own keys): an hour of one digit ended
+// by the colon takes a 0, whatever Shift did before.
+TEST_F(DatePickerTest, ATimeTypedWithItsColonOnTheKeyboardKeepsItsHour) {
+  mask->SetEditMask(QStringLiteral("!99:99;1;_"));
+  for (const auto& [typed, shown] : {std::pair{"9:30", "09:30"}, std::pair{"0:05", "00:05"}, std::pair{"17:45", "17:45"}}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    mask->clear();
+    mask->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(input.Type(QString::fromLatin1(typed)));
+    EXPECT_EQ(mask->text(), QString::fromLatin1(shown));
+    EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
   }
 }
 

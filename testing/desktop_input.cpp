@@ -184,18 +184,9 @@ bool DesktopInput::Click() {
 
 bool DesktopInput::DoubleClick(QPoint first, QPoint second) {
   if (!MoveTo(first, 40)) return false;
-  if (x_) {
-    // The four events at once: the server stamps them a moment apart.
-    const int before = releases_;
-    const bool seen = SeenAt(first) || SeenAt(second);
-    x_->Button(1, true);
-    x_->Button(1, false);
-    x_->MoveTo(second.x(), second.y());
-    x_->Button(1, true);
-    x_->Button(1, false);
-    pointer_ = second;
-    return !seen || WaitFor([&] { return releases_ >= before + 2; });
-  }
+  // The server's pointer moves ahead of the buttons it was given before: the
+  // first click is seen before the pointer leaves, a moment before the second.
+  if (x_) return Click() && MoveTo(second, 40) && Click();
   // The window system's events a moment apart, after every event QTest sent.
   int at = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
   const auto send = [&at](QPoint global, QEvent::Type type) {

@@ -59,7 +59,16 @@ std::string KeysymOf(Qt::Key key) {
 std::string KeysymOf(QChar c) {
   if (c == u' ') return "space";
   if (c == u'/') return "slash";
+  if (c == u':') return "colon";
   return std::string(1, c.toLatin1());
+}
+
+// The keys a keyboard holds down for `held`.
+std::vector<std::string> KeysymsHeld(Qt::KeyboardModifiers held) {
+  std::vector<std::string> keys;
+  if (held & Qt::ControlModifier) keys.push_back("Control_L");
+  if (held & Qt::AltModifier) keys.push_back("Alt_L");
+  return keys;
 }
 
 }  // namespace
@@ -173,6 +182,32 @@ bool DesktopInput::Click() {
   return true;
 }
 
+bool DesktopInput::DoubleClick(QPoint first, QPoint second) {
+  if (!MoveTo(first, 40)) return false;
+  // The server's pointer moves ahead of the buttons it was given before: the
+  // first click is seen before the pointer leaves, a moment before the second.
+  if (x_) return Click() && MoveTo(second, 40) && Click();
+  // The window system's events a moment apart, after every event QTest sent.
+  int at = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+  const auto send = [&at](QPoint global, QEvent::Type type) {
+    QWindow* w = WindowAt(global);
+    if (!w) return false;
+    const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    qt_handleMouseEvent(w, w->mapFromGlobal(QPointF(global)), QPointF(global), down, button, type, Qt::NoModifier,
+                        ++at);
+    QCoreApplication::processEvents();
+    return true;
+  };
+  const bool sent = send(first, QEvent::MouseButtonPress) && send(first, QEvent::MouseButtonRelease) &&
+                    send(second, QEvent::MouseMove) && send(second, QEvent::MouseButtonPress) &&
+                    send(second, QEvent::MouseButtonRelease);
+  pointer_ = second;
+  // No later click of QTest's makes a double-click with these.
+  QTest::lastMouseTimestamp = at + QTest::mouseDoubleClickInterval;
+  return sent;
+}
+
 bool DesktopInput::WindowManagerDone() {
   if (!x_) return true;
   x_->AskWindowManager();
@@ -208,14 +243,16 @@ bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
   return WaitFor(onTop) && MoveTo(global, 40) && Click();
 }
 
-bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms, bool modifiers) {
+bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms, bool modifiers,
+                            const std::vector<std::string>& held) {
   // The presses reach the program (an open list holds the keyboard); the
   // release of a key that closed the list goes wherever the server sends it.
-  // A modifier that comes with a key (Shift of a capital) is not counted.
+  // A modifier that comes with a key (Shift of a capital, Control held) is
+  // not counted.
   int& presses = modifiers ? modifierPresses_ : keyPresses_;
   const int before = presses;
   for (const std::string& k : keysyms)
-    if (!x_->Key(k)) return false;
+    if (!x_->Key(k, held)) return false;
   return WaitFor([&] { return presses >= before + int(keysyms.size()); });
 }
 
@@ -233,7 +270,7 @@ bool DesktopInput::Type(const QString& text) {
     for (const QChar c : text) {
       QWindow* w = KeyWindow();
       if (!w) return false;
-      QTest::keyClick(w, c.toLatin1());
+      QTest::keyClick(w, c.toLatin1(), c == u':' ? Qt::ShiftModifier : Qt::NoModifier);
     }
     QCoreApplication::processEvents();
   }
@@ -241,18 +278,15 @@ bool DesktopInput::Type(const QString& text) {
   return ok;
 }
 
-bool DesktopInput::Key(Qt::Key key, int times) {
+bool DesktopInput::Key(Qt::Key key, int times, Qt::KeyboardModifiers held) {
   bool ok = true;
   if (x_) {
-    ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)), IsModifier(key));
+    ok = RealKeys(std::vector<std::string>(times, KeysymOf(key)), IsModifier(key), KeysymsHeld(held));
   } else {
     for (int i = 0; i < times; ++i) {
       QWindow* w = KeyWindow();
       if (!w) return false;
-      if (key == Qt::Key_Backtab)
-        QTest::keyClick(w, key, Qt::ShiftModifier);
-      else
-        QTest::keyClick(w, key);
+      QTest::keyClick(w, key, key == Qt::Key_Backtab ? held | Qt::ShiftModifier : held);
     }
     QCoreApplication::processEvents();
   }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -51,6 +52,12 @@ class DesktopInput : public QObject {
   bool MoveOutThenTo(const QRect& area, QPoint to);
   // A left click where the pointer is.
   bool Click();
+  // A double-click: a left click at `first` (global coordinates), then at
+  // once a second one at `second`, near enough (within the double-click
+  // distance) that its press is the double-click's second press, as a hand
+  // makes it: a pop-up the first click opened gets that press alone, as a
+  // double-click.
+  bool DoubleClick(QPoint first, QPoint second);
   // `window` the program's active window and, on an X display, the one the
   // server gives the keys, once the window manager has done what it was
   // asked before (under load it maps, activates and takes away windows
@@ -63,14 +70,16 @@ class DesktopInput : public QObject {
   bool Activate(QWidget* window);
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
-  // The text typed key by key (plain letters, digits, spaces and slashes), as a new
-  // search of a list: after the keyboard input interval since the last text
-  // typed into the same window.
+  // The text typed key by key (plain letters, digits, spaces, slashes and
+  // colons: a colon with Shift, as a keyboard types it), as a new search of
+  // a list: after the keyboard input interval since the last text typed
+  // into the same window.
   bool Type(const QString& text);
   // A key pressed `times` times (Down, Up, Left, Right, Home, End,
   // Backspace, F4, Escape, Return, Tab, Backtab: Shift+Tab; Shift, Control,
-  // Alt: pressed alone).
-  bool Key(Qt::Key key, int times = 1);
+  // Alt: pressed alone), with the modifiers `held` (Control, Alt) held down
+  // around each press (Ctrl+Tab, Alt+Tab).
+  bool Key(Qt::Key key, int times = 1, Qt::KeyboardModifiers held = {});
 
   // A list opened by a click on its box as a hand does it: the lower half
   // of a list (it opens over the pointer), an editable one's arrow. False
@@ -86,7 +95,7 @@ class DesktopInput : public QObject {
   bool WaitFor(const std::function<bool()>& done);
   bool WindowManagerDone();
   bool Active(QWidget* window) const;
-  bool RealKeys(const std::vector<std::string>& keysyms, bool modifiers);
+  bool RealKeys(const std::vector<std::string>& keysyms, bool modifiers, const std::vector<std::string>& held = {});
 
   std::unique_ptr<XServerInput> x_;
   QPoint pointer_;

@@ -59,18 +59,28 @@ void XServerInput::Button(int button, bool down) {
   XSync(D(display_), False);
 }
 
-bool XServerInput::Key(const std::string& keysym) {
+bool XServerInput::Key(const std::string& keysym, const std::vector<std::string>& held) {
   Display* d = D(display_);
+  const auto codeOf = [d](const std::string& name) -> KeyCode {
+    const KeySym sym = XStringToKeysym(name.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  };
   const KeySym sym = XStringToKeysym(keysym.c_str());
-  if (sym == NoSymbol) return false;
-  const KeyCode code = XKeysymToKeycode(d, sym);
+  const KeyCode code = codeOf(keysym);
   if (code == 0) return false;
+  std::vector<KeyCode> holds;
+  for (const std::string& h : held) {
+    holds.push_back(codeOf(h));
+    if (holds.back() == 0) return false;
+  }
   const bool shift = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
   const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+  for (KeyCode h : holds) XTestFakeKeyEvent(d, h, True, CurrentTime);
   if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+  for (auto h = holds.rbegin(); h != holds.rend(); ++h) XTestFakeKeyEvent(d, *h, False, CurrentTime);
   XSync(d, False);
   return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tq::testing {
 
@@ -18,10 +19,11 @@ class XServerInput {
   // Each returns once the server has processed it.
   void MoveTo(int x, int y);
   void Button(int button, bool down);
-  // The key of a keysym name ("a", "S", "space", "Down", "Escape") pressed
-  // and released, with Shift when the keysym needs it; false when no key
-  // gives it.
-  bool Key(const std::string& keysym);
+  // The key of a keysym name ("a", "S", "space", "colon", "Down", "Escape")
+  // pressed and released, with Shift when the keysym needs it, the keys of
+  // `held` ("Control_L", "Alt_L") held down around it; false when no key
+  // gives one of them.
+  bool Key(const std::string& keysym, const std::vector<std::string>& held = {});
   // The server has `window` (or a window inside it) on top at the point
   // (root coordinates): what a click there reaches.
   bool Shows(unsigned long window, int x, int y);

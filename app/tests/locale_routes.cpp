@@ -1,6 +1,8 @@
 // The program's routes of amounts, run once under whatever locale the
 // environment gives (the application object sets the C library's locale from
-// it, and Qt's default locale follows it, as at the office program's start),
+// it, and Qt's system locale follows it, as at the office program's start;
+// the program's own locale, Qt's default, is Brazilian Portuguese whatever
+// the environment's),
 // over a copy of a seeded data folder:
 //   tq_locale_routes <seeded data folder> <output folder>
 // It writes into the output folder what each route left: results.tsv (one
@@ -12,13 +14,17 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QToolButton>
 
 #include <charconv>
@@ -27,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +45,8 @@
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
+#include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/text.h"
 #include "testing/program_run.h"
@@ -140,6 +149,7 @@ class Routes {
 
   void Run() {
     Environment();
+    QtTexts();
     TypedAmountStored();
     StoredAmountShownAndSavedAgain();
     OrderBilled();
@@ -161,13 +171,65 @@ class Routes {
   void Say(const std::string& name, const QString& value) { Say(name, value.toStdString()); }
   void Say(const std::string& name, const char* value) { Say(name, std::string(value)); }
 
-  // What the process runs under: the C library's and Qt's locale.
+  // What the process runs under: the C library's and Qt's system locale.
   void Environment() {
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     Say("locale/numeric", numeric ? numeric : "<none>");
     Say("locale/c decimal point", std::localeconv()->decimal_point);
-    Say("locale/qt", QLocale().name());
-    Say("locale/qt decimal point", QString(QLocale().decimalPoint()));
+    Say("locale/qt", QLocale::system().name());
+    Say("locale/qt decimal point", QString(QLocale::system().decimalPoint()));
+  }
+
+  // What Qt shows by the program's locale and in its own words: the
+  // calendar of the invoice's issue date on 16/11/2026 (its month, its days'
+  // header, its months' menu), the standard buttons of the program's boxes,
+  // an input's context menu.
+  void QtTexts() {
+    QWidget* w = run_.Show("TTramelquin0051_0");
+    Click(w, "Btn_Novo");
+    auto* date = qobject_cast<tq::ui::DateEdit*>(Control(w, "Edemis"));
+    if (!date) {
+      Say("missing", "Edemis");
+      return;
+    }
+    date->setText(QStringLiteral("16/11/2026"));
+    date->setFocus();
+    QApplication::processEvents();
+    date->ShowCalendar();
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* calendar = popup ? popup->findChild<QCalendarWidget*>() : nullptr;
+    if (!calendar) {
+      Say("missing", "the calendar");
+      return;
+    }
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    Say("qt texts/calendar month", month ? month->text() : QStringLiteral("<none>"));
+    QStringList days, months;
+    if (auto* view = calendar->findChild<QAbstractItemView*>())
+      for (int c = 0; c < view->model()->columnCount(); ++c) days << view->model()->index(0, c).data().toString();
+    Say("qt texts/calendar days", days.join('|'));
+    if (month && month->menu())
+      for (QAction* a : month->menu()->actions()) months << a->text();
+    Say("qt texts/calendar months", months.join('|'));
+    popup->close();
+    for (const auto& [kind, name] : {std::pair{tq::ui::Buttons::YesNoCancel, "yes, no, cancel"},
+                                     std::pair{tq::ui::Buttons::Ok, "ok"}}) {
+      tq::ui::BoxRequest request;
+      request.text = QStringLiteral("Confirma?");
+      request.buttons = kind;
+      QStringList texts;
+      for (QAbstractButton* b : tq::ui::MakeMessageBox(request)->buttons()) texts << b->text();
+      texts.sort();
+      Say(std::string("qt texts/box buttons ") + name, texts.join('|'));
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(w, "Edmat"))) {
+      const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+      QStringList items;
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text().section('\t', 0, 0);
+      Say("qt texts/context menu", items.join('|'));
+    }
+    Click(w, "Btn_Cancel");
   }
 
   QWidget* Control(QWidget* w, const char* name) { return tq::ui::FindControl(w, QString::fromLatin1(name)); }

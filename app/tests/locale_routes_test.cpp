@@ -1,12 +1,14 @@
-// Every amount keeps its cents whatever locale the office computer sets: the
-// program's routes of amounts run in a real process of their own under each
-// of C, C.UTF-8, pt_BR.UTF-8 (the office's own, decimal comma), en_US.UTF-8
-// and no LANG or LC_* at all, over the same seeded data (tq_locale_routes,
-// which the environment's locale reaches as it reaches the program: through
-// the application object). Each route gives the expected values in every
-// locale (the amount typed and stored, the stored amount shown, the record
-// saved again unchanged, the order billed, the receipt's words), and every
-// document on every output it has is the same bytes in every locale.
+// Every amount keeps its cents, and every text Qt shows speaks Brazilian
+// Portuguese, whatever locale the office computer sets: the program's routes
+// run in a real process of their own under each of C, C.UTF-8, pt_BR.UTF-8
+// (the office's own, decimal comma), en_US.UTF-8 and no LANG or LC_* at all,
+// over the same seeded data (tq_locale_routes, which the environment's locale
+// reaches as it reaches the program: through the application object). Each
+// route gives the expected values in every locale (the amount typed and
+// stored, the stored amount shown, the record saved again unchanged, the
+// order billed, the receipt's words, the date picker's calendar, the boxes'
+// buttons and an input's context menu), and every document on every output
+// it has is the same bytes in every locale.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -203,6 +205,15 @@ TEST_F(LocaleRoutesTest, EveryRouteKeepsItsValuesAndEveryDocumentItsBytesUnderEv
       {"a receipt's words", "receipt saved again/stored VALOR", "1234.56"},
       {"a receipt's words", "receipt saved again/stored EXTENSO",
        "HUM MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS"},
+      // The date picker's calendar from Sunday, the boxes' buttons and an
+      // input's context menu in Portuguese.
+      {"Qt's texts", "qt texts/calendar month", "novembro"},
+      {"Qt's texts", "qt texts/calendar days", "dom.|seg.|ter.|qua.|qui.|sex.|sáb."},
+      {"Qt's texts", "qt texts/calendar months",
+       "janeiro|fevereiro|março|abril|maio|junho|julho|agosto|setembro|outubro|novembro|dezembro"},
+      {"Qt's texts", "qt texts/box buttons yes, no, cancel", "&Não|&Sim|Cancelar"},
+      {"Qt's texts", "qt texts/box buttons ok", "OK"},
+      {"Qt's texts", "qt texts/context menu", "&Desfazer|&Refazer|Recor&tar|&Copiar|C&olar|Excluir|Selecionar tudo"},
   };
   const Document documents[] = {
       // The order prints its times and hours, no amount.
@@ -245,7 +256,8 @@ TEST_F(LocaleRoutesTest, EveryRouteKeepsItsValuesAndEveryDocumentItsBytesUnderEv
   for (size_t i = 0; i < locales.size(); ++i) {
     SCOPED_TRACE("under " + locales[i].name);
     const RunResult& run = runs[i];
-    // The locale reached the C library and Qt, as it reaches the program.
+    // The locale reached the C library and Qt's system locale, as it
+    // reaches the program.
     EXPECT_EQ(run.Value("locale/c decimal point"), locales[i].decimalPoint);
     EXPECT_EQ(run.Value("locale/qt decimal point"), locales[i].decimalPoint);
     for (const Value& v : values) EXPECT_EQ(run.Value(v.name), v.expected) << v.route << ": " << v.name;

@@ -39,6 +39,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -55,6 +59,7 @@
 
 #include "app/tests/window_preparations.h"
 #include "core/record_picker.h"
+#include "forms/field_checks.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
@@ -780,6 +785,104 @@ TEST_F(WholeDateTest, TheOrdersDateTakesADateTypedWithItsSlashesAsTheDatePickers
   }
 }
 
+// The order's date refused on leaving it ("Dia incorreto!", the text kept
+// to mend) keeps the press that left it from every kind of control a click
+// acts on in the window, by `hand`: Consultar of the driver (a button that
+// takes the focus), Gravar (a tool button, which checks the inputs itself),
+// Forma de Pagamento (a list), Pacote (a check box), the time basis not
+// chosen (a radio button). One box, nothing opened, changed or stored, the
+// focus and the text in the date to mend; the date mended, the same click
+// acts.
+void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
+  ProgramRun run(seeded);
+  QWidget* w = run.Show("TTramelquin0021_0");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << "not on view";
+  auto* date = w->findChild<QLineEdit*>(QStringLiteral("Eddata"));
+  auto* list = w->findChild<QComboBox*>(QStringLiteral("Cbpag"));
+  auto button = [w](const char* name) { return w->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  // The box of a check box or a radio button, where a click takes.
+  auto box = [](QAbstractButton* b) {
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const auto element = qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    return b->style()->subElementRect(element, &option, b).center();
+  };
+  auto checked = [](QAbstractButton* b) { return QString(b->isChecked() ? "checked" : "unchecked"); };
+  auto onView = [&run, w] { return run.Take(w).onView.join(' '); };
+  auto stored = [] { return QString::number(Rows("tbordem", "COMANDA").size()); };
+  struct Control {
+    const char* name;
+    std::function<QWidget*()> widget;
+    std::function<QPoint(QWidget*)> at;
+    std::function<QString()> state;  // what the click opens, changes or stores
+    // Its effect once the date is mended, undone.
+    std::function<void()> undo;
+  };
+  const auto centre = [](QWidget* c) { return c->rect().center(); };
+  const Control controls[] = {
+      {"Consultar of the driver", [&] { return button("Btn_ConsMot"); }, centre, onView,
+       [&] {
+         if (QWidget* lookup = run.Window(tq::core::kDriverLookup)) lookup->close();
+       }},
+      {"Gravar", [&] { return button("Btn_Gravar"); }, centre, stored, [] {}},
+      {"Forma de Pagamento", [&] { return list; }, centre,
+       [&] { return list->currentText() + (QApplication::activePopupWidget() ? " open" : ""); },
+       [&] {
+         if (QApplication::activePopupWidget()) hand.key(w, Qt::Key_Escape, 1);
+       }},
+      {"Pacote", [&] { return button("Rbvalor"); }, [&](QWidget* c) { return box(static_cast<QAbstractButton*>(c)); },
+       [&] { return checked(button("Rbvalor")); }, [] {}},
+      {"the time basis not chosen",
+       [&] { return button("Rbhora2")->isChecked() ? button("Rbhora1") : button("Rbhora2"); },
+       [&](QWidget* c) { return box(static_cast<QAbstractButton*>(c)); },
+       [&] { return checked(button("Rbhora1")) + " " + checked(button("Rbhora2")); }, [] {}},
+  };
+  const QString refused = QStringLiteral("32/01/2027");
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.name);
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w)) << "the window is not active";
+    Click(w, "Btn_Novo");
+    TypeInto(w, "Edcodcli", "1");
+    // The times a time basis needs.
+    TypeInto(w, "Edhora1", "0745");
+    TypeInto(w, "Edhora2", "0800");
+    TypeInto(w, "Edhora3", "0930");
+    Do(hand, Gesture::ClickMiddle, date);
+    ASSERT_EQ(FocusedInput(), date);
+    hand.type(w, QStringLiteral("32012027"));
+    run.Boxes().Clear();
+    hand.key(w, Qt::Key_Tab, 1);
+    ASSERT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgBadDay)}) << Describe(run.Take(w));
+    ASSERT_EQ(FocusedInput(), date);
+    run.Boxes().Clear();
+    QWidget* target = c.widget();
+    ASSERT_TRUE(target && target->isEnabled() && target->isVisible()) << "not on view";
+    const QString before = c.state();
+    hand.click(target, c.at(target), false);
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgBadDay)}) << Describe(run.Take(w));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list opened";
+    EXPECT_EQ(c.state(), before) << "the click reached the control";
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w)) << "the window is not active";
+    EXPECT_EQ(FocusedInput(), date) << "the focus not in the date to mend";
+    EXPECT_EQ(Shown(date), refused);
+    // Mended: the same click acts.
+    hand.key(w, Qt::Key_Home, 1);
+    hand.type(w, QStringLiteral("15052026"));
+    EXPECT_EQ(Shown(date), QStringLiteral("15/05/2026"));
+    run.Boxes().Clear();
+    hand.click(target, c.at(target), false);
+    EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
+    EXPECT_NE(c.state(), before) << "the click did not act, the date mended";
+    c.undo();
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->Activate(w)) << "the window is not active";
+    Click(w, "Btn_Cancel");
+  }
+}
+
+TEST_F(WholeDateTest, TheOrdersRefusedDateKeepsThePressThatLeftItFromEveryControl) {
+  RunRefusedOrderDate(*seeded_, Events());
+}
+
 // Every report whose person's code comes before its period, each run in a
 // program of its own, by `hand`: Limpar ("por Cliente" where the report asks
 // whom), the code typed and the user's Tab (the name filled, the focus in
@@ -857,6 +960,11 @@ TEST_F(WholeDateOnXTest, AWholeDateTypedIsThatDateHoweverTheFocusCameAndWherever
   RunRoutes(*seeded_, hand, period, kReportPeriod.second);
   RunRoutes(*seeded_, hand, kInvoiceDueDate.first, kInvoiceDueDate.second);
   ExpectEveryPersonReport(RunPersonReports(*seeded_, hand));
+}
+
+TEST_F(WholeDateOnXTest, TheOrdersRefusedDateKeepsThePressThatLeftItFromEveryControl) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
+  RunRefusedOrderDate(*seeded_, RealX());
 }
 
 TEST_F(WholeDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStatusTipEvent>
@@ -42,6 +43,15 @@ bool g_active = false;
 QPointer<QWidget> g_mainForm;
 quint64 g_pressDelivered = 0;
 quint64 g_pressesSeen = 0;
+// The press a check refused (RefusePressBeingDelivered), and from its
+// delivery until its release (or the next press: a modal box may have
+// taken the release) the control that would have had it and its button.
+quint64 g_refusedPress = 0;
+struct RefusedPress {
+  QPointer<QWidget> control;
+  Qt::MouseButton button = Qt::NoButton;
+};
+RefusedPress g_refused;
 
 bool IsOffscreen() {
   return QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -82,12 +92,46 @@ void ShowNotice(const std::string& text) {
       Qt::QueuedConnection);
 }
 
+// Keeps a refused press from every control (RefusePressBeingDelivered). A
+// press's focus change comes before the press reaches the control clicked:
+// an application filter sees the press after it, before the control does.
+// Only a widget's events are held back; the window's own pass.
+class RefusedPresses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    auto* control = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (g_refusedPress == 0 || g_refusedPress != g_pressDelivered) return false;
+        g_refused = {control, static_cast<QMouseEvent*>(event)->button()};
+        return true;
+      case QEvent::MouseButtonRelease:
+        if (!g_refused.control || g_refused.control != control ||
+            static_cast<QMouseEvent*>(event)->button() != g_refused.button)
+          return false;
+        g_refused = {};
+        return true;
+      case QEvent::MouseMove:
+        return g_refused.control && g_refused.control == control &&
+               (static_cast<QMouseEvent*>(event)->buttons() & g_refused.button);
+      default:
+        return false;
+    }
+  }
+};
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // Before any widget exists: a widget takes the default locale when made.
+  QLocale::setDefault(ProgramLocale());
   LoadQtTranslations();
   // Before any widget exists: changing the style later repolishes every widget.
   InstallProgramStyle();
+  installEventFilter(new RefusedPresses(this));
   InstallListPopupBehaviour();
   // Under the offscreen platform (tests) the application state follows the
   // windows shown and hidden by each test; tests drive activation themselves
@@ -135,6 +179,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (auto* box = qobject_cast<QMessageBox*>(receiver)) box->setTextFormat(Qt::PlainText);
   // A press's focus change comes before the press reaches its control.
   const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  // A new press ends what was held of a refused one; the double-click event
+  // of the refused press itself changes no focus and reaches no control.
+  if (event->type() == QEvent::MouseButtonPress && g_pressDelivered == 0) g_refused = {};
+  if (event->type() == QEvent::MouseButtonDblClick && g_refused.control && receiver == g_refused.control &&
+      static_cast<QMouseEvent*>(event)->button() == g_refused.button)
+    return true;
   const quint64 outerPress = g_pressDelivered;
   if (press) g_pressDelivered = ++g_pressesSeen;
   struct Delivered {
@@ -154,13 +204,19 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 quint64 MousePressBeingDelivered() { return g_pressDelivered; }
 
+void RefusePressBeingDelivered() {
+  if (g_pressDelivered != 0) g_refusedPress = g_pressDelivered;
+}
+
+QLocale ProgramLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
 bool LoadQtTranslations() {
   auto* app = QCoreApplication::instance();
   if (!app) return false;
   if (app->findChild<QTranslator*>(QStringLiteral("tqQtTranslations"), Qt::FindDirectChildrenOnly)) return true;
   auto* translator = new QTranslator(app);
   translator->setObjectName(QStringLiteral("tqQtTranslations"));
-  if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (!translator->load(ProgramLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;

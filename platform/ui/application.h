@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 
 #include <exception>
@@ -16,7 +17,9 @@ class QWidget;
 namespace tq::ui {
 
 // QApplication that speaks Brazilian Portuguese in Qt's own texts
-// (LoadQtTranslations) and keeps exceptions out of Qt's event loop: an
+// (LoadQtTranslations) and in whatever Qt shows by its locale (a calendar's
+// month and day names, its week from Sunday: ProgramLocale), whatever
+// locale the environment sets, and keeps exceptions out of Qt's event loop: an
 // exception escaping an event handler (or a slot run from one) is shown by
 // the default error display and the program goes on with the next event.
 // That catch is the last resort only: Qt Widgets and Gui are built without
@@ -42,6 +45,21 @@ class Application : public QApplication {
 // shares (0 when none is being delivered): what the focus change it causes
 // did is told apart from what a later press does.
 quint64 MousePressBeingDelivered();
+// The press being delivered reaches no control: the check of the input its
+// focus change left refused it (a box said why). Whatever the control
+// clicked (a button, a list, a check box, a radio button, an edit, a
+// grid), the press, its release, the moves while its button is down and
+// the double-click event the same press brings go nowhere: nothing opens
+// or changes, and the focus stays where the check put it. Outside the
+// delivery of a press it does nothing.
+void RefusePressBeingDelivered();
+
+// The locale of every widget of the program (Qt's default locale), set by
+// the application object: Brazilian Portuguese under any LANG or LC_*. The
+// environment's own stays the C library's and QLocale::system(); the
+// program's conversions of numbers and dates use no locale's (tq::values,
+// QLocale::c()).
+QLocale ProgramLocale();
 
 // Qt's own Brazilian Portuguese texts (standard buttons, standard dialogs),
 // from Qt's translations folder (Debian qt6-translations-l10n); the

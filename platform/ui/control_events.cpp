@@ -135,9 +135,10 @@ QString ValueOf(const QWidget* c) {
 bool g_inExitAfterClick = false;
 // Exit handlers running (nested when one shows a box).
 int g_exitsRunning = 0;
-// The mouse press whose focus change a check refused (its box shown): the
-// press does not go on to act on the control clicked.
-quint64 g_refusedPress = 0;
+// How many times a check refused the focus leaving its control (its box
+// shown): a press whose focus change it refused does not go on to the
+// control clicked.
+quint64 g_refusedExits = 0;
 
 // The check of one control: its exit handlers, the value it last accepted and
 // whether the user touched the control since.
@@ -263,10 +264,12 @@ class InputCheckState : public QObject {
     const bool previousAfterClick = g_inExitAfterClick;
     g_inExitAfterClick = reason == Qt::MouseFocusReason;
     const std::size_t boxes = BoxesShown();
-    const quint64 press = MousePressBeingDelivered();
     const bool ok = Run();
     g_inExitAfterClick = previousAfterClick;
-    if (press != 0 && (!ok || BoxesShown() != boxes)) g_refusedPress = press;
+    if (!ok || BoxesShown() != boxes) {
+      ++g_refusedExits;
+      RefusePressBeingDelivered();
+    }
     return !ok;
   }
 
@@ -448,12 +451,6 @@ bool HasExitHandler(const QWidget* control) { return CheckOf(control) != nullptr
 void OnClick(QAbstractButton* button, std::function<void()> handler) {
   button->setProperty(kCommitsInputProperty, true);
   QPointer<QAbstractButton> b = button;
-  // A press the input being left refused (its box already said why) is let
-  // go: the button does not act, its check would only say it again.
-  QObject::connect(button, &QAbstractButton::pressed, button, [b] {
-    const quint64 press = MousePressBeingDelivered();
-    if (b && press != 0 && press == g_refusedPress) b->setDown(false);
-  });
   QObject::connect(button, &QAbstractButton::clicked, button, Guarded([b, handler = std::move(handler)] {
                      if (!b || !CommitInputs(b->window())) return;
                      handler();
@@ -623,8 +620,10 @@ class ListPopupBehaviour : public QObject {
     QPointer<QWidget> target = window->childAt(local);
     if (!target) target = window;
     if (!target->isEnabled()) return;
+    // The check of the input left refused: the press reaches no control.
+    const quint64 refused = g_refusedExits;
     GiveClickFocus(target);
-    if (!target) return;
+    if (!target || g_refusedExits != refused) return;
     QMouseEvent again(QEvent::MouseButtonPress, target->mapFromGlobal(press.global), press.global, press.button,
                       press.buttons, press.modifiers);
     pressed_ = target;

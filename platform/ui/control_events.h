@@ -67,7 +67,10 @@ void OnExit(QWidget* control, std::function<void()> handler);
 // drop, a paste from its context menu, the mouse wheel, a middle click, a
 // click into a list or a date. A check passes when its handlers neither
 // throw nor show a message; then the value it leaves is accepted. Focus
-// events never decide whether a check runs.
+// events never decide whether a check runs. A click into another control
+// whose focus change the check refused reaches no control at all (nothing
+// opens, changes or acts; see RefusePressBeingDelivered), and the press
+// passed on from a click outside an open list or calendar neither.
 //
 // A control is unchecked when the user touched it and its value is not its
 // accepted one.
@@ -105,8 +108,8 @@ void FocusAfterExit(QWidget* target);
 // committed first (CommitInputs) and `handler` runs only when that passed;
 // an error goes to the default error display. A click on a button that
 // takes the focus whose press the input left refused (a box said why) does
-// not act. Buttons that throw the typed input away (Cancelar, Limpar,
-// Retornar) connect without it.
+// not act: the press never reaches the button. Buttons that throw the typed
+// input away (Cancelar, Limpar, Retornar) connect without it.
 void OnClick(QAbstractButton* button, std::function<void()> handler);
 // Set (true) on the buttons OnClick connects.
 inline constexpr char kCommitsInputProperty[] = "tqCommitsInput";

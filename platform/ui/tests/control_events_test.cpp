@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QTableWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -583,6 +585,153 @@ TEST_F(ValueCheckTest, AClickThatTheInputLeftRefusedDoesNotActOnTheButton) {
   }
 }
 
+// A press whose focus change the input left refused (its box the one word)
+// reaches no control, whatever a click on it does: a button's action, a
+// list's opening, a check box's or a radio button's change, an edit's
+// cursor or middle-click paste, a grid's row. Nothing opens or changes, the
+// focus and the text stay in the input to mend; a click that comes as a
+// press and its release later, a double-click (a press, a release, a press
+// that brings a double-click event, a release) and a box shown for real
+// alike: one box for each press. Mended, the same click acts.
+TEST_F(ValueCheckTest, APressTheInputLeftRefusedReachesNoControl) {
+  auto* row = new QWidget(&form);
+  auto* rowLayout = new QHBoxLayout(row);
+  auto* gerar = new QPushButton("&Gerar Vencimentos", row);
+  OnClick(gerar, [this] { log << "gerar"; });
+  auto* plain = new QPushButton("&Imprimir", row);  // a button connected without the commit step
+  QObject::connect(plain, &QPushButton::clicked, plain, [this] { log << "imprimir"; });
+  auto* list = new QComboBox(row);
+  list->addItems({QString::fromUtf8("À VISTA"), "FATURADO"});
+  auto* editable = new QComboBox(row);
+  editable->setEditable(true);
+  editable->addItems({"ATIVO", "INATIVO"});
+  auto* check = new QCheckBox("Valor", row);
+  auto* radio = new QRadioButton("Hora Inicial", row);
+  auto* other = new QRadioButton("Hora Saída", row);
+  other->setChecked(true);
+  auto* grid = new QTableWidget(3, 1, &form);
+  for (int r = 0; r < 3; ++r) grid->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+  grid->setCurrentCell(0, 0);
+  QObject::connect(grid, &QTableWidget::cellClicked, grid, [this](int r) { log << "cell " + QString::number(r); });
+  for (QWidget* w : std::initializer_list<QWidget*>{gerar, plain, list, editable, check, radio, other})
+    rowLayout->addWidget(w);
+  form.layout()->addWidget(row);
+  form.layout()->addWidget(grid);
+  form.resize(900, 420);
+  QCoreApplication::processEvents();
+  const QString selection = "SELECIONADO";
+  if (QApplication::clipboard()->supportsSelection()) QApplication::clipboard()->setText(selection, QClipboard::Selection);
+
+  // Where a hand clicks each control, and what the click opens or changes there.
+  struct Control {
+    const char* name;
+    QWidget* widget;
+    std::function<QPoint()> at;
+    std::function<QString()> state;
+    Qt::MouseButton button = Qt::LeftButton;
+  };
+  const auto centre = [](QWidget* w) { return [w] { return w->rect().center(); }; };
+  // A check box's or a radio button's box; an edit's first letter.
+  const auto indicator = [](QWidget* w) { return [w] { return QPoint(8, w->height() / 2); }; };
+  const auto popup = [] { return QString(QApplication::activePopupWidget() ? " open" : ""); };
+  const Control controls[] = {
+      {"a button with the commit step", gerar, centre(gerar),
+       [=] { return QString(gerar->isDown() ? "down" : "up"); }},
+      {"a button without it", plain, centre(plain), [=] { return QString(plain->isDown() ? "down" : "up"); }},
+      {"a list", list, centre(list), [=] { return list->currentText() + popup(); }},
+      {"an editable list's arrow", editable, [=] { return QPoint(editable->width() - 6, editable->height() / 2); },
+       [=] { return editable->currentText() + popup(); }},
+      {"a check box", check, indicator(check), [=] { return QString(check->isChecked() ? "checked" : "unchecked"); }},
+      {"a radio button", radio, indicator(radio),
+       [=] { return QString(radio->isChecked() ? "checked" : "unchecked"); }},
+      {"another input", edits[1], indicator(edits[1]),
+       [this] { return edits[1]->text() + " " + QString::number(edits[1]->cursorPosition()); }},
+      {"another input, a middle click", edits[1], indicator(edits[1]),
+       [this] { return edits[1]->text() + " " + QString::number(edits[1]->cursorPosition()); }, Qt::MiddleButton},
+      {"a grid's row", grid->viewport(),
+       [=] { return grid->visualItemRect(grid->item(2, 0)).center(); },
+       [=] { return QString::number(grid->currentRow()); }},
+  };
+  // How the press comes, and how many presses it makes.
+  struct Press {
+    const char* name;
+    std::function<void(const Control&)> press;
+    int presses;
+  };
+  const auto at = [this](const Control& c) { return c.widget->mapTo(&form, c.at()); };
+  const Press presses[] = {
+      {"a click", [](const Control& c) { QTest::mouseClick(c.widget, c.button, {}, c.at()); }, 1},
+      {"a click through the window",
+       [&](const Control& c) { QTest::mouseClick(form.windowHandle(), c.button, {}, at(c)); }, 1},
+      {"a click, the box shown for real",
+       [this](const Control& c) {
+         boxes.ShowForReal();
+         QTest::mouseClick(c.widget, c.button, {}, c.at());
+         boxes.ShowForReal(false);
+       },
+       1},
+      {"a press, the release later",
+       [](const Control& c) {
+         QTest::mousePress(c.widget, c.button, {}, c.at());
+         QCoreApplication::processEvents();
+         QTest::mouseMove(c.widget, c.at() + QPoint(3, 0));
+         QTest::mouseRelease(c.widget, c.button, {}, c.at() + QPoint(3, 0));
+       },
+       1},
+      {"a double-click through the window",
+       [&](const Control& c) { QTest::mouseDClick(form.windowHandle(), c.button, {}, at(c)); }, 2},
+  };
+  for (const Control& c : controls)
+    for (const Press& p : presses) {
+      SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+      // (A row before may have left a list open.)
+      if (QWidget* open = QApplication::activePopupWidget()) open->close();
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      edits[0]->clear();
+      edits[1]->setText("ABC");
+      check->setChecked(false);
+      other->setChecked(true);
+      list->setCurrentIndex(0);
+      editable->setCurrentIndex(0);
+      grid->setCurrentCell(0, 0);
+      AcceptInputs(&form);
+      Focus(edits[0]);
+      QTest::keyClicks(edits[0], "32");
+      boxes.Clear();
+      const QString before = c.state();
+      p.press(c);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(boxes.count(), std::size_t(p.presses));
+      EXPECT_EQ(log, QStringList(p.presses, "Edcod 32"));
+      EXPECT_EQ(c.state(), before) << "the click reached the control";
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list opened";
+      EXPECT_EQ(QApplication::focusWidget(), edits[0]);
+      // The keys that mend the date go into it.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+      EXPECT_EQ(edits[0]->text(), "3");
+      if (QWidget* open = QApplication::activePopupWidget()) open->close();
+      // Mended, the same click acts.
+      log.clear();
+      boxes.Clear();
+      QTest::mouseClick(form.windowHandle(), c.button, {}, at(c));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(log.value(0), "Edcod 3");
+      if (c.widget == gerar)
+        EXPECT_EQ(log, (QStringList{"Edcod 3", "gerar"}));
+      else if (c.widget == plain)
+        EXPECT_EQ(log, (QStringList{"Edcod 3", "imprimir"}));
+      else if (c.widget == grid->viewport())
+        EXPECT_EQ(log, (QStringList{"Edcod 3", "cell 2"}));
+      else
+        EXPECT_NE(c.state(), before) << "the click did not act, mended";
+      if (QWidget* open = QApplication::activePopupWidget()) open->close();
+      QCoreApplication::processEvents();
+      log.clear();
+    }
+}
+
 TEST_F(ValueCheckTest, EveryUncheckedInputIsCheckedInTabOrderNotOnlyTheFocusedOne) {
   Focus(edits[2]);
   // Typed into while another control had the focus (keys sent to them).
@@ -760,8 +909,8 @@ TEST_F(ValueCheckTest, AClickIntoAnotherControlWinsOverTheExitsFocusMove) {
 // swallows that click to close the list, so the first press of a button
 // after a list did nothing); Tab and Shift+Tab close it and move the focus
 // on; Enter closes it; a key that moves nothing (a letter no item starts
-// with, a modifier alone) leaves it open. Escape gives the list back the
-// item it had when it opened.
+// with, a modifier alone, Ctrl+Tab, Alt+Tab) leaves it open. Escape gives
+// the list back the item it had when it opened.
 class ListPopupTest : public ControlEventsTest {
  protected:
   enum class Keys { Letters, Arrows };
@@ -776,7 +925,9 @@ class ListPopupTest : public ControlEventsTest {
     NoItemLetter,
     Shift,
     Alt,
-    Ctrl
+    Ctrl,
+    CtrlTab,
+    AltTab
   };
 
   ListPopupTest() : other("TTramelquin0012_0") {
@@ -864,6 +1015,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       {Then::Shift, "then Shift alone", none, false},
       {Then::Alt, "then Alt alone", none, false},
       {Then::Ctrl, "then Ctrl alone", none, false},
+      {Then::CtrlTab, "then Ctrl+Tab", none, false},
+      {Then::AltTab, "then Alt+Tab", none, false},
   };
   for (const Following& f : thens)
     for (const Keyed& k : keyed) {
@@ -905,6 +1058,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
         case Then::Shift: ASSERT_TRUE(input.Key(Qt::Key_Shift)); break;
         case Then::Alt: ASSERT_TRUE(input.Key(Qt::Key_Alt)); break;
         case Then::Ctrl: ASSERT_TRUE(input.Key(Qt::Key_Control)); break;
+        case Then::CtrlTab: ASSERT_TRUE(input.Key(Qt::Key_Tab, 1, Qt::ControlModifier)); break;
+        case Then::AltTab: ASSERT_TRUE(input.Key(Qt::Key_Tab, 1, Qt::AltModifier)); break;
       }
       EXPECT_EQ(combo->view()->isVisible(), !f.closes) << "the list open";
       EXPECT_EQ(QApplication::activePopupWidget() == nullptr, f.closes) << "the list's pop-up open";

@@ -1,13 +1,22 @@
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -92,14 +101,23 @@ TEST_F(EditsTest, TypingFillsTheOpenPlacesAndSkipsLiterals) {
 // separator right after the first digit of a day, a month or an hour makes
 // that digit the part, a 0 before it; elsewhere a separator is stepped over
 // or left out, never shifting the digits after it, and a part of other
-// than two places (a CNPJ's) gets no 0.
+// than two places (a CNPJ's) gets no 0. Shift, pressed alone before a
+// separator (on an ABNT2 keyboard ":" is Shift with its key; a hand may tap
+// Shift and let it go), types nothing and forgets no digit.
 TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
+  // How a separator is typed.
+  enum class Shift {
+    None,
+    Held,          // Shift pressed alone, the separator typed with it held, Shift let go
+    TappedFirst,   // Shift pressed and let go alone, then as Held
+  };
   struct Case {
     const char* mask;
     const char* start;
     int cursor;  // -1: the whole text selected
     const char* typed;
     const char* result;
+    Shift shift = Shift::None;
   };
   const Case cases[] = {
       {"!99/99/9999;1;_", "", 0, "5/1/2027", "05/01/2027"},
@@ -114,10 +132,17 @@ TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
       {"!99/99/9999;1;_", "16/11/2026", 1, "/", "16/11/2026"},
       {"!99/99/9999;1;", "", 0, "5/1/2027", "05/01/2027"},  // the order's date
       {"!99:99;1;_", "", 0, "9:30", "09:30"},
+      {"!99:99;1;_", "", 0, "9:30", "09:30", Shift::Held},
+      {"!99:99;1;_", "", 0, "9:30", "09:30", Shift::TappedFirst},
+      {"!99:99;1;_", "08:15", -1, "7:45", "07:45", Shift::TappedFirst},
+      {"!99/99/9999;1;_", "", 0, "5/1/2027", "05/01/2027", Shift::TappedFirst},
+      {"!99/99/9999;1;", "", 0, "5/1/2027", "05/01/2027", Shift::Held},
       {"!99.999.999/9999-99;1;_", "", 0, "11.222.3/0001-81", "11.222.300/0181-  "},
   };
+  const char* const shifts[] = {"", ", Shift held for each separator", ", Shift tapped before each separator"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.mask) + " over '" + c.start + "' at " + std::to_string(c.cursor) + ": " + c.typed);
+    SCOPED_TRACE(std::string(c.mask) + " over '" + c.start + "' at " + std::to_string(c.cursor) + ": " + c.typed +
+                 shifts[static_cast<int>(c.shift)]);
     MaskEdit edit("Ed", c.mask, nullptr);
     edit.setText(QString::fromLatin1(c.start));
     edit.setFocus();
@@ -125,7 +150,15 @@ TEST_F(EditsTest, ASeparatorTypedAfterOneDigitOfADayMonthOrHourEndsThatPart) {
       edit.selectAll();
     else
       edit.setCursorPosition(c.cursor);
-    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    for (const char k : std::string(c.typed)) {
+      const bool separator = k == ':' || k == '/';
+      if (separator && c.shift == Shift::TappedFirst) {
+        QTest::keyPress(&edit, Qt::Key_Shift);
+        QTest::keyRelease(&edit, Qt::Key_Shift, Qt::ShiftModifier);
+      }
+      // With a modifier, QTest presses the modifier's own key alone first.
+      QTest::keyClick(&edit, k, separator && c.shift != Shift::None ? Qt::ShiftModifier : Qt::NoModifier);
+    }
     EXPECT_EQ(edit.text().toStdString(), c.result);
   }
 }
@@ -868,6 +901,58 @@ TEST_F(MaskEntryTest, ADatePickerTakesOnlyAWholeCalendarDate) {
       }
 }
 
+// A date picker takes the dates from 14/09/1752 to 31/12/9999 (those of the
+// toolkit's date edit): a calendar date before them is refused as any other
+// text that is no date of the edit, on leaving by Tab or Enter and by an
+// action's check of the inputs, the text kept to mend; the first and the
+// last are taken.
+TEST_F(MaskEntryTest, ADatePickerTakesNoDateBeforeItsFirst) {
+  DateEdit* date = AddDateEdit();
+  auto* gravar = new QToolButton(&form);
+  form.layout()->addWidget(gravar);
+  QStringList log;
+  OnClick(gravar, [&] { log << "Gravar " + date->text(); });
+  QCoreApplication::processEvents();
+  struct Typing {
+    const char* keys;
+    const char* shown;
+    bool taken;
+  };
+  const Typing typings[] = {
+      {"13091752", "13/09/1752", false}, {"01011700", "01/01/1700", false}, {"31120001", "31/12/0001", false},
+      {"14091752", "14/09/1752", true},  {"31129999", "31/12/9999", true},
+  };
+  enum class Leave { Tab, Enter, Gravar };
+  const std::pair<Leave, const char*> leaves[] = {
+      {Leave::Tab, "Tab"}, {Leave::Enter, "Enter"}, {Leave::Gravar, "Gravar, which checks the inputs"}};
+  for (const Typing& t : typings)
+    for (const auto& [leave, leaveName] : leaves) {
+      SCOPED_TRACE(std::string(t.shown) + ", " + leaveName);
+      EnterByTab(date, QDate(2026, 11, 16));
+      AcceptInputs(&form);
+      log.clear();
+      QTest::keyClicks(date, QString::fromLatin1(t.keys));
+      ASSERT_EQ(date->text(), QString::fromLatin1(t.shown));
+      switch (leave) {
+        case Leave::Tab: QTest::keyClick(date, Qt::Key_Tab); break;
+        case Leave::Enter: QTest::keyClick(date, Qt::Key_Return); break;
+        case Leave::Gravar: gravar->click(); break;
+      }
+      QCoreApplication::processEvents();
+      EXPECT_EQ(date->text(), QString::fromLatin1(t.shown));
+      if (t.taken) {
+        EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+        EXPECT_EQ(date->date().toString(QStringLiteral("dd/MM/yyyy")), QString::fromLatin1(t.shown));
+        if (leave == Leave::Gravar) EXPECT_EQ(log, QStringList{QStringLiteral("Gravar ") + t.shown});
+        continue;
+      }
+      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(t.shown)});
+      EXPECT_FALSE(date->date().isValid());
+      EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
+      EXPECT_TRUE(date->hasFocus()) << "the focus not back in the date to mend it";
+    }
+}
+
 // A click into the date being typed, or a key that moves the cursor, never
 // puts back the date shown before the typing: the typing stays, goes on
 // where the cursor went, and is checked on leaving.
@@ -1224,6 +1309,64 @@ TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
   }
 }
 
+// A double-click whose first click opens the calendar (on the arrow's edge)
+// and whose second press lands beside it, on a button next to the date:
+// the toolkit gives the open calendar that press alone, as a double-click;
+// it counts as a press outside: the calendar closes and the press goes on
+// to the button, which acts once on the date as it was. (Offscreen the
+// window system's events a moment apart; on the X display the server's.)
+TEST_F(DatePickerTest, TheSecondPressOfADoubleClickBesideTheCalendarGoesOnToTheControlClicked) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  auto* beside = new QPushButton("&Gerar Vencimentos", &form);  // right of the date, outside the layout
+  OnClick(beside, [this] { log << "Gerar " + date->text(); });
+  date->setFixedWidth(180);
+  form.layout()->setAlignment(date, Qt::AlignLeft);
+  form.layout()->activate();
+  // Over the date's frame, its edge beside the arrow's.
+  beside->setGeometry(date->geometry().right() - 3, date->y(), 150, date->height());
+  beside->show();
+  beside->raise();
+  QCoreApplication::processEvents();
+  // The arrow's right edge, then as far right as a double-click's second
+  // press may be: past the date, on the button.
+  const QPoint first = Arrow()->mapToGlobal(QPoint(Arrow()->width() - 1, Arrow()->height() / 2));
+  const QPoint second = first + QPoint(QGuiApplication::styleHints()->mouseDoubleClickDistance(), 0);
+  ASSERT_FALSE(QRect(date->mapToGlobal(QPoint(0, 0)), date->size()).contains(second)) << "on the date";
+  ASSERT_EQ(QApplication::widgetAt(second), beside) << "not on the button";
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    before->setFocus();
+    date->setText(QStringLiteral("16/11/2026"));
+    AcceptInputs(&form);
+    log.clear();
+    boxes.Clear();
+    ASSERT_TRUE(input.DoubleClick(first, second)) << "the double-click not seen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
+    EXPECT_EQ(log, QStringList{"Gerar 16/11/2026"}) << "the second press did not reach the button";
+    EXPECT_FALSE(beside->isDown()) << "the button left pressed";
+    EXPECT_EQ(date->text(), "16/11/2026");
+    EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+  }
+}
+
+// A time typed with its colon as the keyboard types it (Shift pressed for
+// it; on the X display the server's own keys): an hour of one digit ended
+// by the colon takes a 0, whatever Shift did before.
+TEST_F(DatePickerTest, ATimeTypedWithItsColonOnTheKeyboardKeepsItsHour) {
+  mask->SetEditMask(QStringLiteral("!99:99;1;_"));
+  for (const auto& [typed, shown] : {std::pair{"9:30", "09:30"}, std::pair{"0:05", "00:05"}, std::pair{"17:45", "17:45"}}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    mask->clear();
+    mask->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(input.Type(QString::fromLatin1(typed)));
+    EXPECT_EQ(mask->text(), QString::fromLatin1(shown));
+    EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+  }
+}
+
 // The arrow enters the date as a click does: the check of the input left
 // runs first, and where it refuses, the calendar does not open.
 TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {
@@ -1236,6 +1379,176 @@ TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget(), before);
   EXPECT_EQ(boxes.texts(), std::vector<QString>{"recusado"});
+}
+
+// A date refused on leaving (one word, the text kept to mend) keeps the
+// press that left it from every control a click acts on, by the desktop's
+// pointer (on the X display the X server's own: platform_ui_x_routes): a
+// button that acts, a list, a check box, a radio button; clicked straight,
+// or with the date's calendar opened on the refused text first (the click
+// outside it goes on to no control). One box, nothing opened or changed,
+// the focus and the text in the date to mend; mended, the same click acts.
+TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
+  auto* row = new QWidget(&form);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  auto* gerar = new QPushButton("&Gerar Vencimentos", row);
+  OnClick(gerar, [this] { log << "Gerar " + date->text(); });
+  auto* list = new QComboBox(row);
+  list->addItems({QString::fromUtf8("À VISTA"), "FATURADO"});
+  auto* check = new QCheckBox("Valor", row);
+  auto* radio = new QRadioButton("Hora Inicial", row);
+  auto* other = new QRadioButton(QString::fromUtf8("Hora Saída"), row);
+  for (QWidget* w : std::initializer_list<QWidget*>{gerar, list, check, radio, other}) rowLayout->addWidget(w);
+  static_cast<QVBoxLayout*>(form.layout())->insertWidget(0, row);
+  form.resize(560, 320);
+  QCoreApplication::processEvents();
+
+  struct Control {
+    const char* name;
+    QWidget* widget;
+    QPoint at;  // where the hand clicks
+    std::function<QString()> state;  // what a click opens or changes there
+  };
+  const auto popup = [] { return QString(QApplication::activePopupWidget() ? " open" : ""); };
+  const Control controls[] = {
+      {"a button that acts", gerar, gerar->rect().center(), [=] { return QString(gerar->isDown() ? "down" : "up"); }},
+      {"a list", list, list->rect().center(), [=] { return list->currentText() + popup(); }},
+      {"a check box", check, QPoint(8, check->height() / 2),
+       [=] { return QString(check->isChecked() ? "checked" : "unchecked"); }},
+      {"a radio button", radio, QPoint(8, radio->height() / 2),
+       [=] { return QString(radio->isChecked() ? "checked" : "unchecked"); }},
+  };
+  const QString refused = QStringLiteral("32/01/2027");
+  for (const Control& c : controls)
+    for (const bool calendarFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (calendarFirst ? ", the calendar opened first" : ""));
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      list->setCurrentIndex(0);
+      check->setChecked(false);
+      other->setChecked(true);
+      date->setText(QStringLiteral("16/11/2026"));
+      AcceptInputs(&form);
+      before->setFocus();
+      date->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(date, QStringLiteral("32012027"));
+      QTest::keyClick(date, Qt::Key_Tab);
+      ASSERT_EQ(boxes.count(), 1u) << "the date not refused on leaving";
+      ASSERT_TRUE(date->hasFocus());
+      boxes.Clear();
+      log.clear();
+      const QString before = c.state();
+      const QPoint at = c.widget->mapToGlobal(c.at);
+      if (calendarFirst) {
+        ASSERT_TRUE(input.Key(Qt::Key_F4));
+        QWidget* calendar = QApplication::activePopupWidget();
+        ASSERT_NE(calendar, nullptr) << "the calendar did not open";
+        ASSERT_FALSE(calendar->frameGeometry().contains(at)) << "the calendar covers the control";
+        ASSERT_TRUE(input.MoveOutThenTo(calendar->frameGeometry(), at));
+        ASSERT_TRUE(input.Click());
+      } else {
+        ASSERT_TRUE(input.ClickOn(c.widget, c.at));
+      }
+      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(refused)});
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list or the calendar open";
+      EXPECT_EQ(c.state(), before) << "the click reached the control";
+      EXPECT_TRUE(log.isEmpty()) << log.join("|").toStdString();
+      EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      EXPECT_EQ(QApplication::focusWidget(), date) << "the focus not in the date to mend";
+      EXPECT_EQ(date->text(), refused);
+      if (QWidget* open = QApplication::activePopupWidget()) open->close();
+      // Mended, the same click acts.
+      QTest::keyClick(date, Qt::Key_Home);
+      QTest::keyClicks(date, QStringLiteral("28022027"));
+      boxes.Clear();
+      ASSERT_TRUE(input.ClickOn(c.widget, c.at));
+      EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+      if (c.widget == gerar)
+        EXPECT_EQ(log, QStringList{"Gerar 28/02/2027"});
+      else
+        EXPECT_NE(c.state(), before) << "the click did not act, the date mended";
+      if (QApplication::activePopupWidget()) ASSERT_TRUE(input.Key(Qt::Key_Escape));
+    }
+}
+
+// Every text the program shows is Brazilian Portuguese whatever locale the
+// environment sets: the date picker's calendar (its month, the header of its
+// days from Sunday, the menu of its months), the standard buttons of a box
+// and the context menu of an input, Qt's own texts. Run under each locale
+// an office computer may set by the table below.
+TEST_F(DatePickerTest, TheCalendarAndQtsOwnTextsSpeakPortuguese) {
+  date->setText(QStringLiteral("16/11/2026"));
+  date->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(date, Qt::Key_F4);
+  ASSERT_NE(Days(), nullptr) << "the calendar did not open";
+  auto* calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget*>();
+  ASSERT_NE(calendar, nullptr);
+  EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), "novembro");
+  QStringList days;
+  for (int c = 0; c < Days()->model()->columnCount(); ++c) days << Days()->model()->index(0, c).data().toString();
+  EXPECT_EQ(days.join('|'), QString::fromUtf8("dom.|seg.|ter.|qua.|qui.|sex.|sáb."));
+  QStringList months;
+  if (month->menu())
+    for (QAction* a : month->menu()->actions()) months << a->text();
+  EXPECT_EQ(months.join('|'), QString::fromUtf8("janeiro|fevereiro|março|abril|maio|junho|julho|agosto|setembro|"
+                                                "outubro|novembro|dezembro"));
+  QTest::keyClick(Days(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  const auto buttons = [](Buttons kind) {
+    BoxRequest request;
+    request.text = QStringLiteral("Confirma?");
+    request.buttons = kind;
+    QStringList texts;
+    for (QAbstractButton* b : MakeMessageBox(request)->buttons()) texts << b->text();
+    texts.sort();
+    return texts.join('|');
+  };
+  EXPECT_EQ(buttons(Buttons::YesNoCancel), QString::fromUtf8("&Não|&Sim|Cancelar"));
+  EXPECT_EQ(buttons(Buttons::Ok), "OK");
+
+  Edit edit("Edobs", &form);
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items << a->text().section('\t', 0, 0);
+  EXPECT_EQ(items.join('|'), "&Desfazer|&Refazer|Recor&tar|&Copiar|C&olar|Excluir|Selecionar tudo");
+}
+
+// The test above under C, C.UTF-8, pt_BR.UTF-8 (the office's own),
+// en_US.UTF-8 and no LANG or LC_* at all, each in a process of its own (the
+// locale reaches a program at its start).
+class ProgramLocaleTest : public UiTest {};
+
+TEST_F(ProgramLocaleTest, EveryTextSpeaksPortugueseUnderEveryLocale) {
+  const QStringList variables = {"LANG",       "LANGUAGE",   "LC_ALL",     "LC_CTYPE",       "LC_NUMERIC",
+                                 "LC_TIME",    "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES",   "LC_PAPER",
+                                 "LC_NAME",    "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+  for (const QString& lang : {QString("C"), QString("C.UTF-8"), QString("pt_BR.UTF-8"), QString("en_US.UTF-8"),
+                              QString()}) {
+    SCOPED_TRACE(lang.isEmpty() ? std::string("no LANG or LC_*") : "LANG=" + lang.toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& v : variables) env.remove(v);
+    if (!lang.isEmpty()) env.insert("LANG", lang);
+    env.insert("LOCPATH", QStringLiteral(TQ_BINARY_DIR "/locale"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_color=no", "--gtest_filter=DatePickerTest.TheCalendarAndQtsOwnTextsSpeakPortuguese"});
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the run did not end";
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
 }
 
 // Numbers written two ways: the edit takes either, as typed or set by code.

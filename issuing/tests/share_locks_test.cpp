@@ -130,6 +130,50 @@ std::map<std::string, std::string> StoredOrders(const fs::path& server, std::str
   return orders;
 }
 
+// What the stations were told, against what the server's file holds: each
+// answer stored (perhaps under the next free number) or refused with the
+// message, nothing else said; every number told stored to one station only,
+// stored under it with that station's client; no row no station was told of.
+struct Outcome {
+  std::map<std::string, int> storedBy;  // number -> station told it stored it
+  int stored[3] = {}, refused[3] = {};
+  std::string integrity;
+  size_t orders = 0;  // stored since the seed
+};
+Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::string (&clientOf)[3]) {
+  Outcome out;
+  for (const Told& t : told) {
+    bool refusal = false, other = false;
+    for (const std::string& box : t.boxes) {
+      if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
+          box.find("nada foi gravado") != std::string::npos)
+        refusal = true;
+      else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
+               std::string::npos)
+        other = true;
+    }
+    EXPECT_FALSE(other) << "station " << t.station << " was told: " << t.boxes.front();
+    if (refusal) ++out.refused[t.station];
+    if (refusal || other) continue;
+    ++out.stored[t.station];
+    EXPECT_TRUE(out.storedBy.emplace(t.number, t.station).second)
+        << "number " << t.number << " told stored to both stations";
+  }
+  const std::map<std::string, std::string> orders = StoredOrders(server, out.integrity);
+  EXPECT_EQ(out.integrity, "ok");
+  for (const auto& [number, station] : out.storedBy) {
+    auto it = orders.find(number);
+    if (it == orders.end()) {
+      ADD_FAILURE() << "order " << number << " told stored to station " << station << " is missing";
+      continue;
+    }
+    EXPECT_EQ(it->second, clientOf[station]) << "order " << number << " told stored to station " << station;
+  }
+  out.orders = orders.size() - 5;
+  EXPECT_EQ(out.orders, out.storedBy.size()) << "rows stored that no station was told of";
+  return out;
+}
+
 TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
   struct Case {
     const char* what;
@@ -205,36 +249,9 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
       station[s]->Wait();
     }
 
-    // What each station was told: stored (perhaps under the next free
-    // number), or refused with the message.
-    std::map<std::string, int> storedBy;  // number -> station told it stored it
-    int stored[3] = {}, refused[3] = {};
-    for (const Told& t : told) {
-      bool refusal = false, other = false;
-      for (const std::string& box : t.boxes) {
-        if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
-            box.find("nada foi gravado") != std::string::npos)
-          refusal = true;
-        else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
-                 std::string::npos)
-          other = true;
-      }
-      EXPECT_FALSE(other) << "station " << t.station << " was told: " << t.boxes.front();
-      if (refusal) ++refused[t.station];
-      if (refusal || other) continue;
-      ++stored[t.station];
-      EXPECT_TRUE(storedBy.emplace(t.number, t.station).second)
-          << "number " << t.number << " told stored to both stations";
-    }
-    std::string integrity;
-    const std::map<std::string, std::string> orders = StoredOrders(server, integrity);
-    EXPECT_EQ(integrity, "ok");
-    for (const auto& [number, station] : storedBy) {
-      auto it = orders.find(number);
-      ASSERT_NE(it, orders.end()) << "order " << number << " told stored to station " << station << " is missing";
-      EXPECT_EQ(it->second, clientOf[station]) << "order " << number << " told stored to station " << station;
-    }
-    EXPECT_EQ(orders.size(), 5 + storedBy.size()) << "rows stored that no station was told of";
+    const Outcome o = Check(told, server, clientOf);
+    const int(&stored)[3] = o.stored;
+    const int(&refused)[3] = o.refused;
     if (c.locksPass) {
       EXPECT_EQ(refused[1] + refused[2], 0);
       EXPECT_EQ(stored[1] + stored[2], static_cast<int>(told.size()));
@@ -247,7 +264,7 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
     }
     std::cout << "[share] " << c.what << ": " << told.size() << " answers; station 1 told stored " << stored[1]
               << ", refused " << refused[1] << "; station 2 told stored " << stored[2] << ", refused "
-              << refused[2] << "; " << orders.size() - 5 << " orders stored; integrity " << integrity << std::endl;
+              << refused[2] << "; " << o.orders << " orders stored; integrity " << o.integrity << std::endl;
   }
 }
 
@@ -313,31 +330,9 @@ TEST_F(ShareLocksTest, AStationStoppedMidWriteAndTakenForDeadStoresNothingOnceIt
     Send(*station[s], "quit");
     station[s]->Wait();
   }
-  std::map<std::string, int> storedBy;
-  for (const Told& t : told) {
-    bool refusal = false;
-    for (const std::string& box : t.boxes)
-      if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
-          box.find("nada foi gravado") != std::string::npos)
-        refusal = true;
-      else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
-               std::string::npos)
-        ADD_FAILURE() << "station " << t.station << " was told: " << box;
-    if (refusal) continue;
-    EXPECT_TRUE(storedBy.emplace(t.number, t.station).second)
-        << "number " << t.number << " told stored to both stations";
-  }
-  std::string integrity;
-  const std::map<std::string, std::string> orders = StoredOrders(server, integrity);
-  EXPECT_EQ(integrity, "ok");
-  for (const auto& [number, s] : storedBy) {
-    auto it = orders.find(number);
-    ASSERT_NE(it, orders.end()) << "order " << number << " told stored to station " << s << " is missing";
-    EXPECT_EQ(it->second, clientOf[s]) << "order " << number << " told stored to station " << s;
-  }
-  EXPECT_EQ(orders.size(), 5 + storedBy.size()) << "rows stored that no station was told of";
-  std::cout << "[share] stopped mid-write: " << told.size() << " answers; " << storedBy.size()
-            << " told stored; " << orders.size() - 5 << " orders stored; integrity " << integrity << std::endl;
+  const Outcome o = Check(told, server, clientOf);
+  std::cout << "[share] stopped mid-write: " << told.size() << " answers; " << o.storedBy.size()
+            << " told stored; " << o.orders << " orders stored; integrity " << o.integrity << std::endl;
 }
 
 }  // namespace

@@ -217,8 +217,9 @@ class Routes {
       tq::ui::BoxRequest request;
       request.text = QStringLiteral("Confirma?");
       request.buttons = kind;
+      const auto box = tq::ui::MakeMessageBox(request);
       QStringList texts;
-      for (QAbstractButton* b : tq::ui::MakeMessageBox(request)->buttons()) texts << b->text();
+      for (QAbstractButton* b : box->buttons()) texts << b->text();
       texts.sort();
       Say(std::string("qt texts/box buttons ") + name, texts.join('|'));
     }

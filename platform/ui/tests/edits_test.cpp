@@ -1504,8 +1504,9 @@ TEST_F(DatePickerTest, TheCalendarAndQtsOwnTextsSpeakPortuguese) {
     BoxRequest request;
     request.text = QStringLiteral("Confirma?");
     request.buttons = kind;
+    const auto box = MakeMessageBox(request);
     QStringList texts;
-    for (QAbstractButton* b : MakeMessageBox(request)->buttons()) texts << b->text();
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
     texts.sort();
     return texts.join('|');
   };

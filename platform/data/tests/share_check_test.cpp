@@ -143,9 +143,16 @@ class ShareCheckTest : public ::testing::Test {
   // A station's file as a station writes it, not locked (its lock not seen).
   static void WriteStation(const fs::path& file, const std::string& station, long long pid, const std::string& start,
                            long long beat, const std::string& host = "OUTRA") {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "Tramelquin Advanced: uma estação\nstation=" << station << "\nhost=" << host << "\npid=" << pid
-        << "\nstart=" << start << "\nbeat=" << beat << "\n";
+    std::ostringstream text;
+    text << "Tramelquin Advanced: uma estação\nstation=" << station << "\nhost=" << host << "\npid=" << pid
+         << "\nstart=" << start << "\nbeat=" << beat << "\n";
+    // Rewritten in place, as a station beats: never seen empty or cut.
+    const std::string record = text.str();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << file;
+    EXPECT_EQ(::pwrite(fd, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(record.size())), 0);
+    ::close(fd);
   }
   void WriteStation(const std::string& name, const std::string& station, long long pid, const std::string& start,
                     long long beat, const std::string& host = "OUTRA") const {

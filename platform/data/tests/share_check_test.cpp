@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -146,13 +147,18 @@ class ShareCheckTest : public ::testing::Test {
     std::ostringstream text;
     text << "Tramelquin Advanced: uma estação\nstation=" << station << "\nhost=" << host << "\npid=" << pid
          << "\nstart=" << start << "\nbeat=" << beat << "\n";
-    // Rewritten in place, as a station beats: never seen empty or cut.
+    // As a station writes it, never seen empty or cut: made whole under
+    // another name and put in place, then rewritten in place at each beat.
     const std::string record = text.str();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const fs::path made = file.parent_path() / ".nova-teste";
+    int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool isNew = fd < 0;
+    if (isNew) fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0) << file;
     EXPECT_EQ(::pwrite(fd, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
     EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(record.size())), 0);
     ::close(fd);
+    if (isNew) fs::rename(made, file);
   }
   void WriteStation(const std::string& name, const std::string& station, long long pid, const std::string& start,
                     long long beat, const std::string& host = "OUTRA") const {
@@ -256,8 +262,11 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     SCOPED_TRACE(c.what);
     std::atomic<bool> stop{false};
     std::thread station([&] { c.station(stop); });
-    while (fs::is_empty(Stations()) || std::distance(fs::directory_iterator(Stations()), {}) < 2)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto stations = [&] {
+      return std::count_if(fs::directory_iterator(Stations()), {},
+                           [](const fs::directory_entry& e) { return e.path().filename().string()[0] != '.'; });
+    };
+    while (stations() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const long long before = Rows();
     const auto start = std::chrono::steady_clock::now();
     const std::string error = Store("1" + std::to_string(++n));

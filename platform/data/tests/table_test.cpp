@@ -585,6 +585,28 @@ TEST_F(TableTest, EmptyNumericKeysSortFirstAndSeek) {
   EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
 }
 
+// The newest row of a table (its place in the file, its key): the place a
+// record stored next takes once that row is deleted.
+std::pair<long long, std::string> NewestRow(Table& t) {
+  long long place = 0;
+  std::string cod;
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.GetBookmark().rowid > place) place = t.GetBookmark().rowid, cod = t.FieldByName("COD").AsString();
+  return {place, cod};
+}
+
+// Another station deletes the record under `cod` and stores a new one under
+// `newCod`; returns the new record's place in the file.
+long long ReplaceElsewhere(Table& other, const std::string& cod, const std::string& newCod) {
+  if (!other.FindKey({cod})) return -1;
+  other.Delete();
+  other.Insert();
+  other.FieldByName("COD").SetAsString(newCod);
+  other.FieldByName("NOME").SetAsString("NOVO");
+  other.Post();
+  return other.GetBookmark().rowid;
+}
+
 // Another station deletes the row on view and adds a new one, which may take
 // the deleted row's place in the file: the row on view is still gone, for a
 // refresh, an edit, a delete, a bookmark kept meanwhile and an insert
@@ -593,28 +615,15 @@ TEST_F(TableTest, ARowDeletedElsewhereStaysGoneWhenItsPlaceIsReused) {
   Table a("Tramelquin2007", "tbteste.db"), b("Tramelquin2007", "tbteste.db");
   a.Open();
   b.Open();
-  auto lastPlace = [](Table& t) {
-    long long place = 0;
-    std::string cod;
-    for (t.First(); !t.Eof(); t.Next())
-      if (t.GetBookmark().rowid > place) place = t.GetBookmark().rowid, cod = t.FieldByName("COD").AsString();
-    return std::pair{place, cod};
-  };
   struct Case { const char* what; const char* newCod; };
   for (const Case c : {Case{"refresh", "000009"}, Case{"edit", "000008"}, Case{"delete", "000007"},
                        Case{"bookmark", "000006"}, Case{"cancelled insert", "000010"}}) {
     SCOPED_TRACE(c.what);
-    auto [place, cod] = lastPlace(a);
+    auto [place, cod] = NewestRow(a);
     ASSERT_TRUE(a.FindKey({cod}));
     const Table::Bookmark kept = a.GetBookmark();
     if (std::string(c.what) == "cancelled insert") a.Insert();
-    ASSERT_TRUE(b.FindKey({cod}));
-    b.Delete();
-    b.Insert();
-    b.FieldByName("COD").SetAsString(c.newCod);
-    b.FieldByName("NOME").SetAsString("NOVO");
-    b.Post();
-    ASSERT_EQ(b.GetBookmark().rowid, place) << "the file reuses the place (premise of the test)";
+    ASSERT_EQ(ReplaceElsewhere(b, cod, c.newCod), place) << "the file reuses the place (premise of the test)";
     if (std::string(c.what) == "refresh") {
       a.Refresh();
       EXPECT_NE(a.FieldByName("NOME").AsString(), "NOVO") << "not the other station's new row";
@@ -665,25 +674,14 @@ TEST_F(TableTest, ABookmarkTakenDuringAnEditNamesTheStoredRowUnderItsStoredKey) 
                        Case{"edit, the row gone meanwhile", &Table::Edit, "000093", true},
                        Case{"insert, the row gone meanwhile", &Table::Insert, "000094", true}}) {
     SCOPED_TRACE(c.what);
-    // The newest row of the file, whose place a new record takes.
-    long long place = 0;
-    std::string cod;
-    for (a.First(); !a.Eof(); a.Next())
-      if (a.GetBookmark().rowid > place) place = a.GetBookmark().rowid, cod = a.FieldByName("COD").AsString();
+    auto [place, cod] = NewestRow(a);
     ASSERT_TRUE(a.FindKey({cod}));
     (a.*c.start)();
     a.FieldByName("COD").SetAsString(c.typed);
     const Table::Bookmark kept = a.GetBookmark();
     a.Cancel();
-    if (c.goneMeanwhile) {
-      ASSERT_TRUE(b.FindKey({cod}));
-      b.Delete();
-      b.Insert();
-      b.FieldByName("COD").SetAsString(c.typed);
-      b.FieldByName("NOME").SetAsString("NOVO");
-      b.Post();
-      ASSERT_EQ(b.GetBookmark().rowid, place) << "the file reuses the place (premise of the row)";
-    }
+    if (c.goneMeanwhile)
+      ASSERT_EQ(ReplaceElsewhere(b, cod, c.typed), place) << "the file reuses the place (premise of the row)";
     ASSERT_TRUE(a.FindKey({"000001"}));
     EXPECT_EQ(a.GotoBookmark(kept), !c.goneMeanwhile);
     EXPECT_EQ(a.FieldByName("COD").AsString(), c.goneMeanwhile ? "000001" : cod);

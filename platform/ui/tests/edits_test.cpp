@@ -1167,6 +1167,16 @@ class DatePickerTest : public MaskEntryTest {
     return {};
   }
 
+  // The focus before the date, which holds 16/11/2026 accepted; nothing
+  // logged, no box seen.
+  void StartOver() {
+    before->setFocus();
+    date->setText(QStringLiteral("16/11/2026"));
+    AcceptInputs(&form);
+    log.clear();
+    boxes.Clear();
+  }
+
   tq::testing::DesktopInput input;
   QToolButton* gravar = nullptr;
   DateEdit* date = nullptr;
@@ -1295,10 +1305,7 @@ TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
-    before->setFocus();
-    date->setText(QStringLiteral("16/11/2026"));
-    AcceptInputs(&form);
-    log.clear();
+    StartOver();
     ASSERT_TRUE(input.ClickOn(Arrow())) << "the first click not seen";
     EXPECT_NE(Days(), nullptr) << "the calendar did not open";
     ASSERT_TRUE(input.Click()) << "the second click not seen";
@@ -1337,11 +1344,7 @@ TEST_F(DatePickerTest, TheSecondPressOfADoubleClickBesideTheCalendarGoesOnToTheC
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
-    before->setFocus();
-    date->setText(QStringLiteral("16/11/2026"));
-    AcceptInputs(&form);
-    log.clear();
-    boxes.Clear();
+    StartOver();
     ASSERT_TRUE(input.DoubleClick(first, second)) << "the double-click not seen";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
     EXPECT_EQ(log, QStringList{"Gerar 16/11/2026"}) << "the second press did not reach the button";

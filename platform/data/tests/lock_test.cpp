@@ -283,6 +283,21 @@ std::string ThisHost() {
   return host;
 }
 
+// Runs `sql` on the file as another program would: waiting, as a station
+// does, for the renewals that stations (this one too) write meanwhile.
+int ExecBeside(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open(file.c_str(), &db);
+  if (rc == SQLITE_OK) {
+    RegisterTextOrder(db);
+    sqlite3_busy_timeout(db, 30000);
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+  return rc;
+}
+
 // Writes a lock on `rid` straight into the file, as another program would
 // (`station` empty: a lock of a build before locks named their station; no
 // `lease`: one of a build before locks carried their lease).
@@ -337,10 +352,7 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
     WriteLock(t.FilePath(), t.GetBookmark().rowid, c.station, c.host, c.pid, c.start);
     EXPECT_EQ(TryEdit(t), c.takenOver);
     t.Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "DELETE FROM _locks", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ASSERT_EQ(ExecBeside(t.FilePath(), "DELETE FROM _locks"), SQLITE_OK);
   }
 }
 
@@ -355,6 +367,7 @@ TEST_F(LockTest, ALockNamesThisInstallationWhateverTheEnvironmentSays) {
   t.Open();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(t.FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db, 30000);  // the other's renewal being written
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT station, host FROM _locks", -1, &st, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -632,17 +645,9 @@ TEST_F(LockTest, AHolderWhoseLockWasTakenOverWritesNothingAndIsToldWhy) {
            " segundos este programa não conseguiu renová-lo"},
       {"taken while it renewed it",
        [](ChildProcess&, Table& t) {
-         sqlite3* db = nullptr;
-         ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
-         RegisterTextOrder(db);
-         sqlite3_busy_timeout(db, 10000);
-         ASSERT_EQ(sqlite3_exec(db,
-                                "BEGIN IMMEDIATE; DELETE FROM _locks; UPDATE tbteste SET NOME='DESTA ESTACAO' "
-                                "WHERE COD='000001'; COMMIT",
-                                nullptr, nullptr, nullptr),
-                   SQLITE_OK)
-             << sqlite3_errmsg(db);
-         sqlite3_close(db);
+         ASSERT_EQ(ExecBeside(t.FilePath(), "BEGIN IMMEDIATE; DELETE FROM _locks; UPDATE tbteste SET "
+                                            "NOME='DESTA ESTACAO' WHERE COD='000001'; COMMIT"),
+                   SQLITE_OK);
          WriteLock(t.FilePath(), t.GetBookmark().rowid, "estacao-antiga", "maquina-antiga", 1, "1");
        },
        "O bloqueio deste registro foi tomado por outra estação enquanto este programa o mantinha"},
@@ -666,12 +671,7 @@ TEST_F(LockTest, AHolderWhoseLockWasTakenOverWritesNothingAndIsToldWhy) {
     holder.Kill(SIGKILL);
     holder.Wait();
     t.Close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(t.FilePath().c_str(), &db), SQLITE_OK);
-    RegisterTextOrder(db);
-    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM _locks; UPDATE tbteste SET NOME='ORIGINAL'", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_EQ(ExecBeside(t.FilePath(), "DELETE FROM _locks; UPDATE tbteste SET NOME='ORIGINAL'"), SQLITE_OK);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/data/share_check.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/notices.h"
+#include "platform/system/paths.h"
 #include "platform/system/waiting.h"
 
 namespace tq::data {
@@ -316,12 +316,8 @@ std::string Key(const fs::path& folder) {
 }
 
 std::string UserName(uid_t uid) {
-  struct passwd pw {};
-  struct passwd* found = nullptr;
-  std::vector<char> buf(4096);
-  if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return std::to_string(uid);
+  const std::string name = tq::sys::LoginName(uid);
+  return name.empty() ? std::to_string(uid) : name;
 }
 
 [[noreturn]] void Refuse(const std::string& text) { throw EngineError(text); }

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -159,15 +158,11 @@ mode_t NewFileMode() {
 
 // The login name of `uid`, or its number when it has none.
 std::string UserName(uid_t uid) {
-  std::vector<char> buffer(16384);
-  struct passwd entry{};
-  struct passwd* found = nullptr;
-  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return "número " + std::to_string(uid);
+  const std::string name = LoginName(uid);
+  return name.empty() ? "número " + std::to_string(uid) : name;
 }
 
-bool OfAnotherUser(const struct stat& st) { return st.st_uid != geteuid() && st.st_uid != 0; }
+bool OfAnotherUser(const struct stat& st) { return tq::sys::OfAnotherUser(st.st_uid); }
 
 [[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
   const std::string where = folder ? "a pasta " + link.string() : target == link ? std::string("ele") : link.string();

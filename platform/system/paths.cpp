@@ -1,5 +1,6 @@
 #include "platform/system/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
@@ -148,5 +150,16 @@ fs::path ProgramPrivateFolder() {
 }
 
 fs::path ResolvePort(const std::string& port) { return ResolvePort(port, Settings::Load()); }
+
+std::string LoginName(unsigned uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return {};
+}
+
+bool OfAnotherUser(unsigned owner) { return owner != ::geteuid() && owner != 0; }
 
 }  // namespace tq::sys

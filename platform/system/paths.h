@@ -60,4 +60,12 @@ std::filesystem::path ProgramPrivateFolder();
 // $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin).
 std::filesystem::path DataHome();
 
+// The login name of the user `uid`; empty when the system knows none.
+std::string LoginName(unsigned uid);
+
+// Made by a user other than this one (and other than root, whose files are
+// the system's): a link such a user planted in a shared folder is never
+// followed by a write.
+bool OfAnotherUser(unsigned owner);
+
 }  // namespace tq::sys

@@ -1,6 +1,9 @@
 #include "platform/data/data_folder.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
@@ -21,18 +24,27 @@ bool EndsWithDb(const std::string& name) {
 }  // namespace
 
 void MarkNewFolder(const fs::path& folder) {
+  // Made in the folder itself, never through a link put in its place.
   const fs::path marker = folder / kNewFolderMarker;
-  std::error_code ec;
-  if (fs::exists(marker, ec)) return;
-  std::ofstream out(marker, std::ios::binary | std::ios::trunc);
-  out << "Pasta de dados nova: as tabelas que faltam são criadas.\n";
-  out.close();
-  if (!out) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+  const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    if (IsNewFolder(folder)) return;  // marked already
+    if (error == EEXIST)
+      throw EngineError("No lugar do arquivo " + Quoted(marker) +
+                        ", que o sistema cria ao preparar uma pasta de dados nova, há outra coisa (uma ligação "
+                        "simbólica ou uma pasta), que o sistema não segue nem apaga. Nada foi gravado. Remova-a "
+                        "e tente de novo.");
+    throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+  }
+  static constexpr char kText[] = "Pasta de dados nova: as tabelas que faltam são criadas.\n";
+  const bool written = ::write(fd, kText, sizeof kText - 1) == static_cast<ssize_t>(sizeof kText - 1);
+  if (::close(fd) != 0 || !written) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
 }
 
 bool IsNewFolder(const fs::path& folder) {
   std::error_code ec;
-  return fs::is_regular_file(folder / kNewFolderMarker, ec);
+  return fs::is_regular_file(fs::symlink_status(folder / kNewFolderMarker, ec));
 }
 
 void EndNewFolder(const fs::path& folder) {

@@ -22,6 +22,7 @@
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/ascii.h"
+#include "platform/system/paths.h"
 #include "platform/system/waiting.h"
 
 namespace tq::data::detail {
@@ -370,6 +371,20 @@ bool Identity(const std::filesystem::path& path, unsigned long long& device, uns
   return true;
 }
 
+// A table file is never reached through another user's symbolic link (one
+// planted in a shared data folder): every write would go where it points.
+void RefuseLinkOfAnotherUser(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !tq::sys::OfAnotherUser(st.st_uid)) return;
+  const std::string login = tq::sys::LoginName(st.st_uid);
+  throw EngineError("A tabela " + Quoted(path.filename()) + " da pasta de dados " + Quoted(path.parent_path()) +
+                    " é uma ligação simbólica de outro usuário (" +
+                    (login.empty() ? "número " + std::to_string(st.st_uid) : login) +
+                    "), que o sistema não segue. Nada foi gravado. Peça ao responsável pela rede que remova a "
+                    "ligação e ponha no lugar dela o arquivo da tabela (da cópia de segurança mais recente, se "
+                    "preciso).");
+}
+
 }  // namespace
 
 TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
@@ -377,6 +392,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // Each table object owns its connection and uses it from one thread at a
   // time, so SQLite's per-call connection mutex is not needed. A missing
   // file is made only in a new folder.
+  RefuseLinkOfAnotherUser(path);
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;

@@ -3,6 +3,7 @@
 // network share that dropped), is an error naming the folder or the file,
 // and nothing is written there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "platform/data/data_folder.h"
 #include "platform/data/table.h"
+#include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
 
@@ -195,6 +197,86 @@ TEST_F(DataFolderTest, OnlyANewFolderGetsNewTableFiles) {
   EXPECT_EQ(t.RecordCount(), 2);
   EXPECT_FALSE(HoldsNoTable(dir));
   EXPECT_TRUE(HoldsNoTable(folder_.root() / "conf"));
+}
+
+// In a data folder other users may write, a table file or the new-folder
+// mark replaced by a symbolic link leads nowhere: another user's link in a
+// table's place is refused, naming it, and nothing is written where it
+// points; the mark is made only in the folder itself. The user's own link is
+// followed as before.
+TEST_F(DataFolderTest, NoTableAndNoMarkIsReachedThroughALinkPutInItsPlace) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  const fs::path dir = folder_.dataDir();
+  const fs::path elsewhere = folder_.root() / "fora";
+  fs::create_directories(elsewhere);
+  const fs::path table = dir / "tbteste.db";
+  fs::rename(table, elsewhere / "tbteste.db");
+  const fs::path kept = folder_.root() / "guardada.db";
+  fs::copy_file(elsewhere / "tbteste.db", kept);
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char* name;
+    bool anotherUser;
+    bool toNowhere;  // a new folder, the link pointing where no file is yet
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link to a table file elsewhere", true, false, false},
+      {"another user's link to nowhere, in a new folder", true, true, false},
+      {"the user's own link to a table file elsewhere", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = elsewhere / (c.toNowhere ? "nova.db" : "tbteste.db");
+    fs::remove(elsewhere / "nova.db");
+    fs::remove(elsewhere / "tbteste.db");
+    fs::copy_file(kept, elsewhere / "tbteste.db");
+    const std::string before = bytes(elsewhere / "tbteste.db");
+    fs::remove(table);
+    fs::create_symlink(target, table);
+    if (c.anotherUser) ASSERT_EQ(::lchown(table.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    if (c.toNowhere) MarkNewFolder(dir);
+    const auto insert = [] {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      t.Insert();
+      t.FieldByName("COD").SetAsString("000009");
+      t.Post();
+      t.Close();
+    };
+    if (c.followed) {
+      insert();
+      EXPECT_TRUE(bytes(target) != before) << "written where the user's own link points";
+    } else {
+      const EngineError e = ErrorOf(insert);
+      EXPECT_NE(std::string(e.what()).find("A tabela \"tbteste.db\" da pasta de dados \"" + dir.string() +
+                                           "\" é uma ligação simbólica de outro usuário (nobody)"),
+                std::string::npos)
+          << e.what();
+      EXPECT_TRUE(bytes(elsewhere / "tbteste.db") == before) << "nothing written where the link points";
+      EXPECT_FALSE(fs::exists(elsewhere / "nova.db")) << "nothing made where the link points";
+    }
+    if (c.toNowhere) EndNewFolder(dir);
+  }
+
+  // The mark's name taken by a link (to where no file is, to a file): the
+  // folder is not new, and marking it makes nothing through the link.
+  for (const fs::path& to : {elsewhere / "marca", kept}) {
+    SCOPED_TRACE(to.string());
+    const fs::path mark = dir / kNewFolderMarker;
+    fs::create_symlink(to, mark);
+    const std::string before = bytes(kept);
+    EXPECT_FALSE(IsNewFolder(dir));
+    const EngineError e = ErrorOf([&] { MarkNewFolder(dir); });
+    EXPECT_NE(std::string(e.what()).find("No lugar do arquivo \"" + mark.string() + "\""), std::string::npos)
+        << e.what();
+    EXPECT_FALSE(fs::exists(elsewhere / "marca"));
+    EXPECT_TRUE(bytes(kept) == before);
+    fs::remove(mark);
+  }
 }
 
 }  // namespace

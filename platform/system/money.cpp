@@ -8,16 +8,17 @@
 #include "platform/system/errors.h"
 
 namespace tq::values {
+
+// `text` as the user or the file wrote it (a long one cut, with its length).
+void RefuseTooLarge(std::string_view text) {
+  throw tq::ConversionError(tq::sys::QuotedValue(text, "'") +
+                            " não é um valor válido: passa do maior valor que o programa guarda.");
+}
+
 namespace {
 
 using Int = __int128;
 using UInt = unsigned __int128;
-
-// `text` as the user or the file wrote it (a long one cut, with its length).
-[[noreturn]] void TooLarge(std::string_view text) {
-  throw tq::ConversionError(tq::sys::QuotedValue(text, "'") +
-                            " não é um valor válido: passa do maior valor que o programa guarda.");
-}
 
 [[noreturn]] void OutOfRange() {
   throw tq::ConversionError("O valor calculado passa do maior valor que o programa guarda.");
@@ -28,11 +29,11 @@ std::int64_t CentsOf(const DecimalDigits& d, std::string_view text) {
   std::int64_t cents = 0;
   auto push = [&](char digit) {
     if (__builtin_mul_overflow(cents, 10, &cents) || __builtin_add_overflow(cents, digit - '0', &cents))
-      TooLarge(text);
+      RefuseTooLarge(text);
   };
   for (const char c : d.whole) push(c);
   for (size_t i = 0; i < 2; ++i) push(i < d.fraction.size() ? d.fraction[i] : '0');
-  if (d.fraction.size() > 2 && d.fraction[2] >= '5' && __builtin_add_overflow(cents, 1, &cents)) TooLarge(text);
+  if (d.fraction.size() > 2 && d.fraction[2] >= '5' && __builtin_add_overflow(cents, 1, &cents)) RefuseTooLarge(text);
   return d.negative ? -cents : cents;
 }
 
@@ -205,7 +206,7 @@ std::pair<Int, Int> FractionOf(DecimalDigits d, std::string_view text) {
   }
   Int num = 0, den = 1;
   for (const char c : d.whole + d.fraction) {
-    if (__builtin_mul_overflow(num, 10, &num) || __builtin_add_overflow(num, c - '0', &num)) TooLarge(text);
+    if (__builtin_mul_overflow(num, 10, &num) || __builtin_add_overflow(num, c - '0', &num)) RefuseTooLarge(text);
   }
   for (size_t i = 0; i < d.fraction.size(); ++i) den *= 10;
   return {d.negative ? -num : num, den};

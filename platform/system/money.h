@@ -15,6 +15,11 @@
 
 namespace tq::values {
 
+// Refuses `text` (an amount as the user or a file wrote it) as past what the
+// program keeps: throws tq::ConversionError quoting it ("'…' não é um valor
+// válido: passa do maior valor que o programa guarda.").
+[[noreturn]] void RefuseTooLarge(std::string_view text);
+
 class Money {
  public:
   constexpr Money() = default;

@@ -1,5 +1,8 @@
 #include "slips/ui/slip_record.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/system/money.h"
 
 namespace tq::slips_ui {
@@ -35,9 +38,16 @@ tq::slips::TAceiteDocumento AceiteDoTexto(const std::string& typed) {
 
 namespace {
 
-// An amount as the window hands it over: its cents, exactly (the slip
-// library's Currency keeps four decimals).
-Currency Amount(const std::string& text) { return Currency::FromCents(tq::values::Money::ParseOrZero(text).Cents()); }
+// An amount as the window hands it over: its cents, exactly. The slip
+// library's Currency keeps four decimals, so it holds a hundredth of what an
+// amount of the program holds: a stored amount past it is refused, never
+// wrapped into another.
+Currency Amount(const std::string& text) {
+  constexpr std::int64_t kMostCents = std::numeric_limits<std::int64_t>::max() / (Currency::kScale / 100);
+  const std::int64_t cents = tq::values::Money::ParseOrZero(text).Cents();
+  if (cents > kMostCents || cents < -kMostCents) tq::values::RefuseTooLarge(text);
+  return Currency::FromCents(cents);
+}
 
 }  // namespace
 

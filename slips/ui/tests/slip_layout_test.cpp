@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/report/render.h"
+#include "platform/system/errors.h"
 #include "platform/ui/application.h"
 #include "slips/bank_module.h"
 #include "slips/check_digits.h"
@@ -410,6 +411,42 @@ TEST(SlipRecordTest, RowRebuildsTheSlip) {
   EXPECT_EQ(b.opcoes.aceite, "S");
   EXPECT_EQ(b.opcoes.especie, "R$");
   EXPECT_EQ(t.TipoOcorrencia, toRetornoTituloEmSer);
+}
+
+// An amount holds a hundred times more than a slip's: a stored one past the
+// slip's is refused naming it, never wrapped into another amount.
+TEST(SlipRecordTest, AnAmountNoSlipHoldsIsRefused) {
+  const struct {
+    const char* field;
+    const char* text;
+    bool refused;
+  } cases[] = {
+      {"ValorDoc", "922337203685477,58", false}, {"ValorDoc", "922337203685477,59", true},
+      {"ValorDoc", "-922337203685477,58", false}, {"ValorDoc", "-922337203685477,59", true},
+      {"ValorDoc", "1844674407370955,20", true}, {"Juros", "1000000000000000,00", true},
+      {"Despesas", "92233720368547758,07", true}, {"Abatimento", "922337203685478", true},
+      {"Desconto1", "-922337203685478", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    const auto read = [&] {
+      return BoletoDaLinha([&](const std::string& f) {
+        return f == "CodBanco" ? std::string("237") : f == c.field ? std::string(c.text) : std::string();
+      });
+    };
+    if (!c.refused) {
+      const BoletoArmazenado b = read();
+      EXPECT_EQ(b.titulo.ValorDocumento.Format(), std::string(c.text[0] == '-' ? "-" : "") + "922.337.203.685.477,58");
+      continue;
+    }
+    try {
+      read();
+      ADD_FAILURE() << "taken";
+    } catch (const tq::ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) +
+                                           "' não é um valor válido: passa do maior valor que o programa guarda.");
+    }
+  }
 }
 
 // The place of payment is the one the slip was issued with, also when the

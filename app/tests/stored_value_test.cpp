@@ -7,6 +7,8 @@
 // Gravar (a client's number stored for another client) is refused too.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -312,7 +314,7 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
 }
 
 // A stored number no amount holds, as the program shows it (its shortest
-// digits) and the word that names it.
+// digits; infinity as its inputs show it) and the word that names it.
 struct PastTheRange {
   double stored;
   QString text, said;
@@ -324,6 +326,12 @@ std::vector<PastTheRange> PastTheRangeValues() {
     values.push_back({stored, QString::fromStdString(text),
                       QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
                           QString::fromUtf8(" não é um valor válido: passa do maior valor que o programa guarda.")});
+  }
+  for (double stored : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    const std::string text = stored > 0 ? "INF" : "-INF";
+    values.push_back({stored, QString::fromStdString(text),
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
+                          QString::fromUtf8(" não é um valor numérico válido.")});
   }
   return values;
 }

@@ -134,7 +134,7 @@ std::string TimeToStored(const std::string& text) {
 std::optional<double> ParseNumber(const std::string& text) { return tq::values::ParseDecimal(text); }
 
 std::string NumberToText(double value) {
-  if (!std::isfinite(value)) throw ConversionError("Valor numérico inválido.");
+  if (!std::isfinite(value)) return tq::values::NonFiniteText(value);  // a damaged file's, shown as it is
   if (value == 0) return "0";
   char buf[400];
   const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;

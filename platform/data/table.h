@@ -47,7 +47,8 @@ std::string TimeToStored(const std::string& text);  // "hh:mm[:ss]" -> "hh:mm:ss
 // The program's one reading of number texts (tq::values::ParseDecimal):
 // "1234,56" and "1.234,56" -> 1234.56; "" -> nullopt; "12.5" is refused.
 std::optional<double> ParseNumber(const std::string& text);
-// Shortest text with a decimal comma, never in exponent form: 1234.5 -> "1234,5", 2 -> "2".
+// Shortest text with a decimal comma, never in exponent form: 1234.5 -> "1234,5", 2 -> "2";
+// infinity and NaN as NonFiniteText shows them ("INF").
 std::string NumberToText(double value);
 std::string TrimRight(const std::string& text);
 }  // namespace convert

@@ -40,10 +40,10 @@ std::int64_t CentsOf(const DecimalDigits& d, std::string_view text) {
 // The shortest decimal text that reads back as `value`, in fixed notation
 // (1e300 is a one and 300 zeros, not the digits of the double nearest it).
 DecimalDigits ShortestDigits(double value) {
-  if (!std::isfinite(value)) throw tq::ConversionError("Valor numérico inválido.");
+  if (!std::isfinite(value)) RefuseNonFinite(value);
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  if (ec != std::errc()) throw tq::ConversionError("Valor numérico inválido.");
+  if (ec != std::errc()) RefuseNonFinite(value);
   DecimalDigits d;
   const char* p = buf;
   if (*p == '-') {
@@ -345,6 +345,8 @@ Exact Exact::DigitUnit(int significant) const {
 
 Exact Exact::NearestHalfCent() const { return Exact(FloorCents()) + Ratio(1, 200); }
 
-std::string ShortestNumberText(double value) { return StoredText(ShortestDigits(value)); }
+std::string ShortestNumberText(double value) {
+  return std::isfinite(value) ? StoredText(ShortestDigits(value)) : NonFiniteText(value);
+}
 
 }  // namespace tq::values

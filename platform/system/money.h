@@ -42,7 +42,7 @@ class Money {
   // The amount a stored REAL holds: the shortest decimal text that reads back
   // as `value` (std::to_chars), to the cent, half away from zero (1234.56 ->
   // 123456 cents; 3098138683023.52 -> 309813868302352). NaN, infinity or an
-  // amount past the range throws tq::ConversionError.
+  // amount past the range throws tq::ConversionError naming it.
   static Money FromReal(double value);
   // The REAL a column keeps for this amount: the double nearest to
   // cents / 100, whose shortest text is the amount's (123456 -> 1234.56).
@@ -124,7 +124,7 @@ class Exact {
 // notation with a decimal comma ("-1" and 300 zeros for -1e300, not the
 // digits of the double nearest it): the text Money::FromReal and
 // Exact::FromReal read, and quote where no amount holds it. NaN and infinity
-// throw tq::ConversionError.
+// are shown as NonFiniteText gives them ("INF").
 std::string ShortestNumberText(double value);
 
 }  // namespace tq::values

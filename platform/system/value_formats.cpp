@@ -180,8 +180,7 @@ int FixedDecimals(const std::string& mask) {
 }
 
 std::string FormatFloat(const std::string& mask, double value) {
-  if (std::isnan(value) || std::isinf(value))
-    throw tq::ConversionError("Valor numérico inválido.");
+  if (!std::isfinite(value)) RefuseNonFinite(value);
   DecimalDigits d;
   d.negative = value < 0;
   FifteenDigits(std::fabs(value), d.whole, d.fraction);
@@ -203,6 +202,10 @@ std::string Trimmed(const std::string& text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+std::string NonFiniteText(double value) { return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF"; }
+
+void RefuseNonFinite(double value) { NotANumber(NonFiniteText(value)); }
 
 std::optional<DecimalDigits> ReadDecimalDigits(std::string_view raw) {
   const std::string text(raw);
@@ -269,7 +272,7 @@ std::string MoneyCellText(const std::string& stored) {
 std::string WholeText(long long value) { return value == 0 ? std::string() : std::to_string(value); }
 
 std::string NumberAsText(double value) {
-  if (!std::isfinite(value)) throw tq::ConversionError("Valor numérico inválido.");
+  if (!std::isfinite(value)) RefuseNonFinite(value);
   if (value == 0) return "0";
   std::string ip, fp;
   FifteenDigits(std::fabs(value), ip, fp);

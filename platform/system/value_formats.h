@@ -21,6 +21,14 @@ struct DecimalDigits {
   std::string whole, fraction;
 };
 
+// A number no amount or number text holds (infinity or NaN, of a damaged
+// file) as the program shows and quotes it (its inputs are upper case):
+// "INF", "-INF", "NAN".
+std::string NonFiniteText(double value);
+// Refuses such a number naming it as it shows: throws tq::ConversionError
+// "'INF' não é um valor numérico válido.", the refusal of that text typed.
+[[noreturn]] void RefuseNonFinite(double value);
+
 // Reads a number text (the reading above) into its digits. Empty or blank
 // text gives nullopt; any other text that is not a number throws
 // tq::ConversionError naming it.

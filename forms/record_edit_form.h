@@ -371,6 +371,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // Says the value a record's load could not read (LoadedMoneyText), once: a
   // reload of the record under its lock that finds the same says nothing.
   void SayUnreadValue(const std::optional<std::string>& unread);
+  // The last record shown holds a value it could not read, and said so.
+  bool SaidUnreadValue() const { return !unreadSaid_.empty(); }
   // The member's table (the data module's shared table object).
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into

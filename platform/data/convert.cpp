@@ -7,6 +7,7 @@
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
+#include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/system/error_text.h"
 
@@ -134,14 +135,9 @@ std::string TimeToStored(const std::string& text) {
 std::optional<double> ParseNumber(const std::string& text) { return tq::values::ParseDecimal(text); }
 
 std::string NumberToText(double value) {
-  if (!std::isfinite(value)) return tq::values::NonFiniteText(value);  // a damaged file's, shown as it is
-  if (value == 0) return "0";
-  char buf[400];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
-  std::string out(buf, end);
-  const size_t point = out.find('.');
-  if (point != std::string::npos) out[point] = ',';
-  return out;
+  // One text for one stored number, wherever it shows or is quoted: -1e300
+  // is "-1" and 300 zeros, not the digits of the double nearest it.
+  return value == 0 ? "0" : tq::values::ShortestNumberText(value);
 }
 
 std::string StoredNumberText(double value) {

@@ -2,6 +2,9 @@
 // money texts with a full stop.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/data/table.h"
 
 namespace {
@@ -49,6 +52,30 @@ TEST(Convert, MoneyTextsReadOneWay) {
   EXPECT_EQ(ParseNumber(""), std::nullopt);
   // A full stop is a thousands mark between groups of three, never a decimal mark.
   EXPECT_THROW(ParseNumber("12.5"), tq::data::ConversionError);
+}
+
+// A stored number shows as its shortest digits, never in exponent form: the
+// text every window, grid, report and message gives it, so one stored
+// number is quoted one way.
+TEST(Convert, ANumberShowsAsItsShortestDigits) {
+  const struct {
+    double value;
+    std::string text;
+  } cases[] = {
+      {1234.5, "1234,5"},
+      {2, "2"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1e-7, "0,0000001"},
+      {-0.57, "-0,57"},
+      {1e17, "100000000000000000"},
+      {1844674407370955.2, "1844674407370955,2"},
+      {-1e300, "-1" + std::string(300, '0')},
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberToText(c.value), c.text) << c.text.substr(0, 20);
 }
 
 }  // namespace

@@ -306,30 +306,29 @@ TEST_F(SlipWindowTest, BankRefusalsStoreNothing) {
 // damaged or crafted file): Imprimir names it and writes nothing, never a
 // slip of another amount. The bar code's own limit refuses the rest.
 TEST_F(SlipWindowTest, AStoredAmountNoSlipHoldsIsNamedAndNothingIsPrinted) {
+  const std::string tail = " não é um valor válido: passa do maior valor que o programa guarda.";
   const struct {
     const char* field;
-    const char* stored;
-    const char* said;
+    std::string stored;
+    std::string said;
   } cases[] = {
-      {"ValorDoc", "1844674407370955,2",
-       "'1844674407370955,2' não é um valor válido: passa do maior valor que o programa guarda."},
-      {"Juros", "1000000000000000",
-       "'1000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
-      {"Despesas", "-1000000000000000",
-       "'-1000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
+      {"ValorDoc", "1844674407370955,2", "'1844674407370955,2'" + tail},
+      {"Juros", "1000000000000000", "'1000000000000000'" + tail},
+      {"Despesas", "-1000000000000000", "'-1000000000000000'" + tail},
+      // Quoted as the pick quotes it: its shortest digits, not the double's.
+      {"ValorDoc", "-1" + std::string(300, '0'), "'-1" + std::string(78, '0') + "…' (302 caracteres)" + tail},
       {"ValorDoc", "900000000000000",
        "O valor do documento (R$ 900.000.000.000.000,00) excede o limite do código de barras (R$ 99.999.999,99)."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " " + c.stored);
+    SCOPED_TRACE(std::string(c.field) + " " + c.stored.substr(0, 20));
     SetSlip("20261", {{"ValorDoc", "150,00"}, {"Juros", "0,00"}, {"Despesas", "0,00"}});
     SetSlip("20261", {{c.field, c.stored}});
     Consult("20261");
     boxes->Clear();
     w->Btn_Imprimir->click();
     const std::vector<QString> said = TakeBoxes();
-    ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.back(), QString::fromUtf8(c.said));
+    EXPECT_EQ(said, std::vector<QString>{QString::fromStdString(c.said)});
     EXPECT_TRUE(station->previews.empty());
     EXPECT_TRUE(w->Ed_CBar->text().isEmpty());
     EXPECT_EQ(Slip("20261").at("Impresso"), "NAO");

@@ -39,7 +39,8 @@ void MarkNewFolder(const fs::path& folder) {
   }
   static constexpr char kText[] = "Pasta de dados nova: as tabelas que faltam são criadas.\n";
   const bool written = ::write(fd, kText, sizeof kText - 1) == static_cast<ssize_t>(sizeof kText - 1);
-  if (::close(fd) != 0 || !written) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+  if (::close(fd) != 0 || !written)
+    throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
 }
 
 bool IsNewFolder(const fs::path& folder) {

@@ -376,10 +376,8 @@ bool Identity(const std::filesystem::path& path, unsigned long long& device, uns
 void RefuseLinkOfAnotherUser(const std::filesystem::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !tq::sys::OfAnotherUser(st.st_uid)) return;
-  const std::string login = tq::sys::LoginName(st.st_uid);
   throw EngineError("A tabela " + Quoted(path.filename()) + " da pasta de dados " + Quoted(path.parent_path()) +
-                    " é uma ligação simbólica de outro usuário (" +
-                    (login.empty() ? "número " + std::to_string(st.st_uid) : login) +
+                    " é uma ligação simbólica de outro usuário (" + tq::sys::UserShownName(st.st_uid) +
                     "), que o sistema não segue. Nada foi gravado. Peça ao responsável pela rede que remova a "
                     "ligação e ponha no lugar dela o arquivo da tabela (da cópia de segurança mais recente, se "
                     "preciso).");

@@ -156,12 +156,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// The login name of `uid`, or its number when it has none.
-std::string UserName(uid_t uid) {
-  const std::string name = LoginName(uid);
-  return name.empty() ? "número " + std::to_string(uid) : name;
-}
-
 bool OfAnotherUser(const struct stat& st) { return tq::sys::OfAnotherUser(st.st_uid); }
 
 [[noreturn]] void RefuseLink(const std::filesystem::path& target, const std::filesystem::path& link, bool folder) {
@@ -199,7 +193,7 @@ bool RequireReplaceable(int folder, const std::string& name, const std::filesyst
   struct stat shared{};
   if (geteuid() != 0 && st.st_uid != geteuid() && fstat(folder, &shared) == 0 && (shared.st_mode & S_ISVTX) &&
       shared.st_uid != geteuid())
-    throw OutputError(named + ": o arquivo pertence a outro usuário (" + UserName(st.st_uid) +
+    throw OutputError(named + ": o arquivo pertence a outro usuário (" + UserShownName(st.st_uid) +
                           "), e nesta pasta compartilhada cada usuário só substitui os próprios arquivos. Escolha "
                           "outro nome ou peça ao dono que remova o arquivo.",
                       EPERM);

@@ -160,6 +160,11 @@ std::string LoginName(unsigned uid) {
   return {};
 }
 
+std::string UserShownName(unsigned uid) {
+  const std::string name = LoginName(uid);
+  return name.empty() ? "número " + std::to_string(uid) : name;
+}
+
 bool OfAnotherUser(unsigned owner) { return owner != ::geteuid() && owner != 0; }
 
 }  // namespace tq::sys

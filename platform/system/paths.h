@@ -62,6 +62,8 @@ std::filesystem::path DataHome();
 
 // The login name of the user `uid`; empty when the system knows none.
 std::string LoginName(unsigned uid);
+// The login name, or "número <uid>" when the system knows none.
+std::string UserShownName(unsigned uid);
 
 // Made by a user other than this one (and other than root, whose files are
 // the system's): a link such a user planted in a shared folder is never

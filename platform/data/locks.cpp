@@ -302,6 +302,9 @@ class Renewer {
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    // The folder may have been found unsound while this waited for the file
+    // (or this station taken for dead meanwhile): nothing is kept then.
+    if (ok && WritesStopped(path)) ok = false;
     if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       renewed.clear();

@@ -80,6 +80,7 @@ namespace {
 int HoldFile(const std::string& file, const std::string& mode) {
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return 1;
+  sqlite3_busy_timeout(db, 10000);  // a station's renewal being written
   std::string begin = mode == "exclusive" ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
   if (sqlite3_exec(db, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS outro_programa(x)", nullptr, nullptr, nullptr) != SQLITE_OK) {

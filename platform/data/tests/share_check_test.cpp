@@ -390,6 +390,8 @@ TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLong
     } else {
       fs::remove(OwnFile());
     }
+    // A renewal that began before may still end; none begins after.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto stopped = LockRows(file);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(LockRows(file), stopped) << "renewed";
@@ -408,6 +410,32 @@ TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLong
     // The lock left behind runs out.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
   }
+}
+
+// A renewal that began before this station was taken for dead and waited
+// for the file (another program writing it) keeps nothing once it gets it.
+TEST_F(ShareCheckTest, ARenewalThatWaitedForTheFileKeepsNothingOnceThisStationIsTakenForDead) {
+  folder_.SetSetting("data", "lock_lease_ms", "6000");  // renewed every second
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  std::pair<long long, long long> taken;
+  {
+    ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+    ASSERT_EQ(other.ReadLine(), "HELD");
+    taken = LockRows(file);
+    // The first renewal is due within this and waits for the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    fs::remove(OwnFile());
+    other.WriteLine("");
+    other.Wait();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(LockRows(file), taken) << "renewed";
+  EXPECT_NO_THROW(t.Cancel());
+  EXPECT_EQ(Store("90"), "") << "the write goes on once this station's file is made again";
 }
 
 // Everything in a folder, by name: its content, or "->target" for a link,

@@ -33,7 +33,8 @@ class OpenedFor {
 // Client+number order (rows of one invoice in the order they were stored).
 constexpr char kByInvoice[] = "CodCli;Duplicata";
 
-std::string Text(tq::data::Table& t, const char* field) { return t.FieldByName(field).AsString(); }
+// As stored where no reading takes it (named where it is read as an amount).
+std::string Text(tq::data::Table& t, const char* field) { return t.FieldByName(field).DisplayText(); }
 
 // True while the current row belongs to the invoice.
 bool OnInvoice(tq::data::Table& t, const std::string& codCli, const std::string& duplicata) {

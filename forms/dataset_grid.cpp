@@ -110,7 +110,7 @@ class DatasetGridModel : public QAbstractTableModel {
     if (ds.Active() && !ds.IsEmpty()) {
       for (ds.First(); !ds.Eof(); ds.Next()) {
         std::map<std::string, std::string> row;
-        for (const tq::data::Field& f : ds.Fields()) row[Lower(f.FieldName())] = f.AsString();
+        for (const tq::data::Field& f : ds.Fields()) row[Lower(f.FieldName())] = f.DisplayText();
         rows_.push_back(std::move(row));
         if constexpr (std::is_same_v<Dataset, tq::data::Table>)
           if (&ds == editTable_) bookmarks_.push_back(ds.GetBookmark());

@@ -100,7 +100,7 @@ class LookupGridModel : public QAbstractTableModel {
 
   // Money shows two decimals ("300,00"), whatever the stored text.
   static std::string CellText(tq::data::Field& f) {
-    return f.Kind() == tq::data::FieldKind::Money ? tq::values::MoneyCellText(f.AsString()) : f.AsString();
+    return f.Kind() == tq::data::FieldKind::Money ? tq::values::MoneyCellText(f.DisplayText()) : f.DisplayText();
   }
 
   const Row* RowAt(int row) const {

@@ -46,7 +46,15 @@ std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); 
 // The text a binding's control gets from its field in `row` (amounts in the
 // money format, read from the column to the cent; see LoadedMoneyText).
 QString LoadedText(const FieldBinding& b, tq::data::Table& row, std::optional<std::string>* unread = nullptr) {
-  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) return FieldText(row, b.field.c_str());
+  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) {
+    try {
+      return FieldText(row, b.field.c_str());
+    } catch (const tq::ConversionError& e) {
+      // A number field holding a text no reading takes: shown as stored.
+      if (unread && !*unread) *unread = e.what();
+      return QString::fromStdString(row.FieldByName(b.field).StoredForm());
+    }
+  }
   const QString text = RecordEditForm::StoredText(row, b.field.c_str(), unread);
   if (b.kind == BindKind::Money && !row.IsEmpty()) {
     try {
@@ -260,16 +268,22 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
 }
 
 QString RecordEditForm::StoredText(tq::data::Table& row, const char* field, std::optional<std::string>* unread) {
-  const QString text = FieldText(row, field);
-  if (row.IsEmpty()) return text;
+  if (row.IsEmpty()) return {};
   const tq::data::Field& f = row.FieldByName(field);
-  if ((f.Kind() != tq::data::FieldKind::Money && f.Kind() != tq::data::FieldKind::Number) || f.IsNull()) return text;
+  if ((f.Kind() != tq::data::FieldKind::Money && f.Kind() != tq::data::FieldKind::Number) || f.IsNull())
+    return FieldText(row, field);
   try {
     (void)f.AsMoney();
-    return text;
+    return FieldText(row, field);
   } catch (const tq::ConversionError& e) {
     if (unread && !*unread) *unread = e.what();
+  }
+  // A number past the amounts by its shortest digits; a text no number
+  // reading takes, as stored.
+  try {
     return QString::fromStdString(tq::values::ShortestNumberText(f.AsFloat()));
+  } catch (const tq::ConversionError&) {
+    return QString::fromStdString(f.StoredForm());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "issuing/billing.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/paths.h"
 #include "platform/system/value_formats.h"
 #include "testing/program_tables.h"
 
@@ -31,7 +32,7 @@ std::vector<Row> Rows(const std::string& table, const std::string& indexFields) 
   std::vector<Row> rows;
   for (t.First(); !t.Eof(); t.Next()) {
     Row r;
-    for (const auto& f : t.Fields()) r[f.FieldName()] = f.AsString();
+    for (const auto& f : t.Fields()) r[f.FieldName()] = f.DisplayText();
     rows.push_back(r);
   }
   t.Close();
@@ -370,6 +371,34 @@ void Exec(sqlite3* db, const std::string& sql) {
 double Real(sqlite3_stmt* st, int column) { return sqlite3_column_double(st, column); }
 
 }  // namespace
+
+void StoreTextAsIs(const std::string& table, const std::string& field, const std::string& text,
+                   const std::vector<std::pair<std::string, std::string>>& where) {
+  const std::filesystem::path file =
+      tq::sys::FindCaseInsensitive(tq::data::ResolveDatabase("Tramelquin2007"), table);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open " + file.string());
+  }
+  tq::data::RegisterTextOrder(db);
+  std::string sql = "UPDATE \"" + file.stem().string() + "\" SET \"" + field + "\" = ?";
+  for (size_t i = 0; i < where.size(); ++i) sql += (i ? " AND \"" : " WHERE \"") + where[i].first + "\" = ?";
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    for (size_t i = 0; i < where.size(); ++i)
+      sqlite3_bind_text(st, static_cast<int>(i) + 2, where[i].second.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  const std::string error = sqlite3_errmsg(db);
+  const int changed = sqlite3_changes(db);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (rc != SQLITE_DONE) throw std::runtime_error(sql + ": " + error);
+  if (changed == 0) throw std::runtime_error(sql + ": no row");
+}
 
 const char* Name(EarlierOrders state) {
   switch (state) {

@@ -24,6 +24,11 @@ std::vector<Row> Rows(const std::string& table, const std::string& indexFields);
 // One field of the row whose key field equals `key`; "<none>" when absent.
 std::string FieldOf(const std::string& table, const std::string& keyField, const std::string& key,
                     const std::string& field);
+// Writes `text` as it stands into `field` of the rows whose fields equal
+// the texts of `where`, through a connection of its own: a damaged or
+// crafted file, a value no window stores (a word in an amount).
+void StoreTextAsIs(const std::string& table, const std::string& field, const std::string& text,
+                   const std::vector<std::pair<std::string, std::string>>& where);
 
 // A private data folder with every table declared (TempDataFolder).
 class FixtureFolder {

@@ -318,6 +318,7 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
 struct PastTheRange {
   double stored;
   QString text, said;
+  std::string storedText = {};  // when set, a text stored in place of a number
 };
 std::vector<PastTheRange> PastTheRangeValues() {
   std::vector<PastTheRange> values;
@@ -333,6 +334,12 @@ std::vector<PastTheRange> PastTheRangeValues() {
                       QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
                           QString::fromUtf8(" não é um valor numérico válido.")});
   }
+  // A word where a number belongs, and one that begins with digits.
+  for (const char* text : {"ABC", "12ABC"})
+    values.push_back({0, QString::fromLatin1(text),
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
+                          QString::fromUtf8(" não é um valor numérico válido."),
+                      text});
   return values;
 }
 
@@ -394,13 +401,20 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
       }
       return rows;
     };
+    std::vector<std::vector<std::pair<std::string, std::string>>> asText;
     ASSERT_GT(eachRow([&](tq::data::Table& t) {
+                if (!value.storedText.empty()) {
+                  asText.push_back({{c.key, t.FieldByName(c.key).StoredForm()}});
+                  if (c.clientInput) asText.back().emplace_back("CodCli", t.FieldByName("CodCli").StoredForm());
+                  return;
+                }
                 t.Edit();
                 t.FieldByName(c.field).SetAsFloat(value.stored);
                 t.Post();
               }),
               0)
         << "no row of key " << key;
+    for (const auto& where : asText) tq::testing::StoreTextAsIs(c.table, c.field, value.storedText, where);
 
     run.Boxes().Clear();
     pick();
@@ -474,7 +488,9 @@ TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCo
       // The order as it shows before the damage.
       pick(c.order);
       std::map<QString, QString> whole = run.Take(w).controls;
-      {
+      if (!value.storedText.empty()) {
+        tq::testing::StoreTextAsIs("tbordem.db", c.field, value.storedText, {{"COMANDA", c.order}});
+      } else {
         tq::data::Table t("Tramelquin2007", "tbordem.db");
         t.SetIndexFieldNames("COMANDA");
         t.Open();

@@ -145,6 +145,28 @@ std::string StoredNumberText(double value) {
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
+namespace {
+
+// The double a number text past the doubles' range stands for: infinity
+// when it is too large, zero when too small, with its sign.
+double BeyondRange(const char* first, const char* end) {
+  const bool negative = first != end && *first == '-';
+  // Its exponent's sign says which; without one, a whole part other than 0.
+  bool small = true, whole = true;
+  for (const char* p = first; p != end; ++p) {
+    if (*p == 'e' || *p == 'E') {
+      small = p + 1 != end && p[1] == '-';
+      break;
+    }
+    if (*p == '.') whole = false;
+    if (whole && *p >= '1' && *p <= '9') small = false;
+  }
+  const double v = small ? 0.0 : HUGE_VAL;
+  return negative ? -v : v;
+}
+
+}  // namespace
+
 double StoredNumber(const std::string& stored) {
   // What SQLite or this layer wrote: digits with a decimal point, maybe an
   // exponent; never the C library's reading, which follows the locale.
@@ -154,8 +176,11 @@ double StoredNumber(const std::string& stored) {
   if (first != last && *first == '+') ++first;
   double v = 0;
   const auto [end, ec] = std::from_chars(first, last, v);
-  if (ec == std::errc::result_out_of_range) return v;
-  if (ec != std::errc() || end == first)
+  // The whole text, not the number it begins with: "1,5" is no 1.
+  const char* rest = end;
+  while (rest != last && *rest == ' ') ++rest;
+  if (ec == std::errc::result_out_of_range && rest == last) return BeyondRange(first, end);
+  if (ec != std::errc() || end == first || rest != last)
     throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
   return v;
 }

@@ -171,6 +171,19 @@ long long Field::AsInteger() const {
   return static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
 }
 
+std::string Field::StoredForm() const {
+  const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
+  return v ? *v : std::string();
+}
+
+std::string Field::DisplayText() const {
+  try {
+    return AsString();
+  } catch (const ConversionError&) {
+    return StoredForm();
+  }
+}
+
 bool Field::IsNull() const {
   if (owner_->row_.empty()) return true;
   const auto& v = owner_->row_[index_];

@@ -83,6 +83,12 @@ class Field {
   double AsFloat() const;       // 0 when empty
   long long AsInteger() const;  // 0 when empty
   bool IsNull() const;
+  // The value as the file holds it (a number's shortest digits, a date as
+  // yyyy-mm-dd, a text as stored; empty when none): what is shown and quoted
+  // of a value no reading of the field's kind accepts.
+  std::string StoredForm() const;
+  // AsString, or for such a value its StoredForm: what a grid shows.
+  std::string DisplayText() const;
   // The amount the field holds, to the cent (zero when empty): a stored
   // REAL by its shortest decimal text (tq::values::Money::FromReal), a text
   // field read as an amount; never through a number text.

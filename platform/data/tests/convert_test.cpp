@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
 namespace {
@@ -76,6 +78,39 @@ TEST(Convert, ANumberShowsAsItsShortestDigits) {
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberToText(c.value), c.text) << c.text.substr(0, 20);
+}
+
+// A number as a table holds it: the whole text or nothing, so a damaged
+// value is named, never read as the number it begins with.
+TEST(Convert, AStoredNumberIsReadWholeOrRefused) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* stored;
+    std::optional<double> value;  // nullopt: refused
+  } cases[] = {
+      {"12.5", 12.5},
+      {" +12.5 ", 12.5},
+      {"-1e+300", -1e300},
+      {"inf", inf},
+      {"-Inf", -inf},
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {"123.4e999", inf},
+      {"1e-400", 0.0},
+      {"-2.5e-999", 0.0},
+      {"12abc", std::nullopt},
+      {"1,5", std::nullopt},
+      {"12.5 x", std::nullopt},
+      {"1e400x", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    if (c.value)
+      EXPECT_EQ(StoredNumber(c.stored), *c.value) << c.stored;
+    else
+      EXPECT_THROW(StoredNumber(c.stored), tq::data::ConversionError) << c.stored;
+  }
 }
 
 }  // namespace

@@ -1077,6 +1077,75 @@ TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) 
   }
 }
 
+// Every look-up, by its own window and into another window's Novo, whose
+// every row another station deleted after the grid was read: the first
+// confirmation says the row is gone and reads the grid again, empty; the
+// next one (Retornar, Enter on the grid, Enter in the search box) carries
+// nothing, the look-up stays open and the window keeps what it held.
+TEST_F(BesideTheRecordTest, AnEmptiedLookUpCarriesNothing) {
+  const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
+  enum class Confirm { Retornar, EnterOnTheGrid, EnterInTheSearchBox };
+  for (const LookupWay& way : LookupWays(*seeded_))
+    for (const Confirm confirm : {Confirm::Retornar, Confirm::EnterOnTheGrid, Confirm::EnterInTheSearchBox}) {
+      SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
+                   ", confirmed by " + std::to_string(static_cast<int>(confirm)));
+      ProgramRun run(*seeded_);
+      auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
+      ASSERT_NE(w, nullptr);
+      auto* lookup = dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
+      ASSERT_NE(lookup, nullptr);
+      if (lookup->description().browseOnly || (confirm != Confirm::Retornar && !lookup->description().enterConfirms))
+        continue;
+      if (!way.own) Click(w, "Btn_Novo");
+      if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
+      if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
+        tq::core::OpenLookup(way.lookupClass, way.branch.tag);
+      ASSERT_TRUE(lookup->isVisible());
+      QApplication::setActiveWindow(lookup);
+      QTableView* grid = lookup->DBGrid1;
+      const int rows = grid->model()->rowCount();
+      ASSERT_GE(rows, 1);
+      if (lookup->highlightedRow() < 0) ClickRow(grid, 0, false);
+      ASSERT_GE(lookup->highlightedRow(), 0);
+      grid->grab();  // the rows on view read
+      std::vector<std::pair<std::string, std::string>> keys;
+      for (int row = 0; row < rows; ++row) keys.push_back(KeyOfGridRow(*lookup, row));
+      const std::string table = lookup->description().tableName;
+      for (const auto& [keyFields, key] : keys) OtherStation({table, keyFields, key, "delete"});
+      const auto before = run.Take(w).controls;
+      const auto mode = w->mode();
+      const CarryWatch carries(way.lookupClass);
+      auto press = [&] {
+        run.Boxes().Clear();
+        switch (confirm) {
+          case Confirm::Retornar:
+            Click(lookup, "Btn_Retornar");
+            break;
+          case Confirm::EnterOnTheGrid:
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Return);
+            break;
+          case Confirm::EnterInTheSearchBox:
+            lookup->Ed_Desc->setFocus();
+            QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
+            break;
+        }
+        QApplication::processEvents();
+      };
+      press();
+      EXPECT_EQ(run.Boxes().texts(), gone);
+      ASSERT_TRUE(lookup->isVisible());
+      ASSERT_EQ(grid->model()->rowCount(), 0) << "the grid read again";
+      press();
+      EXPECT_TRUE(carries.Seen().empty()) << "carried " << carries.Seen().front();
+      EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
+      const auto after = run.Take(w).controls;
+      for (const auto& [control, text] : before)
+        EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
+      EXPECT_EQ(w->mode(), mode);
+    }
+}
+
 // ------------------------------------------ a stored record picked in Novo
 
 // The record windows of the program with a look-up of their own.

@@ -232,6 +232,7 @@ enum class Look { Clear, Undecided, Refused };
 // one link, none of this program's, whose content is a station's record.
 struct Other {
   bool ok = false;
+  int unreadable = 0;  // the error of opening such a file this user may not read
   bool free = false;
   std::string content;
   Record record;
@@ -258,7 +259,13 @@ Other ReadOther(int dir, const char* name, const std::set<Identity>& own, nlink_
       own.count(IdentityOf(st)))
     return o;
   const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return o;
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) {
+      o.unreadable = errno;
+      o.owner = st.st_uid;
+    }
+    return o;
+  }
   struct stat now {};
   if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_nlink <= links && IdentityOf(now) == IdentityOf(st) &&
       Parse(ReadHead(fd)).read) {
@@ -384,6 +391,18 @@ std::string UnremovableText(const Folder& f, const std::string& name, const Othe
          std::strerror(error) +
          "). Ele não impede nem atrasa as gravações. Peça a esse usuário, ou ao responsável pela rede, que o "
          "apague.";
+}
+
+// A station's file this user may not open: whether its station writes
+// cannot be told.
+std::string UnreadableText(const Folder& f, const std::string& name, const Other& other) {
+  return "A pasta de dados " + Quoted(f.folder) + " tem o registro de uma estação, " + Quoted(f.stations / name) +
+         ", do usuário \"" + Shown(tq::sys::UserShownName(other.owner)) +
+         "\", que esta estação não pode abrir (" + std::strerror(other.unreadable) +
+         "): sem abri-lo não há como saber se essa estação está gravando na pasta, e duas estações gravando nela "
+         "ao mesmo tempo danificariam as tabelas, por isso nada foi gravado. Peça a esse usuário que feche o "
+         "sistema e o inicie de novo, ou ao responsável pela rede que permita a leitura desse arquivo pelos demais "
+         "usuários (ou que o apague, se essa estação não estiver mais em funcionamento), e tente de novo.";
 }
 
 // The stations this program knows, per data folder it writes, and the
@@ -561,6 +580,9 @@ class Stations {
     const std::string making = kMakingPrefix + name;
     const int fd = ::openat(dir, making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return Unwritable(f, named, errno);
+    // Every station opens it to test its lock, whatever the umask let it read.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0) ::fchmod(fd, (made.st_mode & 07777) | S_IRUSR | S_IRGRP | S_IROTH);
     // An earlier station looking at the new file takes its lock for a moment.
     int tries = 0;
     bool locked;
@@ -646,6 +668,11 @@ class Stations {
       const std::string name = entry->d_name;
       if (name == f.name) continue;
       const Other other = ReadOther(f.dir, entry->d_name, own, f.links);
+      if (other.unreadable) {
+        if (look != Look::Refused) refusal = UnreadableText(f, name, other);
+        look = Look::Refused;
+        continue;
+      }
       if (!other.ok) continue;
       present.insert(name);
       const auto known = f.seen.find(name);

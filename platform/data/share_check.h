@@ -11,11 +11,13 @@
 // - every station writing a folder holds a lock of its own in it: a file of
 //   its own in the folder's kStationsFolder, locked while the program runs
 //   (a lock of the open file, so nothing this program does to another file
-//   lets it go), holding its station, process and host name. Before each
-//   write transaction a station looks at the others' files: one whose lock
-//   it finds free while its holder lives (a process of this station that
-//   runs; another station's file written while its lock was seen free)
-//   shows that the locks do not pass between them, and nothing is written.
+//   lets it go), holding its station, process and host name, readable by
+//   every user whatever the umask. Before each write transaction a station
+//   looks at the others' files: one whose lock it finds free while its
+//   holder lives (a process of this station that runs; another station's
+//   file written while its lock was seen free) shows that the locks do not
+//   pass between them, and nothing is written; nor while one it may not
+//   open is there (named with its user).
 //   A station rewrites its file (its beat, every kStationBeat) only while it
 //   finds another station's lock free: where the locks pass, the lock alone
 //   shows it alive. A free lock whose file stays still for kStationSilence

@@ -699,6 +699,60 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   EXPECT_TRUE(fs::exists(dead));
 }
 
+// A station of another user is seen whatever umask it runs under: its file
+// is readable by every station, so its lock is tested; a station's file this
+// user may not open (made so by an earlier build) stops every write here,
+// naming the file and its user, instead of being passed over.
+TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  const std::string group = std::to_string(kGroup);
+  struct Case {
+    const char* what;
+    mode_t umask;
+    mode_t shutTo;    // the mode its file is given after the start; 0 none
+    mode_t fileMode;  // the mode of its file
+    std::string second;  // another user's check: "CHECKED", or the refusal's beginning
+  };
+  const Case cases[] = {
+      {"umask 077", 077, 0, 0644, "CHECKED"},
+      {"umask 002", 002, 0, 0664, "CHECKED"},
+      {"a file only its user may read", 077, 0600, 0600, "ERROR A pasta de dados"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    LetOthersIn(folder);
+    const fs::path data = folder.dataDir();
+    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 02775), 0);
+    const mode_t kept = ::umask(c.umask);
+    const auto [program, args] = AsUser(kFirst, kGroup, group, {"join"});
+    ChildProcess first(program, args);
+    ::umask(kept);
+    ASSERT_EQ(first.ReadLine().value_or("<nothing>"), "JOINED");
+    fs::path file;
+    for (const auto& e : fs::directory_iterator(data / kStationsFolder)) file = e.path();
+    ASSERT_FALSE(file.empty());
+    if (c.shutTo) ASSERT_EQ(::chmod(file.c_str(), c.shutTo), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+    const auto [checker, checks] = AsUser(kSecond, kGroup, group, {"checks", data.string(), "1", "0"});
+    ChildProcess second(checker, checks);
+    const std::string line = second.ReadLine().value_or("<nothing>");
+    second.Wait();
+    EXPECT_EQ(line.rfind(c.second, 0), 0u) << line;
+    if (c.shutTo)
+      EXPECT_NE(line.find("tem o registro de uma estação, \"" + file.string() +
+                          "\", do usuário \"número 41001\", que esta estação não pode abrir"),
+                std::string::npos)
+          << line;
+    first.WriteLine("");
+    first.Wait();
+  }
+}
+
 // A disk out of room (out of inodes) where the stations' folder goes: said
 // as a full disk, as the tables say it.
 TEST(StationsFolder, AFullDiskIsSaidAsAFullDisk) {

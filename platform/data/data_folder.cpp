@@ -1,13 +1,16 @@
 #include "platform/data/data_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
+#include "platform/system/paths.h"
 
 namespace tq::data {
 namespace fs = std::filesystem;
@@ -24,13 +27,31 @@ bool EndsWithDb(const std::string& name) {
 }  // namespace
 
 void MarkNewFolder(const fs::path& folder) {
-  // Made in the folder itself, never through a link put in its place.
+  if (IsNewFolder(folder)) return;  // marked already
+  // Made in the folder itself, never through a link put in its place; an
+  // emptied mark is written again.
   const fs::path marker = folder / kNewFolderMarker;
-  const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    fd = ::open(marker.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+  }
   if (fd < 0) {
     const int error = errno;
-    if (IsNewFolder(folder)) return;  // marked already
-    if (error == EEXIST)
+    if (IsNewFolder(folder)) return;  // marked meanwhile
+    struct stat st {};
+    const bool file = ::lstat(marker.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (file && (error == EACCES || error == EPERM))
+      throw EngineError("Não foi possível gravar o arquivo " + Quoted(marker) + ", do usuário \"" +
+                        tq::sys::UserShownName(st.st_uid) + "\", que o sistema usa ao preparar uma pasta de dados "
+                        "nova (" + std::strerror(error) + "). Nada foi gravado. Peça ao responsável pela rede que "
+                        "apague esse arquivo e tente de novo.");
+    if (!file && (error == EEXIST || error == ELOOP || error == EISDIR || error == ENXIO))
       throw EngineError("No lugar do arquivo " + Quoted(marker) +
                         ", que o sistema cria ao preparar uma pasta de dados nova, há outra coisa (uma ligação "
                         "simbólica ou uma pasta), que o sistema não segue nem apaga. Nada foi gravado. Remova-a "
@@ -44,14 +65,40 @@ void MarkNewFolder(const fs::path& folder) {
 }
 
 bool IsNewFolder(const fs::path& folder) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(folder / kNewFolderMarker, ec));
+  struct stat st {};
+  return ::lstat((folder / kNewFolderMarker).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
 void EndNewFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::remove(folder / kNewFolderMarker, ec);
-  if (ec) throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    if (errno == ENOENT) return;
+    throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closeDir{dir};
+  // Only the mark itself goes: anything else in its place is left as it is.
+  struct stat st {};
+  if (::fstatat(dir, kNewFolderMarker, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::unlinkat(dir, kNewFolderMarker, 0) == 0 || errno == ENOENT) return;
+  // Another user's mark in a folder where users may not remove each other's
+  // files (the sticky bit): emptied, it marks nothing.
+  const int fd = ::openat(dir, kNewFolderMarker, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat now {};
+    const bool emptied = ::fstat(fd, &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+                         ::ftruncate(fd, 0) == 0;
+    ::close(fd);
+    if (emptied) return;
+  }
+  throw EngineError("A pasta de dados " + Quoted(folder) + " foi preparada, mas o arquivo " +
+                    Quoted(folder / kNewFolderMarker) + ", do usuário \"" + tq::sys::UserShownName(st.st_uid) +
+                    "\", que a marca como nova, não pode ser apagado nem esvaziado por este usuário. Enquanto ele "
+                    "estiver lá, uma tabela que falte na pasta é criada vazia em vez de ser apontada como falta. "
+                    "Peça a esse usuário que inicie o sistema de novo, ou ao responsável pela rede que apague esse "
+                    "arquivo.");
 }
 
 bool HoldsNoTable(const fs::path& folder) {

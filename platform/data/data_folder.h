@@ -16,8 +16,12 @@ inline constexpr char kNewFolderMarker[] = ".tramelquin-pasta-nova";
 
 // Writes the marker into `folder` (which must exist).
 void MarkNewFolder(const std::filesystem::path& folder);
+// Only a marker with its text marks the folder: an emptied one marks nothing.
 bool IsNewFolder(const std::filesystem::path& folder);
-// Removes the marker: from now on a missing table file there is an error.
+// Removes the marker (nothing else put in its place): from now on a missing
+// table file there is an error. Another user's marker this user may not
+// remove (the sticky bit) is emptied; one it may not empty either is an
+// EngineError naming it and its user.
 void EndNewFolder(const std::filesystem::path& folder);
 
 // True when `folder` holds the file of no declared table (or does not exist).

@@ -192,6 +192,14 @@ TEST_F(DataFolderTest, OnlyANewFolderGetsNewTableFiles) {
   Table("Tramelquin2007", "tbnumerado.db").Open();
   EXPECT_TRUE(fs::exists(dir / "tbnumerado.db"));
   EndNewFolder(dir);
+  // An emptied mark (a set-up ended where the mark could not go) marks
+  // nothing; marking the folder writes it again.
+  std::ofstream(dir / kNewFolderMarker).close();
+  EXPECT_FALSE(IsNewFolder(dir));
+  MarkNewFolder(dir);
+  EXPECT_TRUE(IsNewFolder(dir));
+  EndNewFolder(dir);
+  EXPECT_FALSE(fs::exists(dir / kNewFolderMarker));
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();
   EXPECT_EQ(t.RecordCount(), 2);
@@ -262,12 +270,22 @@ TEST_F(DataFolderTest, NoTableAndNoMarkIsReachedThroughALinkPutInItsPlace) {
     if (c.toNowhere) EndNewFolder(dir);
   }
 
-  // The mark's name taken by a link (to where no file is, to a file): the
-  // folder is not new, and marking it makes nothing through the link.
-  for (const fs::path& to : {elsewhere / "marca", kept}) {
-    SCOPED_TRACE(to.string());
+  // The mark's name taken by a link (to where no file is, to a file) or an
+  // empty folder: the folder is not new, marking it makes nothing through
+  // the link, and ending it leaves what is there.
+  struct Taken {
+    const char* what;
+    std::function<void(const fs::path& mark)> put;
+  };
+  const Taken taken[] = {
+      {"a link to where no file is", [&](const fs::path& mark) { fs::create_symlink(elsewhere / "marca", mark); }},
+      {"a link to a file", [&](const fs::path& mark) { fs::create_symlink(kept, mark); }},
+      {"an empty folder", [](const fs::path& mark) { fs::create_directory(mark); }},
+  };
+  for (const Taken& c : taken) {
+    SCOPED_TRACE(c.what);
     const fs::path mark = dir / kNewFolderMarker;
-    fs::create_symlink(to, mark);
+    c.put(mark);
     const std::string before = bytes(kept);
     EXPECT_FALSE(IsNewFolder(dir));
     const EngineError e = ErrorOf([&] { MarkNewFolder(dir); });
@@ -275,6 +293,8 @@ TEST_F(DataFolderTest, NoTableAndNoMarkIsReachedThroughALinkPutInItsPlace) {
         << e.what();
     EXPECT_FALSE(fs::exists(elsewhere / "marca"));
     EXPECT_TRUE(bytes(kept) == before);
+    EXPECT_NO_THROW(EndNewFolder(dir));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(mark))) << "removed";
     fs::remove(mark);
   }
 }

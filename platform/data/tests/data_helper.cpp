@@ -43,6 +43,8 @@
 //                     its lock is held, else "FREE"
 //   tables          : a first start: makes the tables of the new data folder
 //                     and ends it; prints "MADE"
+//   mark            : a first start stopped at its beginning: marks the data
+//                     folder new and ends; prints "MARKED"
 //   store <key>     : inserts one row into tbteste; prints "STORED"
 //   fullinodes      : in a mount namespace of its own, puts a file system of a
 //                     few inodes over the data folder, uses them all, then
@@ -291,6 +293,11 @@ int main(int argc, char** argv) {
       }
       EndNewFolder(ResolveDatabase("Tramelquin2007"));
       std::cout << "MADE" << std::endl;
+      return 0;
+    }
+    if (cmd == "mark") {
+      MarkNewFolder(ResolveDatabase("Tramelquin2007"));
+      std::cout << "MARKED" << std::endl;
       return 0;
     }
     if (cmd == "upgrade") {

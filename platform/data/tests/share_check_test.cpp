@@ -822,4 +822,68 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
   }
 }
 
+// A first start of one user stopped after it marked the group's folder new:
+// the next user's start sets it up and ends it, removing the mark, or, where
+// the sticky bit keeps another user's mark, emptying it (an emptied mark
+// marks nothing, and marking the folder again writes it); where it may do
+// neither, the refusal names the mark and its user. The mark's user ends it
+// at its next start.
+TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  enum class Mark { Gone, Emptied, Kept };
+  struct Case {
+    const char* what;
+    mode_t umask, folderMode;
+    const char* second;  // the second user's start: "MADE", or the refusal's beginning
+    Mark mark;
+  };
+  const Case cases[] = {
+      {"a group's folder, umask 002", 002, 02775, "MADE", Mark::Gone},
+      {"a group's folder with the sticky bit, umask 002", 002, 03775, "MADE", Mark::Emptied},
+      {"a group's folder with the sticky bit, umask 022", 022, 03775, "ERROR A pasta de dados", Mark::Kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    LetOthersIn(folder);
+    const fs::path data = folder.dataDir();
+    const fs::path mark = data / kNewFolderMarker;
+    fs::remove(mark);
+    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
+    const mode_t kept = ::umask(c.umask);
+    auto run = [&](unsigned uid, std::vector<std::string> args) {
+      const auto [program, all] = AsUser(uid, kGroup, std::to_string(kGroup), std::move(args));
+      ChildProcess p(program, all);
+      const std::string line = p.ReadLine().value_or("<nothing>");
+      p.Wait();
+      return line;
+    };
+    EXPECT_EQ(run(kFirst, {"mark"}), "MARKED");
+    const std::string second = run(kSecond, {"tables"});
+    EXPECT_EQ(second.rfind(c.second, 0), 0u) << second;
+    EXPECT_EQ(IsNewFolder(data), c.mark == Mark::Kept);
+    struct stat st {};
+    EXPECT_EQ(::lstat(mark.c_str(), &st) == 0, c.mark != Mark::Gone);
+    if (c.mark == Mark::Kept) {
+      EXPECT_NE(second.find("o arquivo \"" + mark.string() + "\", do usuário \"número 41001\", que a marca como "
+                            "nova, não pode ser apagado nem esvaziado"),
+                std::string::npos)
+          << second;
+    } else {
+      // Set up: a table missing now is an error.
+      fs::remove(data / "tbnumerado.db");
+      const std::string missing = run(kSecond, {"newkeys", "1", "B"});
+      EXPECT_EQ(missing.rfind("ERROR A tabela \"tbnumerado.db\" não está na pasta de dados", 0), 0u) << missing;
+    }
+    EXPECT_EQ(run(kSecond, {"mark"}), "MARKED");
+    EXPECT_TRUE(IsNewFolder(data));
+    EXPECT_EQ(run(kFirst, {"tables"}), "MADE");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(mark))) << "the mark's user left it";
+    ::umask(kept);
+  }
+}
+
 }  // namespace

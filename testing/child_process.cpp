@@ -106,13 +106,12 @@ std::pair<std::string, std::vector<std::string>> WithoutRootRights(
   return {"/usr/bin/setpriv", all};
 }
 
-int RunWithoutRootRights(const std::function<int()>& body) {
+int RunWithoutRootRights(const std::function<int()>& body, unsigned uid) {
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (RunningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-         ::setresuid(kNobody, kNobody, kNobody) != 0))
+        (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0))
       ::_exit(126);
     int rc = 125;
     try {

@@ -44,8 +44,8 @@ bool RunningAsRoot();
 // to start and its arguments.
 std::pair<std::string, std::vector<std::string>> WithoutRootRights(
     const std::string& program, const std::vector<std::string>& args);
-// Runs `body` in a forked child (as nobody when running as root); returns its
-// exit code (body's result), or -signal.
-int RunWithoutRootRights(const std::function<int()>& body);
+// Runs `body` in a forked child (as nobody, or as `uid`, when running as
+// root); returns its exit code (body's result), or -signal.
+int RunWithoutRootRights(const std::function<int()>& body, unsigned uid = kNobody);
 
 }  // namespace tq::testing

@@ -31,11 +31,20 @@ std::string Upper(std::string s) {
 }
 }  // namespace
 
+fs::path HomeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
+    return found->pw_dir;
+  return UserTempFolder();
+}
+
 fs::path DataHome() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "tramelquin";
-  if (const char* h = std::getenv("HOME"); h && *h)
-    return fs::path(h) / ".local" / "share" / "tramelquin";
-  return fs::path("/tmp") / "tramelquin";
+  return HomeFolder() / ".local" / "share" / "tramelquin";
 }
 
 fs::path DriveFolder(char drive, const Settings& settings) {

@@ -57,7 +57,11 @@ std::filesystem::path PrivateRuntimeRoot();
 // where the user chose. It goes when the program ends.
 std::filesystem::path ProgramPrivateFolder();
 
-// $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin).
+// This user's home: $HOME, else (unset or empty) the home the password
+// database gives this user, else UserTempFolder(); never a shared folder.
+std::filesystem::path HomeFolder();
+
+// $XDG_DATA_HOME/tramelquin (or ~/.local/share/tramelquin, ~ HomeFolder()).
 std::filesystem::path DataHome();
 
 // The login name of the user `uid`; empty when the system knows none.

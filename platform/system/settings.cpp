@@ -2,6 +2,7 @@
 
 #include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
+#include "platform/system/paths.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,10 +71,8 @@ fs::path Settings::DefaultPath() {
   fs::path base;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
     base = x;
-  } else if (const char* h = std::getenv("HOME"); h && *h) {
-    base = fs::path(h) / ".config";
   } else {
-    base = "/tmp";
+    base = HomeFolder() / ".config";
   }
   return base / "tramelquin" / "tramelquin.conf";
 }

@@ -1,5 +1,6 @@
 // The settings file: one INI file, $TRAMELQUIN_CONFIG or else
-// $XDG_CONFIG_HOME/tramelquin/tramelquin.conf. Rewriting it keeps every line
+// $XDG_CONFIG_HOME/tramelquin/tramelquin.conf (~/.config/tramelquin without
+// it, ~ being tq::sys::HomeFolder()). Rewriting it keeps every line
 // it does not change (comments, blank lines, lines it does not understand).
 #pragma once
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -324,6 +326,59 @@ TEST(Paths, PrivateFoldersAreThisUsersAlone) {
                                            "Apague-a (ou renomeie-a) e inicie o programa de novo.");
     }
   }
+}
+
+// Without HOME (unset or empty) the settings and the drives' folders are the
+// user's own: under the home the password database gives the user, or, for
+// a user it does not know, under the user's private temporary folder; never
+// under a folder every user shares.
+TEST(Paths, WithoutHomeTheFoldersAreTheUsersOwn) {
+  tq::testing::TempDataFolder temp;
+  for (const char* name : {"TRAMELQUIN_CONFIG", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) ::unsetenv(name);
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string keptTmpdir = tmpdir ? tmpdir : "";
+  const fs::path shared = temp.root() / "tmp";  // a temporary folder every user writes
+  fs::permissions(temp.root(), fs::perms::others_exec, fs::perm_options::add);
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  ::setenv("TMPDIR", shared.c_str(), 1);
+  struct Case {
+    const char* what;
+    const char* home;  // nullptr: unset
+    unsigned uid;      // 0: this user
+    fs::path folder;   // where the user's folders go
+  };
+  fs::path home = shared / ("tramelquin-" + std::to_string(::getuid()));
+  if (const struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) home = pw->pw_dir;
+  constexpr unsigned kUnknown = 41001;  // a user the password database does not know
+  const Case cases[] = {
+      {"HOME unset", nullptr, 0, home},
+      {"HOME empty", "", 0, home},
+      {"HOME unset, a user the system does not know", nullptr, kUnknown,
+       shared / ("tramelquin-" + std::to_string(kUnknown))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.home) ::setenv("HOME", c.home, 1);
+    else ::unsetenv("HOME");
+    auto right = [&] {
+      return Settings::DefaultPath() == c.folder / ".config" / "tramelquin" / "tramelquin.conf" &&
+             DataHome() == c.folder / ".local" / "share" / "tramelquin";
+    };
+    if (!c.uid) {
+      EXPECT_TRUE(right()) << Settings::DefaultPath() << " " << DataHome();
+      continue;
+    }
+    if (!tq::testing::RunningAsRoot()) continue;  // another user's process needs root
+    EXPECT_EQ(tq::testing::RunWithoutRootRights([&] { return right() ? 0 : 1; }, c.uid), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(c.folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  if (tmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 TEST(Activation, LastInstalledHandlerRuns) {

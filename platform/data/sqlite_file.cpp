@@ -160,6 +160,22 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
                     " não respondeu (erro de disco ou de rede). Verifique se a pasta de dados está "
                     "acessível e tente de novo.");
 }
+// A journal another user's station left, which this user may not write (a
+// folder without the set-group-id bit gave it its writer's own group): the
+// write it holds cannot be undone here, and the table cannot be read before
+// it is. Returns when the table has no such journal.
+void RefuseJournalOfAnotherUser(const fs::path& file) {
+  const fs::path journal = file.string() + "-journal";
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !tq::sys::OfAnotherUser(st.st_uid) ||
+      Writable(journal))
+    return;
+  throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": o arquivo " + Quoted(journal) +
+                    " ao lado dela, do usuário \"" + tq::sys::UserShownName(st.st_uid) +
+                    "\", que guarda o que desfazer de cada gravação nessa tabela (também de uma gravação "
+                    "interrompida), não permite gravação a este usuário. Nada foi gravado. Peça ao responsável "
+                    "pela rede permissão de gravação nesse arquivo e tente de novo.");
+}
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
                     " está danificado e não pode ser lido. Feche o sistema em todas as estações "
@@ -228,6 +244,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
     case SQLITE_CANTOPEN: {
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
+      RefuseJournalOfAnotherUser(file);
       throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
@@ -331,6 +348,31 @@ int WaitForLock(void* arg, int attempt) {
   return 1;
 }
 
+// SQLite ends a journal (a commit, the rollback of a write a stopped station
+// left) by removing it. A folder with the sticky bit lets no user remove
+// another user's file, so a journal another user made is emptied instead,
+// which ends it as well: an empty journal holds no write to undo. SQLite
+// does this under its lock on the table file.
+bool IsJournal(const char* name) {
+  static constexpr std::string_view kSuffix = "-journal";
+  const std::string_view n = name ? name : "";
+  return n.size() > kSuffix.size() && n.substr(n.size() - kSuffix.size()) == kSuffix;
+}
+sqlite3_vfs* systemFiles = nullptr;  // the default VFS, whose methods the shared one keeps
+int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
+  sqlite3_vfs* system = systemFiles;
+  const int rc = system->xDelete(system, name, syncDir);
+  const int error = errno;
+  if (rc != SQLITE_IOERR_DELETE || (error != EPERM && error != EACCES) || !IsJournal(name)) return rc;
+  const int fd = ::open(name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return rc;
+  struct stat st {};
+  const bool emptied =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return emptied ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 // Once per process, before SQLite starts: no allocation statistics, which
@@ -342,7 +384,18 @@ void ConfigureSqlite() {
     // SQLite's multi-thread mode.
     sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    return sqlite3_initialize() == SQLITE_OK;
+    if (sqlite3_initialize() != SQLITE_OK) return false;
+    // The system's files as they are (its own data kept: it finds their
+    // locking with it), but for the end of a journal.
+    static sqlite3_vfs shared;
+    if (sqlite3_vfs* system = sqlite3_vfs_find(nullptr)) {
+      systemFiles = system;
+      shared = *system;
+      shared.zName = "tq-shared";
+      shared.xDelete = DeleteOrEmptyJournal;
+      sqlite3_vfs_register(&shared, 1);
+    }
+    return true;
   }();
   (void)done;
 }

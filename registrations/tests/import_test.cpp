@@ -570,8 +570,9 @@ TEST_F(ImportTest, ATableOfThisSystemIsImportedWithoutChangingTheSourceFile) {
 // refused whole naming the file and why, nothing is written and nothing is
 // made beside the source. A table of
 // this system in WAL mode reads without leaving its "-wal" and "-shm"
-// beside it, and a Paradox table that records 1252 but holds its texts in
-// 850 ("GµS" for "GÁS" is no text in 1252) is read in 850, the one code
+// beside it, one with an empty journal beside it (a station emptied it where
+// it could not remove it) reads, and a Paradox table that records 1252 but
+// holds its texts in 850 ("GµS" for "GÁS" is no text in 1252) is read in 850, the one code
 // page that reads it as Portuguese.
 TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt) {
   tq::testing::SeedRegistrations();
@@ -670,6 +671,13 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
                        "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000071', 'LAVAGEM');");
        },
        "tbdespesa.db", "", {{"000071", "LAVAGEM"}}},
+      {"a table of this system's format with an empty journal beside it: read",
+       [&](const fs::path& file) {
+         own(file, "PRAGMA journal_mode=TRUNCATE;" + table +
+                       "INSERT INTO tbdespesa(COD, DESPESA) VALUES ('000072', 'BALSA');");
+         ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+       },
+       "tbdespesa.db", "", {{"000072", "BALSA"}}},
       {"a text of this system's format holding a no-break space: imported", holding(0xA0), "tbdespesa.db", "",
        {{"000045", "LAVA\u00A0GEM"}}},
   };

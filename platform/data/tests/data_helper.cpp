@@ -46,6 +46,11 @@
 //   mark            : a first start stopped at its beginning: marks the data
 //                     folder new and ends; prints "MARKED"
 //   store <key>     : inserts one row into tbteste; prints "STORED"
+//   midwrite <n>    : a station killed in the middle of a write: inserts n
+//                     rows 800001.. of 2000 characters each into tbteste in
+//                     one transaction (more than SQLite keeps in memory, so
+//                     the table file itself is written), prints WRITING and
+//                     waits, never committing, until killed
 //   fullinodes      : in a mount namespace of its own, puts a file system of a
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
@@ -363,6 +368,21 @@ int main(int argc, char** argv) {
       t.FieldByName("COD").SetAsString(argv[2]);
       t.Post();
       std::cout << "STORED" << std::endl;
+      return 0;
+    }
+    if (cmd == "midwrite" && argc > 2) {
+      const int n = std::stoi(argv[2]);
+      t.BeginBatch();
+      for (int i = 1; i <= n; ++i) {
+        t.Insert();
+        t.FieldByName("COD").SetAsString(std::to_string(800000 + i));
+        t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+        t.Post();
+      }
+      std::cout << "WRITING" << std::endl;
+      std::string line;
+      while (std::getline(std::cin, line)) {
+      }
       return 0;
     }
     if (cmd == "count") {

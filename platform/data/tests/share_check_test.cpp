@@ -30,6 +30,8 @@
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
+#include "platform/system/paths.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
@@ -883,6 +885,97 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
     EXPECT_EQ(run(kFirst, {"tables"}), "MADE");
     EXPECT_FALSE(fs::exists(fs::symlink_status(mark))) << "the mark's user left it";
     ::umask(kept);
+  }
+}
+
+// A group's folder with the sticky bit (no user may remove another's file
+// there): a station of the second user killed in the middle of a write
+// leaves its journal, and the first user of the group goes on reading and
+// storing in that table, the killed write rolled back. Where the first user
+// may not write that journal (a folder without the set-group-id bit gave it
+// the writer's own group) the refusal names it and its owner.
+TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    unsigned killedGid;  // the killed station's user's own group (the office's is among its groups)
+    mode_t killedUmask;
+    bool refused;        // the first user's read and store are refused naming the journal
+  };
+  const Case cases[] = {
+      {"a group's folder with the sticky bit, umask 002", 03775, kGroup, 002, false},
+      {"the same, the killed station's umask 022", 03775, kGroup, 022, false},
+      {"a folder with the sticky bit without the set-group-id bit, the writer's group its own", 01775, kSecond,
+       002, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    LetOthersIn(folder);
+    const fs::path data = folder.dataDir();
+    const fs::path file = data / "tbteste.db", journal = data / "tbteste.db-journal";
+    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
+    const mode_t kept = ::umask(002);
+    auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args) {
+      const auto [program, all] = AsUser(uid, gid, std::to_string(kGroup), std::move(args));
+      ChildProcess p(program, all);
+      const std::string line = p.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+      p.Wait();
+      return line;
+    };
+    ASSERT_EQ(run(kFirst, kGroup, {"tables"}), "MADE");
+    ASSERT_EQ(run(kFirst, kGroup, {"store", "000001"}), "STORED");
+    ::umask(c.killedUmask);
+    {
+      const auto [program, all] = AsUser(kSecond, c.killedGid, std::to_string(kGroup), {"midwrite", "3000"});
+      ChildProcess killed(program, all);
+      ASSERT_EQ(killed.ReadLine(std::chrono::seconds(60)), "WRITING");
+      killed.Kill(SIGKILL);
+      killed.Wait();
+    }
+    ::umask(002);
+    struct stat st {};
+    ASSERT_EQ(::stat(journal.c_str(), &st), 0) << "no journal left";
+    ASSERT_EQ(st.st_uid, kSecond);
+    ASSERT_GT(st.st_size, 0);
+    ASSERT_GT(fs::file_size(file), 1u << 20) << "the killed write did not reach the table file";
+    const std::string read = run(kFirst, kGroup, {"count"});
+    const std::string stored = run(kFirst, kGroup, {"store", "000777"});
+    ::umask(kept);
+    if (!c.refused) {
+      EXPECT_EQ(read, "1");
+      EXPECT_EQ(stored, "STORED");
+      ASSERT_EQ(::stat(journal.c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, 0) << "the journal is emptied, not removed";
+    } else {
+      const std::string refusal = "ERROR Não é possível usar a tabela \"" + file.string() + "\": o arquivo \"" +
+                                  journal.string() + "\" ao lado dela, do usuário \"" +
+                                  tq::sys::UserShownName(kSecond) + "\"";
+      EXPECT_EQ(read.rfind(refusal, 0), 0u) << read;
+      EXPECT_EQ(stored.rfind(refusal, 0), 0u) << stored;
+    }
+    // Read again here (root rolls back whatever is left): the killed write
+    // left nothing, and the file is sound.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    RegisterTextOrder(db);
+    auto text = [&](const char* sql) {
+      sqlite3_stmt* st = nullptr;
+      std::string out;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return std::string(sqlite3_errmsg(db));
+      while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sqlite3_finalize(st);
+      return out;
+    };
+    EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(text("SELECT group_concat(COD, ' ') FROM (SELECT COD FROM tbteste ORDER BY COD)"),
+              c.refused ? "000001" : "000001 000777");
+    sqlite3_close(db);
   }
 }
 

@@ -398,10 +398,8 @@ bool LookupDialog::OnHighlightedRow() {
   // The row is read again only under the key the grid showed: deleted since,
   // or its place in the file taken by another record, it is gone. A failed
   // move leaves the table on the row it was on, which is not the row picked:
-  // that row is never carried instead. No row highlighted (none left):
-  // nothing to carry.
-  if (!bookmark) return false;
-  if (table_.GotoBookmark(bookmark)) return true;
+  // that row is never carried instead.
+  if (!bookmark || table_.GotoBookmark(bookmark)) return true;
   tq::ui::MessageBox(QString::fromUtf8(kMsgPickedRowGone), QString::fromUtf8(tq::ui::kAttentionCaption),
                      tq::ui::Icon::Exclamation, tq::ui::Buttons::Ok, 2);
   FormRefresh();

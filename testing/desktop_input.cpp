@@ -108,6 +108,9 @@ bool DesktopInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       ++releases_;
       break;
+    case QEvent::Wheel:
+      ++wheels_;
+      break;
     case QEvent::KeyPress:
       ++(IsModifier(static_cast<QKeyEvent*>(event)->key()) ? modifierPresses_ : keyPresses_);
       break;
@@ -241,6 +244,23 @@ bool DesktopInput::ClickOn(QWidget* target, QPoint at) {
     return WindowAt(global) == window && (!x_ || x_->Shows(window->winId(), global.x(), global.y()));
   };
   return WaitFor(onTop) && MoveTo(global, 40) && Click();
+}
+
+bool DesktopInput::WheelOver(QWidget* target, int notches) {
+  if (!x_) return false;
+  const QPoint global = target->mapToGlobal(target->rect().center());
+  QWindow* window = target->window()->windowHandle();
+  const auto onTop = [&] {
+    return WindowAt(global) == window && x_->Shows(window->winId(), global.x(), global.y());
+  };
+  if (!WaitFor(onTop) || !MoveTo(global, 40)) return false;
+  // The X server's wheel: a click of button 4 (up) or 5 (down) per notch.
+  const int before = wheels_;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    x_->Button(notches > 0 ? 5 : 4, true);
+    x_->Button(notches > 0 ? 5 : 4, false);
+  }
+  return WaitFor([&] { return wheels_ >= before + std::abs(notches); });
 }
 
 bool DesktopInput::RealKeys(const std::vector<std::string>& keysyms, bool modifiers,

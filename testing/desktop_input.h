@@ -70,6 +70,11 @@ class DesktopInput : public QObject {
   bool Activate(QWidget* window);
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
+  // The wheel turned `notches` notches over the centre of `target`: down
+  // (towards the hand) when positive, up when negative. On an X display
+  // only: elsewhere Qt gives a test no way to the wheel of its window
+  // system interface (false).
+  bool WheelOver(QWidget* target, int notches);
   // The text typed key by key (plain letters, digits, spaces, slashes and
   // colons: a colon with Shift, as a keyboard types it), as a new search of
   // a list: after the keyboard input interval since the last text typed
@@ -101,6 +106,7 @@ class DesktopInput : public QObject {
   QPoint pointer_;
   QPoint lastMove_{-1, -1};
   int releases_ = 0;
+  int wheels_ = 0;
   int keyPresses_ = 0;
   int modifierPresses_ = 0;
   std::map<const QWindow*, QElapsedTimer> lastTyped_;  // by where the keys went

@@ -156,6 +156,9 @@ struct Hand {
   // The desktop's pointer and keys (offscreen: through the window system
   // interface, as a platform delivers them; a pop-up holds them).
   std::shared_ptr<DesktopInput> desktop;
+  // The wheel turned over `target` (DesktopInput::WheelOver), the X
+  // server's (none offscreen).
+  std::function<void(QWidget* target, int notches)> wheel;
 };
 
 Hand Events() {
@@ -192,7 +195,10 @@ Hand RealX() {
             EXPECT_TRUE(input->Activate(window)) << "the window does not have the keys";
             EXPECT_TRUE(input->Key(key == Qt::Key_Enter ? Qt::Key_Return : key, times)) << "key not seen";
           },
-          input};
+          input,
+          [input](QWidget* target, int notches) {
+            EXPECT_TRUE(input->WheelOver(target, notches)) << "the wheel not seen";
+          }};
 }
 
 // The user's click or double-click into `input`.
@@ -790,9 +796,11 @@ TEST_F(WholeDateTest, TheOrdersDateTakesADateTypedWithItsSlashesAsTheDatePickers
 // acts on in the window, by `hand`: Consultar of the driver (a button that
 // takes the focus), Gravar (a tool button, which checks the inputs itself),
 // Forma de Pagamento (a list), Pacote (a check box), the time basis not
-// chosen (a radio button). One box, nothing opened, changed or stored, the
-// focus and the text in the date to mend; the date mended, the same click
-// acts.
+// chosen (a radio button); and, where the hand has a wheel, a notch of it
+// over each kind of list (Forma de Pagamento, UF, the phone's kind), which
+// takes the focus by the wheel. One box, nothing opened, changed or stored,
+// the focus and the text in the date to mend; the date mended, the same
+// click or notch acts, and a notch more turns the list that has the focus.
 void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
   ProgramRun run(seeded);
   QWidget* w = run.Show("TTramelquin0021_0");
@@ -817,8 +825,18 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
     std::function<QString()> state;  // what the click opens, changes or stores
     // Its effect once the date is mended, undone.
     std::function<void()> undo;
+    bool wheel = false;  // a notch of the wheel over it, not a click
   };
   const auto centre = [](QWidget* c) { return c->rect().center(); };
+  const auto listOf = [w](const char* name) {
+    return [w, name] { return static_cast<QWidget*>(w->findChild<QComboBox*>(QString::fromLatin1(name))); };
+  };
+  const auto shownIn = [w](const char* name) {
+    return [w, name] {
+      return w->findChild<QComboBox*>(QString::fromLatin1(name))->currentText() +
+             (QApplication::activePopupWidget() ? " open" : "");
+    };
+  };
   const Control controls[] = {
       {"Consultar of the driver", [&] { return button("Btn_ConsMot"); }, centre, onView,
        [&] {
@@ -836,9 +854,13 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
        [&] { return button("Rbhora2")->isChecked() ? button("Rbhora1") : button("Rbhora2"); },
        [&](QWidget* c) { return box(static_cast<QAbstractButton*>(c)); },
        [&] { return checked(button("Rbhora1")) + " " + checked(button("Rbhora2")); }, [] {}},
+      {"the wheel over Forma de Pagamento", listOf("Cbpag"), centre, shownIn("Cbpag"), [] {}, true},
+      {"the wheel over UF", listOf("Eduf"), centre, shownIn("Eduf"), [] {}, true},
+      {"the wheel over the phone's kind", listOf("Edlinha1"), centre, shownIn("Edlinha1"), [] {}, true},
   };
   const QString refused = QStringLiteral("32/01/2027");
   for (const Control& c : controls) {
+    if (c.wheel && !hand.wheel) continue;
     SCOPED_TRACE(c.name);
     if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w)) << "the window is not active";
     Click(w, "Btn_Novo");
@@ -858,7 +880,8 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
     QWidget* target = c.widget();
     ASSERT_TRUE(target && target->isEnabled() && target->isVisible()) << "not on view";
     const QString before = c.state();
-    hand.click(target, c.at(target), false);
+    const auto act = [&] { c.wheel ? hand.wheel(target, 1) : hand.click(target, c.at(target), false); };
+    act();
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgBadDay)}) << Describe(run.Take(w));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list opened";
     EXPECT_EQ(c.state(), before) << "the click reached the control";
@@ -870,9 +893,17 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
     hand.type(w, QStringLiteral("15052026"));
     EXPECT_EQ(Shown(date), QStringLiteral("15/05/2026"));
     run.Boxes().Clear();
-    hand.click(target, c.at(target), false);
+    act();
     EXPECT_TRUE(run.Boxes().texts().empty()) << Describe(run.Take(w));
     EXPECT_NE(c.state(), before) << "the click did not act, the date mended";
+    if (c.wheel) {
+      EXPECT_EQ(FocusedInput(), target) << "the wheel gave the list no focus";
+      // Down, or up from its last item.
+      auto* list = static_cast<QComboBox*>(target);
+      const QString turned = c.state();
+      hand.wheel(target, list->currentIndex() == list->count() - 1 ? -1 : 1);
+      EXPECT_NE(c.state(), turned) << "the wheel did not turn the list that has the focus";
+    }
     c.undo();
     if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->Activate(w)) << "the window is not active";
     Click(w, "Btn_Cancel");

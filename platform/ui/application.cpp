@@ -93,8 +93,9 @@ void ShowNotice(const std::string& text) {
 }
 
 // Keeps a refused press from every control (RefusePressBeingDelivered). A
-// press's focus change comes before the press reaches the control clicked:
-// an application filter sees the press after it, before the control does.
+// press's focus change comes before the press reaches the control clicked
+// (a wheel's too, over a control that takes the focus by the wheel): an
+// application filter sees the press after it, before the control does.
 // Only a widget's events are held back; the window's own pass.
 class RefusedPresses : public QObject {
  public:
@@ -117,6 +118,8 @@ class RefusedPresses : public QObject {
       case QEvent::MouseMove:
         return g_refused.control && g_refused.control == control &&
                (static_cast<QMouseEvent*>(event)->buttons() & g_refused.button);
+      case QEvent::Wheel:  // nothing held after it
+        return g_refusedPress != 0 && g_refusedPress == g_pressDelivered;
       default:
         return false;
     }
@@ -177,8 +180,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   // (a folder dialog's quoting a typed name).
   if (event->type() == QEvent::Polish)
     if (auto* box = qobject_cast<QMessageBox*>(receiver)) box->setTextFormat(Qt::PlainText);
-  // A press's focus change comes before the press reaches its control.
-  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  // A press's focus change comes before the press reaches its control, and
+  // so does the one the window system's wheel makes.
+  const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+                     (event->type() == QEvent::Wheel && event->spontaneous());
   // A new press ends what was held of a refused one; the double-click event
   // of the refused press itself changes no focus and reaches no control.
   if (event->type() == QEvent::MouseButtonPress && g_pressDelivered == 0) g_refused = {};

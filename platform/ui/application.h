@@ -43,15 +43,18 @@ class Application : public QApplication {
 
 // The mouse press Application is delivering, as a number no other press
 // shares (0 when none is being delivered): what the focus change it causes
-// did is told apart from what a later press does.
+// did is told apart from what a later press does. A turn of the wheel from
+// the window system counts as a press: over a control that takes the focus
+// by the wheel (a list) it moves the focus first too.
 quint64 MousePressBeingDelivered();
 // The press being delivered reaches no control: the check of the input its
 // focus change left refused it (a box said why). Whatever the control
 // clicked (a button, a list, a check box, a radio button, an edit, a
 // grid), the press, its release, the moves while its button is down and
 // the double-click event the same press brings go nowhere: nothing opens
-// or changes, and the focus stays where the check put it. Outside the
-// delivery of a press it does nothing.
+// or changes, and the focus stays where the check put it; a turn of the
+// wheel goes nowhere either. Outside the delivery of a press it does
+// nothing.
 void RefusePressBeingDelivered();
 
 // The locale of every widget of the program (Qt's default locale), set by

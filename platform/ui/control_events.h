@@ -69,8 +69,9 @@ void OnExit(QWidget* control, std::function<void()> handler);
 // throw nor show a message; then the value it leaves is accepted. Focus
 // events never decide whether a check runs. A click into another control
 // whose focus change the check refused reaches no control at all (nothing
-// opens, changes or acts; see RefusePressBeingDelivered), and the press
-// passed on from a click outside an open list or calendar neither.
+// opens, changes or acts; see RefusePressBeingDelivered), nor does a turn of
+// the wheel over a list whose focus change it refused, and the press passed
+// on from a click outside an open list or calendar neither.
 //
 // A control is unchecked when the user touched it and its value is not its
 // accepted one.

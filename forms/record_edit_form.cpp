@@ -298,7 +298,7 @@ QString RecordEditForm::LoadedMoneyText(const std::string& stored, std::optional
 
 void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
   const std::string said = unread.value_or(std::string());
-  const bool repeated = reloadingUnderLock_ && said == unreadSaid_;
+  const bool repeated = reloadingShownRecord_ && said == unreadSaid_;
   unreadSaid_ = said;
   if (unread && !repeated) tq::ui::ShowError(QString::fromStdString(said));
 }
@@ -649,7 +649,7 @@ bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   if (!lock_) return false;
   const QStringList before = ShownValues();
   {
-    const QScopedValueRollback<bool> underLock(reloadingUnderLock_, true);
+    const QScopedValueRollback<bool> reloading(reloadingShownRecord_, true);
     ShowLockedRecord(*lock_);
   }
   if (ShownValues() == before) return false;
@@ -1027,8 +1027,18 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   }
   // The window shows what prints: the record and its persons as stored now.
   const QStringList before = PrintedValues();
-  ShowLockedRecord(*row);
+  const std::string named = unreadSaid_;
+  {
+    const QScopedValueRollback<bool> reloading(reloadingShownRecord_, true);
+    ShowLockedRecord(*row);
+  }
   const bool changed = PrintedValues() != before;
+  // The document would print a stored number no amount holds: nothing
+  // prints, its word saying why unless showing the record has just said it.
+  if (desc_.printsAmounts && SaidUnreadValue()) {
+    if (unreadSaid_ == named) tq::ui::ShowError(QString::fromStdString(unreadSaid_));
+    return nullptr;
+  }
   // Checked as stored, never as the window showed it before, and only then
   // said what prints.
   if (!StoredRecordPrints(changed)) return nullptr;

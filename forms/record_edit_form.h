@@ -134,6 +134,10 @@ struct RecordEditDescription {
   bool (*carryRefusal)(tq::data::Table& row) = nullptr;
   // Imprimir without a code shows this message instead (empty: no check).
   QString printWithoutCode;
+  // The document prints the record's amounts (a receipt, a slip): a record
+  // holding a stored number no amount holds prints nothing
+  // (StoredRecordToPrint).
+  bool printsAmounts = false;
   // Alterar and Excluir pass through this parameters password gate (a
   // RecordGuardGate member) before they act; empty: they act at once.
   std::string guardClass;
@@ -287,8 +291,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // shown. When what the window showed of the record and of the persons it
   // names (PrintedValues) was not what is stored, one message says so: that
   // the stored record prints (kMsgRecordChangedPrintsStored), or the check's
-  // refusal. The window's Imprimir and every writer of the document go
-  // through it.
+  // refusal. A word the window said of a value it could not read is not said
+  // again for the same value (SayUnreadValue); a document that prints the
+  // record's amounts (printsAmounts) prints nothing of a record holding one,
+  // that word saying why, once. The window's Imprimir and every writer of
+  // the document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -369,7 +376,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
 
  protected:
   // Says the value a record's load could not read (LoadedMoneyText), once: a
-  // reload of the record under its lock that finds the same says nothing.
+  // reload of the record on view (under its lock, or for its document) that
+  // finds the same says nothing.
   void SayUnreadValue(const std::optional<std::string>& unread);
   // The last record shown holds a value it could not read, and said so.
   bool SaidUnreadValue() const { return !unreadSaid_.empty(); }
@@ -572,9 +580,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   std::string proposedCode_;
   std::string shownKey_;
   // The stored value the last record shown could not read, as said; a reload
-  // of that record under its lock does not say it again.
+  // of that record on view does not say it again.
   std::string unreadSaid_;
-  bool reloadingUnderLock_ = false;
+  bool reloadingShownRecord_ = false;
   // Each input of the window (an edit, a list, a date, a check or radio
   // button) with what it holds.
   std::map<const QWidget*, QString> InputValues() const;

@@ -49,6 +49,7 @@ RecordEditDescription TTramelquin0023_0::Description() {
   d.listingClass = "TTramelquin0023_4";
   d.listingModal = false;
   d.printWithoutCode = QString::fromUtf8(kMsgNoReceipt);
+  d.printsAmounts = true;
   d.codeTakenStoredAs = QString::fromUtf8(kMsgReceiptRenumbered);
   return d;
 }

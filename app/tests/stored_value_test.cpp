@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -313,6 +314,12 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
   EXPECT_GE(rows, 4 * 7) << "the order's three times, the minimum hours and the three surcharge bands";
 }
 
+// What Imprimir of a record holding a stored number no amount holds does:
+// prints it without naming the number again, names the number once and
+// prints nothing (its document would print it), or nothing (the window
+// prints no record).
+enum class Printing { Printed, Named, Off };
+
 // A stored number no amount holds, as the program shows it (its shortest
 // digits; infinity as its inputs show it) and the word that names it.
 struct PastTheRange {
@@ -346,9 +353,10 @@ std::vector<PastTheRange> PastTheRangeValues() {
 // A stored amount no amount holds (another program's, a damaged copy, an
 // import of an earlier version): over every window that shows an amount of a
 // stored record, the record is shown whole with the value as stored and one
-// word naming it (at each Consultar of it); Alterar takes it for change
-// without saying it again; Gravar refuses it as it stands with the same word,
-// storing nothing; an amount typed over it is stored.
+// word naming it (at each Consultar of it); Imprimir says it at most once
+// (Printing); Alterar takes it for change without saying it again;
+// Gravar refuses it as it stands with the same word, storing nothing; an
+// amount typed over it is stored.
 TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
   struct Case {
     const char* window;
@@ -359,14 +367,15 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     const char* pick = "";             // the look-up's search text
     const char* keyInput = nullptr;    // the key's control (nullptr: the window's code)
     const char* clientInput = nullptr;  // the record's client, where the key is a client's own number
+    Printing imprimir = Printing::Named;
   } const cases[] = {
       {"TTramelquin0011_0", "tbclientes.db", "CODCLI", "VALOR", "Ed_Valor"},
       {"TTramelquin0012_0", "tbmotociclista.db", "COD", "VALOR", "Ed_Valor"},
       {"TTramelquin0012_0", "tbmotociclista.db", "COD", "SALARIO", "Ed_Salario"},
-      {"TTramelquin0021_0", "tbordem.db", "COMANDA", "SEGURO", "Edseguro"},
+      {"TTramelquin0021_0", "tbordem.db", "COMANDA", "SEGURO", "Edseguro", "", nullptr, nullptr, Printing::Printed},
       {"TTramelquin0023_0", "tbrecibo.db", "RECIBO", "VALOR", "Edvalor"},
       {"TTramelquin0051_0", "tbdupfat.DB", "Duplicata", "Valor", "Edvalor", "BETA", "Edmat", "Edcod"},
-      {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval"},
+      {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval", "", nullptr, nullptr, Printing::Off},
       {"TTramelquin0071_0", "tbboleto.DB", "NumDoc", "ValorDoc", "Ed_Val", "20261"},
   };
   for (const PastTheRange& value : PastTheRangeValues())
@@ -425,6 +434,17 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown again";
     QWidget* input = w->findChild<QWidget*>(c.input);
     EXPECT_EQ(tq::ui::ControlText(input), value.text) << "the input shows what the word quotes";
+    run.Boxes().Clear();
+    Click(w, "Btn_Imprimir");
+    const Outcome printed = run.Take(w);
+    if (c.imprimir == Printing::Printed) {
+      EXPECT_EQ(std::count(printed.boxes.begin(), printed.boxes.end(), said), 0) << "Imprimir: " << Describe(printed);
+      EXPECT_NE(printed.document.find(key), std::string::npos) << "not printed: " << Describe(printed);
+    } else {
+      EXPECT_EQ(printed.boxes, c.imprimir == Printing::Named ? std::vector<QString>{said} : std::vector<QString>{})
+          << "Imprimir";
+      EXPECT_EQ(printed.document, "") << "printed";
+    }
     run.Boxes().Clear();
     Click(w, "Btn_Alterar");
     PassGate();

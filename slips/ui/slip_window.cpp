@@ -81,6 +81,7 @@ RecordEditDescription TTramelquin0071_0::Description() {
   d.launcher = &tq::core::OpenBoletoLookup;
   d.firstCode = &PrimeiroNumero;
   d.keyGivenAtInsert = true;
+  d.printsAmounts = true;
   return d;
 }
 
@@ -503,8 +504,7 @@ bool TTramelquin0071_0::StoredRecordPrints(bool changed) {
 void TTramelquin0071_0::Btn_ImprimirClick() {
   // The slip as stored, shown in the window and checked before it prints.
   std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
-  // A stored amount no amount holds was just named: no slip holds it either.
-  if (!t || SaidUnreadValue()) return;
+  if (!t) return;
   // The slip is locked and marked printed before its preview shows: a slip
   // in the user's hands can no longer be changed at another station, and a
   // slip another station holds is not printed.

@@ -15,7 +15,8 @@
 
 namespace tq::data::detail {
 
-// Configures SQLite once per process, before its first connection.
+// Configures SQLite once per process, before its first connection (its
+// default files: a journal no longer removable is emptied instead).
 void ConfigureSqlite();
 
 // Opens a connection to a table file, the one way every connection is

@@ -22,6 +22,7 @@
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/ascii.h"
+#include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 #include "platform/system/waiting.h"
 
@@ -176,6 +177,30 @@ void RefuseJournalOfAnotherUser(const fs::path& file) {
                     "interrompida), não permite gravação a este usuário. Nada foi gravado. Peça ao responsável "
                     "pela rede permissão de gravação nesse arquivo e tente de novo.");
 }
+// Anything but a file where a table's journal goes (a symbolic link, a
+// folder): SQLite neither follows nor removes it, so the table can be
+// neither written nor, where it looks like a write left unfinished, read.
+// Returns when the journal's place holds a file or nothing.
+void RefuseJournalNotAFile(const fs::path& file) {
+  const fs::path journal = file.string() + "-journal";
+  struct stat st {};
+  if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  std::string what = "algo que não é um arquivo", remove = "remova-o";
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(journal, ec);
+    what = "um atalho (link simbólico)" + (ec ? std::string() : " para " + tq::sys::QuotedValue(target.string()));
+    remove = "remova o atalho";
+  } else if (S_ISDIR(st.st_mode)) {
+    what = "uma pasta";
+    remove = "remova a pasta";
+  }
+  if (tq::sys::OfAnotherUser(st.st_uid)) what += " do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\"";
+  throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo " + Quoted(journal) +
+                    " ao lado dela, que guarda o que desfazer de cada gravação nessa tabela, há " + what +
+                    ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
+                    "rede que " + remove + " e tente de novo.");
+}
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
                     " está danificado e não pode ser lido. Feche o sistema em todas as estações "
@@ -245,6 +270,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
       RefuseJournalOfAnotherUser(file);
+      RefuseJournalNotAFile(file);
       throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
@@ -258,6 +284,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
     case SQLITE_IOERR:
       if (sysErr == ENOSPC) DiskFull(file);
       if (sysErr == EACCES || sysErr == EPERM || sysErr == EROFS) ReadOnly(file);
+      RefuseJournalNotAFile(file);
       Unreachable(file);
     default:
       break;

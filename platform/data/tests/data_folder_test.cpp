@@ -299,4 +299,81 @@ TEST_F(DataFolderTest, NoTableAndNoMarkIsReachedThroughALinkPutInItsPlace) {
   }
 }
 
+// Anything but a file where a table's journal goes (another user's link to
+// where no file is, the user's own link to a letter, a folder) is neither
+// followed nor removed: the table's use is refused with words that name it,
+// nothing is made or changed where a link points, and once it is gone the
+// table is used as before.
+TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) {
+  const bool root = tq::testing::RunningAsRoot();
+  const fs::path dir = folder_.dataDir();
+  const fs::path journal = dir / "tbteste.db-journal";
+  const fs::path elsewhere = folder_.root() / "fora";
+  fs::create_directories(elsewhere);
+  const fs::path letter = elsewhere / "carta.txt";
+  std::ofstream(letter) << "Prezado cliente";
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::string named;  // what the refusal says is there
+    bool readRefused;   // a link to where no file is looks like no journal to a read
+  };
+  const Case cases[] = {
+      {"another user's link to where no file is",
+       [&] {
+         fs::create_symlink(elsewhere / "nova", journal);
+         if (root) ASSERT_EQ(::lchown(journal.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+       },
+       "há um atalho (link simbólico) para \"" + (elsewhere / "nova").string() + "\"" +
+           (root ? " do usuário \"nobody\"" : ""),
+       false},
+      {"the user's own link to a letter", [&] { fs::create_symlink(letter, journal); },
+       "há um atalho (link simbólico) para \"" + letter.string() + "\". O sistema não o segue", true},
+      {"an empty folder", [&] { fs::create_directory(journal); }, "há uma pasta. O sistema não o segue", true},
+  };
+  int added = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.put();
+    const std::string cod = "00001" + std::to_string(++added);
+    const auto read = [] {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      return t.RecordCount();
+    };
+    const auto insert = [&] {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      t.Insert();
+      t.FieldByName("COD").SetAsString(cod);
+      t.Post();
+      t.Close();
+    };
+    const std::string refusal = "Não é possível usar a tabela \"" + (dir / "tbteste.db").string() +
+                                "\": no lugar do arquivo \"" + journal.string() + "\" ao lado dela";
+    std::vector<std::function<void()>> refused{insert};
+    if (c.readRefused)
+      refused.push_back([&] { read(); });
+    else
+      EXPECT_EQ(read(), 1 + added);
+    for (const auto& run : refused) {
+      const std::string e = ErrorOf(run).what();
+      EXPECT_NE(e.find(refusal), std::string::npos) << e;
+      EXPECT_NE(e.find(c.named), std::string::npos) << e;
+      EXPECT_NE(e.find("nada foi gravado. Peça ao responsável pela rede que remova"), std::string::npos) << e;
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "removed";
+    EXPECT_FALSE(fs::exists(elsewhere / "nova")) << "made where the link points";
+    EXPECT_EQ(bytes(letter), "Prezado cliente");
+    fs::remove(journal);
+    EXPECT_EQ(read(), 1 + added) << "stored while refused";
+    insert();
+    EXPECT_EQ(read(), 2 + added);
+  }
+}
+
 }  // namespace

@@ -662,6 +662,13 @@ void LetOthersIn(const tq::testing::TempDataFolder& folder) {
   fs::permissions(folder.configPath(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
 }
 
+// `folder` open to other users, its data folder the group's, with `mode`.
+void ShareWithGroup(const tq::testing::TempDataFolder& folder, unsigned group, mode_t mode) {
+  LetOthersIn(folder);
+  ASSERT_EQ(::chown(folder.dataDir().c_str(), 0, group), 0);
+  ASSERT_EQ(::chmod(folder.dataDir().c_str(), mode), 0);
+}
+
 // In a folder where users may not remove each other's files (the sticky
 // bit), a dead station's file of another user stays: it is judged dead
 // once, said once naming it and its user, and no later write waits for it.
@@ -724,10 +731,8 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    LetOthersIn(folder);
+    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, 02775));
     const fs::path data = folder.dataDir();
-    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(data.c_str(), 02775), 0);
     const mode_t kept = ::umask(c.umask);
     const auto [program, args] = AsUser(kFirst, kGroup, group, {"join"});
     ChildProcess first(program, args);
@@ -793,10 +798,8 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    LetOthersIn(folder);
+    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
     const fs::path data = folder.dataDir();
-    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
     // The new folder's mark, as the first user's start makes it.
     ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(c.umask);
@@ -849,12 +852,10 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    LetOthersIn(folder);
+    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
     const fs::path data = folder.dataDir();
     const fs::path mark = data / kNewFolderMarker;
     fs::remove(mark);
-    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, std::vector<std::string> args) {
       const auto [program, all] = AsUser(uid, kGroup, std::to_string(kGroup), std::move(args));
@@ -914,11 +915,9 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    LetOthersIn(folder);
+    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
     const fs::path data = folder.dataDir();
     const fs::path file = data / "tbteste.db", journal = data / "tbteste.db-journal";
-    ASSERT_EQ(::chown(data.c_str(), 0, kGroup), 0);
-    ASSERT_EQ(::chmod(data.c_str(), c.folderMode), 0);
     ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(002);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args) {

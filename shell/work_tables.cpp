@@ -1,15 +1,18 @@
 #include "shell/work_tables.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "core/work_tables.h"
 #include "platform/system/ascii.h"
+#include "platform/system/output_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
@@ -39,11 +42,36 @@ std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::st
   return names;
 }
 
+void CopyFailed(const fs::path& from, const fs::path& to,
+                const std::function<void(const std::string&)>& copyFailed) {
+  if (copyFailed) copyFailed("Erro ao copiar " + from.string() + " para " + to.string());
+}
+
+// Into this process's private folder.
 void Copy(const fs::path& from, const fs::path& to,
           const std::function<void(const std::string&)>& copyFailed) {
   std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
-    if (copyFailed) copyFailed("Erro ao copiar " + from.string() + " para " + to.string());
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) CopyFailed(from, to, copyFailed);
+}
+
+// Into the data folder, which other users write too: written as every
+// document is (no link of another user followed on the way), failing where
+// the target exists.
+void CopyIntoShared(const fs::path& from, const fs::path& to,
+                    const std::function<void(const std::string&)>& copyFailed) {
+  struct stat st {};
+  std::ifstream in(from, std::ios::binary);
+  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT || !in) return CopyFailed(from, to, copyFailed);
+  try {
+    sys::OutputFile out;
+    out.OpenFile(to);
+    std::vector<char> block(64 * 1024);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+      out.Write(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    if (in.bad()) return CopyFailed(from, to, copyFailed);
+    out.Commit();
+  } catch (const sys::OutputError&) {
+    CopyFailed(from, to, copyFailed);
   }
 }
 
@@ -66,11 +94,15 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
     }
     return;
   }
-  fs::create_directory(backup, ec);
-  fs::create_directory(relatorio, ec);
-  fs::create_directory(tbv, ec);
+  // Made in this order (failures ignored), each by the folder above it.
+  for (const fs::path& folder : {backup, relatorio, tbv}) {
+    try {
+      sys::MakeFolders(folder);
+    } catch (const sys::OutputError&) {
+    }
+  }
   const std::vector<std::string> sources = FilesStartingWith(data, "tbrelatorio");
-  for (const std::string& name : sources) Copy(data / name, tbv / name, copyFailed);
+  for (const std::string& name : sources) CopyIntoShared(data / name, tbv / name, copyFailed);
   for (const std::string& name : sources) Copy(data / name, work / name, copyFailed);
 }
 

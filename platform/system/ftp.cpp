@@ -16,6 +16,8 @@
 #include "platform/system/ascii.h"
 #include "platform/system/curl_global.h"
 #include "platform/system/error_text.h"
+#include "platform/system/output_file.h"
+#include "platform/system/paths.h"
 #include "platform/system/settings.h"
 
 namespace tq::sys {
@@ -181,10 +183,21 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
     pos = slash + 1;
   }
 
-  // Temporary file next to the target, renamed only after a good transfer.
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // The target's folder is walked and held before the transfer (no link of
+  // another user followed on the way): one that cannot take the file fails
+  // at once. The file is replaced only at Commit, after a good transfer.
+  OutputFile file;
+  const auto localError = [&](const OutputError& e) {
+    return FtpError(FtpError::Kind::LocalFile, std::string(e.what()) + " O arquivo anterior foi mantido.");
+  };
+  try {
+    file.OpenFile(target);
+  } catch (const OutputError& e) {
+    throw localError(e);
+  }
+  // The transfer goes to a temporary file of this program's private folder,
+  // which the check reads.
+  std::string tmpl = (ProgramPrivateFolder() / "ftp-XXXXXX").string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   WriteTarget out;
@@ -194,6 +207,14 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
     throw FtpError(FtpError::Kind::LocalFile,
                    FileErrorMessage("Não foi possível gravar o arquivo", target.string(), errno));
   const std::string temp(name.data());
+  struct Temporary {
+    int fd;
+    const std::string& name;
+    ~Temporary() {
+      ::unlink(name.c_str());
+      ::close(fd);
+    }
+  } temporary{out.fd, temp};
 
   impl_->errors[0] = '\0';
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -203,9 +224,6 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
 
   bool ok = rc == CURLE_OK && out.error == 0;
-  if (ok && ::fsync(out.fd) != 0) ok = false, out.error = errno;
-  ::fchmod(out.fd, 0644);
-  if (::close(out.fd) != 0 && ok) ok = false, out.error = errno;
   std::string refusal;
   if (ok && check.accept) {
     try {
@@ -215,9 +233,33 @@ void FtpSession::Download(const std::string& remoteName, const std::filesystem::
       refusal = e.what();
     }
   }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, out.error = errno;
-  if (ok) return;
-  ::unlink(temp.c_str());
+  if (ok) {
+    std::vector<char> block(64 * 1024);
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(out.fd, block.data(), block.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        out.error = errno;
+        break;
+      }
+      if (n == 0) break;
+      try {
+        file.Write(std::string_view(block.data(), static_cast<std::size_t>(n)));
+      } catch (const OutputError& e) {
+        throw localError(e);
+      }
+      at += n;
+    }
+    if (out.error == 0) {
+      try {
+        file.Commit();
+      } catch (const OutputError& e) {
+        throw localError(e);
+      }
+      return;
+    }
+    ok = false;
+  }
 
   if (!refusal.empty())
     throw FtpError(FtpError::Kind::Refused, "O arquivo " + remoteName + " recebido do servidor FTP " + host +

@@ -1,6 +1,8 @@
-// FTP downloads through libcurl with bounded timeouts. A file is written to a
-// temporary name next to its target and renamed only when the transfer has
-// ended well, so a failed transfer never replaces a good file.
+// FTP downloads through libcurl with bounded timeouts. A file is received
+// into a temporary file of the program's private folder and written to its
+// target (as OutputFile writes: no link of another user followed, replaced
+// whole) only when the transfer has ended well, so a failed transfer never
+// replaces a good file.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +62,7 @@ struct DownloadCheck {
   // Largest file taken (0: any size); a larger one is stopped as soon as
   // that is known.
   std::uintmax_t maxBytes = 0;
-  // Runs on the downloaded file (a temporary one beside the target) before
+  // Runs on the downloaded file (a temporary one, private) before
   // it replaces the target; an exception it throws refuses the file.
   std::function<void(const std::filesystem::path& downloaded)> accept;
 };

@@ -315,6 +315,12 @@ std::function<void(int folder, const char* temporary)>& OutputCreatedSeam() {
   return seam;
 }
 
+void MakeFolders(const std::filesystem::path& folder) {
+  const Place place = Walk(folder, true);
+  if (mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST)
+    Fail("Não foi possível criar a pasta", folder, errno);
+}
+
 OutputFile::~OutputFile() { Abandon(); }
 
 void OutputFile::OpenFile(const std::filesystem::path& target, bool makeFolder) {

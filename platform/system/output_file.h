@@ -70,6 +70,11 @@ std::function<void(const std::filesystem::path& target)>& OutputOpenSeam();
 // leaves it empty.
 std::function<void(int folder, const char* temporary)>& OutputCreatedSeam();
 
+// Makes `folder` and every missing folder above it, walked as OpenFile
+// walks a file's path: no link of another user followed (refused naming it).
+// An existing folder is left as it is. Throws OutputError.
+void MakeFolders(const std::filesystem::path& folder);
+
 class OutputFile {
  public:
   OutputFile() = default;

@@ -64,6 +64,42 @@ TEST_F(WorkTablesTest, FirstStartWithoutTablesMakesFoldersOnly) {
   EXPECT_TRUE(fs::is_empty(tbv()));
 }
 
+// Another user's link in the place of a folder on the way to the pristine
+// copies (Backup, Relatorio, Tbv) is never followed: nothing is made where
+// it points, the copy there fails as a failed copy does, and the work
+// tables are still taken.
+TEST_F(WorkTablesTest, AnotherUsersLinkOnTheWayToThePristineCopiesIsNeverFollowed) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  Write(data.dataDir() / "tbrelatorio8_1.db", "one");
+  const fs::path backup = data.dataDir() / "Backup", elsewhere = data.root() / "fora";
+  struct Case {
+    const char* what;
+    fs::path link, pointsTo;
+  };
+  const Case cases[] = {
+      {"Backup", backup, elsewhere},
+      {"Relatorio", backup / "Relatorio", elsewhere / "Relatorio"},
+      {"Tbv", backup / "Relatorio" / "Tbv", elsewhere / "Relatorio" / "Tbv"},
+  };
+  const fs::path work = tq::core::PrivateWorkTableFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(backup);
+    fs::remove_all(elsewhere);
+    fs::remove(work / "tbrelatorio8_1.db");
+    errors.clear();
+    fs::create_directories(elsewhere / "Relatorio" / "Tbv");
+    fs::create_directories(c.link.parent_path());
+    fs::create_symlink(c.pointsTo, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    ResetWorkTables(report);
+    EXPECT_EQ(errors, std::vector<std::string>{"Erro ao copiar " + (data.dataDir() / "tbrelatorio8_1.db").string() +
+                                               " para " + (tbv() / "tbrelatorio8_1.db").string()});
+    EXPECT_TRUE(fs::is_empty(elsewhere / "Relatorio" / "Tbv")) << "made where the link points";
+    EXPECT_EQ(Read(work / "tbrelatorio8_1.db"), "one");
+  }
+}
+
 TEST_F(WorkTablesTest, LaterStartResetsFromPristineAndReportsFailedCopies) {
   Write(tbv() / "tbrelatorio8_1.db", "pristine");
   Write(tbv() / "tbrelatorio9.db", "extra");

@@ -1,6 +1,7 @@
 #include "platform/system/ftp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "platform/system/jpeg.h"
+#include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "platform/system/settings.h"
 #include "platform/system/testing/ftp_server.h"
@@ -224,6 +226,44 @@ TEST_F(FtpTest, TransferStalledHalfWayEndsByTimeoutOrCancelAndKeepsTheOldFile) {
   EXPECT_EQ(Failure(session, "httpdocs/1.jpg", local_ / "1.jpg"), FtpError::Kind::Cancelled);
   EXPECT_EQ(Read(local_ / "6.jpg"), "old");
   EXPECT_EQ(Entries(local_), (std::vector<std::string>{"6.jpg"}));
+}
+
+// Another user's link on the way to the target (a folder of its path, its
+// name) is never followed: the download is refused naming the link, and
+// nothing changes where it points.
+TEST_F(FtpTest, AnotherUsersLinkOnTheWayToTheTargetIsNeverFollowed) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  const fs::path elsewhere = temp_.root() / "fora";
+  Write(elsewhere / "1.jpg", "a picture of the user's own");
+  struct Case {
+    const char* what;
+    fs::path link, pointsTo, target;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"a folder of the path", local_ / "Tbv", elsewhere, local_ / "Tbv" / "1.jpg",
+       "a pasta " + (local_ / "Tbv").string() + " é uma ligação simbólica de outro usuário"},
+      {"the name itself", local_ / "1.jpg", elsewhere / "1.jpg", local_ / "1.jpg",
+       "ele é uma ligação simbólica de outro usuário"},
+  };
+  FtpSession session(Options());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.pointsTo, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    std::string text;
+    EXPECT_EQ(Failure(session, "httpdocs/1.jpg", c.target, &text), FtpError::Kind::LocalFile) << text;
+    EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    EXPECT_NE(text.find("O arquivo anterior foi mantido."), std::string::npos) << text;
+    EXPECT_EQ(Read(elsewhere / "1.jpg"), "a picture of the user's own");
+    EXPECT_EQ(Entries(elsewhere), (std::vector<std::string>{"1.jpg"}));
+    fs::remove(c.link);
+  }
+  // The user's own folder link is followed.
+  fs::create_symlink(elsewhere, local_ / "Tbv");
+  session.Download("httpdocs/1.jpg", local_ / "Tbv" / "1.jpg");
+  EXPECT_EQ(Read(elsewhere / "1.jpg"), Read(served_ / "httpdocs" / "1.jpg"));
+  EXPECT_EQ(Entries(elsewhere), (std::vector<std::string>{"1.jpg"}));
 }
 
 TEST(FtpServerDown, ClosedPortCannotConnect) {

@@ -30,6 +30,7 @@
 #include "platform/system/cp1252.h"
 #include "platform/system/ftp.h"
 #include "platform/system/network.h"
+#include "platform/system/output_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 #include "platform/ui/application.h"
@@ -561,7 +562,11 @@ void TTramelquin000_0::DownloadNews() {
   const std::optional<sys::FtpOptions> options = sys::NewsFtpOptions(sys::Settings::Load());
   if (!options) return;
   const fs::path folder = PristineFolder();
-  fs::create_directories(folder);
+  try {
+    sys::MakeFolders(folder);
+  } catch (const sys::OutputError&) {
+    // Each picture's download says why it cannot be written there.
+  }
   newsDownload_.reset();
   newsPending_ = true;
   newsDownload_ = std::make_unique<NewsDownload>(*options, folder, this,

@@ -6,11 +6,14 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/system/testing/ftp_server.h"
+#include "testing/child_process.h"
 #include "core/form_registry.h"
 #include "platform/system/testing/jpeg_faults.h"
 #include "shell/main_window.h"
@@ -101,6 +104,27 @@ TEST_F(NewsPanelTest, WithoutSettingsNothingIsContactedAndOldPicturesShow) {
   EXPECT_EQ(PicturesShown(), 1);
   EXPECT_FALSE(w->Images[0]->pixmap().isNull());
   EXPECT_EQ(w->Ed_Texto->toPlainText(), "Promoção defim de ano");
+}
+
+// Another user's link in the place of the data folder's Backup folder is
+// never followed: nothing is made where it points, and the start-up goes on
+// saying why the pictures could not be written.
+TEST_F(NewsPanelTest, AnotherUsersLinkInTheBackupFoldersPlaceIsNeverFollowed) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  tq::testing::FtpServer server({server_root, "tester", "secret", false});
+  Configure(server, "secret");
+  const fs::path elsewhere = data->root() / "fora", backup = data->dataDir() / "Backup";
+  fs::remove_all(backup);
+  fs::create_directories(elsewhere);
+  fs::create_symlink(elsewhere, backup);
+  ASSERT_EQ(::lchown(backup.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+  StartUpAndWait();
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "made where the link points";
+  ASSERT_FALSE(boxes->empty());
+  const std::string last = boxes->last().text().toStdString();
+  EXPECT_NE(last.find("a pasta " + backup.string() + " é uma ligação simbólica de outro usuário"), std::string::npos)
+      << last;
+  EXPECT_NE(FindForm("TTramelquin00Sbr_0"), nullptr);  // the start-up went on
 }
 
 TEST_F(NewsPanelTest, SixPicturesDownloadedAndShown) {

@@ -22,7 +22,7 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <optional>
 #include <vector>
 
@@ -31,6 +31,7 @@
 #include "platform/system/ftp.h"
 #include "platform/system/network.h"
 #include "platform/system/output_file.h"
+#include "platform/system/regular_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 #include "platform/ui/application.h"
@@ -80,14 +81,20 @@ fs::path PristineFolder() { return sys::ResolvePath("C:\\Tramelquin2007\\Backup\
 
 // Texto.txt: UTF-8 when it is valid UTF-8, else Windows-1252.
 QString ReadNewsText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Não foi possível ler o arquivo " + file.string() + ".");
-  std::string all, line;
-  while (std::getline(in, line)) {
+  const sys::RegularFileRead read = sys::ReadRegularFile(file);
+  using Status = sys::RegularFileRead::Status;
+  if (read.status == Status::NotRegular)
+    throw std::runtime_error("O arquivo " + file.string() +
+                             " não é um arquivo comum (é uma pasta, um FIFO ou um dispositivo) e não foi lido.");
+  if (read.status == Status::CannotOpen) throw std::runtime_error("Não foi possível ler o arquivo " + file.string() + ".");
+  if (read.status != Status::Read) throw std::runtime_error("Erro ao ler o arquivo " + file.string() + ".");
+  // Its lines joined, each without its line end.
+  std::string all;
+  std::istringstream in(read.bytes);
+  for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     all += line;
   }
-  if (in.bad()) throw std::runtime_error("Erro ao ler o arquivo " + file.string() + ".");
   const QString utf8 = QString::fromUtf8(all);
   if (utf8.toUtf8() == QByteArray::fromStdString(all)) return utf8;
   return Q(sys::Cp1252ToUtf8(all));
@@ -610,10 +617,11 @@ void TTramelquin000_0::ShowNews() {
     }
   }
   const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
-  if (fs::exists(text)) {
-    Ed_Texto->setPlainText(ReadNewsText(text));
-  } else {
-    Ed_Texto->clear();
+  Ed_Texto->clear();
+  try {
+    if (fs::exists(text)) Ed_Texto->setPlainText(ReadNewsText(text));
+  } catch (const std::exception& e) {
+    errors += (errors.empty() ? "" : "\n") + std::string(e.what());
   }
   if (!errors.empty()) throw std::runtime_error(errors);
 }

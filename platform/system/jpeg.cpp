@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -12,6 +10,8 @@ extern "C" {
 #include <jpeglib.h>
 #include <jerror.h>
 }
+
+#include "platform/system/regular_file.h"
 
 namespace tq::sys {
 
@@ -146,17 +146,24 @@ RgbImage DecodeJpeg(const std::uint8_t* data, std::size_t size, std::size_t maxP
 }
 
 RgbImage DecodeJpegFile(const std::filesystem::path& file, std::size_t maxPixels, std::uintmax_t maxBytes) {
-  std::error_code ec;
-  const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
-  if (!ec && fileBytes > maxBytes)
-    throw JpegError("A imagem " + file.string() + " tem " + std::to_string(fileBytes) +
-                    " bytes, mais que o máximo de " + std::to_string(maxBytes) + " bytes.");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw JpegError("Não foi possível abrir a imagem " + file.string() + ".");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw JpegError("Não foi possível ler a imagem " + file.string() + ".");
+  const RegularFileRead read = ReadRegularFile(file, maxBytes);
+  using Status = RegularFileRead::Status;
+  switch (read.status) {
+    case Status::Read:
+      break;
+    case Status::TooLarge:
+      throw JpegError("A imagem " + file.string() + " tem " + std::to_string(read.size) +
+                      " bytes, mais que o máximo de " + std::to_string(maxBytes) + " bytes.");
+    case Status::NotRegular:
+      throw JpegError("A imagem " + file.string() +
+                      " não é um arquivo comum (é uma pasta, um FIFO ou um dispositivo) e não foi lida.");
+    case Status::CannotOpen:
+      throw JpegError("Não foi possível abrir a imagem " + file.string() + ".");
+    case Status::ReadFailed:
+      throw JpegError("Não foi possível ler a imagem " + file.string() + ".");
+  }
   try {
-    return DecodeJpeg(bytes.data(), bytes.size(), maxPixels);
+    return DecodeJpeg(reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size(), maxPixels);
   } catch (const JpegError& e) {
     throw JpegError(std::string(e.what()) + " (" + file.string() + ")");
   }

@@ -6,11 +6,15 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/system/testing/ftp_server.h"
 #include "testing/child_process.h"
@@ -125,6 +129,40 @@ TEST_F(NewsPanelTest, AnotherUsersLinkInTheBackupFoldersPlaceIsNeverFollowed) {
   EXPECT_NE(last.find("a pasta " + backup.string() + " é uma ligação simbólica de outro usuário"), std::string::npos)
       << last;
   EXPECT_NE(FindForm("TTramelquin00Sbr_0"), nullptr);  // the start-up went on
+}
+
+// A FIFO put under the news text's or a picture's name (by another user of
+// the shared folder) does not hold the start-up: each is refused unread,
+// named in one box, and the start-up goes on.
+TEST_F(NewsPanelTest, AFifoInThePlaceOfTheNewsTextOrAPictureDoesNotHoldTheStartUp) {
+  fs::create_directories(Tbv());
+  const fs::path text = Tbv() / "Texto.txt", picture = Tbv() / "1.jpg";
+  for (const fs::path& p : {text, picture}) ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0);
+  // A start-up left waiting on a FIFO is let go after a while (and the row fails).
+  struct Release {
+    std::atomic<bool> done{false};
+    std::thread thread;
+    ~Release() {
+      done = true;
+      thread.join();
+    }
+  } release;
+  release.thread = std::thread([&, &done = release.done] {
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!done) {
+      for (const fs::path& p : {text, picture}) {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  StartUp();
+  ExpectOneErrorAndStartUpWent();
+  const std::string box = boxes->last().text().toStdString();
+  EXPECT_NE(box.find("A imagem " + picture.string() + " não é um arquivo comum"), std::string::npos) << box;
+  EXPECT_NE(box.find("O arquivo " + text.string() + " não é um arquivo comum"), std::string::npos) << box;
+  EXPECT_EQ(Tramelquin000_0->Ed_Texto->toPlainText(), "");
 }
 
 TEST_F(NewsPanelTest, SixPicturesDownloadedAndShown) {

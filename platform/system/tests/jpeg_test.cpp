@@ -1,8 +1,16 @@
 #include "platform/system/jpeg.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 
 extern "C" {
@@ -146,6 +154,55 @@ TEST(Jpeg, FilesAreReadAndMissingFileIsAClearError) {
     FAIL();
   } catch (const JpegError& e) {
     EXPECT_NE(std::string(e.what()).find("missing.jpg"), std::string::npos);
+  }
+}
+
+// Anything but a regular file under a picture's name (put there by another
+// user of a shared folder) is refused at once: a FIFO is not waited on, a
+// device not read.
+TEST(Jpeg, APictureThatIsNoRegularFileIsRefusedUnread) {
+  tq::testing::TempDataFolder temp;
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> put;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"a link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = temp.root() / (std::to_string(++n) + ".jpg");
+    c.put(path);
+    // A reader left waiting on the FIFO is let go after a while (and the row fails).
+    struct Release {
+      std::atomic<bool> done{false};
+      std::thread thread;
+      ~Release() {
+        done = true;
+        thread.join();
+      }
+    } release;
+    release.thread = std::thread([&path, &done = release.done] {
+      for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (!done) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    try {
+      tq::sys::DecodeJpegFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const JpegError& e) {
+      EXPECT_EQ(std::string(e.what()), "A imagem " + path.string() +
+                                           " não é um arquivo comum (é uma pasta, um FIFO ou um dispositivo) e não "
+                                           "foi lida.");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
   }
 }
 

@@ -177,29 +177,48 @@ void RefuseJournalOfAnotherUser(const fs::path& file) {
                     "interrompida), não permite gravação a este usuário. Nada foi gravado. Peça ao responsável "
                     "pela rede permissão de gravação nesse arquivo e tente de novo.");
 }
-// Anything but a file where a table's journal goes (a symbolic link, a
-// folder): SQLite neither follows nor removes it, so the table can be
-// neither written nor, where it looks like a write left unfinished, read.
-// Returns when the journal's place holds a file or nothing.
-void RefuseJournalNotAFile(const fs::path& file) {
-  const fs::path journal = file.string() + "-journal";
+// What stands at `place` when it is no regular file (a link is followed
+// where `follow` says so), as a message names it, and what removes it; both
+// empty where a regular file or nothing stands.
+struct NotAFile {
+  std::string what, remove;
+};
+NotAFile NotAFileAt(const fs::path& place, bool follow) {
   struct stat st {};
-  if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
-  std::string what = "algo que não é um arquivo", remove = "remova-o";
+  if ((follow ? ::stat(place.c_str(), &st) : ::lstat(place.c_str(), &st)) != 0 || S_ISREG(st.st_mode)) return {};
+  NotAFile n{"algo que não é um arquivo", "o remova"};
   if (S_ISLNK(st.st_mode)) {
     std::error_code ec;
-    const fs::path target = fs::read_symlink(journal, ec);
-    what = "um atalho (link simbólico)" + (ec ? std::string() : " para " + tq::sys::QuotedValue(target.string()));
-    remove = "remova o atalho";
+    const fs::path target = fs::read_symlink(place, ec);
+    n = {"um atalho (link simbólico)" + (ec ? std::string() : " para " + tq::sys::QuotedValue(target.string())),
+         "remova o atalho"};
   } else if (S_ISDIR(st.st_mode)) {
-    what = "uma pasta";
-    remove = "remova a pasta";
+    n = {"uma pasta", "remova a pasta"};
+  } else if (S_ISFIFO(st.st_mode)) {
+    n = {"um FIFO", "o remova"};
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    n = {"um dispositivo", "o remova"};
   }
-  if (tq::sys::OfAnotherUser(st.st_uid)) what += " do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\"";
-  throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo " + Quoted(journal) +
-                    " ao lado dela, que guarda o que desfazer de cada gravação nessa tabela, há " + what +
-                    ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
-                    "rede que " + remove + " e tente de novo.");
+  if (tq::sys::OfAnotherUser(st.st_uid)) n.what += " do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\"";
+  return n;
+}
+// Anything but a file where a table's file goes (reached through the
+// user's own link, as SQLite opens it), or where its journal goes (never
+// through a link): SQLite can neither read nor write the table. Neither is
+// followed further or removed. Returns when both places hold a file or
+// nothing.
+void RefuseNotAFile(const fs::path& file) {
+  if (const NotAFile n = NotAFileAt(file, true); !n.what.empty())
+    throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo dela há " + n.what +
+                      ". O sistema não o lê nem apaga, e nada foi gravado. Peça ao responsável pela rede que " +
+                      n.remove + ", ponha no lugar o arquivo da tabela (da cópia de segurança mais recente) e "
+                      "tente de novo.");
+  const fs::path journal = file.string() + "-journal";
+  if (const NotAFile n = NotAFileAt(journal, false); !n.what.empty())
+    throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo " + Quoted(journal) +
+                      " ao lado dela, que guarda o que desfazer de cada gravação nessa tabela, há " + n.what +
+                      ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
+                      "rede que " + n.remove + " e tente de novo.");
 }
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
@@ -267,10 +286,10 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       if (ext == SQLITE_READONLY_DBMOVED) Moved(file);
       ReadOnly(file);
     case SQLITE_CANTOPEN: {
+      RefuseNotAFile(file);
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
       RefuseJournalOfAnotherUser(file);
-      RefuseJournalNotAFile(file);
       throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
@@ -283,8 +302,8 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       DiskFull(file);
     case SQLITE_IOERR:
       if (sysErr == ENOSPC) DiskFull(file);
+      RefuseNotAFile(file);
       if (sysErr == EACCES || sysErr == EPERM || sysErr == EROFS) ReadOnly(file);
-      RefuseJournalNotAFile(file);
       Unreachable(file);
     default:
       break;

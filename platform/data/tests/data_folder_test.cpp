@@ -3,6 +3,7 @@
 // network share that dropped), is an error naming the folder or the file,
 // and nothing is written there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
 
@@ -373,6 +374,56 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
     EXPECT_EQ(read(), 1 + added) << "stored while refused";
     insert();
     EXPECT_EQ(read(), 2 + added);
+  }
+}
+
+// A FIFO or a folder in a table file's place (the file moved away, something
+// else put there) is named as such, not taken for an unreachable folder, and
+// neither read nor removed; the file put back, the table is used as before.
+TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesPlaceIsNamedAndLeftAlone) {
+  const fs::path dir = folder_.dataDir();
+  const fs::path table = dir / "tbteste.db", aside = folder_.root() / "tbteste.db";
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(table.c_str(), 0666), 0); }, "há um FIFO."},
+      {"a folder", [&] { fs::create_directory(table); }, "há uma pasta."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::rename(table, aside);
+    c.put();
+    const std::vector<std::function<void()>> uses = {
+        [] {
+          Table t("Tramelquin2007", "tbteste.db");
+          t.Open();
+          t.RecordCount();
+        },
+        [] {
+          Table t("Tramelquin2007", "tbteste.db");
+          t.Open();
+          t.Insert();
+          t.FieldByName("COD").SetAsString("000009");
+          t.Post();
+        },
+    };
+    for (const auto& use : uses) {
+      const std::string e = ErrorOf(use).what();
+      EXPECT_EQ(e.rfind("Não é possível usar a tabela \"" + table.string() + "\": no lugar do arquivo dela " + c.named +
+                            " O sistema não o lê nem apaga, e nada foi gravado.",
+                        0),
+                0u)
+          << e;
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(table))) << "removed";
+    fs::remove(table);
+    fs::rename(aside, table);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 2);
   }
 }
 

@@ -6,18 +6,16 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/system/testing/ftp_server.h"
 #include "testing/child_process.h"
+#include "testing/fifo_release.h"
 #include "core/form_registry.h"
 #include "platform/system/testing/jpeg_faults.h"
 #include "shell/main_window.h"
@@ -138,25 +136,7 @@ TEST_F(NewsPanelTest, AFifoInThePlaceOfTheNewsTextOrAPictureDoesNotHoldTheStartU
   fs::create_directories(Tbv());
   const fs::path text = Tbv() / "Texto.txt", picture = Tbv() / "1.jpg";
   for (const fs::path& p : {text, picture}) ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0);
-  // A start-up left waiting on a FIFO is let go after a while (and the row fails).
-  struct Release {
-    std::atomic<bool> done{false};
-    std::thread thread;
-    ~Release() {
-      done = true;
-      thread.join();
-    }
-  } release;
-  release.thread = std::thread([&, &done = release.done] {
-    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    while (!done) {
-      for (const fs::path& p : {text, picture}) {
-        const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
+  const tq::testing::FifoRelease release({text, picture});  // a wait on a FIFO fails the row instead
   StartUp();
   ExpectOneErrorAndStartUpWent();
   const std::string box = boxes->last().text().toStdString();

@@ -1,16 +1,12 @@
 #include "platform/system/jpeg.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <fstream>
 
 extern "C" {
@@ -18,6 +14,7 @@ extern "C" {
 }
 
 #include "platform/system/testing/jpeg_faults.h"
+#include "testing/fifo_release.h"
 #include "testing/temp_data.h"
 
 namespace {
@@ -176,23 +173,7 @@ TEST(Jpeg, APictureThatIsNoRegularFileIsRefusedUnread) {
     SCOPED_TRACE(c.what);
     const auto path = temp.root() / (std::to_string(++n) + ".jpg");
     c.put(path);
-    // A reader left waiting on the FIFO is let go after a while (and the row fails).
-    struct Release {
-      std::atomic<bool> done{false};
-      std::thread thread;
-      ~Release() {
-        done = true;
-        thread.join();
-      }
-    } release;
-    release.thread = std::thread([&path, &done = release.done] {
-      for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      while (!done) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) ::close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    });
+    const tq::testing::FifoRelease release({path});  // a wait on the FIFO fails the row instead
     try {
       tq::sys::DecodeJpegFile(path);
       ADD_FAILURE() << "read";

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "core/work_tables.h"
 #include "platform/system/ascii.h"
 #include "platform/system/output_file.h"
 #include "platform/system/paths.h"
+#include "platform/system/regular_file.h"
 #include "platform/system/settings.h"
 
 namespace tq::shell {
@@ -60,15 +60,13 @@ void Copy(const fs::path& from, const fs::path& to,
 void CopyIntoShared(const fs::path& from, const fs::path& to,
                     const std::function<void(const std::string&)>& copyFailed) {
   struct stat st {};
-  std::ifstream in(from, std::ios::binary);
-  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT || !in) return CopyFailed(from, to, copyFailed);
+  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return CopyFailed(from, to, copyFailed);
+  const sys::RegularFileRead read = sys::ReadRegularFile(from);
+  if (read.status != sys::RegularFileRead::Status::Read) return CopyFailed(from, to, copyFailed);
   try {
     sys::OutputFile out;
     out.OpenFile(to);
-    std::vector<char> block(64 * 1024);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
-      out.Write(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
-    if (in.bad()) return CopyFailed(from, to, copyFailed);
+    out.Write(read.bytes);
     out.Commit();
   } catch (const sys::OutputError&) {
     CopyFailed(from, to, copyFailed);

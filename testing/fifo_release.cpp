@@ -13,7 +13,10 @@ FifoRelease::FifoRelease(std::vector<std::filesystem::path> fifos, std::chrono::
         while (!done_) {
           for (const auto& fifo : fifos) {
             const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
+            if (fd >= 0) {
+              ++released_;
+              ::close(fd);
+            }
           }
           std::this_thread::sleep_for(step);
         }

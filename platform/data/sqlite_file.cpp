@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/data/data_folder.h"
@@ -419,6 +420,37 @@ int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
   return emptied ? SQLITE_OK : rc;
 }
 
+// Every file SQLite opens (a table, its journal, a file ATTACHed) is a
+// regular file, never waited on: a FIFO another user put where a journal
+// goes would hold the station in its opening until someone writes into it,
+// and a device would be read as a journal. Anything else is refused unopened
+// (SQLite reports the file as not to be opened, RaiseSqlite names what stands
+// there); the system's own devices SQLite reads (/dev/urandom, /dev/null)
+// and a folder opened to sync it stay as they are.
+bool MayOpen(const char* name, int flags, const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return true;
+  const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT);
+  if (S_ISDIR(st.st_mode)) return readOnly;
+  return S_ISCHR(st.st_mode) && readOnly && std::string_view(name).rfind("/dev/", 0) == 0;
+}
+int OpenOnlyFiles(const char* name, int flags, int mode) {
+  struct stat st {};
+  if (::stat(name, &st) == 0 && !MayOpen(name, flags, st)) {
+    errno = ENXIO;
+    return -1;
+  }
+  // Not waiting in the opening either should the name be swapped meanwhile.
+  const int fd = ::open(name, flags | O_NONBLOCK, mode);
+  if (fd < 0) return fd;
+  if (::fstat(fd, &st) != 0 || !MayOpen(name, flags, st)) {
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 // Once per process, before SQLite starts: no allocation statistics, which
@@ -432,10 +464,12 @@ void ConfigureSqlite() {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     if (sqlite3_initialize() != SQLITE_OK) return false;
     // The system's files as they are (its own data kept: it finds their
-    // locking with it), but for the end of a journal.
+    // locking with it), but for what it opens and the end of a journal.
     static sqlite3_vfs shared;
     if (sqlite3_vfs* system = sqlite3_vfs_find(nullptr)) {
       systemFiles = system;
+      if (system->iVersion >= 3 && system->xSetSystemCall)
+        system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles));
       shared = *system;
       shared.zName = "tq-shared";
       shared.xDelete = DeleteOrEmptyJournal;

@@ -13,13 +13,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/table.h"
+#include "obey_permissions.h"
 #include "testing/child_process.h"
+#include "testing/fifo_release.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
 
@@ -378,24 +381,45 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
 }
 
 // A FIFO or a folder in a table file's place (the file moved away, something
-// else put there) is named as such, not taken for an unreachable folder, and
-// neither read nor removed; the file put back, the table is used as before.
-TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesPlaceIsNamedAndLeftAlone) {
+// else put there), or a FIFO where its journal goes (none is there between
+// two writes, so another user may put one even in a sticky folder), is named
+// as such, not taken for an unreachable folder, and neither opened, read nor
+// removed: a FIFO's opening would hold the station until someone writes into
+// it. The file put back (the FIFO removed), the table is used as before.
+TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesOrItsJournalsPlaceIsNamedAndLeftAlone) {
   const fs::path dir = folder_.dataDir();
-  const fs::path table = dir / "tbteste.db", aside = folder_.root() / "tbteste.db";
+  const fs::path table = dir / "tbteste.db", journal = dir / "tbteste.db-journal",
+                 aside = folder_.root() / "tbteste.db";
+  const std::string usar = "Não é possível usar a tabela \"" + table.string() + "\": no lugar ";
+  const auto inTable = [&](const std::string& what) {
+    return usar + "do arquivo dela há " + what + ". O sistema não o lê nem apaga, e nada foi gravado.";
+  };
+  const std::string inJournal = usar + "do arquivo \"" + journal.string() + "\" ao lado dela, que guarda o que " +
+                                "desfazer de cada gravação nessa tabela, há um FIFO. O sistema não o segue nem " +
+                                "apaga nada por ele, e nada foi gravado.";
   struct Case {
     const char* what;
-    std::function<void()> put;
-    const char* named;
+    fs::path place;
+    mode_t fifo;  // 0: a folder
+    bool obey;    // this user obeys the permission bits (root too)
+    std::string refused;  // how the refusal of each use begins
   };
   const Case cases[] = {
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(table.c_str(), 0666), 0); }, "há um FIFO."},
-      {"a folder", [&] { fs::create_directory(table); }, "há uma pasta."},
+      {"a FIFO", table, 0666, false, inTable("um FIFO")},
+      {"a FIFO this user may not write", table, 0444, true, inTable("um FIFO")},
+      {"a folder", table, 0, false, inTable("uma pasta")},
+      {"a FIFO where the journal goes", journal, 0666, false, inJournal},
+      {"a FIFO this user may not write where the journal goes", journal, 0644, true, inJournal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::rename(table, aside);
-    c.put();
+    if (c.place == table) fs::rename(table, aside);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(c.place.c_str(), c.fifo), 0);
+      ASSERT_EQ(::chmod(c.place.c_str(), c.fifo), 0);
+    } else {
+      fs::create_directory(c.place);
+    }
     const std::vector<std::function<void()>> uses = {
         [] {
           Table t("Tramelquin2007", "tbteste.db");
@@ -409,18 +433,24 @@ TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesPlaceIsNamedAndLeftAlone) {
           t.FieldByName("COD").SetAsString("000009");
           t.Post();
         },
+        [] { Query("Tramelquin2007", "SELECT * FROM tbteste").Open(); },
     };
     for (const auto& use : uses) {
-      const std::string e = ErrorOf(use).what();
-      EXPECT_EQ(e.rfind("Não é possível usar a tabela \"" + table.string() + "\": no lugar do arquivo dela " + c.named +
-                            " O sistema não o lê nem apaga, e nada foi gravado.",
-                        0),
-                0u)
-          << e;
+      std::string e;
+      int waited = 0;
+      {
+        const tq::testing::FifoRelease release({c.place}, std::chrono::milliseconds(500));
+        std::optional<testtables::ObeyPermissions> asUser;
+        if (c.obey) asUser.emplace();
+        e = ErrorOf(use).what();
+        waited = release.released();
+      }
+      EXPECT_EQ(waited, 0) << "the station waited in the FIFO's opening";
+      EXPECT_EQ(e.rfind(c.refused, 0), 0u) << e;
     }
-    EXPECT_TRUE(fs::exists(fs::symlink_status(table))) << "removed";
-    fs::remove(table);
-    fs::rename(aside, table);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(c.place))) << "removed";
+    fs::remove(c.place);
+    if (c.place == table) fs::rename(aside, table);
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     EXPECT_EQ(t.RecordCount(), 2);

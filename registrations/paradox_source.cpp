@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <numeric>
@@ -18,6 +17,7 @@
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
+#include "platform/system/regular_file.h"
 
 namespace tq::registrations {
 
@@ -35,30 +35,22 @@ EngineError Unreadable(const fs::path& file, const std::string& what, const char
 
 // The whole file, refused when it is not a regular file or is too large.
 std::string FileBytes(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Unreadable(file, "o arquivo não é uma tabela Paradox legível (" + tq::sys::SystemErrorText(errno) + ")");
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    throw Unreadable(file, "o arquivo não é uma tabela Paradox legível (não é um arquivo comum)");
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxParadoxFileBytes)
-    throw Unreadable(file, "o arquivo tem " + std::to_string(st.st_size / (1024 * 1024)) +
-                               " MB, mais do que os " + std::to_string(kMaxParadoxFileBytes / (1024 * 1024)) +
-                               " MB que a importação lê");
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Unreadable(file, "o arquivo não pôde ser lido (" + tq::sys::SystemErrorText(errno) + ")");
-    if (n == 0) break;  // shorter than it was a moment ago
-    got += static_cast<std::size_t>(n);
+  using Status = tq::sys::RegularFileRead::Status;
+  tq::sys::RegularFileRead read = tq::sys::ReadRegularFile(file, kMaxParadoxFileBytes);
+  switch (read.status) {
+    case Status::Read:
+      return std::move(read.bytes);
+    case Status::CannotOpen:
+      throw Unreadable(file, "o arquivo não é uma tabela Paradox legível (" + tq::sys::SystemErrorText(read.error) + ")");
+    case Status::NotRegular:
+      throw Unreadable(file, "o arquivo não é uma tabela Paradox legível (não é um arquivo comum)");
+    case Status::TooLarge:
+      throw Unreadable(file, "o arquivo tem " + std::to_string(read.size / (1024 * 1024)) + " MB, mais do que os " +
+                                 std::to_string(kMaxParadoxFileBytes / (1024 * 1024)) + " MB que a importação lê");
+    case Status::ReadFailed:
+      break;
   }
-  bytes.resize(got);
-  return bytes;
+  throw Unreadable(file, "o arquivo não pôde ser lido (" + tq::sys::SystemErrorText(read.error) + ")");
 }
 
 TextTable ReadParadox(const fs::path& file, const std::vector<std::string>& only, const std::atomic<bool>* abandoned) {
@@ -127,9 +119,15 @@ void OrderByKey(TextTable& t, const std::string& keyField) {
 
 bool IsOwnTableFile(const fs::path& file) {
   static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  std::ifstream in(file, std::ios::binary);
+  // Not waiting in a FIFO's opening should one be put in the file's place.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
   char head[16] = {};
-  return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
+  const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                   std::memcmp(head, kMagic, sizeof head) == 0;
+  ::close(fd);
+  return own;
 }
 
 TextTable ReadParadoxFile(const fs::path& file, const std::vector<std::string>& only) {

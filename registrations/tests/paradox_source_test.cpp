@@ -2,7 +2,9 @@
 // in DOS and Windows code pages, and a folder of this system's own tables.
 // No widgets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "platform/data/table.h"
 #include "registrations/paradox_source.h"
 #include "registrations/tests/paradox_writer.h"
+#include "testing/fifo_release.h"
 #include "testing/fixture.h"
 
 namespace tq::registrations {
@@ -329,6 +332,19 @@ TEST_F(ParadoxSourceTest, AFolderOfThisSystemsOwnTablesIsReadThroughTheEngine) {
   EXPECT_EQ(t.rows[0], (Texts{"000001", "ÓLEO", "05/05/2005"}));
   EXPECT_EQ(t.rows[1], (Texts{"000002", "ESTACIONAMENTO ÁREA AZUL", "05/05/2005"}));
   EXPECT_FALSE(IsOwnTableFile(xp / "nenhum.db"));
+}
+
+// A FIFO put in a table file's place after the import found a file there
+// (another user of a shared folder) is refused unread: neither the look at
+// its head nor its reading waits in its opening.
+TEST_F(ParadoxSourceTest, AFifoInATableFilesPlaceIsNeverWaitedOn) {
+  const fs::path fifo = xp / "tbclientes.db";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const tq::testing::FifoRelease release({fifo}, std::chrono::milliseconds(500));
+  EXPECT_FALSE(IsOwnTableFile(fifo));
+  const std::string e = ErrorOf([&] { ReadParadoxFile(fifo); });
+  EXPECT_NE(e.find("(não é um arquivo comum)"), std::string::npos) << e;
+  EXPECT_EQ(release.released(), 0) << "the import waited in the FIFO's opening";
 }
 
 TEST_F(ParadoxSourceTest, AMissingTableOrFolderIsAnErrorAndCreatesNothing) {

@@ -560,9 +560,14 @@ class Stations {
       if (!made && errno != EEXIST) return Unwritable(f, named, errno);
       dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       // Whoever may write the data folder may write here, as the data
-      // folder says (its group, its sticky bit).
+      // folder says (its group, its sticky bit). The group goes first: a
+      // change of group may clear the set-id bits. A maker outside that
+      // group keeps its own; the mode still lets in whom the data folder does.
       struct stat st {};
-      if (made && dir >= 0 && ::fstat(data, &st) == 0) ::fchmod(dir, st.st_mode & 07777);
+      if (made && dir >= 0 && ::fstat(data, &st) == 0) {
+        (void)::fchown(dir, static_cast<uid_t>(-1), st.st_gid);
+        ::fchmod(dir, st.st_mode & 07777);
+      }
     }
     if (dir < 0) {
       const int error = errno;

@@ -979,3 +979,58 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
 }
 
 }  // namespace
+
+namespace {
+
+// A group's folder without the set-group-id bit, whose clerks each have a
+// primary group of their own (Debian's default) and the office's group
+// beside it: the stations' folder a clerk's start makes again (it need not
+// be restored) takes the data folder's group as well as its mode, so every
+// other clerk of the group registers its station there and stores. A clerk
+// outside the group keeps its own group there, and the clerks the data
+// folder lets in still store.
+TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdBit) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002, kThird = 41003;
+  struct Case {
+    const char* what;
+    mode_t folderMode, umask;
+    bool thirdInGroup;  // the clerk who makes the stations' folder again
+  };
+  const Case cases[] = {
+      {"a group's folder without the set-group-id bit", 0775, 002, true},
+      {"the same with the sticky bit", 01775, 002, true},
+      {"a folder everyone writes, made again by a clerk outside the group", 01777, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
+    const fs::path data = folder.dataDir();
+    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
+    const mode_t kept = ::umask(c.umask);
+    auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args, bool inGroup = true) {
+      const auto [program, all] = AsUser(uid, gid, inGroup ? std::to_string(kGroup) : "", std::move(args));
+      ChildProcess p(program, all);
+      const std::string line = p.ReadLine().value_or("<nothing>");
+      p.Wait();
+      return line;
+    };
+    // The first start, by a clerk whose primary group is the office's.
+    EXPECT_EQ(run(kFirst, kGroup, {"tables"}), "MADE");
+    fs::remove_all(data / kStationsFolder);  // not restored from a backup
+    // Two clerks of the group, each with a primary group of its own.
+    const std::string third = run(kThird, kThird, {"store", "000777"}, c.thirdInGroup);
+    const std::string second = run(kSecond, kSecond, {"store", "000778"});
+    ::umask(kept);
+    EXPECT_EQ(third, "STORED");
+    struct stat st {};
+    ASSERT_EQ(::stat((data / kStationsFolder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.folderMode) << "the stations' folder";
+    EXPECT_EQ(st.st_gid, c.thirdInGroup ? kGroup : kThird) << "the stations' folder";
+    EXPECT_EQ(second, "STORED");
+  }
+}
+
+}  // namespace

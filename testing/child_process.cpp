@@ -106,12 +106,13 @@ std::pair<std::string, std::vector<std::string>> WithoutRootRights(
   return {"/usr/bin/setpriv", all};
 }
 
-int RunWithoutRootRights(const std::function<int()>& body, unsigned uid) {
+int RunWithoutRootRights(const std::function<int()>& body, unsigned uid, const std::vector<unsigned>& groups) {
+  const std::vector<gid_t> others(groups.begin(), groups.end());
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (RunningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0))
+    if (RunningAsRoot() && (::setgroups(others.size(), others.data()) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+                            ::setresuid(uid, uid, uid) != 0))
       ::_exit(126);
     int rc = 125;
     try {

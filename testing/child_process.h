@@ -44,8 +44,10 @@ bool RunningAsRoot();
 // to start and its arguments.
 std::pair<std::string, std::vector<std::string>> WithoutRootRights(
     const std::string& program, const std::vector<std::string>& args);
-// Runs `body` in a forked child (as nobody, or as `uid`, when running as
-// root); returns its exit code (body's result), or -signal.
-int RunWithoutRootRights(const std::function<int()>& body, unsigned uid = kNobody);
+// Runs `body` in a forked child (as nobody, or as `uid` with `uid` as its
+// primary group and `groups` beside it, when running as root); returns its
+// exit code (body's result), or -signal.
+int RunWithoutRootRights(const std::function<int()>& body, unsigned uid = kNobody,
+                         const std::vector<unsigned>& groups = {});
 
 }  // namespace tq::testing

@@ -207,20 +207,28 @@ std::string WriteSays(const std::filesystem::path& name, const char* text) {
   }
 }
 
-// The same, written by "nobody" (a user other than root, the tests' own).
-std::string WriteSaysAsNobody(const std::filesystem::path& name, const char* text) {
+// The same, written by user `uid` (with `groups` beside its own).
+std::string WriteSaysAs(unsigned uid, const std::vector<unsigned>& groups, const std::filesystem::path& name,
+                        const char* text) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return "<no pipe>";
-  const int rc = tq::testing::RunWithoutRootRights([&] {
-    const std::string said = WriteSays(name, text);
-    return ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
-  });
+  const int rc = tq::testing::RunWithoutRootRights(
+      [&] {
+        const std::string said = WriteSays(name, text);
+        return ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 1;
+      },
+      uid, groups);
   close(pipeEnds[1]);
   std::string said;
   char buffer[512];
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
   close(pipeEnds[0]);
   return rc == 0 ? said : "<the writer ended with " + std::to_string(rc) + ">";
+}
+
+// The same, written by "nobody" (a user other than root, the tests' own).
+std::string WriteSaysAsNobody(const std::filesystem::path& name, const char* text) {
+  return WriteSaysAs(tq::testing::kNobody, {}, name, text);
 }
 
 // A document goes only where it is meant to: in the shared folder of the
@@ -358,6 +366,51 @@ TEST(OutputFile, InASharedStickyFolderTheFilesOwnerAndTheFoldersOwnerReplaceIt) 
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.fileMode) << std::oct << "0" << (st.st_mode & 07777);
     for (const auto& left : FilesIn(shared)) EXPECT_NE(left.rfind(".tq-", 0), 0u) << "temporary file left: " << left;
+  }
+}
+
+// In a group's folder without the set-group-id bit, whose clerks each have
+// a primary group of their own and the office's group beside it, a clerk
+// replacing a document keeps its group (and its mode), so the office still
+// writes it; its owner becomes the writer where it cannot be kept. A writer
+// outside the group still writes where the file lets it.
+TEST(OutputFile, ReplacingAnotherClerksDocumentKeepsItsGroup) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can act as another user";
+  WriterFixture f;
+  namespace fs = std::filesystem;
+  for (fs::path p = f.data().dataDir(); p != f.root().parent_path(); p = p.parent_path())
+    ASSERT_EQ(chmod(p.c_str(), 0755), 0) << p;
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  struct Case {
+    const char* what;
+    unsigned fileOwner, writer;
+    std::vector<unsigned> writersGroups;
+    mode_t folderMode, fileMode;
+    unsigned owner, group;  // the document's once written
+  };
+  const std::vector<Case> cases = {
+      {"another clerk's document", kFirst, kSecond, {kGroup}, 0775, 0664, kSecond, kGroup},
+      {"the clerk's own document", kSecond, kSecond, {kGroup}, 0775, 0664, kSecond, kGroup},
+      {"a writer outside the group, in a folder all write", kFirst, kSecond, {}, 0777, 0666, kSecond, kSecond},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path shared = f.data().dataDir() / ("Escritorio" + std::to_string(++n));
+    fs::create_directories(shared);
+    ASSERT_EQ(chown(shared.c_str(), 0, kGroup), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    const fs::path name = shared / "rel.txt";
+    WriteBytes(name, "relatório de ontem");
+    ASSERT_EQ(chown(name.c_str(), c.fileOwner, kGroup), 0);
+    ASSERT_EQ(chmod(name.c_str(), c.fileMode), 0);
+    EXPECT_EQ(WriteSaysAs(c.writer, c.writersGroups, name, "relatório novo"), "");
+    EXPECT_EQ(ReadBytes(name), "relatório novo");
+    struct stat st{};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode) << std::oct << "0" << (st.st_mode & 07777);
   }
 }
 

@@ -423,8 +423,11 @@ void OutputFile::Commit() {
   Flush();
   if (temporary_) {
     // The replaced file's owner, group and permission bits.
-    if (owner_ != static_cast<uid_t>(-1) && fchown(fd_, owner_, group_) != 0) {
-      // Another owner's file in a folder we may write: the group and mode still follow.
+    // Another user's file: only root keeps its owner; its group is kept
+    // wherever the writer belongs to it, so the group still writes it.
+    if (owner_ != static_cast<uid_t>(-1) && fchown(fd_, owner_, group_) != 0 &&
+        fchown(fd_, static_cast<uid_t>(-1), group_) != 0) {
+      // A writer outside the group: the file keeps the writer's, the mode still follows.
     }
     if (fchmod(fd_, mode_) != 0) {
       // A file system without modes: the file has the one it gives.

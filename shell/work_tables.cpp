@@ -1,5 +1,6 @@
 #include "shell/work_tables.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/work_tables.h"
@@ -47,26 +51,44 @@ void CopyFailed(const fs::path& from, const fs::path& to,
   if (copyFailed) copyFailed("Erro ao copiar " + from.string() + " para " + to.string());
 }
 
-// Into this process's private folder.
-void Copy(const fs::path& from, const fs::path& to,
+// The bytes of `from` when it is a regular file (a link to one included):
+// a FIFO or a device put at its name is refused, not waited on.
+std::optional<std::string> ReadSource(const fs::path& from) {
+  sys::RegularFileRead read = sys::ReadRegularFile(from);
+  if (read.status != sys::RegularFileRead::Status::Read) return std::nullopt;
+  return std::move(read.bytes);
+}
+
+// Into this process's private folder, failing where the target exists.
+void Copy(const fs::path& from, const std::optional<std::string>& bytes, const fs::path& to,
           const std::function<void(const std::string&)>& copyFailed) {
-  std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) CopyFailed(from, to, copyFailed);
+  if (!bytes) return CopyFailed(from, to, copyFailed);
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return CopyFailed(from, to, copyFailed);
+  std::string_view left = *bytes;
+  while (!left.empty()) {
+    const ssize_t n = ::write(fd, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0 || !left.empty()) {
+    ::unlink(to.c_str());  // this process's own, just made
+    CopyFailed(from, to, copyFailed);
+  }
 }
 
 // Into the data folder, which other users write too: written as every
 // document is (no link of another user followed on the way), failing where
 // the target exists.
-void CopyIntoShared(const fs::path& from, const fs::path& to,
+void CopyIntoShared(const fs::path& from, const std::optional<std::string>& bytes, const fs::path& to,
                     const std::function<void(const std::string&)>& copyFailed) {
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return CopyFailed(from, to, copyFailed);
-  const sys::RegularFileRead read = sys::ReadRegularFile(from);
-  if (read.status != sys::RegularFileRead::Status::Read) return CopyFailed(from, to, copyFailed);
+  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT || !bytes) return CopyFailed(from, to, copyFailed);
   try {
     sys::OutputFile out;
     out.OpenFile(to);
-    out.Write(read.bytes);
+    out.Write(*bytes);
     out.Commit();
   } catch (const sys::OutputError&) {
     CopyFailed(from, to, copyFailed);
@@ -88,7 +110,7 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
       for (const char* ext : {".db", ".px", ".x02", ".y02"}) fs::remove(work / (std::string(table) + ext), ec);
     }
     for (const std::string& name : FilesStartingWith(tbv, "tbrelatorio")) {
-      Copy(tbv / name, work / name, copyFailed);
+      Copy(tbv / name, ReadSource(tbv / name), work / name, copyFailed);
     }
     return;
   }
@@ -99,9 +121,12 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
     } catch (const sys::OutputError&) {
     }
   }
-  const std::vector<std::string> sources = FilesStartingWith(data, "tbrelatorio");
-  for (const std::string& name : sources) CopyIntoShared(data / name, tbv / name, copyFailed);
-  for (const std::string& name : sources) Copy(data / name, work / name, copyFailed);
+  // Each source read once, for both of its copies.
+  std::vector<std::pair<std::string, std::optional<std::string>>> sources;
+  for (const std::string& name : FilesStartingWith(data, "tbrelatorio"))
+    sources.emplace_back(name, ReadSource(data / name));
+  for (const auto& [name, bytes] : sources) CopyIntoShared(data / name, bytes, tbv / name, copyFailed);
+  for (const auto& [name, bytes] : sources) Copy(data / name, bytes, work / name, copyFailed);
 }
 
 void RemovePrivateWorkTables() {

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/work_tables.h"
 #include "testing/child_process.h"
+#include "testing/fifo_release.h"
 #include "testing/temp_data.h"
 
 namespace tq::shell {
@@ -116,6 +122,55 @@ TEST_F(WorkTablesTest, LaterStartResetsFromPristineAndReportsFailedCopies) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Erro ao copiar " + (tbv() / "tbrelatorio9.db").string() + " para " +
                            (work / "tbrelatorio9.db").string());
+}
+
+// A FIFO another user puts at a pristine copy's name in Tbv, itself or a
+// link to it, even between the listing of Tbv and the copy, is not waited
+// on: the copy is refused as a failed copy is, and the start-up goes on.
+TEST_F(WorkTablesTest, AFifoSwappedInForAPristineCopyIsNotWaitedOn) {
+  const fs::path name = tbv() / "tbrelatorio8_1.db", work = tq::core::PrivateWorkTableFolder() / "tbrelatorio8_1.db";
+  const fs::path aside = data.root() / "troca";
+  fs::create_directories(aside);
+  struct Case {
+    const char* what;
+    fs::path swapped;  // what takes the name's place, back and forth
+  };
+  const Case cases[] = {
+      {"a FIFO", aside / "fila"},
+      {"a link to a FIFO", aside / "atalho"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(tbv());
+    Write(name, "pristine");
+    ASSERT_EQ(::mkfifo((aside / "fila").c_str(), 0666), 0);
+    if (c.swapped != aside / "fila") fs::create_symlink(aside / "fila", c.swapped);
+    {
+      // A reader waiting on the FIFO gets an empty file: a wait fails the row instead.
+      const tq::testing::FifoRelease release({aside / "fila"}, std::chrono::milliseconds(200));
+      std::atomic<bool> stop{false};
+      std::thread swapper([&] {
+        while (!stop) ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, c.swapped.c_str(), RENAME_EXCHANGE);
+      });
+      const std::vector<std::string> refused = {"Erro ao copiar " + name.string() + " para " + work.string()};
+      std::string wrong;  // the first round that read the FIFO or failed otherwise
+      for (int round = 0; round < 500 && wrong.empty(); ++round) {
+        errors.clear();
+        ResetWorkTables(report);
+        const std::string got = fs::exists(work) ? Read(work) : "<none>";
+        // Copied, refused, or (the listing saw no table) left for the first start.
+        const bool fine = (got == "pristine" && errors.empty()) ||
+                          (got == "<none>" && (errors.empty() || errors == refused));
+        if (!fine) wrong = "the copy holds \"" + got + "\"" + (errors.empty() ? "" : ", said: " + errors.front());
+      }
+      stop = true;
+      swapper.join();
+      EXPECT_EQ(wrong, "") << "an empty copy: a FIFO was read, its wait let go by the test";
+    }
+    fs::remove(c.swapped);
+    fs::remove(name);
+    fs::remove(aside / "fila");
+  }
 }
 
 // Without a runtime folder the work tables live in this user's folder under

@@ -156,6 +156,8 @@ SettleOutcome SettleInstalment(tq::data::Table& t, const std::string& cont, cons
     throw;
   }
   if (Text(t, "Status") == "PG") return SettleOutcome::AlreadySettled;  // closing cancels the edit
+  // Nothing is settled for a value no amount holds: its refusal names it.
+  (void)t.FieldByName("Valor").AsMoney();
   t.FieldByName("DtPag").SetAsString(payDate);
   t.FieldByName("Status").SetAsString("PG");
   if (beforePost) beforePost();

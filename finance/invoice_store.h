@@ -74,7 +74,8 @@ enum class SettleOutcome {
 
 // Settles the instalment of row key `cont` with the payment date
 // "dd/mm/yyyy": finds exactly that row, locks it, reads it again under the
-// lock and refuses one already settled. `beforePost` runs while the lock is
+// lock and refuses one already settled; one whose value no amount holds
+// raises the value's tq::ConversionError, nothing written. `beforePost` runs while the lock is
 // held, just before the row is written (a second process in the tests).
 // The table ends closed.
 SettleOutcome SettleInstalment(tq::data::Table& tbdupfat, const std::string& cont, const std::string& payDate,

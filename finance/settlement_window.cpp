@@ -9,6 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <string>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/invoice_store.h"
@@ -19,7 +22,7 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
-#include "platform/system/value_formats.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -198,13 +201,17 @@ void TTramelquin0053_0::ShowChosenInstalment(int row) {
   ChosenCont = DBGrid1->Value(row, "Cont");
   chosenClient_ = DBGrid1->Value(row, "CodCli");
   Lbduplic->setText(v("Duplicata"));
+  // A value no amount holds is shown as stored, the instalment whole, and
+  // named once.
+  std::optional<std::string> unread;
   const std::string value = DBGrid1->Value(row, "Valor");
-  Lbvalor->setText(value.empty() ? QString() : QString::fromStdString(tq::values::MoneyText(value)));
+  Lbvalor->setText(value.empty() ? QString() : RecordEditForm::LoadedMoneyText(value, &unread));
   Lbvenc->setText(v("Dtvenc"));
   Lbpag->setText(v("Dtpag"));
   Lbparc->setText(v("Parcela"));
   Lbstatus->setText(v("Status"));
   Eddata->setFocus();
+  if (unread) tq::ui::ShowError(QString::fromStdString(*unread));
 }
 
 void TTramelquin0053_0::Btn_ConfPagClick() {

@@ -20,7 +20,10 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -35,6 +38,8 @@
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/report/render.h"
+#include "platform/system/error_text.h"
+#include "platform/system/money.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
 #include "testing/page_checks.h"
@@ -658,6 +663,81 @@ TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgNoOpenInstalment)});
   EXPECT_TRUE(settlement->Edcodcli->text().isEmpty());
   EXPECT_EQ(settlement->DBGrid1->RowCount(), 0);
+}
+
+// An instalment holding a stored number no amount holds (a damaged or
+// crafted file: past the range of an amount, infinity, a text where a number
+// belongs), chosen after another instalment: the labels show the chosen
+// instalment whole, its value as stored, named once; Confirmar Pagamento
+// refuses it naming the value, nothing settled.
+struct DamagedValue {
+  double stored;           // planted as a REAL
+  std::string storedText;  // when set, planted as this text instead
+  QString said;            // the word that names it
+};
+
+std::vector<DamagedValue> DamagedValues() {
+  const QString pastRange = QString::fromUtf8(" não é um valor válido: passa do maior valor que o programa guarda.");
+  const QString notNumber = QString::fromUtf8(" não é um valor numérico válido.");
+  auto quoted = [](const std::string& t) { return QString::fromStdString(tq::sys::QuotedValue(t, "'")); };
+  std::vector<DamagedValue> v;
+  for (double d : {1e17, -1e300}) v.push_back({d, {}, quoted(tq::values::ShortestNumberText(d)) + pastRange});
+  v.push_back({std::numeric_limits<double>::infinity(), {}, quoted("INF") + notNumber});
+  v.push_back({0, "12ABC", quoted("12ABC") + notNumber});
+  return v;
+}
+
+// Plants the value in instalment 3/3 of client 000001's NF100.
+void PlantInLastInstalment(const DamagedValue& d) {
+  const std::vector<std::pair<std::string, std::string>> where = {{"Duplicata", "NF100"}, {"Parcela", "3/3"}};
+  if (!d.storedText.empty()) {
+    tq::testing::StoreTextAsIs("tbdupfat.DB", "Valor", d.storedText, where);
+    return;
+  }
+  tq::data::Table t("Tramelquin2007", "tbdupfat.DB");
+  t.Open();
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.FieldByName("Duplicata").AsString() == "NF100" && t.FieldByName("Parcela").AsString() == "3/3") {
+      t.Edit();
+      t.FieldByName("Valor").SetAsFloat(d.stored);
+      t.Post();
+      return;
+    }
+  FAIL() << "no instalment 3/3";
+}
+
+TEST_F(InvoiceWindowTest, SettlementShowsTheChosenInstalmentWholeWhenItsValueIsNoAmount) {
+  for (const DamagedValue& d : DamagedValues()) {
+    SCOPED_TRACE(d.said.toStdString().substr(0, 40));
+    PlantInLastInstalment(d);
+    settlement->Btn_Limpar->click();
+    settlement->ShowForm();
+    settlement->Edcodcli->setText("1");
+    Leave(settlement->Edcodcli, settlement->Eddata);
+    ASSERT_EQ(settlement->DBGrid1->RowCount(), 2) << "instalments 2/3 and 3/3";
+    // Instalment 2/3 chosen as the user does (a click on its row).
+    settlement->DBGrid1->SelectRow(0);
+    settlement->DBGrid1->setFocus();
+    QTest::keyClick(settlement->DBGrid1, Qt::Key_Home);  // the key's release chooses the row
+    ASSERT_EQ(settlement->Lbparc->text(), "2/3");
+    ASSERT_EQ(settlement->ChosenCont, "2");
+    TakeBoxes();
+    // Down to instalment 3/3, the damaged one.
+    QTest::keyClick(settlement->DBGrid1, Qt::Key_Down);
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{d.said}) << "named once";
+    ASSERT_EQ(settlement->ChosenCont, "3") << "instalment 3/3 is the one Confirmar Pagamento settles";
+    // What the labels show is the instalment that will be settled.
+    EXPECT_EQ(settlement->Lbparc->text(), "3/3") << "left from instalment 2/3";
+    EXPECT_EQ(settlement->Lbvenc->text(), "10/05/2024") << "left from instalment 2/3";
+    EXPECT_EQ(settlement->Lbvalor->text().toStdString(),
+              d.storedText.empty() ? tq::values::ShortestNumberText(d.stored) : d.storedText)
+        << "the value as stored";
+    // Nothing paid for a value no amount holds.
+    const std::vector<std::string> before = Stored("000001", "NF100");
+    settlement->Btn_ConfPag->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{d.said});
+    EXPECT_EQ(Stored("000001", "NF100"), before) << "settled";
+  }
 }
 
 // Client 000001's instalment NF100 2/3 chosen, then another client comes

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -292,14 +294,18 @@ void TTramelquin0072_0::Ed_NumDExit() {
       return;
     }
   }
-  LoadRecord(*row);
+  // A value no amount holds is shown as stored and named once, after the
+  // whole slip is in.
+  std::optional<std::string> unread;
+  LoadRecord(*row, 0, &unread);
   // The instruction amounts as the table gives them, without the money format.
   for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
                                     {Ed_ValA, "Abatimento"},
                                     {Ed_ValD, "Desconto1"},
                                     {Ed_ValJ, "Juros"}})
-    edit->setText(FieldText(*row, field));
+    edit->setText(StoredText(*row, field, &unread));
   Ed_Pag->setText(tq::ui::TodayText());
+  SayUnreadValue(unread);
   // The settlement of this slip is typed from here.
   if (baixar) ChangeStartsHere();
   tq::ui::FocusAfterExit(Ed_Pag);

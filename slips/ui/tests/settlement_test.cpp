@@ -9,10 +9,12 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 #include "forms/field_checks.h"
 #include "forms/record_edit_form.h"
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "slips/ui/settlement_window.h"
@@ -266,6 +268,41 @@ TEST_F(SettlementTest, AmountsAsLoaded) {
   EXPECT_EQ(w->Ed_ValA->text(), "10");
   EXPECT_EQ(w->Ed_ValD->text(), "0");
   EXPECT_EQ(w->Ed_ValJ->text(), "0");
+}
+
+// A slip whose instruction amount holds a text where a number belongs (a
+// damaged or crafted file), brought into Baixar by its number typed: the
+// slip is shown whole, the value named once, the payment date today and the
+// settlement typed from there, as the slip picked through the search is.
+TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmountIsNoNumber) {
+  struct Case {
+    const char* field;
+    tq::ui::Edit* TTramelquin0072_0::*edit;
+  } const cases[] = {
+      {"Despesas", &TTramelquin0072_0::Ed_Desp},
+      {"Abatimento", &TTramelquin0072_0::Ed_ValA},
+      {"Desconto1", &TTramelquin0072_0::Ed_ValD},
+      {"Juros", &TTramelquin0072_0::Ed_ValJ},
+  };
+  const QString said = QString::fromStdString(tq::sys::QuotedValue("12ABC", "'")) +
+                       QString::fromUtf8(" não é um valor numérico válido.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    tq::testing::StoreTextAsIs("tbboleto.DB", c.field, "12ABC", {{"NumDoc", "20261"}});
+    // Another slip on view, Baixar, then this slip's number typed and left.
+    if (w->Btn_Cancel->isEnabled()) w->Btn_Cancel->click();
+    Consult("20262");
+    w->Btn_Novo->click();
+    TakeBoxes();
+    w->Ed_NumD->setText(QStringLiteral("20261"));
+    Leave(w->Ed_NumD, w->Ed_Pag);
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "named once";
+    EXPECT_EQ((w->*c.edit)->text(), QStringLiteral("12ABC")) << "the value as stored";
+    EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the payment date of the slip brought in";
+    // Put the value back for the next field.
+    tq::testing::StoreTextAsIs("tbboleto.DB", c.field, "0", {{"NumDoc", "20261"}});
+  }
 }
 
 // Refusals before anything is written.

@@ -25,6 +25,9 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+// A mask that prints two decimals prints an amount.
+bool MoneyMask(const std::string& mask) { return !mask.empty() && tq::values::FixedDecimals(mask) == 2; }
+
 std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
@@ -125,7 +128,7 @@ class Engine {
           Expr& x = exprs_[&e];
           x.terms = ParseExpression(e.expression);
           x.master = e.master ? e.master : detail_;
-          x.money = !e.mask.empty() && tq::values::FixedDecimals(e.mask) == 2;
+          x.money = MoneyMask(e.mask);
         }
   }
 
@@ -378,7 +381,10 @@ class Engine {
           break;
         case ElementKind::DataText: {
           std::string v = Text(e.source ? e.source : src, e.field);
-          if (!e.mask.empty() && !Trim(v).empty()) v = tq::values::FormatNumberText(e.mask, v);
+          // An amount is read to the cent: a number no amount holds is refused
+          // by name, as the sums refuse it, never printed as digits.
+          if (MoneyMask(e.mask) && !Trim(v).empty()) v = Money::ParseOrZero(v).Format(e.mask);
+          else if (!e.mask.empty() && !Trim(v).empty()) v = tq::values::FormatNumberText(e.mask, v);
           text(v);
           break;
         }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
+#include <string>
 
 #include "platform/report/layout.h"
+#include "platform/system/money.h"
 
 namespace {
 
@@ -412,12 +415,29 @@ TEST(Layout, ErrorsAreReported) {
   EXPECT_THROW(big.Run(), LayoutError);
 }
 
+// A text that is no number, and under a money mask a number no amount
+// holds, stops the layout with the amount's own refusal naming it.
 TEST(Layout, TextsThatAreNotNumbersStopAMaskedField) {
-  RowsSource rows({"Valor"}, {{"abc"}});
-  Layout l("x");
-  l.data = &rows;
-  l.AddBand(BandKind::Detail, 5).AddDataText("V", 0, 0, "Valor", {}, Align::Left, 0, "##0.00");
-  EXPECT_THROW(l.Run(), std::runtime_error);
+  for (const std::string& stored : {std::string("abc"), std::string("100000000000000000"), "-1" + std::string(300, '0')}) {
+    SCOPED_TRACE(stored.substr(0, 20));
+    RowsSource rows({"Valor"}, {{stored}});
+    Layout l("x");
+    l.data = &rows;
+    l.AddBand(BandKind::Detail, 5).AddDataText("V", 0, 0, "Valor", {}, Align::Left, 0, "##0.00");
+    std::string refusal;
+    try {
+      (void)tq::values::Money::ParseOrZero(stored);
+    } catch (const std::runtime_error& e) {
+      refusal = e.what();
+    }
+    ASSERT_FALSE(refusal.empty());
+    try {
+      (void)l.Run();
+      ADD_FAILURE() << "printed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), refusal);
+    }
+  }
 }
 
 }  // namespace

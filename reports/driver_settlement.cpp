@@ -60,6 +60,8 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
   // Every sum checked: past the range of an amount the settlement is refused.
   Money sums[kParts];
   for (const SettlementOrder& o : orders) {
+    // Read first: a part of the order no amount holds is named by its field.
+    const Money driverAmount = tq::core::OrderDriverAmount(o.valMot, o.totValMot, o.seguroM, o.totTaxaM);
     long long minutes[3], weight[3], weights = 0;
     for (int b = 0; b < 3; ++b) {
       minutes[b] = tq::values::TimeTotalMinutes(o.totHor[b]);
@@ -76,8 +78,7 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
     std::vector<Exact> parts = {{}, {}, {}, package, Exact::ParseOrZero(o.totTaxaM), Exact::ParseOrZero(o.seguroM)};
     for (int b = 0; b < 3; ++b)
       parts[b] = weights > 0 ? pay * Exact::Ratio(weight[b], weights) : (b == kNormal ? pay : Exact());
-    const std::vector<Money> cents =
-        ShareCents(parts, tq::core::OrderDriverAmount(o.valMot, o.totValMot, o.seguroM, o.totTaxaM));
+    const std::vector<Money> cents = ShareCents(parts, driverAmount);
     for (int i = 0; i < kParts; ++i) sums[i] += cents[i];
   }
   auto amount = [](Money m) { return m.Text(); };

@@ -94,5 +94,23 @@ TEST_F(DamagedReportValueTest, ThePreviewNamesAnAmountNoAmountHoldsAsTheHtmlDoes
     }
 }
 
+// The driver's closing sums each order's package, band pay, fees and
+// insurance: an order holding a number no amount holds in one of them is
+// named, quoting it, on every output, as the order window names it.
+TEST_F(DamagedReportValueTest, TheDriverClosingNamesTheOrderPartNoAmountHolds) {
+  using T = ReportsTest;
+  for (const char* field : {"VALMOT", "TOTVALMOT", "TOTTAXAM", "SEGUROM"})
+    for (int item : {2, 0}) {
+      SCOPED_TRACE(std::string(field) + (item == 0 ? " preview" : " HTML"));
+      const std::string digits = tq::values::ShortestNumberText(1e17);
+      const QString said = QString::fromStdString(tq::sys::QuotedValue(digits, "'")) +
+                           QString::fromUtf8(" não é um valor válido: passa do maior valor que o programa guarda.");
+      Plant(field, 1e17);
+      EXPECT_EQ(Produce("43_0", [](QWidget* w) { T::Set(w, "Edcodmot", "000001"); }, item),
+                std::vector<QString>{said});
+      Plant(field, 0);
+    }
+}
+
 }  // namespace
 }  // namespace tq::reports::testing

@@ -653,6 +653,16 @@ std::pair<std::string, std::vector<std::string>> AsUser(unsigned uid, unsigned g
   return {"/usr/bin/setpriv", all};
 }
 
+// The first line the helper prints, run to its end as that user.
+std::string FirstLineAs(unsigned uid, unsigned gid, const std::string& groups, std::vector<std::string> args,
+                        std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+  const auto [program, all] = AsUser(uid, gid, groups, std::move(args));
+  ChildProcess p(program, all);
+  const std::string line = p.ReadLine(wait).value_or("<nothing>");
+  p.Wait();
+  return line;
+}
+
 // Opens the folders down to the data folder to the other users of the test.
 void LetOthersIn(const tq::testing::TempDataFolder& folder) {
   for (const fs::path& p : {folder.root(), folder.root() / "conf", folder.driveC()})
@@ -804,11 +814,7 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
     ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, const std::string& groups, std::vector<std::string> args) {
-      const auto [program, all] = AsUser(uid, groups.empty() ? uid : kGroup, groups, std::move(args));
-      ChildProcess p(program, all);
-      const std::string line = p.ReadLine().value_or("<nothing>");
-      p.Wait();
-      return line;
+      return FirstLineAs(uid, groups.empty() ? uid : kGroup, groups, std::move(args));
     };
     const std::string made = run(kFirst, std::to_string(kGroup), {"tables"});
     const std::string second = run(kSecond, std::to_string(kGroup), {"store", "000777"});
@@ -858,11 +864,7 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
     fs::remove(mark);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, std::vector<std::string> args) {
-      const auto [program, all] = AsUser(uid, kGroup, std::to_string(kGroup), std::move(args));
-      ChildProcess p(program, all);
-      const std::string line = p.ReadLine().value_or("<nothing>");
-      p.Wait();
-      return line;
+      return FirstLineAs(uid, kGroup, std::to_string(kGroup), std::move(args));
     };
     EXPECT_EQ(run(kFirst, {"mark"}), "MARKED");
     const std::string second = run(kSecond, {"tables"});
@@ -921,11 +923,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(002);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args) {
-      const auto [program, all] = AsUser(uid, gid, std::to_string(kGroup), std::move(args));
-      ChildProcess p(program, all);
-      const std::string line = p.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
-      p.Wait();
-      return line;
+      return FirstLineAs(uid, gid, std::to_string(kGroup), std::move(args), std::chrono::seconds(60));
     };
     ASSERT_EQ(run(kFirst, kGroup, {"tables"}), "MADE");
     ASSERT_EQ(run(kFirst, kGroup, {"store", "000001"}), "STORED");
@@ -1011,11 +1009,7 @@ TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdB
     ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args, bool inGroup = true) {
-      const auto [program, all] = AsUser(uid, gid, inGroup ? std::to_string(kGroup) : "", std::move(args));
-      ChildProcess p(program, all);
-      const std::string line = p.ReadLine().value_or("<nothing>");
-      p.Wait();
-      return line;
+      return FirstLineAs(uid, gid, inGroup ? std::to_string(kGroup) : "", std::move(args));
     };
     // The first start, by a clerk whose primary group is the office's.
     EXPECT_EQ(run(kFirst, kGroup, {"tables"}), "MADE");

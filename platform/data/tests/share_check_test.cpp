@@ -262,13 +262,18 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::atomic<bool> stop{false};
-    std::thread station([&] { c.station(stop); });
+    std::atomic<bool> stop{false}, written{false};
+    std::thread station([&] {
+      c.station(stop);
+      written = true;
+    });
     const auto stations = [&] {
       return std::count_if(fs::directory_iterator(Stations()), {},
                            [](const fs::directory_entry& e) { return e.path().filename().string()[0] != '.'; });
     };
-    while (stations() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A file written once may already be gone: this station's own look
+    // (once a beat) removes a file of an ended process of its own at once.
+    while (stations() < 2 && !written) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const long long before = Rows();
     const auto start = std::chrono::steady_clock::now();
     const std::string error = Store("1" + std::to_string(++n));

@@ -684,6 +684,13 @@ void ShareWithGroup(const tq::testing::TempDataFolder& folder, unsigned group, m
   ASSERT_EQ(::chmod(folder.dataDir().c_str(), mode), 0);
 }
 
+// The same, its new-folder mark `maker`'s, as that user's first start makes it.
+void ShareNewFolderWithGroup(const tq::testing::TempDataFolder& folder, unsigned group, mode_t mode,
+                             unsigned maker) {
+  ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, group, mode));
+  ASSERT_EQ(::chown((folder.dataDir() / kNewFolderMarker).c_str(), maker, group), 0);
+}
+
 // In a folder where users may not remove each other's files (the sticky
 // bit), a dead station's file of another user stays: it is judged dead
 // once, said once naming it and its user, and no later write waits for it.
@@ -813,10 +820,8 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
     const fs::path data = folder.dataDir();
-    // The new folder's mark, as the first user's start makes it.
-    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, const std::string& groups, std::vector<std::string> args) {
       return FirstLineAs(uid, groups.empty() ? uid : kGroup, groups, std::move(args));
@@ -922,10 +927,9 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
     const fs::path data = folder.dataDir();
     const fs::path file = data / "tbteste.db", journal = data / "tbteste.db-journal";
-    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(002);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args) {
       return FirstLineAs(uid, gid, std::to_string(kGroup), std::move(args), std::chrono::seconds(60));
@@ -1009,9 +1013,8 @@ TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdB
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tq::testing::TempDataFolder folder;
-    ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, c.folderMode));
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
     const fs::path data = folder.dataDir();
-    ASSERT_EQ(::chown((data / kNewFolderMarker).c_str(), kFirst, kGroup), 0);
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args, bool inGroup = true) {
       return FirstLineAs(uid, gid, inGroup ? std::to_string(kGroup) : "", std::move(args));

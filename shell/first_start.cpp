@@ -229,6 +229,15 @@ void WriteFirstUser(const std::string& name, const std::string& hash) {
   users.Close();
 }
 
+// The users table's file of a folder opened before, gone: the start stops
+// before this station joins the folder.
+void RequireUsersTableFile(const fs::path& folder) {
+  const fs::path users = tq::sys::FindCaseInsensitive(folder, "tbusuario.db");
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(users, ec)))
+    throw tq::data::EngineError(tq::data::EngineError::Code::MissingTable, tq::data::MissingTableText(users));
+}
+
 bool UsersTableEmpty() {
   tq::data::Table users("Tramelquin2007", "tbusuario.db");
   users.Open();
@@ -298,6 +307,11 @@ bool PrepareFirstStart(StartWork work) {
   const bool newFolder = SettleDataFolder(folder);
   if (!newFolder)
     if (const std::string why = RememberOpened(folder); !why.empty()) WarnUnrecorded(folder, why);
+  if (!newFolder) RequireUsersTableFile(folder);
+  // This station among those writing the folder, before it reads a table
+  // there (a read may undo a write it takes for a dead station's): a live
+  // station whose lock it can take stops the start.
+  StopStartWhenRefused([&] { tq::data::JoinDataFolder(folder); });
   PrepareStationPrinterTable(folder);
   // The users table at once: the login lists its users. The first user only
   // in a new data folder.
@@ -306,9 +320,6 @@ bool PrepareFirstStart(StartWork work) {
   pending.password.clear();
   pending.newFolder = newFolder ? folder : fs::path();
   const bool noUser = UsersTableEmpty();
-  // This station among those writing the folder: a live station whose lock
-  // it can take stops the start.
-  StopStartWhenRefused([&] { tq::data::JoinDataFolder(folder); });
   if (noUser && newFolder) {
     const FirstUser first = ConfiguredFirstUser(tq::sys::Settings::Load());
     pending.firstUser = first.name;

@@ -19,6 +19,16 @@
 //   pausa            the next order stored stops this station (SIGSTOP) inside
 //                    its write, after the order went in and before its commit
 //                    (a computer suspended, a network stalled); answers "armed"
+//   pausa-diario     the same, at the first sync of the order table's journal
+//                    in the next commit; answers "armed"
+//   pausa-tabela     the same, at the sync of the order table's file (the
+//                    commit's last); answers "armed"
+//   pausa-agora      answers "stopping" and stops this station at once
+//   perguntas        answers "perguntas <n>", then each question this station
+//                    asked of its own accord ("pergunta <text>", one line),
+//                    then "end"
+// With the argument --sim (anywhere) every such question is answered Sim
+// (the silent station was turned off), else Não.
 //   modal            shows a real modal box, answers "modal" once it is up; never returns
 //   spin             answers "spin", then keeps its thread busy; never returns
 //   quit
@@ -40,6 +50,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -48,7 +59,9 @@
 #include "issuing/order_window.h"
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
+#include "platform/system/notices.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/edits.h"
@@ -56,6 +69,78 @@
 #include "testing/program_tables.h"
 
 namespace {
+
+// The stops of "pausa-diario" and "pausa-tabela": the files SQLite opens
+// through the program's own, each sync of the order table's journal or file
+// looked at first.
+enum StopAt { kNoStop = 0, kJournalSync = 1, kTableSync = 2 };
+std::atomic<int> stopAtSync{kNoStop};
+sqlite3_vfs* programFiles = nullptr;
+struct Watched {
+  sqlite3_file base;
+  int kind;  // kJournalSync, kTableSync, or kNoStop for any other file
+};
+constexpr size_t kWatchedSize = (sizeof(Watched) + 15) & ~static_cast<size_t>(15);
+sqlite3_file* Below(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedSize); }
+int WatchedSync(sqlite3_file* f, int flags) {
+  int armed = reinterpret_cast<Watched*>(f)->kind;
+  if (armed != kNoStop && stopAtSync.compare_exchange_strong(armed, kNoStop)) ::raise(SIGSTOP);
+  return Below(f)->pMethods->xSync(Below(f), flags);
+}
+int WatchedClose(sqlite3_file* f) { return Below(f)->pMethods->xClose(Below(f)); }
+int WatchedRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Below(f)->pMethods->xRead(Below(f), b, n, o); }
+int WatchedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return Below(f)->pMethods->xWrite(Below(f), b, n, o);
+}
+int WatchedTruncate(sqlite3_file* f, sqlite3_int64 n) { return Below(f)->pMethods->xTruncate(Below(f), n); }
+int WatchedFileSize(sqlite3_file* f, sqlite3_int64* n) { return Below(f)->pMethods->xFileSize(Below(f), n); }
+int WatchedLock(sqlite3_file* f, int l) { return Below(f)->pMethods->xLock(Below(f), l); }
+int WatchedUnlock(sqlite3_file* f, int l) { return Below(f)->pMethods->xUnlock(Below(f), l); }
+int WatchedCheckReservedLock(sqlite3_file* f, int* o) { return Below(f)->pMethods->xCheckReservedLock(Below(f), o); }
+int WatchedFileControl(sqlite3_file* f, int op, void* a) { return Below(f)->pMethods->xFileControl(Below(f), op, a); }
+int WatchedSectorSize(sqlite3_file* f) { return Below(f)->pMethods->xSectorSize(Below(f)); }
+int WatchedDeviceCharacteristics(sqlite3_file* f) { return Below(f)->pMethods->xDeviceCharacteristics(Below(f)); }
+int WatchedShmMap(sqlite3_file* f, int r, int s, int e, void volatile** o) {
+  return Below(f)->pMethods->xShmMap(Below(f), r, s, e, o);
+}
+int WatchedShmLock(sqlite3_file* f, int o, int n, int fl) { return Below(f)->pMethods->xShmLock(Below(f), o, n, fl); }
+void WatchedShmBarrier(sqlite3_file* f) { Below(f)->pMethods->xShmBarrier(Below(f)); }
+int WatchedShmUnmap(sqlite3_file* f, int d) { return Below(f)->pMethods->xShmUnmap(Below(f), d); }
+int WatchedFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Below(f)->pMethods->xFetch(Below(f), o, n, p); }
+int WatchedUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Below(f)->pMethods->xUnfetch(Below(f), o, p); }
+const sqlite3_io_methods kWatchedMethods = {
+    3, WatchedClose, WatchedRead, WatchedWrite, WatchedTruncate, WatchedSync, WatchedFileSize, WatchedLock,
+    WatchedUnlock, WatchedCheckReservedLock, WatchedFileControl, WatchedSectorSize, WatchedDeviceCharacteristics,
+    WatchedShmMap, WatchedShmLock, WatchedShmBarrier, WatchedShmUnmap, WatchedFetch, WatchedUnfetch,
+};
+bool EndsWith(const char* name, const char* end) {
+  const std::string n = name ? name : "", e = end;
+  return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
+}
+int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+  auto* w = reinterpret_cast<Watched*>(f);
+  w->base.pMethods = nullptr;
+  w->kind = EndsWith(name, "/tbordem.db-journal") ? kJournalSync : EndsWith(name, "/tbordem.db") ? kTableSync : kNoStop;
+  Below(f)->pMethods = nullptr;
+  const int rc = programFiles->xOpen(programFiles, name, Below(f), flags, out);
+  if (rc == SQLITE_OK) w->base.pMethods = &kWatchedMethods;
+  else if (Below(f)->pMethods) Below(f)->pMethods->xClose(Below(f));
+  return rc;
+}
+void WatchSyncs() {
+  tq::data::detail::ConfigureSqlite();
+  static sqlite3_vfs watched;
+  programFiles = sqlite3_vfs_find(nullptr);
+  watched = *programFiles;
+  watched.zName = "tq-test-watched";
+  watched.szOsFile = static_cast<int>(kWatchedSize) + programFiles->szOsFile;
+  watched.xOpen = WatchedOpen;
+  sqlite3_vfs_register(&watched, 1);
+}
+
+// The questions this station asked of its own accord, and their answer.
+std::vector<std::string> questions;
+bool answerSim = false;
 
 // The stop of "pausa": SQLite tells every row written, on every connection.
 std::atomic<bool> stopArmed{false};
@@ -76,12 +161,26 @@ void Leave(QWidget* from, QWidget* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    // A station of another computer.
-    tq::data::detail::PlayStation(argv[1], argv[1]);
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--sim") {
+      answerSim = true;
+    } else {
+      // A station of another computer.
+      tq::data::detail::PlayStation(argv[i], argv[i]);
+    }
   }
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchRows));
+  WatchSyncs();
   tq::testing::DeclareProgramTables();
+  tq::ui::EnsureApplication();
+  tq::ui::MessageBoxRecorder boxes;
+  tq::sys::SetQuestionHandler([](const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+      if (c == '\n') c = ' ';
+    questions.push_back(line);
+    return answerSim;
+  });
   try {
     tq::data::JoinDataFolder(tq::data::ResolveDatabase("Tramelquin2007"));
   } catch (const tq::data::EngineError& e) {
@@ -91,8 +190,6 @@ int main(int argc, char** argv) {
       std::cout << "refused " << e.what() << std::endl;
     return 0;
   }
-  tq::ui::EnsureApplication();
-  tq::ui::MessageBoxRecorder boxes;
   tq::core::CreateDataModule();
   tq::core::SetCurrentUser("JOAO");
   std::unique_ptr<tq::issuing::TTramelquin0021_0> window;
@@ -127,6 +224,16 @@ int main(int argc, char** argv) {
       } else if (command == "pausa") {
         stopArmed = true;
         std::cout << "armed" << std::endl;
+      } else if (command == "pausa-diario" || command == "pausa-tabela") {
+        stopAtSync = command == "pausa-diario" ? kJournalSync : kTableSync;
+        std::cout << "armed" << std::endl;
+      } else if (command == "pausa-agora") {
+        std::cout << "stopping" << std::endl;
+        ::raise(SIGSTOP);
+      } else if (command == "perguntas") {
+        std::cout << "perguntas " << questions.size() << std::endl;
+        for (const std::string& q : questions) std::cout << "pergunta " << q << std::endl;
+        std::cout << "end" << std::endl;
       } else if (command == "modal") {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tramelquin Advanced"), QStringLiteral("Aguardando"));
         QTimer::singleShot(0, &box, [] { std::cout << "modal" << std::endl; });

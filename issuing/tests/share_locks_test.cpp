@@ -5,11 +5,13 @@
 // number with that station's client, and where the locks do not pass the
 // station that came second refuses with the message (at its start, as the
 // program's start joins the folder before reading it), before anything is
-// stored; a station stopped inside a write long enough to be taken for dead
-// stores nothing of it once it goes on.
+// stored; a station stopped long enough to be taken for dead (inside a
+// commit or between two) reads and changes nothing once it goes on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+
+#include <cstdlib>
 
 #include <QString>
 
@@ -278,61 +280,110 @@ bool Stopped(pid_t pid) {
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
+// How long the stopped station stays stopped at least, in seconds: past the
+// silence by default (TQ_TEST_STOP_SECONDS sets a longer stop).
+std::chrono::seconds StopLength() {
+  const char* set = ::getenv("TQ_TEST_STOP_SECONDS");
+  const long long s = set ? std::atoll(set) : 0;
+  return std::chrono::seconds(s > 0 ? s : 6);
+}
+
 // Two mounts that do not pass the locks; station 1 stops (a suspended
-// laptop, a stalled share) inside the write of an order, after the order
-// went in and before its commit, long enough for station 2, starting
-// meanwhile through the other mount, to take it for a dead station and
-// store orders. Station 1, going on, stores nothing of that write, nor
-// after: every order either station was told it stored is stored under its
-// number with that station's client, and the file is sound.
-TEST_F(ShareLocksTest, AStationStoppedMidWriteAndTakenForDeadStoresNothingOnceItGoesOn) {
-  const fs::path server = Server("pausa");
-  BindMount a(server, Root() / "pausa" / "a" / "Tramelquin2007", false);
-  BindMount b(server, Root() / "pausa" / "b" / "Tramelquin2007", false);
+// laptop, a stalled share), the stop armed from inside it: inside the
+// commit of an order (at the journal's first sync, at the table file's
+// sync, after the order went in and before the commit), between two orders,
+// or before its first order. Station 2, starting meanwhile through the other
+// mount (on this computer or as another one), is asked about the silent
+// station 1, told it was turned off, and stores orders. Station 1, going on,
+// reads and changes nothing more: every order either station was told it
+// stored is stored under its number with that station's client, no number
+// is told to both, no order is stored that no station was told of, and the
+// file is sound.
+TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
+  struct Stop {
+    const char* what;
+    const char* arm;  // the command that stops it
+    bool inWrite;     // inside the write of its second order (else after its answer)
+    bool firstOrder;  // it stored an order before
+  };
+  const Stop stops[] = {
+      {"at the journal's first sync", "pausa-diario", true, true},
+      {"at the commit's last sync", "pausa-tabela", true, true},
+      {"after the order went in, before its commit", "pausa", true, true},
+      {"between two orders", "pausa-agora", false, true},
+      {"before its first order", "pausa-agora", false, false},
+  };
   const std::string clientOf[3] = {"", "000001", "000002"};
-  std::unique_ptr<ChildProcess> station[3];
-  station[1] = Station(Settings("pausa", "um", Root() / "pausa" / "a"), {});
-  std::vector<Told> told;
-  auto novo = [&](int s) {
-    Send(*station[s], "novo");
-    const std::string answer = station[s]->ReadLine().value_or("<nothing>");
-    ASSERT_EQ(answer.rfind("proposed ", 0), 0u) << answer;
-  };
-  auto gravar = [&](int s) {
-    Send(*station[s], "gravar " + clientOf[s]);
-    told.push_back(Answer(*station[s], s));
-  };
-  novo(1);
-  gravar(1);
-  novo(1);
-  Send(*station[1], "pausa");
-  ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), "armed");
-  Send(*station[1], "gravar " + clientOf[1]);
-  for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop inside its write";
-  // Station 2 starts while station 1 stands still; it is let in once
-  // station 1's file stood still as a dead station's.
-  station[2] = Station(Settings("pausa", "dois", Root() / "pausa" / "b"), {});
-  novo(2);
-  gravar(2);
-  novo(2);
-  gravar(2);
-  ::kill(station[1]->pid(), SIGCONT);
-  told.push_back(Answer(*station[1], 1));
-  EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
-  for (int round = 0; round < 3; ++round)
-    for (int s : {1, 2}) {
-      novo(s);
-      gravar(s);
+  int n = 0;
+  for (const Stop& stop : stops) {
+    for (const char* secondPlays : {"", "outra-estacao"}) {
+      SCOPED_TRACE(std::string(stop.what) + (*secondPlays ? ", the second station another computer" : ""));
+      const std::string run = "pausa" + std::to_string(++n);
+      const fs::path server = Server(run);
+      BindMount a(server, Root() / run / "a" / "Tramelquin2007", false);
+      BindMount b(server, Root() / run / "b" / "Tramelquin2007", false);
+      std::unique_ptr<ChildProcess> station[3];
+      station[1] = Station(Settings(run, "um", Root() / run / "a"), {});
+      std::vector<Told> told;
+      auto novo = [&](int s) {
+        Send(*station[s], "novo");
+        const std::string answer = station[s]->ReadLine().value_or("<nothing>");
+        EXPECT_EQ(answer.rfind("proposed ", 0), 0u) << answer;
+      };
+      auto gravar = [&](int s) {
+        Send(*station[s], "gravar " + clientOf[s]);
+        told.push_back(Answer(*station[s], s));
+      };
+      novo(1);
+      if (stop.firstOrder) {
+        gravar(1);
+        novo(1);
+      }
+      Send(*station[1], stop.arm);
+      ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), stop.inWrite ? "armed" : "stopping");
+      if (stop.inWrite) Send(*station[1], "gravar " + clientOf[1]);
+      for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop";
+      const auto stoppedAt = std::chrono::steady_clock::now();
+      // Station 2 starts while station 1 stands still; told that the silent
+      // station was turned off, it stores.
+      std::vector<std::string> args = {"--sim"};
+      if (*secondPlays) args.push_back(secondPlays);
+      station[2] = Station(Settings(run, "dois", Root() / run / "b"), args);
+      novo(2);
+      gravar(2);
+      novo(2);
+      gravar(2);
+      Send(*station[2], "perguntas");
+      const std::string asked = station[2]->ReadLine().value_or("<nothing>");
+      EXPECT_EQ(asked, "perguntas 1") << "station 2 was not asked once about the silent station";
+      for (std::string line; (line = station[2]->ReadLine().value_or("end")) != "end";)
+        EXPECT_NE(line.find("(processo " + std::to_string(station[1]->pid()) + ")"), std::string::npos) << line;
+      std::this_thread::sleep_until(stoppedAt + StopLength());
+      ::kill(station[1]->pid(), SIGCONT);
+      if (stop.inWrite) {
+        told.push_back(Answer(*station[1], 1));
+        EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
+      }
+      for (int round = 0; round < 2; ++round)
+        for (int s : {1, 2}) {
+          novo(s);
+          gravar(s);
+        }
+      for (int s : {1, 2}) {
+        Send(*station[s], "quit");
+        station[s]->Wait();
+      }
+      const Outcome o = Check(told, server, clientOf);
+      EXPECT_EQ(o.stored[1], stop.firstOrder ? 1 : 0) << "station 1 stored after it was taken for dead";
+      EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
+      std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
+                << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]
+                << "; station 2 told stored " << o.stored[2] << ", refused " << o.refused[2] << "; " << o.orders
+                << " orders stored; integrity " << o.integrity << std::endl;
     }
-  for (int s : {1, 2}) {
-    Send(*station[s], "quit");
-    station[s]->Wait();
   }
-  const Outcome o = Check(told, server, clientOf);
-  std::cout << "[share] stopped mid-write: " << told.size() << " answers; " << o.storedBy.size()
-            << " told stored; " << o.orders << " orders stored; integrity " << o.integrity << std::endl;
 }
 
 }  // namespace

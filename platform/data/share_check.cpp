@@ -18,7 +18,10 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <algorithm>
 #include <thread>
+#include <ctime>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
@@ -209,6 +212,63 @@ struct Identity {
 };
 Identity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
+// Nanoseconds on the clock that goes on through a suspend and a stop.
+long long BootNow() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+constexpr long long Nanos(std::chrono::milliseconds ms) { return ms.count() * 1000000LL; }
+
+// How long a station's standing in a folder holds once confirmed: the file
+// layer confirms it again before a read or change made later. Well under
+// kStationSilence; the station's own looks confirm it every kStationBeat.
+constexpr std::chrono::milliseconds kStandingHolds{1500};
+// A station that came while this one went that long unconfirmed (stopped,
+// suspended) may have taken this one for dead.
+constexpr std::chrono::milliseconds kAwayLongEnough{2000};
+
+// Stations taken for dead, in every folder.
+std::atomic<int> deadFolders{0};
+
+}  // namespace
+
+namespace detail {
+struct Standing {
+  std::string key;                         // the folder
+  std::atomic<bool> joined{false};         // this station has its file there
+  std::atomic<bool> dead{false};           // taken for dead, not let in again yet
+  std::atomic<unsigned long long> epoch{1};  // changes with each death and each return
+  std::atomic<long long> confirmed{0};     // BootNow() of the last confirmation
+};
+}  // namespace detail
+
+namespace {
+
+// One standing per folder, for the whole program (open files keep it).
+detail::Standing& StandingFor(const std::string& key) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<detail::Standing>> all;
+  std::lock_guard lock(mutex);
+  auto& s = all[key];
+  if (!s) {
+    s = std::make_unique<detail::Standing>();
+    s->key = key;
+  }
+  return *s;
+}
+
+// A station whose lock was free and whose file stood still for the silence,
+// where this one never found a lock held (the share may keep the locks on
+// each computer): it may be a station that only stands still.
+struct Silent {
+  std::string name;
+  Record record;
+  Identity id;
+  uid_t owner = 0;
+  std::string content;
+};
+
 // A data folder this program writes.
 struct Folder {
   fs::path folder, stations;
@@ -219,14 +279,19 @@ struct Folder {
   std::string name;          // its name in the stations' folder
   Identity id;
   nlink_t links = 1;         // its links when made
+  std::set<Identity> retired;  // its files before, left to links made to them
   std::string head;          // the record but its beat
   unsigned long long beat = 0;
   bool othersFree = false;   // the last look found another station's lock free
+  bool locksPass = false;    // another station's lock was once found held here
+  bool madeSinceDeath = false;  // its file was made after it was taken for dead
   std::map<std::string, Seen> seen;  // other stations' files, by name
+  std::vector<Silent> silent;        // the last look's silent stations
   std::string refusal;               // the last look's: why writes stop
+  detail::Standing* standing = nullptr;
 };
 
-enum class Look { Clear, Undecided, Refused };
+enum class Look { Clear, Undecided, Silent, Refused };
 
 // Another station's file as one look finds it: only a regular file with
 // one link, none of this program's, whose content is a station's record.
@@ -405,6 +470,63 @@ std::string UnreadableText(const Folder& f, const std::string& name, const Other
          "usuários (ou que o apague, se essa estação não estiver mais em funcionamento), e tente de novo.";
 }
 
+// The journals of the folder's tables that hold a write to undo (a write
+// left half done), by name; never followed.
+std::vector<std::string> JournalsStanding(const fs::path& folder) {
+  std::vector<std::string> names;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return names;
+  }
+  static constexpr std::string_view kJournal = "-journal";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() <= kJournal.size() || name.substr(name.size() - kJournal.size()) != kJournal) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_size > 0)
+      names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string SilentStationText(const Folder& f, const Silent& s) {
+  return "A estação \"" + Shown(s.record.host) + "\"" +
+         (s.record.pid > 0 ? " (processo " + std::to_string(s.record.pid) + ")" : std::string()) +
+         ", registrada em " + Quoted(f.stations / s.name) + ", não dá sinal há mais de " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kStationSilence).count()) +
+         " segundos, e esta estação consegue tomar o bloqueio dela";
+}
+
+// Whether a silent station is gone: only the user can tell a computer turned
+// off from one that stands still (suspended, its network down) where the
+// share may keep the locks on each computer.
+std::string SilentQuestion(const Folder& f, const Silent& s) {
+  std::string journals;
+  for (const std::string& j : JournalsStanding(f.folder)) journals += (journals.empty() ? "" : ", ") + Quoted(f.folder / j);
+  return SilentStationText(f, s) +
+         ": ou ela foi desligada (ou o sistema terminou nela sem fechar), ou ela só está parada (um computador "
+         "suspenso, a rede interrompida) e a pasta de dados " + Quoted(f.folder) +
+         " não repassa os bloqueios de arquivo entre as estações." +
+         (journals.empty() ? std::string()
+                           : " Uma gravação ficou pela metade em " + journals + "; ela será desfeita.") +
+         " Se ela foi desligada, responda Sim para continuar. Se ela só está parada, responda Não e retome-a "
+         "antes: duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas.\n\nA estação \"" +
+         Shown(s.record.host) + "\" foi desligada?";
+}
+
+std::string SilentRefusal(const Folder& f, const Silent& s) {
+  return SilentStationText(f, s) +
+         ", mas não foi dada por encerrada: ela pode estar só parada, e duas estações gravando na pasta de dados " +
+         Quoted(f.folder) +
+         " ao mesmo tempo danificariam as tabelas, por isso nada foi gravado. Retome essa estação (ou feche o "
+         "sistema nela) e tente de novo; se ela foi desligada, tente de novo e responda Sim à pergunta.";
+}
+
 // The stations this program knows, per data folder it writes, and the
 // thread that renews its beats and looks at the others meanwhile.
 class Stations {
@@ -435,13 +557,14 @@ class Stations {
       Look look;
       std::string refusal;
       std::vector<std::string> notices;
+      std::vector<Silent> silent;
       {
         std::lock_guard lock(mutex_);
         Folder& f = FolderOf(key);
         if (!f.mountRefusal.empty()) throw EngineError(EngineError::Code::LocksNotPassed, f.mountRefusal);
-        // A link made to this program's file hides it from the others:
-        // made again.
-        if (!InPlace(f) || Linked(f)) {
+        // A link made to this program's file hides it from the others, and a
+        // station taken for dead comes back with a file of its own: made again.
+        if (NeedsJoin(f)) {
           // Made once per write: a file that does not stay is no lock.
           if (joined) Refuse(NotKeptText(f));
           if (!Join(f, named)) return;
@@ -449,11 +572,37 @@ class Stations {
         }
         look = LookAtOthers(f, Clock::now(), false, &notices);
         refusal = f.refusal;
+        silent = f.silent;
+        if (look == Look::Clear) LetIn(f);
         if (look == Look::Refused && leaveWhenRefused) Leave(key);
       }
       for (const std::string& n : notices) tq::sys::Notice(n);
       if (look == Look::Refused) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
       if (look == Look::Clear) return;
+      if (look == Look::Silent) {
+        // The user says which silent stations are gone: each one asked, the
+        // first not given up for gone stops the write.
+        for (const Silent& s : silent) {
+          std::string question, refused;
+          {
+            std::lock_guard lock(mutex_);
+            Folder& f = FolderOf(key);
+            question = SilentQuestion(f, s);
+            refused = SilentRefusal(f, s);
+          }
+          if (!tq::sys::Ask(question)) {
+            if (leaveWhenRefused) {
+              std::lock_guard lock(mutex_);
+              Leave(key);
+            }
+            throw EngineError(EngineError::Code::LocksNotPassed, refused);
+          }
+          std::lock_guard lock(mutex_);
+          RemoveIfStill(FolderOf(key), s, &notices);
+        }
+        for (const std::string& n : notices) tq::sys::Notice(n);
+        continue;
+      }
       // A station whose lock is free and whose beat has not been seen yet
       // either way: its next beat (or its silence) tells.
       tq::sys::WhileWaiting();
@@ -472,10 +621,11 @@ class Stations {
       Folder& f = *it->second;
       if (!f.mountRefusal.empty()) return f.mountRefusal;
       if (f.fd < 0) return {};
-      if (!InPlace(f)) return TakenForDeadText(f);
+      if (f.standing->dead || !InPlace(f)) return TakenForDeadText(f);
       Record arrived;
       switch (LookAtOthers(f, Clock::now(), true, &notices, &arrived)) {
-        case Look::Clear: break;
+        case Look::Clear:
+        case Look::Silent: break;
         case Look::Refused: refusal = f.refusal; break;
         case Look::Undecided: refusal = ArrivedText(f, arrived); break;
       }
@@ -489,7 +639,42 @@ class Stations {
     auto it = folders_.find(Key(folder));
     if (it == folders_.end()) return false;
     const Folder& f = *it->second;
-    return !f.mountRefusal.empty() || !f.refusal.empty() || (f.fd >= 0 && !InPlace(f));
+    return !f.mountRefusal.empty() || !f.refusal.empty() || f.standing->dead || (f.fd >= 0 && !InPlace(f));
+  }
+
+  // See detail::GatePasses: the slow way, once the standing is due to be
+  // confirmed again (or lost).
+  bool Gate(detail::Standing& s, unsigned long long epoch, std::string& refusal) {
+    std::lock_guard lock(mutex_);
+    auto it = folders_.find(s.key);
+    if (it == folders_.end()) return true;
+    Folder& f = *it->second;
+    if (ConfirmStanding(f) && (epoch == 0 || epoch == s.epoch.load())) return true;
+    refusal = TakenForDeadText(f);
+    return false;
+  }
+
+  // See detail::BeforeRead: a station taken for dead in the folder of
+  // `named` joins it again and looks at the others once; EngineError
+  // LocksNotPassed while it is not let in.
+  void Rejoin(const fs::path& folder, const fs::path& named) {
+    std::vector<std::string> notices;
+    std::string refusal;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = folders_.find(Key(folder));
+      if (it == folders_.end() || !it->second->standing->dead) return;
+      Folder& f = *it->second;
+      if (NeedsJoin(f) && !Join(f, named)) return;
+      switch (LookAtOthers(f, Clock::now(), false, &notices)) {
+        case Look::Clear: LetIn(f); break;
+        case Look::Refused: refusal = f.refusal; break;
+        case Look::Silent: refusal = SilentRefusal(f, f.silent.front()); break;
+        case Look::Undecided: refusal = TakenForDeadText(f); break;
+      }
+    }
+    for (const std::string& n : notices) tq::sys::Notice(n);
+    if (!refusal.empty()) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
   }
 
  private:
@@ -506,8 +691,80 @@ class Stations {
     f->folder = key;
     f->stations = f->folder / kStationsFolder;
     f->mountRefusal = MountRefusal(f->folder);
+    f->standing = &StandingFor(key);
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     return *folders_.emplace(key, std::move(f)).first->second;
+  }
+
+  // This station's file must be made (again) before it may write here: it
+  // is gone or not its own, a link was made to it, or it was taken for dead.
+  static bool NeedsJoin(const Folder& f) {
+    return !InPlace(f) || Linked(f) || (f.standing->dead && !f.madeSinceDeath);
+  }
+
+  // Taken for dead: nothing read or changed here until it is let in again.
+  static void Die(Folder& f) {
+    if (!f.standing->dead.exchange(true)) {
+      ++f.standing->epoch;
+      ++deadFolders;
+    }
+    f.madeSinceDeath = false;
+  }
+
+  // Its look found every other station's lock held or gone: it stands here.
+  static void LetIn(Folder& f) {
+    if (f.standing->dead.exchange(false)) {
+      ++f.standing->epoch;
+      --deadFolders;
+    }
+    f.madeSinceDeath = false;
+    f.standing->confirmed = BootNow();
+  }
+
+  // This program's files, and those it made before and left to a link.
+  std::set<Identity> OwnFiles() const {
+    std::set<Identity> own;
+    for (const auto& [key, folder] : folders_) {
+      if (folder->fd >= 0) own.insert(folder->id);
+      own.insert(folder->retired.begin(), folder->retired.end());
+    }
+    return own;
+  }
+
+  // Confirms this station's standing in `f`: its file still its own, in its
+  // place, and no station come that may have taken it for dead while it
+  // went unconfirmed (a station that came meanwhile and whose lock it can
+  // take). False once it was taken for dead. Changes nothing in the folder.
+  bool ConfirmStanding(Folder& f) {
+    detail::Standing& s = *f.standing;
+    if (s.dead) return false;
+    if (f.fd < 0) return true;
+    const long long now = BootNow();
+    if (!InPlace(f) || (now - s.confirmed.load() > Nanos(kAwayLongEnough) && StrangerWithFreeLock(f))) {
+      Die(f);
+      return false;
+    }
+    s.confirmed = now;
+    return true;
+  }
+
+  // A station's file this station did not know, whose lock it can take.
+  bool StrangerWithFreeLock(const Folder& f) const {
+    const int listing = ::openat(f.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+      if (listing >= 0) ::close(listing);
+      return false;
+    }
+    const std::set<Identity> own = OwnFiles();
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (!IsStationName(entry->d_name) || entry->d_name == f.name || f.seen.count(entry->d_name)) continue;
+      const Other other = ReadOther(f.dir, entry->d_name, own, f.links);
+      if ((found = other.ok && other.free)) break;
+    }
+    ::closedir(dir);
+    return found;
   }
 
   // This program's file is still the one it made and locked, in the
@@ -536,7 +793,11 @@ class Stations {
   // False when the folder may not be written: the write is refused by the
   // table file as any write there.
   bool Join(Folder& f, const fs::path& named) {
-    if (InPlace(f)) ::unlinkat(f.dir, f.name.c_str(), 0);
+    if (InPlace(f)) {
+      // A link made to it stays where it was put, never judged by this program.
+      if (Linked(f)) f.retired.insert(f.id);
+      ::unlinkat(f.dir, f.name.c_str(), 0);
+    }
     Close(f);
     f.seen.clear();
     f.refusal.clear();
@@ -623,6 +884,9 @@ class Stations {
       return Unwritable(f, named, error);
     }
     f.name = name;
+    f.standing->confirmed = BootNow();
+    f.standing->joined = true;
+    if (f.standing->dead) f.madeSinceDeath = true;
     return true;
   }
 
@@ -656,15 +920,14 @@ class Stations {
   Look LookAtOthers(Folder& f, Clock::time_point now, bool commit, std::vector<std::string>* notices,
                     Record* arrived = nullptr) {
     f.othersFree = false;
+    f.silent.clear();
     const int listing = ::openat(f.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
     if (!dir) {
       if (listing >= 0) ::close(listing);
       return Look::Clear;
     }
-    std::set<Identity> own;
-    for (const auto& [key, folder] : folders_)
-      if (folder->fd >= 0) own.insert(folder->id);
+    const std::set<Identity> own = OwnFiles();
     std::set<std::string> present;
     Look look = Look::Clear;
     std::string refusal;
@@ -685,6 +948,7 @@ class Stations {
       Seen& seen = f.seen[name];
       if (!other.free) {
         seen = Seen{};
+        f.locksPass = true;
         continue;
       }
       // Before a commit, a station whose lock was found held, free now, has
@@ -715,13 +979,18 @@ class Stations {
       }
       if (seen.dead) continue;
       if (now - seen.since >= kStationSilence) {
-        if (!commit) Remove(f, name, other, notices);  // a dead station's
+        if (commit) continue;
+        // Where locks were found to pass, a free lock is a station gone.
+        // Elsewhere a station standing still is not told from one gone.
+        if (f.locksPass) Remove(f, name, other, notices);
+        else f.silent.push_back({name, r, other.id, other.owner, other.content});
+        if (!f.locksPass && look == Look::Clear) look = Look::Silent;
       } else if (seen.changed) {
         if (look != Look::Refused) refusal = LiveLockTakenText(f.folder, r.host, r.pid);
         look = Look::Refused;
-      } else if (look == Look::Clear) {
-        look = Look::Undecided;
+      } else if (look == Look::Clear || look == Look::Silent) {
         if (arrived) *arrived = r;
+        look = Look::Undecided;
       }
     }
     ::closedir(dir);
@@ -741,7 +1010,18 @@ class Stations {
     Folder& f = *it->second;
     if (InPlace(f)) ::unlinkat(f.dir, f.name.c_str(), 0);
     Close(f);
+    f.standing->joined = false;
+    if (f.standing->dead.exchange(false)) --deadFolders;
     folders_.erase(it);
+  }
+
+  // A silent station the user gave up for gone, as long as it stays as the
+  // question showed it (its lock free, its file unchanged).
+  static void RemoveIfStill(Folder& f, const Silent& s, std::vector<std::string>* notices) {
+    if (f.dir < 0) return;
+    std::set<Identity> none;
+    const Other other = ReadOther(f.dir, s.name.c_str(), none, f.links);
+    if (other.ok && other.free && other.id == s.id && other.content == s.content) Remove(f, s.name, other, notices);
   }
 
   // A dead station's file goes; one this station may not remove (a folder
@@ -774,6 +1054,9 @@ class Stations {
       std::vector<std::string> notices;
       for (auto& [key, f] : folders_) {
         if (f->fd < 0) continue;
+        // A station taken for dead changes nothing here, not even its beat,
+        // until it has made its file again (it beats while it waits to be let in).
+        if (f->standing->dead ? !f->madeSinceDeath : !ConfirmStanding(*f)) continue;
         LookAtOthers(*f, Clock::now(), false, &notices);
         // The lock alone shows this station alive to every station that
         // finds it held; the beat is for those that may find it free.
@@ -875,6 +1158,25 @@ bool WritesStopped(const fs::path& file) {
 std::string CommitRefusal(const fs::path& file) {
   Stations* s = Stations::Get();
   return s ? s->BeforeCommit(file.parent_path()) : std::string();
+}
+
+Standing& StandingOf(const fs::path& folder) { return StandingFor(Key(folder)); }
+
+bool GatePasses(Standing& s, unsigned long long epoch, std::string& refusal) {
+  if (!s.joined.load()) return true;
+  if (!s.dead.load() && (epoch == 0 || epoch == s.epoch.load()) &&
+      BootNow() - s.confirmed.load() < Nanos(kStandingHolds))
+    return true;
+  Stations* stations = Stations::Get();
+  return !stations || stations->Gate(s, epoch, refusal);
+}
+
+unsigned long long EpochOf(const Standing& s) { return s.epoch.load(); }
+
+void BeforeRead(const char* file) {
+  if (deadFolders.load(std::memory_order_relaxed) == 0 || !file || !*file) return;
+  const fs::path path(file);
+  if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
 }
 
 }  // namespace detail

@@ -20,13 +20,19 @@
 //   open is there (named with its user).
 //   A station rewrites its file (its beat, every kStationBeat) only while it
 //   finds another station's lock free: where the locks pass, the lock alone
-//   shows it alive. A free lock whose file stays still for kStationSilence
-//   is a dead station's: its file is removed (or, where this station may not
-//   remove it, judged dead while it stays as it is, and said once).
+//   shows it alive. A free lock whose file stays still for kStationSilence,
+//   where this station once found another's lock held, is a dead station's:
+//   its file is removed (or, where this station may not remove it, judged
+//   dead while it stays as it is, and said once).
 // - before each commit a station checks again that its own file is still
 //   the one it made and that no station whose lock it can take has come:
-//   otherwise the transaction is rolled back (a station paused long enough
-//   to be taken for dead stores nothing once it goes on).
+//   otherwise the transaction is rolled back; and under every read and
+//   change of a table or journal the file layer confirms that it still
+//   stands (detail::GatePasses), so a station paused long enough to be
+//   taken for dead reads and changes nothing once it goes on.
+// - where no other station's lock was ever found held (the share may keep
+//   the locks on each computer), a silent station is not taken for dead by
+//   itself: the user is asked (tq::sys::Ask) whether it was turned off.
 // The stations' folder is reached through a descriptor of it opened as a
 // folder, never through a link; only the entries named and written as
 // stations' files are read, locked or removed there.
@@ -95,6 +101,26 @@ bool WritesStopped(const std::filesystem::path& file);
 // meanwhile whose lock it can take, the locks found not to pass). Never
 // waits.
 std::string CommitRefusal(const std::filesystem::path& file);
+
+// This station's standing in one data folder, which the program's file
+// layer checks under every read and change of a table or journal there:
+// once it has joined the folder, a call made more than a moment after its
+// standing was last confirmed (on a clock that goes on through a suspend or
+// a stop) confirms it again first; a station taken for dead (its own file
+// gone, or a station it did not know come while it went unconfirmed) reads
+// and changes nothing there until it has joined again and been let in.
+struct Standing;
+Standing& StandingOf(const std::filesystem::path& folder);  // one per folder, kept for the whole program
+// True when the call may go on; else false with the refusal. `epoch`: the
+// standing's epoch the caller's transaction (or its file) began in, 0 for
+// none: one that began before a death or a return goes no further.
+bool GatePasses(Standing& s, unsigned long long epoch, std::string& refusal);
+unsigned long long EpochOf(const Standing& s);
+// Before a statement begins outside any transaction on the table file
+// `file`: a station taken for dead in its folder joins it again and looks at
+// the others once, never waiting; EngineError LocksNotPassed while it is
+// not let in (a write lets it in as RequireLocksPassed does).
+void BeforeRead(const char* file);
 }  // namespace detail
 
 }  // namespace tq::data

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <list>
 #include <mutex>
@@ -144,9 +146,41 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
       " Peça ao responsável pela rede permissão de gravação " +
       (inFolder ? "nessa pasta" : "nesse arquivo") + " e tente de novo.");
 }
+// The last symbolic link this thread's SQLite met where a file of its own
+// goes (the open refused it, or its look at a table's name found it there),
+// as it was met: it may be gone by the time the failure is reported.
+struct LinkMet {
+  std::string path, target;
+  unsigned owner = 0;
+};
+thread_local LinkMet linkMet;
+// Notes the link `st` shows at `name` (as lstat gave it).
+void NoteLink(const char* name, const struct stat& st) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(name, target, sizeof target - 1);
+  linkMet = {name, n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string(),
+             static_cast<unsigned>(st.st_uid)};
+}
+// Notes the link standing at `name`; `stood`: one stood there a moment ago
+// (an open refused it), noted even when it is gone.
+void NoteLink(const char* name, bool stood = false) {
+  struct stat st {};
+  if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) NoteLink(name, st);
+  else if (stood) linkMet = {name, {}, static_cast<unsigned>(::geteuid())};
+}
+[[noreturn]] void RefuseLinkMet(const fs::path& file, const LinkMet& met);
+// Refuses naming the link met at `file` or its journal, when one was.
+void RefuseLinkMetAt(const fs::path& file) {
+  LinkMet met = std::exchange(linkMet, {});
+  if (!met.path.empty() && (met.path == file.string() || met.path == file.string() + "-journal"))
+    RefuseLinkMet(file, met);
+}
 // The file open here was deleted or replaced since: the folder was emptied
 // (a network share that dropped) or the file restored under the program.
 [[noreturn]] void Moved(const fs::path& file) {
+  RefuseLinkMetAt(file);
+  NoteLink(file.c_str());
+  RefuseLinkMetAt(file);
   std::error_code ec;
   if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
   throw EngineError("O arquivo da tabela " + Quoted(file) + " na pasta de dados " + Quoted(file.parent_path()) +
@@ -221,6 +255,35 @@ void RefuseNotAFile(const fs::path& file) {
                       ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
                       "rede que " + n.remove + " e tente de novo.");
 }
+// A table file is never reached through another user's symbolic link (one
+// planted in a shared data folder): every write would go where it points.
+[[noreturn]] void LinkOfAnotherUser(const fs::path& path, unsigned owner) {
+  throw EngineError("A tabela " + Quoted(path.filename()) + " da pasta de dados " + Quoted(path.parent_path()) +
+                    " é uma ligação simbólica de outro usuário (" + tq::sys::UserShownName(owner) +
+                    "), que o sistema não segue. Nada foi gravado. Peça ao responsável pela rede que remova a "
+                    "ligação e ponha no lugar dela o arquivo da tabela (da cópia de segurança mais recente, se "
+                    "preciso).");
+}
+void RefuseLinkOfAnotherUser(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !tq::sys::OfAnotherUser(st.st_uid)) return;
+  LinkOfAnotherUser(path, st.st_uid);
+}
+[[noreturn]] void RefuseLinkMet(const fs::path& file, const LinkMet& met) {
+  if (met.path == file.string() && tq::sys::OfAnotherUser(met.owner)) LinkOfAnotherUser(file, met.owner);
+  const bool journal = met.path != file.string();
+  std::string what = "um atalho (link simbólico)" +
+                     (met.target.empty() ? std::string() : " para " + tq::sys::QuotedValue(met.target));
+  if (tq::sys::OfAnotherUser(met.owner)) what += " do usuário \"" + tq::sys::UserShownName(met.owner) + "\"";
+  throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo " +
+                    (journal ? Quoted(met.path) + " ao lado dela, que guarda o que desfazer de cada gravação nessa "
+                                                 "tabela,"
+                             : std::string("dela")) +
+                    " há " + what +
+                    ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
+                    "rede que remova o atalho e tente de novo.");
+}
+
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
                     " está danificado e não pode ser lido. Feche o sistema em todas as estações "
@@ -256,6 +319,9 @@ void SetWriteWait(std::chrono::milliseconds wait) {
 namespace {
 // The refusal of the last commit the share check stopped on this thread.
 thread_local std::string commitRefusal;
+// The refusal of the last call the gate of the file layer stopped on this
+// thread (see GatedOpen).
+thread_local std::string gateRefusal;
 
 int CheckCommit(void* file) {
   commitRefusal = CommitRefusal(*static_cast<const fs::path*>(file));
@@ -267,6 +333,12 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
   int ext = sqlite3_extended_errcode(db);
   if (ext == SQLITE_CONSTRAINT_COMMITHOOK && !commitRefusal.empty())
     throw EngineError(EngineError::Code::LocksNotPassed, std::exchange(commitRefusal, {}));
+  // A call this station's gate refused (taken for dead).
+  if (std::string gate = std::exchange(gateRefusal, {}); !gate.empty()) {
+    const int primary = ext & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+      throw EngineError(EngineError::Code::LocksNotPassed, gate);
+  }
   int sysErr = sqlite3_system_errno(db);
   std::string msg = sqlite3_errmsg(db);
   const char* name = sqlite3_db_filename(db, "main");
@@ -285,8 +357,13 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       break;
     case SQLITE_READONLY:
       if (ext == SQLITE_READONLY_DBMOVED) Moved(file);
+      // A write another user's station left unfinished, which this user may
+      // not undo, keeps even a read out.
+      RefuseJournalOfAnotherUser(file);
       ReadOnly(file);
     case SQLITE_CANTOPEN: {
+      RefuseLinkMetAt(file);
+      RefuseLinkOfAnotherUser(file);
       RefuseNotAFile(file);
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
@@ -296,9 +373,11 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      throw EngineError("A tabela " + Quoted(file) + " está sendo gravada por outra estação há mais de " +
+      // Anyone who may read the file may hold its lock: another station, or
+      // another program.
+      throw EngineError("A tabela " + Quoted(file) + " está sendo gravada por outro programa ou estação há mais de " +
                         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(WriteWait()).count()) +
-                        " segundos. Nada foi gravado. Aguarde que a outra estação termine e tente de novo.");
+                        " segundos. Nada foi gravado. Aguarde que ele termine e tente de novo.");
     case SQLITE_FULL:
       DiskFull(file);
     case SQLITE_IOERR:
@@ -347,6 +426,9 @@ Statement::~Statement() {
 
 bool Statement::Step() {
   if (IsWaiting(db_)) RefuseWhileWaiting(db_);
+  // A statement beginning outside any transaction: a station taken for dead
+  // is let in again first, or reads nothing.
+  if (!sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db_)) BeforeRead(sqlite3_db_filename(db_, "main"));
   int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -421,34 +503,249 @@ int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
 }
 
 // Every file SQLite opens (a table, its journal, a file ATTACHed) is a
-// regular file, never waited on: a FIFO another user put where a journal
-// goes would hold the station in its opening until someone writes into it,
-// and a device would be read as a journal. Anything else is refused unopened
-// (SQLite reports the file as not to be opened, RaiseSqlite names what stands
-// there); the system's own devices SQLite reads (/dev/urandom, /dev/null)
-// and a folder opened to sync it stay as they are.
+// regular file, never waited on and never reached through a link: a FIFO
+// another user put where a journal goes would hold the station in its
+// opening until someone writes into it, a device would be read as a table,
+// and a link swapped into a table's or a journal's place would have its
+// writes go where it points. Anything else is refused unopened (SQLite
+// reports the file as not to be opened, RaiseSqlite names what stands
+// there); what is opened is what was looked at (a file swapped meanwhile is
+// looked at again). The system's own devices SQLite reads (/dev/urandom,
+// /dev/null) and a folder opened to sync it stay as they are, also reached
+// through a link.
 bool MayOpen(const char* name, int flags, const struct stat& st) {
   if (S_ISREG(st.st_mode)) return true;
   const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT);
   if (S_ISDIR(st.st_mode)) return readOnly;
   return S_ISCHR(st.st_mode) && readOnly && std::string_view(name).rfind("/dev/", 0) == 0;
 }
-int OpenOnlyFiles(const char* name, int flags, int mode) {
-  struct stat st {};
-  if (::stat(name, &st) == 0 && !MayOpen(name, flags, st)) {
-    errno = ENXIO;
-    return -1;
-  }
-  // Not waiting in the opening either should the name be swapped meanwhile.
-  const int fd = ::open(name, flags | O_NONBLOCK, mode);
-  if (fd < 0) return fd;
-  if (::fstat(fd, &st) != 0 || !MayOpen(name, flags, st)) {
-    ::close(fd);
-    errno = ENXIO;
-    return -1;
-  }
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+int Opened(int fd, int flags) {
   if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+int OpenOnlyFiles(const char* name, int flags, int mode) {
+  for (int look = 0; look < 3; ++look) {
+    struct stat seen {};
+    const bool exists = ::lstat(name, &seen) == 0;
+    if (exists && S_ISLNK(seen.st_mode)) {
+      struct stat target {};
+      if (::stat(name, &target) != 0 || S_ISREG(target.st_mode) || !MayOpen(name, flags, target)) {
+        NoteLink(name, seen);
+        errno = ELOOP;
+        return -1;
+      }
+      const int fd = ::open(name, flags | O_NONBLOCK, mode);
+      if (fd < 0) return fd;
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && SameFile(st, target)) return Opened(fd, flags);
+      ::close(fd);
+      continue;
+    }
+    if (exists && !MayOpen(name, flags, seen)) {
+      errno = ENXIO;
+      return -1;
+    }
+    // Not waiting in the opening either should a FIFO be put there meanwhile.
+    const int fd = ::open(name, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ELOOP) NoteLink(name, true);
+      errno = error;
+      return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !MayOpen(name, flags, st)) {
+      ::close(fd);
+      errno = ENXIO;
+      return -1;
+    }
+    if (!exists || SameFile(st, seen)) return Opened(fd, flags);
+    ::close(fd);
+  }
+  errno = ENXIO;
+  return -1;
+}
+
+// SQLite's look at a file's name (has the table file moved since it was
+// opened? which permissions does its journal take?) notes a link it meets
+// there, so that the refusal names it.
+int StatNoting(const char* name, struct stat* st) {
+  // One look: what is no link is as stat would see it.
+  if (::lstat(name, st) != 0) return -1;
+  if (!S_ISLNK(st->st_mode)) return 0;
+  NoteLink(name, *st);
+  return ::stat(name, st);
+}
+
+// SQLite's files of the program: the system's, each read, write, truncate
+// and sync of a table file or journal passing this station's gate in the
+// table's folder (share_check.h), as do the making and the removal of a
+// journal. A refused call fails as an I/O error, and RaiseSqlite says why.
+struct GatedFile {
+  sqlite3_file base;
+  Standing* standing;        // the folder's; nullptr: no table file or journal
+  unsigned long long epoch;  // the standing's when its transaction began (0: none)
+  int lock;                  // the lock held (a table file)
+  bool journal;
+};
+constexpr size_t kGatedSize = (sizeof(GatedFile) + 15) & ~static_cast<size_t>(15);
+GatedFile* Gated(sqlite3_file* f) { return reinterpret_cast<GatedFile*>(f); }
+sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kGatedSize); }
+
+bool Passes(Standing* standing, unsigned long long epoch) {
+  if (!standing) return true;
+  try {
+    std::string refusal;
+    if (GatePasses(*standing, epoch, refusal)) return true;
+    gateRefusal = std::move(refusal);
+  } catch (...) {
+    gateRefusal.clear();
+  }
+  return false;
+}
+bool Passes(sqlite3_file* f) { return Passes(Gated(f)->standing, Gated(f)->epoch); }
+
+int GatedClose(sqlite3_file* f) {
+  sqlite3_file* in = Inner(f);
+  return in->pMethods ? in->pMethods->xClose(in) : SQLITE_OK;
+}
+int GatedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+  if (!Passes(f)) return SQLITE_IOERR_READ;
+  return Inner(f)->pMethods->xRead(Inner(f), buf, n, at);
+}
+int GatedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+  if (!Passes(f)) return SQLITE_IOERR_WRITE;
+  return Inner(f)->pMethods->xWrite(Inner(f), buf, n, at);
+}
+int GatedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+  if (!Passes(f)) return SQLITE_IOERR_TRUNCATE;
+  return Inner(f)->pMethods->xTruncate(Inner(f), size);
+}
+int GatedSync(sqlite3_file* f, int flags) {
+  if (!Passes(f)) return SQLITE_IOERR_FSYNC;
+  return Inner(f)->pMethods->xSync(Inner(f), flags);
+}
+int GatedFileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
+int GatedLock(sqlite3_file* f, int level) {
+  GatedFile* g = Gated(f);
+  const int rc = Inner(f)->pMethods->xLock(Inner(f), level);
+  if (rc == SQLITE_OK) {
+    // A transaction begins: it belongs to the standing of this moment.
+    if (g->standing && g->lock == SQLITE_LOCK_NONE) g->epoch = EpochOf(*g->standing);
+    g->lock = level;
+  }
+  return rc;
+}
+int GatedUnlock(sqlite3_file* f, int level) {
+  GatedFile* g = Gated(f);
+  const int rc = Inner(f)->pMethods->xUnlock(Inner(f), level);
+  g->lock = level;
+  if (level == SQLITE_LOCK_NONE) g->epoch = 0;
+  return rc;
+}
+int GatedCheckReservedLock(sqlite3_file* f, int* out) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out); }
+int GatedFileControl(sqlite3_file* f, int op, void* arg) {
+  // A size hint grows the file.
+  if (op == SQLITE_FCNTL_SIZE_HINT && !Passes(f)) return SQLITE_IOERR_TRUNCATE;
+  return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+}
+int GatedSectorSize(sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); }
+int GatedDeviceCharacteristics(sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); }
+int GatedShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, out);
+}
+int GatedShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
+}
+void GatedShmBarrier(sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); }
+int GatedShmUnmap(sqlite3_file* f, int remove) { return Inner(f)->pMethods->xShmUnmap(Inner(f), remove); }
+int GatedFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+  return Inner(f)->pMethods->xFetch(Inner(f), at, n, out);
+}
+int GatedUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Inner(f)->pMethods->xUnfetch(Inner(f), at, p); }
+
+const sqlite3_io_methods kGatedMethods = {
+    3,          GatedClose,      GatedRead,      GatedWrite,         GatedTruncate,
+    GatedSync,  GatedFileSize,   GatedLock,      GatedUnlock,        GatedCheckReservedLock,
+    GatedFileControl, GatedSectorSize, GatedDeviceCharacteristics, GatedShmMap, GatedShmLock,
+    GatedShmBarrier,  GatedShmUnmap,   GatedFetch,                 GatedUnfetch,
+};
+
+Standing* StandingOfFile(const char* name) {
+  try {
+    return &StandingOf(fs::path(name).parent_path());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int GatedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  GatedFile* g = Gated(f);
+  g->base.pMethods = nullptr;
+  g->standing = nullptr;
+  g->epoch = 0;
+  g->lock = SQLITE_LOCK_NONE;
+  g->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+  if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
+    g->standing = StandingOfFile(name);
+    if (g->journal && g->standing) {
+      // Making a journal is a change; a journal belongs to the transaction
+      // that opened it.
+      if ((flags & SQLITE_OPEN_CREATE) && !Passes(g->standing, 0)) return SQLITE_CANTOPEN;
+      g->epoch = EpochOf(*g->standing);
+    }
+  }
+  sqlite3_file* in = Inner(f);
+  in->pMethods = nullptr;
+  const int rc = systemFiles->xOpen(systemFiles, name, in, flags, outFlags);
+  if (rc == SQLITE_OK) {
+    g->base.pMethods = &kGatedMethods;
+  } else if (in->pMethods) {
+    in->pMethods->xClose(in);
+  }
+  return rc;
+}
+
+int GatedDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  if (name && !Passes(StandingOfFile(name), 0)) return SQLITE_IOERR_DELETE;
+  return DeleteOrEmptyJournal(vfs, name, syncDir);
+}
+
+// A file's full name as given, its links not resolved: OpenConnection
+// resolves the links the program follows before SQLite sees the name, and
+// the open refuses any link met after.
+int NamedAsGiven(sqlite3_vfs*, const char* name, int size, char* out) {
+  std::string full = name;
+  if (full.empty() || full.front() != '/') {
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return SQLITE_CANTOPEN;
+    full = std::string(here) + "/" + full;
+  }
+  if (full.size() + 1 > static_cast<size_t>(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, full.c_str(), full.size() + 1);
+  return SQLITE_OK;
+}
+
+// The file a table file's name stands for: the name itself, or where the
+// user's own symbolic link (or root's) put there points, read from the very
+// link looked at. Another user's link is left for the open to refuse.
+std::string FileToOpen(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < 16; ++hop) {
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return path;
+    struct stat st {};
+    char target[PATH_MAX];
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode) && !tq::sys::OfAnotherUser(st.st_uid))
+      n = ::readlinkat(fd, "", target, sizeof target - 1);
+    ::close(fd);
+    if (n <= 0) return path;
+    const std::string to(target, static_cast<size_t>(n));
+    path = to.front() == '/' ? to : (fs::path(path).parent_path() / to).string();
+  }
+  return path;
 }
 
 }  // namespace
@@ -470,9 +767,14 @@ void ConfigureSqlite() {
       systemFiles = system;
       if (system->iVersion >= 3 && system->xSetSystemCall)
         system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles));
+      if (system->iVersion >= 3 && system->xSetSystemCall)
+        system->xSetSystemCall(system, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&StatNoting));
       shared = *system;
       shared.zName = "tq-shared";
-      shared.xDelete = DeleteOrEmptyJournal;
+      shared.szOsFile = static_cast<int>(kGatedSize) + system->szOsFile;
+      shared.xOpen = GatedOpen;
+      shared.xDelete = GatedDelete;
+      shared.xFullPathname = NamedAsGiven;
       sqlite3_vfs_register(&shared, 1);
     }
     return true;
@@ -482,7 +784,8 @@ void ConfigureSqlite() {
 
 int OpenConnection(const std::string& name, int flags, sqlite3** db) {
   ConfigureSqlite();
-  int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
+  const std::string file = (flags & SQLITE_OPEN_URI) ? name : FileToOpen(name);
+  int rc = sqlite3_open_v2(file.c_str(), db, flags, nullptr);
   if (rc != SQLITE_OK) return rc;
   sqlite3_extended_result_codes(*db, 1);
   RegisterTextOrder(*db);
@@ -504,17 +807,6 @@ bool Identity(const std::filesystem::path& path, unsigned long long& device, uns
   return true;
 }
 
-// A table file is never reached through another user's symbolic link (one
-// planted in a shared data folder): every write would go where it points.
-void RefuseLinkOfAnotherUser(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !tq::sys::OfAnotherUser(st.st_uid)) return;
-  throw EngineError("A tabela " + Quoted(path.filename()) + " da pasta de dados " + Quoted(path.parent_path()) +
-                    " é uma ligação simbólica de outro usuário (" + tq::sys::UserShownName(st.st_uid) +
-                    "), que o sistema não segue. Nada foi gravado. Peça ao responsável pela rede que remova a "
-                    "ligação e ponha no lugar dela o arquivo da tabela (da cópia de segurança mais recente, se "
-                    "preciso).");
-}
 
 }  // namespace
 
@@ -524,6 +816,9 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // time, so SQLite's per-call connection mutex is not needed. A missing
   // file is made only in a new folder.
   RefuseLinkOfAnotherUser(path);
+  // A station taken for dead in the folder is let in again first, or reads
+  // nothing there.
+  BeforeRead(path.c_str());
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;
@@ -637,6 +932,7 @@ void TableFile::Fail(const std::string& what) const { RaiseSqlite(db_, what, pat
 
 void TableFile::Exec(const std::string& sql) {
   if (IsWaiting(db_)) RefuseWhileWaiting(db_);
+  if (sqlite3_get_autocommit(db_)) BeforeRead(path_.c_str());
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     sqlite3_free(err);

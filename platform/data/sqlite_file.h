@@ -22,7 +22,9 @@ void ConfigureSqlite();
 // Opens a connection to a table file, the one way every connection is
 // opened: SQLite configured, extended result codes, the office's text order
 // and no memory map (a file shrunk or replaced under the program gives an
-// error on its next read, never a signal). `name` and `flags` as for
+// error on its next read, never a signal); a symbolic link at `name` is
+// followed only when it is the user's own (or root's), as it read when it
+// was looked at, and no link met after is followed. `name` and `flags` as for
 // sqlite3_open_v2. Returns SQLite's code; on failure `*db` (when not null)
 // still has to be closed.
 int OpenConnection(const std::string& name, int flags, sqlite3** db);

@@ -13,6 +13,10 @@ NoticeHandler& Current() {
   static NoticeHandler handler;
   return handler;
 }
+QuestionHandler& CurrentQuestion() {
+  static QuestionHandler handler;
+  return handler;
+}
 }  // namespace
 
 void SetNoticeHandler(NoticeHandler handler) {
@@ -28,6 +32,20 @@ void Notice(const std::string& text) {
   }
   if (h) h(text);
   else std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void SetQuestionHandler(QuestionHandler handler) {
+  std::lock_guard lock(Mutex());
+  CurrentQuestion() = std::move(handler);
+}
+
+bool Ask(const std::string& text) {
+  QuestionHandler h;
+  {
+    std::lock_guard lock(Mutex());
+    h = CurrentQuestion();
+  }
+  return h && h(text);
 }
 
 }  // namespace tq::sys

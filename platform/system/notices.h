@@ -15,4 +15,11 @@ using NoticeHandler = std::function<void(const std::string& text)>;
 void SetNoticeHandler(NoticeHandler handler);
 void Notice(const std::string& text);
 
+// A question the program asks of its own accord, answered Sim (true) or Não.
+// The user-interface layer installs a handler that asks it on the window
+// thread; without one, or from another thread, the answer is Não.
+using QuestionHandler = std::function<bool(const std::string& text)>;
+void SetQuestionHandler(QuestionHandler handler);
+bool Ask(const std::string& text);
+
 }  // namespace tq::sys

@@ -92,6 +92,14 @@ void ShowNotice(const std::string& text) {
       Qt::QueuedConnection);
 }
 
+// A question of the program's own: a box on the window thread (default
+// Não); from another thread, Não.
+bool AskQuestion(const std::string& text) {
+  if (!qApp || QThread::currentThread() != qApp->thread()) return false;
+  return MessageBox(QString::fromStdString(text), QString::fromUtf8(kAttentionCaption), Icon::Question,
+                    Buttons::YesNo, 2) == Answer::Yes;
+}
+
 // Keeps a refused press from every control (RefusePressBeingDelivered). A
 // press's focus change comes before the press reaches the control clicked
 // (a wheel's too, over a control that takes the focus by the wheel): an
@@ -145,9 +153,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   }
   tq::sys::SetWaitHandler(KeepWindowsPainted);
   tq::sys::SetNoticeHandler(ShowNotice);
+  tq::sys::SetQuestionHandler(AskQuestion);
 }
 
 Application::~Application() {
+  tq::sys::SetQuestionHandler({});
   tq::sys::SetNoticeHandler({});
   tq::sys::SetWaitHandler({});
   DestroyForms();

@@ -3,6 +3,8 @@
 // network share that dropped), is an error naming the folder or the file,
 // and nothing is written there.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -380,8 +382,8 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
   }
 }
 
-// A FIFO or a folder in a table file's place (the file moved away, something
-// else put there), or a FIFO where its journal goes (none is there between
+// A FIFO, a folder or a device in a table file's place (the file moved away,
+// something else put there), or a FIFO where its journal goes (none is there between
 // two writes, so another user may put one even in a sticky folder), is named
 // as such, not taken for an unreachable folder, and neither opened, read nor
 // removed: a FIFO's opening would hold the station until someone writes into
@@ -403,18 +405,23 @@ TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesOrItsJournalsPlaceIsNamedAndLe
     mode_t fifo;  // 0: a folder
     bool obey;    // this user obeys the permission bits (root too)
     std::string refused;  // how the refusal of each use begins
+    bool device = false;  // a character device (the system's null device), not a FIFO
   };
   const Case cases[] = {
       {"a FIFO", table, 0666, false, inTable("um FIFO")},
       {"a FIFO this user may not write", table, 0444, true, inTable("um FIFO")},
       {"a folder", table, 0, false, inTable("uma pasta")},
+      {"a character device", table, 0666, false, inTable("um dispositivo"), true},
       {"a FIFO where the journal goes", journal, 0666, false, inJournal},
       {"a FIFO this user may not write where the journal goes", journal, 0644, true, inJournal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.device && !tq::testing::RunningAsRoot()) continue;  // only root makes a device
     if (c.place == table) fs::rename(table, aside);
-    if (c.fifo) {
+    if (c.device) {
+      ASSERT_EQ(::mknod(c.place.c_str(), S_IFCHR | c.fifo, makedev(1, 3)), 0) << std::strerror(errno);
+    } else if (c.fifo) {
       ASSERT_EQ(::mkfifo(c.place.c_str(), c.fifo), 0);
       ASSERT_EQ(::chmod(c.place.c_str(), c.fifo), 0);
     } else {

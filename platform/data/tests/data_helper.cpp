@@ -55,6 +55,18 @@
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
 //                     it may not mount)
+//   pausedwrite <n> : a station stopped inside a write: inserts row 700001
+//                     into tbteste in a transaction, prints WRITING and stops
+//                     itself (SIGSTOP); once continued, inserts n more rows of
+//                     2000 characters (more than SQLite keeps in memory) and
+//                     commits; prints STORED or "ERROR <text>"
+//   storeloop <n>   : n stores into tbteste, each by a table object of its own
+//                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
+//                     for each, then "DONE"
+//   trywrite <file> : another program trying to write the SQLite file now:
+//                     "WRITTEN" (its change undone) or "BUSY"
+//   (checks takes "sim" after its arguments: each question this station asks
+//    of its own accord is answered Sim and printed "ASKED <text>")
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
@@ -67,6 +79,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -197,8 +210,16 @@ int Mapped(int ms) {
   std::cout << "RENEWED " << renewals << " MAPPED " << mapped << std::endl;
   return 0;
 }
-int Checks(const std::filesystem::path& folder, int n, int ms) {
+int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
   tq::sys::SetNoticeHandler([](const std::string& text) { std::cout << "NOTICE " << text << std::endl; });
+  if (sim)
+    tq::sys::SetQuestionHandler([](const std::string& text) {
+      std::string line = text;
+      for (char& c : line)
+        if (c == '\n') c = ' ';
+      std::cout << "ASKED " << line << std::endl;
+      return true;
+    });
   for (int i = 0; i < n; ++i) {
     if (i) ::usleep(static_cast<useconds_t>(ms) * 1000);
     const auto start = std::chrono::steady_clock::now();
@@ -212,6 +233,15 @@ int Checks(const std::filesystem::path& folder, int n, int ms) {
       std::cout << "ERROR " << e.what() << std::endl;
     }
   }
+  return 0;
+}
+int TryWrite(const std::string& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE outro_programa(x);", nullptr, nullptr, nullptr);
+  std::cout << (rc == SQLITE_OK ? "WRITTEN" : "BUSY") << std::endl;
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   return 0;
 }
 int Probe(const std::string& file) {
@@ -234,7 +264,29 @@ int Probe(const std::string& file) {
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
-  if (cmd == "checks" && argc > 4) return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
+  if (cmd == "checks" && argc > 4)
+    return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
+  if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
+  if (cmd == "storeloop" && argc > 2) {
+    for (int i = 1; i <= std::stoi(argv[2]); ++i) {
+      const std::string cod = std::to_string(600000 + i);
+      try {
+        Table t("Tramelquin2007", "tbteste.db");
+        t.Open();
+        t.Insert();
+        t.FieldByName("COD").SetAsString(cod);
+        t.Post();
+        std::cout << "STORED " << cod << std::endl;
+      } catch (const std::exception& e) {
+        std::string text = e.what();
+        for (char& c : text)
+          if (c == '\n') c = ' ';
+        std::cout << "REFUSED " << text << std::endl;
+      }
+    }
+    std::cout << "DONE" << std::endl;
+    return 0;
+  }
   if (cmd == "probe" && argc > 2) return Probe(argv[2]);
   if (cmd == "join") {
     if (argc > 3) detail::PlayStation(argv[2], argv[3]);
@@ -387,6 +439,28 @@ int main(int argc, char** argv) {
     }
     if (cmd == "count") {
       std::cout << t.RecordCount() << std::endl;
+      return 0;
+    }
+    if (cmd == "pausedwrite" && argc > 2) {
+      const int n = std::stoi(argv[2]);
+      t.BeginBatch();
+      t.Insert();
+      t.FieldByName("COD").SetAsString("700001");
+      t.Post();
+      std::cout << "WRITING" << std::endl;
+      ::raise(SIGSTOP);
+      try {
+        for (int i = 2; i <= n + 1; ++i) {
+          t.Insert();
+          t.FieldByName("COD").SetAsString(std::to_string(700000 + i));
+          t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+          t.Post();
+        }
+        t.CommitBatch();
+        std::cout << "STORED" << std::endl;
+      } catch (const std::exception& e) {
+        std::cout << "ERROR " << e.what() << std::endl;
+      }
       return 0;
     }
   } catch (const std::exception& e) {

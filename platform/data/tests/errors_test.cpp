@@ -249,7 +249,7 @@ TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
     ChildProcess other(DATA_TEST_HELPER, {"holdfile", file_.string(), c.mode});
     ASSERT_EQ(other.ReadLine(), "HELD");
     const std::string text = ErrorOf(c.run);
-    Has(text, {file_.string(), "sendo gravada por outra estação", "Nada foi gravado", "tente de novo"});
+    Has(text, {file_.string(), "sendo gravada por outro programa ou estação", "Nada foi gravado", "tente de novo"});
     EXPECT_EQ(text.find("Feche"), std::string::npos) << text;
     other.WriteLine("");
     EXPECT_EQ(other.Wait(), 0);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +35,7 @@
 #include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/notices.h"
 #include "platform/system/paths.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
@@ -139,7 +144,17 @@ class ShareCheckTest : public ::testing::Test {
     t.Post();
     t.Close();
     EndNewFolder(folder_.dataDir());
+    // The user, asked whether a silent station was turned off: the answers
+    // queued, then Não.
+    tq::sys::SetQuestionHandler([this](const std::string& question) {
+      asked_.push_back(question);
+      if (answers_.empty()) return false;
+      const bool answer = answers_.front();
+      answers_.erase(answers_.begin());
+      return answer;
+    });
   }
+  void TearDown() override { tq::sys::SetQuestionHandler({}); }
   fs::path Stations() const { return folder_.dataDir() / kStationsFolder; }
   // A station's file name: 32 hexadecimal digits.
   static std::string Name(char digit) { return std::string(32, digit); }
@@ -166,10 +181,10 @@ class ShareCheckTest : public ::testing::Test {
                     long long beat, const std::string& host = "OUTRA") const {
     WriteStation(Stations() / name, station, pid, start, beat, host);
   }
-  // This program's own station file.
-  fs::path OwnFile() const {
+  // This program's own station file (but `except`, a link made to an earlier one).
+  fs::path OwnFile(const fs::path& except = {}) const {
     for (const auto& e : fs::directory_iterator(Stations())) {
-      if (e.is_symlink() || !e.is_regular_file()) continue;
+      if (e.is_symlink() || !e.is_regular_file() || e.path() == except) continue;
       std::ifstream in(e.path(), std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), {});
       if (text.find("\npid=" + std::to_string(::getpid()) + "\n") != std::string::npos &&
@@ -193,12 +208,43 @@ class ShareCheckTest : public ::testing::Test {
       return e.what();
     }
   }
+  // A write under way: `t` opened, a batch begun, row `first` in it; then
+  // its station taken for dead (its own file removed, as another station
+  // does), and longer than its standing holds unconfirmed.
+  void WriteThenTakenForDead(Table& t, int first) const {
+    t.Open();
+    t.BeginBatch();
+    t.Insert();
+    t.FieldByName("COD").SetAsString(std::to_string(first));
+    t.Post();
+    fs::remove(OwnFile());
+    std::this_thread::sleep_for(kStationBeat * 2);
+  }
+  // Rows after `first` (more than SQLite keeps in memory: the table file
+  // itself is written), then the commit; the engine's error, or "".
+  static std::string WriteOn(Table& t, int first) {
+    try {
+      for (int i = 1; i < 3000; ++i) {
+        t.Insert();
+        t.FieldByName("COD").SetAsString(std::to_string(first + i));
+        t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+        t.Post();
+      }
+      t.CommitBatch();
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed);
+      return e.what();
+    }
+    return {};
+  }
   static long long Rows() {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     return t.RecordCount();
   }
   tq::testing::TempDataFolder folder_;
+  std::vector<std::string> asked_;
+  std::vector<bool> answers_;
 };
 
 std::string ProcessStart(pid_t pid) {
@@ -217,8 +263,11 @@ std::string ProcessStart(pid_t pid) {
 // that lives (its beat renewed while its lock is free) stops every write
 // here with a message naming the folder and that station; one that is gone
 // (a process of this station that ended, this program's own file copied
-// with the folder, another station's beat still for kStationSilence) has
-// its file removed and keeps nothing back.
+// with the folder) has its file removed at once and keeps nothing back.
+// Another station whose beat stands still for kStationSilence is one gone
+// only where a station's lock was found held here before (the locks pass);
+// elsewhere it may be one that stands still, and the user is asked: turned
+// off, its file is removed; not, nothing is written.
 TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileGoes) {
   ASSERT_TRUE(fs::is_directory(Stations())) << "this station joined the folder at its first write";
   ChildProcess sleeper("/bin/sleep", {"60"});
@@ -228,21 +277,26 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     ended = gone.pid();
     gone.Wait();
   }
+  enum class Asked { No, Sim, Nao };
   struct Case {
     const char* what;
     std::function<void(std::atomic<bool>& stop)> station;  // writes the file; runs until `stop`
     bool refused;
     bool waitsForSilence;  // kept a while before it is judged
+    Asked asked = Asked::No;
+    bool locksSeen = false;  // a station's lock found held here first
   };
   const std::string here = detail::ThisStation();
   int n = 0;
+  auto still = [&](std::atomic<bool>&) { WriteStation(Name('c'), "outra-estacao", 4242, "9", 7, "CAIXA-3"); };
   const Case cases[] = {
       {"a process of this station that ended",
        [&](std::atomic<bool>&) { WriteStation(Name('a'), here, ended, "1", 7); }, false, false},
       {"this program's own file, copied with the folder",
        [&](std::atomic<bool>&) { WriteStation(Name('b'), here, ::getpid(), detail::ThisProcessStart(), 7); }, false, false},
-      {"another station whose beat stands still",
-       [&](std::atomic<bool>&) { WriteStation(Name('c'), "outra-estacao", 4242, "9", 7); }, false, true},
+      {"another station whose beat stands still, said turned off", still, false, true, Asked::Sim},
+      {"another station whose beat stands still, said not turned off", still, true, true, Asked::Nao},
+      {"another station whose beat stands still, where a lock was found held", still, false, true, Asked::No, true},
       {"a process of this station that runs, its beat renewed",
        [&](std::atomic<bool>& stop) {
          for (long long beat = 1; !stop; ++beat) {
@@ -262,6 +316,15 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.locksSeen) {
+      ChildProcess other(DATA_TEST_HELPER, {"join", "outra-maquina", "outra-estacao"});
+      ASSERT_EQ(other.ReadLine(), "JOINED");
+      EXPECT_EQ(Store("5" + std::to_string(n)), "");
+      other.WriteLine("");
+      other.Wait();
+    }
+    asked_.clear();
+    answers_ = {c.asked == Asked::Sim};
     std::atomic<bool> stop{false}, written{false};
     std::thread station([&] {
       c.station(stop);
@@ -280,12 +343,27 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     const auto took = std::chrono::steady_clock::now() - start;
     stop = true;
     station.join();
+    if (c.asked == Asked::No) {
+      EXPECT_TRUE(asked_.empty()) << asked_.front();
+    } else {
+      ASSERT_EQ(asked_.size(), 1u);
+      EXPECT_NE(asked_[0].find("A estação \"CAIXA-3\" (processo 4242), registrada em \"" +
+                               (Stations() / Name('c')).string() + "\", não dá sinal há mais de 5 segundos"),
+                std::string::npos)
+          << asked_[0];
+      EXPECT_NE(asked_[0].find("A estação \"CAIXA-3\" foi desligada?"), std::string::npos) << asked_[0];
+    }
     if (c.refused) {
       EXPECT_EQ(Rows(), before) << "stored";
-      EXPECT_NE(error.find("A pasta de dados \"" + folder_.dataDir().string() +
-                           "\" não repassa os bloqueios de arquivo entre as estações"),
-                std::string::npos)
-          << error;
+      if (c.asked == Asked::Nao) {
+        EXPECT_NE(error.find("mas não foi dada por encerrada"), std::string::npos) << error;
+        EXPECT_TRUE(fs::exists(Stations() / Name('c'))) << "the file of a station not given up was removed";
+      } else {
+        EXPECT_NE(error.find("A pasta de dados \"" + folder_.dataDir().string() +
+                             "\" não repassa os bloqueios de arquivo entre as estações"),
+                  std::string::npos)
+            << error;
+      }
       EXPECT_NE(error.find("nada foi gravado"), std::string::npos) << error;
     } else {
       EXPECT_EQ(error, "");
@@ -297,6 +375,33 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     EXPECT_EQ(Store("9" + std::to_string(n)), "") << "the write goes on once that station is gone";
   }
   sleeper.Kill(9);
+}
+
+// A station that keeps beating while its lock is free is a live one for as
+// long as it beats, however long that is: never taken for a silent or dead
+// station (its silence counts from its last change).
+TEST_F(ShareCheckTest, AStationThatKeepsBeatingIsNeverTakenForSilent) {
+  std::atomic<bool> stop{false};
+  std::thread beating([&] {
+    for (long long beat = 1; !stop; ++beat) {
+      WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  answers_ = {true, true, true};
+  while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto until = std::chrono::steady_clock::now() + kStationSilence + std::chrono::seconds(2);
+  int checks = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string error = Store("3" + std::to_string(++checks));
+    EXPECT_NE(error.find("que continua em funcionamento"), std::string::npos) << "check " << checks << ": " << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  stop = true;
+  beating.join();
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  EXPECT_TRUE(fs::exists(Stations() / Name('e')));
+  EXPECT_EQ(Rows(), 1);
 }
 
 // A station this one found holding its lock that ends while this one
@@ -329,6 +434,145 @@ TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
   }
 }
 
+// Before each commit a station checks again that its own file is the one
+// it made and that no station whose lock it can take came meanwhile: a
+// write open while either happens is refused and rolled back.
+TEST_F(ShareCheckTest, ACommitIsRefusedOnceThisStationsFileIsGoneOrAStationCameMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"its own file removed (another station took it for dead)", [&] { fs::remove(OwnFile()); },
+       "deixou de guardar o bloqueio desta estação"},
+      {"a station came whose lock it can take",
+       [&] { WriteStation(Name('e'), "outra-estacao", 4343, "9", 1, "CAIXA-2"); },
+       "esta estação conseguiu tomar o bloqueio da estação \"CAIXA-2\" (processo 4343), que começou a gravar nela "
+       "enquanto esta gravava"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      t.BeginBatch();
+      t.Insert();
+      t.FieldByName("COD").SetAsString("4" + std::to_string(++n));
+      t.Post();
+      c.meanwhile();
+      try {
+        t.CommitBatch();
+        ADD_FAILURE() << "committed";
+      } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed);
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nada foi gravado"), std::string::npos) << e.what();
+      }
+    }
+    fs::remove(Stations() / Name('e'));
+    EXPECT_EQ(Rows(), 1) << "the refused write was kept";
+  }
+}
+
+// The bytes of a file; "" when there is none.
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A station whose own file was removed inside its write (another station,
+// finding it silent, took it for dead) changes nothing of the table nor of
+// its journal once it goes on: each later write of that transaction is
+// refused, though the commit is still far. Its next read lets it in again
+// (nothing stops it here), the write undone.
+TEST_F(ShareCheckTest, AStationTakenForDeadInsideAWriteChangesNothingOnceItGoesOn) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  Table t("Tramelquin2007", "tbteste.db");
+  WriteThenTakenForDead(t, 500001);
+  const std::string table = Bytes(file), journaled = Bytes(journal);
+  const std::string error = WriteOn(t, 500001);
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << error;
+  EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+  EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+  t.AbandonBatch();
+  t.Close();
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(Store("500009"), "");
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_FALSE(fs::exists(journal));
+}
+
+// A write begun before this station was taken for dead goes no further
+// once the station is let in again by a read of another table object: it
+// was begun on what the station knew before.
+TEST_F(ShareCheckTest, AWriteBegunBeforeThisStationWasTakenForDeadStaysRefusedOnceItIsLetInAgain) {
+  Table t("Tramelquin2007", "tbteste.db");
+  WriteThenTakenForDead(t, 510001);
+  EXPECT_EQ(Rows(), 1) << "the read did not let this station in again";
+  const std::string error = WriteOn(t, 510001);
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << error;
+  t.AbandonBatch();
+  t.Close();
+  EXPECT_EQ(Rows(), 1);
+}
+
+// A station stopped inside a write (a suspended computer) while a station it
+// did not know came, whose lock it can take: that station may have taken it
+// for dead though its file could not be removed (a folder where users may
+// not remove each other's files). Going on, it changes nothing more: its
+// writes are refused before its commit is reached.
+TEST_F(ShareCheckTest, AStationStoppedWhileAStationCameChangesNothingOnceItGoesOn) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  ChildProcess stopped(DATA_TEST_HELPER, {"pausedwrite", "3000"});
+  ASSERT_EQ(stopped.ReadLine(), "WRITING");
+  std::ifstream stat;
+  auto isStopped = [&] {
+    std::ifstream in("/proc/" + std::to_string(stopped.pid()) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+  };
+  for (int i = 0; i < 500 && !isStopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(isStopped());
+  WriteStation(Name('e'), "outra-estacao", 4343, "9", 1, "CAIXA-2");
+  std::this_thread::sleep_for(kStationBeat * 3);
+  const std::string table = Bytes(file), journaled = Bytes(journal);
+  ::kill(stopped.pid(), SIGCONT);
+  const std::string said = stopped.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  EXPECT_NE(said.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << said;
+  EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+  EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+  stopped.Wait();
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Rows(), 1);
+}
+
+// A table file linked under a station's name is never opened by a look at
+// the stations' folder: the locks this program holds on the table (its
+// write under way) are not let go, and another program still waits.
+TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  fs::create_hard_link(file, Stations() / Name('1'));
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.BeginBatch();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000002");
+  t.Post();
+  // This station looks at its folder meanwhile, by itself and at a write.
+  std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(300));
+  detail::RequireLocksPassed(folder_.dataDir() / "tbnumerado.db");
+  ChildProcess writer(DATA_TEST_HELPER, {"trywrite", file.string()});
+  EXPECT_EQ(writer.ReadLine().value_or("<nothing>"), "BUSY") << "another program wrote the table meanwhile";
+  writer.Wait();
+  t.CommitBatch();
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_TRUE(fs::exists(Stations() / Name('1')));
+}
+
 // Another program of this station writing the folder holds its lock: its
 // file stays, and neither stops the other.
 TEST_F(ShareCheckTest, AStationWhoseLockIsHeldIsKeptAndStopsNothing) {
@@ -347,7 +591,7 @@ TEST_F(ShareCheckTest, AStationWhoseLockIsHeldIsKeptAndStopsNothing) {
 // The beat and the number of lock rows of tbteste, read as another program.
 std::pair<long long, long long> LockRows(const fs::path& file) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
   sqlite3_busy_timeout(db, 5000);  // a renewal being written
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(beat),0), COUNT(*) FROM _locks", -1, &st, nullptr);
@@ -356,6 +600,23 @@ std::pair<long long, long long> LockRows(const fs::path& file) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   return out;
+}
+
+// The names made in `folder` (created or moved in) while `span` passes.
+std::vector<std::string> MadeDuring(const fs::path& folder, std::chrono::milliseconds span) {
+  const int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ::inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+  std::this_thread::sleep_for(span);
+  std::vector<std::string> names;
+  alignas(inotify_event) char buf[8192];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      if (e->len) names.emplace_back(e->name);
+      p += sizeof(inotify_event) + e->len;
+    }
+  ::close(fd);
+  return names;
 }
 
 // Once the locks are found not to pass, or this station's own file is gone
@@ -397,10 +658,12 @@ TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLong
     } else {
       fs::remove(OwnFile());
     }
-    // A renewal that began before may still end; none begins after.
+    // A renewal that began before may still end; none begins after, nor
+    // makes a journal.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto stopped = LockRows(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<std::string> made = MadeDuring(folder_.dataDir(), std::chrono::milliseconds(500));
+    EXPECT_EQ(std::count(made.begin(), made.end(), "tbteste.db-journal"), 0) << "a renewal began a write";
     EXPECT_EQ(LockRows(file), stopped) << "renewed";
     {
       ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
@@ -549,6 +812,10 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
   WriteStation(Stations() / "estacao-antiga.txt", "outra-estacao", 4242, "9", 7);
   fs::create_symlink(outside / std::string(32, 'f'), Stations() / Name('3'));
   fs::create_directory(Stations() / Name('4'));
+  // Records under short hexadecimal names, and one letter longer.
+  WriteStation(Stations() / "deadbeef", "outra-estacao", 4242, "9", 7);
+  WriteStation(Stations() / "0123", "outra-estacao", 4243, "9", 7);
+  WriteStation(Stations() / (Name('6') + "0"), "outra-estacao", 4244, "9", 7);
   // What was put there: the table's link by its identity (its content is
   // the table's), this station's own file apart.
   auto put = [&] {
@@ -560,7 +827,7 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
     return c;
   };
   const auto inside = put();
-  ASSERT_EQ(inside.size(), 8u);
+  ASSERT_EQ(inside.size(), 11u);
   const auto outer = Contents(outside);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Store("000002"), "");
@@ -568,14 +835,16 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
   // Longer than a dead station's silence, the station looking meanwhile.
   std::this_thread::sleep_for(kStationSilence + std::chrono::milliseconds(1500));
   EXPECT_EQ(Store("000003"), "");
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
   EXPECT_EQ(put(), inside);
   EXPECT_EQ(Contents(outside), outer);
   EXPECT_EQ(Rows(), 3);
 }
 
 // A link made to this station's own file: no look of this station lets its
-// own lock go (another station still finds it taken), and the next write
-// makes its file again, so that the others see it.
+// own lock go (another station still finds it taken), the next write makes
+// its file again, so that the others see it, and the link stays where it
+// was put, however long this station looks.
 TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
   const fs::path own = OwnFile();
   ASSERT_FALSE(own.empty());
@@ -587,9 +856,13 @@ TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
     EXPECT_EQ(probe.ReadLine().value_or("<nothing>"), "HELD") << "the station let its own lock go";
   }
   EXPECT_EQ(Store("000002"), "");
-  const fs::path again = OwnFile();
+  const fs::path again = OwnFile(Stations() / Name('7'));
   ASSERT_FALSE(again.empty());
-  EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), 1) << "the link was left";
+  EXPECT_NE(again, own) << "its file was not made again";
+  std::this_thread::sleep_for(kStationSilence + kStationBeat * 2);
+  EXPECT_EQ(Store("000003"), "");
+  EXPECT_TRUE(fs::exists(Stations() / Name('7'))) << "the link was removed";
+  EXPECT_FALSE(fs::exists(own)) << "its former name was left";
   {
     ChildProcess probe(DATA_TEST_HELPER, {"probe", again.string()});
     EXPECT_EQ(probe.ReadLine().value_or("<nothing>"), "HELD");
@@ -597,13 +870,15 @@ TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
   ChildProcess other(DATA_TEST_HELPER, {"store", "000009"});
   EXPECT_EQ(other.ReadLine().value_or("<nothing>"), "STORED");
   other.Wait();
-  EXPECT_EQ(Rows(), 3);
+  EXPECT_EQ(Rows(), 4);
 }
 
 // Silence is counted from a file's last change: a station whose file was
-// written once while its lock was free, then stood still, is a dead
-// station's once it stood still for kStationSilence.
+// written once while its lock was free, then stood still, is a silent
+// station once it stood still for kStationSilence (and, said turned off, a
+// dead one).
 TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile) {
+  answers_ = {true};
   WriteStation(Name('c'), "outra-estacao", 4242, "9", 1, "CAIXA-3");
   std::thread beat([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -613,8 +888,10 @@ TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile)
   beat.join();
   EXPECT_NE(error.find("esta estação conseguiu tomar o bloqueio da estação \"CAIXA-3\""), std::string::npos)
       << error;
+  EXPECT_TRUE(asked_.empty()) << "asked while it beat";
   std::this_thread::sleep_for(kStationSilence + std::chrono::milliseconds(200));
   EXPECT_EQ(Store("000003"), "");
+  EXPECT_EQ(asked_.size(), 1u);
   EXPECT_FALSE(fs::exists(Stations() / Name('c')));
   EXPECT_EQ(Rows(), 2);
 }
@@ -692,8 +969,10 @@ void ShareNewFolderWithGroup(const tq::testing::TempDataFolder& folder, unsigned
 }
 
 // In a folder where users may not remove each other's files (the sticky
-// bit), a dead station's file of another user stays: it is judged dead
-// once, said once naming it and its user, and no later write waits for it.
+// bit), a dead station's file of another user stays: given up for gone by
+// the user, it is judged dead once, said once naming it and its user, and no
+// later write waits for it, until the file changes again (its station beats:
+// a live one).
 TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSaidOnce) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   tq::testing::TempDataFolder folder;
@@ -704,24 +983,36 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   ::chown(stations.c_str(), 41000, 41000);
   ::chmod(stations.c_str(), 01777);
   const fs::path dead = stations / std::string(32, 'd');
-  std::ofstream(dead) << "Tramelquin Advanced: uma estação\nstation=estacao-parada\nhost=CAIXA-9\npid=4545\nstart=9\n"
-                         "beat=3\n";
+  const std::string record =
+      "Tramelquin Advanced: uma estação\nstation=estacao-parada\nhost=CAIXA-9\npid=4545\nstart=9\nbeat=3\n";
+  std::ofstream(dead) << record;
   ::chown(dead.c_str(), 41001, 41001);
   const auto [program, args] = AsUser(tq::testing::kNobody, tq::testing::kNobody, "",
-                                      {"checks", folder.dataDir().string(), "4", "1000"});
+                                      {"checks", folder.dataDir().string(), "4", "1000", "sim"});
   ChildProcess station(program, args);
-  std::vector<std::string> checked, notices;
+  std::vector<std::string> checked, notices, asked;
   for (int i = 0; i < 20 && checked.size() < 4; ++i) {
     const std::string line = station.ReadLine().value_or("<nothing>");
     if (line.rfind("NOTICE ", 0) == 0) notices.push_back(line.substr(7));
-    else if (line.rfind("CHECKED ", 0) == 0) checked.push_back(line.substr(8));
+    else if (line.rfind("ASKED ", 0) == 0) asked.push_back(line.substr(6));
+    else if (line.rfind("CHECKED ", 0) == 0 || line.rfind("ERROR ", 0) == 0) checked.push_back(line);
     else ADD_FAILURE() << line;
+    // After the second check its station beats once more.
+    if (checked.size() == 2 && line == checked.back())
+      std::ofstream(dead, std::ios::trunc) << record.substr(0, record.size() - 2) << "4\n";
   }
   station.Wait();
   ASSERT_EQ(checked.size(), 4u);
-  EXPECT_GE(std::stoll(checked[0]), kStationSilence.count()) << "judged before it stood still";
-  for (size_t i = 1; i < checked.size(); ++i)
-    EXPECT_LT(std::stoll(checked[i]), kStationSilence.count()) << "check " << i + 1 << " waited to judge it again";
+  ASSERT_EQ(checked[0].rfind("CHECKED ", 0), 0u) << checked[0];
+  EXPECT_GE(std::stoll(checked[0].substr(8)), kStationSilence.count()) << "judged before it stood still";
+  ASSERT_EQ(checked[1].rfind("CHECKED ", 0), 0u) << checked[1];
+  EXPECT_LT(std::stoll(checked[1].substr(8)), kStationSilence.count()) << "the second check waited to judge it again";
+  EXPECT_NE(checked[2].find("esta estação conseguiu tomar o bloqueio da estação \"CAIXA-9\" (processo 4545), que "
+                            "continua em funcionamento"),
+            std::string::npos)
+      << "a dead verdict outlived a change of its file: " << checked[2];
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("A estação \"CAIXA-9\" (processo 4545)"), std::string::npos) << asked[0];
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("\"" + dead.string() + "\" (estação \"CAIXA-9\", processo 4545, do usuário \"41001\")"),
             std::string::npos)
@@ -904,9 +1195,10 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
 // A group's folder with the sticky bit (no user may remove another's file
 // there): a station of the second user killed in the middle of a write
 // leaves its journal, and the first user of the group goes on reading and
-// storing in that table, the killed write rolled back. Where the first user
+// storing in that table, the killed write rolled back. Where the other user
 // may not write that journal (a folder without the set-group-id bit gave it
-// the writer's own group) the refusal names it and its owner.
+// the writer's own group, or the tables were made under umask 022) even a
+// read is refused, naming it and its owner.
 TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -916,13 +1208,17 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     mode_t folderMode;
     unsigned killedGid;  // the killed station's user's own group (the office's is among its groups)
     mode_t killedUmask;
-    bool refused;        // the first user's read and store are refused naming the journal
+    bool refused;        // the other user's read and store are refused naming the journal
+    mode_t tablesUmask = 002;
+    unsigned killed = kSecond, reader = kFirst;
   };
   const Case cases[] = {
       {"a group's folder with the sticky bit, umask 002", 03775, kGroup, 002, false},
       {"the same, the killed station's umask 022", 03775, kGroup, 022, false},
       {"a folder with the sticky bit without the set-group-id bit, the writer's group its own", 01775, kSecond,
        002, true},
+      {"a group's folder, its tables made under umask 022, their maker's station killed", 02775, kGroup, 022, true,
+       022, kFirst, kSecond},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -930,7 +1226,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
     const fs::path data = folder.dataDir();
     const fs::path file = data / "tbteste.db", journal = data / "tbteste.db-journal";
-    const mode_t kept = ::umask(002);
+    const mode_t kept = ::umask(c.tablesUmask);
     auto run = [&](unsigned uid, unsigned gid, std::vector<std::string> args) {
       return FirstLineAs(uid, gid, std::to_string(kGroup), std::move(args), std::chrono::seconds(60));
     };
@@ -938,7 +1234,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     ASSERT_EQ(run(kFirst, kGroup, {"store", "000001"}), "STORED");
     ::umask(c.killedUmask);
     {
-      const auto [program, all] = AsUser(kSecond, c.killedGid, std::to_string(kGroup), {"midwrite", "3000"});
+      const auto [program, all] = AsUser(c.killed, c.killedGid, std::to_string(kGroup), {"midwrite", "3000"});
       ChildProcess killed(program, all);
       ASSERT_EQ(killed.ReadLine(std::chrono::seconds(60)), "WRITING");
       killed.Kill(SIGKILL);
@@ -947,11 +1243,11 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     ::umask(002);
     struct stat st {};
     ASSERT_EQ(::stat(journal.c_str(), &st), 0) << "no journal left";
-    ASSERT_EQ(st.st_uid, kSecond);
+    ASSERT_EQ(st.st_uid, c.killed);
     ASSERT_GT(st.st_size, 0);
     ASSERT_GT(fs::file_size(file), 1u << 20) << "the killed write did not reach the table file";
-    const std::string read = run(kFirst, kGroup, {"count"});
-    const std::string stored = run(kFirst, kGroup, {"store", "000777"});
+    const std::string read = run(c.reader, kGroup, {"count"});
+    const std::string stored = run(c.reader, kGroup, {"store", "000777"});
     ::umask(kept);
     if (!c.refused) {
       EXPECT_EQ(read, "1");
@@ -961,7 +1257,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     } else {
       const std::string refusal = "ERROR Não é possível usar a tabela \"" + file.string() + "\": o arquivo \"" +
                                   journal.string() + "\" ao lado dela, do usuário \"" +
-                                  tq::sys::UserShownName(kSecond) + "\"";
+                                  tq::sys::UserShownName(c.killed) + "\"";
       EXPECT_EQ(read.rfind(refusal, 0), 0u) << read;
       EXPECT_EQ(stored.rfind(refusal, 0), 0u) << stored;
     }
@@ -988,6 +1284,82 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
 }  // namespace
 
 namespace {
+
+// Another clerk of the group swaps a link to a table file of its own into a
+// table's place, again and again, while a station stores (between the name
+// checked and the file opened, as well as between two writes): no row told
+// stored goes where the link points, every row told stored is in the table,
+// and each refusal names the link.
+TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  tq::testing::TempDataFolder folder;
+  ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 02775, kFirst));
+  const fs::path data = folder.dataDir(), file = data / "tbteste.db";
+  const mode_t kept = ::umask(002);
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
+  // The other clerk's own table file, a copy of the office's.
+  const fs::path own = folder.root() / "isca";
+  fs::create_directory(own);
+  fs::copy_file(file, own / "tbteste.db");
+  ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
+  ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
+  const fs::path enough = folder.root() / "basta";
+  const std::string swapper =
+      "import os, sys, time\n"
+      "d, decoy, stop = sys.argv[1], sys.argv[2], sys.argv[3]\n"
+      "t, keep, tmp = d + '/tbteste.db', d + '/.guardado', d + '/.atalho'\n"
+      "print('SWAPPING', flush=True)\n"
+      "while not os.path.exists(stop):\n"
+      "    os.link(t, keep)\n"
+      "    os.symlink(decoy, tmp)\n"
+      "    os.rename(tmp, t)\n"
+      "    time.sleep(0.005)\n"
+      "    os.rename(keep, t)\n"
+      "    time.sleep(0.005)\n";
+  ChildProcess other("/usr/bin/setpriv",
+                     {"--reuid=" + std::to_string(kSecond), "--regid=" + std::to_string(kGroup),
+                      "--groups=" + std::to_string(kGroup), "--", "/usr/bin/python3", "-c", swapper, data.string(),
+                      (own / "tbteste.db").string(), enough.string()});
+  ASSERT_EQ(other.ReadLine().value_or("<nothing>"), "SWAPPING");
+  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"storeloop", "200"});
+  ChildProcess station(program, args);
+  std::vector<std::string> stored, refused;
+  for (std::string line; (line = station.ReadLine(std::chrono::seconds(60)).value_or("DONE")) != "DONE";) {
+    if (line.rfind("STORED ", 0) == 0) stored.push_back(line.substr(7));
+    else if (line.rfind("REFUSED ", 0) == 0) refused.push_back(line.substr(8));
+    else ADD_FAILURE() << line;
+  }
+  station.Wait();
+  std::ofstream(enough) << "";
+  other.Wait();
+  ::umask(kept);
+  for (const std::string& r : refused)
+    EXPECT_TRUE(r.find("é uma ligação simbólica de outro usuário") != std::string::npos ||
+                r.find("há um atalho (link simbólico)") != std::string::npos)
+        << r;
+  EXPECT_GT(refused.size(), 0u) << "the link was never met";
+  EXPECT_GT(stored.size(), 0u) << "nothing was stored between the swaps";
+  auto rows = [](const fs::path& table) {
+    std::set<std::string> cods;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+    RegisterTextOrder(db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COD FROM tbteste", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) cods.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return cods;
+  };
+  std::set<std::string> expected(stored.begin(), stored.end());
+  expected.insert("000001");
+  EXPECT_EQ(rows(file), expected) << "a row told stored is missing, or one not told is there";
+  EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
+  std::cout << "[link] " << stored.size() << " stored, " << refused.size() << " refused naming the link" << std::endl;
+}
 
 // A group's folder without the set-group-id bit, whose clerks each have a
 // primary group of their own (Debian's default) and the office's group

@@ -60,6 +60,14 @@
 //                     itself (SIGSTOP); once continued, inserts n more rows of
 //                     2000 characters (more than SQLite keeps in memory) and
 //                     commits; prints STORED or "ERROR <text>"
+//   swapstores <n> <link>
+//                   : n stores into tbteste, each opening the table file anew
+//                     (rows 610001..); at every second opening, between the
+//                     program's look at the name and SQLite's taking of the
+//                     file's full name, the link <link> (another user's,
+//                     beside the table) is swapped into the table's place, and
+//                     put back aside once SQLite opened the file; prints "STORED <cod>" or "REFUSED <text>" for each,
+//                     then "DONE"
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
@@ -90,6 +98,7 @@
 #include "platform/data/locks.h"
 #include "platform/data/read_only_file.h"
 #include "platform/data/share_check.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/system/notices.h"
 #include "test_tables.h"
@@ -235,6 +244,57 @@ int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
   }
   return 0;
 }
+// The swap of "swapstores": SQLite names and opens the table file through
+// these files; the link goes into the table's place as SQLite takes the
+// file's full name, and back aside once it opened the file.
+std::string swapLink, swapped;
+bool swapNext = false;
+sqlite3_vfs* belowSwap = nullptr;
+bool IsTable(const char* name) {
+  const std::string n = name ? name : "";
+  return n.size() > 11 && n.substr(n.size() - 11) == "/tbteste.db";
+}
+int SwappingFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  if (IsTable(name) && (swapNext = !swapNext)) {
+    swapped = name;
+    ::link(name, (swapped + ".guardado").c_str());
+    ::rename(swapLink.c_str(), name);
+  }
+  return belowSwap->xFullPathname(belowSwap, name, size, out);
+}
+int SwappingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+  const int rc = belowSwap->xOpen(belowSwap, name, f, flags, out);
+  if (!swapped.empty()) {
+    ::rename(swapped.c_str(), swapLink.c_str());
+    ::rename((swapped + ".guardado").c_str(), swapped.c_str());
+    swapped.clear();
+  }
+  return rc;
+}
+int SwapStores(int n, const std::string& link) {
+  swapLink = link;
+  detail::ConfigureSqlite();
+  static sqlite3_vfs swapping;
+  belowSwap = sqlite3_vfs_find(nullptr);
+  swapping = *belowSwap;
+  swapping.zName = "tq-test-swapping";
+  swapping.xOpen = SwappingOpen;
+  swapping.xFullPathname = SwappingFullPathname;
+  sqlite3_vfs_register(&swapping, 1);
+  const std::filesystem::path file = ResolveDatabase("Tramelquin2007") / "tbteste.db";
+  for (int i = 1; i <= n; ++i) {
+    const std::string cod = std::to_string(610000 + i);
+    try {
+      detail::TableFile t(file, *FindTable("tbteste"));
+      t.Transaction([&] { t.Exec("INSERT INTO tbteste(COD) VALUES('" + cod + "')"); });
+      std::cout << "STORED " << cod << std::endl;
+    } catch (const std::exception& e) {
+      std::cout << "REFUSED " << e.what() << std::endl;
+    }
+  }
+  std::cout << "DONE" << std::endl;
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -267,6 +327,7 @@ int main(int argc, char** argv) {
   if (cmd == "checks" && argc > 4)
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
+  if (cmd == "swapstores" && argc > 3) return SwapStores(std::stoi(argv[2]), argv[3]);
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {
       const std::string cod = std::to_string(600000 + i);

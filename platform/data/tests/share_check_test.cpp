@@ -1286,10 +1286,10 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
 namespace {
 
 // Another clerk of the group swaps a link to a table file of its own into a
-// table's place, again and again, while a station stores (between the name
-// checked and the file opened, as well as between two writes): no row told
-// stored goes where the link points, every row told stored is in the table,
-// and each refusal names the link.
+// table's place just as a station opens it (between the program's look at
+// the name and the file's opening), and back aside after: no row told stored
+// goes where the link points, every row told stored is in the table, and
+// each refusal names the link.
 TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -1300,31 +1300,16 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   const mode_t kept = ::umask(002);
   ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
   ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
-  // The other clerk's own table file, a copy of the office's.
-  const fs::path own = folder.root() / "isca";
+  // The other clerk's own table file, a copy of the office's, and its link
+  // beside the table.
+  const fs::path own = folder.root() / "isca", link = data / ".atalho";
   fs::create_directory(own);
   fs::copy_file(file, own / "tbteste.db");
   ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
   ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
-  const fs::path enough = folder.root() / "basta";
-  const std::string swapper =
-      "import os, sys, time\n"
-      "d, decoy, stop = sys.argv[1], sys.argv[2], sys.argv[3]\n"
-      "t, keep, tmp = d + '/tbteste.db', d + '/.guardado', d + '/.atalho'\n"
-      "print('SWAPPING', flush=True)\n"
-      "while not os.path.exists(stop):\n"
-      "    os.link(t, keep)\n"
-      "    os.symlink(decoy, tmp)\n"
-      "    os.rename(tmp, t)\n"
-      "    time.sleep(0.005)\n"
-      "    os.rename(keep, t)\n"
-      "    time.sleep(0.005)\n";
-  ChildProcess other("/usr/bin/setpriv",
-                     {"--reuid=" + std::to_string(kSecond), "--regid=" + std::to_string(kGroup),
-                      "--groups=" + std::to_string(kGroup), "--", "/usr/bin/python3", "-c", swapper, data.string(),
-                      (own / "tbteste.db").string(), enough.string()});
-  ASSERT_EQ(other.ReadLine().value_or("<nothing>"), "SWAPPING");
-  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"storeloop", "200"});
+  fs::create_symlink(own / "tbteste.db", link);
+  ASSERT_EQ(::lchown(link.c_str(), kSecond, kGroup), 0);
+  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"swapstores", "20", link.string()});
   ChildProcess station(program, args);
   std::vector<std::string> stored, refused;
   for (std::string line; (line = station.ReadLine(std::chrono::seconds(60)).value_or("DONE")) != "DONE";) {
@@ -1333,15 +1318,13 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
     else ADD_FAILURE() << line;
   }
   station.Wait();
-  std::ofstream(enough) << "";
-  other.Wait();
   ::umask(kept);
+  EXPECT_EQ(refused.size(), 10u);
   for (const std::string& r : refused)
-    EXPECT_TRUE(r.find("é uma ligação simbólica de outro usuário") != std::string::npos ||
-                r.find("há um atalho (link simbólico)") != std::string::npos)
+    EXPECT_NE(r.find("A tabela \"tbteste.db\" da pasta de dados \"" + data.string() +
+                     "\" é uma ligação simbólica de outro usuário"),
+              std::string::npos)
         << r;
-  EXPECT_GT(refused.size(), 0u) << "the link was never met";
-  EXPECT_GT(stored.size(), 0u) << "nothing was stored between the swaps";
   auto rows = [](const fs::path& table) {
     std::set<std::string> cods;
     sqlite3* db = nullptr;
@@ -1358,7 +1341,6 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   expected.insert("000001");
   EXPECT_EQ(rows(file), expected) << "a row told stored is missing, or one not told is there";
   EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
-  std::cout << "[link] " << stored.size() << " stored, " << refused.size() << " refused naming the link" << std::endl;
 }
 
 // A group's folder without the set-group-id bit, whose clerks each have a

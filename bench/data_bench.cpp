@@ -132,6 +132,25 @@ void BM_StationsLookBeforeAWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_StationsLookBeforeAWrite)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+// The file layer's check of this station's standing, under every read and
+// change of a table file: the quick way (confirmed a moment ago), and
+// confirmed again each time (its own file and the stations' folder looked
+// at), with no other station and with 16.
+void BM_StandingCheck(benchmark::State& state) {
+  tq::testing::TempDataFolder folder;
+  tq::testing::DeclareProgramTables();
+  Table t("Tramelquin2007", "tbdespesa.db");
+  OpenWithOneRow(t);
+  OtherStations others(folder.dataDir(), static_cast<int>(state.range(1)));
+  tq::data::detail::Standing& standing = tq::data::detail::StandingOf(folder.dataDir());
+  std::string refusal;
+  // An epoch no transaction has: each check confirms the standing again.
+  const unsigned long long epoch = state.range(0) ? 0 : ~0ULL;
+  for (auto _ : state) benchmark::DoNotOptimize(tq::data::detail::GatePasses(standing, epoch, refusal));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StandingCheck)->Args({1, 0})->Args({0, 0})->Args({0, 16})->Unit(benchmark::kNanosecond);
+
 // A change stored and flushed (the lock of Edit, the post, the release: two
 // looks at the other stations), with no other station and with 4 and 16.
 void BM_PostSaveAndFlush(benchmark::State& state) {

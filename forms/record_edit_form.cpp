@@ -797,6 +797,9 @@ void RecordEditForm::Btn_GravarClick() {
     proposedCode_ = shownKey_ = next;
     CodeEdit()->setText(QString::fromStdString(next));
     tq::ui::AcceptInput(CodeEdit());
+    // Nothing the user typed: a pick or a stored key brought in asks only
+    // over the other inputs.
+    if (untyped_) untyped_->inputs[CodeEdit()] = tq::ui::ControlText(CodeEdit());
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
   // A proposed code another station stored meanwhile: the next free one.

@@ -421,6 +421,21 @@ void Put(std::vector<std::pair<std::string, std::string>>& fields, const std::st
 
 std::string OrZero(const std::string& v) { return v.empty() ? std::string("0,00") : v; }
 
+// The exact band pay a stored band pay's text was cut from: the pay of a
+// rate to the cent over the order's band minutes. A unit of the 15th digit
+// of any pay the edits can make is far finer than the step between two
+// rates, so the rate is the one whose pay lies within the text's cutting
+// (twice, by a build that summed the band values' texts). A pay no rate to
+// the cent gives stays as stored.
+Exact ExactBandPay(const std::string& stored, const BandMinutes& m) {
+  const Exact pay = Num(stored);
+  // The band minutes in 120ths of an hour at the rate (x 1, 1,5, 2).
+  const long long weight = 2LL * m.normal + 3LL * m.band50 + 4LL * m.band100;
+  if (weight <= 0 || pay.IsZero()) return pay;
+  const Exact exact = Exact((pay * Exact::Ratio(120, weight)).Cents()) * Exact::Ratio(weight, 120);
+  return (exact - pay).Abs() <= pay.DigitUnit(15) * Exact::Whole(2) ? exact : pay;
+}
+
 }  // namespace
 
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
@@ -479,12 +494,14 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   if (keepDriver) {
     for (const char* name : {"VALMOT", "TOTVALMOT", "TOTTAXAM"}) Put(s.fields, name, stored->Field(name));
   } else if (keepDriverPay) {
-    // The band pay as stored; its percentage share and the fee over it.
-    const std::string pay = stored->Field("TOTVALMOT");
+    // The band pay as stored, priced as a new order prices it: from the
+    // exact pay its text was cut from, its percentage share and the fee over
+    // it (a share of the text would multiply its cutting).
+    const std::string storedPay = stored->Field("TOTVALMOT");
+    const Exact pay = ExactBandPay(storedPay, stored->minutes);
     Put(s.fields, "VALMOT", "0,00");
-    Put(s.fields, "TOTVALMOT", pay.empty() ? std::string("0,00") : pay);
-    Put(s.fields, "TOTTAXAM",
-        (Num(now.driverPercent) * Exact::Ratio(1, 100) * Num(pay) + Num(now.driverFee)).GeneralText());
+    Put(s.fields, "TOTVALMOT", pay == Num(storedPay) ? OrZero(storedPay) : pay.GeneralText());
+    Put(s.fields, "TOTTAXAM", (Num(now.driverPercent) * Exact::Ratio(1, 100) * pay + Num(now.driverFee)).GeneralText());
   }
 
   auto field = [&s](const char* name) {

@@ -244,8 +244,9 @@ struct SaveOutcome {
 //     percentage, fee, insurance, code); the client's side otherwise is
 //     priced with the window's inputs; the driver's keeps its stored band pay
 //     when it stays without a package and with the same driver (only its
-//     percentage, fee and insurance priced again), and is otherwise priced
-//     at `driverRate` or by its package;
+//     percentage, fee and insurance priced again, over the exact pay the
+//     stored text was cut from, as a new order prices them), and is
+//     otherwise priced at `driverRate` or by its package;
 //   - with new band minutes or basis both sides are priced afresh.
 // The totals are the stored fields read back (core/order_totals.h).
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,

@@ -190,25 +190,31 @@ bool DesktopInput::DoubleClick(QPoint first, QPoint second) {
   // The server's pointer moves ahead of the buttons it was given before: the
   // first click is seen before the pointer leaves, a moment before the second.
   if (x_) return Click() && MoveTo(second, 40) && Click();
-  // The window system's events a moment apart, after every event QTest sent.
-  int at = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
-  const auto send = [&at](QPoint global, QEvent::Type type) {
-    QWindow* w = WindowAt(global);
-    if (!w) return false;
-    const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    qt_handleMouseEvent(w, w->mapFromGlobal(QPointF(global)), QPointF(global), down, button, type, Qt::NoModifier,
-                        ++at);
-    QCoreApplication::processEvents();
-    return true;
-  };
-  const bool sent = send(first, QEvent::MouseButtonPress) && send(first, QEvent::MouseButtonRelease) &&
-                    send(second, QEvent::MouseMove) && send(second, QEvent::MouseButtonPress) &&
-                    send(second, QEvent::MouseButtonRelease);
-  pointer_ = second;
+  return Press(first) && Release(first) && Send(second, QEvent::MouseMove) && Press(second) && Release(second);
+}
+
+bool DesktopInput::Press(QPoint global) { return !x_ && Send(global, QEvent::MouseButtonPress); }
+bool DesktopInput::Release(QPoint global) { return !x_ && Send(global, QEvent::MouseButtonRelease); }
+
+bool DesktopInput::Send(QPoint global, QEvent::Type type) {
+  QWindow* w = WindowAt(global);
+  if (!w) return false;
+  // A moment after the event before; a new click, and an event after any
+  // other QTest sent, more than a double-click's time after it.
+  const ulong interval = QTest::mouseDoubleClickInterval;
+  if (QTest::lastMouseTimestamp != sentAt_ + interval ||
+      (type == QEvent::MouseButtonPress && lastSent_ == QEvent::MouseButtonRelease))
+    sentAt_ = QTest::lastMouseTimestamp + interval;
+  lastSent_ = type;
+  const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  qt_handleMouseEvent(w, w->mapFromGlobal(QPointF(global)), QPointF(global), down, button, type, Qt::NoModifier,
+                      ++sentAt_);
+  QCoreApplication::processEvents();
+  pointer_ = global;
   // No later click of QTest's makes a double-click with these.
-  QTest::lastMouseTimestamp = at + QTest::mouseDoubleClickInterval;
-  return sent;
+  QTest::lastMouseTimestamp = sentAt_ + interval;
+  return true;
 }
 
 bool DesktopInput::WindowManagerDone() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -58,6 +59,13 @@ class DesktopInput : public QObject {
   // makes it: a pop-up the first click opened gets that press alone, as a
   // double-click.
   bool DoubleClick(QPoint first, QPoint second);
+  // The left button pressed, or let go, at `global` (global coordinates) by
+  // itself, as the window system gives it, a moment after the button before:
+  // a press right after a press, its release lost (another window took it),
+  // is a double-click's second press. Offscreen only: false on an X display,
+  // whose server presses and lets go its buttons in turn.
+  bool Press(QPoint global);
+  bool Release(QPoint global);
   // `window` the program's active window and, on an X display, the one the
   // server gives the keys, once the window manager has done what it was
   // asked before (under load it maps, activates and takes away windows
@@ -98,6 +106,8 @@ class DesktopInput : public QObject {
 
  private:
   bool WaitFor(const std::function<bool()>& done);
+  // A button or move of Qt's window system interface at `global`.
+  bool Send(QPoint global, QEvent::Type type);
   bool WindowManagerDone();
   bool Active(QWidget* window) const;
   bool RealKeys(const std::vector<std::string>& keysyms, bool modifiers, const std::vector<std::string>& held = {});
@@ -105,6 +115,8 @@ class DesktopInput : public QObject {
   std::unique_ptr<XServerInput> x_;
   QPoint pointer_;
   QPoint lastMove_{-1, -1};
+  ulong sentAt_ = 0;  // the time stamp of the last event Send gave
+  QEvent::Type lastSent_ = QEvent::None;
   int releases_ = 0;
   int wheels_ = 0;
   int keyPresses_ = 0;

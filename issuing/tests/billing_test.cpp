@@ -409,6 +409,24 @@ TEST(BillingTest, DriverTotalAddsTheStoredTextsExactly) {
         << c.totvalmot << " " << c.tottaxam;
 }
 
+// What a build that billed in doubles stored of a driver's side: the band
+// values' texts summed as doubles, cut again at 15 digits (the band pay cut
+// twice), and the fee total of the doubles.
+struct StoredTexts {
+  std::string pay, fees;
+};
+StoredTexts StoredByABuildInDoubles(const std::string& rate, const BandMinutes& m, const std::string& percent,
+                                    const std::string& fee) {
+  using tq::values::NumberAsText;
+  using tq::values::ParseDecimalOrZero;
+  const double r = ParseDecimalOrZero(rate) / 60;
+  const double v[3] = {m.normal * r, m.band50 * 1.5 * r, m.band100 * 2 * r};
+  double base = 0;
+  for (double value : v) base += ParseDecimalOrZero(NumberAsText(value));
+  return {NumberAsText(base), NumberAsText(ParseDecimalOrZero(percent) / 100 * (v[0] + v[1] + v[2]) +
+                                           ParseDecimalOrZero(fee))};
+}
+
 // Every driver's side of a generated table paid its exact pay rounded once,
 // half away from zero, at Gravar and read back from what it stores; so is an
 // order a build that billed in doubles stored (its texts at 15 digits too).
@@ -445,16 +463,8 @@ TEST(BillingTest, EveryDriversTotalIsItsExactPayRoundedOnce) {
             const OrderBilling b = PriceOrder(m, BillingBasis::Start, in, std::string(rate));
             const long long shown = tq::values::Money::Parse(b.driverTotal)->Cents();
             const long long window = tq::values::Money::Parse(b.outcome.driverTotal)->Cents();
-            // A build that billed in doubles: band values, their sum and the fee
-            // total at 15 significant digits.
-            using tq::values::NumberAsText;
-            const double r = tq::values::ParseDecimalOrZero(rate) / 60;
-            const double v[3] = {m.normal * r, m.band50 * 1.5 * r, m.band100 * 2 * r};
-            double base = 0;
-            for (double value : v) base += tq::values::ParseDecimalOrZero(NumberAsText(value));
-            const double share = tq::values::ParseDecimalOrZero(percent) / 100 * (v[0] + v[1] + v[2]);
-            const std::string earlier = tq::core::OrderDriverTotal(
-                "0", NumberAsText(base), insurance, NumberAsText(share + tq::values::ParseDecimalOrZero(fee)));
+            const StoredTexts doubles = StoredByABuildInDoubles(rate, m, percent, fee);
+            const std::string earlier = tq::core::OrderDriverTotal("0", doubles.pay, insurance, doubles.fees);
             if (shown != right || window != right) {
               if (++missed <= 5)
                 ADD_FAILURE() << rate << "/h, " << m.normal << "+" << m.band50 << "+" << m.band100 << " min, "
@@ -612,27 +622,19 @@ TEST(BillingTest, TheHalfCentWindowAtItsBounds) {
     SCOPED_TRACE(c.what);
     if (c.order) {
       const Order& o = *c.order;
-      std::string pay, fees;
+      StoredTexts stored;
       if (o.doubles) {
-        using tq::values::NumberAsText;
-        using tq::values::ParseDecimalOrZero;
-        const double r = ParseDecimalOrZero(o.rate) / 60;
-        const double v[3] = {o.minutes.normal * r, o.minutes.band50 * 1.5 * r, o.minutes.band100 * 2 * r};
-        double base = 0;
-        for (double value : v) base += ParseDecimalOrZero(NumberAsText(value));
-        pay = NumberAsText(base);
-        fees = NumberAsText(ParseDecimalOrZero(o.percent) / 100 * (v[0] + v[1] + v[2]) + ParseDecimalOrZero(o.fee));
+        stored = StoredByABuildInDoubles(o.rate, o.minutes, o.percent, o.fee);
       } else {
         BillingInput in;
         in.driverRate = o.rate;
         in.driverPercent = o.percent;
         in.driverFee = o.fee;
         const BillingOutcome out = PriceMinutes(o.minutes, in);
-        pay = out.driverBase;
-        fees = out.driverFees;
+        stored = {out.driverBase, out.driverFees};
       }
-      EXPECT_EQ(pay, c.totvalmot);
-      EXPECT_EQ(fees, c.tottaxam);
+      EXPECT_EQ(stored.pay, c.totvalmot);
+      EXPECT_EQ(stored.fees, c.tottaxam);
     }
     EXPECT_EQ(tq::core::OrderDriverTotal("0", c.totvalmot, "0", c.tottaxam), c.total);
   }
@@ -800,6 +802,83 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
     EXPECT_EQ(tq::core::OrderDriverTotal(field("VALMOT"), field("TOTVALMOT"), now.driverInsurance, field("TOTTAXAM")),
               c.driverTotal);
   }
+}
+
+// A change of the driver's percentage keeps the band pay the order stored
+// (at his rate of that day) and prices the rest as the same order typed
+// afresh is priced: from the exact pay the stored 15-digit text was cut from,
+// never from the text itself, whose cutting the percentage would multiply.
+// Orders stored at 0 % whose exact pay at the new percentage ends in half a
+// cent, as this version stored them and as a build that billed in doubles
+// did (its band pay cut twice): the cent above while typing and at Gravar,
+// stored so that it reads back on reload, and the texts a new order stores.
+// A stored band pay no rate to the cent gives (an earlier version's rate of
+// fractions of a cent) is priced as it stands.
+TEST(BillingTest, APercentageChangedIsPricedFromTheExactPayAsANewOrder) {
+  struct Case {
+    const char* rate;
+    BandMinutes minutes;
+    bool doubles;  // stored by a build that billed in doubles
+    const char* percent;
+    const char* total;  // the exact pay rounded once
+  };
+  const Case cases[] = {
+      {"2,50", {284, 142, 4}, false, "464", "118,68"},     // 118,675
+      {"2,50", {284, 142, 4}, true, "464", "118,68"},      // a build in doubles: 118,67 before
+      {"23,35", {263, 2, 1}, false, "950", "1095,12"},     // 1.095,115
+      {"23,35", {263, 2, 1}, true, "950", "1095,12"},      // 1.095,11 before
+      {"7,52", {291, 133, 161}, false, "953", "1072,31"},  // 1.072,305: 1.072,30 before
+      {"7,52", {291, 133, 161}, true, "953", "1072,31"},
+      {"3,47", {175, 0, 0}, false, "980", "109,31"},       // 08:00-10:55, 109,305: 109,30 before
+      {"3,47", {175, 0, 0}, true, "980", "109,31"},
+      {"97,37", {433, 0, 96}, false, "980", "10954,13"},   // 10.954,125: 10.954,12 before
+      {"97,37", {433, 0, 96}, true, "980", "10954,13"},
+  };
+  OrderInputs was;
+  was.driverCode = "000002";
+  was.startChecked = true;
+  // The order as stored at 0 %, its band pay `pay` when given; Gravar of
+  // its change to `percent` (the driver's rate today another).
+  auto change = [&was](const char* rate, const BandMinutes& m, const std::optional<std::string>& pay,
+                       const char* percent) {
+    StoredOrder stored{was, m, BillingBasis::Start, true,
+                       BillingFields(PriceOrder(m, BillingBasis::Start, was, std::string(rate)))};
+    for (auto& [f, v] : stored.fields)
+      if (f == "TOTVALMOT" && pay) v = *pay;
+    OrderInputs now = was;
+    now.driverPercent = percent;
+    return BillForSave(now, &stored, std::string("99,99"), BillingParameters{});
+  };
+  auto fieldOf = [](const SaveOutcome& s, const char* name) {
+    for (const auto& [f, v] : s.fields)
+      if (f == name) return v;
+    return std::string("<none>");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rate) + "/h, " + std::to_string(c.minutes.normal) + "+" +
+                 std::to_string(c.minutes.band50) + "+" + std::to_string(c.minutes.band100) + " min, 0 % -> " +
+                 c.percent + " %" + (c.doubles ? ", stored by a build in doubles" : ""));
+    const SaveOutcome s =
+        change(c.rate, c.minutes,
+               c.doubles ? std::optional(StoredByABuildInDoubles(c.rate, c.minutes, "0", "0").pay) : std::nullopt,
+               c.percent);
+    ASSERT_EQ(s.refusal, nullptr);
+    EXPECT_EQ(s.driverTotal, c.total);
+    EXPECT_EQ(tq::core::OrderDriverTotal(fieldOf(s, "VALMOT"), fieldOf(s, "TOTVALMOT"), "0", fieldOf(s, "TOTTAXAM")),
+              c.total)
+        << "on reload";
+    OrderInputs now = was;
+    now.driverPercent = c.percent;
+    const OrderBilling fresh = PriceOrder(c.minutes, BillingBasis::Start, now, std::string(c.rate));
+    EXPECT_EQ(fresh.driverTotal, c.total) << "the same order typed afresh";
+    EXPECT_EQ(fieldOf(s, "TOTVALMOT"), fresh.totals.totvalmot);
+    EXPECT_EQ(fieldOf(s, "TOTTAXAM"), fresh.totals.tottaxam);
+  }
+  // 10,125 of band pay over 175 minutes: no rate to the cent gives it.
+  const SaveOutcome s = change("3,47", {175, 0, 0}, "10,125", "980");
+  EXPECT_EQ(fieldOf(s, "TOTVALMOT"), "10,125");
+  EXPECT_EQ(fieldOf(s, "TOTTAXAM"), "99,225");
+  EXPECT_EQ(s.driverTotal, "109,35");
 }
 
 // What the window shows of each side after Gravar of a change: the bases,

@@ -962,6 +962,40 @@ TEST_F(OrderWindowTest, ADriversPayEndingInHalfACentShowsTheCentAbove) {
   EXPECT_EQ(order->Edtotvalm->text(), "26,60");
 }
 
+// An order stored at 0 % (BRUNO at 3,47 an hour, 08:00-10:55 from the
+// start: 10,1208333... of band pay), changed to 980 % after his rate went up:
+// the stored band pay is kept, and the exact 109,305 shows the cent above
+// while typing, at Gravar and on reload, as the same order typed afresh at
+// 980 % does.
+TEST_F(OrderWindowTest, APercentageChangedShowsTheCentOfTheExactPay) {
+  SetDriverField("VALOR", "3,47");
+  order->Btn_Novo->click();
+  const std::string n = order->Edcomanda->text().toStdString();
+  Fill("000001", "000002", "08:00", "10:55");
+  order->Rbhora2->setChecked(true);
+  order->Btn_Gravar->click();
+  ASSERT_EQ(TakeBoxes(), std::vector<QString>{});
+  ASSERT_EQ(Order(n.c_str(), "TOTVALMOT"), "10,1208333333333");
+  SetDriverField("VALOR", "5,00");
+
+  ChangeOrder(n.c_str());
+  SetMoney(order->Edporcm, "980", order->Edtaxam);
+  EXPECT_EQ(order->Edtotvalm->text(), "109,31") << "while typing";
+  order->Btn_Gravar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+  EXPECT_EQ(order->Edtotvalm->text(), "109,31") << "at Gravar";
+  EXPECT_EQ(Order(n.c_str(), "TOTVALMOT"), "10,1208333333333") << "the band pay as stored";
+  PickOrder(n.c_str());
+  EXPECT_EQ(order->Edtotvalm->text(), "109,31") << "reloaded";
+
+  SetDriverField("VALOR", "3,47");
+  order->Btn_Novo->click();
+  Fill("000001", "000002", "08:00", "10:55");
+  order->Rbhora2->setChecked(true);
+  SetMoney(order->Edporcm, "980", order->Edtaxam);
+  EXPECT_EQ(order->Edtotvalm->text(), "109,31") << "the same order typed afresh";
+}
+
 TEST_F(OrderWindowTest, PackageOrdersReloadWithTheirTotals) {
   // The seeded package order: client 100, driver 50, no fees.
   PickOrder("0000000003");

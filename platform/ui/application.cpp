@@ -196,7 +196,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
                      (event->type() == QEvent::Wheel && event->spontaneous());
   // A new press ends what was held of a refused one; the double-click event
   // of the refused press itself changes no focus and reaches no control.
-  if (event->type() == QEvent::MouseButtonPress && g_pressDelivered == 0) g_refused = {};
+  // (The press that makes a double-click reaches the window alone: its
+  // double-click event is what the control gets of it.)
+  if (event->type() == QEvent::MouseButtonPress && g_pressDelivered == 0 &&
+      !(static_cast<QMouseEvent*>(event)->flags() & Qt::MouseEventCreatedDoubleClick))
+    g_refused = {};
   if (event->type() == QEvent::MouseButtonDblClick && g_refused.control && receiver == g_refused.control &&
       static_cast<QMouseEvent*>(event)->button() == g_refused.button)
     return true;

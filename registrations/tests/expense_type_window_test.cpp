@@ -382,6 +382,39 @@ TEST_F(RegistrationsTest, GravarWithoutACodeStoresNothing) {
   EXPECT_EQ(rows[0]["COD"], "ABC");
 }
 
+// The code Gravar proposes again, in place of one another station stored
+// meanwhile, is the program's as Novo's is, not typing: with the name typed
+// taken back, a stored record picked in the window's own look-up ends the
+// insert without asking and is shown for viewing.
+TEST_F(RegistrationsTest, ACodeProposedAgainAtGravarIsNoTyping) {
+  for (const Member* m : {&kExpense, &kClient, &kDriver}) {
+    SCOPED_TRACE(m->name);
+    Ctx c{*this, *m};
+    c.form()->ShowForm();
+    Novo(c);
+    ASSERT_EQ(c.code()->text(), "000001");
+    c.name()->setText("MINHA");
+    c.Seed("000001", "DA OUTRA");
+    Gravar(c);
+    ASSERT_EQ(boxes->count(), 1u) << "the code proposed again";
+    ASSERT_EQ(c.code()->text(), "000002");
+    boxes->Clear();
+    EXPECT_TRUE(c.form()->HoldsTyping()) << "the name typed";
+    c.name()->clear();
+    EXPECT_FALSE(c.form()->HoldsTyping());
+    tq::data::Table row("Tramelquin2007", m->table);
+    row.SetIndexFieldNames(m->keyField);
+    row.Open();
+    ASSERT_TRUE(row.FindKey({"000001"}));
+    EXPECT_TRUE(c.form()->ShowPickedRecord(row));
+    EXPECT_TRUE(boxes->empty()) << boxes->last().text().toStdString();
+    EXPECT_FALSE(c.form()->IsEditing());
+    EXPECT_EQ(c.code()->text(), "000001");
+    EXPECT_EQ(c.name()->text(), "DA OUTRA");
+    EXPECT_EQ(Rows(m->table, m->keyField).size(), 1u) << "nothing stored";
+  }
+}
+
 TEST_F(RegistrationsTest, RetornarHidesAndClears) {
   expense->ShowForm();
   AddRow("tbdespesa", {{"COD", "000001"}, {"DESPESA", "UM"}});

@@ -84,8 +84,9 @@ TEST(Convert, ANumberShowsAsItsShortestDigits) {
 // value is named, never read as the number it begins with.
 TEST(Convert, AStoredNumberIsReadWholeOrRefused) {
   constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::string tiny = "0." + std::string(400, '0') + "1", huge = "1" + std::string(400, '0');
   const struct {
-    const char* stored;
+    std::string stored;
     std::optional<double> value;  // nullopt: refused
   } cases[] = {
       {"12.5", 12.5},
@@ -98,6 +99,16 @@ TEST(Convert, AStoredNumberIsReadWholeOrRefused) {
       {"123.4e999", inf},
       {"1e-400", 0.0},
       {"-2.5e-999", 0.0},
+      // Past the range without an exponent: its digits say which.
+      {tiny, 0.0},
+      {"-" + tiny, 0.0},
+      {" " + tiny + " ", 0.0},
+      {huge, inf},
+      {"-" + huge, -inf},
+      {huge + ".5", inf},
+      {"0" + huge, inf},
+      {std::string(400, '0') + "." + std::string(400, '0') + "1", 0.0},
+      {tiny + "x", std::nullopt},
       {"12abc", std::nullopt},
       {"1,5", std::nullopt},
       {"12.5 x", std::nullopt},
@@ -106,10 +117,11 @@ TEST(Convert, AStoredNumberIsReadWholeOrRefused) {
       {"", std::nullopt},
   };
   for (const auto& c : cases) {
+    const std::string shown = c.stored.substr(0, 24);
     if (c.value)
-      EXPECT_EQ(StoredNumber(c.stored), *c.value) << c.stored;
+      EXPECT_EQ(StoredNumber(c.stored), *c.value) << shown;
     else
-      EXPECT_THROW(StoredNumber(c.stored), tq::data::ConversionError) << c.stored;
+      EXPECT_THROW(StoredNumber(c.stored), tq::data::ConversionError) << shown;
   }
 }
 

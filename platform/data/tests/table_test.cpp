@@ -688,6 +688,33 @@ TEST_F(TableTest, ABookmarkTakenDuringAnEditNamesTheStoredRowUnderItsStoredKey) 
   }
 }
 
+// A bookmark outlives its table object's Close and Open: taken before, it
+// finds its row after the table is opened again (once or more, in another
+// order), and a bookmark of another table object of the file finds it too.
+TEST_F(TableTest, ABookmarkTakenBeforeTheTableIsOpenedAgainFindsItsRow) {
+  Table t("Tramelquin2007", "tbteste.db"), other("Tramelquin2007", "tbteste.db");
+  t.Open();
+  other.Open();
+  ASSERT_TRUE(t.FindKey({"000003"}));
+  const Table::Bookmark kept = t.GetBookmark();
+  ASSERT_TRUE(other.FindKey({"000004"}));
+  const Table::Bookmark others = other.GetBookmark();
+  for (int reopening = 1; reopening <= 3; ++reopening) {
+    SCOPED_TRACE(reopening);
+    t.Close();
+    if (reopening == 3) t.SetIndexFieldNames("CIDADE;NOME");
+    t.Open();
+    const std::vector<std::string> elsewhere =
+        reopening == 3 ? std::vector<std::string>{"SANTOS", "EVA"} : std::vector<std::string>{"000001"};
+    ASSERT_TRUE(t.FindKey(elsewhere));
+    EXPECT_TRUE(t.GotoBookmark(kept));
+    EXPECT_EQ(t.FieldByName("COD").AsString(), "000003");
+    EXPECT_TRUE(t.GotoBookmark(others));
+    EXPECT_EQ(t.FieldByName("COD").AsString(), "000004");
+    EXPECT_EQ(t.GetBookmark(), others) << "the same row, the same bookmark";
+  }
+}
+
 }  // namespace
 
 namespace {

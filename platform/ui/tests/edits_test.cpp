@@ -1354,6 +1354,58 @@ TEST_F(DatePickerTest, TheSecondPressOfADoubleClickBesideTheCalendarGoesOnToTheC
   }
 }
 
+// A press outside the open calendar is held until its release, which closes
+// the calendar and passes the press on. A double-click meanwhile (the
+// press's release lost, another window took it, and the second press a
+// moment after, on the day on view at the calendar's edge) reaches
+// nothing: the calendar stays open on its day. The release then closes it
+// and the press held goes on to the button beside it (which the release,
+// on the day, leaves without acting), the date as it was. (The window
+// system's buttons one by one: offscreen only.)
+TEST_F(DatePickerTest, ADoubleClickWhileAPressOutsideTheCalendarIsHeldReachesNothing) {
+  if (input.Real()) GTEST_SKIP() << "the X server lets go a button before it presses it again";
+  form.resize(560, 420);  // room beside and below the calendar
+  QCoreApplication::processEvents();
+  StartOver();
+  date->setText(QStringLiteral("14/11/2026"));  // a Saturday, at the calendar's right edge
+  AcceptInputs(&form);
+  date->setFocus();
+  ASSERT_TRUE(input.Key(Qt::Key_F4));
+  QWidget* calendar = QApplication::activePopupWidget();
+  ASSERT_NE(calendar, nullptr) << "the calendar did not open";
+  // The day on view, at the calendar's right edge (a double-click on it
+  // chooses it), and the point beside the calendar as far as a
+  // double-click's second press may be.
+  const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  const QModelIndex day = DayCell(14);
+  ASSERT_TRUE(day.isValid());
+  const QRect cell = Days()->visualRect(day);
+  const QPoint inside = Days()->viewport()->mapToGlobal(QPoint(cell.right() - 1, cell.center().y()));
+  const QPoint outside(calendar->frameGeometry().right() + 1, inside.y());
+  ASSERT_LE(outside.x() - inside.x(), distance) << "the day too far from the edge for a double-click";
+  ASSERT_EQ(QApplication::widgetAt(inside), Days()->viewport()) << "not on the day";
+  auto* beside = new QPushButton("&Gerar Vencimentos", &form);
+  OnClick(beside, [this] { log << "Gerar " + date->text(); });
+  QObject::connect(beside, &QAbstractButton::pressed, beside, [this] { log << "pressed"; });
+  beside->setGeometry(QRect(form.mapFromGlobal(outside) - QPoint(0, 10), QSize(120, 20)));
+  beside->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(calendar, QApplication::activePopupWidget());
+
+  ASSERT_TRUE(input.Press(outside));
+  EXPECT_EQ(QApplication::activePopupWidget(), calendar) << "closed before the release";
+  ASSERT_TRUE(input.Press(inside));  // the double-click's second press, the first's release lost
+  EXPECT_EQ(QApplication::activePopupWidget(), calendar) << "the double-click closed the calendar";
+  EXPECT_EQ(date->text(), "14/11/2026") << "the double-click chose the day";
+  EXPECT_TRUE(log.isEmpty()) << log.join("|").toStdString();
+  ASSERT_TRUE(input.Release(inside));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the release did not close the calendar";
+  EXPECT_EQ(date->text(), "14/11/2026");
+  EXPECT_EQ(log, QStringList{"pressed"}) << "the press held did not go on to the button, once";
+  EXPECT_FALSE(beside->isDown()) << "the button left pressed";
+  EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
+}
+
 // A time typed with its colon as the keyboard types it (Shift pressed for
 // it; on the X display the server's own keys): an hour of one digit ended
 // by the colon takes a 0, whatever Shift did before.
@@ -1388,9 +1440,13 @@ TEST_F(DatePickerTest, TheArrowOpensNothingWhereTheInputLeftRefuses) {
 // press that left it from every control a click acts on, by the desktop's
 // pointer (on the X display the X server's own: platform_ui_x_routes): a
 // button that acts, a list, a check box, a radio button; clicked straight,
-// or with the date's calendar opened on the refused text first (the click
-// outside it goes on to no control). One box, nothing opened or changed,
-// the focus and the text in the date to mend; mended, the same click acts.
+// double-clicked, double-clicked with the first release lost (another
+// window took it: offscreen, the window system's buttons one by one), or
+// with the date's calendar opened on the refused text first (the click
+// outside it goes on to no control). A word for each press refused, none
+// for the double-click event of the refused press itself, which changes no
+// focus and reaches no control; nothing opened or changed, the focus and
+// the text in the date to mend; mended, the same click acts.
 TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     ASSERT_TRUE(input.Real()) << "no XTest on this X display: the pointer would not be the server's";
@@ -1425,9 +1481,14 @@ TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
        [=] { return QString(radio->isChecked() ? "checked" : "unchecked"); }},
   };
   const QString refused = QStringLiteral("32/01/2027");
+  enum class Way { Click, DoubleClick, ReleaseLost, CalendarFirst };
   for (const Control& c : controls)
-    for (const bool calendarFirst : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (calendarFirst ? ", the calendar opened first" : ""));
+    for (const Way way : {Way::Click, Way::DoubleClick, Way::ReleaseLost, Way::CalendarFirst}) {
+      if (way == Way::ReleaseLost && input.Real()) continue;  // the X server lets go a button before it presses it
+      SCOPED_TRACE(std::string(c.name) + (way == Way::DoubleClick     ? ", double-clicked"
+                                          : way == Way::ReleaseLost   ? ", double-clicked, the first release lost"
+                                          : way == Way::CalendarFirst ? ", the calendar opened first"
+                                                                      : ""));
       ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
       list->setCurrentIndex(0);
       check->setChecked(false);
@@ -1444,19 +1505,27 @@ TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
       log.clear();
       const QString before = c.state();
       const QPoint at = c.widget->mapToGlobal(c.at);
-      if (calendarFirst) {
+      if (way == Way::CalendarFirst) {
         ASSERT_TRUE(input.Key(Qt::Key_F4));
         QWidget* calendar = QApplication::activePopupWidget();
         ASSERT_NE(calendar, nullptr) << "the calendar did not open";
         ASSERT_FALSE(calendar->frameGeometry().contains(at)) << "the calendar covers the control";
         ASSERT_TRUE(input.MoveOutThenTo(calendar->frameGeometry(), at));
         ASSERT_TRUE(input.Click());
+      } else if (way == Way::DoubleClick) {
+        ASSERT_TRUE(input.DoubleClick(at, at));
+      } else if (way == Way::ReleaseLost) {
+        ASSERT_TRUE(input.Press(at) && input.Press(at) && input.Release(at));
       } else {
         ASSERT_TRUE(input.ClickOn(c.widget, c.at));
       }
-      EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8(kMsgNotADate).arg(refused)});
+      // (The recorder answers a box at once: each press of a double-click
+      // leaves the date and is refused.)
+      EXPECT_EQ(boxes.texts(), std::vector<QString>(way == Way::DoubleClick ? 2 : 1,
+                                                    QString::fromUtf8(kMsgNotADate).arg(refused)));
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list or the calendar open";
       EXPECT_EQ(c.state(), before) << "the click reached the control";
+      EXPECT_FALSE(c.widget->property("down").toBool()) << "the control left pressed";
       EXPECT_TRUE(log.isEmpty()) << log.join("|").toStdString();
       EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
       EXPECT_EQ(QApplication::focusWidget(), date) << "the focus not in the date to mend";

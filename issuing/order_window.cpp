@@ -678,11 +678,21 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     return bands.GeneralText();
   }));
   Lbtottax->setText(orZero(field("TOTTAXA")));
-  // The driver's value edit shows his package, else his current rate.
-  if (Rbvalmot->isChecked()) ShowStoredAmount(Edvalmot, part("VALMOT"));
-  else if (auto rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot))))
-    Edvalmot->setText(Money(Q(*rate)));
-  else Edvalmot->setText(part("VALMOT").shown);
+  // The driver's value edit shows his package, else his current rate (as
+  // stored, named, where no amount holds it).
+  const std::optional<tq::core::PersonRecord> driver = tq::core::ReadPerson(Person::Driver, Str(Edcodmot));
+  if (Rbvalmot->isChecked()) {
+    ShowStoredAmount(Edvalmot, part("VALMOT"));
+  } else if (driver) {
+    try {
+      Edvalmot->setText(Money(Q(*DriverRate(driver))));
+    } catch (const tq::ConversionError& e) {
+      Edvalmot->setText(Q(driver->Shown("VALOR")));
+      if (!unread) unread = e.what();
+    }
+  } else {
+    Edvalmot->setText(part("VALMOT").shown);
+  }
   Lbtotvalm->setText(part(Rbvalmot->isChecked() ? "VALMOT" : "TOTVALMOT").shown);
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));
   Edtotvalm->setText(figure([&amount] {

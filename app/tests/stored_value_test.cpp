@@ -363,6 +363,48 @@ std::vector<PastTheRange> TwoKinds() {
   return two;
 }
 
+// Plants `value` in `field` of the row of `table` whose `keyField` is `key`.
+void Plant(const PastTheRange& value, const char* table, const char* keyField, const char* key, const char* field) {
+  if (!value.storedText.empty()) {
+    tq::testing::StoreTextAsIs(table, field, value.storedText, {{keyField, key}});
+    return;
+  }
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  ASSERT_TRUE(t.FindKey({key}));
+  t.Edit();
+  t.FieldByName(field).SetAsFloat(value.stored);
+  t.Post();
+}
+
+// The order window of a run, its orders picked in its look-up.
+struct OrderWindow {
+  explicit OrderWindow(ProgramRun& r)
+      : run(r), w(r.Show("TTramelquin0021_0")), form(dynamic_cast<tq::forms::RecordEditForm*>(w)) {}
+  void Pick(const char* number) {
+    Click(w, "Btn_Consultar");
+    run.Pick(form->description().lookupClass, QString::fromLatin1(number));
+    ASSERT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edcomanda"))), number);
+  }
+  // Every control as `expected` gives it (a control taken back from view
+  // keeps its mark).
+  void ExpectControls(std::map<QString, QString> expected, const std::map<const char*, QString>& changed) {
+    for (const auto& [control, text] : changed) {
+      QString& v = expected[QString::fromLatin1(control)];
+      v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
+    }
+    const std::map<QString, QString> shown = run.Take(w).controls;
+    for (const auto& [control, text] : expected) {
+      const auto it = shown.find(control);
+      EXPECT_EQ(it == shown.end() ? QStringLiteral("<none>") : it->second, text) << control.toStdString();
+    }
+  }
+  ProgramRun& run;
+  QWidget* w;
+  tq::forms::RecordEditForm* form;
+};
+
 // A stored amount no amount holds (another program's, a damaged copy, an
 // import of an earlier version): over every window that shows an amount of a
 // stored record, the record is shown whole with the value as stored and one
@@ -525,22 +567,18 @@ TEST_F(StoredValueTest, AnOrderHoldingAValueNoAmountHoldsIsCorrectedAsTheKindItI
         SCOPED_TRACE(std::string(k.name) + " " + p.field + " " + value.text.toStdString());
         const QString said = value.Said("tbordem", std::string("COMANDA ") + k.order, p.field);
         ProgramRun run(*seeded_);
-        QWidget* w = run.Show("TTramelquin0021_0");
-        auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-        auto pick = [&](const char* number) {
-          Click(w, "Btn_Consultar");
-          run.Pick(form->description().lookupClass, QString::fromLatin1(number));
-          ASSERT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edcomanda"))), number);
-        };
+        OrderWindow order(run);
+        QWidget* w = order.w;
+        tq::forms::RecordEditForm* form = order.form;
         // The order as it shows, and as a Gravar of it unchanged stores it,
         // before the damage.
-        pick(k.order);
+        order.Pick(k.order);
         Click(w, "Btn_Alterar");
         PassGate();
         Click(w, "Btn_Gravar");
         ASSERT_FALSE(form->IsEditing()) << "not stored as it is";
-        pick(k.order);
-        std::map<QString, QString> whole = run.Take(w).controls;
+        order.Pick(k.order);
+        const std::map<QString, QString> whole = run.Take(w).controls;
         auto row = [&k] {
           for (const Row& r : Rows("tbordem", "COMANDA"))
             if (r.at("COMANDA") == k.order) return r;
@@ -548,34 +586,17 @@ TEST_F(StoredValueTest, AnOrderHoldingAValueNoAmountHoldsIsCorrectedAsTheKindItI
         };
         const Row before = row();
         ASSERT_EQ(before.at("PACOTE2"), k.package ? "True" : "False");
-        if (!value.storedText.empty()) {
-          tq::testing::StoreTextAsIs("tbordem.db", p.field, value.storedText, {{"COMANDA", k.order}});
-        } else {
-          tq::data::Table t("Tramelquin2007", "tbordem.db");
-          t.SetIndexFieldNames("COMANDA");
-          t.Open();
-          ASSERT_TRUE(t.FindKey({k.order}));
-          t.Edit();
-          t.FieldByName(p.field).SetAsFloat(value.stored);
-          t.Post();
-        }
+        Plant(value, "tbordem.db", "COMANDA", k.order, p.field);
         // Shown after another order: every control of the order, none left
         // from the one before.
-        pick("0000000004");
+        order.Pick("0000000004");
         run.Boxes().Clear();
-        pick(k.order);
+        order.Pick(k.order);
         EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
-        auto shownAs = [&whole](const char* control, const QString& text) {
-          QString& v = whole[QString::fromLatin1(control)];
-          v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
-        };
-        for (const char* control : p.shows[k.package]) shownAs(control, value.text);
-        for (const char* control : p.unsummed[k.package]) shownAs(control, QString());
-        const std::map<QString, QString> shown = run.Take(w).controls;
-        for (const auto& [control, text] : whole) {
-          const auto it = shown.find(control);
-          EXPECT_EQ(it == shown.end() ? QStringLiteral("<none>") : it->second, text) << control.toStdString();
-        }
+        std::map<const char*, QString> changed;
+        for (const char* control : p.shows[k.package]) changed[control] = value.text;
+        for (const char* control : p.unsummed[k.package]) changed[control] = QString();
+        order.ExpectControls(whole, changed);
 
         run.Boxes().Clear();
         Click(w, "Btn_Alterar");
@@ -620,6 +641,37 @@ TEST_F(StoredValueTest, AnOrderHoldingAValueNoAmountHoldsIsCorrectedAsTheKindItI
         for (const auto& [field, text] : before)
           EXPECT_EQ(after.count(field) ? after.at(field) : "<none>", text) << field;
       }();
+}
+
+// An hourly order whose driver's rate holds a value no amount holds: the
+// order shows whole, the rate as stored in the driver's value edit, named
+// once with the driver's record and field; the order's billing, which pays
+// that rate, stores nothing until the rate is corrected.
+TEST_F(StoredValueTest, AnOrderWhoseDriversRateNoAmountHoldsIsShownWhole) {
+  for (const PastTheRange& value : TwoKinds()) {
+    SCOPED_TRACE(value.text.toStdString());
+    ProgramRun run(*seeded_);
+    OrderWindow order(run);
+    QWidget* w = order.w;
+    tq::forms::RecordEditForm* form = order.form;
+    order.Pick("0000000001");
+    const std::map<QString, QString> whole = run.Take(w).controls;
+    Plant(value, "tbmotociclista.db", "COD", "000001", "VALOR");
+    order.Pick("0000000004");
+    run.Boxes().Clear();
+    order.Pick("0000000001");
+    const QString said = value.Said("tbmotociclista", "COD 000001", "VALOR");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
+    order.ExpectControls(whole, {{"Edvalmot", value.text}});
+    Click(w, "Btn_Alterar");
+    PassGate();
+    ASSERT_TRUE(form->IsEditing());
+    const Outcome before = run.Take(w);
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
+    EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
+  }
 }
 
 }  // namespace

@@ -703,12 +703,17 @@ TEST(BillingTest, TheBasisOfAnOrderStoredWithoutIt) {
   }
 }
 
-// Gravar's billing of a change against the order as stored: only what the
-// change touched is billed again. The order: ALFA's 20,00 an hour, departure
-// 08:00, start 08:30, end 12:30 from the start (240 minutes), client fee 5
-// and insurance 2 (87,00); the driver's 4 h at 10,00, fee 3 and insurance 1
-// (44,00); the driver's rate 16,00 at the change.
-TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
+// A field Gravar writes ("<none>" when it writes none of that name).
+std::string SavedField(const SaveOutcome& s, const std::string& name) {
+  for (const auto& [f, v] : s.fields)
+    if (f == name) return v;
+  return "<none>";
+}
+
+// ALFA's 20,00 an hour, departure 08:00, start 08:30, end 12:30 from the
+// start (240 minutes), client fee 5 and insurance 2 (87,00); the driver's
+// 4 h at 10,00, fee 3 and insurance 1 (44,00).
+OrderInputs FourHoursFromTheStart() {
   OrderInputs order;
   order.departure = "08:00";
   order.start = "08:30";
@@ -722,6 +727,14 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
   order.driverValue = "10,00";
   order.driverFee = "3,00";
   order.driverInsurance = "1,00";
+  return order;
+}
+
+// Gravar's billing of a change against the order as stored: only what the
+// change touched is billed again. The order FourHoursFromTheStart, the
+// driver's rate 16,00 at the change.
+TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
+  const OrderInputs order = FourHoursFromTheStart();
   const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
   ASSERT_EQ(created.refusal, nullptr);
   ASSERT_EQ(created.clientTotal, "87,00");
@@ -789,11 +802,7 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
     if (c.refusal) continue;
     EXPECT_EQ(s.clientTotal, c.clientTotal);
     EXPECT_EQ(s.driverTotal, c.driverTotal);
-    auto field = [&s](const std::string& name) {
-      for (const auto& [f, v] : s.fields)
-        if (f == name) return v;
-      return std::string("<none>");
-    };
+    auto field = [&s](const std::string& name) { return SavedField(s, name); };
     for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
     // What is stored reads back as the totals the window showed.
     EXPECT_EQ(field("TOTVAL"), c.clientTotal);
@@ -806,27 +815,16 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
 // amounts, a text, "1,5" too, which reads as an amount where a text is
 // typed): a change touching nothing of its side prices that part afresh as
 // the order's kind prices it and keeps every other part; an input that
-// showed one is touched by whatever amount is typed over it. The order of
-// AChangeReBillsOnlyWhatItTouched with the driver's 10 %: 4 h at 10,00 (40),
+// showed one is touched by whatever amount is typed over it. The order
+// FourHoursFromTheStart with the driver's 10 %: 4 h at 10,00 (40),
 // fees 4 + 3, insurance 1 (48,00); today's rate 16,00. With his package of
 // 30,00: fees 3 + 3 (37,00).
 TEST(BillingTest, APartNoAmountHoldsIsPricedAfreshAsTheOrdersKind) {
   auto storedOrder = [](bool package) {
-    OrderInputs order;
-    order.departure = "08:00";
-    order.start = "08:30";
-    order.end = "12:30";
-    order.startChecked = true;
-    order.clientCode = "000001";
-    order.driverCode = "000002";
-    order.clientValue = "20,00";
-    order.clientFee = "5,00";
-    order.clientInsurance = "2,00";
+    OrderInputs order = FourHoursFromTheStart();
     order.driverPackage = package;
     order.driverValue = package ? "30,00" : "10,00";
     order.driverPercent = "10";
-    order.driverFee = "3,00";
-    order.driverInsurance = "1,00";
     const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
     StoredOrder stored{order, created.minutes, created.basis, true, created.fields};
     if (!package) stored.inputs.driverValue = "16,00";  // today's rate on view
@@ -872,11 +870,7 @@ TEST(BillingTest, APartNoAmountHoldsIsPricedAfreshAsTheOrdersKind) {
     ASSERT_EQ(s.refusal, nullptr);
     EXPECT_EQ(s.clientTotal, c.clientTotal);
     EXPECT_EQ(s.driverTotal, c.driverTotal);
-    auto field = [&s](const std::string& name) {
-      for (const auto& [f, v] : s.fields)
-        if (f == name) return v;
-      return std::string("<none>");
-    };
+    auto field = [&s](const std::string& name) { return SavedField(s, name); };
     for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
   }
 }

@@ -204,7 +204,8 @@ TEST_F(ReceiptWindowTest, AnAmountPastTheRangeIsRefusedOnceQuotedAsTyped) {
 }
 
 // A stored amount past the largest the program keeps (written by another
-// program) is named once, as the program writes numbers.
+// program) is named once, as the program writes numbers, with its record
+// and field.
 TEST_F(ReceiptWindowTest, AStoredAmountPastTheRangeIsNamedOnceAsStored) {
   struct Case {
     const char* number;
@@ -212,12 +213,11 @@ TEST_F(ReceiptWindowTest, AStoredAmountPastTheRangeIsNamedOnceAsStored) {
     std::string said;
   };
   const std::string ones = "-1" + std::string(78, '0');
+  const std::string tail = " não é um valor válido: passa do maior valor que o programa guarda (tbrecibo, registro RECIBO ";
   const Case cases[] = {
-      {"0000000051", 1e17, "'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
-      {"0000000052", -1e300,
-       "'" + ones + "…' (302 caracteres) não é um valor válido: passa do maior valor que o programa guarda."},
-      {"0000000053", 92233720368547758.07,
-       "'92233720368547760' não é um valor válido: passa do maior valor que o programa guarda."},
+      {"0000000051", 1e17, "'100000000000000000'" + tail + "0000000051, campo VALOR)."},
+      {"0000000052", -1e300, "'" + ones + "…' (302 caracteres)" + tail + "0000000052, campo VALOR)."},
+      {"0000000053", 92233720368547758.07, "'92233720368547760'" + tail + "0000000053, campo VALOR)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

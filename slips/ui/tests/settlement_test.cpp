@@ -272,13 +272,14 @@ TEST_F(SettlementTest, AmountsAsLoaded) {
   EXPECT_EQ(w->Ed_ValJ->text(), "0");
 }
 
-// A slip whose instruction amount holds a value no amount holds (a damaged
-// or crafted file: a text where a number belongs, one that reads as an
-// amount where a text is typed, a number past the amounts), brought into
-// Baixar by its number typed: the slip is shown whole, the value as stored
-// and named once with its record and field, the payment date today and the
-// settlement typed from there, as the slip picked through the search is;
-// Gravar refuses to settle it with the same word, nothing written.
+// A slip whose document value or an instruction amount holds a value no
+// amount holds (a damaged or crafted file: a text where a number belongs,
+// one that reads as an amount where a text is typed, a number past the
+// amounts), brought into Baixar by its number typed: the slip is shown
+// whole, the value as stored and named once with its record and field, the
+// payment date today and the settlement typed from there, as the slip
+// picked through the search is; Gravar refuses to settle it with the same
+// word, nothing written.
 TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmountIsNoNumber) {
   struct Case {
     const char* field;
@@ -288,6 +289,7 @@ TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmo
       {"Abatimento", &TTramelquin0072_0::Ed_ValA},
       {"Desconto1", &TTramelquin0072_0::Ed_ValD},
       {"Juros", &TTramelquin0072_0::Ed_ValJ},
+      {"ValorDoc", &TTramelquin0072_0::Ed_Val},
   };
   const struct Value {
     std::optional<double> real;  // else `shown` stored as a text
@@ -322,7 +324,7 @@ TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmo
       Leave(w->Ed_NumD, w->Ed_Pag);
       EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "named once";
       EXPECT_EQ((w->*c.edit)->text(), QString::fromLatin1(v.shown)) << "the value as stored";
-      EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
+      if (c.edit != &TTramelquin0072_0::Ed_Val) EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
       EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the payment date of the slip brought in";
       // Not settled.
       const tq::testing::Row before = Slip("20261");
@@ -334,7 +336,8 @@ TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmo
       // The settlement given up, the value put back for the next field.
       w->Btn_Cancel->click();
       TakeBoxes();
-      tq::testing::StoreTextAsIs("tbboleto.DB", c.field, "0", {{"NumDoc", "20261"}});
+      tq::testing::StoreTextAsIs("tbboleto.DB", c.field, c.edit == &TTramelquin0072_0::Ed_Val ? "150" : "0",
+                                 {{"NumDoc", "20261"}});
     }
 }
 

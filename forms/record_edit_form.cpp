@@ -168,6 +168,7 @@ void RecordEditForm::ClearInputs() {
       SetChecked(button, false);
       continue;
     }
+    DropStoredValue(b.control);
     if (b.field.empty() && !qobject_cast<QLineEdit*>(b.control) && !qobject_cast<QComboBox*>(b.control)) continue;
     if (b.kind == BindKind::Money) {
       tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
@@ -255,6 +256,7 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
     } else if (edit && value.word) {
       HoldStoredValue(edit, text, *value.word);
     } else {
+      DropStoredValue(b.control);
       tq::ui::SetControlText(b.control, text);
     }
     tq::ui::AcceptInput(b.control);

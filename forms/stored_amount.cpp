@@ -15,6 +15,8 @@ class HeldValue : public QObject {
   HeldValue(QLineEdit* input, QString shown, std::string word)
       : QObject(input), shown_(std::move(shown)), word_(std::move(word)) {
     setObjectName(QStringLiteral("tqHeldValue"));
+    // Any other text, the user's or the program's, lets it go.
+    connect(input, &QLineEdit::textChanged, this, [this] { edited_ = true; });
     connect(input, &QLineEdit::textEdited, this, [this] { edited_ = true; });
   }
   std::optional<std::string> Word(const QLineEdit* input) const {
@@ -68,9 +70,11 @@ void ShowStoredAmount(QLineEdit* input, const StoredAmount& value) {
     HoldStoredValue(input, value.shown, *value.word);
     return;
   }
-  delete HeldOf(input);
+  DropStoredValue(input);
   input->setText(value.shown);
 }
+
+void DropStoredValue(QWidget* input) { delete HeldOf(input); }
 
 std::optional<std::string> HeldStoredValue(const QWidget* input) {
   const auto* edit = qobject_cast<const QLineEdit*>(input);

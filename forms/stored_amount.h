@@ -42,10 +42,12 @@ StoredAmount ReadStoredAmount(const tq::data::Field& field);
 // Shows `value` in `input` (value.shown). One no amount holds is put there
 // as stored (its case kept) and held (HoldStoredValue).
 void ShowStoredAmount(QLineEdit* input, const StoredAmount& value);
-// Puts `shown` into `input` as it stands and holds it: until the user changes
-// the input's text (or code puts another text there) the input has no value:
+// Puts `shown` into `input` as it stands and holds it: until the user or the
+// program changes the input's text the input has no value:
 // its check refuses it with `word` (RunInputCheck) and InputAmount throws it.
 void HoldStoredValue(QLineEdit* input, const QString& shown, const std::string& word);
+// `input` holds no stored value any more, whatever its text.
+void DropStoredValue(QWidget* input);
 // The word of the stored value `input` holds (ShowStoredAmount), if any.
 std::optional<std::string> HeldStoredValue(const QWidget* input);
 // The text of an amount input, to compute with or store; throws

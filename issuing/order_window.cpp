@@ -681,6 +681,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   // The driver's value edit shows his package, else his current rate (as
   // stored, named, where no amount holds it).
   const std::optional<tq::core::PersonRecord> driver = tq::core::ReadPerson(Person::Driver, Str(Edcodmot));
+  DropStoredValue(Edvalmot);
   if (Rbvalmot->isChecked()) {
     ShowStoredAmount(Edvalmot, part("VALMOT"));
   } else if (driver) {

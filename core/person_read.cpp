@@ -36,15 +36,29 @@ bool SeekPerson(tq::data::Table& own, Person person, const std::string& code) {
 
 PersonRecord::PersonRecord(tq::data::Table& row) : table_(row.Definition().name) {
   fields_.reserve(row.Fields().size());
-  for (const tq::data::Field& f : row.Fields()) fields_.emplace_back(f.FieldName(), f.AsString());
+  for (const tq::data::Field& f : row.Fields()) {
+    try {
+      fields_.push_back({f.FieldName(), f.AsString(), std::nullopt});
+    } catch (const tq::data::StoredValueError& e) {
+      fields_.push_back({f.FieldName(), f.DisplayText(), e.what()});
+    }
+  }
 }
 
-const std::string& PersonRecord::Field(std::string_view field) const {
-  for (const auto& [name, value] : fields_)
-    if (name.size() == field.size() && strncasecmp(name.data(), field.data(), name.size()) == 0) return value;
+const PersonRecord::Value& PersonRecord::Find(std::string_view field) const {
+  for (const Value& v : fields_)
+    if (v.name.size() == field.size() && strncasecmp(v.name.data(), field.data(), v.name.size()) == 0) return v;
   throw tq::data::EngineError(tq::data::EngineError::Code::NotFound,
                               "Campo '" + std::string(field) + "' não encontrado em " + table_);
 }
+
+const std::string& PersonRecord::Field(std::string_view field) const {
+  const Value& v = Find(field);
+  if (v.word) throw tq::ConversionError(*v.word);
+  return v.text;
+}
+
+const std::string& PersonRecord::Shown(std::string_view field) const { return Find(field).text; }
 
 namespace {
 

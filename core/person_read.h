@@ -42,17 +42,27 @@ std::unique_ptr<tq::data::Table> OpenPersonTable(Person person, const tq::data::
 bool SeekPerson(tq::data::Table& own, Person person, const std::string& code);
 
 // A person's row as values: each field's text as the table gives it
-// (Field::AsString), kept after the table object is gone.
+// (Field::AsString), kept after the table object is gone. A field holding a
+// value its kind does not read (a damaged rate) is kept as stored with its
+// word; the other fields read as ever.
 class PersonRecord {
  public:
   explicit PersonRecord(tq::data::Table& row);  // the row current in `row`
   // The text of `field`, named in any case; an unknown name raises the
-  // table's error.
+  // table's error, a value its kind does not read its word
+  // (tq::data::StoredValueError's).
   const std::string& Field(std::string_view field) const;
+  // The text of `field` as the window shows it: such a value as stored.
+  const std::string& Shown(std::string_view field) const;
 
  private:
+  struct Value {
+    std::string name, text;
+    std::optional<std::string> word;
+  };
+  const Value& Find(std::string_view field) const;
   std::string table_;
-  std::vector<std::pair<std::string, std::string>> fields_;
+  std::vector<Value> fields_;
 };
 
 // The row of `person` whose key is exactly `code`; nullopt when there is none.

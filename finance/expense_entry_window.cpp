@@ -295,7 +295,7 @@ void TTramelquin0031_0::ShowLockedRecord(tq::data::Table& row) {
   if (!chosenItem.empty()) {
     Edcoddesp->setText(field("CODDESP"));
     Eddespesa->setText(field("DESPESA"));
-    Edvalor->setText(QString::fromStdString(tq::values::MoneyText(row.FieldByName("VALOR").AsString())));
+    ShowStoredAmount(Edvalor, ReadStoredAmount(row.FieldByName("VALOR")));
   }
   ReloadItems();
 }
@@ -321,7 +321,7 @@ bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
   for (int r = 0; r < DBGrid1->RowCount(); ++r) {
     if (DBGrid1->Value(r, "CONT") != chosenItem) continue;
     for (const char* field : {"CODDESP", "DESPESA", "VALOR"})
-      if (DBGrid1->Value(r, field) != item.FieldByName(field).AsString()) return false;
+      if (DBGrid1->Value(r, field) != item.FieldByName(field).DisplayText()) return false;
   }
   return true;
 }
@@ -350,7 +350,10 @@ void TTramelquin0031_0::ShowChosenItem(int row) {
   chosenItem = DBGrid1->Value(row, "CONT");
   Edcoddesp->setText(QString::fromStdString(DBGrid1->Value(row, "CODDESP")));
   Eddespesa->setText(QString::fromStdString(DBGrid1->Value(row, "DESPESA")));
-  Edvalor->setText(QString::fromStdString(tq::values::MoneyText(DBGrid1->Value(row, "VALOR"))));
+  // An amount no amount holds is named at its choice, as stored.
+  const StoredAmount value = DBGrid1->Amount(row, "VALOR");
+  ShowStoredAmount(Edvalor, value);
+  if (value.word) tq::ui::ShowError(QString::fromStdString(*value.word));
   MarkCodeOnView(Edcoddesp);  // the item's type, as stored
 }
 
@@ -518,7 +521,7 @@ RecordEditForm::Deletion TTramelquin0031_0::DeleteEntryItems() {
       if (t.FindKey({number})) {
         for (; !t.Eof() && !t.IsEmpty() && t.FieldByName("NUMDESP").AsString() == number; ++deleted) {
           std::vector<std::string> values;
-          for (const char* field : kItemFields) values.push_back(t.FieldByName(field).AsString());
+          for (const char* field : kItemFields) values.push_back(t.FieldByName(field).DisplayText());
           const auto it = shown.find(values.front());
           if (it == shown.end() || it->second != values) throw NotAsShown{};
           t.Delete();  // moves to the next item

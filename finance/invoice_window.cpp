@@ -65,6 +65,7 @@ RecordEditDescription TTramelquin0051_0::Description() {
   d.callerTag = "duplicata_fatura";
   d.launcher = &tq::core::OpenInvoiceLookup;
   d.proposesCode = false;
+  d.printsAmounts = true;  // the value and its words on every slip
   return d;
 }
 
@@ -447,8 +448,8 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   FillPersonsOnLoad(this, PersonFills());
   if (Edcod->text().isEmpty()) return;
   MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
-  std::optional<std::string> unread;
-  Edvalor->setText(LoadedMoneyText(StoredText(row, "Valor", &unread).toStdString(), &unread));
+  const StoredAmount value = ReadStoredAmount(row.FieldByName("Valor"));
+  ShowStoredAmount(Edvalor, value);
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
   schedule_.clear();
@@ -462,7 +463,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   TBDupFat.Close();
   TBDupFat.Open();
   Btn_Imprimir->setEnabled(true);
-  SayUnreadValue(unread);
+  SayUnreadValue(value.word);
 }
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }

@@ -203,15 +203,14 @@ void TTramelquin0053_0::ShowChosenInstalment(int row) {
   Lbduplic->setText(v("Duplicata"));
   // A value no amount holds is shown as stored, the instalment whole, and
   // named once.
-  std::optional<std::string> unread;
-  const std::string value = DBGrid1->Value(row, "Valor");
-  Lbvalor->setText(value.empty() ? QString() : RecordEditForm::LoadedMoneyText(value, &unread));
+  const StoredAmount value = DBGrid1->Amount(row, "Valor");
+  Lbvalor->setText(value.text.empty() ? QString() : value.shown);
   Lbvenc->setText(v("Dtvenc"));
   Lbpag->setText(v("Dtpag"));
   Lbparc->setText(v("Parcela"));
   Lbstatus->setText(v("Status"));
   Eddata->setFocus();
-  if (unread) tq::ui::ShowError(QString::fromStdString(*unread));
+  if (value.word) tq::ui::ShowError(QString::fromStdString(*value.word));
 }
 
 void TTramelquin0053_0::Btn_ConfPagClick() {

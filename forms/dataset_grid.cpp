@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "forms/stored_amount.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/value_formats.h"
@@ -101,6 +102,7 @@ class DatasetGridModel : public QAbstractTableModel {
   void Load(Dataset& ds) {
     beginResetModel();
     rows_.clear();
+    words_.clear();
     bookmarks_.clear();
     money_.clear();
     if (ds.Active()) {
@@ -109,9 +111,14 @@ class DatasetGridModel : public QAbstractTableModel {
     }
     if (ds.Active() && !ds.IsEmpty()) {
       for (ds.First(); !ds.Eof(); ds.Next()) {
-        std::map<std::string, std::string> row;
-        for (const tq::data::Field& f : ds.Fields()) row[Lower(f.FieldName())] = f.DisplayText();
+        std::map<std::string, std::string> row, words;
+        for (const tq::data::Field& f : ds.Fields()) {
+          const StoredAmount v = ReadStoredAmount(f);
+          row[Lower(f.FieldName())] = v.text;
+          if (v.word) words[Lower(f.FieldName())] = *v.word;
+        }
         rows_.push_back(std::move(row));
+        words_.push_back(std::move(words));
         if constexpr (std::is_same_v<Dataset, tq::data::Table>)
           if (&ds == editTable_) bookmarks_.push_back(ds.GetBookmark());
       }
@@ -133,11 +140,13 @@ class DatasetGridModel : public QAbstractTableModel {
         return f.Kind() == tq::data::FieldKind::Text ? f.Size() : 0;
     return 0;
   }
-  std::string Value(int row, const std::string& field) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-    const auto& r = rows_[static_cast<size_t>(row)];
-    const auto it = r.find(Lower(field));
-    return it == r.end() ? std::string() : it->second;
+  std::string Value(int row, const std::string& field) const { return Cell(rows_, row, field); }
+  StoredAmount Amount(int row, const std::string& field) const {
+    StoredAmount v;
+    v.text = Value(row, field);
+    if (const std::string word = Cell(words_, row, field); !word.empty()) v.word = word;
+    v.shown = QString::fromStdString(v.word ? v.text : tq::values::MoneyText(v.text));
+    return v;
   }
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(columns_.size()); }
@@ -145,9 +154,9 @@ class DatasetGridModel : public QAbstractTableModel {
     if (!index.isValid()) return {};
     const GridColumn& c = columns_[size_t(index.column())];
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-      // Money shows two decimals ("300,00"), whatever the stored text.
-      const std::string v = Value(index.row(), c.field);
-      return QString::fromStdString(money_.count(Lower(c.field)) ? tq::values::MoneyCellText(v) : v);
+      // Money shows two decimals ("300,00"); a value no amount holds as stored.
+      if (money_.count(Lower(c.field))) return Amount(index.row(), c.field).shown;
+      return QString::fromStdString(Value(index.row(), c.field));
     }
     if (role == Qt::TextAlignmentRole) return int(c.align);
     return {};
@@ -177,6 +186,7 @@ class DatasetGridModel : public QAbstractTableModel {
       t.Edit();
       t.FieldByName(field).SetAsString(text);
       rows_[size_t(index.row())][Lower(field)] = text;
+      words_[size_t(index.row())].erase(Lower(field));
       t.Post();  // its after-post handler may load the grid again
     } catch (...) {
       if (t.Active() && t.State() != tq::data::DatasetState::Browse) t.Cancel();
@@ -194,12 +204,21 @@ class DatasetGridModel : public QAbstractTableModel {
     for (char& c : s) c = tq::ascii::ToLower(c);
     return s;
   }
+  static std::string Cell(const std::vector<std::map<std::string, std::string>>& rows, int row,
+                          const std::string& field) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    const auto& r = rows[static_cast<size_t>(row)];
+    const auto it = r.find(Lower(field));
+    return it == r.end() ? std::string() : it->second;
+  }
   std::vector<GridColumn> columns_;
   // Rows loaded from the table edited in place, still open on them.
   bool Editable(int row) const {
     return editTable_ && editTable_->Active() && row >= 0 && row < static_cast<int>(bookmarks_.size());
   }
   std::vector<std::map<std::string, std::string>> rows_;
+  // The words of the values no reading of their field takes, by row.
+  std::vector<std::map<std::string, std::string>> words_;
   tq::data::Table* editTable_ = nullptr;
   std::vector<tq::data::Table::Bookmark> bookmarks_;  // of the rows, when loaded from editTable_
   std::set<std::string> money_;  // the money fields, lower case
@@ -261,6 +280,7 @@ void DatasetGrid::EditInPlace(tq::data::Table& table) {
 }
 int DatasetGrid::RowCount() const { return model_->rowCount({}); }
 std::string DatasetGrid::Value(int row, const std::string& field) const { return model_->Value(row, field); }
+StoredAmount DatasetGrid::Amount(int row, const std::string& field) const { return model_->Amount(row, field); }
 
 int DatasetGrid::CurrentRow() const {
   const QModelIndex i = currentIndex();

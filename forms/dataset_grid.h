@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/stored_amount.h"
+
 namespace tq::data {
 class Query;
 class Table;
@@ -58,6 +60,9 @@ class DatasetGrid : public QTableView {
   // The text of a field of a row as it was read (every field of the
   // dataset, shown or not); "" for a row or field that is not there.
   std::string Value(int row, const std::string& field) const;
+  // An amount field of a row as read: shown in the money format, or as
+  // stored with its word where no amount holds it (stored_amount.h).
+  StoredAmount Amount(int row, const std::string& field) const;
   // The highlighted row, -1 when none.
   int CurrentRow() const;
   void SelectRow(int row);

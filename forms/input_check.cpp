@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QWidget>
 
+#include "forms/stored_amount.h"
+#include "platform/ui/message_box.h"
+
 namespace tq::forms {
 namespace {
 
@@ -37,6 +40,12 @@ void SetInputCheck(QWidget* input, std::function<bool()> check) {
 bool HasInputCheck(const QWidget* input) { return CheckOf(input) != nullptr; }
 
 bool RunInputCheck(QWidget* input) {
+  // A stored value no amount holds is no value to store, whatever the check.
+  if (const std::optional<std::string> word = HeldStoredValue(input)) {
+    tq::ui::ShowError(QString::fromStdString(*word));
+    input->setFocus();
+    return false;
+  }
   const InputCheck* c = CheckOf(input);
   return !c || c->Run();
 }
@@ -45,7 +54,8 @@ bool RunInputChecks(QWidget* window) {
   QWidget* top = window->window();
   QWidget* w = top;
   do {
-    if (w->window() == top && w->isEnabled() && CheckOf(w) && !RunInputCheck(w)) return false;
+    if (w->window() == top && w->isEnabled() && (CheckOf(w) || HeldStoredValue(w)) && !RunInputCheck(w))
+      return false;
     w = w->nextInFocusChain();
   } while (w && w != top);
   return true;

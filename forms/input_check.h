@@ -13,7 +13,8 @@ namespace tq::forms {
 // gives false to refuse. One check an input; a later one replaces it.
 void SetInputCheck(QWidget* input, std::function<bool()> check);
 bool HasInputCheck(const QWidget* input);
-// Runs the input's check; true when it has none.
+// Runs the input's check; true when it has none. An input holding a stored
+// value no amount holds (HoldStoredValue) is refused with its word first.
 bool RunInputCheck(QWidget* input);
 // Runs the check of every enabled input of `window` that has one, in tab
 // order; false at the first that refuses.

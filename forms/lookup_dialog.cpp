@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "forms/stored_amount.h"
 #include "platform/ui/application.h"
 #include "platform/ui/images.h"
 #include "platform/ui/control_events.h"
@@ -98,9 +99,9 @@ class LookupGridModel : public QAbstractTableModel {
   static constexpr int kBlock = 64;        // rows read at a time
   static constexpr size_t kKeptBlocks = 64;
 
-  // Money shows two decimals ("300,00"), whatever the stored text.
+  // Money shows two decimals ("300,00"); a value no amount holds as stored.
   static std::string CellText(tq::data::Field& f) {
-    return f.Kind() == tq::data::FieldKind::Money ? tq::values::MoneyCellText(f.DisplayText()) : f.DisplayText();
+    return f.Kind() == tq::data::FieldKind::Money ? ReadStoredAmount(f).shown.toStdString() : f.DisplayText();
   }
 
   const Row* RowAt(int row) const {

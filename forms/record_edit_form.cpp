@@ -32,6 +32,7 @@
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/next_code.h"
+#include "forms/stored_amount.h"
 #include "forms/window_helpers.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
@@ -43,28 +44,20 @@ namespace {
 
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 
-// The text a binding's control gets from its field in `row` (amounts in the
-// money format, read from the column to the cent; see LoadedMoneyText).
-QString LoadedText(const FieldBinding& b, tq::data::Table& row, std::optional<std::string>* unread = nullptr) {
-  if (b.kind != BindKind::Money && b.kind != BindKind::Percent) {
-    try {
-      return FieldText(row, b.field.c_str());
-    } catch (const tq::ConversionError& e) {
-      // A number field holding a text no reading takes: shown as stored.
-      if (unread && !*unread) *unread = e.what();
-      return QString::fromStdString(row.FieldByName(b.field).StoredForm());
-    }
+// What a binding's control gets from its field in `row`: an amount in the
+// money format, read from the column to the cent; a value no reading of the
+// field takes as it stands, with its word (ReadStoredAmount).
+StoredAmount LoadedValue(const FieldBinding& b, tq::data::Table& row) {
+  if (b.kind == BindKind::Money || b.kind == BindKind::Percent) return ReadStoredAmount(row.FieldByName(b.field));
+  StoredAmount v;
+  try {
+    v.text = FieldText(row, b.field.c_str()).toStdString();
+  } catch (const tq::ConversionError& e) {
+    v.word = e.what();
+    v.text = row.FieldByName(b.field).DisplayText();
   }
-  const QString text = RecordEditForm::StoredText(row, b.field.c_str(), unread);
-  if (b.kind == BindKind::Money && !row.IsEmpty()) {
-    try {
-      return QString::fromStdString(row.FieldByName(b.field).AsMoney().Text());
-    } catch (const tq::ConversionError& e) {
-      if (unread && !*unread) *unread = e.what();
-      return text;
-    }
-  }
-  return RecordEditForm::LoadedMoneyText(text.toStdString(), unread);
+  v.shown = QString::fromStdString(v.text);
+  return v;
 }
 
 }  // namespace
@@ -175,6 +168,7 @@ void RecordEditForm::ClearInputs() {
       SetChecked(button, false);
       continue;
     }
+    DropStoredValue(b.control);
     if (b.field.empty() && !qobject_cast<QLineEdit*>(b.control) && !qobject_cast<QComboBox*>(b.control)) continue;
     if (b.kind == BindKind::Money) {
       tq::ui::SetControlText(b.control, QStringLiteral("0,00"));
@@ -198,6 +192,7 @@ void RecordEditForm::ClearInputs() {
 void RecordEditForm::WriteFields(tq::data::Table& t) {
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & kNoWrite)) continue;
+    (void)InputAmount(b.control);  // a stored value no amount holds, still on view, raises
     QString text = tq::ui::ControlText(b.control);
     switch (b.kind) {
       case BindKind::Money:
@@ -246,15 +241,22 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   NewCarryState();
   ShowingStoredRecord();
   std::optional<std::string> unread;
+  std::optional<std::string>& said = unreadOut ? *unreadOut : unread;
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
-    const QString text = LoadedText(b, row, unreadOut ? unreadOut : &unread);
+    const StoredAmount value = LoadedValue(b, row);
+    const QString& text = value.shown;
+    if (value.word && !said) said = value.word;
+    auto* edit = qobject_cast<QLineEdit*>(b.control);
     if (b.kind == BindKind::Flag) {
       if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
     } else if (auto* c = qobject_cast<QComboBox*>(b.control)) {
       SetListStyle(c, false);
       c->setEditText(text);
+    } else if (edit && value.word) {
+      HoldStoredValue(edit, text, *value.word);
     } else {
+      DropStoredValue(b.control);
       tq::ui::SetControlText(b.control, text);
     }
     tq::ui::AcceptInput(b.control);
@@ -265,35 +267,6 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   shownKey_ = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
   if (!unreadOut) SayUnreadValue(unread);
-}
-
-QString RecordEditForm::StoredText(tq::data::Table& row, const char* field, std::optional<std::string>* unread) {
-  if (row.IsEmpty()) return {};
-  const tq::data::Field& f = row.FieldByName(field);
-  if ((f.Kind() != tq::data::FieldKind::Money && f.Kind() != tq::data::FieldKind::Number) || f.IsNull())
-    return FieldText(row, field);
-  try {
-    (void)f.AsMoney();
-    return FieldText(row, field);
-  } catch (const tq::ConversionError& e) {
-    if (unread && !*unread) *unread = e.what();
-  }
-  // A number past the amounts by its shortest digits; a text no number
-  // reading takes, as stored.
-  try {
-    return QString::fromStdString(tq::values::ShortestNumberText(f.AsFloat()));
-  } catch (const tq::ConversionError&) {
-    return QString::fromStdString(f.StoredForm());
-  }
-}
-
-QString RecordEditForm::LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread) {
-  try {
-    return QString::fromStdString(tq::values::MoneyText(stored));
-  } catch (const tq::ConversionError& e) {
-    if (unread && !*unread) *unread = e.what();
-    return QString::fromStdString(stored);
-  }
 }
 
 void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
@@ -307,7 +280,7 @@ std::map<QString, QString> RecordEditForm::TextsOnLoad(tq::data::Table& row) con
   std::map<QString, QString> texts;
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty()) continue;
-    const QString text = LoadedText(b, row);
+    const QString text = LoadedValue(b, row).shown;
     texts[b.control->objectName()] =
         b.kind == BindKind::Flag ? (text == QLatin1String("True") ? text : QStringLiteral("False"))
                                  : TextAsShownBy(b.control, text);
@@ -628,7 +601,7 @@ QStringList RecordEditForm::ShownValues() const {
     }
     // As the field holds it: an amount in one format, a blank mask empty.
     QString text = tq::ui::ControlText(b.control);
-    if (b.kind == BindKind::Money || b.kind == BindKind::Percent) {
+    if ((b.kind == BindKind::Money || b.kind == BindKind::Percent) && !HeldStoredValue(b.control)) {
       try {
         text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
       } catch (const std::exception&) {
@@ -752,6 +725,10 @@ void RecordEditForm::GuardClosed() {
 }
 
 void RecordEditForm::Btn_GravarClick() {
+  // A stored value no amount holds is refused before anything is computed
+  // from the inputs that show it.
+  for (QWidget* w : DataInputs())
+    if (w->isEnabled() && HeldStoredValue(w) && !RunInputCheck(w)) return;
   ValidateRecord();
   if (!accept_ || !StoredValuesPass()) return;
   if (desc_.singleRow) {

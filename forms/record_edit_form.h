@@ -18,6 +18,7 @@
 #include "core/form_registry.h"
 #include "core/record_picker.h"
 #include "forms/person_fill.h"
+#include "forms/stored_amount.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/form.h"
 
@@ -235,19 +236,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void SetBindings(std::vector<FieldBinding> bindings);
   const std::vector<FieldBinding>& bindings() const { return bindings_; }
   // Puts the fields of `row`'s current row into the bound controls, but for
-  // the bindings with a flag of `skip`. A stored number no amount holds is
-  // said (SayUnreadValue), or, with `unread`, left there for the caller to say
+  // the bindings with a flag of `skip`. A stored value no amount holds is
+  // shown as stored and held in its input (stored_amount.h), and said
+  // (SayUnreadValue), or, with `unread`, left there for the caller to say
   // once with what else it reads of the record.
   void LoadRecord(tq::data::Table& row, unsigned skip = 0, std::optional<std::string>* unread = nullptr);
-  // A stored amount as a money input shows it ("##0,00"). A stored number no
-  // amount holds is given as it stands, so the record shows whole and can be
-  // corrected; its refusal goes to `unread` (the first one) for SayUnreadValue.
-  static QString LoadedMoneyText(const std::string& stored, std::optional<std::string>* unread);
-  // A field of `row` as stored (FieldText). A stored number no amount holds
-  // is given by its shortest digits, as its refusal, which goes to `unread`
-  // (the first one), quotes it: what the window shows of it, and what Gravar
-  // then quotes, is what the word at the load named.
-  static QString StoredText(tq::data::Table& row, const char* field, std::optional<std::string>* unread);
   // What the window's own carry branch does with the confirmed row: by
   // default LoadRecord without the kNoCarry bindings, then AfterOwnCarry.
   virtual void CarryRecord(tq::data::Table& row);
@@ -375,7 +368,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
               *Btn_Imprimir = nullptr, *Btn_Retornar = nullptr;
 
  protected:
-  // Says the value a record's load could not read (LoadedMoneyText), once: a
+  // Says the value a record's load could not read (ReadStoredAmount), once: a
   // reload of the record on view (under its lock, or for its document) that
   // finds the same says nothing.
   void SayUnreadValue(const std::optional<std::string>& unread);

@@ -190,6 +190,8 @@ QString WidestMoneyText(int maxLength) { return QString(maxLength, QLatin1Char('
 void InstallMoneyEdit(tq::ui::Edit* edit) {
   InstallMoneyKeys(edit);
   tq::ui::OnExit(edit, [edit] {
+    // A stored value no amount holds stays as stored until an amount is typed.
+    if (HeldStoredValue(edit)) return;
     edit->setText(QString::fromStdString(tq::values::MoneyText(edit->text().toStdString())));
   });
 }

@@ -359,17 +359,6 @@ std::string StoredOrder::Field(const std::string& name) const {
   return {};
 }
 
-std::optional<BillingBasis> StoredBasis(const std::string& basehora, const OrderInputs& times,
-                                        const BandMinutes& stored, const BillingParameters& p) {
-  if (!basehora.empty()) return BasisFromText(basehora);
-  if (stored.Total() == 0) return BillingBasis::None;
-  if (!TimeFilled(times.end)) return std::nullopt;
-  for (const auto& [basis, time] : {std::pair{BillingBasis::Start, times.start},
-                                    std::pair{BillingBasis::Departure, times.departure}})
-    if (TimeFilled(time) && JobMinutes(time, times.end, p) == stored) return basis;
-  return std::nullopt;
-}
-
 namespace {
 
 // Reads as an amount: a stored number past the range of an amount, which the
@@ -383,6 +372,23 @@ bool IsAmount(const std::string& text) {
   }
 }
 
+}  // namespace
+
+bool StoredOrder::Reads(const std::string& name) const { return !unread.count(name) && IsAmount(Field(name)); }
+
+std::optional<BillingBasis> StoredBasis(const std::string& basehora, const OrderInputs& times,
+                                        const BandMinutes& stored, const BillingParameters& p) {
+  if (!basehora.empty()) return BasisFromText(basehora);
+  if (stored.Total() == 0) return BillingBasis::None;
+  if (!TimeFilled(times.end)) return std::nullopt;
+  for (const auto& [basis, time] : {std::pair{BillingBasis::Start, times.start},
+                                    std::pair{BillingBasis::Departure, times.departure}})
+    if (TimeFilled(time) && JobMinutes(time, times.end, p) == stored) return basis;
+  return std::nullopt;
+}
+
+namespace {
+
 // A text no amount holds is the same only as itself.
 bool SameAmount(const std::string& a, const std::string& b) {
   if (a == b) return true;
@@ -395,19 +401,30 @@ void ReadAsAmounts(std::initializer_list<const std::string*> texts) {
   for (const std::string* text : texts) (void)tq::values::Money::ParseOrZero(*text);
 }
 
-bool ClientTouched(const OrderInputs& now, const OrderInputs& was) {
+// An input is as stored when its stored value was an amount and it holds
+// the same amount: what is typed over a value no amount holds is new.
+bool Same(const StoredOrder& stored, const char* field, const std::string& now, const std::string& was) {
+  return !stored.unread.count(field) && SameAmount(now, was);
+}
+
+bool ClientTouched(const OrderInputs& now, const StoredOrder& stored) {
+  const OrderInputs& was = stored.inputs;
   return now.clientCode != was.clientCode || now.clientPackage != was.clientPackage ||
-         !SameAmount(now.clientValue, was.clientValue) || !SameAmount(now.clientPercent, was.clientPercent) ||
-         !SameAmount(now.clientFee, was.clientFee) || !SameAmount(now.clientInsurance, was.clientInsurance);
+         !Same(stored, "VALOR", now.clientValue, was.clientValue) ||
+         !Same(stored, "PORCTAXA", now.clientPercent, was.clientPercent) ||
+         !Same(stored, "TAXAPERIM", now.clientFee, was.clientFee) ||
+         !Same(stored, "SEGURO", now.clientInsurance, was.clientInsurance);
 }
 
 // The driver's value edit holds his current rate when he has no package:
 // not an input of the order then.
-bool DriverTouched(const OrderInputs& now, const OrderInputs& was) {
+bool DriverTouched(const OrderInputs& now, const StoredOrder& stored) {
+  const OrderInputs& was = stored.inputs;
   return now.driverCode != was.driverCode || now.driverPackage != was.driverPackage ||
-         (now.driverPackage && !SameAmount(now.driverValue, was.driverValue)) ||
-         !SameAmount(now.driverPercent, was.driverPercent) || !SameAmount(now.driverFee, was.driverFee) ||
-         !SameAmount(now.driverInsurance, was.driverInsurance);
+         (now.driverPackage && !Same(stored, "VALMOT", now.driverValue, was.driverValue)) ||
+         !Same(stored, "PORCTAXAM", now.driverPercent, was.driverPercent) ||
+         !Same(stored, "TAXAPERIMM", now.driverFee, was.driverFee) ||
+         !Same(stored, "SEGUROM", now.driverInsurance, was.driverInsurance);
 }
 
 void Put(std::vector<std::pair<std::string, std::string>>& fields, const std::string& name, const std::string& value) {
@@ -478,21 +495,30 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
   s.fields = BillingFields(fresh);
   const bool sameTimes = change && s.minutes == stored->minutes &&
                          (s.basis == stored->basis || !stored->basisKnown);
-  const bool keepClient = sameTimes && !ClientTouched(now, stored->inputs);
-  const bool keepDriver = sameTimes && !DriverTouched(now, stored->inputs);
+  const bool keepClient = sameTimes && !ClientTouched(now, *stored);
+  const bool keepDriver = sameTimes && !DriverTouched(now, *stored);
   // A stored band pay no amount holds is no pay to keep: the side is priced afresh.
   const bool keepDriverPay = sameTimes && !keepDriver && !now.driverPackage && !stored->inputs.driverPackage &&
-                             now.driverCode == stored->inputs.driverCode && IsAmount(stored->Field("TOTVALMOT"));
+                             now.driverCode == stored->inputs.driverCode && stored->Reads("TOTVALMOT");
+  // The driver's fee total over the band pay an order keeps.
+  auto feesOver = [&now](const Exact& pay) {
+    return (Num(now.driverPercent) * Exact::Ratio(1, 100) * pay + Num(now.driverFee)).GeneralText();
+  };
   if (change && !rebill) {
     for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100"}) Put(s.fields, name, stored->Field(name));
     Put(s.fields, "BASEHORA", stored->basisKnown ? BasisText(stored->basis) : stored->Field("BASEHORA"));
   }
   if (!s.totalHours.empty()) Put(s.fields, "HORA4", s.totalHours);
+  // A side kept keeps each field that holds an amount; one no amount holds
+  // keeps the fresh pricing of the order's kind.
   if (keepClient)
     for (const char* name : {"VALORN", "VALOR50", "VALOR100", "TOTTAXA", "TOTVAL"})
-      Put(s.fields, name, stored->Field(name));
+      if (stored->Reads(name)) Put(s.fields, name, stored->Field(name));
   if (keepDriver) {
-    for (const char* name : {"VALMOT", "TOTVALMOT", "TOTTAXAM"}) Put(s.fields, name, stored->Field(name));
+    for (const char* name : {"VALMOT", "TOTVALMOT", "TOTTAXAM"})
+      if (stored->Reads(name)) Put(s.fields, name, stored->Field(name));
+    if (!stored->Reads("TOTTAXAM") && !now.driverPackage && stored->Reads("TOTVALMOT"))
+      Put(s.fields, "TOTTAXAM", feesOver(ExactBandPay(stored->Field("TOTVALMOT"), stored->minutes)));
   } else if (keepDriverPay) {
     // The band pay as stored, priced as a new order prices it: from the
     // exact pay its text was cut from, its percentage share and the fee over
@@ -501,7 +527,7 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
     const Exact pay = ExactBandPay(storedPay, stored->minutes);
     Put(s.fields, "VALMOT", "0,00");
     Put(s.fields, "TOTVALMOT", pay == Num(storedPay) ? OrZero(storedPay) : pay.GeneralText());
-    Put(s.fields, "TOTTAXAM", (Num(now.driverPercent) * Exact::Ratio(1, 100) * pay + Num(now.driverFee)).GeneralText());
+    Put(s.fields, "TOTTAXAM", feesOver(pay));
   }
 
   auto field = [&s](const char* name) {

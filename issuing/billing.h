@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,8 +197,15 @@ struct StoredOrder {
   // do not tell it (StoredBasis).
   bool basisKnown = true;
   std::vector<std::pair<std::string, std::string>> fields;  // its billing fields as stored
+  // The fields of the order, billing fields and inputs alike, whose stored
+  // value no amount holds (a number past the amounts, a text): an input
+  // showing one is touched by any amount typed over it, and a billing field
+  // holding one is priced afresh.
+  std::set<std::string> unread;
   // A field of `fields` ("" when absent).
   std::string Field(const std::string& name) const;
+  // A field of `fields` holds an amount.
+  bool Reads(const std::string& name) const;
 };
 
 // The basis an order was billed from: BASEHORA as stored; for an order
@@ -246,7 +254,9 @@ struct SaveOutcome {
 //     when it stays without a package and with the same driver (only its
 //     percentage, fee and insurance priced again, over the exact pay the
 //     stored text was cut from, as a new order prices them), and is
-//     otherwise priced at `driverRate` or by its package;
+//     otherwise priced at `driverRate` or by its package; a field a side
+//     keeps that no amount holds is priced afresh as the order's kind prices
+//     it (a driver's fee total over the band pay kept), the other fields kept;
 //   - with new band minutes or basis both sides are priced afresh.
 // The totals are the stored fields read back (core/order_totals.h).
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,

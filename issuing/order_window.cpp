@@ -21,7 +21,9 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "core/data_module.h"
 #include "core/order_totals.h"
@@ -58,6 +60,12 @@ constexpr char kTag[] = "ordem_servico";
 // An amount in the money format. A stored number no amount holds stays as it
 // stands (the load named it; Gravar refuses it until an amount replaces it).
 QString Money(const QString& text) { return Q(tq::values::MoneyCellText(text.toStdString())); }
+
+// An input's amount in the money format; a stored value no amount holds stays
+// as stored until an amount is typed over it.
+void ShowMoney(QLineEdit* input) {
+  if (!HeldStoredValue(input)) input->setText(Money(input->text()));
+}
 
 // An edit whose keys the window handles itself (no Enter-as-Tab installed).
 tq::ui::Edit* KeyEdit(QWidget* parent, const char* name, int maxLength) {
@@ -159,7 +167,7 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
             SetChecked(o->Rbhora1, false);
             SetChecked(o->Rbhora2, false);
             o->SetManual(o->Edvalor, true);
-            o->Edvalor->setText(Money(o->Edvalor->text()));
+            ShowMoney(o->Edvalor);
             o->ShowSaveBilling();
           },
       .pickedFocus = "Eddata",
@@ -182,7 +190,7 @@ std::vector<PersonFill> TTramelquin0021_0::PersonFills() {
             TTramelquin0021_0* o = order(w);
             if (!o || !o->Rbvalmot->isChecked()) return;
             o->SetManual(o->Edvalmot, true);
-            o->Edvalmot->setText(Money(o->Edvalmot->text()));
+            ShowMoney(o->Edvalmot);
             o->ShowSaveBilling();
           },
       .pickedFocus = "Edsegurom",
@@ -640,43 +648,67 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   FillPersonsOnLoad(this, PersonFills());
 
   // The bases and fee totals the order was saved with (their meaning is
-  // written with tbordem's declaration).
-  auto field = [&row, &unread](const char* name) { return StoredText(row, name, &unread).toStdString(); };
+  // written with tbordem's declaration), each read once: an amount, or a
+  // value no amount holds, shown as stored, named once and summed nowhere.
+  std::map<std::string, StoredAmount> parts;
+  auto part = [&row, &parts, &unread](const char* name) -> const StoredAmount& {
+    auto [it, added] = parts.try_emplace(name);
+    if (added && !row.IsEmpty()) {
+      it->second = ReadStoredAmount(row.FieldByName(name));
+      if (it->second.word && !unread) unread = it->second.word;
+    }
+    return it->second;
+  };
+  auto field = [&part](const char* name) { return part(name).text; };
+  auto amount = [&part](const char* name) { return part(name).Amount(); };
   auto orZero = [](const std::string& v) { return v.empty() ? QStringLiteral("0,00") : Q(v); };
   // A figure of the stored parts; none where a part no amount holds leaves
   // it unsummed.
-  auto figure = [&unread](const std::function<std::string()>& of) {
+  auto figure = [](const std::function<std::string()>& of) {
     try {
       return Q(of());
-    } catch (const tq::ConversionError& e) {
-      if (!unread) unread = e.what();
+    } catch (const tq::ConversionError&) {
       return QString();
     }
   };
   using tq::values::Exact;
-  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : figure([&field] {
+  Lbtotval->setText(Rbvalor->isChecked() ? Edvalor->text() : figure([&amount] {
     Exact bands;
-    for (const char* name : {"VALORN", "VALOR50", "VALOR100"}) {
-      const std::string value = field(name);
-      (void)tq::values::Money::ParseOrZero(value);  // an amount, or named
-      bands += Exact::ParseOrZero(value);
-    }
+    for (const char* name : {"VALORN", "VALOR50", "VALOR100"}) bands += Exact::ParseOrZero(amount(name));
     return bands.GeneralText();
   }));
   Lbtottax->setText(orZero(field("TOTTAXA")));
-  const std::string valmot = field("VALMOT"), totvalmot = field("TOTVALMOT");
-  Edvalmot->setText(LoadedMoneyText(valmot, &unread));
-  if (!Rbvalmot->isChecked())
-    if (auto rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot))))
-      Edvalmot->setText(LoadedMoneyText(*rate, &unread));
-  Lbtotvalm->setText(LoadedMoneyText(Rbvalmot->isChecked() ? valmot : totvalmot, &unread));
+  // The driver's value edit shows his package, else his current rate (as
+  // stored, named, where no amount holds it).
+  const std::optional<tq::core::PersonRecord> driver = tq::core::ReadPerson(Person::Driver, Str(Edcodmot));
+  DropStoredValue(Edvalmot);
+  if (Rbvalmot->isChecked()) {
+    ShowStoredAmount(Edvalmot, part("VALMOT"));
+  } else if (driver) {
+    try {
+      Edvalmot->setText(Money(Q(*DriverRate(driver))));
+    } catch (const tq::ConversionError& e) {
+      Edvalmot->setText(Q(driver->Shown("VALOR")));
+      if (!unread) unread = e.what();
+    }
+  } else {
+    Edvalmot->setText(part("VALMOT").shown);
+  }
+  Lbtotvalm->setText(part(Rbvalmot->isChecked() ? "VALMOT" : "TOTVALMOT").shown);
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));
-  Edtotvalm->setText(figure([&field] { return tq::core::OrderDriverTotal(field); }));
-  // The billing as stored, which a change keeps where it touches none of its inputs.
+  Edtotvalm->setText(figure([&amount] {
+    return tq::core::OrderDriverTotal(amount("VALMOT"), amount("TOTVALMOT"), amount("SEGUROM"), amount("TOTTAXAM"));
+  }));
+  // The billing as stored, which a change keeps where it touches none of its
+  // inputs; the fields no amount holds, which it prices afresh.
   std::vector<std::pair<std::string, std::string>> stored;
   for (const char* name : {"TOTHORN", "TOTHOR50", "TOTHOR100", "VALORN", "VALOR50", "VALOR100", "VALMOT",
                            "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "BASEHORA", "TOTVAL", "HORA4"})
     stored.emplace_back(name, field(name));
+  std::set<std::string> unreadFields;
+  for (const char* name : {"VALORN", "VALOR50", "VALOR100", "VALMOT", "TOTVALMOT", "TOTTAXA", "TOTTAXAM", "TOTVAL",
+                           "VALOR", "PORCTAXA", "TAXAPERIM", "SEGURO", "PORCTAXAM", "TAXAPERIMM", "SEGUROM"})
+    if (part(name).word) unreadFields.insert(name);
   auto bandMinutes = [&field](const char* name) {
     return static_cast<int>(tq::values::TimeTotalMinutes(field(name)));
   };
@@ -694,7 +726,8 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   const bool editing = Editing();
   SetManual(Edvalor, editing && Rbvalor->isChecked());
   SetManual(Edvalmot, editing && Rbvalmot->isChecked());
-  stored_ = StoredOrder{Inputs(), minutes, basis.value_or(BillingBasis::None), basis.has_value(), std::move(stored)};
+  stored_ = StoredOrder{Inputs(), minutes, basis.value_or(BillingBasis::None), basis.has_value(), std::move(stored),
+                        std::move(unreadFields)};
   SayUnreadValue(unread);
 }
 
@@ -803,13 +836,13 @@ QString TTramelquin0021_0::ClientRate() {
 
 void TTramelquin0021_0::EdvalorExit() {
   if (Edvalor->text().isEmpty()) Edvalor->setText(QStringLiteral("0,00"));
-  else if (Rbvalor->isChecked()) Edvalor->setText(Money(Edvalor->text()));
+  else if (Rbvalor->isChecked()) ShowMoney(Edvalor);
   ShowSaveBilling();
 }
 
 void TTramelquin0021_0::EdvalmotExit() {
   if (Edvalmot->text().isEmpty()) Edvalmot->setText(QStringLiteral("0,00"));
-  else if (Rbvalmot->isChecked()) Edvalmot->setText(Money(Edvalmot->text()));
+  else if (Rbvalmot->isChecked()) ShowMoney(Edvalmot);
   ShowSaveBilling();
 }
 
@@ -819,7 +852,8 @@ void TTramelquin0021_0::ClientTotalExit(QWidget* left) {
   if (left == Edporc) {
     if (emptied) Edporc->setText(QStringLiteral("0"));
   } else {
-    edit->setText(emptied ? QStringLiteral("0,00") : Money(edit->text()));
+    if (emptied) edit->setText(QStringLiteral("0,00"));
+    else ShowMoney(edit);
     if (left == Edtaxap && emptied && Rbvalor->isChecked()) Edporc->setText(QStringLiteral("0"));
   }
   ShowSaveBilling();
@@ -828,9 +862,8 @@ void TTramelquin0021_0::ClientTotalExit(QWidget* left) {
 void TTramelquin0021_0::DriverTotalExit(QWidget* left) {
   auto* edit = static_cast<QLineEdit*>(left);
   const bool emptied = edit->text().isEmpty();
-  edit->setText(emptied && left == Edporcm ? Money(QStringLiteral("0"))
-                : emptied                ? QStringLiteral("0,00")
-                                         : Money(edit->text()));
+  if (emptied) edit->setText(left == Edporcm ? Money(QStringLiteral("0")) : QStringLiteral("0,00"));
+  else ShowMoney(edit);
   if (left == Edtaxam && emptied && Rbvalmot->isChecked()) Edporcm->setText(QStringLiteral("0,00"));
   ShowSaveBilling();
 }
@@ -887,12 +920,15 @@ void TTramelquin0021_0::RunBilling(bool) {
   // money inputs in their formats.
   for (tq::ui::Edit* e : {Edporc, Edporcm})
     if (e->text().isEmpty()) e->setText(QStringLiteral("0"));
-  Edvalor->setText(Money(Edvalor->text()));
-  Edvalmot->setText(Money(Edvalmot->text()));
+  ShowMoney(Edvalor);
+  ShowMoney(Edvalmot);
   ShowSaveBilling();
 }
 
 SaveOutcome TTramelquin0021_0::SaveBillingNow() {
+  // An input holding a stored value no amount holds bills nothing: its word.
+  for (QLineEdit* e : {Edvalor, Edseguro, Edtaxap, Edporc, Edvalmot, Edsegurom, Edtaxam, Edporcm})
+    (void)InputAmount(e);
   const OrderInputs now = Inputs();
   const std::optional<std::string> rate =
       now.driverPackage ? std::nullopt : DriverRate(tq::core::ReadPerson(Person::Driver, now.driverCode));

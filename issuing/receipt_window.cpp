@@ -214,6 +214,9 @@ QWidget* TTramelquin0023_0::AlterarFocus() { return Edcodcli; }
 void TTramelquin0023_0::AfterRetornar() { Data().TBClientes.Close(); }
 
 void TTramelquin0023_0::EdvalorExit() {
+  // A stored value no amount holds stays as stored, its words with it, until
+  // an amount is typed over it.
+  if (HeldStoredValue(Edvalor)) return;
   if (Edvalor->text().trimmed().isEmpty()) {
     Edvalor->setText(QStringLiteral("0,00"));
     Edextenso->clear();  // no amount, no words of an earlier one

@@ -28,6 +28,7 @@
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
+#include "issuing/order_window.h"
 #include "core/order_totals.h"
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
@@ -320,15 +321,21 @@ TEST_F(StoredValueTest, EveryTimeInputRefusesATimeWithABlankDigitWhenLeftAndWhen
 // prints no record).
 enum class Printing { Printed, Named, Off };
 
-// A stored number no amount holds, as the program shows it (its shortest
-// digits; infinity as its inputs show it) and the word that names it.
+// A stored value no amount holds, as the program shows it (a number by its
+// shortest digits, infinity as its inputs show it; a text as stored) and its
+// own refusal.
 struct PastTheRange {
   double stored;
-  QString text, said;
+  QString text, refusal;
   std::string storedText = {};  // when set, a text stored in place of a number
+  // The word that names it in `field` of the record `record` of `table`.
+  QString Said(const std::string& table, const std::string& record, const std::string& field) const {
+    return refusal.chopped(1) + QString::fromStdString(" (" + table + ", registro " + record + ", campo " + field + ").");
+  }
 };
 std::vector<PastTheRange> PastTheRangeValues() {
   std::vector<PastTheRange> values;
+  const QString notANumber = QString::fromUtf8(" não é um valor numérico válido.");
   for (double stored : {1e17, -1e300}) {
     const std::string text = tq::values::ShortestNumberText(stored);
     values.push_back({stored, QString::fromStdString(text),
@@ -338,17 +345,65 @@ std::vector<PastTheRange> PastTheRangeValues() {
   for (double stored : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     const std::string text = stored > 0 ? "INF" : "-INF";
     values.push_back({stored, QString::fromStdString(text),
-                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
-                          QString::fromUtf8(" não é um valor numérico válido.")});
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) + notANumber});
   }
-  // A word where a number belongs, and one that begins with digits.
-  for (const char* text : {"ABC", "12ABC"})
+  // A word where a number belongs, one that begins with digits (in lower
+  // case, shown and quoted as stored in an upper-case input), and texts
+  // that read as amounts where a text is typed.
+  for (const char* text : {"ABC", "12abc", "1,5", "1.234,56"})
     values.push_back({0, QString::fromLatin1(text),
-                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
-                          QString::fromUtf8(" não é um valor numérico válido."),
-                      text});
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) + notANumber, text});
   return values;
 }
+// 1e17 and a text that reads as an amount where a text is typed.
+std::vector<PastTheRange> TwoKinds() {
+  std::vector<PastTheRange> two;
+  for (const PastTheRange& v : PastTheRangeValues())
+    if (v.stored == 1e17 || v.storedText == "1,5") two.push_back(v);
+  return two;
+}
+
+// Plants `value` in `field` of the row of `table` whose `keyField` is `key`.
+void Plant(const PastTheRange& value, const char* table, const char* keyField, const char* key, const char* field) {
+  if (!value.storedText.empty()) {
+    tq::testing::StoreTextAsIs(table, field, value.storedText, {{keyField, key}});
+    return;
+  }
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  ASSERT_TRUE(t.FindKey({key}));
+  t.Edit();
+  t.FieldByName(field).SetAsFloat(value.stored);
+  t.Post();
+}
+
+// The order window of a run, its orders picked in its look-up.
+struct OrderWindow {
+  explicit OrderWindow(ProgramRun& r)
+      : run(r), w(r.Show("TTramelquin0021_0")), form(dynamic_cast<tq::forms::RecordEditForm*>(w)) {}
+  void Pick(const char* number) {
+    Click(w, "Btn_Consultar");
+    run.Pick(form->description().lookupClass, QString::fromLatin1(number));
+    ASSERT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edcomanda"))), number);
+  }
+  // Every control as `expected` gives it (a control taken back from view
+  // keeps its mark).
+  void ExpectControls(std::map<QString, QString> expected, const std::map<const char*, QString>& changed) {
+    for (const auto& [control, text] : changed) {
+      QString& v = expected[QString::fromLatin1(control)];
+      v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
+    }
+    const std::map<QString, QString> shown = run.Take(w).controls;
+    for (const auto& [control, text] : expected) {
+      const auto it = shown.find(control);
+      EXPECT_EQ(it == shown.end() ? QStringLiteral("<none>") : it->second, text) << control.toStdString();
+    }
+  }
+  ProgramRun& run;
+  QWidget* w;
+  tq::forms::RecordEditForm* form;
+};
 
 // A stored amount no amount holds (another program's, a damaged copy, an
 // import of an earlier version): over every window that shows an amount of a
@@ -368,20 +423,22 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     const char* keyInput = nullptr;    // the key's control (nullptr: the window's code)
     const char* clientInput = nullptr;  // the record's client, where the key is a client's own number
     Printing imprimir = Printing::Named;
+    const char* record = nullptr;  // as the word names it, where its key is not the record's
   } const cases[] = {
       {"TTramelquin0011_0", "tbclientes.db", "CODCLI", "VALOR", "Ed_Valor"},
       {"TTramelquin0012_0", "tbmotociclista.db", "COD", "VALOR", "Ed_Valor"},
       {"TTramelquin0012_0", "tbmotociclista.db", "COD", "SALARIO", "Ed_Salario"},
       {"TTramelquin0021_0", "tbordem.db", "COMANDA", "SEGURO", "Edseguro", "", nullptr, nullptr, Printing::Printed},
       {"TTramelquin0023_0", "tbrecibo.db", "RECIBO", "VALOR", "Edvalor"},
-      {"TTramelquin0051_0", "tbdupfat.DB", "Duplicata", "Valor", "Edvalor", "BETA", "Edmat", "Edcod"},
-      {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval", "", nullptr, nullptr, Printing::Off},
+      {"TTramelquin0051_0", "tbdupfat.DB", "Duplicata", "Valor", "Edvalor", "BETA", "Edmat", "Edcod",
+       Printing::Named, "Cont 4"},
+      {"TTramelquin0062_0", "tblancamento.DB", "NumLanc", "Entrada", "Edval", "", nullptr, nullptr, Printing::Off,
+       "NumLanc 1"},
       {"TTramelquin0071_0", "tbboleto.DB", "NumDoc", "ValorDoc", "Ed_Val", "20261"},
   };
   for (const PastTheRange& value : PastTheRangeValues())
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.window) + " " + c.field + " " + value.text.left(20).toStdString());
-    const QString& said = value.said;
     ProgramRun run(*seeded_);
     QWidget* w = run.Show(c.window);
     auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
@@ -395,6 +452,9 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
         c.keyInput ? tq::ui::ControlText(w->findChild<QWidget*>(c.keyInput)).toStdString() : form->ShownKey();
     const std::string client =
         c.clientInput ? tq::ui::ControlText(w->findChild<QWidget*>(c.clientInput)).toStdString() : std::string();
+    std::string table = c.table;
+    table = QString::fromStdString(table.substr(0, table.find('.'))).toLower().toStdString();
+    const QString said = value.Said(table, c.record ? c.record : std::string(c.key) + " " + key, c.field);
     // Each row of the record, by its key (and client) as stored.
     auto eachRow = [&](const std::function<void(tq::data::Table&)>& act) {
       tq::data::Table t("Tramelquin2007", c.table);
@@ -468,120 +528,150 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
   }
 }
 
-// An order holding a number no amount holds, in an input (an insurance, the
-// driver's package) or in a total it stores (the driver's band pay or fee
-// total): the pick shows the whole order, the value as stored wherever the
-// window shows it and the driver's total empty where it cannot be summed,
-// with one word naming it; Alterar takes it for change without a word; Gravar
-// refuses it with the same word, storing nothing; an amount typed over it, or
-// over the input its total is billed from, is stored and the order reads
-// whole again.
-TEST_F(StoredValueTest, AnOrderHoldingANumberNoAmountHoldsIsShownWholeAndCanBeCorrected) {
-  struct Case {
-    const char* field;
+// An order of each kind (hourly, over the three bands, with packages)
+// holding a value no amount holds in a part it stores: the pick shows the
+// whole order, the value as stored wherever the window shows it and the
+// figures summed from it empty, with one word naming it and its field;
+// Alterar takes it for change without a word; leaving an input says nothing.
+// A part an input shows (the insurances; the driver's package in a package
+// order) is refused at Gravar with the same word until an amount is typed
+// over it; a part no input of the order's kind shows (the driver's package
+// of an hourly order, his band pay, his fee total, a client's band value) is
+// priced afresh as Gravar prices that kind, the new totals shown before they
+// are stored. Either way the order is stored as the kind it was, every other
+// column as it was.
+TEST_F(StoredValueTest, AnOrderHoldingAValueNoAmountHoldsIsCorrectedAsTheKindItIs) {
+  struct Kind {
+    const char* name;
     const char* order;
-    std::vector<const char*> shows;     // the controls that show the value
-    std::vector<const char*> unsummed;  // the figures summed from it, left empty
-    const char* typed;                  // the input 12,34 is typed into
-    const char* stored;                 // the field that then holds 12,34
+    bool package;
+  } const kinds[] = {{"hourly", "0000000001", false}, {"bands", "0000000002", false}, {"package", "0000000003", true}};
+  struct Part {
+    const char* field;
+    // [0] an order without packages, [1] one with them.
+    std::vector<const char*> shows[2];     // the controls that show the value
+    std::vector<const char*> unsummed[2];  // the figures summed from it, left empty
+    const char* input[2];                  // the input that shows it, where one does
+  } const parts[] = {
+      {"VALMOT", {{}, {"Edvalmot", "Lbtotvalm"}}, {{"Edtotvalm"}, {"Edtotvalm"}}, {nullptr, "Edvalmot"}},
+      {"TOTVALMOT", {{"Lbtotvalm"}, {}}, {{"Edtotvalm"}, {"Edtotvalm"}}, {nullptr, nullptr}},
+      {"TOTTAXAM", {{"Lbtottaxm"}, {"Lbtottaxm"}}, {{"Edtotvalm"}, {"Edtotvalm"}}, {nullptr, nullptr}},
+      {"SEGUROM", {{"Edsegurom"}, {"Edsegurom"}}, {{"Edtotvalm"}, {"Edtotvalm"}}, {"Edsegurom", "Edsegurom"}},
+      {"SEGURO", {{"Edseguro"}, {"Edseguro"}}, {{}, {}}, {"Edseguro", "Edseguro"}},
+      {"VALORN", {{}, {}}, {{"Lbtotval"}, {}}, {nullptr, nullptr}},
   };
-  const Case cases[] = {
-      {"VALMOT", "0000000003", {"Edvalmot", "Lbtotvalm"}, {"Edtotvalm"}, "Edvalmot", "VALMOT"},
-      {"TOTVALMOT", "0000000001", {"Lbtotvalm"}, {"Edtotvalm"}, "Edtaxam", "TAXAPERIMM"},
-      {"TOTTAXAM", "0000000001", {"Lbtottaxm"}, {"Edtotvalm"}, "Edtaxam", "TOTTAXAM"},
-      {"SEGUROM", "0000000001", {"Edsegurom"}, {"Edtotvalm"}, "Edsegurom", "SEGUROM"},
-      {"SEGURO", "0000000001", {"Edseguro"}, {}, "Edseguro", "SEGURO"},
-      // A client's band value the client's side keeps unless touched.
-      {"VALORN", "0000000001", {}, {"Lbtotval"}, "Edseguro", "SEGURO"},
-  };
-  for (const PastTheRange& value : PastTheRangeValues())
-    for (const Case& c : cases) [&] {
-      SCOPED_TRACE(std::string(c.field) + " " + value.text.left(20).toStdString());
-      ProgramRun run(*seeded_);
-      QWidget* w = run.Show("TTramelquin0021_0");
-      auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
-      auto pick = [&](const char* number) {
-        Click(w, "Btn_Consultar");
-        run.Pick(form->description().lookupClass, QString::fromLatin1(number));
-        ASSERT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edcomanda"))), number);
-      };
-      // The order as it shows before the damage.
-      pick(c.order);
-      std::map<QString, QString> whole = run.Take(w).controls;
-      if (!value.storedText.empty()) {
-        tq::testing::StoreTextAsIs("tbordem.db", c.field, value.storedText, {{"COMANDA", c.order}});
-      } else {
-        tq::data::Table t("Tramelquin2007", "tbordem.db");
-        t.SetIndexFieldNames("COMANDA");
-        t.Open();
-        ASSERT_TRUE(t.FindKey({c.order}));
-        t.Edit();
-        t.FieldByName(c.field).SetAsFloat(value.stored);
-        t.Post();
-      }
-      // Shown after another order: every control of the order, none left
-      // from the one before.
-      pick("0000000002");
-      run.Boxes().Clear();
-      pick(c.order);
-      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{value.said}) << "shown";
-      auto shownAs = [&whole](const char* control, const QString& text) {
-        QString& v = whole[QString::fromLatin1(control)];
-        v = text + (v.endsWith(QLatin1String(" (off)")) ? QStringLiteral(" (off)") : QString());
-      };
-      for (const char* control : c.shows) shownAs(control, value.text);
-      for (const char* control : c.unsummed) shownAs(control, QString());
-      const std::map<QString, QString> shown = run.Take(w).controls;
-      for (const auto& [control, text] : whole) {
-        const auto it = shown.find(control);
-        EXPECT_EQ(it == shown.end() ? QStringLiteral("<none>") : it->second, text) << control.toStdString();
-      }
+  const QString recomputed = QString::fromUtf8(tq::issuing::kMsgTotalsRecomputed);
+  for (const PastTheRange& value : TwoKinds())
+    for (const Kind& k : kinds)
+      for (const Part& p : parts) [&] {
+        SCOPED_TRACE(std::string(k.name) + " " + p.field + " " + value.text.toStdString());
+        const QString said = value.Said("tbordem", std::string("COMANDA ") + k.order, p.field);
+        ProgramRun run(*seeded_);
+        OrderWindow order(run);
+        QWidget* w = order.w;
+        tq::forms::RecordEditForm* form = order.form;
+        // The order as it shows, and as a Gravar of it unchanged stores it,
+        // before the damage.
+        order.Pick(k.order);
+        Click(w, "Btn_Alterar");
+        PassGate();
+        Click(w, "Btn_Gravar");
+        ASSERT_FALSE(form->IsEditing()) << "not stored as it is";
+        order.Pick(k.order);
+        const std::map<QString, QString> whole = run.Take(w).controls;
+        auto row = [&k] {
+          for (const Row& r : Rows("tbordem", "COMANDA"))
+            if (r.at("COMANDA") == k.order) return r;
+          return Row{};
+        };
+        const Row before = row();
+        ASSERT_EQ(before.at("PACOTE2"), k.package ? "True" : "False");
+        Plant(value, "tbordem.db", "COMANDA", k.order, p.field);
+        // Shown after another order: every control of the order, none left
+        // from the one before.
+        order.Pick("0000000004");
+        run.Boxes().Clear();
+        order.Pick(k.order);
+        EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
+        std::map<const char*, QString> changed;
+        for (const char* control : p.shows[k.package]) changed[control] = value.text;
+        for (const char* control : p.unsummed[k.package]) changed[control] = QString();
+        order.ExpectControls(whole, changed);
 
-      run.Boxes().Clear();
-      Click(w, "Btn_Alterar");
-      PassGate();
-      EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
-      ASSERT_TRUE(form->IsEditing());
-      for (const char* control : c.shows)
-        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(control))), value.text) << control;
-      // Leaving an input bills the order again: nothing said, and no totals
-      // rather than the ones before.
-      QWidget* end = w->findChild<QWidget*>(QStringLiteral("Edhora3"));
-      end->setFocus(Qt::TabFocusReason);
-      QApplication::processEvents();
-      ProgramRun::Tab(end);
-      EXPECT_TRUE(run.Boxes().empty()) << "leaving an input said " << run.Boxes().texts().front().toStdString();
-      for (const char* total : {"Edtotval", "Edtotvalm"})
-        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(total))), QString()) << total;
+        run.Boxes().Clear();
+        Click(w, "Btn_Alterar");
+        PassGate();
+        EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
+        ASSERT_TRUE(form->IsEditing());
+        for (const char* control : p.shows[k.package])
+          EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(control))), value.text) << control;
+        // Leaving an input bills the order again and says nothing; an input
+        // holding the value leaves no totals rather than the ones before.
+        QWidget* end = w->findChild<QWidget*>(QStringLiteral("Edhora3"));
+        end->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ProgramRun::Tab(end);
+        EXPECT_TRUE(run.Boxes().empty()) << "leaving an input said " << run.Boxes().texts().front().toStdString();
+        if (const char* input = p.input[k.package]) {
+          for (const char* total : {"Edtotval", "Edtotvalm"})
+            EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(total))), QString()) << total;
+          // Refused with the same word, nothing stored, until an amount
+          // (the one it held before the damage) is typed over it.
+          const Outcome refused = run.Take(w);
+          run.Boxes().Clear();
+          Click(w, "Btn_Gravar");
+          EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
+          EXPECT_TRUE(run.Take(w).tables == refused.tables) << "a row changed:\n" << Difference(run.Take(w), refused);
+          ASSERT_TRUE(form->IsEditing());
+          QWidget* typed = w->findChild<QWidget*>(QString::fromLatin1(input));
+          ASSERT_TRUE(typed->isEnabled()) << input;
+          ProgramRun::Type(typed, QString::fromStdString(tq::values::MoneyText(before.at(p.field))));
+          ProgramRun::Tab(typed);
+        }
+        // Stored: at once, or after the totals Gravar prices are shown.
+        run.Boxes().Clear();
+        Click(w, "Btn_Gravar");
+        if (run.Boxes().texts() == std::vector<QString>{recomputed}) {
+          run.Boxes().Clear();
+          Click(w, "Btn_Gravar");
+        }
+        EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+        EXPECT_FALSE(form->IsEditing()) << "not stored";
+        const Row after = row();
+        for (const auto& [field, text] : before)
+          EXPECT_EQ(after.count(field) ? after.at(field) : "<none>", text) << field;
+      }();
+}
 
-      const Outcome before = run.Take(w);
-      run.Boxes().Clear();
-      Click(w, "Btn_Gravar");
-      EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{value.said}) << "Gravar";
-      EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
-      ASSERT_TRUE(form->IsEditing());
-
-      run.Boxes().Clear();
-      QWidget* typed = w->findChild<QWidget*>(QString::fromLatin1(c.typed));
-      ASSERT_TRUE(typed->isEnabled()) << c.typed;
-      ProgramRun::Type(typed, QStringLiteral("12,34"));
-      ProgramRun::Tab(typed);
-      Click(w, "Btn_Gravar");
-      EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
-      EXPECT_FALSE(form->IsEditing()) << "not stored";
-      auto stored = [&c](const char* field) { return FieldOf("tbordem", "COMANDA", c.order, field); };
-      ASSERT_EQ(stored(c.stored), "12,34");
-      // Every total of the order reads again, each as the window shows it.
-      try {
-        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotvalm"))).toStdString(),
-                  tq::core::OrderDriverTotal(stored("VALMOT"), stored("TOTVALMOT"), stored("SEGUROM"),
-                                             stored("TOTTAXAM")));
-        EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QStringLiteral("Edtotval"))).toStdString(),
-                  tq::values::MoneyText(stored("TOTVAL")));
-      } catch (const tq::ConversionError& e) {
-        ADD_FAILURE() << "stored past the range: " << e.what();
-      }
-    }();
+// An hourly order whose driver's rate holds a value no amount holds: the
+// order shows whole, the rate as stored in the driver's value edit, named
+// once with the driver's record and field; the order's billing, which pays
+// that rate, stores nothing until the rate is corrected.
+TEST_F(StoredValueTest, AnOrderWhoseDriversRateNoAmountHoldsIsShownWhole) {
+  for (const PastTheRange& value : TwoKinds()) {
+    SCOPED_TRACE(value.text.toStdString());
+    ProgramRun run(*seeded_);
+    OrderWindow order(run);
+    QWidget* w = order.w;
+    tq::forms::RecordEditForm* form = order.form;
+    order.Pick("0000000001");
+    const std::map<QString, QString> whole = run.Take(w).controls;
+    Plant(value, "tbmotociclista.db", "COD", "000001", "VALOR");
+    order.Pick("0000000004");
+    run.Boxes().Clear();
+    order.Pick("0000000001");
+    const QString said = value.Said("tbmotociclista", "COD 000001", "VALOR");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
+    order.ExpectControls(whole, {{"Edvalmot", value.text}});
+    Click(w, "Btn_Alterar");
+    PassGate();
+    ASSERT_TRUE(form->IsEditing());
+    const Outcome before = run.Take(w);
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
+    EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 #include "core/data_module.h"
 #include "core/record_picker.h"
 #include "finance/expense_entry_window.h"
@@ -436,10 +438,12 @@ TEST_F(ExpenseEntryTest, NumberProposalCountsOn) {
   }
 }
 
-// An item stored with an amount past the range (another program, a damaged
-// copy): the entry opens with one word naming it, the grid shows every item
-// (the amount as stored) and paints without a word, no old total is left on
-// view, and the item can be chosen and corrected.
+// An item stored with an amount no amount holds (another program, a damaged
+// copy: a number past the range, a text that reads as an amount where a
+// text is typed): the entry opens with one word naming it, its record and
+// field, the grid shows every item (the amount as stored) and paints without
+// a word, no old total is left on view, and the item, named again when
+// chosen, is stored only once an amount is typed over it.
 TEST_F(ExpenseEntryTest, AnItemPastTheRangeIsNamedOnceAndCanBeCorrected) {
   const std::vector<std::string> conts = [&] {
     std::vector<std::string> out;
@@ -448,47 +452,68 @@ TEST_F(ExpenseEntryTest, AnItemPastTheRangeIsNamedOnceAndCanBeCorrected) {
     return out;
   }();
   ASSERT_EQ(conts.size(), 2u);
-  {
-    tq::data::Table t("Tramelquin2007", "tbentrdesp.db");
-    t.SetIndexFieldNames("CONT");
-    t.Open();
-    ASSERT_TRUE(t.FindKey({conts[0]}));
-    t.Edit();
-    t.FieldByName("VALOR").SetAsFloat(1e17);
-    t.Post();
-  }
-  const QString said = "'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda.";
-  expense->Btn_Consultar->click();
-  expenseEntryLookup->Ed_Desc->setText("0000000001");
-  expenseEntryLookup->Btn_Retornar->click();
-  expense->DBGrid1->grab();  // every cell painted
-  QApplication::processEvents();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{said});
-  ASSERT_EQ(expense->DBGrid1->RowCount(), 2);
-  QAbstractItemModel* cells = expense->DBGrid1->model();
-  int valor = -1;
-  for (int c = 0; c < cells->columnCount(); ++c)
-    if (cells->headerData(c, Qt::Horizontal).toString() == "Valor") valor = c;
-  ASSERT_GE(valor, 0);
-  EXPECT_EQ(cells->data(cells->index(0, valor)).toString(), "100000000000000000");
-  EXPECT_EQ(cells->data(cells->index(1, valor)).toString(), "5,50");
-  EXPECT_EQ(expense->Edcodmot->text(), "000001");
-  EXPECT_EQ(expense->Edtotentr->text(), "") << "no total rather than a wrong one";
+  const struct {
+    std::optional<double> real;  // else `shown` stored as a text
+    const char* shown;
+    const char* refusal;
+  } values[] = {
+      {1e17, "100000000000000000", "não é um valor válido: passa do maior valor que o programa guarda"},
+      {std::nullopt, "1,5", "não é um valor numérico válido"},
+  };
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.shown);
+    if (v.real) {
+      tq::data::Table t("Tramelquin2007", "tbentrdesp.db");
+      t.SetIndexFieldNames("CONT");
+      t.Open();
+      ASSERT_TRUE(t.FindKey({conts[0]}));
+      t.Edit();
+      t.FieldByName("VALOR").SetAsFloat(*v.real);
+      t.Post();
+    } else {
+      tq::testing::StoreTextAsIs("tbentrdesp.db", "VALOR", v.shown, {{"CONT", conts[0]}});
+    }
+    const QString said = QString::fromStdString(std::string("'") + v.shown + "' " + v.refusal +
+                                                " (tbentrdesp, registro CONT " + conts[0] + ", campo VALOR).");
+    expense->Btn_Consultar->click();
+    expenseEntryLookup->Ed_Desc->setText("0000000001");
+    expenseEntryLookup->Btn_Retornar->click();
+    expense->DBGrid1->grab();  // every cell painted
+    QApplication::processEvents();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{said});
+    ASSERT_EQ(expense->DBGrid1->RowCount(), 2);
+    QAbstractItemModel* cells = expense->DBGrid1->model();
+    int valor = -1;
+    for (int c = 0; c < cells->columnCount(); ++c)
+      if (cells->headerData(c, Qt::Horizontal).toString() == "Valor") valor = c;
+    ASSERT_GE(valor, 0);
+    EXPECT_EQ(cells->data(cells->index(0, valor)).toString(), v.shown);
+    EXPECT_EQ(cells->data(cells->index(1, valor)).toString(), "5,50");
+    EXPECT_EQ(expense->Edcodmot->text(), "000001");
+    EXPECT_EQ(expense->Edtotentr->text(), "") << "no total rather than a wrong one";
 
-  // Alterar does not say it again, the item chosen does; a value typed over
-  // it is stored and summed.
-  expense->Btn_Alterar->click();
-  EXPECT_TRUE(TakeBoxes().empty());
-  EXPECT_TRUE(expense->Btn_AltDesp->isEnabled());
-  QTest::mouseClick(expense->DBGrid1->viewport(), Qt::LeftButton, {},
-                    expense->DBGrid1->visualRect(cells->index(0, valor)).center());
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{said});
-  expense->Edvalor->setText("10,00");
-  Leave(expense->Edvalor, expense->Eddata);
-  expense->Btn_AltDesp->click();
-  EXPECT_TRUE(TakeBoxes().empty());
-  EXPECT_EQ(expense->Edtotentr->text(), "15,50");
-  EXPECT_EQ(Items("0000000001")[0].substr(0, 10), "000001 10 ");
+    // Alterar does not say it again, the item chosen does; it is not stored
+    // as it stands; a value typed over it is stored and summed.
+    expense->Btn_Alterar->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(expense->Btn_AltDesp->isEnabled());
+    QTest::mouseClick(expense->DBGrid1->viewport(), Qt::LeftButton, {},
+                      expense->DBGrid1->visualRect(cells->index(0, valor)).center());
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{said});
+    EXPECT_EQ(expense->Edvalor->text(), v.shown);
+    const std::vector<std::string> before = Items("0000000001");
+    expense->Btn_AltDesp->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{said});
+    EXPECT_EQ(Items("0000000001"), before) << "stored as it stands";
+    expense->Edvalor->setText("10,00");
+    Leave(expense->Edvalor, expense->Eddata);
+    expense->Btn_AltDesp->click();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(expense->Edtotentr->text(), "15,50");
+    EXPECT_EQ(Items("0000000001")[0].substr(0, 10), "000001 10 ");
+    expense->Btn_Cancel->click();
+    TakeBoxes();
+  }
 }
 
 }  // namespace

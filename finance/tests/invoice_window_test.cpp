@@ -667,9 +667,10 @@ TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
 
 // An instalment holding a stored number no amount holds (a damaged or
 // crafted file: past the range of an amount, infinity, a text where a number
-// belongs), chosen after another instalment: the labels show the chosen
-// instalment whole, its value as stored, named once; Confirmar Pagamento
-// refuses it naming the value, nothing settled.
+// belongs, one that reads as an amount where a text is typed), chosen after
+// another instalment: the labels show the chosen instalment whole, its value
+// as stored, named once with its record and field; Confirmar Pagamento
+// refuses it with the same word, nothing settled.
 struct DamagedValue {
   double stored;           // planted as a REAL
   std::string storedText;  // when set, planted as this text instead
@@ -683,7 +684,9 @@ std::vector<DamagedValue> DamagedValues() {
   std::vector<DamagedValue> v;
   for (double d : {1e17, -1e300}) v.push_back({d, {}, quoted(tq::values::ShortestNumberText(d)) + pastRange});
   v.push_back({std::numeric_limits<double>::infinity(), {}, quoted("INF") + notNumber});
-  v.push_back({0, "12ABC", quoted("12ABC") + notNumber});
+  for (const char* text : {"12abc", "1,5", "1.234,56"}) v.push_back({0, text, quoted(text) + notNumber});
+  // Instalment 3/3 is the row Cont 3.
+  for (DamagedValue& d : v) d.said = d.said.chopped(1) + QStringLiteral(" (tbdupfat, registro Cont 3, campo Valor).");
   return v;
 }
 

@@ -705,12 +705,17 @@ TEST(BillingTest, TheBasisOfAnOrderStoredWithoutIt) {
   }
 }
 
-// Gravar's billing of a change against the order as stored: only what the
-// change touched is billed again. The order: ALFA's 20,00 an hour, departure
-// 08:00, start 08:30, end 12:30 from the start (240 minutes), client fee 5
-// and insurance 2 (87,00); the driver's 4 h at 10,00, fee 3 and insurance 1
-// (44,00); the driver's rate 16,00 at the change.
-TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
+// A field Gravar writes ("<none>" when it writes none of that name).
+std::string SavedField(const SaveOutcome& s, const std::string& name) {
+  for (const auto& [f, v] : s.fields)
+    if (f == name) return v;
+  return "<none>";
+}
+
+// ALFA's 20,00 an hour, departure 08:00, start 08:30, end 12:30 from the
+// start (240 minutes), client fee 5 and insurance 2 (87,00); the driver's
+// 4 h at 10,00, fee 3 and insurance 1 (44,00).
+OrderInputs FourHoursFromTheStart() {
   OrderInputs order;
   order.departure = "08:00";
   order.start = "08:30";
@@ -724,6 +729,14 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
   order.driverValue = "10,00";
   order.driverFee = "3,00";
   order.driverInsurance = "1,00";
+  return order;
+}
+
+// Gravar's billing of a change against the order as stored: only what the
+// change touched is billed again. The order FourHoursFromTheStart, the
+// driver's rate 16,00 at the change.
+TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
+  const OrderInputs order = FourHoursFromTheStart();
   const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
   ASSERT_EQ(created.refusal, nullptr);
   ASSERT_EQ(created.clientTotal, "87,00");
@@ -791,11 +804,7 @@ TEST(BillingTest, AChangeReBillsOnlyWhatItTouched) {
     if (c.refusal) continue;
     EXPECT_EQ(s.clientTotal, c.clientTotal);
     EXPECT_EQ(s.driverTotal, c.driverTotal);
-    auto field = [&s](const std::string& name) {
-      for (const auto& [f, v] : s.fields)
-        if (f == name) return v;
-      return std::string("<none>");
-    };
+    auto field = [&s](const std::string& name) { return SavedField(s, name); };
     for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
     // What is stored reads back as the totals the window showed.
     EXPECT_EQ(field("TOTVAL"), c.clientTotal);
@@ -879,6 +888,70 @@ TEST(BillingTest, APercentageChangedIsPricedFromTheExactPayAsANewOrder) {
   EXPECT_EQ(fieldOf(s, "TOTVALMOT"), "10,125");
   EXPECT_EQ(fieldOf(s, "TOTTAXAM"), "99,225");
   EXPECT_EQ(s.driverTotal, "109,35");
+}
+
+// A part of an order as stored that no amount holds (a number past the
+// amounts, a text, "1,5" too, which reads as an amount where a text is
+// typed): a change touching nothing of its side prices that part afresh as
+// the order's kind prices it and keeps every other part; an input that
+// showed one is touched by whatever amount is typed over it. The order
+// FourHoursFromTheStart with the driver's 10 %: 4 h at 10,00 (40),
+// fees 4 + 3, insurance 1 (48,00); today's rate 16,00. With his package of
+// 30,00: fees 3 + 3 (37,00).
+TEST(BillingTest, APartNoAmountHoldsIsPricedAfreshAsTheOrdersKind) {
+  auto storedOrder = [](bool package) {
+    OrderInputs order = FourHoursFromTheStart();
+    order.driverPackage = package;
+    order.driverValue = package ? "30,00" : "10,00";
+    order.driverPercent = "10";
+    const SaveOutcome created = BillForSave(order, nullptr, std::string("10,00"), BillingParameters{});
+    StoredOrder stored{order, created.minutes, created.basis, true, created.fields};
+    if (!package) stored.inputs.driverValue = "16,00";  // today's rate on view
+    return stored;
+  };
+  struct Case {
+    const char* title;
+    bool package;
+    const char* part;
+    const char* input;  // the input that showed it, typed over with the same text
+    const char* clientTotal;
+    const char* driverTotal;
+    std::vector<std::pair<const char*, const char*>> fields;
+  };
+  const Case cases[] = {
+      {"hourly, its package, which no input shows: none", false, "VALMOT", nullptr, "87,00", "48,00",
+       {{"VALMOT", "0,00"}, {"TOTVALMOT", "40"}, {"TOTTAXAM", "7"}}},
+      {"hourly, its band pay: at today's rate, the fees kept", false, "TOTVALMOT", nullptr, "87,00", "72,00",
+       {{"VALMOT", "0,00"}, {"TOTVALMOT", "64"}, {"TOTTAXAM", "7"}}},
+      {"hourly, its fee total: over the band pay kept", false, "TOTTAXAM", nullptr, "87,00", "48,00",
+       {{"TOTVALMOT", "40"}, {"TOTTAXAM", "7"}}},
+      {"a client's band value: priced again, his total kept", false, "VALORN", nullptr, "87,00", "48,00",
+       {{"VALORN", "80"}, {"TOTTAXA", "5"}, {"TOTVAL", "87,00"}}},
+      {"the client's insurance, 1,5 typed over a stored 1,5: the client's side priced again", false, "SEGURO",
+       "1,5", "86,50", "48,00", {{"VALORN", "80"}, {"TOTVALMOT", "40"}}},
+      {"with a package, its band pay: none", true, "TOTVALMOT", nullptr, "87,00", "37,00",
+       {{"VALMOT", "30,00"}, {"TOTVALMOT", "0,00"}, {"TOTTAXAM", "6"}}},
+      {"with a package, its fee total: over the package", true, "TOTTAXAM", nullptr, "87,00", "37,00",
+       {{"VALMOT", "30,00"}, {"TOTTAXAM", "6"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    StoredOrder stored = storedOrder(c.package);
+    ASSERT_EQ(BillForSave(stored.inputs, &stored, std::string("16,00"), BillingParameters{}).driverTotal,
+              c.package ? "37,00" : "48,00");
+    // Damaged: the part holds a text that reads as an amount.
+    stored.unread.insert(c.part);
+    for (auto& [f, v] : stored.fields)
+      if (f == c.part) v = "1,5";
+    if (c.input) stored.inputs.clientInsurance = c.input;
+    OrderInputs now = stored.inputs;
+    const SaveOutcome s = BillForSave(now, &stored, std::string("16,00"), BillingParameters{});
+    ASSERT_EQ(s.refusal, nullptr);
+    EXPECT_EQ(s.clientTotal, c.clientTotal);
+    EXPECT_EQ(s.driverTotal, c.driverTotal);
+    auto field = [&s](const std::string& name) { return SavedField(s, name); };
+    for (const auto& [name, text] : c.fields) EXPECT_EQ(field(name), text) << name;
+  }
 }
 
 // What the window shows of each side after Gravar of a change: the bases,

@@ -1,8 +1,10 @@
 // The receipt window: numbering, the client by code and by look-up, the
 // amount in words on leaving the amount, Gravar, Alterar and Excluir only on
 // a stored receipt on view, and Imprimir.
+#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "core/record_picker.h"
@@ -204,34 +206,52 @@ TEST_F(ReceiptWindowTest, AnAmountPastTheRangeIsRefusedOnceQuotedAsTyped) {
 }
 
 // A stored amount past the largest the program keeps (written by another
-// program) is named once, as the program writes numbers.
+// program), or a text where it belongs (one that reads as an amount where a
+// text is typed), is named once, as the program writes numbers or as
+// stored, with its record and field; the look-up's grid shows it as stored.
 TEST_F(ReceiptWindowTest, AStoredAmountPastTheRangeIsNamedOnceAsStored) {
   struct Case {
     const char* number;
     double stored;
+    std::string text;  // when set, stored as this text
+    std::string shown;
     std::string said;
   };
   const std::string ones = "-1" + std::string(78, '0');
+  const std::string tail = " não é um valor válido: passa do maior valor que o programa guarda (tbrecibo, registro RECIBO ";
   const Case cases[] = {
-      {"0000000051", 1e17, "'100000000000000000' não é um valor válido: passa do maior valor que o programa guarda."},
-      {"0000000052", -1e300,
-       "'" + ones + "…' (302 caracteres) não é um valor válido: passa do maior valor que o programa guarda."},
-      {"0000000053", 92233720368547758.07,
-       "'92233720368547760' não é um valor válido: passa do maior valor que o programa guarda."},
+      {"0000000051", 1e17, {}, "100000000000000000", "'100000000000000000'" + tail + "0000000051, campo VALOR)."},
+      {"0000000052", -1e300, {}, "-1" + std::string(300, '0'),
+       "'" + ones + "…' (302 caracteres)" + tail + "0000000052, campo VALOR)."},
+      {"0000000053", 92233720368547758.07, {}, "92233720368547760",
+       "'92233720368547760'" + tail + "0000000053, campo VALOR)."},
+      {"0000000054", 0, "1,5", "1,5",
+       "'1,5' não é um valor numérico válido (tbrecibo, registro RECIBO 0000000054, campo VALOR)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     AddRow("tbrecibo", {{"RECIBO", c.number}, {"CLIENTE", "ALFA COMERCIO LTDA"}, {"COD", "000001"}});
-    tq::data::Table t("Tramelquin2007", "tbrecibo.db");
-    t.SetIndexFieldNames("RECIBO");
-    t.Open();
-    ASSERT_TRUE(t.FindKey({c.number}));
-    t.Edit();
-    t.FieldByName("VALOR").SetAsFloat(c.stored);
-    t.Post();
-    t.Close();
+    if (!c.text.empty()) {
+      tq::testing::StoreTextAsIs("tbrecibo.db", "VALOR", c.text, {{"RECIBO", c.number}});
+    } else {
+      tq::data::Table t("Tramelquin2007", "tbrecibo.db");
+      t.SetIndexFieldNames("RECIBO");
+      t.Open();
+      ASSERT_TRUE(t.FindKey({c.number}));
+      t.Edit();
+      t.FieldByName("VALOR").SetAsFloat(c.stored);
+      t.Post();
+    }
     TakeBoxes();
-    PickReceipt(c.number);
+    receipt->Btn_Consultar->click();
+    receiptLookup->SearchEdit()->setText(QString::fromLatin1(c.number));
+    const QAbstractItemModel* cells = receiptLookup->DBGrid1->model();
+    bool asStored = false;
+    for (int r = 0; r < cells->rowCount(); ++r)
+      for (int k = 0; k < cells->columnCount(); ++k)
+        asStored = asStored || cells->data(cells->index(r, k)).toString().toStdString() == c.shown;
+    EXPECT_TRUE(asStored) << "the look-up's grid does not show it as stored";
+    receiptLookup->Btn_Retornar->click();
     std::vector<std::string> said;
     for (const QString& box : TakeBoxes()) said.push_back(box.toStdString());
     EXPECT_EQ(said, std::vector<std::string>{c.said});

@@ -1,6 +1,7 @@
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -143,6 +144,37 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+StoredValueError::StoredValueError(const std::string& refusal, const std::string& table, const std::string& record,
+                                   const std::string& field)
+    : ConversionError((!refusal.empty() && refusal.back() == '.' ? refusal.substr(0, refusal.size() - 1) : refusal) +
+                      " (" + table + (record.empty() ? std::string() : ", registro " + record) + ", campo " + field +
+                      ").") {}
+
+namespace {
+
+// A money field's number within the amounts, else the amount's own refusal
+// (tq::values::Money::FromReal): beyond about 92 quadrillion, or infinite.
+void RequireAmount(double value) {
+  if (!(std::fabs(value) < 9e16)) (void)tq::values::Money::FromReal(value);
+}
+
+}  // namespace
+
+void Field::Refuse(const ConversionError& refusal) const {
+  throw StoredValueError(refusal.what(), owner_->def_ ? owner_->def_->name : std::string(), owner_->RecordName(),
+                         def_->name);
+}
+
+double Field::StoredValue() const {
+  try {
+    const double value = convert::StoredNumber(*owner_->row_[index_]);
+    if (def_->kind == FieldKind::Money) RequireAmount(value);
+    return value;
+  } catch (const ConversionError& e) {
+    Refuse(e);
+  }
+}
+
 std::string Field::AsString() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v) return {};
@@ -152,7 +184,7 @@ std::string Field::AsString() const {
     case FieldKind::Money:
     case FieldKind::Number:
       if (v->empty()) return {};
-      return convert::NumberToText(convert::StoredNumber(*v));
+      return convert::NumberToText(StoredValue());
     default:
       return *v;
   }
@@ -161,7 +193,13 @@ std::string Field::AsString() const {
 double Field::AsFloat() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v || v->empty()) return 0;
-  if (detail::IsNumericKind(def_->kind)) return convert::StoredNumber(*v);
+  if (detail::IsNumericKind(def_->kind)) {
+    try {
+      return convert::StoredNumber(*v);
+    } catch (const ConversionError& e) {
+      Refuse(e);
+    }
+  }
   auto n = convert::ParseNumber(*v);
   return n ? *n : 0;
 }
@@ -180,7 +218,13 @@ std::string Field::DisplayText() const {
   try {
     return AsString();
   } catch (const ConversionError&) {
-    return StoredForm();
+    // A number by its shortest digits, a text as stored.
+    const std::string stored = StoredForm();
+    try {
+      return convert::NumberToText(convert::StoredNumber(stored));
+    } catch (const ConversionError&) {
+      return stored;
+    }
   }
 }
 
@@ -263,6 +307,14 @@ tq::values::Money Field::AsMoney() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v || v->empty()) return {};
   // A stored REAL by its shortest decimal text, as every reading of a number.
+  if (def_->kind == FieldKind::Money || def_->kind == FieldKind::Number) {
+    const double value = StoredValue();
+    try {
+      return tq::values::Money::FromReal(value);
+    } catch (const ConversionError& e) {
+      Refuse(e);
+    }
+  }
   if (detail::IsNumericKind(def_->kind)) return tq::values::Money::FromReal(convert::StoredNumber(*v));
   return tq::values::Money::ParseOrZero(AsString());
 }
@@ -301,6 +353,20 @@ void Dataset::BindFields(const TableDef* def) {
   fields_.reserve(def->fields.size());
   for (size_t i = 0; i < def->fields.size(); ++i) fields_.push_back(Field(this, &def->fields[i], i));
   row_.assign(def->fields.size(), std::nullopt);
+}
+
+std::string Dataset::RecordName() const {
+  const TableDef* declared = def_ ? FindTable(def_->name) : nullptr;
+  const IndexDef* key = declared ? declared->Primary() : nullptr;
+  if (!key || row_.empty()) return {};
+  std::string name;
+  for (const std::string& k : key->fields) {
+    const auto at = std::find_if(fields_.begin(), fields_.end(),
+                                 [&k](const Field& f) { return SameName(f.FieldName(), k); });
+    if (at == fields_.end()) return {};
+    name += (name.empty() ? "" : ", ") + at->FieldName() + " " + at->StoredForm();
+  }
+  return name;
 }
 
 Field* Dataset::FindField(const std::string& name) {

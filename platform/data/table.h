@@ -38,6 +38,19 @@ class EngineError : public std::runtime_error {
 // A text that does not convert to the field's kind ("32/01/2020" for a date).
 using tq::ConversionError;
 
+// A stored value its field's kind does not read (a damaged or crafted file):
+// a text in a number field ("1,5", "12abc"), or in a money field a number no
+// amount holds (past about 92 quadrillion, an infinity). Its text names the
+// value as stored, its table, record and field: "'1,5' não é um valor
+// numérico válido (tbordem, registro COMANDA 0000000003, campo VALMOT)."
+class StoredValueError : public ConversionError {
+ public:
+  // `refusal`: the value's own refusal ("'1,5' não é um valor numérico
+  // válido."); `record`: its key as the row holds it, empty when unknown.
+  StoredValueError(const std::string& refusal, const std::string& table, const std::string& record,
+                   const std::string& field);
+};
+
 // Text conversions shared by tables, queries and parameters.
 namespace convert {
 // "dd/mm/yyyy" (also "d/m/yyyy", blanks of an empty mask) -> "yyyy-mm-dd"; "" for an empty date.
@@ -87,12 +100,16 @@ class Field {
   // yyyy-mm-dd, a text as stored; empty when none): what is shown and quoted
   // of a value no reading of the field's kind accepts.
   std::string StoredForm() const;
-  // AsString, or for such a value its StoredForm: what a grid shows.
+  // AsString, or for a value no reading of the field's kind accepts its
+  // shortest digits (a number) or its StoredForm (a text): what a grid shows.
   std::string DisplayText() const;
   // The amount the field holds, to the cent (zero when empty): a stored
   // REAL by its shortest decimal text (tq::values::Money::FromReal), a text
   // field read as an amount; never through a number text.
   tq::values::Money AsMoney() const;
+  // AsString, AsFloat and AsMoney of a number or money field refuse a value
+  // its kind does not read with a StoredValueError (AsFloat takes a number
+  // past the amounts, which AsString and AsMoney of a money field refuse).
   // Writing needs the dataset in Edit or Insert state.
   void SetAsString(const std::string& text);
   void SetAsFloat(double value);
@@ -106,6 +123,10 @@ class Field {
  private:
   friend class Dataset;
   Field(Dataset* owner, const FieldDef* def, size_t index) : owner_(owner), def_(def), index_(index) {}
+  // The number a number or money field holds (not empty); a money field's
+  // within the amounts.
+  double StoredValue() const;
+  [[noreturn]] void Refuse(const ConversionError& refusal) const;
   Dataset* owner_;
   const FieldDef* def_;
   size_t index_;
@@ -125,6 +146,9 @@ class Dataset {
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
   bool IsEmpty() const { return empty_; }
+  // The current row by its table's primary key as the row holds it
+  // ("COMANDA 0000000003"); empty when the row does not hold it.
+  std::string RecordName() const;
 
  protected:
   friend class Field;

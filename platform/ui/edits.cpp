@@ -91,6 +91,7 @@ class EditRules : public QValidator {
   // Only a change the user makes is judged (between BeginUser and EndUser),
   // never a text set by code nor the text as it stands.
   State validate(QString& input, int& /*pos*/) const override {
+    if (asStored_) return Acceptable;
     input = Cased(input);
     if (!rule_ || userDepth_ == 0 || input == accepted_) return Acceptable;
     const QString inserted = Inserted(accepted_, input);
@@ -151,6 +152,12 @@ class EditRules : public QValidator {
     charCase_ = c;
     OnChanged(edit_->text());
   }
+  void SetAsStored(const QString& text) {
+    const bool fixing = std::exchange(fixing_, true), asStored = std::exchange(asStored_, true);
+    edit_->setText(text);
+    fixing_ = fixing;
+    asStored_ = asStored;
+  }
   CharCase charCase() const { return charCase_; }
   void SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
   int maxLength() const { return maxLength_; }
@@ -192,6 +199,7 @@ class EditRules : public QValidator {
   CharCase charCase_ = CharCase::Normal;
   int maxLength_ = 0;
   bool fixing_ = false;
+  bool asStored_ = false;  // a stored text set as it stands (SetAsStored)
   std::function<bool(const QString&)> rule_;
   std::function<void(const QString&, Refusal)> refused_;
   QString accepted_;  // the text before the change being judged
@@ -214,6 +222,11 @@ EditRules* EnsureRules(QLineEdit* edit) {
 }  // namespace
 
 void SetCharCase(QLineEdit* edit, CharCase charCase) { EnsureRules(edit)->SetCharCase(charCase); }
+
+void SetTextAsStored(QLineEdit* edit, const QString& text) {
+  if (EditRules* r = RulesOf(edit)) r->SetAsStored(text);
+  else edit->setText(text);
+}
 
 CharCase GetCharCase(const QLineEdit* edit) {
   const EditRules* r = RulesOf(edit);

@@ -23,6 +23,9 @@ enum class CharCase { Normal, Upper, Lower };
 // that code puts into it (setText through any pointer).
 void SetCharCase(QLineEdit* edit, CharCase charCase);
 CharCase GetCharCase(const QLineEdit* edit);
+// Puts `text` into the edit as it stands, its case kept (a stored value
+// shown as stored); what the user types afterwards takes the edit's case.
+void SetTextAsStored(QLineEdit* edit, const QString& text);
 
 // Maximum length as the original had it: the user cannot type (or paste)
 // beyond `maxLength` characters; text set by code is kept whole. 0 = no limit.

@@ -218,11 +218,18 @@ QWidget* TTramelquin0072_0::AlterarFocus() { return Ed_NumD; }
 
 void TTramelquin0072_0::AfterOwnCarry(tq::data::Table&) { Ed_Pag->setText(tq::ui::TodayText()); }
 
+std::vector<std::pair<QLineEdit*, const char*>> TTramelquin0072_0::InstructionAmounts() const {
+  return {{Ed_Desp, "Despesas"}, {Ed_ValA, "Abatimento"}, {Ed_ValD, "Desconto1"}, {Ed_ValJ, "Juros"}};
+}
+
 bool TTramelquin0072_0::MayChange(tq::data::Table& row) { return !RefuseSettled(row); }
 
 bool TTramelquin0072_0::MayWrite(tq::data::Table& row) {
   // Read again under the lock: settled meanwhile (at another station) stays as it was.
   if (RefuseSettled(row)) return false;
+  // A slip holding an amount no amount holds is settled by nobody: its word.
+  (void)row.FieldByName("ValorDoc").AsMoney();
+  for (const auto& [edit, field] : InstructionAmounts()) (void)row.FieldByName(field).AsMoney();
   if (Ed_Pag->isBlank()) {
     // A settlement without its payment date is refused as the date conversion would.
     tq::ui::ShowError(U("'") + Ed_Pag->text() + U("' não é uma data válida"));
@@ -299,11 +306,11 @@ void TTramelquin0072_0::Ed_NumDExit() {
   std::optional<std::string> unread;
   LoadRecord(*row, 0, &unread);
   // The instruction amounts as the table gives them, without the money format.
-  for (const auto& [edit, field] : {std::pair<QLineEdit*, const char*>{Ed_Desp, "Despesas"},
-                                    {Ed_ValA, "Abatimento"},
-                                    {Ed_ValD, "Desconto1"},
-                                    {Ed_ValJ, "Juros"}})
-    edit->setText(StoredText(*row, field, &unread));
+  for (const auto& [edit, field] : InstructionAmounts()) {
+    const StoredAmount value = ReadStoredAmount(row->FieldByName(field));
+    if (value.word && !unread) unread = value.word;
+    edit->setText(QString::fromStdString(value.text));
+  }
   Ed_Pag->setText(tq::ui::TodayText());
   SayUnreadValue(unread);
   // The settlement of this slip is typed from here.

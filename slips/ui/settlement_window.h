@@ -1,7 +1,12 @@
 // Settlement of issued slips by hand: "Baixar Boletos Emitidos".
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "forms/record_edit_form.h"
+
+class QLineEdit;
 
 class QComboBox;
 class QLabel;
@@ -39,6 +44,10 @@ class TTramelquin0072_0 : public tq::forms::RecordEditForm {
   tq::ui::MaskEdit *Ed_Venc = nullptr, *Ed_Pag = nullptr, *Ed_Prot = nullptr, *Ed_DataA = nullptr,
                    *Ed_DataD = nullptr, *Ed_DataJ = nullptr, *Ed_Cnpj = nullptr, *Ed_Cep = nullptr;
   QComboBox* Ed_Uf = nullptr;
+
+ private:
+  // The instruction amounts' inputs and fields.
+  std::vector<std::pair<QLineEdit*, const char*>> InstructionAmounts() const;
 
  protected:
   tq::data::Table& RecordTable() override;

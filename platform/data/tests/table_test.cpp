@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -384,6 +387,55 @@ TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
   EXPECT_EQ(r.FieldByName("VALOR").AsString(), "");
   EXPECT_EQ(r.FieldByName("VALOR").AsFloat(), 0.0);
   EXPECT_EQ(r.FieldByName("VALOR").AsMoney().Text(), "0,00");
+}
+
+// A stored value its field does not read (a damaged or crafted file: a text
+// in a number field, however like a number it looks; in a money field a
+// number no amount holds) is refused by every reading, of a table and of a
+// query alike, naming it as stored, its table, its record and its field,
+// never read as the number it looks like; a grid shows it as it stands.
+TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
+  const struct Case {
+    std::optional<double> real;  // else `text` stored as a text
+    const char* text;            // as shown and quoted
+    const char* refusal;
+  } cases[] = {
+      {std::nullopt, "1,5", "não é um valor numérico válido"},
+      {std::nullopt, "1.234,56", "não é um valor numérico válido"},
+      {std::nullopt, "12abc", "não é um valor numérico válido"},
+      {1e17, "100000000000000000", "não é um valor válido: passa do maior valor que o programa guarda"},
+      {-std::numeric_limits<double>::infinity(), "-INF", "não é um valor numérico válido"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Query w("Tramelquin2007", "UPDATE tbteste SET VALOR = :v WHERE COD = '000003'");
+    if (c.real) w.ParamByName("v").SetAsFloat(*c.real);
+    else w.ParamByName("v").SetAsString(c.text);
+    w.ExecSQL();
+    const std::string said =
+        "'" + std::string(c.text) + "' " + c.refusal + " (tbteste, registro COD 000003, campo VALOR).";
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000003"}));
+    Query q("Tramelquin2007", "SELECT * FROM tbteste WHERE NOME = 'CARLOS'");
+    q.Open();
+    for (Dataset* rows : {static_cast<Dataset*>(&t), static_cast<Dataset*>(&q)}) {
+      const Field& f = rows->FieldByName("VALOR");
+      auto refused = [&said](const char* reading, const std::function<void()>& read) {
+        try {
+          read();
+          ADD_FAILURE() << reading << " read it";
+        } catch (const StoredValueError& e) {
+          EXPECT_EQ(e.what(), said) << reading;
+        }
+      };
+      refused("AsString", [&f] { (void)f.AsString(); });
+      refused("AsMoney", [&f] { (void)f.AsMoney(); });
+      if (c.real) EXPECT_EQ(f.AsFloat(), *c.real) << "a number, past the amounts";
+      else refused("AsFloat", [&f] { (void)f.AsFloat(); });
+      EXPECT_EQ(f.DisplayText(), c.text);
+    }
+  }
 }
 
 TEST_F(TableTest, WholeNumberFieldsRefuseWhatTheyCannotHold) {

@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "forms/field_checks.h"
@@ -270,10 +272,14 @@ TEST_F(SettlementTest, AmountsAsLoaded) {
   EXPECT_EQ(w->Ed_ValJ->text(), "0");
 }
 
-// A slip whose instruction amount holds a text where a number belongs (a
-// damaged or crafted file), brought into Baixar by its number typed: the
-// slip is shown whole, the value named once, the payment date today and the
-// settlement typed from there, as the slip picked through the search is.
+// A slip whose document value or an instruction amount holds a value no
+// amount holds (a damaged or crafted file: a text where a number belongs,
+// one that reads as an amount where a text is typed, a number past the
+// amounts), brought into Baixar by its number typed: the slip is shown
+// whole, the value as stored and named once with its record and field, the
+// payment date today and the settlement typed from there, as the slip
+// picked through the search is; Gravar refuses to settle it with the same
+// word, nothing written.
 TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmountIsNoNumber) {
   struct Case {
     const char* field;
@@ -283,26 +289,56 @@ TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmo
       {"Abatimento", &TTramelquin0072_0::Ed_ValA},
       {"Desconto1", &TTramelquin0072_0::Ed_ValD},
       {"Juros", &TTramelquin0072_0::Ed_ValJ},
+      {"ValorDoc", &TTramelquin0072_0::Ed_Val},
   };
-  const QString said = QString::fromStdString(tq::sys::QuotedValue("12ABC", "'")) +
-                       QString::fromUtf8(" não é um valor numérico válido.");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.field);
-    tq::testing::StoreTextAsIs("tbboleto.DB", c.field, "12ABC", {{"NumDoc", "20261"}});
-    // Another slip on view, Baixar, then this slip's number typed and left.
-    if (w->Btn_Cancel->isEnabled()) w->Btn_Cancel->click();
-    Consult("20262");
-    w->Btn_Novo->click();
-    TakeBoxes();
-    w->Ed_NumD->setText(QStringLiteral("20261"));
-    Leave(w->Ed_NumD, w->Ed_Pag);
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "named once";
-    EXPECT_EQ((w->*c.edit)->text(), QStringLiteral("12ABC")) << "the value as stored";
-    EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
-    EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the payment date of the slip brought in";
-    // Put the value back for the next field.
-    tq::testing::StoreTextAsIs("tbboleto.DB", c.field, "0", {{"NumDoc", "20261"}});
-  }
+  const struct Value {
+    std::optional<double> real;  // else `shown` stored as a text
+    const char* shown;
+    const char* refusal;
+  } values[] = {
+      {std::nullopt, "12abc", "não é um valor numérico válido"},
+      {std::nullopt, "1,5", "não é um valor numérico válido"},
+      {1e17, "100000000000000000", "não é um valor válido: passa do maior valor que o programa guarda"},
+  };
+  for (const Value& v : values)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.field) + " " + v.shown);
+      if (v.real) {
+        tq::data::Table t("Tramelquin2007", "tbboleto");
+        t.SetIndexFieldNames("NumDoc");
+        t.Open();
+        ASSERT_TRUE(t.FindKey({"20261"}));
+        t.Edit();
+        t.FieldByName(c.field).SetAsFloat(*v.real);
+        t.Post();
+      } else {
+        tq::testing::StoreTextAsIs("tbboleto.DB", c.field, v.shown, {{"NumDoc", "20261"}});
+      }
+      const QString said = QString::fromStdString(tq::sys::QuotedValue(v.shown, "'") + " " + v.refusal +
+                                                  " (tbboleto, registro NumDoc 20261, campo " + c.field + ").");
+      // Another slip on view, Baixar, then this slip's number typed and left.
+      Consult("20262");
+      w->Btn_Novo->click();
+      TakeBoxes();
+      w->Ed_NumD->setText(QStringLiteral("20261"));
+      Leave(w->Ed_NumD, w->Ed_Pag);
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "named once";
+      EXPECT_EQ((w->*c.edit)->text(), QString::fromLatin1(v.shown)) << "the value as stored";
+      if (c.edit != &TTramelquin0072_0::Ed_Val) EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
+      EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the payment date of the slip brought in";
+      // Not settled.
+      const tq::testing::Row before = Slip("20261");
+      w->Ed_ValC->setText(QStringLiteral("150,00"));
+      Leave(w->Ed_ValC, w->Ed_NumD);
+      w->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "Gravar";
+      EXPECT_EQ(Slip("20261"), before) << "settled";
+      // The settlement given up, the value put back for the next field.
+      w->Btn_Cancel->click();
+      TakeBoxes();
+      tq::testing::StoreTextAsIs("tbboleto.DB", c.field, c.edit == &TTramelquin0072_0::Ed_Val ? "150" : "0",
+                                 {{"NumDoc", "20261"}});
+    }
 }
 
 // Refusals before anything is written.

@@ -315,8 +315,11 @@ TEST_F(SlipWindowTest, AStoredAmountNoSlipHoldsIsNamedAndNothingIsPrinted) {
       {"ValorDoc", "1844674407370955,2", "'1844674407370955,2'" + tail},
       {"Juros", "1000000000000000", "'1000000000000000'" + tail},
       {"Despesas", "-1000000000000000", "'-1000000000000000'" + tail},
-      // Quoted as the pick quotes it: its shortest digits, not the double's.
-      {"ValorDoc", "-1" + std::string(300, '0'), "'-1" + std::string(78, '0') + "…' (302 caracteres)" + tail},
+      // Past every amount: quoted as the pick quotes it (its shortest digits,
+      // not the double's), with its record and field.
+      {"ValorDoc", "-1" + std::string(300, '0'),
+       "'-1" + std::string(78, '0') + "…' (302 caracteres)" + tail.substr(0, tail.size() - 1) +
+           " (tbboleto, registro NumDoc 20261, campo ValorDoc)."},
       {"ValorDoc", "900000000000000",
        "O valor do documento (R$ 900.000.000.000.000,00) excede o limite do código de barras (R$ 99.999.999,99)."},
   };

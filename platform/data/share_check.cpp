@@ -265,7 +265,6 @@ struct Silent {
   std::string name;
   Record record;
   Identity id;
-  uid_t owner = 0;
   std::string content;
 };
 
@@ -983,7 +982,7 @@ class Stations {
         // Where locks were found to pass, a free lock is a station gone.
         // Elsewhere a station standing still is not told from one gone.
         if (f.locksPass) Remove(f, name, other, notices);
-        else f.silent.push_back({name, r, other.id, other.owner, other.content});
+        else f.silent.push_back({name, r, other.id, other.content});
         if (!f.locksPass && look == Look::Clear) look = Look::Silent;
       } else if (seen.changed) {
         if (look != Look::Refused) refusal = LiveLockTakenText(f.folder, r.host, r.pid);

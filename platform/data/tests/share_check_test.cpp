@@ -527,7 +527,6 @@ TEST_F(ShareCheckTest, AStationStoppedWhileAStationCameChangesNothingOnceItGoesO
   const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
   ChildProcess stopped(DATA_TEST_HELPER, {"pausedwrite", "3000"});
   ASSERT_EQ(stopped.ReadLine(), "WRITING");
-  std::ifstream stat;
   auto isStopped = [&] {
     std::ifstream in("/proc/" + std::to_string(stopped.pid()) + "/stat");
     std::string line;

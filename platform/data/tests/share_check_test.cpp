@@ -1424,7 +1424,7 @@ TEST(GroupFolder, TheReadmesCommandsGiveAnEarlierBuildsTablesToTheGroup) {
     std::ifstream readme(fs::path(TQ_SOURCE_DIR) / "README.md");
     bool paragraph = false;
     for (std::string line; std::getline(readme, line);) {
-      if (line.find("an earlier build made, or a clerk under umask") != std::string::npos) paragraph = true;
+      if (line.find("Tables (and `Backup`) an earlier build made") != std::string::npos) paragraph = true;
       else if (paragraph && line.rfind("- ", 0) == 0) break;
       const size_t at = line.find("sudo ");
       if (paragraph && at != std::string::npos) commands.push_back(line.substr(at + 5));

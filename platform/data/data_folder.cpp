@@ -141,8 +141,9 @@ std::string ClosedFolderText(const fs::path& folder) {
                                    : "à pasta " + Quoted(at) + ", onde fica a pasta de dados " + Quoted(folder);
     const std::string help =
         InGroup(st.st_gid) || st.st_uid == ::geteuid()
-            ? "Peça ao responsável pela rede que dê a este usuário e ao grupo \"" + group +
-                  "\" permissão de leitura e gravação nessa pasta e tente de novo."
+            ? "Peça ao responsável pela rede que dê a este usuário e ao grupo \"" + group + "\" " +
+                  (last ? "permissão de leitura e gravação nessa pasta" : "acesso a essa pasta") +
+                  " e tente de novo."
             : "Peça ao responsável pela rede que inclua este usuário no grupo \"" + group +
                   "\" (quem já foi incluído sai do computador e entra de novo para que valha) e tente de novo.";
     return "Este usuário (\"" + tq::sys::UserShownName(::geteuid()) + "\") não tem acesso " + where +

@@ -117,39 +117,48 @@ std::string PristineRefusal(const fs::path& folder, const std::string& owner, co
 // A clerk not (yet) let into the office's group, whose data folder is closed
 // to others (or the folder above it is): one message, naming the folder that
 // stops it, its owner and group and what helps, and the start ends, making
-// nothing there; no raw system error before it.
+// nothing there; no raw system error before it. So too for a clerk of the
+// group where the group is let in on nothing.
 TEST(SecondClerk, AClerkOutsideTheOfficesGroupMeetsOneMessageAndTheStartEnds) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  enum class Closed { Data, Above, ToTheGroup };
   struct Case {
     const char* what;
-    bool aboveClosed;  // the folder of drive C closed to others, the data folder under it
+    Closed closed;
   };
-  for (const Case& c : {Case{"the data folder closed to others", false},
-                        Case{"the folder above it closed to others", true}}) {
+  for (const Case& c : {Case{"the data folder closed to others", Closed::Data},
+                        Case{"the folder above it closed to others", Closed::Above},
+                        Case{"the data folder closed to its group too", Closed::ToTheGroup}}) {
     SCOPED_TRACE(c.what);
     Office office(02770);
     const Start first = office.First(002);
     ASSERT_EQ(first.end, "0") << first.Said();
     ASSERT_TRUE(first.boxes.empty()) << first.Said();
-    if (c.aboveClosed) {
+    if (c.closed == Closed::Above) {
       ::chown(office.DriveC().c_str(), 0, kGroup);
       ::chmod(office.DriveC().c_str(), 0750);
     }
+    if (c.closed == Closed::ToTheGroup) ::chmod(office.Data().c_str(), 02700);
     std::vector<std::string> before;
     for (const auto& e : fs::directory_iterator(office.Data())) before.push_back(e.path().filename().string());
-    const Start outside = office.StartAs(kOutside, kOutside, "", 002);
-    EXPECT_EQ(outside.end, "1") << outside.Said();
-    EXPECT_FALSE(outside.loginShown) << outside.Said();
-    ASSERT_EQ(outside.boxes.size(), 1u) << outside.Said();
+    const bool member = c.closed == Closed::ToTheGroup;
+    const unsigned clerk = member ? kSecond : kOutside;
+    const Start start = office.StartAs(clerk, clerk, member ? std::to_string(kGroup) : "", 002);
+    EXPECT_EQ(start.end, "1") << start.Said();
+    EXPECT_FALSE(start.loginShown) << start.Said();
+    ASSERT_EQ(start.boxes.size(), 1u) << start.Said();
     const std::string where =
-        c.aboveClosed ? "à pasta \"" + office.DriveC().string() + "\", onde fica a pasta de dados \"" +
-                            office.Data().string() + "\""
-                      : "à pasta de dados \"" + office.Data().string() + "\"";
-    EXPECT_EQ(outside.boxes[0], "Este usuário (\"número 41003\") não tem acesso " + where +
-                                    ", do usuário \"root\" e do grupo \"" + kGroupName +
-                                    "\". Peça ao responsável pela rede que inclua este usuário no grupo \"" +
-                                    kGroupName + "\" (quem já foi incluído sai do computador e entra de novo para "
-                                    "que valha) e tente de novo. O sistema não foi iniciado.");
+        c.closed == Closed::Above ? "à pasta \"" + office.DriveC().string() + "\", onde fica a pasta de dados \"" +
+                                        office.Data().string() + "\""
+                                  : "à pasta de dados \"" + office.Data().string() + "\"";
+    const std::string help =
+        member ? "dê a este usuário e ao grupo \"" + kGroupName + "\" permissão de leitura e gravação nessa pasta"
+               : "inclua este usuário no grupo \"" + kGroupName +
+                     "\" (quem já foi incluído sai do computador e entra de novo para que valha)";
+    EXPECT_EQ(start.boxes[0], "Este usuário (\"número " + std::to_string(clerk) + "\") não tem acesso " + where +
+                                  ", do usuário \"root\" e do grupo \"" + kGroupName +
+                                  "\". Peça ao responsável pela rede que " + help +
+                                  " e tente de novo. O sistema não foi iniciado.");
     std::vector<std::string> after;
     for (const auto& e : fs::directory_iterator(office.Data())) after.push_back(e.path().filename().string());
     EXPECT_EQ(after, before) << "the start made something in the data folder";

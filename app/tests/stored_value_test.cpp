@@ -380,6 +380,17 @@ void Plant(const PastTheRange& value, const char* table, const char* keyField, c
   t.Post();
 }
 
+// The word that names the value no amount holds in `field` of the row of
+// `table` whose `keyField` is `key`, as the data layer reads it.
+QString WordOf(const char* table, const char* keyField, const char* key, const char* field) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  if (!t.FindKey({key})) return QStringLiteral("<no row>");
+  const tq::forms::StoredAmount value = tq::forms::ReadStoredAmount(t.FieldByName(field));
+  return value.word ? QString::fromStdString(*value.word) : QStringLiteral("<an amount>");
+}
+
 // The order window of a run, its orders picked in its look-up.
 struct OrderWindow {
   explicit OrderWindow(ProgramRun& r)
@@ -674,6 +685,106 @@ TEST_F(StoredValueTest, AnOrderWhoseDriversRateNoAmountHoldsIsShownWhole) {
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
     EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
   }
+}
+
+// An order holding "1,5" as a text in an input's field: the same text typed
+// over it is typed, an amount (1,50 of insurance, 1,5 %), which Gravar
+// stores, billed.
+TEST_F(StoredValueTest, AnOrderTakesTheSameTextTypedOverAValueItHolds) {
+  const struct Case {
+    const char *field, *input;
+    const char *billed, *total;  // a total stored with it
+  } cases[] = {{"SEGURO", "Edseguro", "TOTVAL", "159,95"},
+               {"SEGUROM", "Edsegurom", "TOTTAXAM", "3"},
+               {"PORCTAXAM", "Edporcm", "TOTTAXAM", "4,35"}};
+  const PastTheRange text{0, {}, {}, "1,5"};
+  ProgramRun run(*seeded_);
+  OrderWindow order(run);
+  QWidget* w = order.w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Plant(text, "tbordem.db", "COMANDA", "0000000002", c.field);
+    const QString said = WordOf("tbordem.db", "COMANDA", "0000000002", c.field);
+    run.Boxes().Clear();
+    order.Pick("0000000002");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said});
+    Click(w, "Btn_Alterar");
+    PassGate();
+    ASSERT_TRUE(order.form->IsEditing());
+    QWidget* input = w->findChild<QWidget*>(QString::fromLatin1(c.input));
+    ASSERT_EQ(tq::ui::ControlText(input), QStringLiteral("1,5"));
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "held";
+    ProgramRun::Type(input, QStringLiteral("1,5"));
+    ProgramRun::Tab(input);
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    if (run.Boxes().texts() == std::vector<QString>{QString::fromUtf8(tq::issuing::kMsgTotalsRecomputed)}) {
+      run.Boxes().Clear();
+      Click(w, "Btn_Gravar");
+    }
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+    ASSERT_FALSE(order.form->IsEditing()) << "not stored";
+    EXPECT_EQ(FieldOf("tbordem", "COMANDA", "0000000002", c.field), "1,5");
+    EXPECT_EQ(FieldOf("tbordem", "COMANDA", "0000000002", c.billed), c.total);
+  }
+}
+
+// An order holding two values no amount holds (texts that read as amounts
+// where a text is typed, in the client's and the driver's insurance): the
+// pick names the first, once; Gravar refuses the first, and once an amount
+// is typed over it, the second, which stays as stored until an amount is
+// typed over it too; the order is then stored as it was before the damage.
+TEST_F(StoredValueTest, AnOrderHoldingTwoValuesNoAmountHoldsRefusesEachUntilTypedOver) {
+  ProgramRun run(*seeded_);
+  OrderWindow order(run);
+  QWidget* w = order.w;
+  auto row = [] {
+    for (const Row& r : Rows("tbordem", "COMANDA"))
+      if (r.at("COMANDA") == "0000000002") return r;
+    return Row{};
+  };
+  // As a Gravar of it unchanged stores it, before the damage.
+  order.Pick("0000000002");
+  Click(w, "Btn_Alterar");
+  PassGate();
+  Click(w, "Btn_Gravar");
+  ASSERT_FALSE(order.form->IsEditing()) << "not stored as it is";
+  const Row before = row();
+  const PastTheRange first{0, {}, {}, "1,5"}, second{0, {}, {}, "1.234,56"};
+  Plant(first, "tbordem.db", "COMANDA", "0000000002", "SEGURO");
+  Plant(second, "tbordem.db", "COMANDA", "0000000002", "SEGUROM");
+  const QString firstSaid = WordOf("tbordem.db", "COMANDA", "0000000002", "SEGURO");
+  const QString secondSaid = WordOf("tbordem.db", "COMANDA", "0000000002", "SEGUROM");
+  run.Boxes().Clear();
+  order.Pick("0000000002");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{firstSaid}) << "shown";
+  Click(w, "Btn_Alterar");
+  PassGate();
+  ASSERT_TRUE(order.form->IsEditing());
+  QWidget* insurance = w->findChild<QWidget*>(QStringLiteral("Edseguro"));
+  QWidget* driversInsurance = w->findChild<QWidget*>(QStringLiteral("Edsegurom"));
+  const std::vector<Row> orders = Rows("tbordem", "COMANDA");
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{firstSaid}) << "Gravar";
+  ProgramRun::Type(insurance, QStringLiteral("2,00"));
+  ProgramRun::Tab(insurance);
+  EXPECT_EQ(tq::ui::ControlText(driversInsurance), QStringLiteral("1.234,56")) << "the second as stored";
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{secondSaid}) << "Gravar, the first typed over";
+  EXPECT_TRUE(Rows("tbordem", "COMANDA") == orders) << "stored";
+  ASSERT_TRUE(order.form->IsEditing());
+  ProgramRun::Type(driversInsurance, QStringLiteral("0,00"));
+  ProgramRun::Tab(driversInsurance);
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+  EXPECT_FALSE(order.form->IsEditing()) << "not stored";
+  const Row after = row();
+  for (const auto& [field, text] : before) EXPECT_EQ(after.count(field) ? after.at(field) : "<none>", text) << field;
 }
 
 // A client's or a driver's registered rate, or an order's percentage, that

@@ -869,8 +869,9 @@ TEST_F(StoredValueTest, ARateOrPercentageNoAmountHoldsIsShownAsStoredAndNeverBil
           const QString shown = expected.shown;
           std::string table = src.table;
           table = table.substr(0, table.find('.'));
-          EXPECT_TRUE(said.endsWith(QString::fromStdString(" (" + table + ", registro " + src.keyField + " " +
-                                                           src.key + ", campo " + src.field + ")."))) << said.toStdString();
+          const std::string names =
+              " (" + table + ", registro " + src.keyField + " " + src.key + ", campo " + src.field + ").";
+          EXPECT_TRUE(said.endsWith(QString::fromStdString(names))) << said.toStdString();
           ASSERT_NE(shown, QStringLiteral("0,00"));
 
           if (form->IsEditing()) Click(w, "Btn_Cancel");

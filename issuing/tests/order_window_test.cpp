@@ -16,6 +16,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -30,6 +33,7 @@
 #include "issuing/order_window.h"
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
+#include "platform/data/text_order.h"
 #include "platform/ui/edits.h"
 
 namespace tq::issuing {
@@ -888,6 +892,83 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
       EXPECT_EQ(tq::core::OrderClientTotal(field), c.clientTotal);
       EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
       EXPECT_EQ(shown(c.comanda), asStored[c.comanda]) << "after a change";
+    }
+  }
+}
+
+// The package taken out of an earlier state's fee totals reads amounts only:
+// an order holding a text or a number past the amounts in a field that
+// rewrite reads keeps its fee totals as stored (SQL would read "1,5" as 1
+// and "12abc" as 12), while an order beside it loses its package.
+TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
+  auto package = [](OrderInputs& in) {
+    in.clientPackage = true, in.clientValue = "100,00", in.clientFee = "5,00";
+    in.driverPackage = true, in.driverValue = "20,00", in.driverPercent = "60", in.driverFee = "15,00";
+  };
+  for (const char* comanda : {"0000000021", "0000000022"}) {
+    OrderInputs in;
+    in.clientCode = "000001";
+    in.driverCode = "000002";
+    in.start = "08:00";
+    in.end = "10:00";
+    in.startChecked = true;
+    package(in);
+    tq::testing::AddBilledOrder({comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
+  }
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  auto sql = [&file](const std::string& text) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    tq::data::RegisterTextOrder(db);
+    std::string out;
+    sqlite3_exec(
+        db, text.c_str(),
+        [](void* o, int n, char** v, char**) {
+          for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + " ";
+          return 0;
+        },
+        &out, nullptr);
+    sqlite3_close(db);
+    return out;
+  };
+  auto fee = [&sql](const char* field, const char* comanda) {
+    return sql(std::string("SELECT typeof(") + field + "), " + field + " FROM tbordem WHERE COMANDA = '" + comanda +
+               "'");
+  };
+  struct Case {
+    const char* field;
+    const char* stored;     // as SQL writes it
+    const char* total;      // the fee total of the side that reads it
+    bool previousReads;     // the rewrite of the previous version's file reads it too
+  };
+  const Case cases[] = {
+      {"VALMOT", "'12abc'", "TOTTAXAM", true},      {"VALOR", "'1,5'", "TOTTAXA", true},
+      {"TOTTAXAM", "1e17", "TOTTAXAM", true},       {"VALOR", "9e999", "TOTTAXA", true},
+      {"PORCTAXAM", "'1,5'", "TOTTAXAM", false},    {"TAXAPERIMM", "'2,5'", "TOTTAXAM", false},
+      {"TOTVAL", "'1.234,56'", "TOTTAXA", false},   {"SEGURO", "-9e999", "TOTTAXA", false},
+  };
+  const tq::testing::SavedOrderFile stored;
+  using tq::testing::EarlierOrders;
+  for (EarlierOrders state : {EarlierOrders::Previous, EarlierOrders::OpenedByTextOrderBuild}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tq::testing::Name(state)) + ", " + c.field + " " + c.stored);
+      stored.Restore();
+      tq::testing::StoreOrdersAs(state);
+      sql(std::string("UPDATE tbordem SET ") + c.field + " = " + c.stored + " WHERE COMANDA = '0000000021'");
+      const std::string held = fee(c.total, "0000000021");
+      {
+        tq::data::Table t("Tramelquin2007", "tbordem");
+        t.Open();
+      }
+      const bool read = state != EarlierOrders::Previous || c.previousReads;
+      for (const char* total : {"TOTTAXA", "TOTTAXAM"}) {
+        SCOPED_TRACE(total);
+        // The two orders are alike but for the value planted.
+        const std::string now = fee(total, "0000000021"), beside = fee(total, "0000000022");
+        if (read && std::string(total) == c.total) EXPECT_EQ(now, held) << "rewritten from a value no amount holds";
+        else EXPECT_EQ(now, beside);
+      }
+      EXPECT_NE(fee(c.total, "0000000022"), held) << "the order beside it kept its package";
     }
   }
 }

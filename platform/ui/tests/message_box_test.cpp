@@ -423,6 +423,9 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
   };
   auto type = [&](const char* text) { return Step([&, text](QMessageBox&) { return input.Type(QString::fromLatin1(text)); }); };
   const Step sim = [&](QMessageBox& box) { return box.focusWidget() == box.button(QMessageBox::Yes); };
+  // Nothing pressed: the box up, Sim not pressed (a button the toolkit
+  // presses by a key goes down at once, and clicks a moment later).
+  const Step nothing = [&](QMessageBox& box) { return box.isVisible() && !box.button(QMessageBox::Yes)->isDown(); };
   // As the window manager's close button: through the window system.
   const Step closeBox = [](QMessageBox& box) {
     box.windowHandle()->close();
@@ -438,8 +441,8 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
   };
   const Case cases[] = {
       {"keys typed before the box was there, then Escape", true, {key(Qt::Key_Escape)}, false},
-      {"a bare s, then Escape", false, {type("s"), key(Qt::Key_Escape)}, false},
-      {"a bare S, then Escape", false, {type("S"), key(Qt::Key_Escape)}, false},
+      {"a bare s, then Escape", false, {type("s"), nothing, key(Qt::Key_Escape)}, false},
+      {"a bare S, then Escape", false, {type("S"), nothing, key(Qt::Key_Escape)}, false},
       {"Alt+S", false, {key(Qt::Key_S, Qt::AltModifier)}, true},
       {"Enter, on Não", false, {key(Qt::Key_Return)}, false},
       {"Escape", false, {key(Qt::Key_Escape)}, false},
@@ -471,6 +474,10 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
       press(Qt::Key_S, {}, "s");
     };
     const std::optional<bool> answered = AskWith(before, [&](QMessageBox& box) {
+      if (!box.isVisible()) {
+        ADD_FAILURE() << "answered before it took keys";
+        return;
+      }
       EXPECT_EQ(box.focusWidget(), box.defaultButton()) << "Não does not have the focus";
       for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_TRUE(c.steps[i](box)) << "step " << i;
     });
@@ -509,3 +516,4 @@ TEST_F(MessageBoxTest, TheDeliberateQuestionIsNaoByDefaultAndAskedOnTheWindowThr
 }
 
 }  // namespace
+

@@ -569,7 +569,7 @@ std::string SilentQuestion(const Folder& f, const Silent& s) {
                     " nem se ela repassa os bloqueios de arquivo entre os computadores";
   return SilentStationText(f, s) + ". O registro dela mudou pela última vez em " + ShownTime(s.changed) +
          ".\n\n" + mount +
-         "; nenhuma estação foi vista segurando o bloqueio dela nessa pasta. Por isso não há como saber se a "
+         "; nenhuma estação foi vista segurando o próprio bloqueio nessa pasta. Por isso não há como saber se a "
          "estação " + host + " foi desligada (ou o sistema terminou nela sem fechar) ou se só está parada (um "
          "computador suspenso, a rede interrompida)." +
          (journals.empty() ? std::string()

@@ -1,13 +1,18 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/data/table.h"
@@ -99,6 +104,68 @@ void DestroyAllForms() {
 
 namespace {
 
+// The signals of the session that end a program (SIGTERM at a shut-down or
+// log-out, SIGHUP when its terminal goes, SIGINT of Ctrl+C) end this one as
+// Sair does: the message loop ends (every box open in it answered as
+// closed, a write waiting there refused), then the windows and tables are
+// closed (a record being changed let go, an open write rolled back) and,
+// as the process ends, its stations' files are removed. The handler only
+// writes the signal's number to a pipe; the window thread reads it.
+class EndingSignals {
+ public:
+  EndingSignals() {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    WriteEnd() = fds_[1];
+    notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Received(); });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+  }
+  // The handlers stay to the end of the process (a signal while it ends
+  // changes nothing); the notifier goes before the application object.
+  ~EndingSignals() = default;
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // The first signal that came (0: none yet).
+  int Signal() {
+    Drain();
+    return signal_;
+  }
+  // The exit code of a program a signal ended: 128 and its number, as a
+  // shell tells it.
+  int ExitCode(int otherwise) { return Signal() ? 128 + signal_ : otherwise; }
+
+ private:
+  static std::atomic<int>& WriteEnd() {
+    static std::atomic<int> fd{-1};
+    return fd;
+  }
+  static void OnSignal(int signal) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal);
+    if (::write(WriteEnd().load(), &byte, 1) < 0) {
+    }
+    errno = saved;
+  }
+  void Drain() {
+    unsigned char byte = 0;
+    while (fds_[0] >= 0 && ::read(fds_[0], &byte, 1) == 1)
+      if (signal_ == 0) signal_ = byte;
+  }
+  void Received() {
+    Drain();
+    QCoreApplication::quit();
+  }
+
+  int fds_[2] = {-1, -1};
+  int signal_ = 0;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 // One byte to the watching descriptor once the main window is shown.
 void ReportShown(int fd) {
   if (fd < 0) return;
@@ -134,6 +201,7 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
 int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems,
                           const ProgramWatch& watch) {
   tq::ui::Application app(argc, argv);
+  EndingSignals ending;
   tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
   std::unique_ptr<tq::ui::MessageBoxRecorder> unattended;
   if (watch.answerBoxes) {
@@ -168,9 +236,16 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
     splash.reset();
     tq::ui::ShowException(e);
     DestroyAllForms();
-    return 1;
+    return ending.ExitCode(1);
   }
   splash.reset();
+  // Ended while it started: the message loop is not entered (it would
+  // forget that it was told to end).
+  if (ending.Signal()) {
+    DestroyAllForms();
+    RemovePrivateWorkTables();
+    return ending.ExitCode(0);
+  }
 
   // The message loop shows the main window, so that a close during its first
   // activation (the date-format check) ends the loop and an error there goes
@@ -185,7 +260,7 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
   const int rc = QApplication::exec();
   DestroyAllForms();
   RemovePrivateWorkTables();
-  return rc;
+  return ending.ExitCode(rc);
 }
 
 }  // namespace tq::shell

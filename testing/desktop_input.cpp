@@ -52,7 +52,10 @@ std::string KeysymOf(Qt::Key key) {
     case Qt::Key_End: return "End";
     case Qt::Key_Backspace: return "BackSpace";
     case Qt::Key_F4: return "F4";
-    default: return {};
+    case Qt::Key_Space: return "space";
+    default:
+      if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + (key - Qt::Key_A)));
+      return {};
   }
 }
 
@@ -98,6 +101,8 @@ DesktopInput::DesktopInput() {
 DesktopInput::~DesktopInput() { qApp->removeEventFilter(this); }
 
 bool DesktopInput::eventFilter(QObject* watched, QEvent* event) {
+  // A key a shortcut takes reaches no window: its shortcut event is its press.
+  if (event->type() == QEvent::Shortcut) ++keyPresses_;
   // What the platform delivers reaches a window first.
   if (!watched->isWindowType()) return false;
   switch (event->type()) {

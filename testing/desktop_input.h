@@ -89,8 +89,8 @@ class DesktopInput : public QObject {
   // into the same window.
   bool Type(const QString& text);
   // A key pressed `times` times (Down, Up, Left, Right, Home, End,
-  // Backspace, F4, Escape, Return, Tab, Backtab: Shift+Tab; Shift, Control,
-  // Alt: pressed alone), with the modifiers `held` (Control, Alt) held down
+  // Backspace, F4, Escape, Return, Tab, Backtab: Shift+Tab; Space, a letter
+  // (its small one); Shift, Control, Alt: pressed alone), with the modifiers `held` (Control, Alt) held down
   // around each press (Ctrl+Tab, Alt+Tab).
   bool Key(Qt::Key key, int times = 1, Qt::KeyboardModifiers held = {});
 

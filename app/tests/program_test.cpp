@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +141,56 @@ TEST(Program, SecondStartShowsNoticeAndEndsWhileFirstRunsOn) {
   ASSERT_TRUE(WaitUntilUp(fourth, data)) << fourth.Log();
   EXPECT_EQ(fourth.Log().find(kNotice), std::string::npos) << fourth.Log();
   fourth.Kill(SIGTERM);
+}
+
+// The station files in a data folder whose content names the process `pid`.
+int StationFilesOf(const fs::path& dataDir, pid_t pid) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dataDir / ".tramelquin-estacoes", ec)) {
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("\npid=" + std::to_string(pid) + "\n") != std::string::npos) ++n;
+  }
+  return n;
+}
+
+// A program ended by a signal of its session (SIGTERM at a shut-down or a
+// log-out, SIGHUP when its terminal goes, SIGINT of Ctrl+C) ends as Sair
+// ends it: its station's file goes with it (the next start of this computer
+// meets no station of its own), running or while it starts (waiting for a
+// silent station's file another computer left).
+TEST(Program, ASignalOfTheSessionEndsTheProgramAsSairDoes) {
+  struct Case {
+    int signal;
+    bool whileStarting;
+  };
+  for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, false}, Case{SIGTERM, true}}) {
+    SCOPED_TRACE(std::string(::strsignal(c.signal)) + (c.whileStarting ? ", while it starts" : ""));
+    tq::testing::TempDataFolder data;
+    if (c.whileStarting) {
+      Program first(data.root() / "first.log");
+      ASSERT_TRUE(WaitUntilPrepared(first, data)) << first.Log();
+      first.Kill(SIGTERM);
+      std::ofstream(data.dataDir() / ".tramelquin-estacoes" / std::string(32, 'c'))
+          << "Tramelquin Advanced: uma estação\nstation=outra-estacao\nhost=CAIXA-3\npid=4242\nstart=9\nbeat=7\n";
+    }
+    Program p(data.root() / "program.log");
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    if (c.whileStarting) {
+      while (StationFilesOf(data.dataDir(), p.pid()) == 0 && p.running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    } else {
+      ASSERT_TRUE(WaitUntilPrepared(p, data)) << p.Log();
+    }
+    ASSERT_EQ(StationFilesOf(data.dataDir(), p.pid()), 1) << "the program has no station's file\n" << p.Log();
+    ::kill(p.pid(), c.signal);
+    const auto rc = p.Wait(60s);
+    ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+    EXPECT_EQ(*rc, 128 + c.signal) << p.Log();
+    EXPECT_EQ(StationFilesOf(data.dataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
+    EXPECT_EQ(p.Log().find("[box]"), std::string::npos) << p.Log();
+  }
 }
 
 TEST(Program, FirstStartPreparesTheDataFolder) {

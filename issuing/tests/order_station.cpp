@@ -3,7 +3,8 @@
 // another computer). It joins the stations writing the folder first, as the
 // program's start does: refused there (the folder's locks do not reach a
 // station that runs), it answers every command but quit with
-// "refused <text>". Commands, one a line on stdin, answers on stdout:
+// "refused <text>" (perguntas as below). Commands, one a line on stdin,
+// answers on stdout:
 //   hold <comanda>   locks the order as Alterar does, answers "held" (or "busy")
 //   release          lets it go, answers "released"
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
@@ -185,9 +186,17 @@ int main(int argc, char** argv) {
     tq::data::JoinDataFolder(tq::data::ResolveDatabase("Tramelquin2007"));
   } catch (const tq::data::EngineError& e) {
     if (e.code() != tq::data::EngineError::Code::LocksNotPassed) throw;
-    // As a program showing the refusal: every command until quit gets it.
-    for (std::string line; std::getline(std::cin, line) && line != "quit";)
-      std::cout << "refused " << e.what() << std::endl;
+    // As a program showing the refusal: every command until quit gets it
+    // (but perguntas).
+    for (std::string line; std::getline(std::cin, line) && line != "quit";) {
+      if (line != "perguntas") {
+        std::cout << "refused " << e.what() << std::endl;
+        continue;
+      }
+      std::cout << "perguntas " << questions.size() << std::endl;
+      for (const std::string& q : questions) std::cout << "pergunta " << q << std::endl;
+      std::cout << "end" << std::endl;
+    }
     return 0;
   }
   tq::core::CreateDataModule();

@@ -7,9 +7,11 @@
 // program's start joins the folder before reading it), before anything is
 // stored; a station stopped long enough to be taken for dead (inside a
 // commit or between two) reads and changes nothing once it goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +32,9 @@
 #include <vector>
 
 #include "issuing/order_window.h"
+#include "platform/data/locks.h"
 #include "platform/data/schema.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/settings.h"
@@ -270,6 +275,132 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
   }
 }
 
+
+// A station's file left in the folder `server` (no process holds its lock):
+// made whole under another name, then put in place, as a station makes it.
+void LeaveStationFile(const fs::path& server, char digit, const std::string& station, const std::string& host,
+                      bool earlierBoot) {
+  const fs::path stations = server / tq::data::kStationsFolder;
+  fs::create_directories(stations);
+  const fs::path file = stations / std::string(32, digit), made = stations / ".nova-teste";
+  std::ofstream(made) << "Tramelquin Advanced: uma estação\nstation=" << station << "\nhost=" << host
+                      << "\npid=4242\nstart=9\nbeat=7\n";
+  if (earlierBoot) {
+    // Last changed a day ago, before this computer booted.
+    timespec wall{}, boot{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const timespec before{wall.tv_sec - boot.tv_sec - 86400, 0};
+    const timespec both[2] = {before, before};
+    ::utimensat(AT_FDCWD, made.c_str(), both, 0);
+  }
+  fs::rename(made, file);
+}
+
+// The station id of another boot of this computer.
+std::string OtherBootOfThisComputer() {
+  const std::string here = tq::data::detail::ThisStation();
+  const size_t slash = here.find('/');
+  return "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d" + (slash == std::string::npos ? "/pid" : here.substr(slash));
+}
+
+// A station that starts on a folder where another station's file was left
+// (its station gone: a computer switched off, a program killed) stores at
+// once and is asked nothing where the folder shows that station gone: on a
+// local disk (the locks pass; after the silence), a file this computer left
+// at an earlier boot (on a local disk at once; through a mount that may keep
+// the locks, after the silence). Only where nothing can show it (another
+// computer's file, through such a mount) is the user asked, once: Sim
+// stores, Não ends the start.
+TEST_F(ShareLocksTest, AGoneStationsFileStopsNothingWhereTheFolderShowsItGone) {
+  struct Case {
+    const char* what;
+    Way way;
+    bool thisComputer;  // the file is of this computer's earlier boot; else another computer's
+    const char* answer;  // "--sim", or "" (Não)
+    int asked;
+    bool stores;
+  };
+  const Case cases[] = {
+      {"another computer's file, on a local disk", Way::Folder, false, "", 0, true},
+      {"this computer's file of an earlier boot, on a local disk", Way::Folder, true, "", 0, true},
+      {"this computer's file of an earlier boot, through a FUSE mount", Way::MountA, true, "", 0, true},
+      {"another computer's file through a FUSE mount, said turned off", Way::MountA, false, "--sim", 1, true},
+      {"another computer's file through a FUSE mount, said not turned off", Way::MountA, false, "", 1, false},
+  };
+  const std::string host = tq::data::detail::ThisHostName();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string run = "gone" + std::to_string(++n);
+    const fs::path server = Server(run);
+    LeaveStationFile(server, 'c', c.thisComputer ? OtherBootOfThisComputer() : "outra-estacao",
+                     c.thisComputer ? host : "CAIXA-3", c.thisComputer);
+    std::unique_ptr<BindMount> mount;
+    fs::path drive = server.parent_path();
+    if (c.way == Way::MountA) {
+      drive = Root() / run / "a";
+      mount = std::make_unique<BindMount>(server, drive / "Tramelquin2007", false);
+    }
+    std::vector<std::string> args;
+    if (*c.answer) args.push_back(c.answer);
+    const std::unique_ptr<ChildProcess> station = Station(Settings(run, "um", drive), args);
+    Send(*station, "novo");
+    const std::string proposed = station->ReadLine().value_or("<nothing>");
+    if (c.stores) {
+      EXPECT_EQ(proposed.rfind("proposed ", 0), 0u) << proposed;
+      Send(*station, "gravar 000001");
+      const Told told = Answer(*station, 1);
+      EXPECT_TRUE(told.boxes.empty()) << told.boxes.front();
+      EXPECT_FALSE(fs::exists(server / tq::data::kStationsFolder / std::string(32, 'c'))) << "its file stays";
+    } else {
+      EXPECT_NE(proposed.find("mas não foi dada por encerrada"), std::string::npos) << proposed;
+      EXPECT_TRUE(fs::exists(server / tq::data::kStationsFolder / std::string(32, 'c'))) << "its file was removed";
+    }
+    Send(*station, "perguntas");
+    EXPECT_EQ(station->ReadLine().value_or("<nothing>"), "perguntas " + std::to_string(c.asked));
+    for (std::string line; (line = station->ReadLine().value_or("end")) != "end";)
+      EXPECT_NE(line.find("A estação \"CAIXA-3\" (processo 4242)"), std::string::npos) << line;
+    Send(*station, "quit");
+    station->Wait();
+    std::string integrity;
+    EXPECT_EQ(StoredOrders(server, integrity).size(), c.stores ? 6u : 5u);
+  }
+}
+
+// A station silent since after this one started, through a mount that may
+// keep the locks: the order's Gravar asks once; said not turned off, that
+// Gravar and the next store nothing and the next asks nothing, until the
+// silent station's file goes.
+TEST_F(ShareLocksTest, AfterNaoTheNextGravarIsRefusedWithoutAQuestion) {
+  const fs::path server = Server("nao");
+  BindMount mount(server, Root() / "nao" / "a" / "Tramelquin2007", false);
+  const std::unique_ptr<ChildProcess> station = Station(Settings("nao", "um", Root() / "nao" / "a"), {});
+  Send(*station, "novo");
+  ASSERT_EQ(station->ReadLine().value_or("<nothing>").rfind("proposed ", 0), 0u);
+  LeaveStationFile(server, 'c', "outra-estacao", "CAIXA-3", false);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "the first Gravar" : "the next Gravar");
+    Send(*station, "gravar 000001");
+    const Told told = Answer(*station, 1);
+    ASSERT_EQ(told.boxes.size(), 1u);
+    EXPECT_NE(told.boxes[0].find("mas não foi dada por encerrada"), std::string::npos) << told.boxes[0];
+    EXPECT_NE(told.boxes[0].find("nada foi gravado"), std::string::npos) << told.boxes[0];
+  }
+  Send(*station, "perguntas");
+  EXPECT_EQ(station->ReadLine().value_or("<nothing>"), "perguntas 1");
+  for (std::string line; (line = station->ReadLine().value_or("end")) != "end";) {
+  }
+  fs::remove(server / tq::data::kStationsFolder / std::string(32, 'c'));
+  Send(*station, "gravar 000001");
+  const Told told = Answer(*station, 1);
+  EXPECT_TRUE(told.boxes.empty()) << told.boxes.front();
+  Send(*station, "quit");
+  station->Wait();
+  std::string integrity;
+  EXPECT_EQ(StoredOrders(server, integrity).size(), 6u);
+  EXPECT_EQ(integrity, "ok");
+}
 
 // Whether a process is stopped (by a signal), as /proc tells.
 bool Stopped(pid_t pid) {

@@ -80,16 +80,21 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The refusal of a mount that keeps locks local; "" when it passes them.
-std::string MountRefusal(const fs::path& folder) {
+// The mount `folder` lies on, as /proc/self/mountinfo tells; none when it
+// cannot be read.
+std::optional<MountEntry> MountOfFolder(const fs::path& folder) {
   std::ifstream in("/proc/self/mountinfo");
-  if (!in) return {};
+  if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
   std::error_code ec;
   fs::path where = fs::weakly_canonical(fs::absolute(folder, ec), ec);
   if (ec) where = fs::absolute(folder).lexically_normal();
-  const std::optional<MountEntry> mount = MountOf(text.str(), where);
+  return MountOf(text.str(), where);
+}
+
+// The refusal of a mount that keeps locks local; "" when it passes them.
+std::string MountRefusal(const fs::path& folder, const std::optional<MountEntry>& mount) {
   if (!mount) return {};
   const std::string option = LockBreakingOption(*mount);
   if (option.empty()) return {};
@@ -202,6 +207,7 @@ struct Seen {
   bool changed = false;     // written while its lock was free
   bool dead = false;        // judged dead and not removable: kept while its content stays
   bool told = false;        // its removal's failure was said
+  bool declined = false;    // silent, and the user said it was not turned off: not asked again while it stays
 };
 
 struct Identity {
@@ -230,6 +236,35 @@ constexpr std::chrono::milliseconds kAwayLongEnough{2000};
 
 // Stations taken for dead, in every folder.
 std::atomic<int> deadFolders{0};
+
+// The boot a station id names (see ThisStation: the boot id, then the
+// process id namespace); "" for an id without one.
+std::string BootOf(const std::string& station) {
+  const size_t slash = station.find('/');
+  if (slash == std::string::npos || slash == 0) return {};
+  const std::string boot = station.substr(0, slash);
+  return boot == "process" ? std::string() : boot;
+}
+
+// Nanoseconds since the epoch of a time of the wall clock.
+long long WallNanos(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+// When this computer booted, on the wall clock.
+long long ThisBootBegan() {
+  timespec wall{}, boot{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  ::clock_gettime(CLOCK_BOOTTIME, &boot);
+  return WallNanos(wall) - WallNanos(boot);
+}
+
+// A station's file of this computer from an earlier boot: its host name,
+// another boot id, and last changed before this boot began (a file that
+// changed since may be a clone's, a computer of the same name running now).
+bool FromEarlierBoot(const Record& r, const timespec& changed) {
+  const std::string boot = BootOf(r.station), mine = BootOf(detail::ThisStation());
+  return !boot.empty() && !mine.empty() && boot != mine && r.host == detail::ThisHostName() &&
+         WallNanos(changed) < ThisBootBegan();
+}
 
 }  // namespace
 
@@ -266,12 +301,15 @@ struct Silent {
   Record record;
   Identity id;
   std::string content;
+  timespec changed{};  // its file's last change
 };
 
 // A data folder this program writes.
 struct Folder {
   fs::path folder, stations;
+  std::optional<MountEntry> mount;  // the mount it lies on, when known
   std::string mountRefusal;  // its mount keeps locks local
+  bool mountPasses = false;  // its mount passes locks between the stations (MountPassesLocks)
   int dir = -1;              // the stations' folder, opened as a folder
   Identity dirId;
   int fd = -1;               // this program's file, locked
@@ -302,6 +340,7 @@ struct Other {
   Record record;
   Identity id;
   uid_t owner = 0;
+  timespec changed{};  // its last change
 };
 
 std::string ReadHead(int fd) {
@@ -348,6 +387,7 @@ Other ReadOther(int dir, const char* name, const std::set<Identity>& own, nlink_
     o.ok = o.record.read && !(o.free && ::fstat(fd, &after) == 0 && after.st_nlink == 0);
     o.id = IdentityOf(now);
     o.owner = now.st_uid;
+    o.changed = now.st_mtim;
   }
   ::close(fd);
   return o;
@@ -501,21 +541,44 @@ std::string SilentStationText(const Folder& f, const Silent& s) {
          " segundos, e esta estação consegue tomar o bloqueio dela";
 }
 
+// A time of the wall clock as the messages give it: dd/mm/aaaa hh:mm:ss.
+std::string ShownTime(const timespec& t) {
+  const time_t seconds = t.tv_sec;
+  struct tm local {};
+  if (!::localtime_r(&seconds, &local)) return "?";
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
 // Whether a silent station is gone: only the user can tell a computer turned
-// off from one that stands still (suspended, its network down) where the
-// share may keep the locks on each computer.
+// off from one that stands still (suspended, its network down) where nothing
+// shows that the folder passes the locks. The question says what is known:
+// when the station's file last changed, the kind of mount of the folder.
 std::string SilentQuestion(const Folder& f, const Silent& s) {
   std::string journals;
   for (const std::string& j : JournalsStanding(f.folder)) journals += (journals.empty() ? "" : ", ") + Quoted(f.folder / j);
-  return SilentStationText(f, s) +
-         ": ou ela foi desligada (ou o sistema terminou nela sem fechar), ou ela só está parada (um computador "
-         "suspenso, a rede interrompida) e a pasta de dados " + Quoted(f.folder) +
-         " não repassa os bloqueios de arquivo entre as estações." +
+  const std::string host = "\"" + Shown(s.record.host) + "\"";
+  const std::string mount =
+      f.mount ? "A pasta de dados " + Quoted(f.folder) + " fica em uma montagem do tipo \"" + Shown(f.mount->type) +
+                    "\" (\"" + Shown(f.mount->source) + "\", montada em \"" + Shown(f.mount->mountPoint) +
+                    "\"), e o sistema não sabe se esse tipo de montagem repassa os bloqueios de arquivo entre os "
+                    "computadores"
+              : "O sistema não sabe em que tipo de montagem fica a pasta de dados " + Quoted(f.folder) +
+                    " nem se ela repassa os bloqueios de arquivo entre os computadores";
+  return SilentStationText(f, s) + ". O registro dela mudou pela última vez em " + ShownTime(s.changed) +
+         ".\n\n" + mount +
+         "; nenhuma estação foi vista segurando o próprio bloqueio nessa pasta. Por isso não há como saber se a "
+         "estação " + host + " foi desligada (ou o sistema terminou nela sem fechar) ou se só está parada (um "
+         "computador suspenso, a rede interrompida)." +
          (journals.empty() ? std::string()
-                           : " Uma gravação ficou pela metade em " + journals + "; ela será desfeita.") +
-         " Se ela foi desligada, responda Sim para continuar. Se ela só está parada, responda Não e retome-a "
-         "antes: duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas.\n\nA estação \"" +
-         Shown(s.record.host) + "\" foi desligada?";
+                           : "\n\nUma gravação ficou pela metade em " + journals + "; ela será desfeita.") +
+         "\n\nSe ela foi desligada, responda Sim para continuar. Se ela só está parada, responda Não e retome-a "
+         "antes: duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas. Todas as estações do "
+         "escritório precisam usar esta versão do sistema: uma estação de versão anterior dada por desligada "
+         "voltaria a gravar ao ser retomada, por cima do que as outras estações gravaram.\n\nA estação " + host +
+         " foi desligada?";
 }
 
 std::string SilentRefusal(const Folder& f, const Silent& s) {
@@ -523,7 +586,8 @@ std::string SilentRefusal(const Folder& f, const Silent& s) {
          ", mas não foi dada por encerrada: ela pode estar só parada, e duas estações gravando na pasta de dados " +
          Quoted(f.folder) +
          " ao mesmo tempo danificariam as tabelas, por isso nada foi gravado. Retome essa estação (ou feche o "
-         "sistema nela) e tente de novo; se ela foi desligada, tente de novo e responda Sim à pergunta.";
+         "sistema nela) e tente de novo; se ela foi desligada, responda Sim quando a pergunta for feita de novo, "
+         "ao iniciar o sistema outra vez nesta estação.";
 }
 
 // The stations this program knows, per data folder it writes, and the
@@ -579,20 +643,30 @@ class Stations {
       if (look == Look::Refused) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
       if (look == Look::Clear) return;
       if (look == Look::Silent) {
-        // The user says which silent stations are gone: each one asked, the
-        // first not given up for gone stops the write.
+        // The user says which silent stations are gone: each one asked once
+        // while its file stays as it is, the first not given up for gone
+        // stops the write.
         for (const Silent& s : silent) {
           std::string question, refused;
+          bool declined;
           {
             std::lock_guard lock(mutex_);
             Folder& f = FolderOf(key);
             question = SilentQuestion(f, s);
             refused = SilentRefusal(f, s);
+            const auto seen = f.seen.find(s.name);
+            declined = seen != f.seen.end() && seen->second.declined && seen->second.content == s.content;
           }
-          if (!tq::sys::Ask(question)) {
+          const std::optional<bool> answer = declined ? std::optional<bool>(false) : tq::sys::Ask(question);
+          if (!answer.value_or(false)) {
+            std::lock_guard lock(mutex_);
             if (leaveWhenRefused) {
-              std::lock_guard lock(mutex_);
               Leave(key);
+            } else if (answer) {
+              // Not asked again while its file stays as it is.
+              Folder& f = FolderOf(key);
+              if (const auto seen = f.seen.find(s.name); seen != f.seen.end() && seen->second.content == s.content)
+                seen->second.declined = true;
             }
             throw EngineError(EngineError::Code::LocksNotPassed, refused);
           }
@@ -689,7 +763,9 @@ class Stations {
     auto f = std::make_unique<Folder>();
     f->folder = key;
     f->stations = f->folder / kStationsFolder;
-    f->mountRefusal = MountRefusal(f->folder);
+    f->mount = MountOfFolder(f->folder);
+    f->mountRefusal = MountRefusal(f->folder, f->mount);
+    f->mountPasses = f->mount && MountPassesLocks(*f->mount);
     f->standing = &StandingFor(key);
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     return *folders_.emplace(key, std::move(f)).first->second;
@@ -964,6 +1040,15 @@ class Stations {
           continue;
         }
       }
+      // Where the locks pass (the mount says so, or a station's lock was
+      // found held here), a free lock is a station gone.
+      const bool locksPass = f.locksPass || f.mountPasses;
+      // A file this computer left at an earlier boot is gone at once there.
+      const bool earlierBoot = FromEarlierBoot(r, other.changed);
+      if (earlierBoot && locksPass) {
+        if (!commit) Remove(f, name, other, notices);
+        continue;
+      }
       if (!seen.free) {
         seen = Seen{};
         seen.free = true;
@@ -973,17 +1058,23 @@ class Stations {
         // Silence is counted from the last change.
         seen.changed = true;
         seen.dead = false;
+        seen.declined = false;
         seen.since = now;
         seen.content = other.content;
       }
       if (seen.dead) continue;
       if (now - seen.since >= kStationSilence) {
         if (commit) continue;
-        // Where locks were found to pass, a free lock is a station gone.
-        // Elsewhere a station standing still is not told from one gone.
-        if (f.locksPass) Remove(f, name, other, notices);
-        else f.silent.push_back({name, r, other.id, other.content});
-        if (!f.locksPass && look == Look::Clear) look = Look::Silent;
+        // Elsewhere a station standing still is not told from one gone, but
+        // for a file this computer left at an earlier boot: a clone's live
+        // station (a computer of the same name), finding this station's lock
+        // free, would have beaten by now.
+        if (locksPass || earlierBoot) {
+          Remove(f, name, other, notices);
+        } else {
+          f.silent.push_back({name, r, other.id, other.content, other.changed});
+          if (look == Look::Clear) look = Look::Silent;
+        }
       } else if (seen.changed) {
         if (look != Look::Refused) refusal = LiveLockTakenText(f.folder, r.host, r.pid);
         look = Look::Refused;
@@ -1134,8 +1225,22 @@ std::string LockBreakingOption(const MountEntry& mount) {
   return {};
 }
 
+bool MountPassesLocks(const MountEntry& mount) {
+  // File systems of this computer's own disks and memory: one kernel keeps
+  // every lock, also those of the computers its own server (Samba, an NFS
+  // server) lets in.
+  static const char* const kLocal[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs", "reiserfs",
+                                       "zfs", "bcachefs", "nilfs2", "tmpfs", "ramfs", "vfat", "msdos", "exfat",
+                                       "ntfs3", "hfsplus", "overlay"};
+  const std::string type = Lower(mount.type);
+  for (const char* local : kLocal)
+    if (type == local) return true;
+  const bool network = type == "cifs" || type == "smb3" || type == "smbfs" || type == "nfs" || type == "nfs4";
+  return network && LockBreakingOption(mount).empty();
+}
+
 void RefuseMountWithoutLocks(const fs::path& folder) {
-  if (const std::string refusal = MountRefusal(folder); !refusal.empty())
+  if (const std::string refusal = MountRefusal(folder, MountOfFolder(folder)); !refusal.empty())
     throw EngineError(EngineError::Code::LocksNotPassed, refusal);
 }
 

@@ -20,19 +20,29 @@
 //   open is there (named with its user).
 //   A station rewrites its file (its beat, every kStationBeat) only while it
 //   finds another station's lock free: where the locks pass, the lock alone
-//   shows it alive. A free lock whose file stays still for kStationSilence,
-//   where this station once found another's lock held, is a dead station's:
-//   its file is removed (or, where this station may not remove it, judged
-//   dead while it stays as it is, and said once).
+//   shows it alive. Where the locks pass (the folder on a local disk, or on
+//   a CIFS or NFS share without the options refused: MountPassesLocks; or
+//   where this station once found another's lock held), a free lock whose
+//   file stays still for kStationSilence is a dead station's, and a file of
+//   this computer from an earlier boot (its host name, another boot id,
+//   last changed before this boot began) is one at once; elsewhere that file
+//   is one, without a question, once it stayed still for kStationSilence (a
+//   live station of a clone of this computer, finding this station's lock
+//   free, beats by then). A dead
+//   station's file is removed (or, where this station may not remove it,
+//   judged dead while it stays as it is, and said once).
 // - before each commit a station checks again that its own file is still
 //   the one it made and that no station whose lock it can take has come:
 //   otherwise the transaction is rolled back; and under every read and
 //   change of a table or journal the file layer confirms that it still
 //   stands (detail::GatePasses), so a station paused long enough to be
 //   taken for dead reads and changes nothing once it goes on.
-// - where no other station's lock was ever found held (the share may keep
-//   the locks on each computer), a silent station is not taken for dead by
-//   itself: the user is asked (tq::sys::Ask) whether it was turned off.
+// - elsewhere (a FUSE or unknown mount where no other station's lock was
+//   ever found held: the share may keep the locks on each computer), a
+//   silent station is not taken for dead by itself: the user is asked
+//   (tq::sys::Ask) whether it was turned off, once while its file stays as
+//   it is. Answered Não, or asked on a thread where nobody can answer,
+//   nothing is written.
 // The stations' folder is reached through a descriptor of it opened as a
 // folder, never through a link; only the entries named and written as
 // stations' files are read, locked or removed there.
@@ -71,6 +81,12 @@ std::optional<MountEntry> MountOf(const std::string& mountinfo, const std::files
 // The option that keeps byte-range locks on each computer ("nobrl" of CIFS,
 // "nolock", "local_lock=all" or "local_lock=posix" of NFS); "" when none.
 std::string LockBreakingOption(const MountEntry& mount);
+// Whether byte-range locks taken through `mount` reach every station that
+// writes there: a file system of this computer's own disks or memory (its
+// server's clients lock through this kernel too), or a CIFS/SMB or NFS share
+// without an option of LockBreakingOption. False for FUSE and every other
+// kind, which may keep the locks on each computer.
+bool MountPassesLocks(const MountEntry& mount);
 
 // Before anything is written into `folder` (which may not exist yet):
 // EngineError LocksNotPassed naming the option when the mount it lies on,

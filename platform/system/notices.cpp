@@ -39,13 +39,14 @@ void SetQuestionHandler(QuestionHandler handler) {
   CurrentQuestion() = std::move(handler);
 }
 
-bool Ask(const std::string& text) {
+std::optional<bool> Ask(const std::string& text) {
   QuestionHandler h;
   {
     std::lock_guard lock(Mutex());
     h = CurrentQuestion();
   }
-  return h && h(text);
+  if (!h) return std::nullopt;
+  return h(text);
 }
 
 }  // namespace tq::sys

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tq::sys {
@@ -15,11 +16,12 @@ using NoticeHandler = std::function<void(const std::string& text)>;
 void SetNoticeHandler(NoticeHandler handler);
 void Notice(const std::string& text);
 
-// A question the program asks of its own accord, answered Sim (true) or Não.
-// The user-interface layer installs a handler that asks it on the window
-// thread; without one, or from another thread, the answer is Não.
-using QuestionHandler = std::function<bool(const std::string& text)>;
+// A question the program asks of its own accord, answered Sim (true) or Não
+// (false). The user-interface layer installs a handler that asks it on the
+// window thread; without one, or from another thread, nobody is asked
+// (nullopt), which the caller takes as Não.
+using QuestionHandler = std::function<std::optional<bool>(const std::string& text)>;
 void SetQuestionHandler(QuestionHandler handler);
-bool Ask(const std::string& text);
+std::optional<bool> Ask(const std::string& text);
 
 }  // namespace tq::sys

@@ -92,12 +92,11 @@ void ShowNotice(const std::string& text) {
       Qt::QueuedConnection);
 }
 
-// A question of the program's own: a box on the window thread (default
-// Não); from another thread, Não.
-bool AskQuestion(const std::string& text) {
-  if (!qApp || QThread::currentThread() != qApp->thread()) return false;
-  return MessageBox(QString::fromStdString(text), QString::fromUtf8(kAttentionCaption), Icon::Question,
-                    Buttons::YesNo, 2) == Answer::Yes;
+// A question of the program's own: the deliberate question on the window
+// thread (AskDeliberately); from another thread nobody is asked.
+std::optional<bool> AskQuestion(const std::string& text) {
+  if (!qApp || QThread::currentThread() != qApp->thread()) return std::nullopt;
+  return AskDeliberately(QString::fromStdString(text), QString::fromUtf8(kAttentionCaption));
 }
 
 // Keeps a refused press from every control (RefusePressBeingDelivered). A

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <stdexcept>
@@ -99,6 +101,89 @@ QMessageBox::Icon ToQtIcon(Icon icon) {
 
 namespace {
 
+// The box of a deliberate question (BoxRequest::deliberate). Keys the
+// window system delivered before the box was on screen (typed into the
+// window under it while the program was busy, or at the instant it
+// appeared) are dropped: it takes keys only once everything the window
+// system had queued when it was shown has been delivered. Unlike the
+// toolkit's message box, a letter without Alt (Control, Meta) presses no
+// button.
+class DeliberateBox : public QMessageBox {
+ public:
+  DeliberateBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
+      : QMessageBox(icon, title, text, QMessageBox::NoButton, parent) {
+    qApp->installEventFilter(this);
+  }
+  ~DeliberateBox() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (takesKeys_) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+        break;
+      default:
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (!(widget && (widget == this || isAncestorOf(widget))) && !(window && window == windowHandle())) return false;
+    // A shortcut (Alt+S) overridden is not tried.
+    if (event->type() == QEvent::ShortcutOverride) event->accept();
+    return true;
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (QPushButton* no = defaultButton()) no->setFocus(Qt::OtherFocusReason);
+    if (armed_) return;
+    armed_ = true;
+    QTimer::singleShot(0, this, [this] {
+      // Everything the window system holds for the program now was typed
+      // before the box was there.
+      QGuiApplication::sync();
+      takesKeys_ = true;
+      qApp->removeEventFilter(this);
+      setProperty(kTakesKeysProperty, true);
+    });
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    // The toolkit's box presses the button whose underlined letter is typed
+    // alone.
+    const bool chord = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (!chord && !text.isEmpty() && text.at(0).isLetterOrNumber()) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+ private:
+  bool armed_ = false;
+  bool takesKeys_ = false;
+};
+
+// A real modal box, shown until it is answered. Returns the answer; `choice`
+// (when given) gets the choice pressed in a box of choices.
+Answer ShowAndWait(const BoxRequest& request, int* choice) {
+  auto box = MakeMessageBox(request, QApplication::activeWindow());
+  const Answer esc = EscapeAnswer(request);
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  if (!request.choices.empty()) {
+    const int chosen = clicked ? clicked->property(kChoiceProperty).toInt() : 0;
+    if (choice) *choice = chosen;
+    return chosen > 0 ? Answer::Ok : Answer::Cancel;
+  }
+  if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
+  Answer a = FromStandard(box->standardButton(clicked));
+  return a == Answer::None ? esc : a;
+}
+
 // A real modal box, closed by a timer with `answer` (of a box of choices:
 // `choice`) once it is the active modal window. Returns the choice the box
 // answered: the one of the button pressed (0 for none).
@@ -183,8 +268,9 @@ Answer MessageBoxRecorder::Record(const BoxRequest& request, int* choice) {
       throw std::logic_error("the box has no choice " + std::to_string(chosen));
   }
   if (choices) answer = chosen > 0 ? Answer::Ok : Answer::Cancel;
+  if (byHand_) answer = ShowAndWait(request, &chosen);
   boxes_.push_back(RecordedBox{request, answer, chosen});
-  if (real_) {
+  if (real_ && !byHand_) {
     const int answered = ShowAndClose(request, answer, chosen);
     if (choices) {  // as the real box answered
       chosen = boxes_.back().choice = answered;
@@ -223,18 +309,7 @@ Answer Show(const BoxRequest& request, int* choice) {
     return DefaultAnswer(request);
   }
 
-  auto box = MakeMessageBox(request, QApplication::activeWindow());
-  const Answer esc = EscapeAnswer(request);
-  box->exec();
-  QAbstractButton* clicked = box->clickedButton();
-  if (!request.choices.empty()) {
-    const int chosen = clicked ? clicked->property(kChoiceProperty).toInt() : 0;
-    if (choice) *choice = chosen;
-    return chosen > 0 ? Answer::Ok : Answer::Cancel;
-  }
-  if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
-  Answer a = FromStandard(box->standardButton(clicked));
-  return a == Answer::None ? esc : a;
+  return ShowAndWait(request, choice);
 }
 
 }  // namespace
@@ -282,8 +357,13 @@ QString BoxDisplayText(const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* parent) {
-  auto box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), WindowTitleAsWritten(request.caption),
-                                           BoxDisplayText(request.text), QMessageBox::NoButton, parent);
+  std::unique_ptr<QMessageBox> box;
+  if (request.deliberate)
+    box = std::make_unique<DeliberateBox>(ToQtIcon(request.icon), WindowTitleAsWritten(request.caption),
+                                          BoxDisplayText(request.text), parent);
+  else
+    box = std::make_unique<QMessageBox>(ToQtIcon(request.icon), WindowTitleAsWritten(request.caption),
+                                        BoxDisplayText(request.text), QMessageBox::NoButton, parent);
   // The text as written, whatever it quotes (a name read from a file, a
   // host name from another station): no markup, no link.
   box->setTextFormat(Qt::PlainText);
@@ -300,7 +380,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* 
   box->setDefaultButton(ToStandard(DefaultAnswer(request)));
   const Answer esc = EscapeAnswer(request);
   if (esc != Answer::None) box->setEscapeButton(ToStandard(esc));
+  // Escape and the close box say Não.
+  if (request.deliberate && request.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
   return box;
+}
+
+bool AskDeliberately(const QString& text, const QString& caption) {
+  BoxRequest request{BoxKind::Message, text, caption, Icon::Question, Buttons::YesNo, 2};
+  request.deliberate = true;
+  return ShowBox(request) == Answer::Yes;
 }
 
 Answer MessageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,

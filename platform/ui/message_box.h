@@ -33,6 +33,9 @@ struct BoxRequest {
   // A box of choices (ChoiceBox): one button per caption, in this order,
   // then Cancel, the default; `buttons` and `defaultButton` are not used.
   std::vector<QString> choices;
+  // Answered only on purpose (AskDeliberately): no key that reached the
+  // program before the box was on screen answers it, nor a bare letter.
+  bool deliberate = false;
 };
 
 // The application message box with a button per choice, in the order given,
@@ -54,6 +57,16 @@ Answer MessageBox(const QString& text, const QString& caption, Icon icon,
 // 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
 int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags);
 int AnswerCode(Answer answer);
+
+// A question only a deliberate answer says Sim to: a question box (Sim, Não;
+// Não the default and the escape button) that takes no key the window
+// system delivered before it was on screen and that no bare letter answers.
+// Sim by the pointer, by Alt+S, or by moving to Sim (Tab, an arrow) and
+// pressing Enter or Space; Enter on Não, Escape and closing the box give
+// Não. True for Sim.
+bool AskDeliberately(const QString& text, const QString& caption);
+// The property a deliberate box sets (true) once it takes keys.
+inline constexpr char kTakesKeysProperty[] = "tqTakesKeys";
 
 // The caption of the boxes that warn the user (a refused value, a missing
 // choice).
@@ -137,6 +150,10 @@ class MessageBoxRecorder {
   // window: the window under it loses and gets back the activation and its
   // focus, as with a user.
   void ShowForReal(bool real = true) { real_ = real; }
+  // Each box is shown for real and waits for an answer by the pointer and
+  // keys (a test's); the answer given is recorded. Queued answers are not
+  // used.
+  void AnswerByHand(bool byHand = true) { byHand_ = byHand; }
 
   const std::vector<RecordedBox>& boxes() const { return boxes_; }
   std::size_t count() const { return boxes_.size(); }
@@ -163,6 +180,7 @@ class MessageBoxRecorder {
   std::function<void(QWidget&)> onModal_;
   MessageBoxRecorder* previous_ = nullptr;
   bool real_ = false;
+  bool byHand_ = false;
 };
 
 }  // namespace tq::ui

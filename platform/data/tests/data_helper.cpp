@@ -35,10 +35,18 @@
 //                     <n> of them <ms> ms apart; prints "CHECKED <ms taken>"
 //                     or "ERROR <text>" for each, and "NOTICE <text>" for
 //                     what the check says of its own accord
-//   join [<host> <station>]
+//   join [<host> <station> [<folder>]]
 //                   : a station of the data folder (of another computer, when
-//                     named) that writes nothing: joins it, prints JOINED, and
-//                     ends at a line on stdin
+//                     named; <folder> in place of the settings' data folder)
+//                     that writes nothing: joins it, prints JOINED, and ends
+//                     at a line on stdin
+//   look <folder>   : a station's write checks on the data folder <folder>, one
+//                     at each line "check" on stdin ("CHECKED" or "ERROR
+//                     <text>"); each question it asks of its own accord is
+//                     printed "ASKED <text>" (one line) and answered by the
+//                     next line on stdin ("sim": Sim, "nao": Não, else
+//                     nobody answers, as off the window thread); ends at
+//                     "quit"
 //   probe <file>    : another station's look at a station's file: "HELD" when
 //                     its lock is held, else "FREE"
 //   tables          : a first start: makes the tables of the new data folder
@@ -94,6 +102,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/data/data_folder.h"
@@ -377,9 +386,33 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "probe" && argc > 2) return Probe(argv[2]);
+  if (cmd == "look" && argc > 2) {
+    tq::sys::SetQuestionHandler([](const std::string& text) {
+      std::string line = text;
+      for (char& c : line)
+        if (c == '\n') c = ' ';
+      std::cout << "ASKED " << line << std::endl;
+      std::string answer;
+      std::getline(std::cin, answer);
+      return answer == "sim" ? std::optional<bool>(true) : answer == "nao" ? std::optional<bool>(false) : std::nullopt;
+    });
+    for (std::string line; std::getline(std::cin, line) && line != "quit";) {
+      if (line != "check") continue;
+      try {
+        detail::RequireLocksPassed(std::filesystem::path(argv[2]) / "tbteste.db");
+        std::cout << "CHECKED" << std::endl;
+      } catch (const std::exception& e) {
+        std::string text = e.what();
+        for (char& c : text)
+          if (c == '\n') c = ' ';
+        std::cout << "ERROR " << text << std::endl;
+      }
+    }
+    return 0;
+  }
   if (cmd == "join") {
     if (argc > 3) detail::PlayStation(argv[2], argv[3]);
-    JoinDataFolder(ResolveDatabase("Tramelquin2007"));
+    JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));
     std::cout << "JOINED" << std::endl;
     std::string line;
     std::getline(std::cin, line);

@@ -38,6 +38,7 @@
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
 #include "platform/system/paths.h"
+#include "testing/bind_mount.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
@@ -157,6 +158,8 @@ class ShareCheckTest : public ::testing::Test {
   }
   void TearDown() override { tq::sys::SetQuestionHandler({}); }
   fs::path Stations() const { return folder_.dataDir() / kStationsFolder; }
+
+ public:
   // A station's file name: 32 hexadecimal digits.
   static std::string Name(char digit) { return std::string(32, digit); }
   // A station's file as a station writes it, not locked (its lock not seen).
@@ -178,6 +181,8 @@ class ShareCheckTest : public ::testing::Test {
     ::close(fd);
     if (isNew) fs::rename(made, file);
   }
+
+ protected:
   void WriteStation(const std::string& name, const std::string& station, long long pid, const std::string& start,
                     long long beat, const std::string& host = "OUTRA") const {
     WriteStation(Stations() / name, station, pid, start, beat, host);
@@ -248,6 +253,29 @@ class ShareCheckTest : public ::testing::Test {
   std::vector<bool> answers_;
 };
 
+// The station id of another boot of this computer: another boot id, this
+// process id namespace.
+std::string OtherBootStation() {
+  const std::string here = detail::ThisStation();
+  const size_t slash = here.find('/');
+  return "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d" + (slash == std::string::npos ? "/pid" : here.substr(slash));
+}
+
+// When this computer booted, on the wall clock, in nanoseconds.
+long long BootBegan() {
+  timespec wall{}, boot{};
+  ::clock_gettime(CLOCK_REALTIME, &wall);
+  ::clock_gettime(CLOCK_BOOTTIME, &boot);
+  return (wall.tv_sec - boot.tv_sec) * 1000000000LL + (wall.tv_nsec - boot.tv_nsec);
+}
+
+// Gives `file` the last change `wallNanos` (nanoseconds of the wall clock).
+void ChangedAt(const fs::path& file, long long wallNanos) {
+  const timespec t{static_cast<time_t>(wallNanos / 1000000000LL), static_cast<long>(wallNanos % 1000000000LL)};
+  const timespec both[2] = {t, t};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), both, 0), 0) << file;
+}
+
 std::string ProcessStart(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat;
@@ -264,11 +292,13 @@ std::string ProcessStart(pid_t pid) {
 // that lives (its beat renewed while its lock is free) stops every write
 // here with a message naming the folder and that station; one that is gone
 // (a process of this station that ended, this program's own file copied
-// with the folder) has its file removed at once and keeps nothing back.
-// Another station whose beat stands still for kStationSilence is one gone
-// only where a station's lock was found held here before (the locks pass);
-// elsewhere it may be one that stands still, and the user is asked: turned
-// off, its file is removed; not, nothing is written.
+// with the folder, a file this computer left at an earlier boot) has its
+// file removed at once and keeps nothing back. On a local disk (the locks
+// pass) another station whose beat stands still for kStationSilence is one
+// gone, also one of this host name and another boot whose file changed
+// since this computer booted (a clone's, a computer of the same name), and
+// nobody is asked. (Where nothing shows that the locks pass:
+// OnAMountThatMayKeepTheLocks... below.)
 TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileGoes) {
   ASSERT_TRUE(fs::is_directory(Stations())) << "this station joined the folder at its first write";
   ChildProcess sleeper("/bin/sleep", {"60"});
@@ -278,26 +308,32 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     ended = gone.pid();
     gone.Wait();
   }
-  enum class Asked { No, Sim, Nao };
   struct Case {
     const char* what;
     std::function<void(std::atomic<bool>& stop)> station;  // writes the file; runs until `stop`
     bool refused;
     bool waitsForSilence;  // kept a while before it is judged
-    Asked asked = Asked::No;
     bool locksSeen = false;  // a station's lock found held here first
   };
   const std::string here = detail::ThisStation();
   int n = 0;
   auto still = [&](std::atomic<bool>&) { WriteStation(Name('c'), "outra-estacao", 4242, "9", 7, "CAIXA-3"); };
+  const std::string host = detail::ThisHostName();
   const Case cases[] = {
+      {"a file this computer left at an earlier boot",
+       [&](std::atomic<bool>&) {
+         WriteStation(Name('f'), OtherBootStation(), 4242, "9", 7, host);
+         ChangedAt(Stations() / Name('f'), BootBegan() - 3600 * 1000000000LL);
+       },
+       false, false},
+      {"a file of this host name and another boot, changed since this computer booted (a clone's)",
+       [&](std::atomic<bool>&) { WriteStation(Name('f'), OtherBootStation(), 4242, "9", 7, host); }, false, true},
       {"a process of this station that ended",
        [&](std::atomic<bool>&) { WriteStation(Name('a'), here, ended, "1", 7); }, false, false},
       {"this program's own file, copied with the folder",
        [&](std::atomic<bool>&) { WriteStation(Name('b'), here, ::getpid(), detail::ThisProcessStart(), 7); }, false, false},
-      {"another station whose beat stands still, said turned off", still, false, true, Asked::Sim},
-      {"another station whose beat stands still, said not turned off", still, true, true, Asked::Nao},
-      {"another station whose beat stands still, where a lock was found held", still, false, true, Asked::No, true},
+      {"another station whose beat stands still", still, false, true},
+      {"another station whose beat stands still, where a lock was found held", still, false, true, true},
       {"a process of this station that runs, its beat renewed",
        [&](std::atomic<bool>& stop) {
          for (long long beat = 1; !stop; ++beat) {
@@ -325,7 +361,6 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
       other.Wait();
     }
     asked_.clear();
-    answers_ = {c.asked == Asked::Sim};
     std::atomic<bool> stop{false}, written{false};
     std::thread station([&] {
       c.station(stop);
@@ -344,38 +379,298 @@ TEST_F(ShareCheckTest, AFreeLockOfALiveStationStopsTheWriteAndADeadStationsFileG
     const auto took = std::chrono::steady_clock::now() - start;
     stop = true;
     station.join();
-    if (c.asked == Asked::No) {
-      EXPECT_TRUE(asked_.empty()) << asked_.front();
-    } else {
-      ASSERT_EQ(asked_.size(), 1u);
-      EXPECT_NE(asked_[0].find("A estação \"CAIXA-3\" (processo 4242), registrada em \"" +
-                               (Stations() / Name('c')).string() + "\", não dá sinal há mais de 5 segundos"),
-                std::string::npos)
-          << asked_[0];
-      EXPECT_NE(asked_[0].find("A estação \"CAIXA-3\" foi desligada?"), std::string::npos) << asked_[0];
-    }
+    EXPECT_TRUE(asked_.empty()) << asked_.front();
     if (c.refused) {
       EXPECT_EQ(Rows(), before) << "stored";
-      if (c.asked == Asked::Nao) {
-        EXPECT_NE(error.find("mas não foi dada por encerrada"), std::string::npos) << error;
-        EXPECT_TRUE(fs::exists(Stations() / Name('c'))) << "the file of a station not given up was removed";
-      } else {
-        EXPECT_NE(error.find("A pasta de dados \"" + folder_.dataDir().string() +
-                             "\" não repassa os bloqueios de arquivo entre as estações"),
-                  std::string::npos)
-            << error;
-      }
+      EXPECT_NE(error.find("A pasta de dados \"" + folder_.dataDir().string() +
+                           "\" não repassa os bloqueios de arquivo entre as estações"),
+                std::string::npos)
+          << error;
       EXPECT_NE(error.find("nada foi gravado"), std::string::npos) << error;
     } else {
       EXPECT_EQ(error, "");
       EXPECT_EQ(Rows(), before + 1);
       EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), 1) << "its file was kept";
       if (c.waitsForSilence) EXPECT_GE(took, kStationSilence);
+      else EXPECT_LT(took, kStationSilence) << "it waited for the silence";
     }
-    for (const char digit : {'a', 'b', 'c', 'd', 'e'}) fs::remove(Stations() / Name(digit));
+    for (const char digit : {'a', 'b', 'c', 'd', 'e', 'f'}) fs::remove(Stations() / Name(digit));
     EXPECT_EQ(Store("9" + std::to_string(n)), "") << "the write goes on once that station is gone";
   }
   sleeper.Kill(9);
+}
+
+// A data folder reached through a FUSE mount (bindfs, a kind that may keep
+// the locks on each computer), where no station's lock was seen held: a
+// silent station there is not taken for dead by itself. The user is asked,
+// once while its file stays as it is, by a question naming it, when its
+// file last changed, the folder's mount (and no claim that the folder keeps
+// the locks) and a write it left half done; Sim removes its file unless it
+// beat meanwhile; Não, or nobody to answer (another thread), stores nothing.
+// A file this computer left at an earlier boot is taken for gone without a
+// question; a clone's station (a running computer of this host name)
+// beats, and is never taken for gone.
+class UnknownMountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+    testtables::Register();
+    {
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+    }
+    server_ = folder_.root() / "servidor" / "Tramelquin2007";
+    fs::create_directories(server_ / kStationsFolder);
+    fs::copy_file(folder_.dataDir() / "tbteste.db", server_ / "tbteste.db");
+  }
+  fs::path Stations() const { return server_ / kStationsFolder; }
+  // Another mount of the server's folder, as one more computer reaches it.
+  tq::testing::BindMount& Mount(const std::string& name) {
+    mounts_.push_back(std::make_unique<tq::testing::BindMount>(server_, folder_.root() / name / "Tramelquin2007",
+                                                               false));
+    return *mounts_.back();
+  }
+  // One write check of `station` (a "look" helper): the questions it asked,
+  // each answered by `answer` (a line: "sim", "nao", else nobody answers),
+  // and how the check ended ("CHECKED" or "ERROR <text>").
+  static std::string Check(ChildProcess& station, std::vector<std::string>& asked,
+                           const std::function<std::string(const std::string&)>& answer) {
+    station.WriteLine("check");
+    for (;;) {
+      const std::string line = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+      if (line.rfind("ASKED ", 0) != 0) return line;
+      asked.push_back(line.substr(6));
+      station.WriteLine(answer(asked.back()));
+    }
+  }
+  tq::testing::TempDataFolder folder_;
+  fs::path server_;
+  std::vector<std::unique_ptr<tq::testing::BindMount>> mounts_;
+};
+
+TEST(MountKinds, ALocalDiskAndASharePassingTheLocksAreKnownToPassThem) {
+  struct Case {
+    const char* what;
+    std::string lines;  // after the machine's
+    const char* folder;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"a local disk (ext4)", "", "/home/ana/Tramelquin2007", true},
+      {"a temporary file system", "", "/tmp/Tramelquin2007", true},
+      {"XFS", "44 21 8:17 / /srv rw - xfs /dev/sdb1 rw\n", "/srv/Tramelquin2007", true},
+      {"CIFS without nobrl", "40 21 0:50 / /mnt/e rw - cifs //servidor/dados rw,vers=3.1.1\n",
+       "/mnt/e/Tramelquin2007", true},
+      {"CIFS with nobrl", "40 21 0:50 / /mnt/e rw - cifs //servidor/dados rw,nobrl\n", "/mnt/e/Tramelquin2007",
+       false},
+      {"NFS 4", "41 21 0:51 / /mnt/e rw - nfs4 servidor:/dados rw,vers=4.2,local_lock=none\n",
+       "/mnt/e/Tramelquin2007", true},
+      {"NFS with nolock", "41 21 0:51 / /mnt/e rw - nfs servidor:/dados rw,vers=3,nolock\n", "/mnt/e/Tramelquin2007",
+       false},
+      {"sshfs", "42 21 0:52 / /mnt/e rw - fuse.sshfs ana@servidor:/dados rw,user_id=0\n", "/mnt/e/Tramelquin2007",
+       false},
+      {"bindfs", "43 21 0:53 / /mnt/e rw - fuse /tmp/src rw,user_id=0\n", "/mnt/e/Tramelquin2007", false},
+      {"NTFS through FUSE", "43 21 8:33 / /mnt/e rw - fuseblk /dev/sdc1 rw\n", "/mnt/e/Tramelquin2007", false},
+      {"a virtual machine's shared folder", "43 21 0:54 / /mnt/e rw - 9p hostshare rw\n", "/mnt/e/Tramelquin2007",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<MountEntry> m = MountOf(kMachine + c.lines, c.folder);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(MountPassesLocks(*m), c.passes);
+  }
+}
+
+TEST_F(UnknownMountTest, ASilentStationIsAskedAboutOnceAndTakenForGoneOnlyBySim) {
+  // 12/05/2024 14:03:27 on this computer's clock.
+  struct tm shown {};
+  shown.tm_year = 2024 - 1900;
+  shown.tm_mon = 4;
+  shown.tm_mday = 12;
+  shown.tm_hour = 14;
+  shown.tm_min = 3;
+  shown.tm_sec = 27;
+  shown.tm_isdst = -1;
+  const long long at = static_cast<long long>(::mktime(&shown)) * 1000000000LL;
+  const fs::path silent = Stations() / ShareCheckTest::Name('c');
+  auto write = [&](long long beat) {
+    ShareCheckTest::WriteStation(silent, "outra-estacao", 4242, "9", beat, "CAIXA-3");
+    ChangedAt(silent, at);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;  // to the questions, in turn: sim, nao, else nobody answers
+    bool beatWhileAsked;               // the station beats between the question and the answer
+    std::vector<const char*> ends;     // how each check ends: "CHECKED", or words of its refusal
+    size_t asked;
+  };
+  const char* kNotGivenUp = "mas não foi dada por encerrada";
+  const Case cases[] = {
+      {"said turned off", {"sim"}, false, {"CHECKED"}, 1},
+      {"said not turned off, then checked again", {"nao"}, false, {kNotGivenUp, kNotGivenUp}, 1},
+      {"nobody to answer (another thread), then said not turned off", {"ninguem", "nao"}, false,
+       {kNotGivenUp, kNotGivenUp, kNotGivenUp}, 2},
+      {"said turned off, but it beat while the user answered", {"sim"}, true,
+       {"esta estação conseguiu tomar o bloqueio da estação \"CAIXA-3\" (processo 4242), que continua em "
+        "funcionamento"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(7);
+    tq::testing::BindMount& mount = Mount(std::string("m") + std::to_string(&c - cases));
+    ChildProcess station(DATA_TEST_HELPER, {"look", mount.target().string()});
+    std::vector<std::string> asked;
+    size_t answered = 0;
+    for (const char* end : c.ends) {
+      const std::string said = Check(station, asked, [&](const std::string&) {
+        if (c.beatWhileAsked) write(8);
+        return answered < c.answers.size() ? c.answers[answered++] : std::string("nao");
+      });
+      if (std::string(end) == "CHECKED") {
+        EXPECT_EQ(said, "CHECKED");
+      } else {
+        EXPECT_NE(said.find(end), std::string::npos) << said;
+        EXPECT_NE(said.find("nada foi gravado"), std::string::npos) << said;
+      }
+    }
+    EXPECT_EQ(asked.size(), c.asked);
+    for (const std::string& q : asked) {
+      EXPECT_NE(q.find("A estação \"CAIXA-3\" (processo 4242), registrada em \"" +
+                       (mount.target() / kStationsFolder / ShareCheckTest::Name('c')).string() +
+                       "\", não dá sinal há mais de 5 segundos"),
+                std::string::npos)
+          << q;
+      EXPECT_NE(q.find("O registro dela mudou pela última vez em 12/05/2024 14:03:27."), std::string::npos) << q;
+      EXPECT_NE(q.find("fica em uma montagem do tipo \"fuse"), std::string::npos) << q;
+      EXPECT_NE(q.find("o sistema não sabe se esse tipo de montagem repassa os bloqueios de arquivo"),
+                std::string::npos)
+          << q;
+      EXPECT_EQ(q.find("não repassa os bloqueios"), std::string::npos) << "the question says what is not known: " << q;
+      EXPECT_NE(q.find("Todas as estações do escritório precisam usar esta versão do sistema"), std::string::npos)
+          << q;
+      EXPECT_NE(q.find("A estação \"CAIXA-3\" foi desligada?"), std::string::npos) << q;
+      EXPECT_EQ(q.find("ficou pela metade"), std::string::npos) << q;
+    }
+    const bool gone = std::string(c.ends.back()) == "CHECKED";
+    EXPECT_EQ(fs::exists(silent), !gone) << (gone ? "the file of a station given up stays" : "the file was removed");
+    station.WriteLine("quit");
+    station.Wait();
+    fs::remove(silent);
+  }
+}
+
+// Said not turned off, a silent station is not asked about again while its
+// file stays as it is; once it changes (the station beat: a live one) and
+// stands still again, or once another station's file takes its place, the
+// user is asked again.
+TEST_F(UnknownMountTest, AfterNaoTheQuestionComesBackOnlyOnceTheFileChangedOrWent) {
+  const fs::path silent = Stations() / ShareCheckTest::Name('c');
+  ShareCheckTest::WriteStation(silent, "outra-estacao", 4242, "9", 7, "CAIXA-3");
+  ChildProcess station(DATA_TEST_HELPER, {"look", Mount("a").target().string()});
+  std::vector<std::string> asked;
+  const auto nao = [](const std::string&) { return std::string("nao"); };
+  EXPECT_NE(Check(station, asked, nao).find("mas não foi dada por encerrada"), std::string::npos);
+  EXPECT_NE(Check(station, asked, nao).find("mas não foi dada por encerrada"), std::string::npos);
+  EXPECT_EQ(asked.size(), 1u) << "asked again though the file stayed as it was";
+  ShareCheckTest::WriteStation(silent, "outra-estacao", 4242, "9", 8, "CAIXA-3");
+  EXPECT_NE(Check(station, asked, nao).find("que continua em funcionamento"), std::string::npos);
+  std::this_thread::sleep_for(kStationSilence);
+  EXPECT_NE(Check(station, asked, nao).find("mas não foi dada por encerrada"), std::string::npos);
+  EXPECT_EQ(asked.size(), 2u) << "not asked again once the file changed and stood still";
+  fs::remove(silent);
+  ShareCheckTest::WriteStation(Stations() / ShareCheckTest::Name('d'), "outra-estacao", 4343, "9", 1, "CAIXA-4");
+  EXPECT_NE(Check(station, asked, nao).find("mas não foi dada por encerrada"), std::string::npos);
+  ASSERT_EQ(asked.size(), 3u) << "not asked about another station's file";
+  EXPECT_NE(asked[2].find("A estação \"CAIXA-4\""), std::string::npos) << asked[2];
+  station.WriteLine("quit");
+  station.Wait();
+}
+
+// The question names the journal of a write a silent station left half
+// done (it will be undone), not an empty journal a finished write left.
+TEST_F(UnknownMountTest, TheQuestionNamesAWriteLeftHalfDone) {
+  ShareCheckTest::WriteStation(Stations() / ShareCheckTest::Name('c'), "outra-estacao", 4242, "9", 7, "CAIXA-3");
+  std::ofstream(server_ / "tbteste.db-journal", std::ios::binary) << std::string(512, '\x01');
+  std::ofstream(server_ / "tbvazia.db-journal", std::ios::binary);
+  tq::testing::BindMount& mount = Mount("a");
+  ChildProcess station(DATA_TEST_HELPER, {"look", mount.target().string()});
+  std::vector<std::string> asked;
+  Check(station, asked, [](const std::string&) { return std::string("nao"); });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Uma gravação ficou pela metade em \"" + (mount.target() / "tbteste.db-journal").string() +
+                          "\"; ela será desfeita."),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(asked[0].find("tbvazia.db-journal"), std::string::npos) << asked[0];
+  station.WriteLine("quit");
+  station.Wait();
+}
+
+// A file of this host name and another boot: one this computer left at an
+// earlier boot (last changed before it booted) is taken for gone without a
+// question once it stood still for the silence; one changed since this
+// computer booted may be a running clone's (a computer of the same name),
+// and the user is asked; a running clone's station, whose file last changed
+// before this boot, beats once it finds this station's lock free, and is
+// never taken for gone.
+TEST_F(UnknownMountTest, AFileOfAnEarlierBootIsGoneWithoutAQuestionAndAClonesIsNot) {
+  const std::string host = detail::ThisHostName();
+  const fs::path file = Stations() / ShareCheckTest::Name('f');
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<ChildProcess>()> put;  // the station's file (and its process)
+    const char* end;                                     // how the check ends
+    size_t asked;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"a file this computer left at an earlier boot",
+       [&] {
+         ShareCheckTest::WriteStation(file, OtherBootStation(), 4242, "9", 7, host);
+         ChangedAt(file, BootBegan() - 3600 * 1000000000LL);
+         return std::unique_ptr<ChildProcess>();
+       },
+       "CHECKED", 0, false},
+      {"a file of this host name and another boot, changed since this computer booted",
+       [&] {
+         ShareCheckTest::WriteStation(file, OtherBootStation(), 4242, "9", 7, host);
+         return std::unique_ptr<ChildProcess>();
+       },
+       "mas não foi dada por encerrada", 1, true},
+      {"a running clone's station, its file last changed before this boot",
+       [&] {
+         auto clone = std::make_unique<ChildProcess>(
+             DATA_TEST_HELPER,
+             std::vector<std::string>{"join", host, OtherBootStation(), Mount("clone").target().string()});
+         EXPECT_EQ(clone->ReadLine().value_or("<nothing>"), "JOINED");
+         for (const auto& e : fs::directory_iterator(Stations()))
+           if (e.path().filename().string()[0] != '.') ChangedAt(e.path(), BootBegan() - 3600 * 1000000000LL);
+         return clone;
+       },
+       "que continua em funcionamento", 0, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(Stations())) fs::remove(e.path());
+    const std::unique_ptr<ChildProcess> owner = c.put();
+    const size_t before = std::distance(fs::directory_iterator(Stations()), {});
+    ChildProcess station(DATA_TEST_HELPER, {"look", Mount("m" + std::to_string(++n)).target().string()});
+    std::vector<std::string> asked;
+    const std::string said = Check(station, asked, [](const std::string&) { return std::string("nao"); });
+    EXPECT_NE(said.find(c.end), std::string::npos) << said;
+    EXPECT_EQ(asked.size(), c.asked);
+    station.WriteLine("quit");
+    station.Wait();
+    EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), c.stays ? before : 0u)
+        << (c.stays ? "its file was removed" : "its file was kept");
+    if (owner) {
+      owner->WriteLine("");
+      owner->Wait();
+    }
+  }
 }
 
 // A station that keeps beating while its lock is free is a live one for as
@@ -879,10 +1174,9 @@ TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
 
 // Silence is counted from a file's last change: a station whose file was
 // written once while its lock was free, then stood still, is a silent
-// station once it stood still for kStationSilence (and, said turned off, a
-// dead one).
+// station once it stood still for kStationSilence, a dead one on a local
+// disk.
 TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile) {
-  answers_ = {true};
   WriteStation(Name('c'), "outra-estacao", 4242, "9", 1, "CAIXA-3");
   std::thread beat([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -895,7 +1189,7 @@ TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile)
   EXPECT_TRUE(asked_.empty()) << "asked while it beat";
   std::this_thread::sleep_for(kStationSilence + std::chrono::milliseconds(200));
   EXPECT_EQ(Store("000003"), "");
-  EXPECT_EQ(asked_.size(), 1u);
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
   EXPECT_FALSE(fs::exists(Stations() / Name('c')));
   EXPECT_EQ(Rows(), 2);
 }
@@ -973,8 +1267,8 @@ void ShareNewFolderWithGroup(const tq::testing::TempDataFolder& folder, unsigned
 }
 
 // In a folder where users may not remove each other's files (the sticky
-// bit), a dead station's file of another user stays: given up for gone by
-// the user, it is judged dead once, said once naming it and its user, and no
+// bit), a dead station's file of another user stays: silent on a local
+// disk (the locks pass), it is judged dead once, said once naming it and its user, and no
 // later write waits for it, until the file changes again (its station beats:
 // a live one).
 TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSaidOnce) {
@@ -1015,8 +1309,7 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
                             "continua em funcionamento"),
             std::string::npos)
       << "a dead verdict outlived a change of its file: " << checked[2];
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_NE(asked[0].find("A estação \"CAIXA-9\" (processo 4545)"), std::string::npos) << asked[0];
+  EXPECT_TRUE(asked.empty()) << asked.front();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("\"" + dead.string() + "\" (estação \"CAIXA-9\", processo 4545, do usuário \"41001\")"),
             std::string::npos)

@@ -1,14 +1,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "platform/system/notices.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "testing/desktop_input.h"
 #include "testing/shown_text.h"
 
 namespace {
@@ -355,3 +360,160 @@ TEST_F(MessageBoxTest, ABoxShowsATextFromOutsideAsWrittenAndOpensNoLink) {
     own.hide();
   }
 }
+
+namespace {
+
+// The question the program asks of its own accord (another station silent
+// in the data folder: tq::sys::Ask) is answered only on purpose, with the
+// pointer or keys: no key that reached the program before the box was on
+// screen answers it (keys typed into the log-in stay there), nor a bare
+// letter (s, S: the toolkit's box presses the button of the underlined
+// letter typed alone); Sim by a click, by Alt+S, or by moving to Sim and
+// pressing Enter or Space; Enter on Não (the default), Escape and closing
+// the box give Não. Offscreen and on a real X display (platform_ui_x_routes).
+class DeliberateQuestionTest : public UiTest {
+ protected:
+  DeliberateQuestionTest() {
+    boxes.AnswerByHand();
+    auto* layout = new QVBoxLayout(&window);
+    login = new QLineEdit(&window);
+    layout->addWidget(login);
+    window.setWindowTitle(QStringLiteral("Acesso"));
+    window.resize(420, 160);
+    window.show();
+  }
+  // Asks the question; `before` runs once the box is up, before it takes
+  // keys; `answer` once it takes keys. What Ask answered.
+  std::optional<bool> AskWith(const std::function<void(QMessageBox&)>& before,
+                              const std::function<void(QMessageBox&)>& answer) {
+    QTimer::singleShot(0, &window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        ADD_FAILURE() << "the question is not up";
+        return;
+      }
+      if (before) before(*box);
+      const QPointer<QMessageBox> kept(box);
+      if (!QTest::qWaitFor([&] { return kept && kept->property(kTakesKeysProperty).toBool(); }, 60000)) {
+        if (kept) ADD_FAILURE() << "the question never took keys";
+        return;  // answered already
+      }
+      EXPECT_TRUE(input.WaitUntilActive(box)) << "the question is not the active window";
+      answer(*box);
+      if (!QTest::qWaitFor([&] { return !kept || !kept->isVisible(); }, 10000)) {
+        ADD_FAILURE() << "the question is still up";
+        kept->reject();
+      }
+    });
+    return tq::sys::Ask("A estação \"CAIXA-3\" (processo 4242) ... foi desligada?");
+  }
+
+  QWidget window;
+  QLineEdit* login = nullptr;
+  tq::testing::DesktopInput input;
+};
+
+TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    ASSERT_TRUE(input.Real()) << "no XTest on this X display: the keys would not be the server's";
+  ASSERT_TRUE(LoadQtTranslations());
+  using Step = std::function<bool(QMessageBox&)>;
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers held = {}) {
+    return Step([&, k, held](QMessageBox&) { return input.Key(k, 1, held); });
+  };
+  auto type = [&](const char* text) { return Step([&, text](QMessageBox&) { return input.Type(QString::fromLatin1(text)); }); };
+  const Step sim = [&](QMessageBox& box) { return box.focusWidget() == box.button(QMessageBox::Yes); };
+  // Nothing pressed: the box up, Sim not pressed (a button the toolkit
+  // presses by a key goes down at once, and clicks a moment later).
+  const Step nothing = [&](QMessageBox& box) { return box.isVisible() && !box.button(QMessageBox::Yes)->isDown(); };
+  // As the window manager's close button: through the window system.
+  const Step closeBox = [](QMessageBox& box) {
+    box.windowHandle()->close();
+    return true;
+  };
+  const Step click = [&](QMessageBox& box) { return input.ClickOn(box.button(QMessageBox::Yes)); };
+
+  struct Case {
+    const char* what;
+    bool typedFirst;  // "sS" typed into the log-in, and (offscreen) Alt+S, Tab, Space and s delivered to the box before it was on screen
+    std::vector<Step> steps;  // each must hold
+    bool sim;
+  };
+  const Case cases[] = {
+      {"keys typed before the box was there, then Escape", true, {key(Qt::Key_Escape)}, false},
+      {"a bare s, then Escape", false, {type("s"), nothing, key(Qt::Key_Escape)}, false},
+      {"a bare S, then Escape", false, {type("S"), nothing, key(Qt::Key_Escape)}, false},
+      {"Alt+S", false, {key(Qt::Key_S, Qt::AltModifier)}, true},
+      {"Enter, on Não", false, {key(Qt::Key_Return)}, false},
+      {"Escape", false, {key(Qt::Key_Escape)}, false},
+      {"the box closed", false, {closeBox}, false},
+      {"Tab to Sim, then Enter", false, {key(Qt::Key_Tab), sim, key(Qt::Key_Return)}, true},
+      {"Tab to Sim, then Space", false, {key(Qt::Key_Tab), sim, key(Qt::Key_Space)}, true},
+      {"a click on Sim", false, {click}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(input.Activate(&window)) << "the log-in window is not active";
+    login->clear();
+    login->setFocus();
+    if (c.typedFirst) ASSERT_TRUE(input.Type(QStringLiteral("sS")));
+    // Offscreen, keys the window system hands the box before it is on
+    // screen (each delivered as the platform delivers it, nothing else
+    // handled in between).
+    const std::function<void(QMessageBox&)> before = [&](QMessageBox& box) {
+      if (!c.typedFirst || input.Real()) return;
+      QWindow* w = box.windowHandle();
+      const auto press = [w](Qt::Key key, Qt::KeyboardModifiers held, const char* text) {
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, held, QString::fromLatin1(text));
+        qt_handleKeyEvent(w, QEvent::KeyRelease, key, held, QString::fromLatin1(text));
+      };
+      press(Qt::Key_S, Qt::AltModifier, "s");
+      press(Qt::Key_Tab, {}, "\t");
+      press(Qt::Key_Space, {}, " ");
+      press(Qt::Key_Return, {}, "\r");
+      press(Qt::Key_S, {}, "s");
+    };
+    const std::optional<bool> answered = AskWith(before, [&](QMessageBox& box) {
+      if (!box.isVisible()) {
+        ADD_FAILURE() << "answered before it took keys";
+        return;
+      }
+      EXPECT_EQ(box.focusWidget(), box.defaultButton()) << "Não does not have the focus";
+      for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_TRUE(c.steps[i](box)) << "step " << i;
+    });
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(*answered, c.sim);
+    if (c.typedFirst) EXPECT_EQ(login->text(), QStringLiteral("sS")) << "the keys typed into the log-in went elsewhere";
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().answer, c.sim ? Answer::Yes : Answer::No);
+    boxes.Clear();
+  }
+}
+
+// The question asked from a thread other than the window's shows no box and
+// nobody answers it; the box itself says Não by default, and a recorder
+// with nothing queued answers Não.
+TEST_F(MessageBoxTest, TheDeliberateQuestionIsNaoByDefaultAndAskedOnTheWindowThreadOnly) {
+  const std::size_t shown = BoxesShown();
+  std::optional<bool> answered = true;
+  std::thread([&] { answered = tq::sys::Ask("A estação \"CAIXA-3\" foi desligada?"); }).join();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(answered.has_value());
+  EXPECT_EQ(BoxesShown(), shown) << "a box was shown for another thread";
+  EXPECT_EQ(boxes.count(), 0u);
+
+  EXPECT_EQ(tq::sys::Ask("A estação \"CAIXA-3\" foi desligada?"), std::optional<bool>(false));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().icon(), Icon::Question);
+  EXPECT_EQ(boxes.last().caption(), kCaption);
+  ASSERT_TRUE(LoadQtTranslations());
+  auto box = MakeMessageBox(boxes.last().request);
+  ASSERT_NE(box->defaultButton(), nullptr);
+  EXPECT_EQ(Plain(box->defaultButton()->text()), QString::fromUtf8("Não"));
+  ASSERT_NE(box->escapeButton(), nullptr);
+  EXPECT_EQ(Plain(box->escapeButton()->text()), QString::fromUtf8("Não"));
+  EXPECT_EQ(Plain(box->button(QMessageBox::Yes)->text()), QStringLiteral("Sim"));
+}
+
+}  // namespace
+

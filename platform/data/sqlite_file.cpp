@@ -153,25 +153,38 @@ struct LinkMet {
   std::string path, target;
   unsigned owner = 0;
 };
-thread_local LinkMet linkMet;
+// Kept while its thread's objects last: at the program's end the table files
+// kept for reuse are closed after them, and SQLite's close looks at each
+// name again; nothing is noted then (nothing reports it).
+thread_local bool linkMetGone = false;
+struct LinkMetSlot {
+  LinkMet met;
+  ~LinkMetSlot() { linkMetGone = true; }
+};
+thread_local LinkMetSlot linkMetSlot;
+void KeepLinkMet(LinkMet met) {
+  if (!linkMetGone) linkMetSlot.met = std::move(met);
+}
 // Notes the link `st` shows at `name` (as lstat gave it).
 void NoteLink(const char* name, const struct stat& st) {
+  if (linkMetGone) return;
   char target[PATH_MAX];
   const ssize_t n = ::readlink(name, target, sizeof target - 1);
-  linkMet = {name, n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string(),
-             static_cast<unsigned>(st.st_uid)};
+  KeepLinkMet({name, n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string(),
+               static_cast<unsigned>(st.st_uid)});
 }
 // Notes the link standing at `name`; `stood`: one stood there a moment ago
 // (an open refused it), noted even when it is gone.
 void NoteLink(const char* name, bool stood = false) {
   struct stat st {};
   if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) NoteLink(name, st);
-  else if (stood) linkMet = {name, {}, static_cast<unsigned>(::geteuid())};
+  else if (stood) KeepLinkMet({name, {}, static_cast<unsigned>(::geteuid())});
 }
 [[noreturn]] void RefuseLinkMet(const fs::path& file, const LinkMet& met);
 // Refuses naming the link met at `file` or its journal, when one was.
 void RefuseLinkMetAt(const fs::path& file) {
-  LinkMet met = std::exchange(linkMet, {});
+  if (linkMetGone) return;
+  LinkMet met = std::exchange(linkMetSlot.met, {});
   if (!met.path.empty() && (met.path == file.string() || met.path == file.string() + "-journal"))
     RefuseLinkMet(file, met);
 }

@@ -67,7 +67,9 @@
 //                     file's full name, the link <link> (another user's,
 //                     beside the table) is swapped into the table's place, and
 //                     put back aside once SQLite opened the file; prints "STORED <cod>" or "REFUSED <text>" for each,
-//                     then "DONE"
+//                     then "DONE" and ends with the table file kept for
+//                     reuse and the link left in the table's place (the
+//                     table beside it as <table>.guardado)
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
@@ -248,14 +250,14 @@ int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
 // these files; the link goes into the table's place as SQLite takes the
 // file's full name, and back aside once it opened the file.
 std::string swapLink, swapped;
-bool swapNext = false;
+bool swapNext = false, swapsOn = true;
 sqlite3_vfs* belowSwap = nullptr;
 bool IsTable(const char* name) {
   const std::string n = name ? name : "";
   return n.size() > 11 && n.substr(n.size() - 11) == "/tbteste.db";
 }
 int SwappingFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-  if (IsTable(name) && (swapNext = !swapNext)) {
+  if (swapsOn && IsTable(name) && (swapNext = !swapNext)) {
     swapped = name;
     ::link(name, (swapped + ".guardado").c_str());
     ::rename(swapLink.c_str(), name);
@@ -292,6 +294,15 @@ int SwapStores(int n, const std::string& link) {
       std::cout << "REFUSED " << e.what() << std::endl;
     }
   }
+  // The program ends with the link left in the table's place: a table file
+  // closed meanwhile, and the one kept for reuse closed at the end, see it
+  // there (SQLite's close looks at the name again).
+  swapsOn = false;
+  auto closed = detail::OpenTableFile(file, *FindTable("tbteste"));
+  detail::ReleaseTableFile(detail::OpenTableFile(file, *FindTable("tbteste")));
+  ::link(file.c_str(), (file.string() + ".guardado").c_str());
+  ::rename(swapLink.c_str(), file.c_str());
+  closed.reset();
   std::cout << "DONE" << std::endl;
   return 0;
 }

@@ -1288,7 +1288,8 @@ namespace {
 // table's place just as a station opens it (between the program's look at
 // the name and the file's opening), and back aside after: no row told stored
 // goes where the link points, every row told stored is in the table, and
-// each refusal names the link.
+// each refusal names the link. The station ends with the link standing in
+// the table's place.
 TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -1316,8 +1317,13 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
     else if (line.rfind("REFUSED ", 0) == 0) refused.push_back(line.substr(8));
     else ADD_FAILURE() << line;
   }
-  station.Wait();
+  // It ends with the link in the table's place, its table file kept for
+  // reuse closed at its end (SQLite looks at the name then): cleanly.
+  EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 0) << "the station did not end cleanly";
   ::umask(kept);
+  ASSERT_TRUE(fs::is_symlink(file)) << "the link was not left in the table's place";
+  fs::rename(file, link);
+  fs::rename(file.string() + ".guardado", file);
   EXPECT_EQ(refused.size(), 10u);
   for (const std::string& r : refused)
     EXPECT_NE(r.find("A tabela \"tbteste.db\" da pasta de dados \"" + data.string() +

@@ -537,6 +537,12 @@ int Opened(int fd, int flags) {
   if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+// The open SQLite called before OpenOnlyFiles took its place (the system's).
+using OpenCall = int (*)(const char*, int, int);
+OpenCall systemOpen = nullptr;
+int SystemOpen(const char* name, int flags, int mode) {
+  return systemOpen ? systemOpen(name, flags, mode) : ::open(name, flags, mode);
+}
 int OpenOnlyFiles(const char* name, int flags, int mode) {
   for (int look = 0; look < 3; ++look) {
     struct stat seen {};
@@ -548,7 +554,7 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
         errno = ELOOP;
         return -1;
       }
-      const int fd = ::open(name, flags | O_NONBLOCK, mode);
+      const int fd = SystemOpen(name, flags | O_NONBLOCK, mode);
       if (fd < 0) return fd;
       struct stat st {};
       if (::fstat(fd, &st) == 0 && SameFile(st, target)) return Opened(fd, flags);
@@ -560,7 +566,7 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
       return -1;
     }
     // Not waiting in the opening either should a FIFO be put there meanwhile.
-    const int fd = ::open(name, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    const int fd = SystemOpen(name, flags | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0) {
       const int error = errno;
       if (error == ELOOP) NoteLink(name, true);
@@ -573,7 +579,11 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
       errno = ENXIO;
       return -1;
     }
-    if (!exists || SameFile(st, seen)) return Opened(fd, flags);
+    // Where nothing stood at the look (a journal each write makes anew),
+    // what stands at the name now must be the file opened: a link put there
+    // meanwhile is looked at again, never written through.
+    struct stat now {};
+    if (exists ? SameFile(st, seen) : ::lstat(name, &now) == 0 && SameFile(now, st)) return Opened(fd, flags);
     ::close(fd);
   }
   errno = ENXIO;
@@ -778,8 +788,12 @@ void ConfigureSqlite() {
     static sqlite3_vfs shared;
     if (sqlite3_vfs* system = sqlite3_vfs_find(nullptr)) {
       systemFiles = system;
-      if (system->iVersion >= 3 && system->xSetSystemCall)
+      if (system->iVersion >= 3 && system->xSetSystemCall) {
+        const sqlite3_syscall_ptr before = system->xGetSystemCall(system, "open");
+        if (before && before != reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles))
+          systemOpen = reinterpret_cast<OpenCall>(before);
         system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles));
+      }
       if (system->iVersion >= 3 && system->xSetSystemCall)
         system->xSetSystemCall(system, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&StatNoting));
       shared = *system;

@@ -73,6 +73,11 @@
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
+//   journallink <target>
+//                   : one store into tbteste whose journal's opening finds a
+//                     link to <target> put at the journal's name between the
+//                     program's look at the name and the opening; prints
+//                     "STORED" or "REFUSED <text>"
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
@@ -95,6 +100,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
@@ -306,6 +312,39 @@ int SwapStores(int n, const std::string& link) {
   std::cout << "DONE" << std::endl;
   return 0;
 }
+// The link of "journallink": put where the order table's journal goes as
+// the program opens it, after its look at the name (the open SQLite calls
+// below the program's own).
+std::string journalLinkTarget;
+using OpenCall = int (*)(const char*, int, int);
+OpenCall openBelow = nullptr;
+int LinkingOpen(const char* name, int flags, int mode) {
+  const std::string n = name ? name : "";
+  static constexpr std::string_view kJournal = "/tbteste.db-journal";
+  if (!journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
+      n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0) {
+    ::symlink(journalLinkTarget.c_str(), name);
+    journalLinkTarget.clear();
+  }
+  return openBelow(name, flags, mode);
+}
+int JournalLink(const std::string& target) {
+  sqlite3_vfs* system = sqlite3_vfs_find(nullptr);  // before the program's file layer
+  openBelow = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
+  system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&LinkingOpen));
+  journalLinkTarget = target;
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("000123");
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const std::exception& e) {
+    std::cout << "REFUSED " << e.what() << std::endl;
+  }
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -338,6 +377,7 @@ int main(int argc, char** argv) {
   if (cmd == "checks" && argc > 4)
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
+  if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
   if (cmd == "swapstores" && argc > 3) return SwapStores(std::stoi(argv[2]), argv[3]);
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {

@@ -809,6 +809,8 @@ void ConfigureSqlite() {
   (void)done;
 }
 
+void RefuseTableLinkOfAnotherUser(const std::filesystem::path& file) { RefuseLinkOfAnotherUser(file); }
+
 int OpenConnection(const std::string& name, int flags, sqlite3** db) {
   ConfigureSqlite();
   const std::string file = (flags & SQLITE_OPEN_URI) ? name : FileToOpen(name);

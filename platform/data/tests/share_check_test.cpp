@@ -1348,6 +1348,50 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
 }
 
+// Another clerk of the group puts a link to a table file of its own (a copy
+// of the office's, the record lock with it, in a folder the group may write)
+// in a table's place while a station holds a record lock there: the
+// station's renewals of its lock never go where the link points.
+TEST(GroupFolder, ARecordLocksRenewalNeverWritesThroughAnotherUsersLink) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  tq::testing::TempDataFolder folder;
+  folder.SetSetting("data", "lock_lease_ms", "600");  // renewed every 100 ms
+  ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 02775, kFirst));
+  const fs::path data = folder.dataDir(), file = data / "tbteste.db";
+  const mode_t kept = ::umask(002);
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
+  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"edit", "000001"});
+  ChildProcess station(program, args);
+  ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "LOCKED");
+  ::umask(kept);
+  const fs::path own = folder.root() / "isca", link = data / ".atalho";
+  fs::create_directory(own);
+  fs::copy_file(file, own / "tbteste.db");
+  ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
+  ASSERT_EQ(::chmod(own.c_str(), 02775), 0);  // the group may write there
+  ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
+  ASSERT_EQ(::chmod((own / "tbteste.db").c_str(), 0664), 0);
+  fs::create_symlink(own / "tbteste.db", link);
+  ASSERT_EQ(::lchown(link.c_str(), kSecond, kGroup), 0);
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes(own / "tbteste.db");
+  fs::rename(file, data / "tbteste.db.guardado");
+  fs::rename(link, file);
+  // Twenty renewal periods with the link in the table's place.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  fs::rename(file, link);
+  fs::rename(data / "tbteste.db.guardado", file);
+  EXPECT_TRUE(bytes(own / "tbteste.db") == before) << "the renewal wrote where the link points";
+  station.WriteLine("exit");
+  EXPECT_EQ(station.Wait(), 0);
+}
+
 // A group's folder without the set-group-id bit, whose clerks each have a
 // primary group of their own (Debian's default) and the office's group
 // beside it: the stations' folder a clerk's start makes again (it need not

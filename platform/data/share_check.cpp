@@ -340,12 +340,14 @@ struct Standing {
 
 namespace {
 
-// One standing per folder, for the whole program (open files keep it).
+// One standing per folder, for the whole program (open files keep it, and
+// the stations' end at the program's exit reaches it after the static
+// objects made later are gone): never destroyed.
 detail::Standing& StandingFor(const std::string& key) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<detail::Standing>> all;
-  std::lock_guard lock(mutex);
-  auto& s = all[key];
+  static auto* mutex = new std::mutex;
+  static auto* all = new std::map<std::string, std::unique_ptr<detail::Standing>>;
+  std::lock_guard lock(*mutex);
+  auto& s = (*all)[key];
   if (!s) {
     s = std::make_unique<detail::Standing>();
     s->key = key;

@@ -1060,7 +1060,7 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
     const auto [checker, checks] = AsUser(kSecond, kGroup, group, {"checks", data.string(), "1", "0"});
     ChildProcess second(checker, checks);
     const std::string line = second.ReadLine().value_or("<nothing>");
-    second.Wait();
+    EXPECT_EQ(second.Wait(), 0) << "the other station did not end cleanly";
     EXPECT_EQ(line.rfind(c.second, 0), 0u) << line;
     if (c.shutTo)
       EXPECT_NE(line.find("tem o registro de uma estação, \"" + file.string() +
@@ -1068,7 +1068,8 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
                 std::string::npos)
           << line;
     first.WriteLine("");
-    first.Wait();
+    // Each ends cleanly, joined before it opened any table.
+    EXPECT_EQ(first.Wait(), 0) << "the station did not end cleanly";
   }
 }
 

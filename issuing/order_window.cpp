@@ -22,18 +22,21 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include "core/data_module.h"
 #include "core/order_totals.h"
 #include "core/parameters.h"
+#include "core/person_read.h"
 #include "core/record_picker.h"
 #include "forms/person_fill.h"
 #include "forms/field_check_handlers.h"
 #include "forms/input_check.h"
 #include "forms/field_checks.h"
 #include "forms/phone_plate.h"
+#include "forms/stored_amount.h"
 #include "forms/window_helpers.h"
 #include "platform/data/table.h"
 #include "platform/system/errors.h"
@@ -42,6 +45,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/text.h"
 
 namespace tq::issuing {
@@ -96,12 +100,29 @@ QRadioButton* Radio(QWidget* parent, const char* name) {
   return b;
 }
 
+// A person's hour rate into the order's value edit. A rate no amount holds
+// is shown as stored and held there, named once: nothing is billed from it,
+// and Gravar refuses it until an amount is typed over it.
+void ShowRate(QLineEdit* edit, const StoredAmount& rate) {
+  ShowStoredAmount(edit, rate);
+  if (rate.word) tq::ui::ShowError(QString::fromStdString(*rate.word));
+}
+
+// The hour rate (VALOR) of the person of `code` as registered: "0,00" when
+// there is none.
+StoredAmount RateOf(Person person, const std::string& code) {
+  const std::unique_ptr<tq::data::Table> own = tq::core::OpenPersonTable(person);
+  if (!tq::core::SeekPerson(*own, person, code)) return {{}, QStringLiteral("0,00"), std::nullopt};
+  return ReadStoredAmount(own->FieldByName("VALOR"));
+}
+
 // The person's hour rate into the order's value edit, unless the order's
 // package box beside it is ticked (the typed package value stays).
 void RateUnlessPackage(QWidget* window, tq::data::Table& row, const char* packageBox, const char* valueEdit) {
   auto* box = window->findChild<QAbstractButton*>(QString::fromLatin1(packageBox));
   if (box && box->isChecked()) return;
-  tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromLatin1(valueEdit)), Money(FieldText(row, "VALOR")));
+  if (auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(valueEdit)))
+    ShowRate(edit, ReadStoredAmount(row.FieldByName("VALOR")));
 }
 
 // The time check of an order's time edit (its messages shown); true when
@@ -688,7 +709,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     try {
       Edvalmot->setText(Money(Q(*DriverRate(driver))));
     } catch (const tq::ConversionError& e) {
-      Edvalmot->setText(Q(driver->Shown("VALOR")));
+      HoldStoredValue(Edvalmot, Q(driver->Shown("VALOR")), e.what());
       if (!unread) unread = e.what();
     }
   } else {
@@ -814,24 +835,17 @@ void TTramelquin0021_0::RbvalorClick() {
     Edtotval->setText(Edvalor->text());
   } else {
     SetManual(Edvalor, false);
-    // The package value is no hour rate: the client's rate comes back.
-    Edvalor->setText(ClientRate());
+    // The package value is no hour rate: the client's rate comes back (a
+    // record loaded or a window cleared puts its own value there).
+    if (quiet_ == 0) ShowRate(Edvalor, RateOf(Person::Client, Str(Edcodcli)));
   }
   ShowSaveBilling();
 }
 
 void TTramelquin0021_0::RbvalmotClick() {
   SetManual(Edvalmot, Rbvalmot->isChecked());
-  if (!Rbvalmot->isChecked()) {
-    const std::optional<std::string> rate = DriverRate(tq::core::ReadPerson(Person::Driver, Str(Edcodmot)));
-    Edvalmot->setText(Money(Q(rate.value_or("0,00"))));
-  }
+  if (!Rbvalmot->isChecked() && quiet_ == 0) ShowRate(Edvalmot, RateOf(Person::Driver, Str(Edcodmot)));
   ShowSaveBilling();
-}
-
-QString TTramelquin0021_0::ClientRate() {
-  const std::optional<tq::core::PersonRecord> client = tq::core::ReadPerson(Person::Client, Str(Edcodcli));
-  return Money(client ? Q(client->Field("VALOR")) : QString());
 }
 
 void TTramelquin0021_0::EdvalorExit() {
@@ -926,6 +940,11 @@ void TTramelquin0021_0::RunBilling(bool) {
 }
 
 SaveOutcome TTramelquin0021_0::SaveBillingNow() {
+  // Without his package the driver's value edit shows his rate, which the
+  // billing reads from his record: one shown as stored is shown again as his
+  // record holds it now (corrected meanwhile, the rate billed).
+  if (!Rbvalmot->isChecked() && HeldStoredValue(Edvalmot))
+    ShowStoredAmount(Edvalmot, RateOf(Person::Driver, Str(Edcodmot)));
   // An input holding a stored value no amount holds bills nothing: its word.
   for (QLineEdit* e : {Edvalor, Edseguro, Edtaxap, Edporc, Edvalmot, Edsegurom, Edtaxam, Edporcm})
     (void)InputAmount(e);

@@ -122,8 +122,6 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   void ShowOutcome(const SaveOutcome& s);
   // Fills the window from a stored order, with the totals it was saved with.
   void LoadOrder(tq::data::Table& row);
-  // The rate of the client on view as registered ("0,00" when none).
-  QString ClientRate();
 
   // Enables a control the window's own handlers govern (regular font), or
   // disables it (bold).

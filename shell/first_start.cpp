@@ -12,6 +12,7 @@
 #include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/system/cp1252.h"
+#include "platform/system/output_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
 #include "platform/ui/application.h"
@@ -260,7 +261,9 @@ bool SettleDataFolder(const fs::path& folder) {
   // A station that cannot record the folder would take its office's folder,
   // emptied, for a new one at every start: it asks first.
   if (const std::string why = SettingsWriteError(); !why.empty()) AskBeforeNewDatabase(folder, why);
-  fs::create_directories(folder);
+  // Made as every folder the program makes: in a folder shared with its group,
+  // that folder's group, and closed to others where it is.
+  tq::sys::MakeFolders(folder);
   tq::data::MarkNewFolder(folder);
   // From now on this station's folder: emptied later (the mark with it),
   // it is not taken for a new one.
@@ -302,6 +305,10 @@ bool PrepareFirstStart(StartWork work) {
     registered = true;
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");
+  // A folder this user may not open (not yet let into the office's group)
+  // ends the start, said once: it is not taken for an empty one.
+  if (const std::string closed = tq::data::ClosedFolderText(folder); !closed.empty())
+    throw tq::data::EngineError(tq::data::EngineError::Code::MissingTable, closed + " O sistema não foi iniciado.");
   // A share whose mount keeps the locks on each computer gets nothing.
   StopStartWhenRefused([&] { tq::data::RefuseMountWithoutLocks(folder); });
   const bool newFolder = SettleDataFolder(folder);

@@ -568,6 +568,11 @@ void TTramelquin000_0::CheckConnection() {
 void TTramelquin000_0::DownloadNews() {
   const std::optional<sys::FtpOptions> options = sys::NewsFtpOptions(sys::Settings::Load());
   if (!options) return;
+  // No picture could be written there: the window says why instead.
+  if (std::string why = PristineFolderRefusal(true); !why.empty()) {
+    folderNotice_ = std::move(why);
+    return;
+  }
   const fs::path folder = PristineFolder();
   try {
     sys::MakeFolders(folder);
@@ -608,7 +613,10 @@ bool TTramelquin000_0::WaitForNews(int timeoutMs) {
 void TTramelquin000_0::ShowNews() {
   const fs::path folder = PristineFolder();
   std::string errors;
-  for (int n = 1; n <= kNewsPictureCount; ++n) {
+  // A folder this user may not read shows nothing, and the window says why.
+  const std::string unreadable = PristineFolderRefusal(false);
+  if (!unreadable.empty()) folderNotice_ = unreadable;
+  for (int n = 1; n <= kNewsPictureCount && unreadable.empty(); ++n) {
     try {
       const QImage picture = LoadNewsPicture(folder, n);
       if (!picture.isNull()) Images[n - 1]->setPixmap(QPixmap::fromImage(picture));
@@ -617,17 +625,24 @@ void TTramelquin000_0::ShowNews() {
     }
   }
   const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
-  Ed_Texto->clear();
+  QString news;
   try {
-    if (fs::exists(text)) Ed_Texto->setPlainText(ReadNewsText(text));
+    std::error_code ec;
+    if (unreadable.empty() && fs::exists(text, ec)) news = ReadNewsText(text);
   } catch (const std::exception& e) {
     errors += (errors.empty() ? "" : "\n") + std::string(e.what());
   }
+  // The notice first, beside the log-in: no box takes the keys typed there.
+  if (!folderNotice_.empty()) news = Q(folderNotice_) + (news.isEmpty() ? QString() : "\n\n" + news);
+  Ed_Texto->setPlainText(news);
   if (!errors.empty()) throw std::runtime_error(errors);
 }
 
 void TTramelquin000_0::FormCreate() {
-  ResetWorkTables([](const std::string& message) { tq::ui::ShowMessage(Q(message)); });
+  // A pristine folder this user may not use is said once, in the window.
+  folderNotice_.clear();
+  ResetWorkTables([](const std::string& message) { tq::ui::ShowMessage(Q(message)); },
+                  [this](const std::string& why) { folderNotice_ = why; });
   CheckConnection();
   // What is on disk shows at once; pictures downloaded meanwhile replace it.
   if (Ed_1->isChecked()) DownloadNews();

@@ -89,7 +89,10 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
   // picture that arrives whole is shown, the failures in one error box.
   void DownloadNews();
   // Shows the pictures and the text on disk, each picture on its own; one
-  // error box names those that cannot be shown.
+  // error box names those that cannot be shown. Where this user may not
+  // read the folder (or the start could not keep the pristine copies or the
+  // pictures there) the text panel says why, before the news text, and no
+  // box does.
   void ShowNews();
   // Handles events until the news download has ended and been shown (true),
   // or `timeoutMs` passed. True at once when none runs.
@@ -129,6 +132,7 @@ class TTramelquin000_0 : public tq::ui::MainWindowForm {
   QLabel* panels_[4] = {};
   std::unique_ptr<NewsDownload> newsDownload_;
   bool newsPending_ = false;
+  std::string folderNotice_;  // why the pristine folder cannot be used here; "" when it can
 };
 
 extern TTramelquin000_0* Tramelquin000_0;

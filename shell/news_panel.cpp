@@ -73,7 +73,9 @@ NewsDownload::~NewsDownload() {
 
 QImage LoadNewsPicture(const fs::path& folder, int n) {
   const fs::path file = tq::sys::FindCaseInsensitive(folder, PictureName(n));
-  if (!fs::exists(file)) return {};
+  // A folder this user may not read is said by the window, not per picture.
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return {};
   return tq::ui::LoadJpeg(file);
 }
 

@@ -97,7 +97,42 @@ void CopyIntoShared(const fs::path& from, const std::optional<std::string>& byte
 
 }  // namespace
 
-void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) {
+std::string PristineFolderRefusal(bool write) {
+  const sys::Settings settings = sys::Settings::Load();
+  const fs::path data = sys::ResolvePath("C:\\Tramelquin2007", settings);
+  const fs::path folders[] = {sys::ResolvePath("C:\\Tramelquin2007\\Backup", settings),
+                              sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio", settings),
+                              sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio\\Tbv", settings)};
+  struct stat shared {};
+  const std::string group = ::stat(data.c_str(), &shared) == 0 ? sys::GroupShownName(shared.st_gid) : std::string();
+  auto refusal = [&](const fs::path& folder, bool read) {
+    struct stat st {};
+    const std::string owner = ::stat(folder.c_str(), &st) == 0 ? sys::UserShownName(st.st_uid) : std::string("?");
+    return "A pasta \"" + folder.string() + "\", do usuário \"" + owner +
+           "\", onde ficam as notícias e as cópias das tabelas de relatório, não pode ser " +
+           (read ? "lida" : "gravada") + " por este usuário; peça ao responsável pela rede que dê " +
+           (group.empty() ? std::string("a este usuário") : "ao grupo \"" + group + "\" da pasta de dados") +
+           " permissão de leitura e gravação nela e nas pastas dentro dela.";
+  };
+  fs::path above = data;
+  for (const fs::path& folder : folders) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+      // Made by this user where it may write the folder above.
+      if (errno == ENOENT && write && ::faccessat(AT_FDCWD, above.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return refusal(above, false);
+      return {};
+    }
+    const bool last = &folder == &folders[2];
+    if (::faccessat(AT_FDCWD, folder.c_str(), last ? R_OK | X_OK : X_OK, AT_EACCESS) != 0) return refusal(folder, true);
+    if (last && write && ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) return refusal(folder, false);
+    above = folder;
+  }
+  return {};
+}
+
+void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
+                     const std::function<void(const std::string&)>& folderRefused) {
   const sys::Settings settings = sys::Settings::Load();
   const fs::path data = sys::ResolvePath("C:\\Tramelquin2007", settings);
   const fs::path backup = sys::ResolvePath("C:\\Tramelquin2007\\Backup", settings);
@@ -114,18 +149,24 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed) 
     }
     return;
   }
-  // Made in this order (failures ignored), each by the folder above it.
-  for (const fs::path& folder : {backup, relatorio, tbv}) {
-    try {
-      sys::MakeFolders(folder);
-    } catch (const sys::OutputError&) {
-    }
-  }
   // Each source read once, for both of its copies.
   std::vector<std::pair<std::string, std::optional<std::string>>> sources;
   for (const std::string& name : FilesStartingWith(data, "tbrelatorio"))
     sources.emplace_back(name, ReadSource(data / name));
-  for (const auto& [name, bytes] : sources) CopyIntoShared(data / name, bytes, tbv / name, copyFailed);
+  // Where this user may not keep copies there, said once, not per copy.
+  const std::string refused = sources.empty() ? std::string() : PristineFolderRefusal(true);
+  if (!refused.empty()) {
+    (folderRefused ? folderRefused : copyFailed)(refused);
+  } else {
+    // Made in this order (failures ignored), each by the folder above it.
+    for (const fs::path& folder : {backup, relatorio, tbv}) {
+      try {
+        sys::MakeFolders(folder);
+      } catch (const sys::OutputError&) {
+      }
+    }
+    for (const auto& [name, bytes] : sources) CopyIntoShared(data / name, bytes, tbv / name, copyFailed);
+  }
   for (const auto& [name, bytes] : sources) Copy(data / name, bytes, work / name, copyFailed);
 }
 

@@ -13,8 +13,19 @@ namespace tq::shell {
 // holds a file named tb*, else (first start) the folders are created and the
 // pristine copies taken from the data folder. Each failed copy is reported
 // through `copyFailed` with the text "Erro ao copiar <source> para <target>"
-// and the other files are still copied.
-void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed);
+// and the other files are still copied. Where this user may not write the
+// pristine folder (nor make it), no copy is tried there: `folderRefused`
+// gets PristineFolderRefusal(true) once (`copyFailed` when not given), and
+// the work tables are still taken from the data folder.
+void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
+                     const std::function<void(const std::string&)>& folderRefused = {});
+
+// Why this user may not use the pristine folder, where the news pictures
+// and text are kept too: one sentence naming the first folder on its way
+// from the data folder (Backup, Relatorio, Tbv) that this user may not
+// read (`write` false), or also write or make the next one in (`write`),
+// that folder's owner, and what helps; "" when it may.
+std::string PristineFolderRefusal(bool write);
 
 // Removes this program's private folder and those of programs that are no
 // longer running.

@@ -33,6 +33,7 @@
 
 #include "testing/program_run.h"
 #include "core/data_module.h"
+#include "core/record_picker.h"
 #include "finance/expense_entry_window.h"
 #include "issuing/order_window.h"
 #include "issuing/receipt_window.h"
@@ -815,6 +816,43 @@ TEST_F(ChangedMeanwhileTest, ANumberProposedForATypedOneTakenIsTheOrderWindowsPr
   const std::string theirs = FieldOf("tbordem", "COMANDA", "0000000001", "SOLICITANTE");
   for (const std::string& code : {typed, proposed})
     EXPECT_EQ(FieldOf("tbordem", "COMANDA", code, "SOLICITANTE"), theirs) << "the other station's order " << code;
+}
+
+// A number typed for a new order, taken by another station before Gravar:
+// the number Gravar proposes in its place is the window's, as Novo's is, not
+// typing. Nothing else typed, an order picked in the look-up open beside
+// ends the new order without a question and is shown for viewing; nothing is
+// stored.
+TEST_F(ChangedMeanwhileTest, ANumberProposedForATypedOneTakenIsNoTyping) {
+  ProgramRun run(*seeded_);
+  QWidget* w = run.Show("TTramelquin0021_0");
+  ASSERT_NE(w, nullptr);
+  auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
+  const std::string typed = "0000000050", proposed = "0000000051";
+  // The order look-up open beside the window.
+  Click(w, "Btn_Consultar");
+  Click(w, "Btn_Novo");
+  ASSERT_FALSE(form->HoldsTyping()) << "after Novo";
+  Click(w, "Rbord");
+  TypeInto("Edcomanda", "50")(run, w);
+  ASSERT_EQ(Shown(w, "Edcomanda").toStdString(), typed);
+  ASSERT_TRUE(run.Boxes().empty()) << LastBox(run);
+  ChildProcess station(TQ_ROW_CHANGER, {"tbordem", "COMANDA", "0000000001", "copy", "COMANDA", typed});
+  ASSERT_EQ(station.ReadLine().value_or("<none>"), "done");
+  station.Wait();
+  const auto orders = Rows("tbordem", "COMANDA");
+  Click(w, "Btn_Gravar");
+  ASSERT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgCodeTaken)
+                                                          .arg(QString::fromStdString(typed),
+                                                               QString::fromStdString(proposed))});
+  ASSERT_EQ(Shown(w, "Edcomanda").toStdString(), proposed);
+  EXPECT_FALSE(form->HoldsTyping()) << "the number proposed is typing";
+  run.Boxes().Clear();
+  run.Pick(tq::core::kServiceOrderLookup, QStringLiteral("0000000001"));
+  EXPECT_TRUE(run.Boxes().empty()) << LastBox(run);
+  EXPECT_FALSE(form->IsEditing());
+  EXPECT_EQ(Shown(w, "Edcomanda"), QStringLiteral("0000000001"));
+  EXPECT_TRUE(Rows("tbordem", "COMANDA") == orders) << "an order was stored";
 }
 
 // ------------------------------------------------ the parameter editors

@@ -28,8 +28,10 @@
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_amount.h"
 #include "issuing/order_window.h"
 #include "core/order_totals.h"
+#include "core/record_picker.h"
 #include "platform/data/table.h"
 #include "platform/system/error_text.h"
 #include "platform/system/errors.h"
@@ -378,6 +380,17 @@ void Plant(const PastTheRange& value, const char* table, const char* keyField, c
   t.Post();
 }
 
+// The word that names the value no amount holds in `field` of the row of
+// `table` whose `keyField` is `key`, as the data layer reads it.
+QString WordOf(const char* table, const char* keyField, const char* key, const char* field) {
+  tq::data::Table t("Tramelquin2007", table);
+  t.SetIndexFieldNames(keyField);
+  t.Open();
+  if (!t.FindKey({key})) return QStringLiteral("<no row>");
+  const tq::forms::StoredAmount value = tq::forms::ReadStoredAmount(t.FieldByName(field));
+  return value.word ? QString::fromStdString(*value.word) : QStringLiteral("<an amount>");
+}
+
 // The order window of a run, its orders picked in its look-up.
 struct OrderWindow {
   explicit OrderWindow(ProgramRun& r)
@@ -671,6 +684,307 @@ TEST_F(StoredValueTest, AnOrderWhoseDriversRateNoAmountHoldsIsShownWhole) {
     Click(w, "Btn_Gravar");
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
     EXPECT_TRUE(run.Take(w).tables == before.tables) << "a row changed:\n" << Difference(run.Take(w), before);
+  }
+}
+
+// An order holding "1,5" as a text in an input's field: the same text typed
+// over it is typed, an amount (1,50 of insurance, 1,5 %), which Gravar
+// stores, billed.
+TEST_F(StoredValueTest, AnOrderTakesTheSameTextTypedOverAValueItHolds) {
+  const struct Case {
+    const char *field, *input;
+    const char *billed, *total;  // a total stored with it
+  } cases[] = {{"SEGURO", "Edseguro", "TOTVAL", "159,95"},
+               {"SEGUROM", "Edsegurom", "TOTTAXAM", "3"},
+               {"PORCTAXAM", "Edporcm", "TOTTAXAM", "4,35"}};
+  const PastTheRange text{0, {}, {}, "1,5"};
+  ProgramRun run(*seeded_);
+  OrderWindow order(run);
+  QWidget* w = order.w;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Plant(text, "tbordem.db", "COMANDA", "0000000002", c.field);
+    const QString said = WordOf("tbordem.db", "COMANDA", "0000000002", c.field);
+    run.Boxes().Clear();
+    order.Pick("0000000002");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said});
+    Click(w, "Btn_Alterar");
+    PassGate();
+    ASSERT_TRUE(order.form->IsEditing());
+    QWidget* input = w->findChild<QWidget*>(QString::fromLatin1(c.input));
+    ASSERT_EQ(tq::ui::ControlText(input), QStringLiteral("1,5"));
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "held";
+    ProgramRun::Type(input, QStringLiteral("1,5"));
+    ProgramRun::Tab(input);
+    run.Boxes().Clear();
+    Click(w, "Btn_Gravar");
+    if (run.Boxes().texts() == std::vector<QString>{QString::fromUtf8(tq::issuing::kMsgTotalsRecomputed)}) {
+      run.Boxes().Clear();
+      Click(w, "Btn_Gravar");
+    }
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+    ASSERT_FALSE(order.form->IsEditing()) << "not stored";
+    EXPECT_EQ(FieldOf("tbordem", "COMANDA", "0000000002", c.field), "1,5");
+    EXPECT_EQ(FieldOf("tbordem", "COMANDA", "0000000002", c.billed), c.total);
+  }
+}
+
+// An order holding two values no amount holds (texts that read as amounts
+// where a text is typed, in the client's and the driver's insurance): the
+// pick names the first, once; Gravar refuses the first, and once an amount
+// is typed over it, the second, which stays as stored until an amount is
+// typed over it too; the order is then stored as it was before the damage.
+TEST_F(StoredValueTest, AnOrderHoldingTwoValuesNoAmountHoldsRefusesEachUntilTypedOver) {
+  ProgramRun run(*seeded_);
+  OrderWindow order(run);
+  QWidget* w = order.w;
+  auto row = [] {
+    for (const Row& r : Rows("tbordem", "COMANDA"))
+      if (r.at("COMANDA") == "0000000002") return r;
+    return Row{};
+  };
+  // As a Gravar of it unchanged stores it, before the damage.
+  order.Pick("0000000002");
+  Click(w, "Btn_Alterar");
+  PassGate();
+  Click(w, "Btn_Gravar");
+  ASSERT_FALSE(order.form->IsEditing()) << "not stored as it is";
+  const Row before = row();
+  const PastTheRange first{0, {}, {}, "1,5"}, second{0, {}, {}, "1.234,56"};
+  Plant(first, "tbordem.db", "COMANDA", "0000000002", "SEGURO");
+  Plant(second, "tbordem.db", "COMANDA", "0000000002", "SEGUROM");
+  const QString firstSaid = WordOf("tbordem.db", "COMANDA", "0000000002", "SEGURO");
+  const QString secondSaid = WordOf("tbordem.db", "COMANDA", "0000000002", "SEGUROM");
+  run.Boxes().Clear();
+  order.Pick("0000000002");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{firstSaid}) << "shown";
+  Click(w, "Btn_Alterar");
+  PassGate();
+  ASSERT_TRUE(order.form->IsEditing());
+  QWidget* insurance = w->findChild<QWidget*>(QStringLiteral("Edseguro"));
+  QWidget* driversInsurance = w->findChild<QWidget*>(QStringLiteral("Edsegurom"));
+  const std::vector<Row> orders = Rows("tbordem", "COMANDA");
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{firstSaid}) << "Gravar";
+  ProgramRun::Type(insurance, QStringLiteral("2,00"));
+  ProgramRun::Tab(insurance);
+  EXPECT_EQ(tq::ui::ControlText(driversInsurance), QStringLiteral("1.234,56")) << "the second as stored";
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{secondSaid}) << "Gravar, the first typed over";
+  EXPECT_TRUE(Rows("tbordem", "COMANDA") == orders) << "stored";
+  ASSERT_TRUE(order.form->IsEditing());
+  ProgramRun::Type(driversInsurance, QStringLiteral("0,00"));
+  ProgramRun::Tab(driversInsurance);
+  run.Boxes().Clear();
+  Click(w, "Btn_Gravar");
+  EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+  EXPECT_FALSE(order.form->IsEditing()) << "not stored";
+  const Row after = row();
+  for (const auto& [field, text] : before) EXPECT_EQ(after.count(field) ? after.at(field) : "<none>", text) << field;
+}
+
+// A client's or a driver's registered rate, or an order's percentage, that
+// no amount holds (a text in the number field, a number past the amounts),
+// brought into the order window by each route that brings it there: a typed
+// code (an order's typed number), a row picked in the look-up, the package
+// box turned off (the person's rate comes back), a stored order shown. It
+// shows as stored in its input, never 0,00 nor the value of the person or
+// order on view before; one word names it with its record and field; the
+// side's total is not summed from it; Gravar refuses it with the same word
+// and stores nothing, until an amount is typed over it (a package typed over
+// a person's rate, which no input takes otherwise; a percentage typed over
+// it), or, for the driver's rate of a stored order, his record is corrected.
+// One program per value, its order window used by every case.
+TEST_F(StoredValueTest, ARateOrPercentageNoAmountHoldsIsShownAsStoredAndNeverBilled) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Value {
+    const char* name;
+    double stored;
+    const char* text;  // stored as a text in place of the number
+  } const values[] = {{"'1,5'", 0, "1,5"}, {"'1.234,56'", 0, "1.234,56"}, {"'12abc'", 0, "12abc"},
+                      {"'NaN'", 0, "NaN"}, {"'Infinity'", 0, "Infinity"}, {"1e17", 1e17, nullptr},
+                      {"+inf", inf, nullptr}, {"-inf", -inf, nullptr},  {"-1e300", -1e300, nullptr}};
+  enum class Route { TypedCode, LookUp, PackageOff, StoredOrder };
+  struct Source {
+    const char* name;
+    const char *table, *keyField, *key, *field;  // where the value lies
+    const char* input;                            // where it shows
+    const char* total;                            // the total summed from it ("": the stored one stays)
+    const char* another;                          // the person or order on view before it
+    std::vector<Route> routes;
+  };
+  const Source sources[] = {
+      {"client's rate", "tbclientes.db", "CODCLI", "000001", "VALOR", "Edvalor", "Edtotval", "000002",
+       {Route::TypedCode, Route::LookUp, Route::PackageOff}},
+      {"driver's rate", "tbmotociclista.db", "COD", "000002", "VALOR", "Edvalmot", "Edtotvalm", "000001",
+       {Route::TypedCode, Route::LookUp, Route::PackageOff, Route::StoredOrder}},
+      {"client's percentage", "tbordem.db", "COMANDA", "0000000001", "PORCTAXA", "Edporc", "Edtotval", "0000000005",
+       {Route::TypedCode, Route::LookUp}},
+      {"driver's percentage", "tbordem.db", "COMANDA", "0000000003", "PORCTAXAM", "Edporcm", "Edtotvalm",
+       "0000000005", {Route::TypedCode, Route::LookUp}},
+  };
+  const char* const routeNames[] = {"typed code", "look-up", "package off", "stored order"};
+  const QString recomputed = QString::fromUtf8(tq::issuing::kMsgTotalsRecomputed);
+  const QString orderExists = QString::fromUtf8(tq::issuing::kMsgOrderExists);
+  auto setField = [](const char* table, const char* keyField, const char* key, const char* field, const char* text) {
+    tq::data::Table t("Tramelquin2007", table);
+    t.SetIndexFieldNames(keyField);
+    t.Open();
+    ASSERT_TRUE(t.FindKey({key}));
+    t.Edit();
+    t.FieldByName(field).SetAsString(text);
+    t.Post();
+  };
+  for (const Value& value : values) {
+    SCOPED_TRACE(value.name);
+    const PastTheRange planted{value.stored, {}, {}, value.text ? value.text : ""};
+    ProgramRun run(*seeded_);
+    OrderWindow order(run);
+    QWidget* w = order.w;
+    tq::forms::RecordEditForm* form = order.form;
+    // The order on view before a damaged one: valid percentages of its own.
+    setField("tbordem.db", "COMANDA", "0000000005", "PORCTAXA", "25");
+    setField("tbordem.db", "COMANDA", "0000000005", "PORCTAXAM", "25");
+    for (const Source& src : sources)
+      for (const Route route : src.routes)
+        for (const bool anotherFirst : {false, true}) [&] {
+          SCOPED_TRACE(std::string(src.name) + ", " + routeNames[static_cast<int>(route)] +
+                       (anotherFirst ? ", another first" : ", fresh"));
+          Plant(planted, src.table, src.keyField, src.key, src.field);
+          // As the data layer reads it: the text shown and the word.
+          tq::forms::StoredAmount expected;
+          {
+            tq::data::Table t("Tramelquin2007", src.table);
+            t.SetIndexFieldNames(src.keyField);
+            t.Open();
+            ASSERT_TRUE(t.FindKey({src.key}));
+            expected = tq::forms::ReadStoredAmount(t.FieldByName(src.field));
+          }
+          ASSERT_TRUE(expected.word) << "read as an amount: " << expected.text;
+          const QString said = QString::fromStdString(*expected.word);
+          const QString shown = expected.shown;
+          std::string table = src.table;
+          table = table.substr(0, table.find('.'));
+          const std::string names =
+              " (" + table + ", registro " + src.keyField + " " + src.key + ", campo " + src.field + ").";
+          EXPECT_TRUE(said.endsWith(QString::fromStdString(names))) << said.toStdString();
+          ASSERT_NE(shown, QStringLiteral("0,00"));
+
+          if (form->IsEditing()) Click(w, "Btn_Cancel");
+          Click(w, "Btn_Limpar");
+          run.Boxes().Clear();
+          auto* input = w->findChild<QLineEdit*>(QString::fromLatin1(src.input));
+          const bool person = src.table != std::string("tbordem.db");
+          const bool client = src.table == std::string("tbclientes.db");
+          const char* codeEdit = client ? "Edcodcli" : "Edcodmot";
+          const char* consult = client ? "Btn_ConsCli" : "Btn_ConsMot";
+          const char* lookup = client ? tq::core::kClientLookup : tq::core::kDriverLookup;
+          const char* package = client ? "Rbvalor" : "Rbvalmot";
+          // Brings the person or order `key` into the window by the route.
+          auto bring = [&](const char* key) {
+            if (route == Route::StoredOrder || (!person && route == Route::LookUp)) {
+              order.Pick(route == Route::StoredOrder && key == std::string(src.key) ? "0000000004" : key);
+            } else if (!person) {
+              Click(w, "Btn_Novo");
+              Check(w, "Rbord");
+              ProgramRun::Type(w->findChild<QWidget*>(QStringLiteral("Edcomanda")), QString::fromLatin1(key));
+              ProgramRun::Tab(w->findChild<QWidget*>(QStringLiteral("Edcomanda")));
+            } else if (route == Route::LookUp) {
+              // Searched by name: ALFA and BETA, ANA and BRUNO.
+              const bool first = key == std::string("000001");
+              Click(w, consult);
+              run.Pick(lookup, QString::fromLatin1(client ? (first ? "ALFA" : "BETA") : (first ? "ANA" : "BRUNO")));
+            } else {
+              QWidget* code = w->findChild<QWidget*>(QString::fromLatin1(codeEdit));
+              ProgramRun::Type(code, QString::fromLatin1(key));
+              ProgramRun::Tab(code);
+            }
+          };
+          const bool newOrder = person && route != Route::StoredOrder;
+          if (newOrder) {
+            Click(w, "Btn_Novo");
+            if (route == Route::PackageOff) Check(w, package);
+            // A driver's order for a client whose rate reads.
+            if (!client) {
+              QWidget* code = w->findChild<QWidget*>(QStringLiteral("Edcodcli"));
+              ProgramRun::Type(code, QStringLiteral("000002"));
+              ProgramRun::Tab(code);
+            }
+          }
+          if (anotherFirst) {
+            bring(route == Route::StoredOrder ? "0000000005" : src.another);
+            const std::vector<QString> none, exists{orderExists};
+            ASSERT_TRUE(run.Boxes().texts() == (!person && route == Route::TypedCode ? exists : none))
+                << run.Boxes().texts().front().toStdString();
+            run.Boxes().Clear();
+            ASSERT_NE(input->text(), shown);
+          }
+          bring(src.key);
+          if (route == Route::PackageOff) {
+            EXPECT_TRUE(run.Boxes().empty()) << "the rate named while the package stands";
+            Click(w, package);  // turned off: the person's rate comes back
+          }
+          std::vector<QString> words{said};
+          if (!person && route == Route::TypedCode) words.insert(words.begin(), orderExists);
+          EXPECT_EQ(run.Boxes().texts(), words) << "shown";
+          EXPECT_EQ(input->text(), shown) << "as stored";
+          if (newOrder)
+            EXPECT_EQ(tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(src.total))), QString())
+                << "a total summed from it";
+          if (!newOrder) {
+            run.Boxes().Clear();
+            Click(w, "Btn_Alterar");
+            PassGate();
+            EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
+            ASSERT_TRUE(form->IsEditing());
+            EXPECT_EQ(input->text(), shown) << "taken for change";
+          }
+          // Gravar: the same word, nothing stored.
+          const std::vector<Row> orders = Rows("tbordem", "COMANDA");
+          run.Boxes().Clear();
+          Click(w, "Btn_Gravar");
+          EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
+          EXPECT_TRUE(Rows("tbordem", "COMANDA") == orders) << "an order was stored";
+          ASSERT_TRUE(form->IsEditing());
+          if (person && newOrder) {
+            // The package box on: the rate shown is no package either.
+            if (route != Route::PackageOff) {
+              Check(w, package);
+              run.Boxes().Clear();
+              Click(w, "Btn_Gravar");
+              EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar with the package on";
+              EXPECT_TRUE(Rows("tbordem", "COMANDA") == orders) << "an order was stored";
+            } else {
+              Check(w, package);
+            }
+          }
+          // Mended: an amount typed over it, or the driver's record corrected.
+          if (route == Route::StoredOrder) {
+            setField(src.table, src.keyField, src.key, src.field, "12,34");
+          } else {
+            ProgramRun::Type(input, QStringLiteral("12,5"));
+            ProgramRun::Tab(input);
+          }
+          run.Boxes().Clear();
+          Click(w, "Btn_Gravar");
+          if (run.Boxes().texts() == std::vector<QString>{recomputed}) {
+            run.Boxes().Clear();
+            Click(w, "Btn_Gravar");
+          }
+          EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+          ASSERT_FALSE(form->IsEditing()) << "not stored";
+          const std::string stored = form->ShownKey();
+          if (route == Route::StoredOrder) {
+            EXPECT_EQ(input->text(), QStringLiteral("12,34")) << "the rate billed";
+          } else {
+            const char* field = person ? (client ? "VALOR" : "VALMOT") : src.field;
+            EXPECT_EQ(FieldOf("tbordem", "COMANDA", stored, field), "12,5") << stored;
+          }
+        }();
   }
 }
 

@@ -890,6 +890,64 @@ TEST(BillingTest, APercentageChangedIsPricedFromTheExactPayAsANewOrder) {
   EXPECT_EQ(s.driverTotal, "109,35");
 }
 
+// The band pay a change prices from, at the bounds of its window: a stored
+// band pay within two units of its 15th digit of the pay of a rate to the
+// cent (the cutting of a text cut twice) is that pay, as a new order prices
+// it; one farther is priced as it stands. 3,47/h over 175 minutes pays
+// 10,1208333333333(3), stored "10,1208333333333" by this version; changed
+// from 0 % to 980 %, 109,305 exactly: 109,31 from the exact pay, 109,30 from
+// a text a little below it. (Neither a build in doubles nor one that summed
+// the band values' texts is seen to store a text more than one unit off;
+// these texts are moved unit by unit to the bounds.)
+TEST(BillingTest, TheExactPayWindowAtItsBounds) {
+  struct Case {
+    const char* what;
+    const char* totvalmot;  // as stored at 0 %
+    bool exact;             // priced from the exact pay
+    const char* total;
+  } const cases[] = {
+      {"as this version stores it (1/3 unit below)", "10,1208333333333", true, "109,31"},
+      {"a unit lower (1 1/3 units below)", "10,1208333333332", true, "109,31"},
+      {"two units higher (1 2/3 units above)", "10,1208333333335", true, "109,31"},
+      {"two units lower (2 1/3 units below)", "10,1208333333331", false, "109,30"},
+      {"three units higher (2 2/3 units above)", "10,1208333333336", false, "109,31"},
+  };
+  const BandMinutes m{175, 0, 0};
+  OrderInputs was;
+  was.driverCode = "000002";
+  was.startChecked = true;
+  OrderInputs now = was;
+  now.driverPercent = "980";
+  const OrderBilling fresh = PriceOrder(m, BillingBasis::Start, now, std::string("3,47"));
+  ASSERT_EQ(fresh.totals.totvalmot, "10,1208333333333");
+  auto fieldOf = [](const SaveOutcome& s, const char* name) {
+    for (const auto& [f, v] : s.fields)
+      if (f == name) return v;
+    return std::string("<none>");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoredOrder stored{was, m, BillingBasis::Start, true,
+                       BillingFields(PriceOrder(m, BillingBasis::Start, was, std::string("3,47")))};
+    for (auto& [f, v] : stored.fields)
+      if (f == "TOTVALMOT") v = c.totvalmot;
+    const SaveOutcome s = BillForSave(now, &stored, std::string("99,99"), BillingParameters{});
+    ASSERT_EQ(s.refusal, nullptr);
+    EXPECT_EQ(s.driverTotal, c.total);
+    if (c.exact) {
+      EXPECT_EQ(fieldOf(s, "TOTVALMOT"), fresh.totals.totvalmot);
+      EXPECT_EQ(fieldOf(s, "TOTTAXAM"), fresh.totals.tottaxam);
+    } else {
+      EXPECT_EQ(fieldOf(s, "TOTVALMOT"), c.totvalmot) << "priced as it stands";
+      EXPECT_EQ(fieldOf(s, "TOTTAXAM"),
+                (tq::values::Exact::ParseOrZero(c.totvalmot) * tq::values::Exact::Ratio(98, 10)).GeneralText());
+    }
+    EXPECT_EQ(tq::core::OrderDriverTotal(fieldOf(s, "VALMOT"), fieldOf(s, "TOTVALMOT"), "0", fieldOf(s, "TOTTAXAM")),
+              c.total)
+        << "on reload";
+  }
+}
+
 // A part of an order as stored that no amount holds (a number past the
 // amounts, a text, "1,5" too, which reads as an amount where a text is
 // typed): a change touching nothing of its side prices that part afresh as

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
@@ -58,6 +59,7 @@ void MarkNewFolder(const fs::path& folder) {
                         "e tente de novo.");
     throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
   }
+  tq::sys::FitToSharedFolder(fd, folder);
   static constexpr char kText[] = "Pasta de dados nova: as tabelas que faltam são criadas.\n";
   const bool written = ::write(fd, kText, sizeof kText - 1) == static_cast<ssize_t>(sizeof kText - 1);
   if (::close(fd) != 0 || !written)
@@ -108,6 +110,46 @@ bool HoldsNoTable(const fs::path& folder) {
     if (EndsWithDb(name) && FindTable(name) && it->is_regular_file(ec)) return false;
   }
   return true;
+}
+
+namespace {
+bool InGroup(gid_t group) {
+  if (::getegid() == group) return true;
+  const int n = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(n > 0 ? static_cast<size_t>(n) : 0);
+  const int got = n > 0 ? ::getgroups(n, groups.data()) : 0;
+  for (int i = 0; i < got; ++i)
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  return false;
+}
+}  // namespace
+
+std::string ClosedFolderText(const fs::path& folder) {
+  std::vector<fs::path> parts;
+  for (const fs::path& part : folder.lexically_normal())
+    if (!part.empty()) parts.push_back(part);
+  fs::path at;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    at /= parts[i];
+    const bool last = i + 1 == parts.size();
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (::faccessat(AT_FDCWD, at.c_str(), last ? R_OK | X_OK : X_OK, AT_EACCESS) == 0) continue;
+    if (errno != EACCES && errno != EPERM) return {};
+    const std::string group = tq::sys::GroupShownName(st.st_gid);
+    const std::string where = last ? "à pasta de dados " + Quoted(folder)
+                                   : "à pasta " + Quoted(at) + ", onde fica a pasta de dados " + Quoted(folder);
+    const std::string help =
+        InGroup(st.st_gid) || st.st_uid == ::geteuid()
+            ? "Peça ao responsável pela rede que dê a este usuário e ao grupo \"" + group + "\" " +
+                  (last ? "permissão de leitura e gravação nessa pasta" : "acesso a essa pasta") +
+                  " e tente de novo."
+            : "Peça ao responsável pela rede que inclua este usuário no grupo \"" + group +
+                  "\" (quem já foi incluído sai do computador e entra de novo para que valha) e tente de novo.";
+    return "Este usuário (\"" + tq::sys::UserShownName(::geteuid()) + "\") não tem acesso " + where +
+           ", do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\" e do grupo \"" + group + "\". " + help;
+  }
+  return {};
 }
 
 std::string MissingTableText(const fs::path& file) {

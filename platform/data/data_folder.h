@@ -27,6 +27,12 @@ void EndNewFolder(const std::filesystem::path& folder);
 // True when `folder` holds the file of no declared table (or does not exist).
 bool HoldsNoTable(const std::filesystem::path& folder);
 
+// Why this user may not open `folder` (list it, or reach it through the
+// folders above it): a sentence naming the folder that stops it, its owner
+// and group, and what helps (to be let into that group); "" when it may, and
+// when the folder is not there.
+std::string ClosedFolderText(const std::filesystem::path& folder);
+
 // The text of the error for a table file missing from its folder: it names
 // the folder, and says when the folder holds no table at all.
 std::string MissingTableText(const std::filesystem::path& file);

@@ -180,6 +180,12 @@ void NoteLink(const char* name, bool stood = false) {
   if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) NoteLink(name, st);
   else if (stood) KeepLinkMet({name, {}, static_cast<unsigned>(::geteuid())});
 }
+// True when the link this thread met last was at `file` or its journal.
+bool LinkMetAt(const fs::path& file) {
+  if (linkMetGone) return false;
+  const std::string& met = linkMetSlot.met.path;
+  return met == file.string() || met == file.string() + "-journal";
+}
 [[noreturn]] void RefuseLinkMet(const fs::path& file, const LinkMet& met);
 // Refuses naming the link met at `file` or its journal, when one was.
 void RefuseLinkMetAt(const fs::path& file) {
@@ -583,7 +589,11 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
     // what stands at the name now must be the file opened: a link put there
     // meanwhile is looked at again, never written through.
     struct stat now {};
-    if (exists ? SameFile(st, seen) : ::lstat(name, &now) == 0 && SameFile(now, st)) return Opened(fd, flags);
+    if (exists ? SameFile(st, seen) : ::lstat(name, &now) == 0 && SameFile(now, st)) {
+      // A journal made now takes its folder's group as the table file does.
+      if (!exists && (flags & O_CREAT)) tq::sys::FitToSharedFolder(fd, fs::path(name).parent_path());
+      return Opened(fd, flags);
+    }
     ::close(fd);
   }
   errno = ENXIO;
@@ -848,6 +858,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // A station taken for dead in the folder is let in again first, or reads
   // nothing there.
   BeforeRead(path.c_str());
+  KeepLinkMet({});
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;
@@ -859,12 +870,30 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       // Making the file is a write.
       if (!def_.scratch) RequireLocksPassed(path);
       // SQLite makes a file 0644 whatever the umask: made here, it takes the
-      // permissions the user's umask gives (a group's folder stays the
-      // group's). Its journals take its permissions.
+      // permissions the user's umask gives, and a folder shared with its group
+      // gives it its group (also without the set-group-id bit) and closes
+      // it to others where the folder is closed to them. Its journals take
+      // its permissions.
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) {
+        tq::sys::FitToSharedFolder(fd, path.parent_path());
+        ::close(fd);
+      }
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
+  }
+  // Opened to read only though asked to write: SQLite reads a file it could
+  // not open for writing. Where that opening met a link in the table's
+  // place (swapped in and out again), the table is refused naming it; where
+  // this user may write the file, what stopped the writing was a moment's,
+  // and the file is opened again.
+  for (int again = 0; rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1; ++again) {
+    const bool linked = LinkMetAt(path);
+    if (!linked && (again == 3 || !Writable(path))) break;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    RefuseLinkMetAt(path);
+    rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   }
   if (rc != SQLITE_OK) {
     if (!db_) throw EngineError("Não foi possível abrir a tabela " + path.string() + ": sem memória");

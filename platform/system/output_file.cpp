@@ -207,6 +207,17 @@ bool RequireReplaceable(int folder, const std::string& name, const std::filesyst
   return true;
 }
 
+// Makes the folder `name` in `folder` (an O_PATH descriptor), unless one is
+// there; one made now takes what a shared folder gives (FitToSharedFolder).
+// False with errno when it could not be made.
+bool MakeFolderIn(int folder, const std::string& name) {
+  if (mkdirat(folder, name.c_str(), 0777) != 0) return errno == EEXIST;
+  const Fd made(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st{};
+  if (made && fstat(made.get(), &st) == 0 && st.st_uid == geteuid()) FitToSharedFolder(made.get(), folder);
+  return true;
+}
+
 // Where a file is written: its folder, held open, and its name there.
 struct Place {
   Fd folder;                   // an O_PATH descriptor
@@ -266,7 +277,7 @@ Place Walk(const std::filesystem::path& target, bool makeFolder) {
       if (!entry && errno == ENOENT) {
         if (last) return {std::move(folder), at, names[i], hops > 0};  // a new file
         if (!makeFolder) throw missing();
-        if (mkdirat(folder.get(), names[i].c_str(), 0777) != 0 && errno != EEXIST) Fail(making, target, errno);
+        if (!MakeFolderIn(folder.get(), names[i])) Fail(making, target, errno);
         if (++made > 100) Fail(making, target, ENOENT);
         continue;  // opened as it is now
       }
@@ -317,8 +328,7 @@ std::function<void(int folder, const char* temporary)>& OutputCreatedSeam() {
 
 void MakeFolders(const std::filesystem::path& folder) {
   const Place place = Walk(folder, true);
-  if (mkdirat(place.folder.get(), place.name.c_str(), 0777) != 0 && errno != EEXIST)
-    Fail("Não foi possível criar a pasta", folder, errno);
+  if (!MakeFolderIn(place.folder.get(), place.name)) Fail("Não foi possível criar a pasta", folder, errno);
 }
 
 OutputFile::~OutputFile() { Abandon(); }
@@ -432,6 +442,8 @@ void OutputFile::Commit() {
     if (fchmod(fd_, mode_) != 0) {
       // A file system without modes: the file has the one it gives.
     }
+    // A new file in a folder shared with its group: that folder's group.
+    if (owner_ == static_cast<uid_t>(-1)) FitToSharedFolder(fd_, folder_);
   }
   CommitSteps& steps = OutputCommitSteps();
   if (temporary_ && steps.sync(fd_) != 0) Fail("Falha ao gravar o arquivo", target_, errno);

@@ -17,7 +17,9 @@
 // The temporary is made with no access for anyone but its owner, whatever
 // the umask, and takes the permission bits of the file it replaces (never
 // its set-user-id, set-group-id or sticky bit; a new file: the mode the
-// umask gives) only at Commit, before its rename.
+// umask gives, with the group and the closing to others a folder shared with
+// its group gives, FitToSharedFolder) only at Commit, before its rename. A
+// folder made on the way takes the same from the folder it is made in.
 //
 // Temporary names are hidden and never look like a document:
 // ".tq-<document>-<random>.tmp", where <document> is a digest of the target's

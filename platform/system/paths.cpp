@@ -1,5 +1,7 @@
 #include "platform/system/paths.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +174,36 @@ std::string LoginName(unsigned uid) {
 std::string UserShownName(unsigned uid) {
   const std::string name = LoginName(uid);
   return name.empty() ? "número " + std::to_string(uid) : name;
+}
+
+std::string GroupShownName(unsigned gid) {
+  struct group entry {};
+  struct group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
+    return found->gr_name;
+  return "número " + std::to_string(gid);
+}
+
+void FitToSharedFolder(int made, int folder) {
+  struct stat in {}, st {};
+  if (::fstat(folder, &in) != 0 || !S_ISDIR(in.st_mode) || !(in.st_mode & S_IRWXG) || ::fstat(made, &st) != 0)
+    return;
+  // The group first: a change of group may clear the set-id bits. Refused
+  // to a user outside the group, who keeps its own.
+  if (st.st_gid != in.st_gid && ::fchown(made, static_cast<uid_t>(-1), in.st_gid) == 0) ::fstat(made, &st);
+  mode_t mode = st.st_mode & 07777;
+  if (!(in.st_mode & S_IRWXO)) mode &= ~static_cast<mode_t>(S_IRWXO);
+  // A folder made in a folder with the set-group-id bit keeps it.
+  if (S_ISDIR(st.st_mode) && (in.st_mode & S_ISGID) && st.st_gid == in.st_gid) mode |= S_ISGID;
+  if (mode != (st.st_mode & 07777)) (void)::fchmod(made, mode);
+}
+
+void FitToSharedFolder(int made, const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  FitToSharedFolder(made, fd);
+  ::close(fd);
 }
 
 bool OfAnotherUser(unsigned owner) { return owner != ::geteuid() && owner != 0; }

@@ -69,6 +69,20 @@ std::string LoginName(unsigned uid);
 // The login name, or "número <uid>" when the system knows none.
 std::string UserShownName(unsigned uid);
 
+// The name of the group `gid`, or "número <gid>" when the system knows none.
+std::string GroupShownName(unsigned gid);
+
+// A file or folder this user just made (`made`, a descriptor of it) in a
+// folder shared with its group (`folder`, a descriptor of it; O_PATH will
+// do; its group has some access to it): it takes that folder's group where
+// this user belongs to it, as a folder with the set-group-id bit would give
+// it, and no access for other users where the folder gives them none, so
+// that a folder shared by its group and closed to others is so all the way
+// down. In a folder of its owner alone, and where the change is refused,
+// it keeps what the umask and the system gave.
+void FitToSharedFolder(int made, int folder);
+void FitToSharedFolder(int made, const std::filesystem::path& folder);
+
 // Made by a user other than this one (and other than root, whose files are
 // the system's): a link such a user planted in a shared folder is never
 // followed by a write.

@@ -716,8 +716,9 @@ TEST_F(ImportTest, ASourceThatWouldImportWrongIsRefusedAndNothingIsMadeBesideIt)
 // name (a bell, an escape that colours a terminal, a line break that would
 // split a line of a text document or a bank file, a tab), in a table of
 // ASCII names and in one that would ask which reading to store (refused
-// before the question); an amount past the range of the money column (it
-// would show 0,00 and could be neither corrected nor used). Each from a real
+// before the question; an ASCII name there quoted once, as both readings
+// give it); an amount past the range of the money column (it would show 0,00
+// and could be neither corrected nor used). Each from a real
 // file; the message shows the control by name, in the name as the older
 // installation shows it: "SÃO PAULO" of 860 in 860's reading, beside 850's
 // "SÄO PAULO" where both read the table.
@@ -770,6 +771,12 @@ TEST_F(ImportTest, AControlCharacterOrAnAmountPastTheRangeRefusesTheTableWhole) 
                      860, 850,
                      refusal + "\"SÄO PAULO" + n + "X\" na página de código 850 ou \"SÃO PAULO" + n +
                          "X\" na 860 (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
+    // An ASCII name reads alike in both: quoted once.
+    cases.push_back({std::string("names in 860 declared 850, two readings, ") + name + " in an ASCII name", kClients,
+                     {{{"CodCli", "300024"}, {"RAZAOSOCIAL", "JOÃO DA SILVA"}},
+                      {{"CodCli", "300025"}, {"RAZAOSOCIAL", "LIVRARIA CAMÕES"}},
+                      {{"CodCli", "300026"}, {"RAZAOSOCIAL", "JOAO" + c + "SINO"}}},
+                     860, 850, refusal + "\"JOAO" + n + "SINO\" (campo \"RAZAOSOCIAL\" do registro 3). Corrija"});
     // CRISTƒVÄO is no text in 850: 860 alone reads the table.
     cases.push_back({std::string("names in 860 declared 850 that 860 alone reads, ") + name + " in the third",
                      kClients,

@@ -60,16 +60,19 @@
 //                     itself (SIGSTOP); once continued, inserts n more rows of
 //                     2000 characters (more than SQLite keeps in memory) and
 //                     commits; prints STORED or "ERROR <text>"
-//   swapstores <n> <link>
+//   swapstores <n> <link> [writing]
 //                   : n stores into tbteste, each opening the table file anew
 //                     (rows 610001..); at every second opening, between the
 //                     program's look at the name and SQLite's taking of the
 //                     file's full name, the link <link> (another user's,
 //                     beside the table) is swapped into the table's place, and
 //                     put back aside once SQLite opened the file; prints "STORED <cod>" or "REFUSED <text>" for each,
-//                     then "DONE" and ends with the table file kept for
-//                     reuse and the link left in the table's place (the
-//                     table beside it as <table>.guardado)
+//                     then "DONE". With "writing" the link stands there only
+//                     while SQLite's opening for writing looks and opens: the
+//                     opening for reading it tries after finds the table.
+//                     It ends with the table file kept for reuse and the
+//                     link left in the table's place (the table beside it as
+//                     <table>.guardado)
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
@@ -279,18 +282,43 @@ int SwappingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags
   }
   return rc;
 }
-int SwapStores(int n, const std::string& link) {
+// The swap of "swapstores ... writing", in the system call SQLite opens
+// files with, over the program's.
+using OpenCall = int (*)(const char*, int, int);
+OpenCall belowOpen = nullptr;
+bool swapAtWriting = false;
+int SwappingAtWriting(const char* name, int flags, int mode) {
+  if (!swapAtWriting || !IsTable(name) || (flags & O_ACCMODE) != O_RDWR) return belowOpen(name, flags, mode);
+  swapAtWriting = false;
+  const std::string kept = std::string(name) + ".guardado";
+  ::link(name, kept.c_str());
+  ::rename(swapLink.c_str(), name);
+  const int fd = belowOpen(name, flags, mode);
+  const int error = errno;
+  ::rename(name, swapLink.c_str());
+  ::rename(kept.c_str(), name);
+  errno = error;
+  return fd;
+}
+int SwapStores(int n, const std::string& link, bool atWriting) {
   swapLink = link;
   detail::ConfigureSqlite();
-  static sqlite3_vfs swapping;
-  belowSwap = sqlite3_vfs_find(nullptr);
-  swapping = *belowSwap;
-  swapping.zName = "tq-test-swapping";
-  swapping.xOpen = SwappingOpen;
-  swapping.xFullPathname = SwappingFullPathname;
-  sqlite3_vfs_register(&swapping, 1);
+  if (atWriting) {
+    sqlite3_vfs* system = sqlite3_vfs_find("unix");
+    belowOpen = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
+    system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&SwappingAtWriting));
+  } else {
+    static sqlite3_vfs swapping;
+    belowSwap = sqlite3_vfs_find(nullptr);
+    swapping = *belowSwap;
+    swapping.zName = "tq-test-swapping";
+    swapping.xOpen = SwappingOpen;
+    swapping.xFullPathname = SwappingFullPathname;
+    sqlite3_vfs_register(&swapping, 1);
+  }
   const std::filesystem::path file = ResolveDatabase("Tramelquin2007") / "tbteste.db";
   for (int i = 1; i <= n; ++i) {
+    swapAtWriting = atWriting && i % 2 == 0;
     const std::string cod = std::to_string(610000 + i);
     try {
       detail::TableFile t(file, *FindTable("tbteste"));
@@ -378,7 +406,8 @@ int main(int argc, char** argv) {
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
   if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
-  if (cmd == "swapstores" && argc > 3) return SwapStores(std::stoi(argv[2]), argv[3]);
+  if (cmd == "swapstores" && argc > 3)
+    return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {
       const std::string cod = std::to_string(600000 + i);

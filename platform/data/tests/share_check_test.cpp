@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -843,7 +844,9 @@ TEST_F(ShareCheckTest, OnlyAStationsFileIsEverJudgedInTheStationsFolder) {
 // A link made to this station's own file: no look of this station lets its
 // own lock go (another station still finds it taken), the next write makes
 // its file again, so that the others see it, and the link stays where it
-// was put, however long this station looks.
+// was put, however long this station looks. The link, a copy of this
+// station's former record whose lock is free, is another station's to judge:
+// a gone station's file, removed after the silence, as any.
 TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
   const fs::path own = OwnFile();
   ASSERT_FALSE(own.empty());
@@ -870,6 +873,8 @@ TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
   EXPECT_EQ(other.ReadLine().value_or("<nothing>"), "STORED");
   other.Wait();
   EXPECT_EQ(Rows(), 4);
+  EXPECT_FALSE(fs::exists(Stations() / Name('7'))) << "another station kept the copy of a record whose lock is free";
+  EXPECT_EQ(Store("000010"), "");
 }
 
 // Silence is counted from a file's last change: a station whose file was
@@ -1089,10 +1094,12 @@ TEST(StationsFolder, AFullDiskIsSaidAsAFullDisk) {
 }
 
 // A shared folder of several users (a group's folder with the set-group-id
-// bit, a folder everyone writes with the sticky bit): the first user's start
-// makes every table file with the permissions its umask gives, the stations'
-// folder with the data folder's own; so a second user of the group stores
-// where the umask lets the group write.
+// bit or without it, a folder everyone writes with the sticky bit): the
+// first user's start makes every table file with the permissions its umask
+// gives, none for other users where the folder gives them none, and the
+// folder's group also where its maker's own group is another; the stations'
+// folder with the data folder's own mode; so a second user of the group
+// stores where the umask lets the group write.
 TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMode) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -1102,11 +1109,16 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
     mode_t umask, folderMode;
     mode_t tableMode;
     const char* second;  // the second user of the group storing a row: "STORED", or the refusal's beginning
+    bool ownGroups = false;  // each user's own group its primary one, the office's beside it
   };
   const Case cases[] = {
       {"a group's folder, umask 002", 002, 02775, 0664, "STORED"},
       {"a group's folder, umask 022", 022, 02775, 0644, "ERROR Não é possível gravar na tabela"},
       {"a folder everyone writes, umask 022", 022, 01777, 0644, "ERROR Não é possível gravar na tabela"},
+      {"a group's folder closed to others, umask 002", 002, 02770, 0660, "STORED"},
+      {"a group's folder closed to others, umask 022", 022, 02770, 0640, "ERROR Não é possível gravar na tabela"},
+      {"a group's folder without the set-group-id bit, each user's group its own", 002, 0770, 0660, "STORED",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1115,7 +1127,7 @@ TEST(GroupFolder, EveryFileMadeTakesTheUmaskAndTheStationsFolderTheDataFoldersMo
     const fs::path data = folder.dataDir();
     const mode_t kept = ::umask(c.umask);
     auto run = [&](unsigned uid, const std::string& groups, std::vector<std::string> args) {
-      return FirstLineAs(uid, groups.empty() ? uid : kGroup, groups, std::move(args));
+      return FirstLineAs(uid, groups.empty() || c.ownGroups ? uid : kGroup, groups, std::move(args));
     };
     const std::string made = run(kFirst, std::to_string(kGroup), {"tables"});
     const std::string second = run(kSecond, std::to_string(kGroup), {"store", "000777"});
@@ -1195,10 +1207,11 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
 // A group's folder with the sticky bit (no user may remove another's file
 // there): a station of the second user killed in the middle of a write
 // leaves its journal, and the first user of the group goes on reading and
-// storing in that table, the killed write rolled back. Where the other user
-// may not write that journal (a folder without the set-group-id bit gave it
-// the writer's own group, or the tables were made under umask 022) even a
-// read is refused, naming it and its owner.
+// storing in that table, the killed write rolled back; its journal has the
+// data folder's group, also where the folder has no set-group-id bit and the
+// writer's own group is another. Where the other user may not write that
+// journal (the tables were made under umask 022) even a read is refused,
+// naming it and its owner.
 TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -1216,7 +1229,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
       {"a group's folder with the sticky bit, umask 002", 03775, kGroup, 002, false},
       {"the same, the killed station's umask 022", 03775, kGroup, 022, false},
       {"a folder with the sticky bit without the set-group-id bit, the writer's group its own", 01775, kSecond,
-       002, true},
+       002, false},
       {"a group's folder, its tables made under umask 022, their maker's station killed", 02775, kGroup, 022, true,
        022, kFirst, kSecond},
   };
@@ -1244,6 +1257,7 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
     struct stat st {};
     ASSERT_EQ(::stat(journal.c_str(), &st), 0) << "no journal left";
     ASSERT_EQ(st.st_uid, c.killed);
+    EXPECT_EQ(st.st_gid, kGroup) << "the journal took its writer's own group";
     ASSERT_GT(st.st_size, 0);
     ASSERT_GT(fs::file_size(file), 1u << 20) << "the killed write did not reach the table file";
     const std::string read = run(c.reader, kGroup, {"count"});
@@ -1289,64 +1303,71 @@ namespace {
 // table's place just as a station opens it (between the program's look at
 // the name and the file's opening), and back aside after: no row told stored
 // goes where the link points, every row told stored is in the table, and
-// each refusal names the link. The station ends with the link standing in
-// the table's place.
+// each refusal names the link. Also where the link stands there only while
+// SQLite opens the file for writing, and the opening for reading it tries
+// then finds the table: the link is named, never a folder that "does not
+// let write". The station ends with the link standing in the table's place.
 TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
   constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
-  tq::testing::TempDataFolder folder;
-  ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 02775, kFirst));
-  const fs::path data = folder.dataDir(), file = data / "tbteste.db";
-  const mode_t kept = ::umask(002);
-  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
-  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
-  // The other clerk's own table file, a copy of the office's, and its link
-  // beside the table.
-  const fs::path own = folder.root() / "isca", link = data / ".atalho";
-  fs::create_directory(own);
-  fs::copy_file(file, own / "tbteste.db");
-  ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
-  ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
-  fs::create_symlink(own / "tbteste.db", link);
-  ASSERT_EQ(::lchown(link.c_str(), kSecond, kGroup), 0);
-  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"swapstores", "20", link.string()});
-  ChildProcess station(program, args);
-  std::vector<std::string> stored, refused;
-  for (std::string line; (line = station.ReadLine(std::chrono::seconds(60)).value_or("DONE")) != "DONE";) {
-    if (line.rfind("STORED ", 0) == 0) stored.push_back(line.substr(7));
-    else if (line.rfind("REFUSED ", 0) == 0) refused.push_back(line.substr(8));
-    else ADD_FAILURE() << line;
+  for (const char* when : {"at the name", "writing"}) {
+    SCOPED_TRACE(when);
+    tq::testing::TempDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 02775, kFirst));
+    const fs::path data = folder.dataDir(), file = data / "tbteste.db";
+    const mode_t kept = ::umask(002);
+    ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
+    ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
+    // The other clerk's own table file, a copy of the office's, and its link
+    // beside the table.
+    const fs::path own = folder.root() / "isca", link = data / ".atalho";
+    fs::create_directory(own);
+    fs::copy_file(file, own / "tbteste.db");
+    ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
+    ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
+    fs::create_symlink(own / "tbteste.db", link);
+    ASSERT_EQ(::lchown(link.c_str(), kSecond, kGroup), 0);
+    std::vector<std::string> args = {"swapstores", "20", link.string()};
+    if (std::string(when) == "writing") args.push_back("writing");
+    const auto [program, all] = AsUser(kFirst, kGroup, std::to_string(kGroup), args);
+    ChildProcess station(program, all);
+    std::vector<std::string> stored, refused;
+    for (std::string line; (line = station.ReadLine(std::chrono::seconds(60)).value_or("DONE")) != "DONE";) {
+      if (line.rfind("STORED ", 0) == 0) stored.push_back(line.substr(7));
+      else if (line.rfind("REFUSED ", 0) == 0) refused.push_back(line.substr(8));
+      else ADD_FAILURE() << line;
+    }
+    // It ends with the link in the table's place, its table file kept for
+    // reuse closed at its end (SQLite looks at the name then): cleanly.
+    EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 0) << "the station did not end cleanly";
+    ::umask(kept);
+    ASSERT_TRUE(fs::is_symlink(file)) << "the link was not left in the table's place";
+    fs::rename(file, link);
+    fs::rename(file.string() + ".guardado", file);
+    EXPECT_EQ(refused.size(), 10u);
+    for (const std::string& r : refused)
+      EXPECT_NE(r.find("A tabela \"tbteste.db\" da pasta de dados \"" + data.string() +
+                       "\" é uma ligação simbólica de outro usuário"),
+                std::string::npos)
+          << r;
+    auto rows = [](const fs::path& table) {
+      std::set<std::string> cods;
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+      RegisterTextOrder(db);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT COD FROM tbteste", -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) cods.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+      sqlite3_close(db);
+      return cods;
+    };
+    std::set<std::string> expected(stored.begin(), stored.end());
+    expected.insert("000001");
+    EXPECT_EQ(rows(file), expected) << "a row told stored is missing, or one not told is there";
+    EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
   }
-  // It ends with the link in the table's place, its table file kept for
-  // reuse closed at its end (SQLite looks at the name then): cleanly.
-  EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 0) << "the station did not end cleanly";
-  ::umask(kept);
-  ASSERT_TRUE(fs::is_symlink(file)) << "the link was not left in the table's place";
-  fs::rename(file, link);
-  fs::rename(file.string() + ".guardado", file);
-  EXPECT_EQ(refused.size(), 10u);
-  for (const std::string& r : refused)
-    EXPECT_NE(r.find("A tabela \"tbteste.db\" da pasta de dados \"" + data.string() +
-                     "\" é uma ligação simbólica de outro usuário"),
-              std::string::npos)
-        << r;
-  auto rows = [](const fs::path& table) {
-    std::set<std::string> cods;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
-    RegisterTextOrder(db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COD FROM tbteste", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) cods.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return cods;
-  };
-  std::set<std::string> expected(stored.begin(), stored.end());
-  expected.insert("000001");
-  EXPECT_EQ(rows(file), expected) << "a row told stored is missing, or one not told is there";
-  EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
 }
 
 // Another clerk of the group puts a link to a table file of its own (a copy
@@ -1437,6 +1458,59 @@ TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdB
     EXPECT_EQ(st.st_gid, c.thirdInGroup ? kGroup : kThird) << "the stations' folder";
     EXPECT_EQ(second, "STORED");
   }
+}
+
+// The commands of the README that give the office's group the tables an
+// earlier build made rw-r--r-- with their maker's own group (in a folder
+// without the set-group-id bit): before them the other clerk is told the
+// table is read-only, after them it stores, and so does their maker.
+TEST(GroupFolder, TheReadmesCommandsGiveAnEarlierBuildsTablesToTheGroup) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  // The commands of the README's paragraph on such tables, as written there.
+  std::vector<std::string> commands;
+  {
+    std::ifstream readme(fs::path(TQ_SOURCE_DIR) / "README.md");
+    bool paragraph = false;
+    for (std::string line; std::getline(readme, line);) {
+      if (line.find("Tables (and `Backup`) an earlier build made") != std::string::npos) paragraph = true;
+      else if (paragraph && line.rfind("- ", 0) == 0) break;
+      const size_t at = line.find("sudo ");
+      if (paragraph && at != std::string::npos) commands.push_back(line.substr(at + 5));
+    }
+  }
+  ASSERT_EQ(commands.size(), 3u) << "the README's commands were not found";
+  tq::testing::TempDataFolder folder;
+  ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 0775, kFirst));
+  const fs::path data = folder.dataDir();
+  auto run = [&](unsigned uid, std::vector<std::string> args) {
+    return FirstLineAs(uid, uid, std::to_string(kGroup), std::move(args));
+  };
+  const mode_t kept = ::umask(022);
+  ASSERT_EQ(run(kFirst, {"tables"}), "MADE");
+  // As the earlier build left them: its maker's own group.
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.path().extension() == ".db") ASSERT_EQ(::chown(e.path().c_str(), kFirst, kFirst), 0) << e.path();
+  const std::string before = run(kSecond, {"store", "000777"});
+  EXPECT_EQ(before.rfind("ERROR Não é possível gravar na tabela", 0), 0u) << before;
+  EXPECT_NE(before.find("somente leitura"), std::string::npos) << before;
+  for (std::string command : commands) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"escritorio", std::to_string(kGroup)},
+                            {"/srv/tramelquin", data.string()}})
+      for (size_t at; (at = command.find(from)) != std::string::npos;) command.replace(at, from.size(), to);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  ::umask(002);
+  EXPECT_EQ(run(kSecond, {"store", "000777"}), "STORED");
+  EXPECT_EQ(run(kFirst, {"store", "000778"}), "STORED");
+  ::umask(kept);
+  struct stat st {};
+  ASSERT_EQ(::stat((data / "tbteste.db").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  EXPECT_EQ(st.st_gid, kGroup);
+  ASSERT_EQ(::stat(data.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 02770u);
 }
 
 }  // namespace

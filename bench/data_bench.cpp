@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "platform/data/data_folder.h"
 #include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
@@ -131,6 +132,25 @@ void BM_StationsLookBeforeAWrite(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StationsLookBeforeAWrite)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A station joining a data folder, as at its start: its file made and
+// locked, and its lock, held as SQLite holds a table's, looked at from
+// another process after that one opened and closed the file. A new data
+// folder for each join.
+void BM_JoinDataFolder(benchmark::State& state) {
+  tq::testing::TempDataFolder folder;
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::filesystem::path data = folder.root() / ("dados" + std::to_string(++n));
+    std::filesystem::create_directories(data);
+    tq::data::MarkNewFolder(data);
+    state.ResumeTiming();
+    tq::data::JoinDataFolder(data);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JoinDataFolder)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The file layer's check of this station's standing, under every read and
 // change of a table file: the quick way (confirmed a moment ago), and

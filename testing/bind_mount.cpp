@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -107,6 +108,40 @@ std::optional<std::string> BindMount::Unavailable() {
       BindMount trial(root / "origem", root / "montagem", false);
     } catch (const std::exception& e) {
       failed = std::string("bindfs could not mount here: ") + e.what();
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return failed;
+  }();
+  return why;
+}
+
+std::optional<std::string> BindMount::ForwardingUnavailable() {
+  static const std::optional<std::string> why = []() -> std::optional<std::string> {
+    if (auto plain = Unavailable()) return plain;
+    std::string tmpl = (fs::temp_directory_path() / "tq-bindfs-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return std::string("no temporary folder");
+    const fs::path root = tmpl;
+    std::optional<std::string> failed;
+    try {
+      fs::create_directories(root / "origem");
+      { std::ofstream(root / "origem" / "arquivo") << "x"; }
+      BindMount trial(root / "origem", root / "montagem", true);
+      // A lock taken through the mount is the mount's process's, seen by
+      // this one on the folder itself.
+      const int through = ::open((root / "montagem" / "arquivo").c_str(), O_RDWR | O_CLOEXEC);
+      const int direct = ::open((root / "origem" / "arquivo").c_str(), O_RDWR | O_CLOEXEC);
+      struct flock lk {};
+      lk.l_type = F_WRLCK;
+      lk.l_whence = SEEK_SET;
+      lk.l_len = 1;
+      const bool taken = through >= 0 && ::fcntl(through, F_SETLK, &lk) == 0;
+      const bool seen = taken && direct >= 0 && ::fcntl(direct, F_SETLK, &lk) != 0;
+      if (direct >= 0) ::close(direct);
+      if (through >= 0) ::close(through);
+      if (!seen) failed = "bindfs here does not forward the locks to the folder (--enable-lock-forwarding)";
+    } catch (const std::exception& e) {
+      failed = std::string("bindfs could not mount with --enable-lock-forwarding here: ") + e.what();
     }
     std::error_code ec;
     fs::remove_all(root, ec);

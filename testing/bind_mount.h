@@ -20,6 +20,10 @@ class BindMount {
   // Why bindfs mounts cannot be made here (no bindfs, no FUSE device, no
   // right to mount); nullopt when they can.
   static std::optional<std::string> Unavailable();
+  // Why mounts forwarding the locks cannot be made here (the reasons of
+  // Unavailable, a bindfs without the option, a lock taken through such a
+  // mount not seen on the folder itself); nullopt when they can.
+  static std::optional<std::string> ForwardingUnavailable();
 
   // Mounts `source` at `target` (made when missing). Throws
   // std::runtime_error with bindfs's exit when the mount does not come up.

@@ -1,11 +1,13 @@
 // Two stations storing orders at once on one folder reached through shares
 // that pass the byte-range locks between them or not (bindfs mounts of one
-// folder, one per station; one mount forwarding every lock as its own
+// folder, one per station; mounts forwarding every lock as their own
 // process's): every order a station is told it stored is stored under its
 // number with that station's client, and where the locks do not pass the
 // station that came second refuses with the message (at its start, as the
 // program's start joins the folder before reading it), before anything is
-// stored; a station stopped long enough to be taken for dead (inside a
+// stored; where they pass for the stations' files but not as the tables
+// need them (forwarded as the mount's own), every station refuses at its
+// start; a station stopped long enough to be taken for dead (inside a
 // commit or between two) reads and changes nothing once it goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -55,7 +57,7 @@ constexpr char kRefusal[] = "não repassa os bloqueios de arquivo entre as esta�
 constexpr char kTakenForDead[] = "deixou de guardar o bloqueio desta estação";
 
 // How a station reaches the folder.
-enum class Way { Folder, MountA, MountB, Forwarding };
+enum class Way { Folder, MountA, MountB, Forwarding, ForwardingB };
 
 struct Told {
   int station;  // 1 or 2
@@ -188,6 +190,10 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
     const char* secondPlays;  // the second station is another computer (judged by its beat); "": this one
     bool atOnce;              // both begin together (else the first stores one order alone)
     bool locksPass;
+    // Every station refused at its start: the share lets a table's lock go
+    // once another program of the computer closes the file, or takes every
+    // program's locks as one program's.
+    bool refusedAtStart = false;
   };
   const Case cases[] = {
       {"one folder, no share", Way::Folder, Way::Folder, "", false, true},
@@ -198,23 +204,34 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
       {"two bindfs mounts, both stations beginning at once", Way::MountA, Way::MountB, "", true, false},
       {"two bindfs mounts, at once, the second another computer", Way::MountA, Way::MountB, "outra-estacao", true,
        false},
-      {"one bindfs mount forwarding the locks as its own", Way::Forwarding, Way::Forwarding, "", false, false},
+      {"one bindfs mount forwarding the locks as its own", Way::Forwarding, Way::Forwarding, "", false, false, true},
       {"one mount forwarding the locks, the second another computer", Way::Forwarding, Way::Forwarding,
-       "outra-estacao", false, false},
+       "outra-estacao", false, false, true},
+      // Two computers, each mounting the share with its lock forwarding: the
+      // stations' own locks pass between them, the tables' do not hold.
+      {"two mounts forwarding the locks, one per station", Way::Forwarding, Way::ForwardingB, "outra-estacao", false,
+       false, true},
   };
   const std::string clientOf[3] = {"", "000001", "000002"};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string run = "run" + std::to_string(++n);
+    if (c.first == Way::Forwarding || c.second == Way::Forwarding)
+      if (const auto why = BindMount::ForwardingUnavailable()) {
+        std::cout << "[share] " << c.what << ": not run: " << *why << std::endl;
+        continue;
+      }
     const fs::path server = Server(run);
     std::vector<std::unique_ptr<BindMount>> mounts;
     std::map<Way, fs::path> drive;
     drive[Way::Folder] = server.parent_path();
     for (Way w : {c.first, c.second}) {
       if (drive.count(w)) continue;
-      const fs::path c_ = Root() / run / (w == Way::MountA ? "a" : w == Way::MountB ? "b" : "f");
-      mounts.push_back(std::make_unique<BindMount>(server, c_ / "Tramelquin2007", w == Way::Forwarding));
+      const fs::path c_ =
+          Root() / run / (w == Way::MountA ? "a" : w == Way::MountB ? "b" : w == Way::Forwarding ? "f" : "g");
+      mounts.push_back(
+          std::make_unique<BindMount>(server, c_ / "Tramelquin2007", w == Way::Forwarding || w == Way::ForwardingB));
       drive[w] = c_;
     }
     // Station 1, then station 2 (or both at once); each joins the folder as
@@ -259,7 +276,11 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
     const Outcome o = Check(told, server, clientOf);
     const int(&stored)[3] = o.stored;
     const int(&refused)[3] = o.refused;
-    if (c.locksPass) {
+    if (c.refusedAtStart) {
+      EXPECT_EQ(stored[1] + stored[2], 0) << "a station stored";
+      EXPECT_GT(refused[1], 0) << "the first station was not refused";
+      EXPECT_GT(refused[2], 0) << "the second station was not refused";
+    } else if (c.locksPass) {
       EXPECT_EQ(refused[1] + refused[2], 0);
       EXPECT_EQ(stored[1] + stored[2], static_cast<int>(told.size()));
     } else if (c.atOnce) {

@@ -278,6 +278,13 @@ class Renewer {
   std::vector<std::pair<long long, std::string>> RenewFile(const std::string& path,
                                                            const std::vector<std::pair<long long, std::string>>& locks) {
     std::vector<std::pair<long long, std::string>> renewed;
+    // Refused as a table's opening refuses it (the locks held there run
+    // out): another user's link in the table's place.
+    try {
+      RefuseTableLinkOfAnotherUser(path);
+    } catch (const EngineError&) {
+      return {};
+    }
     sqlite3* db = nullptr;
     if (OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db) != SQLITE_OK) {
       sqlite3_close(db);

@@ -2,8 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -153,6 +157,97 @@ bool SetLock(int fd, short type) {
   return ::fcntl(fd, F_SETLK, &lk) == 0;
 }
 
+// The tables' locks as the share keeps them. SQLite keeps other writers out
+// of a table by locks of its process on the table file, and it takes and
+// holds them while other programs of the same computer open and close that
+// file (another station's program, a copy, a backup). A share that lets
+// such a lock go at another program's close, or that takes the locks of
+// every program of the computer as one program's (a FUSE mount forwarding
+// the locks as its own process's), passes this station's own lock (the open
+// file's, never closed) and still lets two stations write one table at once.
+// So, once as a station joins, a lock of this process on a file of its own
+// in the stations' folder is looked at from another process of this
+// computer, as another program sees it after it has opened and closed the
+// file.
+constexpr long long kTableLockByte = kStationLockByte + 1;
+
+struct flock TableLockOf(short type) {
+  struct flock lk {};
+  lk.l_type = type;
+  lk.l_whence = SEEK_SET;
+  lk.l_start = kTableLockByte;
+  lk.l_len = 1;
+  return lk;
+}
+
+// What the other process looks at, and what it finds: 'h' (held), 'f'
+// (free) or '?' (not known).
+struct TableLockLook {
+  int dir;
+  const char* name;
+  char seen;
+};
+
+// The other process: opens and closes the file, opens it again and tries
+// the lock. It shares this process's memory while this one waits (no copy
+// of a large program), so it makes system calls only, on a stack of its
+// own.
+__attribute__((no_sanitize_address)) int LookAtTableLockAfterAClose(void* arg) {
+  auto* look = static_cast<TableLockLook*>(arg);
+  const long flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  const long other = ::syscall(SYS_openat, look->dir, look->name, flags);
+  if (other >= 0) {
+    ::syscall(SYS_close, other);
+    const long fd = ::syscall(SYS_openat, look->dir, look->name, flags);
+    if (fd >= 0) {
+      struct flock lk {};
+      lk.l_type = F_RDLCK;
+      lk.l_whence = SEEK_SET;
+      lk.l_start = kTableLockByte;
+      lk.l_len = 1;
+      const long rc = ::syscall(SYS_fcntl, fd, F_SETLK, &lk);
+      look->seen = rc == 0 ? 'f' : (errno == EAGAIN || errno == EACCES) ? 'h' : '?';
+    }
+  }
+  ::syscall(SYS_exit, 0);
+  return 0;
+}
+
+// True unless the lock of this process on `fd` (the file `name` of `dir`)
+// is found free by another process of this computer once that process has
+// opened and closed the file. A lock that cannot be taken, or a look that
+// cannot be made, tells nothing here.
+bool TableLocksHold(int dir, const char* name, int fd) {
+  struct flock lk = TableLockOf(F_WRLCK);
+  if (::fcntl(fd, F_SETLK, &lk) != 0) return true;
+  TableLockLook look{dir, name, '?'};
+  constexpr size_t kStack = 64 * 1024;
+  void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack != MAP_FAILED) {
+    // This thread waits until the other process has ended.
+    const pid_t child = ::clone(LookAtTableLockAfterAClose, static_cast<char*>(stack) + kStack,
+                                CLONE_VM | CLONE_VFORK | SIGCHLD, &look);
+    if (child > 0)
+      while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    else
+      look.seen = '?';
+    ::munmap(stack, kStack);
+  }
+  lk = TableLockOf(F_UNLCK);
+  ::fcntl(fd, F_SETLK, &lk);
+  return look.seen != 'f';
+}
+
+std::string TableLocksNotKeptText(const fs::path& folder) {
+  return "A pasta de dados " + Quoted(folder) +
+         " não repassa os bloqueios de arquivo entre as estações: um bloqueio que esta estação toma num arquivo "
+         "dessa pasta, como o que guarda cada tabela enquanto ela é gravada, fica livre para outro programa deste "
+         "computador assim que esse programa abre e fecha o arquivo. Duas estações gravando nessa pasta ao mesmo "
+         "tempo danificariam as tabelas, por isso nada foi gravado. Peça ao responsável pela rede que compartilhe "
+         "a pasta de modo que os bloqueios de arquivo passem entre os computadores e tente de novo.";
+}
+
 using Clock = std::chrono::steady_clock;
 
 // The first line of every station's file.
@@ -280,12 +375,14 @@ struct Standing {
 
 namespace {
 
-// One standing per folder, for the whole program (open files keep it).
+// One standing per folder, for the whole program (open files keep it, and
+// the stations' end at the program's exit reaches it after the static
+// objects made later are gone): never destroyed.
 detail::Standing& StandingFor(const std::string& key) {
-  static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<detail::Standing>> all;
-  std::lock_guard lock(mutex);
-  auto& s = all[key];
+  static auto* mutex = new std::mutex;
+  static auto* all = new std::map<std::string, std::unique_ptr<detail::Standing>>;
+  std::lock_guard lock(*mutex);
+  auto& s = (*all)[key];
   if (!s) {
     s = std::make_unique<detail::Standing>();
     s->key = key;
@@ -924,6 +1021,11 @@ class Stations {
     // Every station opens it to test its lock, whatever the umask let it read.
     struct stat made {};
     if (::fstat(fd, &made) == 0) ::fchmod(fd, (made.st_mode & 07777) | S_IRUSR | S_IRGRP | S_IROTH);
+    if (!TableLocksHold(dir, making.c_str(), fd)) {
+      ::close(fd);
+      ::unlinkat(dir, making.c_str(), 0);
+      throw EngineError(EngineError::Code::LocksNotPassed, TableLocksNotKeptText(f.folder));
+    }
     // An earlier station looking at the new file takes its lock for a moment.
     int tries = 0;
     bool locked;

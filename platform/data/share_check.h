@@ -8,6 +8,11 @@
 // others:
 // - a mount whose options say it keeps locks local is refused (the option
 //   named), before anything is written there;
+// - a station whose lock on a file of the folder, held by its process as
+//   SQLite holds a table's, is found free by another program of its computer
+//   once that program has opened and closed the file, is refused as it joins
+//   (a share that lets such locks go at any close, or takes every program's
+//   locks as one program's);
 // - every station writing a folder holds a lock of its own in it: a file of
 //   its own in the folder's kStationsFolder, locked while the program runs
 //   (a lock of the open file, so nothing this program does to another file

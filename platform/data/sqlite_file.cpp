@@ -153,25 +153,44 @@ struct LinkMet {
   std::string path, target;
   unsigned owner = 0;
 };
-thread_local LinkMet linkMet;
+// Kept while its thread's objects last: at the program's end the table files
+// kept for reuse are closed after them, and SQLite's close looks at each
+// name again; nothing is noted then (nothing reports it).
+thread_local bool linkMetGone = false;
+struct LinkMetSlot {
+  LinkMet met;
+  ~LinkMetSlot() { linkMetGone = true; }
+};
+thread_local LinkMetSlot linkMetSlot;
+void KeepLinkMet(LinkMet met) {
+  if (!linkMetGone) linkMetSlot.met = std::move(met);
+}
 // Notes the link `st` shows at `name` (as lstat gave it).
 void NoteLink(const char* name, const struct stat& st) {
+  if (linkMetGone) return;
   char target[PATH_MAX];
   const ssize_t n = ::readlink(name, target, sizeof target - 1);
-  linkMet = {name, n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string(),
-             static_cast<unsigned>(st.st_uid)};
+  KeepLinkMet({name, n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string(),
+               static_cast<unsigned>(st.st_uid)});
 }
 // Notes the link standing at `name`; `stood`: one stood there a moment ago
 // (an open refused it), noted even when it is gone.
 void NoteLink(const char* name, bool stood = false) {
   struct stat st {};
   if (::lstat(name, &st) == 0 && S_ISLNK(st.st_mode)) NoteLink(name, st);
-  else if (stood) linkMet = {name, {}, static_cast<unsigned>(::geteuid())};
+  else if (stood) KeepLinkMet({name, {}, static_cast<unsigned>(::geteuid())});
+}
+// True when the link this thread met last was at `file` or its journal.
+bool LinkMetAt(const fs::path& file) {
+  if (linkMetGone) return false;
+  const std::string& met = linkMetSlot.met.path;
+  return met == file.string() || met == file.string() + "-journal";
 }
 [[noreturn]] void RefuseLinkMet(const fs::path& file, const LinkMet& met);
 // Refuses naming the link met at `file` or its journal, when one was.
 void RefuseLinkMetAt(const fs::path& file) {
-  LinkMet met = std::exchange(linkMet, {});
+  if (linkMetGone) return;
+  LinkMet met = std::exchange(linkMetSlot.met, {});
   if (!met.path.empty() && (met.path == file.string() || met.path == file.string() + "-journal"))
     RefuseLinkMet(file, met);
 }
@@ -524,6 +543,12 @@ int Opened(int fd, int flags) {
   if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
+// The open SQLite called before OpenOnlyFiles took its place (the system's).
+using OpenCall = int (*)(const char*, int, int);
+OpenCall systemOpen = nullptr;
+int SystemOpen(const char* name, int flags, int mode) {
+  return systemOpen ? systemOpen(name, flags, mode) : ::open(name, flags, mode);
+}
 int OpenOnlyFiles(const char* name, int flags, int mode) {
   for (int look = 0; look < 3; ++look) {
     struct stat seen {};
@@ -535,7 +560,7 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
         errno = ELOOP;
         return -1;
       }
-      const int fd = ::open(name, flags | O_NONBLOCK, mode);
+      const int fd = SystemOpen(name, flags | O_NONBLOCK, mode);
       if (fd < 0) return fd;
       struct stat st {};
       if (::fstat(fd, &st) == 0 && SameFile(st, target)) return Opened(fd, flags);
@@ -547,7 +572,7 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
       return -1;
     }
     // Not waiting in the opening either should a FIFO be put there meanwhile.
-    const int fd = ::open(name, flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    const int fd = SystemOpen(name, flags | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0) {
       const int error = errno;
       if (error == ELOOP) NoteLink(name, true);
@@ -560,9 +585,15 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
       errno = ENXIO;
       return -1;
     }
-    // A journal made now takes its folder's group as the table file does.
-    if (!exists && (flags & O_CREAT)) tq::sys::FitToSharedFolder(fd, fs::path(name).parent_path());
-    if (!exists || SameFile(st, seen)) return Opened(fd, flags);
+    // Where nothing stood at the look (a journal each write makes anew),
+    // what stands at the name now must be the file opened: a link put there
+    // meanwhile is looked at again, never written through.
+    struct stat now {};
+    if (exists ? SameFile(st, seen) : ::lstat(name, &now) == 0 && SameFile(now, st)) {
+      // A journal made now takes its folder's group as the table file does.
+      if (!exists && (flags & O_CREAT)) tq::sys::FitToSharedFolder(fd, fs::path(name).parent_path());
+      return Opened(fd, flags);
+    }
     ::close(fd);
   }
   errno = ENXIO;
@@ -767,8 +798,12 @@ void ConfigureSqlite() {
     static sqlite3_vfs shared;
     if (sqlite3_vfs* system = sqlite3_vfs_find(nullptr)) {
       systemFiles = system;
-      if (system->iVersion >= 3 && system->xSetSystemCall)
+      if (system->iVersion >= 3 && system->xSetSystemCall) {
+        const sqlite3_syscall_ptr before = system->xGetSystemCall(system, "open");
+        if (before && before != reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles))
+          systemOpen = reinterpret_cast<OpenCall>(before);
         system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles));
+      }
       if (system->iVersion >= 3 && system->xSetSystemCall)
         system->xSetSystemCall(system, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&StatNoting));
       shared = *system;
@@ -783,6 +818,8 @@ void ConfigureSqlite() {
   }();
   (void)done;
 }
+
+void RefuseTableLinkOfAnotherUser(const std::filesystem::path& file) { RefuseLinkOfAnotherUser(file); }
 
 int OpenConnection(const std::string& name, int flags, sqlite3** db) {
   ConfigureSqlite();
@@ -821,7 +858,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // A station taken for dead in the folder is let in again first, or reads
   // nothing there.
   BeforeRead(path.c_str());
-  linkMet = {};
+  KeepLinkMet({});
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;
@@ -851,7 +888,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // this user may write the file, what stopped the writing was a moment's,
   // and the file is opened again.
   for (int again = 0; rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1; ++again) {
-    const bool linked = linkMet.path == path.string() || linkMet.path == path.string() + "-journal";
+    const bool linked = LinkMetAt(path);
     if (!linked && (again == 3 || !Writable(path))) break;
     sqlite3_close(db_);
     db_ = nullptr;

@@ -28,6 +28,10 @@ void ConfigureSqlite();
 // sqlite3_open_v2. Returns SQLite's code; on failure `*db` (when not null)
 // still has to be closed.
 int OpenConnection(const std::string& name, int flags, sqlite3** db);
+// EngineError, as a table's opening gives it, when `file` (a table file's
+// name) is another user's symbolic link: no table file is reached through
+// one.
+void RefuseTableLinkOfAnotherUser(const std::filesystem::path& file);
 
 std::string Quote(const std::string& identifier);  // "name" with inner quotes doubled
 bool IsNumericKind(FieldKind k);

@@ -382,6 +382,44 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
   }
 }
 
+// A link put where a table's journal goes between the program's look at the
+// name and its opening (a journal is made anew by each write, so nothing
+// stood there at the look) is never written through: the write is refused
+// naming the link, nothing is stored, the file it points to is unchanged,
+// and once it is gone the table is written as before.
+TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough) {
+  const fs::path dir = folder_.dataDir(), journal = dir / "tbteste.db-journal";
+  const fs::path letter = folder_.root() / "fora" / "carta.txt";
+  fs::create_directories(letter.parent_path());
+  std::ofstream(letter) << "Prezado cliente";
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const auto count = [] {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    return t.RecordCount();
+  };
+  tq::testing::ChildProcess station(DATA_TEST_HELPER, {"journallink", letter.string()});
+  const std::string line = station.ReadLine().value_or("<nothing>");
+  EXPECT_EQ(station.Wait(), 0);
+  EXPECT_EQ(line.rfind("REFUSED ", 0), 0u) << line;
+  EXPECT_NE(line.find("Não é possível usar a tabela \"" + (dir / "tbteste.db").string() + "\": no lugar do arquivo \"" +
+                      journal.string() + "\" ao lado dela"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("há um atalho (link simbólico) para \"" + letter.string() + "\""), std::string::npos) << line;
+  EXPECT_EQ(bytes(letter), "Prezado cliente") << "written where the link points";
+  EXPECT_TRUE(fs::is_symlink(journal)) << "the link was not put, or was removed";
+  fs::remove(journal);
+  EXPECT_EQ(count(), 2) << "stored while refused";
+  tq::testing::ChildProcess again(DATA_TEST_HELPER, {"store", "000124"});
+  EXPECT_EQ(again.ReadLine().value_or("<nothing>"), "STORED");
+  again.Wait();
+  EXPECT_EQ(count(), 3);
+}
+
 // A FIFO, a folder or a device in a table file's place (the file moved away,
 // something else put there), or a FIFO where its journal goes (none is there between
 // two writes, so another user may put one even in a sticky folder), is named

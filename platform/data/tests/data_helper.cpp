@@ -78,9 +78,17 @@
 //                     then "DONE". With "writing" the link stands there only
 //                     while SQLite's opening for writing looks and opens: the
 //                     opening for reading it tries after finds the table.
+//                     It ends with the table file kept for reuse and the
+//                     link left in the table's place (the table beside it as
+//                     <table>.guardado)
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
+//   journallink <target>
+//                   : one store into tbteste whose journal's opening finds a
+//                     link to <target> put at the journal's name between the
+//                     program's look at the name and the opening; prints
+//                     "STORED" or "REFUSED <text>"
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
@@ -104,6 +112,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
@@ -259,14 +268,14 @@ int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
 // these files; the link goes into the table's place as SQLite takes the
 // file's full name, and back aside once it opened the file.
 std::string swapLink, swapped;
-bool swapNext = false;
+bool swapNext = false, swapsOn = true;
 sqlite3_vfs* belowSwap = nullptr;
 bool IsTable(const char* name) {
   const std::string n = name ? name : "";
   return n.size() > 11 && n.substr(n.size() - 11) == "/tbteste.db";
 }
 int SwappingFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-  if (IsTable(name) && (swapNext = !swapNext)) {
+  if (swapsOn && IsTable(name) && (swapNext = !swapNext)) {
     swapped = name;
     ::link(name, (swapped + ".guardado").c_str());
     ::rename(swapLink.c_str(), name);
@@ -328,7 +337,49 @@ int SwapStores(int n, const std::string& link, bool atWriting) {
       std::cout << "REFUSED " << e.what() << std::endl;
     }
   }
+  // The program ends with the link left in the table's place: a table file
+  // closed meanwhile, and the one kept for reuse closed at the end, see it
+  // there (SQLite's close looks at the name again).
+  swapsOn = false;
+  auto closed = detail::OpenTableFile(file, *FindTable("tbteste"));
+  detail::ReleaseTableFile(detail::OpenTableFile(file, *FindTable("tbteste")));
+  ::link(file.c_str(), (file.string() + ".guardado").c_str());
+  ::rename(swapLink.c_str(), file.c_str());
+  closed.reset();
   std::cout << "DONE" << std::endl;
+  return 0;
+}
+// The link of "journallink": put where the order table's journal goes as
+// the program opens it, after its look at the name (the open SQLite calls
+// below the program's own).
+std::string journalLinkTarget;
+using OpenCall = int (*)(const char*, int, int);
+OpenCall openBelow = nullptr;
+int LinkingOpen(const char* name, int flags, int mode) {
+  const std::string n = name ? name : "";
+  static constexpr std::string_view kJournal = "/tbteste.db-journal";
+  if (!journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
+      n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0) {
+    ::symlink(journalLinkTarget.c_str(), name);
+    journalLinkTarget.clear();
+  }
+  return openBelow(name, flags, mode);
+}
+int JournalLink(const std::string& target) {
+  sqlite3_vfs* system = sqlite3_vfs_find(nullptr);  // before the program's file layer
+  openBelow = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
+  system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&LinkingOpen));
+  journalLinkTarget = target;
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("000123");
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const std::exception& e) {
+    std::cout << "REFUSED " << e.what() << std::endl;
+  }
   return 0;
 }
 int TryWrite(const std::string& file) {
@@ -363,6 +414,7 @@ int main(int argc, char** argv) {
   if (cmd == "checks" && argc > 4)
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
+  if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
   if (cmd == "swapstores" && argc > 3)
     return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
   if (cmd == "storeloop" && argc > 2) {

@@ -1358,7 +1358,7 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
     const auto [checker, checks] = AsUser(kSecond, kGroup, group, {"checks", data.string(), "1", "0"});
     ChildProcess second(checker, checks);
     const std::string line = second.ReadLine().value_or("<nothing>");
-    second.Wait();
+    EXPECT_EQ(second.Wait(), 0) << "the other station did not end cleanly";
     EXPECT_EQ(line.rfind(c.second, 0), 0u) << line;
     if (c.shutTo)
       EXPECT_NE(line.find("tem o registro de uma estação, \"" + file.string() +
@@ -1366,7 +1366,8 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
                 std::string::npos)
           << line;
     first.WriteLine("");
-    first.Wait();
+    // Each ends cleanly, joined before it opened any table.
+    EXPECT_EQ(first.Wait(), 0) << "the station did not end cleanly";
   }
 }
 
@@ -1598,7 +1599,7 @@ namespace {
 // each refusal names the link. Also where the link stands there only while
 // SQLite opens the file for writing, and the opening for reading it tries
 // then finds the table: the link is named, never a folder that "does not
-// let write".
+// let write". The station ends with the link standing in the table's place.
 TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
   if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
   testtables::Register();
@@ -1630,8 +1631,13 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
       else if (line.rfind("REFUSED ", 0) == 0) refused.push_back(line.substr(8));
       else ADD_FAILURE() << line;
     }
-    station.Wait();
+    // It ends with the link in the table's place, its table file kept for
+    // reuse closed at its end (SQLite looks at the name then): cleanly.
+    EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 0) << "the station did not end cleanly";
     ::umask(kept);
+    ASSERT_TRUE(fs::is_symlink(file)) << "the link was not left in the table's place";
+    fs::rename(file, link);
+    fs::rename(file.string() + ".guardado", file);
     EXPECT_EQ(refused.size(), 10u);
     for (const std::string& r : refused)
       EXPECT_NE(r.find("A tabela \"tbteste.db\" da pasta de dados \"" + data.string() +
@@ -1655,6 +1661,50 @@ TEST(GroupFolder, ALinkSwappedIntoATablesPlaceIsNeverWrittenThrough) {
     EXPECT_EQ(rows(file), expected) << "a row told stored is missing, or one not told is there";
     EXPECT_EQ(rows(own / "tbteste.db"), std::set<std::string>{"000001"}) << "written where the link points";
   }
+}
+
+// Another clerk of the group puts a link to a table file of its own (a copy
+// of the office's, the record lock with it, in a folder the group may write)
+// in a table's place while a station holds a record lock there: the
+// station's renewals of its lock never go where the link points.
+TEST(GroupFolder, ARecordLocksRenewalNeverWritesThroughAnotherUsersLink) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  tq::testing::TempDataFolder folder;
+  folder.SetSetting("data", "lock_lease_ms", "600");  // renewed every 100 ms
+  ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 02775, kFirst));
+  const fs::path data = folder.dataDir(), file = data / "tbteste.db";
+  const mode_t kept = ::umask(002);
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"tables"}), "MADE");
+  ASSERT_EQ(FirstLineAs(kFirst, kGroup, std::to_string(kGroup), {"store", "000001"}), "STORED");
+  const auto [program, args] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"edit", "000001"});
+  ChildProcess station(program, args);
+  ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "LOCKED");
+  ::umask(kept);
+  const fs::path own = folder.root() / "isca", link = data / ".atalho";
+  fs::create_directory(own);
+  fs::copy_file(file, own / "tbteste.db");
+  ASSERT_EQ(::chown(own.c_str(), kSecond, kGroup), 0);
+  ASSERT_EQ(::chmod(own.c_str(), 02775), 0);  // the group may write there
+  ASSERT_EQ(::chown((own / "tbteste.db").c_str(), kSecond, kGroup), 0);
+  ASSERT_EQ(::chmod((own / "tbteste.db").c_str(), 0664), 0);
+  fs::create_symlink(own / "tbteste.db", link);
+  ASSERT_EQ(::lchown(link.c_str(), kSecond, kGroup), 0);
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes(own / "tbteste.db");
+  fs::rename(file, data / "tbteste.db.guardado");
+  fs::rename(link, file);
+  // Twenty renewal periods with the link in the table's place.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  fs::rename(file, link);
+  fs::rename(data / "tbteste.db.guardado", file);
+  EXPECT_TRUE(bytes(own / "tbteste.db") == before) << "the renewal wrote where the link points";
+  station.WriteLine("exit");
+  EXPECT_EQ(station.Wait(), 0);
 }
 
 // A group's folder without the set-group-id bit, whose clerks each have a

@@ -75,6 +75,19 @@
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
 //    of its own accord is answered Sim and printed "ASKED <text>")
+//   station [sim]   : a station working on tbteste: keeps it open (as a
+//                     window does) and answers lines on stdin: "store <cod>"
+//                     stores a row through that table, "storenew <cod>"
+//                     through a table object of its own (the file kept
+//                     between the two), each answered "STORED" or
+//                     "REFUSED <text>"; "hold" begins a read of tbteste on a
+//                     connection of its own and keeps it (a statement stepped
+//                     once), then opens and closes another (SQLite keeps its
+//                     descriptor while a lock is held on the file), "HELD";
+//                     "release" ends that read, "RELEASED"; "count" prints
+//                     "COUNT <rows>" read through the table kept open, or
+//                     "REFUSED <text>"; "stop" prints STOPPING and stops this
+//                     station (SIGSTOP); "quit" ends it
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
@@ -92,6 +105,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/data/data_folder.h"
@@ -295,6 +309,61 @@ int SwapStores(int n, const std::string& link) {
   std::cout << "DONE" << std::endl;
   return 0;
 }
+int Station(bool sim) {
+  if (sim) tq::sys::SetQuestionHandler([](const std::string&) { return true; });
+  Table kept("Tramelquin2007", "tbteste.db");
+  kept.Open();
+  const std::filesystem::path file = ResolveDatabase("Tramelquin2007") / "tbteste.db";
+  std::unique_ptr<detail::TableFile> reading;
+  std::unique_ptr<detail::Statement> read;
+  std::string command, cod;
+  while (std::cin >> command) {
+    if (command == "quit") break;
+    if (command == "stop") {
+      std::cout << "STOPPING" << std::endl;
+      ::raise(SIGSTOP);
+      continue;
+    }
+    if (command == "hold") {
+      reading = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      read = std::make_unique<detail::Statement>(reading->db(), "SELECT COD FROM tbteste");
+      read->Step();
+      { detail::TableFile other(file, *FindTable("tbteste")); }
+      std::cout << "HELD" << std::endl;
+      continue;
+    }
+    if (command == "release") {
+      read.reset();
+      reading.reset();
+      std::cout << "RELEASED" << std::endl;
+      continue;
+    }
+    if (command == "count") {
+      try {
+        std::cout << "COUNT " << kept.RecordCount() << std::endl;
+      } catch (const std::exception& e) {
+        std::cout << "REFUSED " << e.what() << std::endl;
+      }
+      continue;
+    }
+    std::cin >> cod;
+    try {
+      Table own("Tramelquin2007", "tbteste.db");
+      Table& t = command == "storenew" ? own : kept;
+      if (!t.Active()) t.Open();
+      t.Insert();
+      t.FieldByName("COD").SetAsString(cod);
+      t.Post();
+      std::cout << "STORED" << std::endl;
+    } catch (const std::exception& e) {
+      std::string text = e.what();
+      for (char& c : text)
+        if (c == '\n') c = ' ';
+      std::cout << "REFUSED " << text << std::endl;
+    }
+  }
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -349,6 +418,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "probe" && argc > 2) return Probe(argv[2]);
+  if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
   if (cmd == "join") {
     if (argc > 3) detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(ResolveDatabase("Tramelquin2007"));

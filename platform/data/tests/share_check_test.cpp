@@ -37,6 +37,8 @@
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
 #include "platform/system/paths.h"
+#include "platform/system/settings.h"
+#include "testing/bind_mount.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
@@ -241,6 +243,18 @@ class ShareCheckTest : public ::testing::Test {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     return t.RecordCount();
+  }
+  // The same, read as another program (this station may not be let in).
+  long long RowsAsAnotherProgram() const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder_.dataDir() / "tbteste.db").c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbteste", -1, &st, nullptr);
+    const long long rows = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
   }
   tq::testing::TempDataFolder folder_;
   std::vector<std::string> asked_;
@@ -768,7 +782,7 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
     fs::rename(Stations(), kept);
     c.put(Stations());
     const auto there = Contents(data);
-    const long long before = Rows();
+    const long long before = RowsAsAnotherProgram();
     for (const bool atStart : {false, true}) {
       SCOPED_TRACE(atStart ? "another station starting" : "this station writing");
       std::string error;
@@ -783,7 +797,7 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
       EXPECT_NE(error.find("No lugar da pasta \"" + Stations().string() + "\""), std::string::npos) << error;
       EXPECT_NE(error.find(c.named), std::string::npos) << error;
       EXPECT_NE(error.find("nada foi gravado"), std::string::npos) << error;
-      EXPECT_EQ(Rows(), before);
+      EXPECT_EQ(RowsAsAnotherProgram(), before);
       EXPECT_EQ(Contents(data), there) << "the data folder changed";
       EXPECT_EQ(Contents(outside), outer) << "a file outside was touched";
       EXPECT_EQ(Contents(relative), far) << "a file outside was touched";
@@ -922,6 +936,131 @@ TEST_F(ShareCheckTest, AStationRewritesItsFileOnlyWhileAnotherStationsLockIsFree
   stop = true;
   free.join();
   fs::remove(Stations() / Name('e'));
+}
+
+// Whether a process is stopped (by a signal), as /proc tells.
+bool IsStopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+// COD of every row of tbteste in `file`, read as another program, and its
+// integrity check.
+std::set<std::string> StoredCods(const fs::path& file, std::string& integrity) {
+  std::set<std::string> cods;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+  RegisterTextOrder(db);
+  sqlite3_stmt* st = nullptr;
+  integrity.clear();
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "SELECT COD FROM tbteste", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) cods.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return cods;
+}
+
+// Two stations on one folder through two bindfs mounts (a share that does
+// not pass the locks between them; each mount keeps what it read, as two
+// computers do): station 1 stops past the silence; station 2, told it was
+// turned off, stores and quits; station 1 goes on, is let in again and
+// stores. Station 1 reads the folder as it is now, not as its files kept it:
+// every row station 2 was told stored is still there and the file is sound,
+// whether station 1 stores through the table it kept open or through a
+// table object of its own (the file its pool kept).
+TEST(StationsOnTwoMounts, AStationLetInAgainReadsTheFolderAsItIs) {
+  if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  testtables::Register();
+  tq::testing::TempDataFolder folder;
+  struct Case {
+    const char* what;
+    const char* store;  // the helper's command
+    bool readKept = false;  // a read of its own kept open meanwhile
+  };
+  const Case cases[] = {
+      {"through the table it kept open", "store"},
+      {"through a table object of its own", "storenew"},
+      // SQLite may hand a descriptor it kept (another closed while a lock
+      // was held) to a file opened anew: not one opened before.
+      {"through the table it kept open, a read of its own kept beside it", "store", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path run = folder.root() / ("run" + std::to_string(++n));
+    const fs::path server = run / "servidor" / "Tramelquin2007";
+    fs::create_directories(server);
+    MarkNewFolder(server);
+    // A station whose drive C holds the folder as `drive`.
+    auto start = [&](const std::string& name, const fs::path& drive, const std::vector<std::string>& args) {
+      tq::sys::Settings settings = tq::sys::Settings::Load(folder.configPath());
+      settings.Set("drives", "C", drive.string());
+      const fs::path conf = run / (name + ".conf");
+      settings.Save(conf);
+      const std::string kept = ::getenv("TRAMELQUIN_CONFIG");
+      ::setenv("TRAMELQUIN_CONFIG", conf.c_str(), 1);
+      auto station = std::make_unique<ChildProcess>(DATA_TEST_HELPER, args);
+      ::setenv("TRAMELQUIN_CONFIG", kept.c_str(), 1);
+      return station;
+    };
+    auto store = [&](ChildProcess& station, const std::string& cod) {
+      station.WriteLine(std::string(c.store) + " " + cod);
+      return station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    };
+    {
+      auto made = start("servidor", server.parent_path(), {"tables"});
+      ASSERT_EQ(made->ReadLine().value_or("<nothing>"), "MADE");
+      made->Wait();
+    }
+    tq::testing::BindMount a(server, run / "a" / "Tramelquin2007", false);
+    tq::testing::BindMount b(server, run / "b" / "Tramelquin2007", false);
+    auto one = start("um", run / "a", {"station"});
+    ASSERT_EQ(store(*one, "100001"), "STORED");
+    if (c.readKept) {
+      one->WriteLine("hold");
+      ASSERT_EQ(one->ReadLine().value_or("<nothing>"), "HELD");
+    }
+    one->WriteLine("stop");
+    ASSERT_EQ(one->ReadLine().value_or("<nothing>"), "STOPPING");
+    for (int i = 0; i < 500 && !IsStopped(one->pid()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(IsStopped(one->pid()));
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    std::set<std::string> toldTwo;
+    {
+      auto two = start("dois", run / "b", {"station", "sim"});
+      for (int i = 1; i <= 20; ++i) {
+        const std::string cod = std::to_string(200000 + i), said = store(*two, cod);
+        if (said == "STORED") toldTwo.insert(cod);
+        else ADD_FAILURE() << said;
+      }
+      two->WriteLine("quit");
+      two->Wait();
+    }
+    std::this_thread::sleep_until(stoppedAt + kStationSilence + std::chrono::seconds(1));
+    ::kill(one->pid(), SIGCONT);
+    if (c.readKept) {
+      one->WriteLine("count");
+      EXPECT_EQ(one->ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "COUNT 21");
+      one->WriteLine("release");
+      EXPECT_EQ(one->ReadLine().value_or("<nothing>"), "RELEASED");
+    }
+    EXPECT_EQ(store(*one, "100002"), "STORED");
+    one->WriteLine("quit");
+    one->Wait();
+    std::string integrity;
+    const std::set<std::string> stored = StoredCods(server / "tbteste.db", integrity);
+    EXPECT_EQ(integrity, "ok");
+    int lost = 0;
+    for (const std::string& cod : toldTwo) lost += stored.count(cod) == 0;
+    EXPECT_EQ(lost, 0) << "rows told stored to station 2 lost, of " << toldTwo.size();
+    EXPECT_EQ(stored.count("100001") + stored.count("100002"), 2u);
+  }
 }
 
 // Processes of other users, as setpriv starts them (the tests run as root).

@@ -295,10 +295,12 @@ std::chrono::seconds StopLength() {
 // or before its first order. Station 2, starting meanwhile through the other
 // mount (on this computer or as another one), is asked about the silent
 // station 1, told it was turned off, and stores orders. Station 1, going on,
-// reads and changes nothing more: every order either station was told it
-// stored is stored under its number with that station's client, no number
-// is told to both, no order is stored that no station was told of, and the
-// file is sound.
+// reads and changes nothing more while station 2 runs; once station 2
+// quits, station 1 is let in again and stores an order, reading the folder
+// as it is (not as its mount kept it): every order either station was told
+// it stored is stored under its number with that station's client, no
+// number is told to both, no order is stored that no station was told of,
+// and the file is sound.
 TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
   struct Stop {
     const char* what;
@@ -371,12 +373,17 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
           novo(s);
           gravar(s);
         }
-      for (int s : {1, 2}) {
-        Send(*station[s], "quit");
-        station[s]->Wait();
-      }
+      // Station 2 quits: station 1, let in again, stores from the folder as
+      // it is now.
+      Send(*station[2], "quit");
+      station[2]->Wait();
+      novo(1);
+      gravar(1);
+      Send(*station[1], "quit");
+      station[1]->Wait();
       const Outcome o = Check(told, server, clientOf);
-      EXPECT_EQ(o.stored[1], stop.firstOrder ? 1 : 0) << "station 1 stored after it was taken for dead";
+      EXPECT_EQ(o.stored[1], stop.firstOrder ? 2 : 1) << "station 1 stored after it was taken for dead, or not "
+                                                          "once let in again";
       EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
       std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
                 << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]

@@ -5,15 +5,20 @@
 // removed and keep nothing back; nothing but the stations' own files, in
 // the stations' own folder, is ever read, locked or removed. (Two real
 // stations on two mounts of one folder: issuing/tests/share_locks_test.cpp.)
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +38,7 @@
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
@@ -42,6 +48,30 @@
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
+
+// A suspend of the computer as this test program's clocks see it: the clock
+// that goes on through a suspend (CLOCK_BOOTTIME) reads the time suspended
+// later than the others, which stood still. The time is kept where a child
+// this program forks writes it while this program stands stopped (see
+// StopThisProgram). Test code only: this program's own clock_gettime, in
+// place of the system's, as the library code linked in here calls it.
+namespace {
+long long* const suspendedNs = [] {
+  void* page = ::mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  return page == MAP_FAILED ? nullptr : static_cast<long long*>(page);
+}();
+}  // namespace
+extern "C" int clock_gettime(clockid_t clock, struct timespec* ts) noexcept {
+  using Real = int (*)(clockid_t, struct timespec*);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "clock_gettime"));
+  const int rc = real(clock, ts);
+  if (rc == 0 && suspendedNs && *suspendedNs && (clock == CLOCK_BOOTTIME || clock == CLOCK_BOOTTIME_ALARM)) {
+    const long long ns = ts->tv_nsec + *suspendedNs % 1000000000LL;
+    ts->tv_sec += static_cast<time_t>(*suspendedNs / 1000000000LL + ns / 1000000000LL);
+    ts->tv_nsec = static_cast<long>(ns % 1000000000LL);
+  }
+  return rc;
+}
 
 using namespace tq::data;
 using tq::testing::ChildProcess;
@@ -210,6 +240,24 @@ class ShareCheckTest : public ::testing::Test {
       return e.what();
     }
   }
+  // Whether this station stands in its data folder now, as its file layer
+  // finds it (confirming it again when due, as before any call).
+  bool StandsInTheFolder() const {
+    std::string refusal;
+    return detail::GatePasses(detail::StandingOf(folder_.dataDir()), 0, refusal);
+  }
+  // Waits for this station to find itself taken for dead (its own look, once
+  // a second, or its file layer, once its standing is due to be confirmed).
+  void WaitTakenForDead() const {
+    for (int i = 0; i < 1000 && StandsInTheFolder(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(StandsInTheFolder()) << "this station still stands in the folder";
+  }
+  // Another station takes this one for dead: its file removed; then this
+  // station finds it out.
+  void TakenForDead() const {
+    fs::remove(OwnFile());
+    WaitTakenForDead();
+  }
   // A write under way: `t` opened, a batch begun, row `first` in it; then
   // its station taken for dead (its own file removed, as another station
   // does), and longer than its standing holds unconfirmed.
@@ -260,6 +308,63 @@ class ShareCheckTest : public ::testing::Test {
   std::vector<std::string> asked_;
   std::vector<bool> answers_;
 };
+
+// Stops this whole program (every thread) for `held`, as a stopped process
+// or a stalled computer stands still; `suspended`: the computer was
+// suspended meanwhile for that long (only the clock that goes on through a
+// suspend shows it). `arrives` (when not empty) is written meanwhile, whole,
+// with `record`: a station that came while this one stood still. A child
+// does it all, with calls that are safe in a child of a program of threads.
+void StopThisProgram(std::chrono::milliseconds held, std::chrono::milliseconds suspended, const fs::path& arrives = {},
+                     const std::string& record = {}) {
+  const std::string making = arrives.empty() ? std::string() : (arrives.parent_path() / ".nova-teste").string();
+  const std::string target = arrives.string();
+  const std::string stat = "/proc/" + std::to_string(::getpid()) + "/stat";
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::kill(parent, SIGSTOP);
+    // Until the whole program stands stopped.
+    for (int i = 0; i < 5000; ++i) {
+      char buf[512];
+      const int fd = ::open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+      const ssize_t n = fd >= 0 ? ::read(fd, buf, sizeof buf - 1) : -1;
+      if (fd >= 0) ::close(fd);
+      bool stopped = false;
+      for (ssize_t j = n - 1; j > 0 && !stopped; --j)
+        if (buf[j] == ')') {
+          stopped = j + 2 < n && buf[j + 2] == 'T';
+          break;
+        }
+      if (stopped) break;
+      const timespec step{0, 1000000};
+      ::nanosleep(&step, nullptr);
+    }
+    if (!making.empty()) {
+      const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        (void)!::write(fd, record.data(), record.size());
+        ::close(fd);
+        ::rename(making.c_str(), target.c_str());
+      }
+    }
+    if (suspendedNs) *suspendedNs += suspended.count() * 1000000LL;
+    const timespec wait{static_cast<time_t>(held.count() / 1000), static_cast<long>(held.count() % 1000) * 1000000L};
+    ::nanosleep(&wait, nullptr);
+    ::kill(parent, SIGCONT);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// A station's record as a station writes it.
+std::string StationRecord(const std::string& station, long long pid, const std::string& host, long long beat) {
+  return "Tramelquin Advanced: uma estação\nstation=" + station + "\nhost=" + host + "\npid=" + std::to_string(pid) +
+         "\nstart=9\nbeat=" + std::to_string(beat) + "\n";
+}
 
 std::string ProcessStart(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -420,11 +525,13 @@ TEST_F(ShareCheckTest, AStationThatKeepsBeatingIsNeverTakenForSilent) {
 
 // A station this one found holding its lock that ends while this one
 // writes (killed, its file left behind; or ending as it should) lets the
-// commit go on: it is no station that came meanwhile.
+// commit go on: it is no station that came meanwhile, also where a look of
+// this station (once a second) came between its end and the commit.
 TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
   int n = 0;
+  for (const bool looked : {false, true})
   for (const bool killed : {true, false}) {
-    SCOPED_TRACE(killed ? "killed" : "ended");
+    SCOPED_TRACE(std::string(killed ? "killed" : "ended") + (looked ? ", a look of this station between" : ""));
     ChildProcess other(DATA_TEST_HELPER, {"join", "outra-maquina", "outra-estacao"});
     ASSERT_EQ(other.ReadLine(), "JOINED");
     Table t("Tramelquin2007", "tbteste.db");
@@ -439,6 +546,7 @@ TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
       other.WriteLine("");
     }
     other.Wait();
+    if (looked) std::this_thread::sleep_for(kStationBeat + std::chrono::milliseconds(500));
     EXPECT_NO_THROW(t.CommitBatch());
     t.Close();
     EXPECT_EQ(Rows(), 1 + n);
@@ -561,6 +669,216 @@ TEST_F(ShareCheckTest, AStationStoppedWhileAStationCameChangesNothingOnceItGoesO
   stopped.Wait();
   fs::remove(Stations() / Name('e'));
   EXPECT_EQ(Rows(), 1);
+}
+
+// A suspended computer: this program stands still while the clock that
+// goes on through a suspend runs on (the others stand still with it), and a
+// station it did not know comes meanwhile, whose lock it can take: one that
+// may have taken this station for dead without removing its file (a folder
+// where users may not remove each other's files). Going on, this station
+// writes nothing more of the write it was in: its next rows are refused, the
+// table file and its journal stay as they were.
+TEST_F(ShareCheckTest, AStationSuspendedInsideAWriteWhileAStationCameChangesNothingOnceItResumes) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.BeginBatch();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("520001");
+  t.Post();
+  StopThisProgram(std::chrono::milliseconds(50), kStationSilence + std::chrono::seconds(1), Stations() / Name('e'),
+                  StationRecord("outra-estacao", 4343, "CAIXA-2", 1));
+  const std::string table = Bytes(file), journaled = Bytes(journal);
+  const std::string error = WriteOn(t, 520001);
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << error;
+  EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+  EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+  t.AbandonBatch();
+  t.Close();
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Rows(), 1);
+}
+
+// A station taken for dead whose file stayed (suspended while a station
+// came) changes nothing in the folder by its own looks until it has joined
+// again: a file of a process of this station that ended stays, and its own
+// file is not rewritten, though another station's lock is free.
+TEST_F(ShareCheckTest, AStationTakenForDeadLooksAtNothingUntilItHasJoinedAgain) {
+  const fs::path own = OwnFile();
+  StopThisProgram(std::chrono::milliseconds(50), kStationSilence + std::chrono::seconds(1), Stations() / Name('e'),
+                  StationRecord("outra-estacao", 4343, "CAIXA-2", 1));
+  ASSERT_NO_FATAL_FAILURE(WaitTakenForDead());
+  pid_t ended;
+  {
+    ChildProcess gone("/bin/true", {});
+    ended = gone.pid();
+    gone.Wait();
+  }
+  WriteStation(Name('a'), detail::ThisStation(), ended, "1", 7);
+  const std::string before = Bytes(own);
+  // Two looks of this station, or more.
+  std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(500));
+  EXPECT_TRUE(fs::exists(Stations() / Name('a'))) << "a look of the dead station removed a file";
+  EXPECT_TRUE(Bytes(own) == before) << "the dead station rewrote its file";
+  fs::remove(Stations() / Name('a'));
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Store("520002"), "") << "joined again, it writes";
+}
+
+// A station taken for dead that made its file again but is not let in (a
+// station whose lock it can take beats beside it) changes nothing in the
+// folder through its file layer, even right after it made its file (its
+// standing just confirmed): no journal made or removed, be it a write or a
+// read that finds a write a killed station left.
+TEST_F(ShareCheckTest, AStationNotLetInAgainMakesAndUndoesNoJournal) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  struct Case {
+    const char* what;
+    bool killedWrite;  // a write a killed station of this computer left, its journal standing
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"a write", false, "BEGIN IMMEDIATE; INSERT INTO tbteste(COD) VALUES('530001'); COMMIT"},
+      {"a read finding a write a killed station left", true, "SELECT COUNT(*) FROM tbteste"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.killedWrite) {
+      ChildProcess killed(DATA_TEST_HELPER, {"midwrite", "3000"});
+      ASSERT_EQ(killed.ReadLine(std::chrono::seconds(60)), "WRITING");
+      killed.Kill(SIGKILL);
+      killed.Wait();
+      ASSERT_TRUE(fs::exists(journal));
+    }
+    std::atomic<bool> stop{false};
+    std::thread beating([&] {
+      for (long long beat = 1; !stop; ++beat) {
+        WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fs::remove(OwnFile());
+    EXPECT_NE(Store("530002"), "") << "let in beside a live station";
+    ASSERT_FALSE(OwnFile().empty()) << "its file was not made again";
+    const std::string table = Bytes(file), journaled = Bytes(journal);
+    const bool journalThere = fs::exists(journal);
+    sqlite3* db = nullptr;
+    const bool done = detail::OpenConnection(file.string(), SQLITE_OPEN_READWRITE, &db) == SQLITE_OK &&
+                      sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    EXPECT_FALSE(done) << "served to a station not let in";
+    EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+    EXPECT_EQ(fs::exists(journal), journalThere) << "a journal was made or removed";
+    EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+    stop = true;
+    beating.join();
+    fs::remove(Stations() / Name('e'));
+    EXPECT_EQ(Rows(), 1) << "let in again, the killed write undone";
+  }
+}
+
+// A read begun before this station was taken for dead goes no further once
+// another table object let the station in again: it was begun on what the
+// station knew before (the rest of the file is read afresh by none of it).
+TEST_F(ShareCheckTest, AReadBegunBeforeThisStationWasTakenForDeadStaysRefusedOnceItIsLetInAgain) {
+  {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.BeginBatch();
+    for (int i = 1; i <= 3000; ++i) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(std::to_string(540000 + i));
+      t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+      t.Post();
+    }
+    t.CommitBatch();
+  }
+  detail::TableFile file(folder_.dataDir() / "tbteste.db", *FindTable("tbteste"));
+  detail::Statement read(file.db(), "SELECT COD, OBS FROM tbteste ORDER BY rowid");
+  ASSERT_TRUE(read.Step());
+  ASSERT_NO_FATAL_FAILURE(TakenForDead());
+  EXPECT_EQ(Rows(), 3001) << "another table object's read let this station in again";
+  long long stepped = 0;
+  std::string error;
+  try {
+    while (read.Step()) ++stepped;
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed);
+    error = e.what();
+  }
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos)
+      << "the read went on " << stepped << " rows";
+}
+
+// A station held still (a stopped process, a stalled computer) longer than
+// its standing holds, beside a station it knew whose lock it can take (a live
+// one, its beat seen): that station came before, so it did not take this one
+// for dead meanwhile, and this station does not take itself for dead for it.
+// A read goes on.
+TEST_F(ShareCheckTest, AStationHeldStillBesideAStationItKnewIsNotTakenForDead) {
+  std::atomic<bool> stop{false};
+  std::thread beating([&] {
+    for (long long beat = 1; !stop; ++beat) {
+      WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(Store("550001").find("que continua em funcionamento"), std::string::npos) << "its beat was not seen";
+  stop = true;
+  beating.join();
+  StopThisProgram(std::chrono::seconds(3), std::chrono::milliseconds(0));
+  std::string error;
+  try {
+    EXPECT_EQ(Rows(), 1);
+  } catch (const EngineError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "") << "it took itself for dead";
+  fs::remove(Stations() / Name('e'));
+}
+
+// A station taken for dead beside a station that stands still (its lock
+// free, its file still for the silence, where no station's lock was found
+// held) is not let in again by a read: only a write asks the user whether
+// that station was turned off. Every read is refused meanwhile, the last
+// ones naming that station; nothing is asked.
+TEST_F(ShareCheckTest, AStationTakenForDeadBesideASilentStationIsNotLetInByARead) {
+  WriteStation(Name('c'), "outra-estacao", 4242, "9", 7, "CAIXA-3");
+  ASSERT_NO_FATAL_FAILURE(TakenForDead());
+  const auto until = std::chrono::steady_clock::now() + kStationSilence + std::chrono::milliseconds(1500);
+  int served = 0;
+  std::string last;
+  while (std::chrono::steady_clock::now() < until) {
+    try {
+      Rows();
+      ++served;
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed) << e.what();
+      last = e.what();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(served, 0) << "a read let it in beside the silent station";
+  EXPECT_NE(last.find("A estação \"CAIXA-3\" (processo 4242)"), std::string::npos) << last;
+  EXPECT_NE(last.find("mas não foi dada por encerrada"), std::string::npos) << last;
+  EXPECT_TRUE(asked_.empty()) << asked_.front();
+  fs::remove(Stations() / Name('c'));
+  EXPECT_EQ(Rows(), 1);
+}
+
+// A station taken for dead at the last moment of its commit (the table file
+// written and synced, its journal not yet removed: removing it ends the
+// commit) removes no journal: the write is refused and stays to be undone by
+// the next read of a station let in (it itself, once it joined again), and
+// the row is not stored.
+TEST_F(ShareCheckTest, AStationTakenForDeadAtTheEndOfItsCommitRemovesNoJournal) {
+  ChildProcess station(DATA_TEST_HELPER, {"deadatremoval", "560001"});
+  const std::string said = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  station.Wait();
+  EXPECT_EQ(said.rfind("REFUSED ", 0), 0u) << said;
+  EXPECT_EQ(Rows(), 1) << "a dead station's write was stored";
 }
 
 // A table file linked under a station's name is never opened by a look at

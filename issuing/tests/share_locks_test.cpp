@@ -141,6 +141,8 @@ struct Outcome {
   int stored[3] = {}, refused[3] = {};
   std::string integrity;
   size_t orders = 0;  // stored since the seed
+  int lost = 0;       // told stored, and missing or under another client
+  int toldToBoth = 0;  // numbers told stored to both stations
 };
 Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::string (&clientOf)[3]) {
   Outcome out;
@@ -158,17 +160,20 @@ Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::
     if (refusal) ++out.refused[t.station];
     if (refusal || other) continue;
     ++out.stored[t.station];
-    EXPECT_TRUE(out.storedBy.emplace(t.number, t.station).second)
-        << "number " << t.number << " told stored to both stations";
+    const bool once = out.storedBy.emplace(t.number, t.station).second;
+    out.toldToBoth += !once;
+    EXPECT_TRUE(once) << "number " << t.number << " told stored to both stations";
   }
   const std::map<std::string, std::string> orders = StoredOrders(server, out.integrity);
   EXPECT_EQ(out.integrity, "ok");
   for (const auto& [number, station] : out.storedBy) {
     auto it = orders.find(number);
     if (it == orders.end()) {
+      ++out.lost;
       ADD_FAILURE() << "order " << number << " told stored to station " << station << " is missing";
       continue;
     }
+    out.lost += it->second != clientOf[station];
     EXPECT_EQ(it->second, clientOf[station]) << "order " << number << " told stored to station " << station;
   }
   out.orders = orders.size() - 5;
@@ -388,7 +393,8 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
       std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
                 << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]
                 << "; station 2 told stored " << o.stored[2] << ", refused " << o.refused[2] << "; " << o.orders
-                << " orders stored; integrity " << o.integrity << std::endl;
+                << " orders stored; lost " << o.lost << "; told to both " << o.toldToBoth << "; integrity "
+                << o.integrity << std::endl;
     }
   }
 }

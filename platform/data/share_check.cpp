@@ -254,8 +254,9 @@ struct Standings {
   std::map<std::string, std::unique_ptr<detail::Standing>> all;
 };
 Standings& AllStandings() {
-  static Standings standings;
-  return standings;
+  // Never destroyed: the program's end (Stations::End) still uses them.
+  static Standings* standings = new Standings;
+  return *standings;
 }
 detail::Standing& StandingFor(const std::string& key) {
   Standings& s = AllStandings();

@@ -127,7 +127,8 @@ unsigned long long ReturnsOf(const Standing& s);
 // `file`: a station taken for dead in its folder (also one found so now, its
 // standing due to be confirmed again) joins it again and looks at the others
 // once, never waiting; EngineError LocksNotPassed while it is not let in (a
-// write lets it in as RequireLocksPassed does).
+// write lets it in as RequireLocksPassed does), MissingTable where the
+// folder it joined was emptied or another put in its place.
 void BeforeRead(const char* file);
 }  // namespace detail
 

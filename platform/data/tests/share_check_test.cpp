@@ -319,25 +319,30 @@ void StopThisProgram(std::chrono::milliseconds held, std::chrono::milliseconds s
                      const std::string& record = {}) {
   const std::string making = arrives.empty() ? std::string() : (arrives.parent_path() / ".nova-teste").string();
   const std::string target = arrives.string();
-  const std::string stat = "/proc/" + std::to_string(::getpid()) + "/stat";
+  // Every thread of this program: each stops on its own.
+  std::vector<std::string> threads;
+  for (const auto& e : fs::directory_iterator("/proc/self/task"))
+    threads.push_back("/proc/" + std::to_string(::getpid()) + "/task/" + e.path().filename().string() + "/stat");
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::kill(parent, SIGSTOP);
-    // Until the whole program stands stopped.
-    for (int i = 0; i < 5000; ++i) {
+    // Until the whole program stands stopped (a thread gone counts as stopped).
+    auto stopped = [](const char* stat) {
       char buf[512];
-      const int fd = ::open(stat.c_str(), O_RDONLY | O_CLOEXEC);
-      const ssize_t n = fd >= 0 ? ::read(fd, buf, sizeof buf - 1) : -1;
-      if (fd >= 0) ::close(fd);
-      bool stopped = false;
-      for (ssize_t j = n - 1; j > 0 && !stopped; --j)
-        if (buf[j] == ')') {
-          stopped = j + 2 < n && buf[j + 2] == 'T';
-          break;
-        }
-      if (stopped) break;
+      const int fd = ::open(stat, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return true;
+      const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+      ::close(fd);
+      for (ssize_t j = n - 1; j > 0; --j)
+        if (buf[j] == ')') return j + 2 < n && buf[j + 2] == 'T';
+      return false;
+    };
+    for (int i = 0; i < 5000; ++i) {
+      bool all = true;
+      for (const std::string& t : threads) all = all && stopped(t.c_str());
+      if (all) break;
       const timespec step{0, 1000000};
       ::nanosleep(&step, nullptr);
     }

@@ -25,11 +25,20 @@
 //   pausa-tabela     the same, at the sync of the order table's file (the
 //                    commit's last); answers "armed"
 //   pausa-agora      answers "stopping" and stops this station at once
+//   caixas           answers each message box shown since the last gravar
+//                    (or caixas) as "box <text>" lines, then "end"
 //   perguntas        answers "perguntas <n>", then each question this station
 //                    asked of its own accord ("pergunta <text>", one line),
 //                    then "end"
 // With the argument --sim (anywhere) every such question is answered Sim
-// (the silent station was turned off), else Não.
+// (the silent station was turned off), else Não. With --montar <folder> the
+// data folder is, in a mount namespace of this station's own, a bind mount
+// of <folder> (a share mounted there); then
+//   desmontar        drops that mount as a dropped share goes (lazily: the
+//                    files open stay on it, the folder's name shows the mount
+//                    point, empty), answers "desmontado"
+// Where the mount cannot be made, every command but quit is answered
+// "nomount <why>".
 //   modal            shows a real modal box, answers "modal" once it is up; never returns
 //   spin             answers "spin", then keeps its thread busy; never returns
 //   quit
@@ -41,14 +50,19 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,13 +176,25 @@ void Leave(QWidget* from, QWidget* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string share;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--sim") {
       answerSim = true;
+    } else if (std::string(argv[i]) == "--montar" && i + 1 < argc) {
+      share = argv[++i];
     } else {
       // A station of another computer.
       tq::data::detail::PlayStation(argv[i], argv[i]);
     }
+  }
+  // Before any thread starts: the mount namespace is the process's.
+  const std::string dataFolder = tq::data::ResolveDatabase("Tramelquin2007").string();
+  if (!share.empty() &&
+      (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+       ::mount(share.c_str(), dataFolder.c_str(), nullptr, MS_BIND, nullptr) != 0)) {
+    const std::string why = std::strerror(errno);
+    for (std::string line; std::getline(std::cin, line) && line != "quit";) std::cout << "nomount " << why << std::endl;
+    return 0;
   }
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchRows));
   WatchSyncs();
@@ -236,6 +262,13 @@ int main(int argc, char** argv) {
       } else if (command == "pausa-diario" || command == "pausa-tabela") {
         stopAtSync = command == "pausa-diario" ? kJournalSync : kTableSync;
         std::cout << "armed" << std::endl;
+      } else if (command == "caixas") {
+        for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
+        boxes.Clear();
+        std::cout << "end" << std::endl;
+      } else if (command == "desmontar") {
+        if (::umount2(dataFolder.c_str(), MNT_DETACH) != 0) throw std::runtime_error(std::strerror(errno));
+        std::cout << "desmontado" << std::endl;
       } else if (command == "pausa-agora") {
         std::cout << "stopping" << std::endl;
         ::raise(SIGSTOP);

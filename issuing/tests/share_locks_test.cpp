@@ -148,6 +148,8 @@ struct Outcome {
   int stored[3] = {}, refused[3] = {};
   std::string integrity;
   size_t orders = 0;  // stored since the seed
+  int lost = 0;       // told stored, and missing or under another client
+  int toldToBoth = 0;  // numbers told stored to both stations
 };
 Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::string (&clientOf)[3]) {
   Outcome out;
@@ -165,17 +167,20 @@ Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::
     if (refusal) ++out.refused[t.station];
     if (refusal || other) continue;
     ++out.stored[t.station];
-    EXPECT_TRUE(out.storedBy.emplace(t.number, t.station).second)
-        << "number " << t.number << " told stored to both stations";
+    const bool once = out.storedBy.emplace(t.number, t.station).second;
+    out.toldToBoth += !once;
+    EXPECT_TRUE(once) << "number " << t.number << " told stored to both stations";
   }
   const std::map<std::string, std::string> orders = StoredOrders(server, out.integrity);
   EXPECT_EQ(out.integrity, "ok");
   for (const auto& [number, station] : out.storedBy) {
     auto it = orders.find(number);
     if (it == orders.end()) {
+      ++out.lost;
       ADD_FAILURE() << "order " << number << " told stored to station " << station << " is missing";
       continue;
     }
+    out.lost += it->second != clientOf[station];
     EXPECT_EQ(it->second, clientOf[station]) << "order " << number << " told stored to station " << station;
   }
   out.orders = orders.size() - 5;
@@ -447,10 +452,12 @@ std::chrono::seconds StopLength() {
 // or before its first order. Station 2, starting meanwhile through the other
 // mount (on this computer or as another one), is asked about the silent
 // station 1, told it was turned off, and stores orders. Station 1, going on,
-// reads and changes nothing more: every order either station was told it
-// stored is stored under its number with that station's client, no number
-// is told to both, no order is stored that no station was told of, and the
-// file is sound.
+// reads and changes nothing more while station 2 runs; once station 2
+// quits, station 1 is let in again and stores an order, reading the folder
+// as it is (not as its mount kept it): every order either station was told
+// it stored is stored under its number with that station's client, no
+// number is told to both, no order is stored that no station was told of,
+// and the file is sound.
 TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
   struct Stop {
     const char* what;
@@ -523,17 +530,23 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
           novo(s);
           gravar(s);
         }
-      for (int s : {1, 2}) {
-        Send(*station[s], "quit");
-        station[s]->Wait();
-      }
+      // Station 2 quits: station 1, let in again, stores from the folder as
+      // it is now.
+      Send(*station[2], "quit");
+      station[2]->Wait();
+      novo(1);
+      gravar(1);
+      Send(*station[1], "quit");
+      station[1]->Wait();
       const Outcome o = Check(told, server, clientOf);
-      EXPECT_EQ(o.stored[1], stop.firstOrder ? 1 : 0) << "station 1 stored after it was taken for dead";
+      EXPECT_EQ(o.stored[1], stop.firstOrder ? 2 : 1) << "station 1 stored after it was taken for dead, or not "
+                                                          "once let in again";
       EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
       std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
                 << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]
                 << "; station 2 told stored " << o.stored[2] << ", refused " << o.refused[2] << "; " << o.orders
-                << " orders stored; integrity " << o.integrity << std::endl;
+                << " orders stored; lost " << o.lost << "; told to both " << o.toldToBoth << "; integrity "
+                << o.integrity << std::endl;
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
@@ -300,6 +301,7 @@ struct Seen {
   Clock::time_point since;  // the first look that found it free, or its last change since
   std::string content;      // what it held then
   bool changed = false;     // written while its lock was free
+  bool held = false;        // its lock was found held at an earlier look
   bool dead = false;        // judged dead and not removable: kept while its content stays
   bool told = false;        // its removal's failure was said
   bool declined = false;    // silent, and the user said it was not turned off: not asked again while it stays
@@ -369,25 +371,46 @@ struct Standing {
   std::atomic<bool> joined{false};         // this station has its file there
   std::atomic<bool> dead{false};           // taken for dead, not let in again yet
   std::atomic<unsigned long long> epoch{1};  // changes with each death and each return
+  std::atomic<unsigned long long> returns{0};  // how often it was let in again
   std::atomic<long long> confirmed{0};     // BootNow() of the last confirmation
 };
 }  // namespace detail
 
 namespace {
 
-// One standing per folder, for the whole program (open files keep it, and
-// the stations' end at the program's exit reaches it after the static
-// objects made later are gone): never destroyed.
+// One standing per folder, for the whole program (open files keep it).
+struct Standings {
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<detail::Standing>> all;
+};
+Standings& AllStandings() {
+  // Never destroyed: the program's end (Stations::End) still uses them.
+  static Standings* standings = new Standings;
+  return *standings;
+}
 detail::Standing& StandingFor(const std::string& key) {
-  static auto* mutex = new std::mutex;
-  static auto* all = new std::map<std::string, std::unique_ptr<detail::Standing>>;
-  std::lock_guard lock(*mutex);
-  auto& s = (*all)[key];
-  if (!s) {
-    s = std::make_unique<detail::Standing>();
-    s->key = key;
+  Standings& s = AllStandings();
+  std::lock_guard lock(s.mutex);
+  auto& one = s.all[key];
+  if (!one) {
+    one = std::make_unique<detail::Standing>();
+    one->key = key;
   }
-  return *s;
+  return *one;
+}
+
+// BootNow() from which the standing of some folder where this station
+// stands is due to be confirmed again: a statement begun later looks first
+// (BeforeRead).
+std::atomic<long long> standingsDue{LLONG_MAX};
+// After a standing was confirmed, lost or taken up.
+void NoteStandings() {
+  Standings& s = AllStandings();
+  std::lock_guard lock(s.mutex);
+  long long due = LLONG_MAX;
+  for (const auto& [key, one] : s.all)
+    if (one->joined && !one->dead) due = std::min(due, one->confirmed.load() + Nanos(kStandingHolds));
+  standingsDue = due;
 }
 
 // A station whose lock was free and whose file stood still for the silence,
@@ -407,6 +430,7 @@ struct Folder {
   std::optional<MountEntry> mount;  // the mount it lies on, when known
   std::string mountRefusal;  // its mount keeps locks local
   bool mountPasses = false;  // its mount passes locks between the stations (MountPassesLocks)
+  int data = -1;             // the data folder it joined, held open (its inode is no other folder's)
   int dir = -1;              // the stations' folder, opened as a folder
   Identity dirId;
   int fd = -1;               // this program's file, locked
@@ -572,6 +596,22 @@ std::string NotKeptText(const Folder& f) {
   return "O registro desta estação em " + Quoted(f.stations) +
          " não se mantém: ele some ou muda assim que é criado. Nada foi gravado. Verifique se a pasta de dados "
          "está acessível e se nenhum outro programa mexe nela, e tente de novo.";
+}
+
+// The folder a station joined is no longer at its name (emptied, or another
+// put in its place): said as the missing folder or table it is, or as a
+// folder replaced.
+std::string NotTheFolderJoinedText(const Folder& f, const fs::path& named) {
+  std::error_code ec;
+  const bool table = named.filename() != kStationsFolder;
+  if (!fs::is_directory(f.folder, ec) || HoldsNoTable(f.folder) ||
+      (table && !fs::exists(fs::symlink_status(named, ec))))
+    return MissingTableText(table ? named : f.stations);
+  return "A pasta de dados " + Quoted(f.folder) +
+         " não é mais a pasta em que esta estação entrou: outra pasta foi posta no lugar dela enquanto o sistema "
+         "estava aberto (um compartilhamento de rede que caiu e voltou, ou uma pasta restaurada). Esta estação não "
+         "lê nem grava nela antes de o sistema ser aberto de novo. Nada foi gravado. Feche o sistema nesta estação "
+         "e abra-o de novo.";
 }
 
 std::string ArrivedText(const Folder& f, const Record& r) {
@@ -833,8 +873,13 @@ class Stations {
     {
       std::lock_guard lock(mutex_);
       auto it = folders_.find(Key(folder));
-      if (it == folders_.end() || !it->second->standing->dead) return;
+      if (it == folders_.end()) return;
       Folder& f = *it->second;
+      // A station that went unconfirmed (stopped, suspended) finds out
+      // before the statement begins whether it was taken for dead.
+      if (!f.standing->dead && BootNow() - f.standing->confirmed.load() >= Nanos(kStandingHolds))
+        ConfirmStanding(f);
+      if (!f.standing->dead) return;
       if (NeedsJoin(f) && !Join(f, named)) return;
       switch (LookAtOthers(f, Clock::now(), false, &notices)) {
         case Look::Clear: LetIn(f); break;
@@ -884,13 +929,17 @@ class Stations {
   }
 
   // Its look found every other station's lock held or gone: it stands here.
+  // Back after a death, it reads every table file of the folder anew (see
+  // Standing::returns).
   static void LetIn(Folder& f) {
     if (f.standing->dead.exchange(false)) {
       ++f.standing->epoch;
+      ++f.standing->returns;
       --deadFolders;
     }
     f.madeSinceDeath = false;
     f.standing->confirmed = BootNow();
+    NoteStandings();
   }
 
   // This program's files, and those it made before and left to a link.
@@ -914,9 +963,11 @@ class Stations {
     const long long now = BootNow();
     if (!InPlace(f) || (now - s.confirmed.load() > Nanos(kAwayLongEnough) && StrangerWithFreeLock(f))) {
       Die(f);
+      NoteStandings();
       return false;
     }
     s.confirmed = now;
+    NoteStandings();
     return true;
   }
 
@@ -965,6 +1016,10 @@ class Stations {
   // False when the folder may not be written: the write is refused by the
   // table file as any write there.
   bool Join(Folder& f, const fs::path& named) {
+    // Joining again, it stands in the folder only once let in again (its
+    // file was gone or not its own: another station may have taken it for
+    // dead).
+    if (f.data >= 0) Die(f);
     if (InPlace(f)) {
       // A link made to it stays where it was put, never judged by this program.
       if (Linked(f)) f.retired.insert(f.id);
@@ -984,6 +1039,14 @@ class Stations {
       int fd;
       ~Closer() { ::close(fd); }
     } closeData{data};
+    // Only the folder it joined, still set up: nothing goes into a folder
+    // emptied under it or put in its place (a share that dropped).
+    if (f.data >= 0) {
+      struct stat now {}, joined {};
+      if (::fstat(data, &now) != 0 || ::fstat(f.data, &joined) != 0 || !(IdentityOf(now) == IdentityOf(joined)) ||
+          (!IsNewFolder(f.folder) && HoldsNoTable(f.folder)))
+        throw EngineError(EngineError::Code::MissingTable, NotTheFolderJoinedText(f, named));
+    }
     int dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0 && errno == ENOENT) {
       // A folder emptied under the program (a share that dropped) gets nothing.
@@ -1061,9 +1124,11 @@ class Stations {
       return Unwritable(f, named, error);
     }
     f.name = name;
+    if (f.data < 0) f.data = ::fcntl(data, F_DUPFD_CLOEXEC, 0);
     f.standing->confirmed = BootNow();
     f.standing->joined = true;
     if (f.standing->dead) f.madeSinceDeath = true;
+    NoteStandings();
     return true;
   }
 
@@ -1125,6 +1190,7 @@ class Stations {
       Seen& seen = f.seen[name];
       if (!other.free) {
         seen = Seen{};
+        seen.held = true;
         f.locksPass = true;
         continue;
       }
@@ -1152,7 +1218,9 @@ class Stations {
         continue;
       }
       if (!seen.free) {
+        const bool held = seen.held;
         seen = Seen{};
+        seen.held = held;
         seen.free = true;
         seen.since = now;
         seen.content = other.content;
@@ -1180,6 +1248,9 @@ class Stations {
       } else if (seen.changed) {
         if (look != Look::Refused) refusal = LiveLockTakenText(f.folder, r.host, r.pid);
         look = Look::Refused;
+      } else if (commit && seen.held) {
+        // Found held before, free and still since: a station that ended
+        // (also when a look of this station came between), none that came.
       } else if (look == Look::Clear || look == Look::Silent) {
         if (arrived) *arrived = r;
         look = Look::Undecided;
@@ -1202,6 +1273,8 @@ class Stations {
     Folder& f = *it->second;
     if (InPlace(f)) ::unlinkat(f.dir, f.name.c_str(), 0);
     Close(f);
+    if (f.data >= 0) ::close(f.data);
+    f.data = -1;
     f.standing->joined = false;
     if (f.standing->dead.exchange(false)) --deadFolders;
     folders_.erase(it);
@@ -1379,8 +1452,12 @@ bool GatePasses(Standing& s, unsigned long long epoch, std::string& refusal) {
 
 unsigned long long EpochOf(const Standing& s) { return s.epoch.load(); }
 
+unsigned long long ReturnsOf(const Standing& s) { return s.returns.load(); }
+
 void BeforeRead(const char* file) {
-  if (deadFolders.load(std::memory_order_relaxed) == 0 || !file || !*file) return;
+  if (!file || !*file) return;
+  if (deadFolders.load(std::memory_order_relaxed) == 0 && BootNow() < standingsDue.load(std::memory_order_relaxed))
+    return;
   const fs::path path(file);
   if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
 }

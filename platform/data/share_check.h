@@ -111,7 +111,7 @@ namespace detail {
 // JoinDataFolder on its folder. A station whose lock is free and whose life
 // cannot be told yet (a beat not yet seen either way) is waited for, the
 // windows painting. EngineError MissingTable when this station's file must
-// be made again in a folder emptied under it.
+// be made again in a folder emptied under it or put in its place.
 void RequireLocksPassed(const std::filesystem::path& file);
 // True while the last look at the folder of `file` found that the locks do
 // not pass there, or this station's own file is gone from it (renewals and
@@ -129,7 +129,9 @@ std::string CommitRefusal(const std::filesystem::path& file);
 // standing was last confirmed (on a clock that goes on through a suspend or
 // a stop) confirms it again first; a station taken for dead (its own file
 // gone, or a station it did not know come while it went unconfirmed) reads
-// and changes nothing there until it has joined again and been let in.
+// and changes nothing there until it has joined again and been let in. It
+// joins again only the folder it joined, still set up: in a folder emptied
+// under it or put in its place it makes nothing (EngineError MissingTable).
 struct Standing;
 Standing& StandingOf(const std::filesystem::path& folder);  // one per folder, kept for the whole program
 // True when the call may go on; else false with the refusal. `epoch`: the
@@ -137,10 +139,17 @@ Standing& StandingOf(const std::filesystem::path& folder);  // one per folder, k
 // none: one that began before a death or a return goes no further.
 bool GatePasses(Standing& s, unsigned long long epoch, std::string& refusal);
 unsigned long long EpochOf(const Standing& s);
+// How often the station was let in again to the folder (after a death, or
+// after it joined again). A table file opened before its last return is
+// opened anew before its next read: through a share, a file kept open may
+// go on reading the bytes it had before the other stations' writes.
+unsigned long long ReturnsOf(const Standing& s);
 // Before a statement begins outside any transaction on the table file
-// `file`: a station taken for dead in its folder joins it again and looks at
-// the others once, never waiting; EngineError LocksNotPassed while it is
-// not let in (a write lets it in as RequireLocksPassed does).
+// `file`: a station taken for dead in its folder (also one found so now, its
+// standing due to be confirmed again) joins it again and looks at the others
+// once, never waiting; EngineError LocksNotPassed while it is not let in (a
+// write lets it in as RequireLocksPassed does), MissingTable where the
+// folder it joined was emptied or another put in its place.
 void BeforeRead(const char* file);
 }  // namespace detail
 

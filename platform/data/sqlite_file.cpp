@@ -600,6 +600,16 @@ int OpenOnlyFiles(const char* name, int flags, int mode) {
   return -1;
 }
 
+// The files this thread opened for SQLite, counted: SQLite may hand back a
+// descriptor of a table file it kept open instead of opening it (see
+// Reopen).
+thread_local unsigned long long realOpens = 0;
+int OpenCounted(const char* name, int flags, int mode) {
+  const int fd = OpenOnlyFiles(name, flags, mode);
+  if (fd >= 0) ++realOpens;
+  return fd;
+}
+
 // SQLite's look at a file's name (has the table file moved since it was
 // opened? which permissions does its journal take?) notes a link it meets
 // there, so that the refusal names it.
@@ -615,16 +625,30 @@ int StatNoting(const char* name, struct stat* st) {
 // and sync of a table file or journal passing this station's gate in the
 // table's folder (share_check.h), as do the making and the removal of a
 // journal. A refused call fails as an I/O error, and RaiseSqlite says why.
+//
+// A table file opened before this station was last let in again to its
+// folder (ReturnsOf) is opened anew, by its name, before its next read
+// begins: through a share a descriptor kept open may go on reading the bytes
+// it had before another station's writes (SQLite would read its change
+// counter from them and write over that station's rows).
 struct GatedFile {
   sqlite3_file base;
   Standing* standing;        // the folder's; nullptr: no table file or journal
   unsigned long long epoch;  // the standing's when its transaction began (0: none)
   int lock;                  // the lock held (a table file)
   bool journal;
+  sqlite3_file* inner;       // the system's file: in place after this, or one opened anew (owned)
+  const char* name;          // as SQLite gave it (kept while the file is open)
+  int flags;                 // as opened
+  unsigned long long returns;  // the standing's returns when its descriptor was opened (kStale: before)
 };
+constexpr unsigned long long kStale = ~0ULL;
 constexpr size_t kGatedSize = (sizeof(GatedFile) + 15) & ~static_cast<size_t>(15);
 GatedFile* Gated(sqlite3_file* f) { return reinterpret_cast<GatedFile*>(f); }
-sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kGatedSize); }
+sqlite3_file* InPlaceInner(sqlite3_file* f) {
+  return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kGatedSize);
+}
+sqlite3_file* Inner(sqlite3_file* f) { return Gated(f)->inner; }
 
 bool Passes(Standing* standing, unsigned long long epoch) {
   if (!standing) return true;
@@ -639,9 +663,68 @@ bool Passes(Standing* standing, unsigned long long epoch) {
 }
 bool Passes(sqlite3_file* f) { return Passes(Gated(f)->standing, Gated(f)->epoch); }
 
+void CloseInner(sqlite3_file* f, sqlite3_file* in) {
+  if (in->pMethods) in->pMethods->xClose(in);
+  if (in != InPlaceInner(f)) sqlite3_free(in);
+}
 int GatedClose(sqlite3_file* f) {
   sqlite3_file* in = Inner(f);
-  return in->pMethods ? in->pMethods->xClose(in) : SQLITE_OK;
+  const int rc = in->pMethods ? in->pMethods->xClose(in) : SQLITE_OK;
+  if (in != InPlaceInner(f)) sqlite3_free(in);
+  return rc;
+}
+
+// Opens the table file of `f` anew, by its name, in place of its
+// descriptor. SQLite's own layer may hand back instead a descriptor of the
+// file that another connection of this program closed while a lock was held
+// on it (a close would let those locks go), opened before: such descriptors
+// are passed over (and handed back) until the file is really opened. A name
+// that no longer leads to the file opened (deleted, or another file put in
+// its place) is not taken: the read is refused as SQLite refuses a write to
+// a moved file.
+int Reopen(sqlite3_file* f) {
+  GatedFile* g = Gated(f);
+  const unsigned long long returns = ReturnsOf(*g->standing);
+  const int flags = g->flags & ~(SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE);
+  std::vector<sqlite3_file*> handedBack;
+  sqlite3_file* fresh = nullptr;
+  int rc = SQLITE_OK;
+  for (int tries = 0; tries < 64 && !fresh; ++tries) {
+    auto* t = static_cast<sqlite3_file*>(sqlite3_malloc(systemFiles->szOsFile));
+    if (!t) {
+      rc = SQLITE_NOMEM;
+      break;
+    }
+    std::memset(t, 0, static_cast<size_t>(systemFiles->szOsFile));
+    const unsigned long long before = realOpens;
+    int out = 0;
+    rc = systemFiles->xOpen(systemFiles, g->name, t, flags, &out);
+    if (rc != SQLITE_OK) {
+      if (t->pMethods) t->pMethods->xClose(t);
+      sqlite3_free(t);
+      break;
+    }
+    if (realOpens != before) fresh = t;
+    else handedBack.push_back(t);
+  }
+  for (sqlite3_file* t : handedBack) {
+    t->pMethods->xClose(t);
+    sqlite3_free(t);
+  }
+  if (!fresh) return rc == SQLITE_OK || rc == SQLITE_CANTOPEN ? SQLITE_IOERR_LOCK : rc;
+  int moved = 0;
+  if (Inner(f)->pMethods->xFileControl(Inner(f), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved) {
+    fresh->pMethods->xClose(fresh);
+    sqlite3_free(fresh);
+    return SQLITE_READONLY_DBMOVED;
+  }
+  // As the connection set its file: never mapped.
+  sqlite3_int64 noMap = 0;
+  fresh->pMethods->xFileControl(fresh, SQLITE_FCNTL_MMAP_SIZE, &noMap);
+  CloseInner(f, Inner(f));
+  g->inner = fresh;
+  g->returns = returns;
+  return SQLITE_OK;
 }
 int GatedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
   if (!Passes(f)) return SQLITE_IOERR_READ;
@@ -662,6 +745,11 @@ int GatedSync(sqlite3_file* f, int flags) {
 int GatedFileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
 int GatedLock(sqlite3_file* f, int level) {
   GatedFile* g = Gated(f);
+  // A read begins on a file opened before this station was last let in
+  // again: opened anew first.
+  if (g->standing && !g->journal && g->lock == SQLITE_LOCK_NONE && level > SQLITE_LOCK_NONE &&
+      g->returns != ReturnsOf(*g->standing))
+    if (const int reopened = Reopen(f); reopened != SQLITE_OK) return reopened;
   const int rc = Inner(f)->pMethods->xLock(Inner(f), level);
   if (rc == SQLITE_OK) {
     // A transaction begins: it belongs to the standing of this moment.
@@ -720,6 +808,10 @@ int GatedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
   g->epoch = 0;
   g->lock = SQLITE_LOCK_NONE;
   g->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+  g->inner = InPlaceInner(f);
+  g->name = name;
+  g->flags = flags;
+  g->returns = 0;
   if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL))) {
     g->standing = StandingOfFile(name);
     if (g->journal && g->standing) {
@@ -731,8 +823,11 @@ int GatedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
   }
   sqlite3_file* in = Inner(f);
   in->pMethods = nullptr;
+  const unsigned long long opened = realOpens;
   const int rc = systemFiles->xOpen(systemFiles, name, in, flags, outFlags);
   if (rc == SQLITE_OK) {
+    // A descriptor SQLite kept (see Reopen) is opened anew before a read.
+    if (g->standing) g->returns = realOpens != opened ? ReturnsOf(*g->standing) : kStale;
     g->base.pMethods = &kGatedMethods;
   } else if (in->pMethods) {
     in->pMethods->xClose(in);
@@ -800,9 +895,9 @@ void ConfigureSqlite() {
       systemFiles = system;
       if (system->iVersion >= 3 && system->xSetSystemCall) {
         const sqlite3_syscall_ptr before = system->xGetSystemCall(system, "open");
-        if (before && before != reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles))
+        if (before && before != reinterpret_cast<sqlite3_syscall_ptr>(&OpenCounted))
           systemOpen = reinterpret_cast<OpenCall>(before);
-        system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenOnlyFiles));
+        system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenCounted));
       }
       if (system->iVersion >= 3 && system->xSetSystemCall)
         system->xSetSystemCall(system, "stat", reinterpret_cast<sqlite3_syscall_ptr>(&StatNoting));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "testing/temp_data.h"
 #include "platform/system/settings.h"
@@ -76,12 +77,15 @@ TEST_F(FirstStartTest, WorkLeftForLaterWritesTheFirstUserOnlyWithItsHash) {
     const char* name;
     bool started;  // on other threads, or done by FinishFirstStart itself
   };
+  int n = 0;
   for (const Case& c : {Case{"started", true}, Case{"not started", false}}) {
     SCOPED_TRACE(c.name);
-    // A machine where the program never ran.
-    fs::remove_all(data.dataDir());
+    // A machine where the program never ran: a drive of its own (this
+    // program joins no other folder at a data folder's name it joined).
+    const fs::path drive = data.root() / ("C" + std::to_string(++n));
     std::filesystem::remove(data.configPath());
-    data.SetSetting("drives", "C", data.driveC().string());
+    data.SetSetting("drives", "C", drive.string());
+    const fs::path dataDir = drive / "Tramelquin2007";
     PrepareFirstStart(StartWork::Later);
     EXPECT_TRUE(DefaultAliasRegistered(tq::sys::Settings::Load()));
     EXPECT_EQ(PendingFirstUser(), kDefaultFirstUser);
@@ -92,7 +96,7 @@ TEST_F(FirstStartTest, WorkLeftForLaterWritesTheFirstUserOnlyWithItsHash) {
     if (c.started) StartFirstStartWork();
     FinishFirstStart();
     EXPECT_EQ(PendingFirstUser(), "");
-    EXPECT_TRUE(fs::exists(data.dataDir() / "tbclientes.db"));
+    EXPECT_TRUE(fs::exists(dataDir / "tbclientes.db"));
     users.Open();
     ASSERT_EQ(users.RecordCount(), 1);
     EXPECT_EQ(users.FieldByName("Usuario").AsString(), kDefaultFirstUser);
@@ -140,6 +144,25 @@ TEST_F(FirstStartTest, AFolderOpenedBeforeThatLostItsTablesStopsTheStartAndGetsN
   const fs::path folder = data.dataDir();
   const fs::path keep = data.root() / "copia";
   fs::copy(folder, keep, fs::copy_options::recursive);
+  // The files kept put back into the same folder (this station joins no
+  // other folder at its name), the stations' folder apart; a station that
+  // lost its file there joins again at its next read.
+  auto restore = [&] {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename() != tq::data::kStationsFolder) fs::remove_all(e.path());
+    for (const auto& e : fs::directory_iterator(keep))
+      if (e.path().filename() != tq::data::kStationsFolder)
+        fs::copy(e.path(), folder / e.path().filename(), fs::copy_options::recursive);
+    Users();
+  };
+  // The users table emptied: the next start makes no first user.
+  {
+    tq::data::Table users("Tramelquin2007", "tbusuario.db");
+    users.Open();
+    users.Delete();
+  }
+  PrepareFirstStart();
+  EXPECT_EQ(Users(), 0) << "the first user with the published password came back";
   struct Case {
     const char* name;
     std::function<void()> spoil;
@@ -151,15 +174,15 @@ TEST_F(FirstStartTest, AFolderOpenedBeforeThatLostItsTablesStopsTheStartAndGetsN
          for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
        },
        "A pasta de dados \"" + folder.string() + "\" está vazia"},
-      {"the folder gone (a share mounted above it)", [&] { fs::remove_all(folder); },
-       "A pasta de dados \"" + folder.string() + "\" não existe"},
       {"the users table deleted", [&] { fs::remove(folder / "tbusuario.db"); },
        "A tabela \"tbusuario.db\" não está na pasta de dados \"" + folder.string() + "\""},
+      // Last: no other folder is joined at its name after it.
+      {"the folder gone (a share mounted above it)", [&] { fs::remove_all(folder); },
+       "A pasta de dados \"" + folder.string() + "\" não existe"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(folder);
-    fs::copy(keep, folder, fs::copy_options::recursive);
+    restore();
     c.spoil();
     const auto before = Contents(data.driveC());
     try {
@@ -173,16 +196,6 @@ TEST_F(FirstStartTest, AFolderOpenedBeforeThatLostItsTablesStopsTheStartAndGetsN
     FinishFirstStart();
     EXPECT_EQ(Contents(data.driveC()), before) << "nothing is written";
   }
-  // The users table emptied: the next start makes no first user.
-  fs::remove_all(folder);
-  fs::copy(keep, folder, fs::copy_options::recursive);
-  {
-    tq::data::Table users("Tramelquin2007", "tbusuario.db");
-    users.Open();
-    users.Delete();
-  }
-  PrepareFirstStart();
-  EXPECT_EQ(Users(), 0) << "the first user with the published password came back";
 }
 
 // A new data folder: the first start, a folder the user registered with

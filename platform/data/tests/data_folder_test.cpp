@@ -18,9 +18,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data/data_folder.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "obey_permissions.h"
 #include "testing/child_process.h"
@@ -83,20 +85,79 @@ void Clear(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
 }
 
+// Puts the files of `kept` back into `folder`, the same folder (made anew
+// only when it is gone), the stations' folder apart: the station goes on in
+// the folder it joined. A station that lost its file there joins again at
+// its next read.
+void RestoreInPlace(const fs::path& kept, const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != kStationsFolder) fs::remove_all(entry.path());
+  for (const auto& entry : fs::directory_iterator(kept))
+    if (entry.path().filename() != kStationsFolder)
+      fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
+  try {
+    Table("Tramelquin2007", "tbauto.db").Open();
+  } catch (const EngineError&) {
+    // Not let in again here: a folder put in place of the one it joined.
+  }
+}
+
+// Waits for this station's own look (once a second) to take it for dead in
+// `folder`, as it does once its file is gone from there: its file layer then
+// lets nothing through (it confirms the station's standing itself once the
+// look is late).
+void TakenForDeadByItsOwnLook(const fs::path& folder) {
+  std::string refusal;
+  for (int i = 0; i < 1000 && detail::GatePasses(detail::StandingOf(folder), 0, refusal); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(detail::GatePasses(detail::StandingOf(folder), 0, refusal)) << "the station stands in the folder";
+}
+
+// A table or the whole folder missing, or a file there without its table:
+// every use names the folder or the file and writes nothing. So too where a
+// folder is emptied under the running station or another folder is put in
+// its place (a share that dropped, its mount point left empty; a folder
+// restored under the program), once the station's own look took it for dead
+// for its file gone: it joins again only the folder it joined, still set up,
+// and makes nothing in any other.
 TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIsWritten) {
   const fs::path dir = folder_.dataDir();
   const fs::path keep = folder_.root() / "copia";
-  fs::copy(dir, keep);
+  fs::copy(dir, keep, fs::copy_options::recursive);
+  {
+    // The second table of a query is the missing one.
+    RestoreInPlace(keep, dir);
+    fs::remove(dir / "tbauto.db");
+    const auto before = Listing();
+    const EngineError e = ErrorOf(
+        [] { Query("Tramelquin2007", "SELECT * FROM tbteste WHERE COD IN (SELECT Texto FROM tbauto)").Open(); });
+    EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
+    EXPECT_NE(std::string(e.what()).find("A tabela \"tbauto.db\" não está na pasta de dados \"" + dir.string() + "\""),
+              std::string::npos)
+        << e.what();
+    EXPECT_EQ(Listing(), before) << "nothing is written";
+  }
+  const fs::path aside = folder_.root() / "pasta-antiga";
+  // Another folder put at the data folder's name: a copy of it as a backup
+  // holds it (the stations' folder among it), but for the files named.
+  auto putInItsPlace = [&](std::vector<std::string> without) {
+    fs::remove_all(aside);
+    fs::rename(dir, aside);
+    fs::copy(keep, dir, fs::copy_options::recursive);
+    for (const std::string& name : without) fs::remove_all(dir / name);
+  };
   struct Spoil {
     const char* name;
     std::function<void()> spoil;
     std::string says;
+    bool lostItsFile = false;  // the station's file goes with it
   };
+  // Those that put another folder in its place come last: this station
+  // joins no other folder again.
   const Spoil spoils[] = {
       {"its file deleted", [&] { fs::remove(dir / "tbteste.db"); },
        "A tabela \"tbteste.db\" não está na pasta de dados \"" + dir.string() + "\""},
-      {"the folder emptied", [&] { Clear(dir); }, "A pasta de dados \"" + dir.string() + "\" está vazia"},
-      {"the folder gone", [&] { fs::remove_all(dir); }, "A pasta de dados \"" + dir.string() + "\" não existe"},
       // A file there without its table: a copy or restore that failed, or
       // the file of another table.
       {"its file of 0 bytes", [&] { fs::resize_file(dir / "tbteste.db", 0); },
@@ -110,6 +171,22 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
          fs::create_symlink("tbauto.db", dir / "tbteste.db");
        },
        "O arquivo \"tbteste.db\" da pasta de dados \"" + dir.string() + "\" não contém a tabela"},
+      {"the folder emptied", [&] { Clear(dir); }, "A pasta de dados \"" + dir.string() + "\" está vazia", true},
+      {"an empty folder put in its place (a share's mount point left empty)",
+       [&] {
+         fs::remove_all(aside);
+         fs::rename(dir, aside);
+         fs::create_directory(dir);
+       },
+       "A pasta de dados \"" + dir.string() + "\" está vazia", true},
+      {"a copy without the table put in its place", [&] { putInItsPlace({"tbteste.db"}); },
+       "A tabela \"tbteste.db\" não está na pasta de dados \"" + dir.string() + "\"", true},
+      {"a copy holding every table put in its place", [&] { putInItsPlace({}); },
+       "A pasta de dados \"" + dir.string() + "\" não é mais a pasta em que esta estação entrou", true},
+      {"a copy holding every table but the stations' folder put in its place",
+       [&] { putInItsPlace({kStationsFolder}); },
+       "A pasta de dados \"" + dir.string() + "\" não é mais a pasta em que esta estação entrou", true},
+      {"the folder gone", [&] { fs::remove_all(dir); }, "A pasta de dados \"" + dir.string() + "\" não existe", true},
   };
   struct Use {
     const char* name;
@@ -123,9 +200,9 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
   for (const Spoil& s : spoils) {
     for (const Use& u : uses) {
       SCOPED_TRACE(std::string(s.name) + ", " + u.name);
-      fs::remove_all(dir);
-      fs::copy(keep, dir);
+      RestoreInPlace(keep, dir);
       s.spoil();
+      if (s.lostItsFile) ASSERT_NO_FATAL_FAILURE(TakenForDeadByItsOwnLook(dir));
       const auto before = Listing();
       const EngineError e = ErrorOf(u.run);
       EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
@@ -135,18 +212,6 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
       EXPECT_EQ(Listing(), before) << "nothing is written";
     }
   }
-  // The second table of a query is the missing one.
-  fs::remove_all(dir);
-  fs::copy(keep, dir);
-  fs::remove(dir / "tbauto.db");
-  const auto before = Listing();
-  const EngineError e =
-      ErrorOf([] { Query("Tramelquin2007", "SELECT * FROM tbteste WHERE COD IN (SELECT Texto FROM tbauto)").Open(); });
-  EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
-  EXPECT_NE(std::string(e.what()).find("A tabela \"tbauto.db\" não está na pasta de dados \"" + dir.string() + "\""),
-            std::string::npos)
-      << e.what();
-  EXPECT_EQ(Listing(), before) << "nothing is written";
 }
 
 // The folder is emptied while the program has the table open: a post, an
@@ -172,8 +237,7 @@ TEST_F(DataFolderTest, AFolderEmptiedUnderAnOpenTableStoresNothing) {
   fs::copy(dir, keep);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(dir);
-    fs::copy(keep, dir);
+    RestoreInPlace(keep, dir);
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_EQ(t.RecordCount(), 2);
@@ -183,7 +247,11 @@ TEST_F(DataFolderTest, AFolderEmptiedUnderAnOpenTableStoresNothing) {
     EXPECT_NE(std::string(e.what()).find("A pasta de dados \"" + dir.string() + "\" está vazia"), std::string::npos)
         << e.what();
     EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written into the emptied folder";
-    if (t.State() != DatasetState::Browse) t.Cancel();
+    if (t.State() != DatasetState::Browse) {
+      // Cancelar reads the row again: the emptied folder is named again.
+      EXPECT_EQ(ErrorOf([&] { t.Cancel(); }).code(), EngineError::Code::MissingTable);
+      EXPECT_TRUE(fs::is_empty(dir));
+    }
   }
 }
 

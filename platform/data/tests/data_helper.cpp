@@ -93,6 +93,25 @@
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
 //    of its own accord is answered Sim and printed "ASKED <text>")
+//   station [sim]   : a station working on tbteste: keeps it open (as a
+//                     window does) and answers lines on stdin: "store <cod>"
+//                     stores a row through that table, "storenew <cod>"
+//                     through a table object of its own (the file kept
+//                     between the two), each answered "STORED" or
+//                     "REFUSED <text>"; "hold" begins a read of tbteste on a
+//                     connection of its own and keeps it (a statement stepped
+//                     once), then opens and closes another (SQLite keeps its
+//                     descriptor while a lock is held on the file), "HELD";
+//                     "release" ends that read, "RELEASED"; "count" prints
+//                     "COUNT <rows>" read through the table kept open, or
+//                     "REFUSED <text>"; "stop" prints STOPPING and stops this
+//                     station (SIGSTOP); "quit" ends it
+//   deadatremoval <cod>
+//                   : a station taken for dead at the end of its commit: stores
+//                     row <cod> into tbteste; once the table file is synced
+//                     (the journal not yet removed), its own file is removed
+//                     and it waits until it finds itself taken for dead; prints
+//                     "STORED" or "REFUSED <text>"
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
@@ -109,8 +128,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -382,6 +404,152 @@ int JournalLink(const std::string& target) {
   }
   return 0;
 }
+int Station(bool sim) {
+  if (sim) tq::sys::SetQuestionHandler([](const std::string&) { return true; });
+  Table kept("Tramelquin2007", "tbteste.db");
+  kept.Open();
+  const std::filesystem::path file = ResolveDatabase("Tramelquin2007") / "tbteste.db";
+  std::unique_ptr<detail::TableFile> reading;
+  std::unique_ptr<detail::Statement> read;
+  std::string command, cod;
+  while (std::cin >> command) {
+    if (command == "quit") break;
+    if (command == "stop") {
+      std::cout << "STOPPING" << std::endl;
+      ::raise(SIGSTOP);
+      continue;
+    }
+    if (command == "hold") {
+      reading = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      read = std::make_unique<detail::Statement>(reading->db(), "SELECT COD FROM tbteste");
+      read->Step();
+      { detail::TableFile other(file, *FindTable("tbteste")); }
+      std::cout << "HELD" << std::endl;
+      continue;
+    }
+    if (command == "release") {
+      read.reset();
+      reading.reset();
+      std::cout << "RELEASED" << std::endl;
+      continue;
+    }
+    if (command == "count") {
+      try {
+        std::cout << "COUNT " << kept.RecordCount() << std::endl;
+      } catch (const std::exception& e) {
+        std::cout << "REFUSED " << e.what() << std::endl;
+      }
+      continue;
+    }
+    std::cin >> cod;
+    try {
+      Table own("Tramelquin2007", "tbteste.db");
+      Table& t = command == "storenew" ? own : kept;
+      if (!t.Active()) t.Open();
+      t.Insert();
+      t.FieldByName("COD").SetAsString(cod);
+      t.Post();
+      std::cout << "STORED" << std::endl;
+    } catch (const std::exception& e) {
+      std::string text = e.what();
+      for (char& c : text)
+        if (c == '\n') c = ' ';
+      std::cout << "REFUSED " << text << std::endl;
+    }
+  }
+  return 0;
+}
+// The stop of "deadatremoval": the files SQLite opens through the program's
+// own, the table file's sync looked at.
+sqlite3_vfs* programFiles = nullptr;
+std::atomic<bool> dieAtSync{false};
+struct Watched {
+  sqlite3_file base;
+  bool table;
+};
+constexpr size_t kWatchedSize = (sizeof(Watched) + 15) & ~static_cast<size_t>(15);
+sqlite3_file* Below(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedSize); }
+// This station's own file in the stations' folder of `folder`.
+std::filesystem::path OwnStationFile(const std::filesystem::path& folder) {
+  const std::string mine = "\npid=" + std::to_string(::getpid()) + "\n";
+  for (const auto& e : std::filesystem::directory_iterator(folder / kStationsFolder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find(mine) != std::string::npos) return e.path();
+  }
+  return {};
+}
+int WatchedSync(sqlite3_file* f, int flags) {
+  const int rc = Below(f)->pMethods->xSync(Below(f), flags);
+  if (reinterpret_cast<Watched*>(f)->table && dieAtSync.exchange(false)) {
+    const std::filesystem::path folder = ResolveDatabase("Tramelquin2007");
+    std::filesystem::remove(OwnStationFile(folder));
+    std::string refusal;
+    for (int i = 0; i < 2000 && detail::GatePasses(detail::StandingOf(folder), 0, refusal); ++i) ::usleep(5000);
+  }
+  return rc;
+}
+int WatchedClose(sqlite3_file* f) { return Below(f)->pMethods->xClose(Below(f)); }
+int WatchedRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Below(f)->pMethods->xRead(Below(f), b, n, o); }
+int WatchedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return Below(f)->pMethods->xWrite(Below(f), b, n, o);
+}
+int WatchedTruncate(sqlite3_file* f, sqlite3_int64 n) { return Below(f)->pMethods->xTruncate(Below(f), n); }
+int WatchedFileSize(sqlite3_file* f, sqlite3_int64* n) { return Below(f)->pMethods->xFileSize(Below(f), n); }
+int WatchedLock(sqlite3_file* f, int l) { return Below(f)->pMethods->xLock(Below(f), l); }
+int WatchedUnlock(sqlite3_file* f, int l) { return Below(f)->pMethods->xUnlock(Below(f), l); }
+int WatchedCheckReservedLock(sqlite3_file* f, int* o) { return Below(f)->pMethods->xCheckReservedLock(Below(f), o); }
+int WatchedFileControl(sqlite3_file* f, int op, void* a) { return Below(f)->pMethods->xFileControl(Below(f), op, a); }
+int WatchedSectorSize(sqlite3_file* f) { return Below(f)->pMethods->xSectorSize(Below(f)); }
+int WatchedDeviceCharacteristics(sqlite3_file* f) { return Below(f)->pMethods->xDeviceCharacteristics(Below(f)); }
+int WatchedShmMap(sqlite3_file* f, int r, int s, int e, void volatile** o) {
+  return Below(f)->pMethods->xShmMap(Below(f), r, s, e, o);
+}
+int WatchedShmLock(sqlite3_file* f, int o, int n, int fl) { return Below(f)->pMethods->xShmLock(Below(f), o, n, fl); }
+void WatchedShmBarrier(sqlite3_file* f) { Below(f)->pMethods->xShmBarrier(Below(f)); }
+int WatchedShmUnmap(sqlite3_file* f, int d) { return Below(f)->pMethods->xShmUnmap(Below(f), d); }
+int WatchedFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Below(f)->pMethods->xFetch(Below(f), o, n, p); }
+int WatchedUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Below(f)->pMethods->xUnfetch(Below(f), o, p); }
+const sqlite3_io_methods kWatchedMethods = {
+    3, WatchedClose, WatchedRead, WatchedWrite, WatchedTruncate, WatchedSync, WatchedFileSize, WatchedLock,
+    WatchedUnlock, WatchedCheckReservedLock, WatchedFileControl, WatchedSectorSize, WatchedDeviceCharacteristics,
+    WatchedShmMap, WatchedShmLock, WatchedShmBarrier, WatchedShmUnmap, WatchedFetch, WatchedUnfetch,
+};
+int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+  auto* w = reinterpret_cast<Watched*>(f);
+  w->base.pMethods = nullptr;
+  w->table = IsTable(name) && (flags & SQLITE_OPEN_MAIN_DB);
+  Below(f)->pMethods = nullptr;
+  const int rc = programFiles->xOpen(programFiles, name, Below(f), flags, out);
+  if (rc == SQLITE_OK) w->base.pMethods = &kWatchedMethods;
+  else if (Below(f)->pMethods) Below(f)->pMethods->xClose(Below(f));
+  return rc;
+}
+int DeadAtRemoval(const std::string& cod) {
+  detail::ConfigureSqlite();
+  static sqlite3_vfs watched;
+  programFiles = sqlite3_vfs_find(nullptr);
+  watched = *programFiles;
+  watched.zName = "tq-test-watched";
+  watched.szOsFile = static_cast<int>(kWatchedSize) + programFiles->szOsFile;
+  watched.xOpen = WatchedOpen;
+  sqlite3_vfs_register(&watched, 1);
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString(cod);
+    dieAtSync = true;
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    std::cout << "REFUSED " << text << std::endl;
+  }
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -448,11 +616,19 @@ int main(int argc, char** argv) {
       std::getline(std::cin, answer);
       return answer == "sim" ? std::optional<bool>(true) : answer == "nao" ? std::optional<bool>(false) : std::nullopt;
     });
+    const std::filesystem::path file = std::filesystem::path(argv[2]) / "tbteste.db";
     for (std::string line; std::getline(std::cin, line) && line != "quit";) {
-      if (line != "check") continue;
+      if (line != "check" && line != "read") continue;
       try {
-        detail::RequireLocksPassed(std::filesystem::path(argv[2]) / "tbteste.db");
-        std::cout << "CHECKED" << std::endl;
+        if (line == "check") {
+          detail::RequireLocksPassed(file);
+          std::cout << "CHECKED" << std::endl;
+        } else {
+          detail::TableFile t(file, *FindTable("tbteste"));
+          detail::Statement count(t.db(), "SELECT COUNT(*) FROM tbteste");
+          count.Step();
+          std::cout << "COUNT " << sqlite3_column_int(count.get(), 0) << std::endl;
+        }
       } catch (const std::exception& e) {
         std::string text = e.what();
         for (char& c : text)
@@ -462,6 +638,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
+  if (cmd == "deadatremoval" && argc > 2) return DeadAtRemoval(argv[2]);
   if (cmd == "join") {
     if (argc > 3) detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));

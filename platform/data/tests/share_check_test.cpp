@@ -5,15 +5,20 @@
 // removed and keep nothing back; nothing but the stations' own files, in
 // the stations' own folder, is ever read, locked or removed. (Two real
 // stations on two mounts of one folder: issuing/tests/share_locks_test.cpp.)
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <chrono>
@@ -34,14 +39,40 @@
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
 #include "platform/system/paths.h"
+#include "platform/system/settings.h"
 #include "testing/bind_mount.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "test_tables.h"
+
+// A suspend of the computer as this test program's clocks see it: the clock
+// that goes on through a suspend (CLOCK_BOOTTIME) reads the time suspended
+// later than the others, which stood still. The time is kept where a child
+// this program forks writes it while this program stands stopped (see
+// StopThisProgram). Test code only: this program's own clock_gettime, in
+// place of the system's, as the library code linked in here calls it.
+namespace {
+long long* const suspendedNs = [] {
+  void* page = ::mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  return page == MAP_FAILED ? nullptr : static_cast<long long*>(page);
+}();
+}  // namespace
+extern "C" int clock_gettime(clockid_t clock, struct timespec* ts) noexcept {
+  using Real = int (*)(clockid_t, struct timespec*);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "clock_gettime"));
+  const int rc = real(clock, ts);
+  if (rc == 0 && suspendedNs && *suspendedNs && (clock == CLOCK_BOOTTIME || clock == CLOCK_BOOTTIME_ALARM)) {
+    const long long ns = ts->tv_nsec + *suspendedNs % 1000000000LL;
+    ts->tv_sec += static_cast<time_t>(*suspendedNs / 1000000000LL + ns / 1000000000LL);
+    ts->tv_nsec = static_cast<long>(ns % 1000000000LL);
+  }
+  return rc;
+}
 
 using namespace tq::data;
 using tq::testing::ChildProcess;
@@ -214,6 +245,24 @@ class ShareCheckTest : public ::testing::Test {
       return e.what();
     }
   }
+  // Whether this station stands in its data folder now, as its file layer
+  // finds it (confirming it again when due, as before any call).
+  bool StandsInTheFolder() const {
+    std::string refusal;
+    return detail::GatePasses(detail::StandingOf(folder_.dataDir()), 0, refusal);
+  }
+  // Waits for this station to find itself taken for dead (its own look, once
+  // a second, or its file layer, once its standing is due to be confirmed).
+  void WaitTakenForDead() const {
+    for (int i = 0; i < 1000 && StandsInTheFolder(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(StandsInTheFolder()) << "this station still stands in the folder";
+  }
+  // Another station takes this one for dead: its file removed; then this
+  // station finds it out.
+  void TakenForDead() const {
+    fs::remove(OwnFile());
+    WaitTakenForDead();
+  }
   // A write under way: `t` opened, a batch begun, row `first` in it; then
   // its station taken for dead (its own file removed, as another station
   // does), and longer than its standing holds unconfirmed.
@@ -248,6 +297,18 @@ class ShareCheckTest : public ::testing::Test {
     t.Open();
     return t.RecordCount();
   }
+  // The same, read as another program (this station may not be let in).
+  long long RowsAsAnotherProgram() const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((folder_.dataDir() / "tbteste.db").c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbteste", -1, &st, nullptr);
+    const long long rows = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  }
   tq::testing::TempDataFolder folder_;
   std::vector<std::string> asked_;
   std::vector<bool> answers_;
@@ -274,6 +335,68 @@ void ChangedAt(const fs::path& file, long long wallNanos) {
   const timespec t{static_cast<time_t>(wallNanos / 1000000000LL), static_cast<long>(wallNanos % 1000000000LL)};
   const timespec both[2] = {t, t};
   ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), both, 0), 0) << file;
+}
+
+// Stops this whole program (every thread) for `held`, as a stopped process
+// or a stalled computer stands still; `suspended`: the computer was
+// suspended meanwhile for that long (only the clock that goes on through a
+// suspend shows it). `arrives` (when not empty) is written meanwhile, whole,
+// with `record`: a station that came while this one stood still. A child
+// does it all, with calls that are safe in a child of a program of threads.
+void StopThisProgram(std::chrono::milliseconds held, std::chrono::milliseconds suspended, const fs::path& arrives = {},
+                     const std::string& record = {}) {
+  const std::string making = arrives.empty() ? std::string() : (arrives.parent_path() / ".nova-teste").string();
+  const std::string target = arrives.string();
+  // Every thread of this program: each stops on its own.
+  std::vector<std::string> threads;
+  for (const auto& e : fs::directory_iterator("/proc/self/task"))
+    threads.push_back("/proc/" + std::to_string(::getpid()) + "/task/" + e.path().filename().string() + "/stat");
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::kill(parent, SIGSTOP);
+    // Until the whole program stands stopped (a thread gone counts as stopped).
+    auto stopped = [](const char* stat) {
+      char buf[512];
+      const int fd = ::open(stat, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return true;
+      const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+      ::close(fd);
+      for (ssize_t j = n - 1; j > 0; --j)
+        if (buf[j] == ')') return j + 2 < n && buf[j + 2] == 'T';
+      return false;
+    };
+    for (int i = 0; i < 5000; ++i) {
+      bool all = true;
+      for (const std::string& t : threads) all = all && stopped(t.c_str());
+      if (all) break;
+      const timespec step{0, 1000000};
+      ::nanosleep(&step, nullptr);
+    }
+    if (!making.empty()) {
+      const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        (void)!::write(fd, record.data(), record.size());
+        ::close(fd);
+        ::rename(making.c_str(), target.c_str());
+      }
+    }
+    if (suspendedNs) *suspendedNs += suspended.count() * 1000000LL;
+    const timespec wait{static_cast<time_t>(held.count() / 1000), static_cast<long>(held.count() % 1000) * 1000000L};
+    ::nanosleep(&wait, nullptr);
+    ::kill(parent, SIGCONT);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// A station's record as a station writes it.
+std::string StationRecord(const std::string& station, long long pid, const std::string& host, long long beat) {
+  return "Tramelquin Advanced: uma estação\nstation=" + station + "\nhost=" + host + "\npid=" + std::to_string(pid) +
+         "\nstart=9\nbeat=" + std::to_string(beat) + "\n";
 }
 
 std::string ProcessStart(pid_t pid) {
@@ -447,6 +570,45 @@ class UnknownMountTest : public ::testing::Test {
   fs::path server_;
   std::vector<std::unique_ptr<tq::testing::BindMount>> mounts_;
 };
+
+// A station taken for dead beside a station that stands still (its lock
+// free, its file still for the silence) on a mount that cannot show whether
+// the locks pass is not let in again by a read: only a write asks the user
+// whether that station was turned off. Every read is refused meanwhile, the
+// last ones naming that station; nothing is asked.
+TEST_F(UnknownMountTest, AStationTakenForDeadBesideASilentStationIsNotLetInByARead) {
+  tq::testing::BindMount& mount = Mount("m");
+  ChildProcess station(DATA_TEST_HELPER, {"look", mount.target().string()});
+  std::vector<std::string> asked;
+  ASSERT_EQ(Check(station, asked, [](const std::string&) { return std::string("nao"); }), "CHECKED");
+  // Taken for dead: its file removed, as another station does, and its own
+  // look has seen it.
+  std::vector<fs::path> own;
+  for (const auto& e : fs::directory_iterator(Stations())) own.push_back(e.path());
+  ASSERT_EQ(own.size(), 1u);
+  fs::remove(own.front());
+  std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(500));
+  ShareCheckTest::WriteStation(Stations() / ShareCheckTest::Name('c'), "outra-estacao", 4242, "9", 7, "CAIXA-3");
+  const auto until = std::chrono::steady_clock::now() + kStationSilence + std::chrono::milliseconds(1500);
+  int served = 0;
+  std::string last;
+  while (std::chrono::steady_clock::now() < until) {
+    station.WriteLine("read");
+    const std::string said = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    ASSERT_NE(said.rfind("ASKED ", 0), 0u) << "a read asked: " << said;
+    if (said.rfind("COUNT ", 0) == 0) ++served;
+    else last = said;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(served, 0) << "a read let it in beside the silent station";
+  EXPECT_NE(last.find("A estação \"CAIXA-3\" (processo 4242)"), std::string::npos) << last;
+  EXPECT_NE(last.find("mas não foi dada por encerrada"), std::string::npos) << last;
+  fs::remove(Stations() / ShareCheckTest::Name('c'));
+  station.WriteLine("read");
+  EXPECT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>").rfind("COUNT ", 0), 0u);
+  station.WriteLine("quit");
+  station.Wait();
+}
 
 TEST(MountKinds, ALocalDiskAndASharePassingTheLocksAreKnownToPassThem) {
   struct Case {
@@ -702,11 +864,13 @@ TEST_F(ShareCheckTest, AStationThatKeepsBeatingIsNeverTakenForSilent) {
 
 // A station this one found holding its lock that ends while this one
 // writes (killed, its file left behind; or ending as it should) lets the
-// commit go on: it is no station that came meanwhile.
+// commit go on: it is no station that came meanwhile, also where a look of
+// this station (once a second) came between its end and the commit.
 TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
   int n = 0;
+  for (const bool looked : {false, true})
   for (const bool killed : {true, false}) {
-    SCOPED_TRACE(killed ? "killed" : "ended");
+    SCOPED_TRACE(std::string(killed ? "killed" : "ended") + (looked ? ", a look of this station between" : ""));
     ChildProcess other(DATA_TEST_HELPER, {"join", "outra-maquina", "outra-estacao"});
     ASSERT_EQ(other.ReadLine(), "JOINED");
     Table t("Tramelquin2007", "tbteste.db");
@@ -721,6 +885,7 @@ TEST_F(ShareCheckTest, AStationThatEndsWhileThisOneWritesLetsItsCommitGoOn) {
       other.WriteLine("");
     }
     other.Wait();
+    if (looked) std::this_thread::sleep_for(kStationBeat + std::chrono::milliseconds(500));
     EXPECT_NO_THROW(t.CommitBatch());
     t.Close();
     EXPECT_EQ(Rows(), 1 + n);
@@ -843,6 +1008,187 @@ TEST_F(ShareCheckTest, AStationStoppedWhileAStationCameChangesNothingOnceItGoesO
   stopped.Wait();
   fs::remove(Stations() / Name('e'));
   EXPECT_EQ(Rows(), 1);
+}
+
+// A suspended computer: this program stands still while the clock that
+// goes on through a suspend runs on (the others stand still with it), and a
+// station it did not know comes meanwhile, whose lock it can take: one that
+// may have taken this station for dead without removing its file (a folder
+// where users may not remove each other's files). Going on, this station
+// writes nothing more of the write it was in: its next rows are refused, the
+// table file and its journal stay as they were.
+TEST_F(ShareCheckTest, AStationSuspendedInsideAWriteWhileAStationCameChangesNothingOnceItResumes) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.BeginBatch();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("520001");
+  t.Post();
+  StopThisProgram(std::chrono::milliseconds(50), kStationSilence + std::chrono::seconds(1), Stations() / Name('e'),
+                  StationRecord("outra-estacao", 4343, "CAIXA-2", 1));
+  const std::string table = Bytes(file), journaled = Bytes(journal);
+  const std::string error = WriteOn(t, 520001);
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << error;
+  EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+  EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+  t.AbandonBatch();
+  t.Close();
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Rows(), 1);
+}
+
+// A station taken for dead whose file stayed (suspended while a station
+// came) changes nothing in the folder by its own looks until it has joined
+// again: a file of a process of this station that ended stays, and its own
+// file is not rewritten, though another station's lock is free.
+TEST_F(ShareCheckTest, AStationTakenForDeadLooksAtNothingUntilItHasJoinedAgain) {
+  const fs::path own = OwnFile();
+  StopThisProgram(std::chrono::milliseconds(50), kStationSilence + std::chrono::seconds(1), Stations() / Name('e'),
+                  StationRecord("outra-estacao", 4343, "CAIXA-2", 1));
+  ASSERT_NO_FATAL_FAILURE(WaitTakenForDead());
+  pid_t ended;
+  {
+    ChildProcess gone("/bin/true", {});
+    ended = gone.pid();
+    gone.Wait();
+  }
+  WriteStation(Name('a'), detail::ThisStation(), ended, "1", 7);
+  const std::string before = Bytes(own);
+  // Two looks of this station, or more.
+  std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(500));
+  EXPECT_TRUE(fs::exists(Stations() / Name('a'))) << "a look of the dead station removed a file";
+  EXPECT_TRUE(Bytes(own) == before) << "the dead station rewrote its file";
+  fs::remove(Stations() / Name('a'));
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Store("520002"), "") << "joined again, it writes";
+}
+
+// A station taken for dead that made its file again but is not let in (a
+// station whose lock it can take beats beside it) changes nothing in the
+// folder through its file layer, even right after it made its file (its
+// standing just confirmed): no journal made or removed, be it a write or a
+// read that finds a write a killed station left.
+TEST_F(ShareCheckTest, AStationNotLetInAgainMakesAndUndoesNoJournal) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  struct Case {
+    const char* what;
+    bool killedWrite;  // a write a killed station of this computer left, its journal standing
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"a write", false, "BEGIN IMMEDIATE; INSERT INTO tbteste(COD) VALUES('530001'); COMMIT"},
+      {"a read finding a write a killed station left", true, "SELECT COUNT(*) FROM tbteste"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.killedWrite) {
+      ChildProcess killed(DATA_TEST_HELPER, {"midwrite", "3000"});
+      ASSERT_EQ(killed.ReadLine(std::chrono::seconds(60)), "WRITING");
+      killed.Kill(SIGKILL);
+      killed.Wait();
+      ASSERT_TRUE(fs::exists(journal));
+    }
+    std::atomic<bool> stop{false};
+    std::thread beating([&] {
+      for (long long beat = 1; !stop; ++beat) {
+        WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fs::remove(OwnFile());
+    EXPECT_NE(Store("530002"), "") << "let in beside a live station";
+    ASSERT_FALSE(OwnFile().empty()) << "its file was not made again";
+    const std::string table = Bytes(file), journaled = Bytes(journal);
+    const bool journalThere = fs::exists(journal);
+    sqlite3* db = nullptr;
+    const bool done = detail::OpenConnection(file.string(), SQLITE_OPEN_READWRITE, &db) == SQLITE_OK &&
+                      sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    EXPECT_FALSE(done) << "served to a station not let in";
+    EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
+    EXPECT_EQ(fs::exists(journal), journalThere) << "a journal was made or removed";
+    EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+    stop = true;
+    beating.join();
+    fs::remove(Stations() / Name('e'));
+    EXPECT_EQ(Rows(), 1) << "let in again, the killed write undone";
+  }
+}
+
+// A read begun before this station was taken for dead goes no further once
+// another table object let the station in again: it was begun on what the
+// station knew before (the rest of the file is read afresh by none of it).
+TEST_F(ShareCheckTest, AReadBegunBeforeThisStationWasTakenForDeadStaysRefusedOnceItIsLetInAgain) {
+  {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.BeginBatch();
+    for (int i = 1; i <= 3000; ++i) {
+      t.Insert();
+      t.FieldByName("COD").SetAsString(std::to_string(540000 + i));
+      t.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+      t.Post();
+    }
+    t.CommitBatch();
+  }
+  detail::TableFile file(folder_.dataDir() / "tbteste.db", *FindTable("tbteste"));
+  detail::Statement read(file.db(), "SELECT COD, OBS FROM tbteste ORDER BY rowid");
+  ASSERT_TRUE(read.Step());
+  ASSERT_NO_FATAL_FAILURE(TakenForDead());
+  EXPECT_EQ(Rows(), 3001) << "another table object's read let this station in again";
+  long long stepped = 0;
+  std::string error;
+  try {
+    while (read.Step()) ++stepped;
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::LocksNotPassed);
+    error = e.what();
+  }
+  EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos)
+      << "the read went on " << stepped << " rows";
+}
+
+// A station held still (a stopped process, a stalled computer) longer than
+// its standing holds, beside a station it knew whose lock it can take (a live
+// one, its beat seen): that station came before, so it did not take this one
+// for dead meanwhile, and this station does not take itself for dead for it.
+// A read goes on.
+TEST_F(ShareCheckTest, AStationHeldStillBesideAStationItKnewIsNotTakenForDead) {
+  std::atomic<bool> stop{false};
+  std::thread beating([&] {
+    for (long long beat = 1; !stop; ++beat) {
+      WriteStation(Name('e'), "outra-estacao", 4343, "9", beat, "CAIXA-2");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(Store("550001").find("que continua em funcionamento"), std::string::npos) << "its beat was not seen";
+  stop = true;
+  beating.join();
+  StopThisProgram(std::chrono::seconds(3), std::chrono::milliseconds(0));
+  std::string error;
+  try {
+    EXPECT_EQ(Rows(), 1);
+  } catch (const EngineError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "") << "it took itself for dead";
+  fs::remove(Stations() / Name('e'));
+}
+
+// A station taken for dead at the last moment of its commit (the table file
+// written and synced, its journal not yet removed: removing it ends the
+// commit) removes no journal: the write is refused and stays to be undone by
+// the next read of a station let in (it itself, once it joined again), and
+// the row is not stored.
+TEST_F(ShareCheckTest, AStationTakenForDeadAtTheEndOfItsCommitRemovesNoJournal) {
+  ChildProcess station(DATA_TEST_HELPER, {"deadatremoval", "560001"});
+  const std::string said = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  station.Wait();
+  EXPECT_EQ(said.rfind("REFUSED ", 0), 0u) << said;
+  EXPECT_EQ(Rows(), 1) << "a dead station's write was stored";
 }
 
 // A table file linked under a station's name is never opened by a look at
@@ -1064,7 +1410,7 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
     fs::rename(Stations(), kept);
     c.put(Stations());
     const auto there = Contents(data);
-    const long long before = Rows();
+    const long long before = RowsAsAnotherProgram();
     for (const bool atStart : {false, true}) {
       SCOPED_TRACE(atStart ? "another station starting" : "this station writing");
       std::string error;
@@ -1079,7 +1425,7 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
       EXPECT_NE(error.find("No lugar da pasta \"" + Stations().string() + "\""), std::string::npos) << error;
       EXPECT_NE(error.find(c.named), std::string::npos) << error;
       EXPECT_NE(error.find("nada foi gravado"), std::string::npos) << error;
-      EXPECT_EQ(Rows(), before);
+      EXPECT_EQ(RowsAsAnotherProgram(), before);
       EXPECT_EQ(Contents(data), there) << "the data folder changed";
       EXPECT_EQ(Contents(outside), outer) << "a file outside was touched";
       EXPECT_EQ(Contents(relative), far) << "a file outside was touched";
@@ -1221,6 +1567,131 @@ TEST_F(ShareCheckTest, AStationRewritesItsFileOnlyWhileAnotherStationsLockIsFree
   stop = true;
   free.join();
   fs::remove(Stations() / Name('e'));
+}
+
+// Whether a process is stopped (by a signal), as /proc tells.
+bool IsStopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
+
+// COD of every row of tbteste in `file`, read as another program, and its
+// integrity check.
+std::set<std::string> StoredCods(const fs::path& file, std::string& integrity) {
+  std::set<std::string> cods;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix");
+  RegisterTextOrder(db);
+  sqlite3_stmt* st = nullptr;
+  integrity.clear();
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "SELECT COD FROM tbteste", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) cods.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return cods;
+}
+
+// Two stations on one folder through two bindfs mounts (a share that does
+// not pass the locks between them; each mount keeps what it read, as two
+// computers do): station 1 stops past the silence; station 2, told it was
+// turned off, stores and quits; station 1 goes on, is let in again and
+// stores. Station 1 reads the folder as it is now, not as its files kept it:
+// every row station 2 was told stored is still there and the file is sound,
+// whether station 1 stores through the table it kept open or through a
+// table object of its own (the file its pool kept).
+TEST(StationsOnTwoMounts, AStationLetInAgainReadsTheFolderAsItIs) {
+  if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  testtables::Register();
+  tq::testing::TempDataFolder folder;
+  struct Case {
+    const char* what;
+    const char* store;  // the helper's command
+    bool readKept = false;  // a read of its own kept open meanwhile
+  };
+  const Case cases[] = {
+      {"through the table it kept open", "store"},
+      {"through a table object of its own", "storenew"},
+      // SQLite may hand a descriptor it kept (another closed while a lock
+      // was held) to a file opened anew: not one opened before.
+      {"through the table it kept open, a read of its own kept beside it", "store", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path run = folder.root() / ("run" + std::to_string(++n));
+    const fs::path server = run / "servidor" / "Tramelquin2007";
+    fs::create_directories(server);
+    MarkNewFolder(server);
+    // A station whose drive C holds the folder as `drive`.
+    auto start = [&](const std::string& name, const fs::path& drive, const std::vector<std::string>& args) {
+      tq::sys::Settings settings = tq::sys::Settings::Load(folder.configPath());
+      settings.Set("drives", "C", drive.string());
+      const fs::path conf = run / (name + ".conf");
+      settings.Save(conf);
+      const std::string kept = ::getenv("TRAMELQUIN_CONFIG");
+      ::setenv("TRAMELQUIN_CONFIG", conf.c_str(), 1);
+      auto station = std::make_unique<ChildProcess>(DATA_TEST_HELPER, args);
+      ::setenv("TRAMELQUIN_CONFIG", kept.c_str(), 1);
+      return station;
+    };
+    auto store = [&](ChildProcess& station, const std::string& cod) {
+      station.WriteLine(std::string(c.store) + " " + cod);
+      return station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    };
+    {
+      auto made = start("servidor", server.parent_path(), {"tables"});
+      ASSERT_EQ(made->ReadLine().value_or("<nothing>"), "MADE");
+      made->Wait();
+    }
+    tq::testing::BindMount a(server, run / "a" / "Tramelquin2007", false);
+    tq::testing::BindMount b(server, run / "b" / "Tramelquin2007", false);
+    auto one = start("um", run / "a", {"station"});
+    ASSERT_EQ(store(*one, "100001"), "STORED");
+    if (c.readKept) {
+      one->WriteLine("hold");
+      ASSERT_EQ(one->ReadLine().value_or("<nothing>"), "HELD");
+    }
+    one->WriteLine("stop");
+    ASSERT_EQ(one->ReadLine().value_or("<nothing>"), "STOPPING");
+    for (int i = 0; i < 500 && !IsStopped(one->pid()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(IsStopped(one->pid()));
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    std::set<std::string> toldTwo;
+    {
+      auto two = start("dois", run / "b", {"station", "sim"});
+      for (int i = 1; i <= 20; ++i) {
+        const std::string cod = std::to_string(200000 + i), said = store(*two, cod);
+        if (said == "STORED") toldTwo.insert(cod);
+        else ADD_FAILURE() << said;
+      }
+      two->WriteLine("quit");
+      two->Wait();
+    }
+    std::this_thread::sleep_until(stoppedAt + kStationSilence + std::chrono::seconds(1));
+    ::kill(one->pid(), SIGCONT);
+    if (c.readKept) {
+      one->WriteLine("count");
+      EXPECT_EQ(one->ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "COUNT 21");
+      one->WriteLine("release");
+      EXPECT_EQ(one->ReadLine().value_or("<nothing>"), "RELEASED");
+    }
+    EXPECT_EQ(store(*one, "100002"), "STORED");
+    one->WriteLine("quit");
+    one->Wait();
+    std::string integrity;
+    const std::set<std::string> stored = StoredCods(server / "tbteste.db", integrity);
+    EXPECT_EQ(integrity, "ok");
+    int lost = 0;
+    for (const std::string& cod : toldTwo) lost += stored.count(cod) == 0;
+    EXPECT_EQ(lost, 0) << "rows told stored to station 2 lost, of " << toldTwo.size();
+    EXPECT_EQ(stored.count("100001") + stored.count("100002"), 2u);
+  }
 }
 
 // Processes of other users, as setpriv starts them (the tests run as root).

@@ -121,6 +121,25 @@ unsigned long long EpochOf(const Standing& s);
 // the others once, never waiting; EngineError LocksNotPassed while it is
 // not let in (a write lets it in as RequireLocksPassed does).
 void BeforeRead(const char* file);
+
+// A read of the table file `file` under way on this thread (a statement
+// that writes nothing, outside a write transaction; a table's opening),
+// while it lives: a refusal made meanwhile (the gate's, BeforeRead's,
+// RaiseSqlite's) says that this file was not read, never that nothing was
+// stored, and is marked EngineError::ReadRefused. nullptr: no read (a write
+// inside a read is none).
+class TableRead {
+ public:
+  explicit TableRead(const char* file);
+  ~TableRead();
+  TableRead(const TableRead&) = delete;
+  TableRead& operator=(const TableRead&) = delete;
+  // The file of the read under way on this thread; nullptr when none.
+  static const char* File();
+
+ private:
+  const char* previous_;
+};
 }  // namespace detail
 
 }  // namespace tq::data

@@ -846,13 +846,11 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // Each table object owns its connection and uses it from one thread at a
   // time, so SQLite's per-call connection mutex is not needed. A missing
   // file is made only in a new folder.
-  {
-    const TableRead reading(path_.c_str());  // opening it reads it
-    RefuseLinkOfAnotherUser(path);
-    // A station taken for dead in the folder is let in again first, or reads
-    // nothing there.
-    BeforeRead(path.c_str());
-  }
+  const TableRead opening(path_.c_str());  // opening it reads it
+  RefuseLinkOfAnotherUser(path);
+  // A station taken for dead in the folder is let in again first, or reads
+  // nothing there.
+  BeforeRead(path.c_str());
   bool made = false;
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
@@ -863,6 +861,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       if (!IsNewFolder(path.parent_path()))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
       // Making the file is a write.
+      const TableRead making(nullptr);
       if (!def_.scratch) RequireLocksPassed(path);
       // SQLite makes a file 0644 whatever the umask: made here, it takes the
       // permissions the user's umask gives (a group's folder stays the
@@ -873,7 +872,8 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }
-  // Opened, it is read (its schema, an upgrade it needs); made, written.
+  // Made, it is written (its table); opened, read (its schema, an upgrade
+  // it needs).
   const TableRead reading(made ? nullptr : path_.c_str());
   if (rc != SQLITE_OK) {
     if (!db_) throw EngineError("Não foi possível abrir a tabela " + path.string() + ": sem memória");

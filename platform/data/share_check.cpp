@@ -116,13 +116,11 @@ std::string Shown(const std::string& text) {
   return out.empty() ? "?" : out;
 }
 
-// The table file of the read under way on this thread (detail::TableRead).
-thread_local const char* tableRead = nullptr;
-
 // What a refusal says was not done: a write's "nada foi gravado", or the
-// read of the table file a read under way was to read.
+// read of the table file a read under way was to read (detail::TableRead).
 std::string NotDone() {
-  return tableRead ? "a tabela " + Quoted(tableRead) + " não foi lida" : "nada foi gravado";
+  const char* read = detail::TableRead::File();
+  return read ? "a tabela " + Quoted(read) + " não foi lida" : "nada foi gravado";
 }
 
 std::string LiveLockTakenText(const fs::path& folder, const std::string& host, long long pid) {
@@ -1187,14 +1185,10 @@ void BeforeRead(const char* file) {
   try {
     if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
   } catch (EngineError& e) {
-    if (tableRead && e.code() == EngineError::Code::LocksNotPassed) e.MarkReadRefused();
+    if (TableRead::File() && e.code() == EngineError::Code::LocksNotPassed) e.MarkReadRefused();
     throw;
   }
 }
-
-TableRead::TableRead(const char* file) : previous_(tableRead) { tableRead = file; }
-TableRead::~TableRead() { tableRead = previous_; }
-const char* TableRead::File() { return tableRead; }
 
 }  // namespace detail
 }  // namespace tq::data

@@ -130,14 +130,15 @@ void BeforeRead(const char* file);
 // inside a read is none).
 class TableRead {
  public:
-  explicit TableRead(const char* file);
-  ~TableRead();
+  explicit TableRead(const char* file) : previous_(current_) { current_ = file; }
+  ~TableRead() { current_ = previous_; }
   TableRead(const TableRead&) = delete;
   TableRead& operator=(const TableRead&) = delete;
   // The file of the read under way on this thread; nullptr when none.
-  static const char* File();
+  static const char* File() { return current_; }
 
  private:
+  static inline thread_local const char* current_ = nullptr;
   const char* previous_;
 };
 }  // namespace detail

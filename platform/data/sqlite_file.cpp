@@ -456,7 +456,8 @@ bool Statement::Step() {
   if (IsWaiting(db_)) RefuseWhileWaiting(db_);
   // A statement that writes nothing, outside a write: a refusal says what it
   // did not read.
-  const TableRead reading(read_ && sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE ? read_ : nullptr);
+  const bool read = read_ && (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE);
+  const TableRead reading(read ? read_ : nullptr);
   // A statement beginning outside any transaction: a station taken for dead
   // is let in again first, or reads nothing.
   if (!sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db_)) BeforeRead(sqlite3_db_filename(db_, "main"));

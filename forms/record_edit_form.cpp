@@ -60,6 +60,17 @@ StoredAmount LoadedValue(const FieldBinding& b, tq::data::Table& row) {
   return v;
 }
 
+// Runs `read`, a step after the record was stored: its refusal is kept in
+// `refused` (when none was before), to be said once the window shows the
+// record stored.
+void ReadAfterStored(std::optional<tq::data::EngineError>& refused, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const tq::data::EngineError& e) {
+    if (!refused) refused = e;
+  }
+}
+
 }  // namespace
 
 void ShowAttention(const QString& text) {
@@ -484,18 +495,34 @@ void RecordEditForm::PostRecord(tq::data::Table& t) {
     t.Post();
     return;
   }
-  const long long code = t.PostNewKey(desc_.keyField, std::stoll(FirstCode()));
-  if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
-  mode_ = Mode::Changing;  // stored: a Gravar again changes this record
+  auto given = [&](long long code) {
+    if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
+    mode_ = Mode::Changing;  // stored: a Gravar again changes this record
+  };
+  try {
+    given(t.PostNewKey(desc_.keyField, std::stoll(FirstCode())));
+  } catch (const tq::data::EngineError& e) {
+    if (!e.WriteStored()) throw;
+    given(t.FieldByName(desc_.keyField).AsInteger());  // numbered in the write
+    throw;
+  }
 }
 
 void RecordEditForm::WriteRecord(tq::data::Table& t) {
   WriteFields(t);
   PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
   t.SaveAndFlush();
-  t.Close();
-  t.Open();
-  t.Close();
+  // Stored, unless a transaction around it holds it: a refusal of what
+  // follows leaves it stored.
+  const bool stored = !t.InTransaction();
+  try {
+    t.Close();
+    t.Open();
+    t.Close();
+  } catch (tq::data::EngineError& e) {
+    if (stored) e.MarkWriteStored();
+    throw;
+  }
 }
 
 void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
@@ -725,6 +752,22 @@ void RecordEditForm::GuardClosed() {
 }
 
 void RecordEditForm::Btn_GravarClick() {
+  // A read refused before anything was written: Gravar says that nothing
+  // was stored, then why.
+  try {
+    GravarRecord();
+  } catch (const tq::data::EngineError& e) {
+    if (!e.ReadRefused() || e.WriteStored()) throw;
+    throw tq::data::EngineError(e.code(), std::string(kMsgNothingStored) + " " + e.what());
+  }
+}
+
+void RecordEditForm::SayStoredThenRefused(const tq::data::EngineError& refusal) {
+  Warn(desc_.storedThenRefusedMessage.arg(QString::fromStdString(KeyText())));
+  tq::ui::ShowException(refusal);
+}
+
+void RecordEditForm::GravarRecord() {
   // A stored value no amount holds is refused before anything is computed
   // from the inputs that show it.
   for (QWidget* w : DataInputs())
@@ -812,11 +855,17 @@ void RecordEditForm::Btn_GravarClick() {
   } else {
     t.Insert();
   }
+  std::optional<tq::data::EngineError> refused;  // after the commit
   for (;;) {
     try {
       WriteRecord(t);
       break;
     } catch (const tq::data::EngineError& e) {
+      if (e.WriteStored()) {
+        refused = e;
+        t.Close();
+        break;
+      }
       if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
       t.Cancel();  // stored by another station between the seek and the post
       if (!renumber) {
@@ -833,25 +882,32 @@ void RecordEditForm::Btn_GravarClick() {
   ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
   AfterGravar();
+  if (refused) SayStoredThenRefused(*refused);
 }
 
 void RecordEditForm::GravarLockedRecord() {
   tq::data::Table& row = *lock_;
   if (!MayWrite(row)) return;  // the member said why; the lock stays
+  std::optional<tq::data::EngineError> refused;  // after the commit
   try {
     WriteRecord(row);
   } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::NotFound) throw;  // the record and its lock stay
-    ReleaseRecordLock();
-    Warn(QString::fromUtf8(kMsgRecordGone));
-    return;
+    if (e.WriteStored()) {
+      refused = e;
+    } else {
+      if (e.code() != tq::data::EngineError::Code::NotFound) throw;  // the record and its lock stay
+      ReleaseRecordLock();
+      Warn(QString::fromUtf8(kMsgRecordGone));
+      return;
+    }
   }
   ReleaseRecordLock();
-  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(RecordTable()); });
   mode_ = Mode::None;
   ShowingStoredRecord();
   SetBrowseState();
   AfterGravar();
+  if (refused) SayStoredThenRefused(*refused);
 }
 
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
@@ -868,11 +924,17 @@ bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()
 
 void RecordEditForm::GravarSingleRow() {
   tq::data::Table& t = RecordTable();
+  std::optional<tq::data::EngineError> refused;  // after the commit
   if (mode_ == Mode::Changing) {
     if (!lock_ && !LockStoredRecord(keyOnView_, kMsgSelectToChange)) return;
-    WriteRecord(*lock_);
+    try {
+      WriteRecord(*lock_);
+    } catch (const tq::data::EngineError& e) {
+      if (!e.WriteStored()) throw;
+      refused = e;
+    }
     ReleaseRecordLock();
-    tq::data::RefreshGroup::RefreshIfOpen(t);
+    ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(t); });
   } else {
     ReopenInKeyOrder(t);
     t.First();
@@ -885,15 +947,22 @@ void RecordEditForm::GravarSingleRow() {
     try {
       WriteRecord(t);
     } catch (const tq::data::EngineError& e) {
-      if (e.code() != tq::data::EngineError::Code::KeyViolation) throw;
+      if (!e.WriteStored() && e.code() != tq::data::EngineError::Code::KeyViolation) throw;
       t.Close();
-      Warn(QString::fromUtf8(kMsgRecordStoredMeanwhile));
-      return;
+      if (!e.WriteStored()) {
+        Warn(QString::fromUtf8(kMsgRecordStoredMeanwhile));
+        return;
+      }
+      refused = e;
     }
   }
   SetBrowseState();
-  ClearForm();
-  ShowStoredRecord();
+  // Shown as stored, or, where it cannot be read, as typed (what was stored).
+  if (!refused) {
+    ClearForm();
+    ReadAfterStored(refused, [&] { ShowStoredRecord(); });
+  }
+  if (refused) SayStoredThenRefused(*refused);
 }
 
 void RecordEditForm::EndEditing() {

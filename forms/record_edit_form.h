@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 
 namespace tq::data {
+class EngineError;
 class Table;
 }
 
@@ -74,6 +75,12 @@ inline constexpr char kMsgAllBlank[] = "Impossível gravar este registro, pois t
 
 // Gravar of a new record under a typed code a stored record holds.
 inline constexpr char kMsgCodeExists[] = "Este código já está gravado em outro registro: digite outro código.";
+// Gravar stored the record, then a read was refused (%1 the code stored).
+inline constexpr char kMsgStoredThenRefused[] =
+    "O registro foi gravado com o código %1. Depois da gravação, esta estação não conseguiu ler de novo a pasta "
+    "de dados; a mensagem seguinte diz por quê.";
+// Gravar refused at a read, before anything was written: the refusal follows.
+inline constexpr char kMsgNothingStored[] = "Nada foi gravado.";
 
 // Gravar checks the typed record (ValidateRecord) in two steps, each refusal
 // with its message and the focus on the first required input the user types
@@ -154,6 +161,10 @@ struct RecordEditDescription {
   // Said when the code on view is no stored record's, where the code can be
   // typed (empty: the record on view was deleted at another station).
   QString notStoredMessage;
+  // Said when Gravar stored the record and a read after its commit was
+  // refused (the read back of its row, a refresh), before that refusal: %1
+  // the code stored.
+  QString storedThenRefusedMessage = QString::fromUtf8(kMsgStoredThenRefused);
 };
 
 // Messages of the pattern (caption " A T E N Ç Ã O ! ! !").
@@ -546,6 +557,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
                     const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
+  // Gravar's work (Btn_GravarClick says what a refused read left).
+  void GravarRecord();
+  // Said once the window shows the record stored: it is stored, then the
+  // refusal of a read after its commit.
+  void SayStoredThenRefused(const tq::data::EngineError& refusal);
   // The lock of the stored record being changed: a table object of the
   // window's own, in edit state on the row, from Alterar (or Baixar) until
   // Gravar or Cancelar. Nothing else reaches it, so no reader can end it.

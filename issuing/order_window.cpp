@@ -157,6 +157,7 @@ RecordEditDescription TTramelquin0021_0::Description() {
   d.printWithoutCode = QString::fromUtf8(kMsgNoOrder);
   d.guardClass = "TTramelquin0021_3";
   d.codeTakenStoredAs = QString::fromUtf8(kMsgOrderRenumbered);
+  d.storedThenRefusedMessage = QString::fromUtf8(kMsgOrderStoredThenRefused);
   d.codeExistsMessage = QString::fromUtf8(kMsgOrderExists);
   return d;
 }

@@ -37,6 +37,9 @@ inline constexpr char kMsgTotalsRecomputed[] =
     "Os totais da ordem de serviço foram calculados de novo. Confira os valores e grave outra vez.";
 inline constexpr char kMsgOrderRenumbered[] =
     "O número %1 já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número %2.";
+inline constexpr char kMsgOrderStoredThenRefused[] =
+    "A ordem de serviço foi gravada com o número %1. Depois da gravação, esta estação não conseguiu ler de novo "
+    "a pasta de dados; a mensagem seguinte diz por quê.";
 // The observation's limits.
 inline constexpr int kObservationLength = 650;
 inline constexpr int kObservationLines = 7;

@@ -10,7 +10,8 @@
 //   try <comanda>    answers "ok" when the order could be locked now, "busy" when another station holds it
 //   novo             the order window's Novo, answers "proposed <number>"
 //   gravar <client>  fills client, driver 000001 and 08:00-10:00 and presses Gravar; answers
-//                    "stored <number>" and one "box <text>" line per message
+//                    "stored <number>" and one "box <text>" line per message, then
+//                    "end" ("idle" alone when Gravar cannot be pressed)
 //   lock exclusive|immediate <ms>
 //                    another station's long write on tbordem (readers and
 //                    writers kept out, or writers only): answers "locked" once
@@ -24,9 +25,14 @@
 //                    in the next commit; answers "armed"
 //   pausa-tabela     the same, at the sync of the order table's file (the
 //                    commit's last); answers "armed"
+//   pausa-remocao    the same, right after the order table's journal was
+//                    removed (the commit durable); answers "armed"
 //   pausa-agora      answers "stopping" and stops this station at once
 //   caixas           answers each message box shown since the last gravar
 //                    (or caixas) as "box <text>" lines, then "end"
+//   consulta <comanda>
+//                    a look-up of the order, as the order look-up reads it:
+//                    answers "found" or "missing"
 //   perguntas        answers "perguntas <n>", then each question this station
 //                    asked of its own accord ("pergunta <text>", one line),
 //                    then "end"
@@ -85,10 +91,10 @@
 
 namespace {
 
-// The stops of "pausa-diario" and "pausa-tabela": the files SQLite opens
-// through the program's own, each sync of the order table's journal or file
-// looked at first.
-enum StopAt { kNoStop = 0, kJournalSync = 1, kTableSync = 2 };
+// The stops of "pausa-diario", "pausa-tabela" and "pausa-remocao": the files
+// SQLite opens and removes through the program's own, each sync of the order
+// table's journal or file looked at first, each removal of its journal after.
+enum StopAt { kNoStop = 0, kJournalSync = 1, kTableSync = 2, kJournalRemoved = 3 };
 std::atomic<int> stopAtSync{kNoStop};
 sqlite3_vfs* programFiles = nullptr;
 struct Watched {
@@ -142,6 +148,13 @@ int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
   else if (Below(f)->pMethods) Below(f)->pMethods->xClose(Below(f));
   return rc;
 }
+int WatchedDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  const int rc = programFiles->xDelete(programFiles, name, syncDir);
+  int armed = kJournalRemoved;
+  if (rc == SQLITE_OK && EndsWith(name, "/tbordem.db-journal") && stopAtSync.compare_exchange_strong(armed, kNoStop))
+    ::raise(SIGSTOP);
+  return rc;
+}
 void WatchSyncs() {
   tq::data::detail::ConfigureSqlite();
   static sqlite3_vfs watched;
@@ -150,6 +163,7 @@ void WatchSyncs() {
   watched.zName = "tq-test-watched";
   watched.szOsFile = static_cast<int>(kWatchedSize) + programFiles->szOsFile;
   watched.xOpen = WatchedOpen;
+  watched.xDelete = WatchedDelete;
   sqlite3_vfs_register(&watched, 1);
 }
 
@@ -259,8 +273,10 @@ int main(int argc, char** argv) {
       } else if (command == "pausa") {
         stopArmed = true;
         std::cout << "armed" << std::endl;
-      } else if (command == "pausa-diario" || command == "pausa-tabela") {
-        stopAtSync = command == "pausa-diario" ? kJournalSync : kTableSync;
+      } else if (command == "pausa-diario" || command == "pausa-tabela" || command == "pausa-remocao") {
+        stopAtSync = command == "pausa-diario"   ? kJournalSync
+                     : command == "pausa-tabela" ? kTableSync
+                                                 : kJournalRemoved;
         std::cout << "armed" << std::endl;
       } else if (command == "caixas") {
         for (const QString& text : boxes.texts()) std::cout << "box " << text.toStdString() << std::endl;
@@ -272,6 +288,13 @@ int main(int argc, char** argv) {
       } else if (command == "pausa-agora") {
         std::cout << "stopping" << std::endl;
         ::raise(SIGSTOP);
+      } else if (command == "consulta") {
+        std::string key;
+        std::cin >> key;
+        tq::data::Table lookup("Tramelquin2007", "tbordem");
+        lookup.SetIndexFieldNames("COMANDA");
+        lookup.Open();
+        std::cout << (lookup.FindKey({key}) ? "found" : "missing") << std::endl;
       } else if (command == "perguntas") {
         std::cout << "perguntas " << questions.size() << std::endl;
         for (const std::string& q : questions) std::cout << "pergunta " << q << std::endl;
@@ -298,6 +321,10 @@ int main(int argc, char** argv) {
       } else if (command == "gravar") {
         std::string client;
         std::cin >> client;
+        if (!window->Btn_Gravar->isEnabled()) {
+          std::cout << "idle" << std::endl;
+          continue;
+        }
         window->Edcodcli->setText(QString::fromStdString(client));
         Leave(window->Edcodcli, window->Eddata);
         window->Edcodmot->setText("000001");

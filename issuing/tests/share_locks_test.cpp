@@ -55,6 +55,17 @@ constexpr int kRounds = 20;
 constexpr char kRefusal[] = "não repassa os bloqueios de arquivo entre as estações";
 // A station taken for dead while it was stopped, refused once it goes on.
 constexpr char kTakenForDead[] = "deixou de guardar o bloqueio desta estação";
+// An order stored, a read after its commit refused: told stored, then why.
+constexpr char kStoredThen[] = "A ordem de serviço foi gravada com o número ";
+
+// The words of a refusal of the folder's stations.
+bool StationsRefusal(const std::string& box) {
+  return box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos;
+}
+// A refusal that says nothing was stored (a Gravar refused at a read says it first).
+bool SaysNothingStored(const std::string& box) {
+  return box.find("nada foi gravado") != std::string::npos || box.find("Nada foi gravado") != std::string::npos;
+}
 
 // How a station reaches the folder.
 enum class Way { Folder, MountA, MountB, Forwarding, ForwardingB };
@@ -63,6 +74,7 @@ struct Told {
   int station;  // 1 or 2
   std::string number;
   std::vector<std::string> boxes;
+  bool idle = false;  // Gravar could not be pressed (a Novo refused left no order to store)
 };
 
 class ShareLocksTest : public ::testing::Test {
@@ -109,6 +121,10 @@ class ShareLocksTest : public ::testing::Test {
   static Told Answer(ChildProcess& s, int station) {
     Told told{station, "", {}};
     const std::string stored = s.ReadLine().value_or("<nothing>");
+    if (stored == "idle") {
+      told.idle = true;
+      return told;
+    }
     EXPECT_EQ(stored.rfind("stored ", 0), 0u) << stored;
     if (stored.rfind("stored ", 0) == 0) told.number = stored.substr(7);
     for (std::string line; (line = s.ReadLine().value_or("end")) != "end";)
@@ -140,9 +156,10 @@ std::map<std::string, std::string> StoredOrders(const fs::path& server, std::str
 }
 
 // What the stations were told, against what the server's file holds: each
-// answer stored (perhaps under the next free number) or refused with the
-// message, nothing else said; every number told stored to one station only,
-// stored under it with that station's client; no row no station was told of.
+// answer stored (perhaps under the next free number; or stored, then a read
+// refused, said after) or refused with the message, nothing else said; every
+// number told stored to one station only, stored under it with that
+// station's client; no row no station was told of.
 struct Outcome {
   std::map<std::string, int> storedBy;  // number -> station told it stored it
   int stored[3] = {}, refused[3] = {};
@@ -154,16 +171,21 @@ struct Outcome {
 Outcome Check(const std::vector<Told>& told, const fs::path& server, const std::string (&clientOf)[3]) {
   Outcome out;
   for (const Told& t : told) {
-    bool refusal = false, other = false;
+    if (t.idle) continue;
+    bool refusal = false, storedThen = false, other = false;
     for (const std::string& box : t.boxes) {
-      if ((box.find(kRefusal) != std::string::npos || box.find(kTakenForDead) != std::string::npos) &&
-          box.find("nada foi gravado") != std::string::npos)
+      if (StationsRefusal(box) && SaysNothingStored(box))
         refusal = true;
+      else if (box.rfind(kStoredThen + t.number + ".", 0) == 0)
+        storedThen = true;
+      else if (storedThen && StationsRefusal(box) && box.find(" não foi lida") != std::string::npos)
+        continue;  // what it could not read after
       else if (box.find(" já foi gravado em outra ordem de serviço. Esta ordem foi gravada com o número ") ==
                std::string::npos)
         other = true;
     }
     EXPECT_FALSE(other) << "station " << t.station << " was told: " << t.boxes.front();
+    EXPECT_FALSE(refusal && storedThen) << "station " << t.station << " told both stored and not";
     if (refusal) ++out.refused[t.station];
     if (refusal || other) continue;
     ++out.stored[t.station];
@@ -448,22 +470,25 @@ std::chrono::seconds StopLength() {
 // Two mounts that do not pass the locks; station 1 stops (a suspended
 // laptop, a stalled share), the stop armed from inside it: inside the
 // commit of an order (at the journal's first sync, at the table file's
-// sync, after the order went in and before the commit), between two orders,
-// or before its first order. Station 2, starting meanwhile through the other
-// mount (on this computer or as another one), is asked about the silent
-// station 1, told it was turned off, and stores orders. Station 1, going on,
-// reads and changes nothing more while station 2 runs; once station 2
-// quits, station 1 is let in again and stores an order, reading the folder
-// as it is (not as its mount kept it): every order either station was told
-// it stored is stored under its number with that station's client, no
-// number is told to both, no order is stored that no station was told of,
-// and the file is sound.
+// sync, after the order went in and before the commit, right after the
+// commit's journal was removed), between two orders, or before its first
+// order. Station 2, starting meanwhile through the other mount (on this
+// computer or as another one), is asked about the silent station 1, told it
+// was turned off, and stores orders. Station 1, going on, reads and changes
+// nothing more while station 2 runs (an order whose commit was durable is
+// told stored, once; each read refused says what it did not read, never that
+// nothing was stored); once station 2 quits, station 1 is let in again and
+// stores an order, reading the folder as it is (not as its mount kept it):
+// every order either station was told it stored is stored under its number
+// with that station's client, no number is told to both, no order is stored
+// that no station was told of, and the file is sound.
 TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
   struct Stop {
     const char* what;
     const char* arm;  // the command that stops it
     bool inWrite;     // inside the write of its second order (else after its answer)
     bool firstOrder;  // it stored an order before
+    bool durable = false;  // stopped once that write's commit was durable: it is told stored
   };
   const Stop stops[] = {
       {"at the journal's first sync", "pausa-diario", true, true},
@@ -471,6 +496,7 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
       {"after the order went in, before its commit", "pausa", true, true},
       {"between two orders", "pausa-agora", false, true},
       {"before its first order", "pausa-agora", false, false},
+      {"right after the order journal's removal", "pausa-remocao", true, true, true},
   };
   const std::string clientOf[3] = {"", "000001", "000002"};
   int n = 0;
@@ -525,6 +551,18 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
         told.push_back(Answer(*station[1], 1));
         EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
       }
+      if (stop.durable) {
+        // The window shows the order stored: there is no Gravar to press again.
+        Send(*station[1], "gravar " + clientOf[1]);
+        EXPECT_EQ(station[1]->ReadLine().value_or("<nothing>"), "idle") << "the stored order could be stored again";
+      }
+      // A look-up, refused: it says what it did not read.
+      Send(*station[1], "consulta 0000000001");
+      const std::string lookup = station[1]->ReadLine().value_or("<nothing>");
+      EXPECT_TRUE(lookup.rfind("error ", 0) == 0 && StationsRefusal(lookup) &&
+                  lookup.find("/tbordem.db\" não foi lida") != std::string::npos)
+          << lookup;
+      EXPECT_FALSE(SaysNothingStored(lookup)) << lookup;
       for (int round = 0; round < 2; ++round)
         for (int s : {1, 2}) {
           novo(s);
@@ -539,8 +577,9 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
       Send(*station[1], "quit");
       station[1]->Wait();
       const Outcome o = Check(told, server, clientOf);
-      EXPECT_EQ(o.stored[1], stop.firstOrder ? 2 : 1) << "station 1 stored after it was taken for dead, or not "
-                                                          "once let in again";
+      EXPECT_EQ(o.stored[1], (stop.firstOrder ? 1 : 0) + (stop.durable ? 1 : 0) + 1)
+          << "station 1 stored after it was taken for dead, was not told of an order it stored, or did not store "
+             "once let in again";
       EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
       std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
                 << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]

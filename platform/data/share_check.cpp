@@ -126,12 +126,19 @@ std::string Shown(const std::string& text) {
   return out.empty() ? "?" : out;
 }
 
+// What a refusal says was not done: a write's "nada foi gravado", or the
+// read of the table file a read under way was to read (detail::TableRead).
+std::string NotDone() {
+  const char* read = detail::TableRead::File();
+  return read ? "a tabela " + Quoted(read) + " não foi lida" : "nada foi gravado";
+}
+
 std::string LiveLockTakenText(const fs::path& folder, const std::string& host, long long pid) {
   return "A pasta de dados " + Quoted(folder) +
          " não repassa os bloqueios de arquivo entre as estações: esta estação conseguiu tomar o bloqueio da "
          "estação \"" + Shown(host) + "\"" + (pid > 0 ? " (processo " + std::to_string(pid) + ")" : std::string()) +
          ", que continua em funcionamento. Duas estações gravando nessa pasta ao mesmo tempo danificariam as "
-         "tabelas, por isso nada foi gravado. Peça ao responsável pela rede que compartilhe a pasta de modo que "
+         "tabelas, por isso " + NotDone() + ". Peça ao responsável pela rede que compartilhe a pasta de modo que "
          "os bloqueios de arquivo passem entre os computadores e tente de novo.";
 }
 
@@ -588,7 +595,7 @@ std::string TakenForDeadText(const Folder& f) {
          "em " + Quoted(f.stations) +
          " (o computador ou a rede parou por alguns segundos, ou o compartilhamento não repassa os bloqueios de "
          "arquivo entre as estações). Duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas, "
-         "por isso nada foi gravado. Tente de novo; se a mensagem voltar, peça ao responsável pela rede que "
+         "por isso " + NotDone() + ". Tente de novo; se a mensagem voltar, peça ao responsável pela rede que "
          "compartilhe a pasta de modo que os bloqueios de arquivo passem entre os computadores.";
 }
 
@@ -641,7 +648,7 @@ std::string UnreadableText(const Folder& f, const std::string& name, const Other
          ", do usuário \"" + Shown(tq::sys::UserShownName(other.owner)) +
          "\", que esta estação não pode abrir (" + std::strerror(other.unreadable) +
          "): sem abri-lo não há como saber se essa estação está gravando na pasta, e duas estações gravando nela "
-         "ao mesmo tempo danificariam as tabelas, por isso nada foi gravado. Peça a esse usuário que feche o "
+         "ao mesmo tempo danificariam as tabelas, por isso " + NotDone() + ". Peça a esse usuário que feche o "
          "sistema e o inicie de novo, ou ao responsável pela rede que permita a leitura desse arquivo pelos demais "
          "usuários (ou que o apague, se essa estação não estiver mais em funcionamento), e tente de novo.";
 }
@@ -722,7 +729,7 @@ std::string SilentRefusal(const Folder& f, const Silent& s) {
   return SilentStationText(f, s) +
          ", mas não foi dada por encerrada: ela pode estar só parada, e duas estações gravando na pasta de dados " +
          Quoted(f.folder) +
-         " ao mesmo tempo danificariam as tabelas, por isso nada foi gravado. Retome essa estação (ou feche o "
+         " ao mesmo tempo danificariam as tabelas, por isso " + NotDone() + ". Retome essa estação (ou feche o "
          "sistema nela) e tente de novo; se ela foi desligada, responda Sim quando a pergunta for feita de novo, "
          "ao iniciar o sistema outra vez nesta estação.";
 }
@@ -1459,7 +1466,12 @@ void BeforeRead(const char* file) {
   if (deadFolders.load(std::memory_order_relaxed) == 0 && BootNow() < standingsDue.load(std::memory_order_relaxed))
     return;
   const fs::path path(file);
-  if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
+  try {
+    if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
+  } catch (EngineError& e) {
+    if (TableRead::File() && e.code() == EngineError::Code::LocksNotPassed) e.MarkReadRefused();
+    throw;
+  }
 }
 
 }  // namespace detail

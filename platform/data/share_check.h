@@ -151,6 +151,26 @@ unsigned long long ReturnsOf(const Standing& s);
 // write lets it in as RequireLocksPassed does), MissingTable where the
 // folder it joined was emptied or another put in its place.
 void BeforeRead(const char* file);
+
+// A read of the table file `file` under way on this thread (a statement
+// that writes nothing, outside a write transaction; a table's opening),
+// while it lives: a refusal made meanwhile (the gate's, BeforeRead's,
+// RaiseSqlite's) says that this file was not read, never that nothing was
+// stored, and is marked EngineError::ReadRefused. nullptr: no read (a write
+// inside a read is none).
+class TableRead {
+ public:
+  explicit TableRead(const char* file) : previous_(current_) { current_ = file; }
+  ~TableRead() { current_ = previous_; }
+  TableRead(const TableRead&) = delete;
+  TableRead& operator=(const TableRead&) = delete;
+  // The file of the read under way on this thread; nullptr when none.
+  static const char* File() { return current_; }
+
+ private:
+  static inline thread_local const char* current_ = nullptr;
+  const char* previous_;
+};
 }  // namespace detail
 
 }  // namespace tq::data

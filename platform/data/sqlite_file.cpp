@@ -135,6 +135,15 @@ bool Writable(const fs::path& p) {
 
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
+// What a refusal says was not done: "nada foi gravado", or, where a read
+// was refused (TableRead), "a tabela não foi lida"; `first`: it begins a
+// sentence.
+std::string NotDone(bool first = false) {
+  std::string text = TableRead::File() ? "a tabela não foi lida" : "nada foi gravado";
+  if (first) text[0] = tq::ascii::ToUpper(text[0]);
+  return text;
+}
+
 [[noreturn]] void ReadOnly(const fs::path& file) {
   fs::path folder = file.parent_path();
   std::error_code ec;
@@ -203,8 +212,8 @@ void RefuseLinkMetAt(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
   throw EngineError("O arquivo da tabela " + Quoted(file) + " na pasta de dados " + Quoted(file.parent_path()) +
-                    " foi substituído enquanto o sistema estava aberto. Nada foi gravado. Feche esta "
-                    "janela e tente de novo.");
+                    " foi substituído enquanto o sistema estava aberto. " + NotDone(true) +
+                    ". Feche esta janela e tente de novo.");
 }
 // A read or write the folder's disk or network did not complete.
 [[noreturn]] void Unreachable(const fs::path& file) {
@@ -228,7 +237,7 @@ void RefuseJournalOfAnotherUser(const fs::path& file) {
   throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": o arquivo " + Quoted(journal) +
                     " ao lado dela, do usuário \"" + tq::sys::UserShownName(st.st_uid) +
                     "\", que guarda o que desfazer de cada gravação nessa tabela (também de uma gravação "
-                    "interrompida), não permite gravação a este usuário. Nada foi gravado. Peça ao responsável "
+                    "interrompida), não permite gravação a este usuário. " + NotDone(true) + ". Peça ao responsável "
                     "pela rede permissão de gravação nesse arquivo e tente de novo.");
 }
 // What stands at `place` when it is no regular file (a link is followed
@@ -264,14 +273,14 @@ NotAFile NotAFileAt(const fs::path& place, bool follow) {
 void RefuseNotAFile(const fs::path& file) {
   if (const NotAFile n = NotAFileAt(file, true); !n.what.empty())
     throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo dela há " + n.what +
-                      ". O sistema não o lê nem apaga, e nada foi gravado. Peça ao responsável pela rede que " +
+                      ". O sistema não o lê nem apaga, e " + NotDone() + ". Peça ao responsável pela rede que " +
                       n.remove + ", ponha no lugar o arquivo da tabela (da cópia de segurança mais recente) e "
                       "tente de novo.");
   const fs::path journal = file.string() + "-journal";
   if (const NotAFile n = NotAFileAt(journal, false); !n.what.empty())
     throw EngineError("Não é possível usar a tabela " + Quoted(file) + ": no lugar do arquivo " + Quoted(journal) +
                       " ao lado dela, que guarda o que desfazer de cada gravação nessa tabela, há " + n.what +
-                      ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
+                      ". O sistema não o segue nem apaga nada por ele, e " + NotDone() + ". Peça ao responsável pela "
                       "rede que " + n.remove + " e tente de novo.");
 }
 // A table file is never reached through another user's symbolic link (one
@@ -279,7 +288,7 @@ void RefuseNotAFile(const fs::path& file) {
 [[noreturn]] void LinkOfAnotherUser(const fs::path& path, unsigned owner) {
   throw EngineError("A tabela " + Quoted(path.filename()) + " da pasta de dados " + Quoted(path.parent_path()) +
                     " é uma ligação simbólica de outro usuário (" + tq::sys::UserShownName(owner) +
-                    "), que o sistema não segue. Nada foi gravado. Peça ao responsável pela rede que remova a "
+                    "), que o sistema não segue. " + NotDone(true) + ". Peça ao responsável pela rede que remova a "
                     "ligação e ponha no lugar dela o arquivo da tabela (da cópia de segurança mais recente, se "
                     "preciso).");
 }
@@ -299,7 +308,7 @@ void RefuseLinkOfAnotherUser(const fs::path& path) {
                                                  "tabela,"
                              : std::string("dela")) +
                     " há " + what +
-                    ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela "
+                    ". O sistema não o segue nem apaga nada por ele, e " + NotDone() + ". Peça ao responsável pela "
                     "rede que remova o atalho e tente de novo.");
 }
 
@@ -346,23 +355,30 @@ int CheckCommit(void* file) {
   commitRefusal = CommitRefusal(*static_cast<const fs::path*>(file));
   return commitRefusal.empty() ? 0 : 1;  // not 0: rolled back
 }
-}  // namespace
 
-void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
+Standing* StandingOfFile(const char* name);
+bool Passes(Standing* standing, unsigned long long epoch);
+
+// See RaiseSqlite.
+[[noreturn]] void RaiseSqliteError(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);
   if (ext == SQLITE_CONSTRAINT_COMMITHOOK && !commitRefusal.empty())
     throw EngineError(EngineError::Code::LocksNotPassed, std::exchange(commitRefusal, {}));
+  const int primary = ext & 0xff;
+  const bool io = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
   // A call this station's gate refused (taken for dead).
-  if (std::string gate = std::exchange(gateRefusal, {}); !gate.empty()) {
-    const int primary = ext & 0xff;
-    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
-      throw EngineError(EngineError::Code::LocksNotPassed, gate);
-  }
+  if (std::string gate = std::exchange(gateRefusal, {}); !gate.empty() && io)
+    throw EngineError(EngineError::Code::LocksNotPassed, gate);
   int sysErr = sqlite3_system_errno(db);
   std::string msg = sqlite3_errmsg(db);
   const char* name = sqlite3_db_filename(db, "main");
   fs::path file = !named.empty() ? named : fs::path(name ? name : "");
-  switch (ext & 0xff) {
+  // A station taken for dead meanwhile meets the folder as others left it
+  // (their journal, a file gone since): that is what it is told.
+  if ((io || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) && !file.empty() &&
+      !Passes(StandingOfFile(file.c_str()), 0) && !gateRefusal.empty())
+    throw EngineError(EngineError::Code::LocksNotPassed, std::exchange(gateRefusal, {}));
+  switch (primary) {
     case SQLITE_CONSTRAINT:
       if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw EngineError(EngineError::Code::KeyViolation, "Violação de chave: " + msg);
@@ -396,7 +412,7 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
       // another program.
       throw EngineError("A tabela " + Quoted(file) + " está sendo gravada por outro programa ou estação há mais de " +
                         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(WriteWait()).count()) +
-                        " segundos. Nada foi gravado. Aguarde que ele termine e tente de novo.");
+                        " segundos. " + NotDone(true) + ". Aguarde que ele termine e tente de novo.");
     case SQLITE_FULL:
       DiskFull(file);
     case SQLITE_IOERR:
@@ -409,6 +425,17 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
   }
   throw EngineError(context + ": " + msg);
 }
+}  // namespace
+
+void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named) {
+  try {
+    RaiseSqliteError(db, context, named);
+  } catch (EngineError& e) {
+    // A read's refusal (a missing table's words are its own).
+    if (TableRead::File() && e.code() != EngineError::Code::MissingTable) e.MarkReadRefused();
+    throw;
+  }
+}
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
   if (IsWaiting(db)) RefuseWhileWaiting(db);
@@ -419,6 +446,7 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
       RaiseSqlite(db, "Erro de SQL");
     throw EngineError(std::string("Erro de SQL: ") + sqlite3_errmsg(db));
   }
+  if (st_ && sqlite3_stmt_readonly(st_)) read_ = sqlite3_db_filename(db, "main");
   // Whatever follows the first statement must hold no other one.
   const char* end = sql.c_str() + sql.size();
   while (tail && tail < end) {
@@ -445,6 +473,10 @@ Statement::~Statement() {
 
 bool Statement::Step() {
   if (IsWaiting(db_)) RefuseWhileWaiting(db_);
+  // A statement that writes nothing, outside a write: a refusal says what it
+  // did not read.
+  const bool read = read_ && (sqlite3_get_autocommit(db_) || sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE);
+  const TableRead reading(read ? read_ : nullptr);
   // A statement beginning outside any transaction: a station taken for dead
   // is let in again first, or reads nothing.
   if (!sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db_)) BeforeRead(sqlite3_db_filename(db_, "main"));
@@ -949,11 +981,13 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
   // Each table object owns its connection and uses it from one thread at a
   // time, so SQLite's per-call connection mutex is not needed. A missing
   // file is made only in a new folder.
+  const TableRead opening(path_.c_str());  // opening it reads it
   RefuseLinkOfAnotherUser(path);
   // A station taken for dead in the folder is let in again first, or reads
   // nothing there.
   BeforeRead(path.c_str());
   KeepLinkMet({});
+  bool made = false;
   int rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db_);
   if (rc == SQLITE_CANTOPEN) {
     std::error_code ec;
@@ -963,6 +997,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       if (!IsNewFolder(path.parent_path()))
         throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
       // Making the file is a write.
+      const TableRead making(nullptr);
       if (!def_.scratch) RequireLocksPassed(path);
       // SQLite makes a file 0644 whatever the umask: made here, it takes the
       // permissions the user's umask gives, and a folder shared with its group
@@ -974,9 +1009,13 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
         tq::sys::FitToSharedFolder(fd, path.parent_path());
         ::close(fd);
       }
+      made = true;
       rc = OpenConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &db_);
     }
   }
+  // Made, it is written (its table); opened, read (its schema, an upgrade
+  // it needs).
+  const TableRead reading(made ? nullptr : path_.c_str());
   // Opened to read only though asked to write: SQLite reads a file it could
   // not open for writing. Where that opening met a link in the table's
   // place (swapped in and out again), the table is refused naming it; where

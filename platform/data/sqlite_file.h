@@ -57,7 +57,7 @@ class Statement {
   // One statement: text after it other than blanks, ";" and comments is refused.
   Statement(sqlite3* db, const std::string& sql);
   ~Statement();
-  Statement(Statement&& o) noexcept : st_(o.st_), db_(o.db_) { o.st_ = nullptr; }
+  Statement(Statement&& o) noexcept : st_(o.st_), db_(o.db_), read_(o.read_) { o.st_ = nullptr; }
   Statement& operator=(Statement&&) = delete;
   sqlite3_stmt* get() const { return st_; }
   // Steps once; true when a row is available. Throws EngineError on failure
@@ -69,6 +69,7 @@ class Statement {
  private:
   sqlite3_stmt* st_ = nullptr;
   sqlite3* db_ = nullptr;
+  const char* read_ = nullptr;  // the file it reads, when it writes nothing
 };
 
 // How long a statement waits for another station's write on the file before

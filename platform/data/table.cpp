@@ -1137,13 +1137,22 @@ void Table::Post() {
       if (sqlite3_changes(file.db()) != 1)
         throw EngineError(EngineError::Code::NotFound, "O registro foi excluído por outro usuário.");
     });
-    ReleaseLock();
   }
+  // Committed (no batch or outer transaction holds it): the row is stored,
+  // whatever fails after; it stays as written when it cannot be read back.
+  const bool committed = sqlite3_get_autocommit(file.db()) != 0;
+  const bool edited = state_ == DatasetState::Edit;
   state_ = DatasetState::Browse;
   modified_ = false;
-  LoadCurrent(rowid_);
   empty_ = bof_ = eof_ = false;
-  if (AfterPost) AfterPost(*this);
+  try {
+    if (edited) ReleaseLock();
+    LoadCurrent(rowid_);
+    if (AfterPost) AfterPost(*this);
+  } catch (EngineError& e) {
+    if (committed) e.MarkWriteStored();
+    throw;
+  }
 }
 
 void Table::BeginBatch() {

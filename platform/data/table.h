@@ -30,9 +30,25 @@ class EngineError : public std::runtime_error {
   EngineError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
   explicit EngineError(const std::string& what) : EngineError(Code::General, what) {}
   Code code() const { return code_; }
+  // The write before the failure is stored: its commit was durable, and a
+  // step after it failed (the read back of its row, a refresh).
+  bool WriteStored() const { return writeStored_; }
+  EngineError& MarkWriteStored() {
+    writeStored_ = true;
+    return *this;
+  }
+  // A read was refused, no write under way on its connection: the text says
+  // what was not read, and nothing of a write.
+  bool ReadRefused() const { return readRefused_; }
+  EngineError& MarkReadRefused() {
+    readRefused_ = true;
+    return *this;
+  }
 
  private:
   Code code_;
+  bool writeStored_ = false;
+  bool readRefused_ = false;
 };
 
 // A text that does not convert to the field's kind ("32/01/2020" for a date).
@@ -237,7 +253,9 @@ class Table : public Dataset {
   void Append() { Insert(); }
   // Writes the row and commits: when Post returns the change is on disk.
   // An insert whose primary key exists raises KeyViolation and keeps the
-  // dataset in Insert state.
+  // dataset in Insert state. A failure once the row is committed (its read
+  // back, AfterPost) raises its EngineError marked WriteStored, the dataset
+  // in Browse state on the row as written.
   void Post();
   // Posts an insert whose whole-number `field` gets the greatest stored value
   // plus one (`first` while the table holds none), chosen inside the insert's

@@ -375,9 +375,10 @@ TEST_F(DataFolderTest, NoTableAndNoMarkIsReachedThroughALinkPutInItsPlace) {
 
 // Anything but a file where a table's journal goes (another user's link to
 // where no file is, the user's own link to a letter, a folder) is neither
-// followed nor removed: the table's use is refused with words that name it,
-// nothing is made or changed where a link points, and once it is gone the
-// table is used as before.
+// followed nor removed: the table's use is refused with words that name it
+// and what was not done (a write's nothing stored, a read's the table not
+// read), nothing is made or changed where a link points, and once it is gone
+// the table is used as before.
 TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) {
   const bool root = tq::testing::RunningAsRoot();
   const fs::path dir = folder_.dataDir();
@@ -429,16 +430,19 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
     };
     const std::string refusal = "Não é possível usar a tabela \"" + (dir / "tbteste.db").string() +
                                 "\": no lugar do arquivo \"" + journal.string() + "\" ao lado dela";
-    std::vector<std::function<void()>> refused{insert};
+    // Each refused use, and what it says was not done (an insert whose
+    // table's reading is refused is refused there).
+    std::vector<std::pair<std::function<void()>, std::string>> refused{
+        {insert, c.readRefused ? "a tabela não foi lida" : "nada foi gravado"}};
     if (c.readRefused)
-      refused.push_back([&] { read(); });
+      refused.emplace_back([&] { read(); }, "a tabela não foi lida");
     else
       EXPECT_EQ(read(), 1 + added);
-    for (const auto& run : refused) {
+    for (const auto& [run, notDone] : refused) {
       const std::string e = ErrorOf(run).what();
       EXPECT_NE(e.find(refusal), std::string::npos) << e;
       EXPECT_NE(e.find(c.named), std::string::npos) << e;
-      EXPECT_NE(e.find("nada foi gravado. Peça ao responsável pela rede que remova"), std::string::npos) << e;
+      EXPECT_NE(e.find(notDone + ". Peça ao responsável pela rede que remova"), std::string::npos) << e;
     }
     EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "removed";
     EXPECT_FALSE(fs::exists(elsewhere / "nova")) << "made where the link points";
@@ -493,18 +497,19 @@ TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough
 // two writes, so another user may put one even in a sticky folder), is named
 // as such, not taken for an unreachable folder, and neither opened, read nor
 // removed: a FIFO's opening would hold the station until someone writes into
-// it. The file put back (the FIFO removed), the table is used as before.
+// it. Each use is refused at its reading of the table, which says so. The
+// file put back (the FIFO removed), the table is used as before.
 TEST_F(DataFolderTest, AFifoOrAFolderInATableFilesOrItsJournalsPlaceIsNamedAndLeftAlone) {
   const fs::path dir = folder_.dataDir();
   const fs::path table = dir / "tbteste.db", journal = dir / "tbteste.db-journal",
                  aside = folder_.root() / "tbteste.db";
   const std::string usar = "Não é possível usar a tabela \"" + table.string() + "\": no lugar ";
   const auto inTable = [&](const std::string& what) {
-    return usar + "do arquivo dela há " + what + ". O sistema não o lê nem apaga, e nada foi gravado.";
+    return usar + "do arquivo dela há " + what + ". O sistema não o lê nem apaga, e a tabela não foi lida.";
   };
   const std::string inJournal = usar + "do arquivo \"" + journal.string() + "\" ao lado dela, que guarda o que " +
                                 "desfazer de cada gravação nessa tabela, há um FIFO. O sistema não o segue nem " +
-                                "apaga nada por ele, e nada foi gravado.";
+                                "apaga nada por ele, e a tabela não foi lida.";
   struct Case {
     const char* what;
     fs::path place;

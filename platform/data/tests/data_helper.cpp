@@ -89,6 +89,21 @@
 //                     link to <target> put at the journal's name between the
 //                     program's look at the name and the opening; prints
 //                     "STORED" or "REFUSED <text>"
+//   linkjournal <target>
+//                   : one store into tbteste (row 620001) through a file layer
+//                     that, right after the program removed tbteste's journal
+//                     (the commit durable), puts a symbolic link to <target>
+//                     where the journal was; prints "STORED" when the store
+//                     returns, "STORED-THEN <text>" when it raised an error of
+//                     a step after its write was stored, else "REFUSED <text>"
+//   vanishingjournal: a station reading tbteste: joins, opens it, prints
+//                     READY and waits for a line on stdin (a journal put
+//                     meanwhile); then reads it through a file layer that,
+//                     at the second look at tbteste's journal in that read
+//                     (the journal found, taken for a dead writer's, under
+//                     the file's lock), prints LOOKING and stops this station
+//                     (SIGSTOP); continued, prints "READ <rows>" or
+//                     "REFUSED <text>"
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
@@ -135,6 +150,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
@@ -550,6 +566,76 @@ int DeadAtRemoval(const std::string& cod) {
   }
   return 0;
 }
+// The file layer of "linkjournal" and "vanishingjournal", over the program's.
+sqlite3_vfs* belowLayer = nullptr;
+std::string linkTarget;     // "linkjournal": the link's target, once armed
+int looksToStop = 0;        // "vanishingjournal": looks at the journal left before the stop
+bool IsTesteJournal(const char* name) {
+  const std::string n = name ? name : "";
+  return n.size() > 19 && n.substr(n.size() - 19) == "/tbteste.db-journal";
+}
+int LinkingDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  const int rc = belowLayer->xDelete(belowLayer, name, syncDir);
+  if (rc == SQLITE_OK && IsTesteJournal(name) && !linkTarget.empty())
+    ::symlink(std::exchange(linkTarget, {}).c_str(), name);
+  return rc;
+}
+int StoppingAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+  const int rc = belowLayer->xAccess(belowLayer, name, flags, out);
+  if (IsTesteJournal(name) && looksToStop > 0 && --looksToStop == 0) {
+    std::cout << "LOOKING" << std::endl;
+    ::raise(SIGSTOP);
+  }
+  return rc;
+}
+void LayerOverProgramFiles() {
+  detail::ConfigureSqlite();
+  static sqlite3_vfs layer;
+  belowLayer = sqlite3_vfs_find(nullptr);
+  layer = *belowLayer;
+  layer.zName = "tq-test-layer";
+  layer.xDelete = LinkingDelete;
+  layer.xAccess = StoppingAccess;
+  sqlite3_vfs_register(&layer, 1);
+}
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+int LinkJournal(const std::string& target) {
+  LayerOverProgramFiles();
+  Table t("Tramelquin2007", "tbteste.db");
+  try {
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("620001");
+    linkTarget = target;
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << (e.WriteStored() ? "STORED-THEN " : "REFUSED ") << OneLine(e.what()) << std::endl;
+  }
+  return 0;
+}
+int VanishingJournal() {
+  LayerOverProgramFiles();
+  JoinDataFolder(ResolveDatabase("Tramelquin2007"));
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.Close();
+  std::cout << "READY" << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+  try {
+    looksToStop = 2;
+    t.Open();
+    std::cout << "READ " << t.RecordCount() << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << "REFUSED " << OneLine(e.what()) << std::endl;
+  }
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -585,6 +671,8 @@ int main(int argc, char** argv) {
   if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
   if (cmd == "swapstores" && argc > 3)
     return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
+  if (cmd == "linkjournal" && argc > 2) return LinkJournal(argv[2]);
+  if (cmd == "vanishingjournal") return VanishingJournal();
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {
       const std::string cod = std::to_string(600000 + i);

@@ -234,22 +234,22 @@ TEST_F(EngineErrorTest, DuplicateKeysOfAnOlderFileAreNamed) {
 // not SQLite's English text.
 TEST_F(EngineErrorTest, FileLockedByAnotherProgramIsNamed) {
   folder_.SetSetting("data", "write_wait_ms", "500");
-  struct Case { const char* mode; std::function<void()> run; };
+  struct Case { const char* mode; std::function<void()> run; const char* notDone; };
   const Case cases[] = {
-      {"exclusive", [] { OpenAndWalk(); }},
+      {"exclusive", [] { OpenAndWalk(); }, "A tabela não foi lida"},
       {"immediate", [] {
          Table t("Tramelquin2007", "tbteste.db");
          t.Open();
          ASSERT_TRUE(t.FindKey({"000002"}));
          t.Edit();
-       }},
+       }, "Nada foi gravado"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     ChildProcess other(DATA_TEST_HELPER, {"holdfile", file_.string(), c.mode});
     ASSERT_EQ(other.ReadLine(), "HELD");
     const std::string text = ErrorOf(c.run);
-    Has(text, {file_.string(), "sendo gravada por outro programa ou estação", "Nada foi gravado", "tente de novo"});
+    Has(text, {file_.string(), "sendo gravada por outro programa ou estação", c.notDone, "tente de novo"});
     EXPECT_EQ(text.find("Feche"), std::string::npos) << text;
     other.WriteLine("");
     EXPECT_EQ(other.Wait(), 0);

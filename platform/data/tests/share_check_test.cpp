@@ -1191,6 +1191,65 @@ TEST_F(ShareCheckTest, AStationTakenForDeadAtTheEndOfItsCommitRemovesNoJournal) 
   EXPECT_EQ(Rows(), 1) << "a dead station's write was stored";
 }
 
+// A store whose commit was durable is stored, whatever its read back meets:
+// a link put where the journal goes right after the commit removed it (a
+// race in the folder) refuses the read, which names the link and says the
+// table was not read; the store is told stored (its error marked so), its
+// row in the file once, the link neither followed nor removed.
+TEST_F(ShareCheckTest, AStoreWhoseReadBackMeetsALinkAtItsJournalIsToldStored) {
+  const fs::path journal = folder_.dataDir() / "tbteste.db-journal", target = folder_.root() / "alvo";
+  std::ofstream(target) << "alvo";
+  ChildProcess store(DATA_TEST_HELPER, {"linkjournal", target.string()});
+  const std::string said = store.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  store.Wait();
+  EXPECT_EQ(said.rfind("STORED-THEN ", 0), 0u) << said;
+  EXPECT_NE(said.find("há um atalho (link simbólico) para \"" + target.string() + "\""), std::string::npos) << said;
+  EXPECT_NE(said.find("a tabela não foi lida"), std::string::npos) << said;
+  EXPECT_EQ(said.find("nada foi gravado"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_symlink(journal));
+  EXPECT_EQ(Bytes(target), "alvo");
+  fs::remove(journal);
+  EXPECT_EQ(Rows(), 2);
+}
+
+// A station taken for dead while its read looked at a journal another
+// station was ending (found, then gone when it opened it) is told it was
+// taken for dead and what it did not read: never that the folder is out of
+// reach, nor that nothing was stored.
+TEST_F(ShareCheckTest, AStationTakenForDeadWhoseReadMeetsAJournalGoneIsToldItWasTakenForDead) {
+  const fs::path journal = folder_.dataDir() / "tbteste.db-journal";
+  ChildProcess station(DATA_TEST_HELPER, {"vanishingjournal"});
+  ASSERT_EQ(station.ReadLine(), "READY");
+  std::ofstream(journal, std::ios::binary) << std::string(512, 'j');  // another station's write under way
+  station.WriteLine("");
+  ASSERT_EQ(station.ReadLine(std::chrono::seconds(60)), "LOOKING");
+  auto stopped = [&] {
+    std::ifstream in("/proc/" + std::to_string(station.pid()) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+  };
+  for (int i = 0; i < 500 && !stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(stopped());
+  // That write ends; the other station takes this one, silent, for dead.
+  fs::remove(journal);
+  for (const auto& e : fs::directory_iterator(Stations())) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("\npid=" + std::to_string(station.pid()) + "\n") != std::string::npos) fs::remove(e.path());
+  }
+  std::this_thread::sleep_for(kStationBeat * 2);
+  ::kill(station.pid(), SIGCONT);
+  const std::string said = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  station.Wait();
+  EXPECT_EQ(said.rfind("REFUSED ", 0), 0u) << said;
+  EXPECT_NE(said.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << said;
+  EXPECT_NE(said.find("/tbteste.db\" não foi lida"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Verifique se a pasta de dados está acessível"), std::string::npos) << said;
+  EXPECT_EQ(said.find("nada foi gravado"), std::string::npos) << said;
+}
+
 // A table file linked under a station's name is never opened by a look at
 // the stations' folder: the locks this program holds on the table (its
 // write under way) are not let go, and another program still waits.

@@ -123,7 +123,8 @@ TEST_F(SharedFolderTest, AShareDroppedUnderAStationStoresNoOrderAndMakesNothingI
       for (std::string line; (line = station.ReadLine().value_or("end")) != "end";) said.push_back(line);
       return said;
     };
-    auto gravar = [&](const char* client) {
+    // `there`: the share is there, and the order is stored.
+    auto gravar = [&](const char* client, bool there) {
       station.WriteLine("novo");
       const std::string proposed = station.ReadLine().value_or("<nothing>");
       EXPECT_EQ(proposed.rfind("proposed ", 0), 0u) << proposed;
@@ -131,7 +132,7 @@ TEST_F(SharedFolderTest, AShareDroppedUnderAStationStoresNoOrderAndMakesNothingI
       std::vector<std::string> said = boxesUntilEnd();
       station.WriteLine(std::string("gravar ") + client);
       const std::string stored = station.ReadLine().value_or("<nothing>");
-      EXPECT_EQ(stored.rfind("stored ", 0), 0u) << stored;
+      EXPECT_EQ(stored.rfind("stored ", 0) == 0, there) << stored;
       for (const std::string& box : boxesUntilEnd()) said.push_back(box);
       return said;
     };
@@ -140,11 +141,11 @@ TEST_F(SharedFolderTest, AShareDroppedUnderAStationStoresNoOrderAndMakesNothingI
     if (first.rfind("nomount ", 0) == 0) GTEST_SKIP() << "not run: this user may not mount (" << first << ")";
     for (std::string line = first; line != "end"; line = station.ReadLine().value_or("end")) {
     }
-    EXPECT_TRUE(gravar("000001").empty()) << "the order was not stored while the share was there";
+    EXPECT_TRUE(gravar("000001", true).empty()) << "the order was not stored while the share was there";
     const auto there = Listing(point.parent_path());
     station.WriteLine("desmontar");
     ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "desmontado");
-    const std::vector<std::string> said = gravar("000002");
+    const std::vector<std::string> said = gravar("000002", false);
     bool named = false;
     for (const std::string& box : said)
       named = named || (box.find("A pasta de dados \"" + point.string() + "\" está vazia") != std::string::npos &&

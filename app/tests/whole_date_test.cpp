@@ -748,21 +748,22 @@ void RunInvoiceCalendars(const SeededData& seeded, const Hand& hand) {
   }
 }
 
-// Each typing × each way in and out × each date on view, and the calendars,
-// by `hand`.
-void RunInvoiceDatePickers(const SeededData& seeded, const Hand& hand) {
+// Each typing × each way in and out × each date on view, by `hand` (the
+// calendars run apart, RunInvoiceCalendars).
+void RunInvoiceDateTypings(const SeededData& seeded, const Hand& hand) {
   std::map<bool, int> rows = RunInvoiceDates(seeded, hand, DateTypings(), {std::begin(kDatesOnView), std::end(kDatesOnView)});
   // Both outcomes had rows.
   EXPECT_GT(rows[true], 0);
   EXPECT_GT(rows[false], 0);
   RunInvoiceDates(seeded, hand, WholeDatesOverAnotherMonth(),
                   {std::begin(kOtherMonthsOnView), std::end(kOtherMonthsOnView)});
-  RunInvoiceCalendars(seeded, hand);
 }
 
-TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
-  RunInvoiceDatePickers(*seeded_, Events());
+TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTyped) {
+  RunInvoiceDateTypings(*seeded_, Events());
 }
+
+TEST_F(WholeDateTest, TheInvoicesCalendarsStoreTheDayChosen) { RunInvoiceCalendars(*seeded_, Events()); }
 
 // The order's date (a masked date) takes a date typed with its slashes as
 // the date pickers do: after Novo and the client's code, a click into the
@@ -998,9 +999,14 @@ TEST_F(WholeDateOnXTest, TheOrdersRefusedDateKeepsThePressThatLeftItFromEveryCon
   RunRefusedOrderDate(*seeded_, RealX());
 }
 
-TEST_F(WholeDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
+TEST_F(WholeDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTyped) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
-  RunInvoiceDatePickers(*seeded_, RealX());
+  RunInvoiceDateTypings(*seeded_, RealX());
+}
+
+TEST_F(WholeDateOnXTest, TheInvoicesCalendarsStoreTheDayChosen) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
+  RunInvoiceCalendars(*seeded_, RealX());
 }
 
 // ------------------------------------------- every masked edit and date edit

@@ -298,8 +298,16 @@ std::chrono::seconds StopLength() {
 // reads and changes nothing more: every order either station was told it
 // stored is stored under its number with that station's client, no number
 // is told to both, no order is stored that no station was told of, and the
-// file is sound.
-TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
+// file is sound. One test for each second station (each its own ctest
+// entry): on this computer, or as another one.
+class StoppedStationTest : public ShareLocksTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(SecondStation, StoppedStationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AnotherComputer" : "ThisComputer");
+                         });
+
+TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
   struct Stop {
     const char* what;
     const char* arm;  // the command that stops it
@@ -315,74 +323,73 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
   };
   const std::string clientOf[3] = {"", "000001", "000002"};
   int n = 0;
+  const char* const secondPlays = GetParam() ? "outra-estacao" : "";
   for (const Stop& stop : stops) {
-    for (const char* secondPlays : {"", "outra-estacao"}) {
-      SCOPED_TRACE(std::string(stop.what) + (*secondPlays ? ", the second station another computer" : ""));
-      const std::string run = "pausa" + std::to_string(++n);
-      const fs::path server = Server(run);
-      BindMount a(server, Root() / run / "a" / "Tramelquin2007", false);
-      BindMount b(server, Root() / run / "b" / "Tramelquin2007", false);
-      std::unique_ptr<ChildProcess> station[3];
-      station[1] = Station(Settings(run, "um", Root() / run / "a"), {});
-      std::vector<Told> told;
-      auto novo = [&](int s) {
-        Send(*station[s], "novo");
-        const std::string answer = station[s]->ReadLine().value_or("<nothing>");
-        EXPECT_EQ(answer.rfind("proposed ", 0), 0u) << answer;
-      };
-      auto gravar = [&](int s) {
-        Send(*station[s], "gravar " + clientOf[s]);
-        told.push_back(Answer(*station[s], s));
-      };
+    SCOPED_TRACE(std::string(stop.what) + (*secondPlays ? ", the second station another computer" : ""));
+    const std::string run = "pausa" + std::to_string(++n);
+    const fs::path server = Server(run);
+    BindMount a(server, Root() / run / "a" / "Tramelquin2007", false);
+    BindMount b(server, Root() / run / "b" / "Tramelquin2007", false);
+    std::unique_ptr<ChildProcess> station[3];
+    station[1] = Station(Settings(run, "um", Root() / run / "a"), {});
+    std::vector<Told> told;
+    auto novo = [&](int s) {
+      Send(*station[s], "novo");
+      const std::string answer = station[s]->ReadLine().value_or("<nothing>");
+      EXPECT_EQ(answer.rfind("proposed ", 0), 0u) << answer;
+    };
+    auto gravar = [&](int s) {
+      Send(*station[s], "gravar " + clientOf[s]);
+      told.push_back(Answer(*station[s], s));
+    };
+    novo(1);
+    if (stop.firstOrder) {
+      gravar(1);
       novo(1);
-      if (stop.firstOrder) {
-        gravar(1);
-        novo(1);
-      }
-      Send(*station[1], stop.arm);
-      ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), stop.inWrite ? "armed" : "stopping");
-      if (stop.inWrite) Send(*station[1], "gravar " + clientOf[1]);
-      for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop";
-      const auto stoppedAt = std::chrono::steady_clock::now();
-      // Station 2 starts while station 1 stands still; told that the silent
-      // station was turned off, it stores.
-      std::vector<std::string> args = {"--sim"};
-      if (*secondPlays) args.push_back(secondPlays);
-      station[2] = Station(Settings(run, "dois", Root() / run / "b"), args);
-      novo(2);
-      gravar(2);
-      novo(2);
-      gravar(2);
-      Send(*station[2], "perguntas");
-      const std::string asked = station[2]->ReadLine().value_or("<nothing>");
-      EXPECT_EQ(asked, "perguntas 1") << "station 2 was not asked once about the silent station";
-      for (std::string line; (line = station[2]->ReadLine().value_or("end")) != "end";)
-        EXPECT_NE(line.find("(processo " + std::to_string(station[1]->pid()) + ")"), std::string::npos) << line;
-      std::this_thread::sleep_until(stoppedAt + StopLength());
-      ::kill(station[1]->pid(), SIGCONT);
-      if (stop.inWrite) {
-        told.push_back(Answer(*station[1], 1));
-        EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
-      }
-      for (int round = 0; round < 2; ++round)
-        for (int s : {1, 2}) {
-          novo(s);
-          gravar(s);
-        }
-      for (int s : {1, 2}) {
-        Send(*station[s], "quit");
-        station[s]->Wait();
-      }
-      const Outcome o = Check(told, server, clientOf);
-      EXPECT_EQ(o.stored[1], stop.firstOrder ? 1 : 0) << "station 1 stored after it was taken for dead";
-      EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
-      std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
-                << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]
-                << "; station 2 told stored " << o.stored[2] << ", refused " << o.refused[2] << "; " << o.orders
-                << " orders stored; integrity " << o.integrity << std::endl;
     }
+    Send(*station[1], stop.arm);
+    ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), stop.inWrite ? "armed" : "stopping");
+    if (stop.inWrite) Send(*station[1], "gravar " + clientOf[1]);
+    for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop";
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    // Station 2 starts while station 1 stands still; told that the silent
+    // station was turned off, it stores.
+    std::vector<std::string> args = {"--sim"};
+    if (*secondPlays) args.push_back(secondPlays);
+    station[2] = Station(Settings(run, "dois", Root() / run / "b"), args);
+    novo(2);
+    gravar(2);
+    novo(2);
+    gravar(2);
+    Send(*station[2], "perguntas");
+    const std::string asked = station[2]->ReadLine().value_or("<nothing>");
+    EXPECT_EQ(asked, "perguntas 1") << "station 2 was not asked once about the silent station";
+    for (std::string line; (line = station[2]->ReadLine().value_or("end")) != "end";)
+      EXPECT_NE(line.find("(processo " + std::to_string(station[1]->pid()) + ")"), std::string::npos) << line;
+    std::this_thread::sleep_until(stoppedAt + StopLength());
+    ::kill(station[1]->pid(), SIGCONT);
+    if (stop.inWrite) {
+      told.push_back(Answer(*station[1], 1));
+      EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";
+    }
+    for (int round = 0; round < 2; ++round)
+      for (int s : {1, 2}) {
+        novo(s);
+        gravar(s);
+      }
+    for (int s : {1, 2}) {
+      Send(*station[s], "quit");
+      station[s]->Wait();
+    }
+    const Outcome o = Check(told, server, clientOf);
+    EXPECT_EQ(o.stored[1], stop.firstOrder ? 1 : 0) << "station 1 stored after it was taken for dead";
+    EXPECT_GE(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
+    std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "") << ": "
+              << told.size() << " answers; station 1 told stored " << o.stored[1] << ", refused " << o.refused[1]
+              << "; station 2 told stored " << o.stored[2] << ", refused " << o.refused[2] << "; " << o.orders
+              << " orders stored; integrity " << o.integrity << std::endl;
   }
 }
 

@@ -109,6 +109,10 @@ void CashByPeriodText(const ReportView& v, const OutputChoice& c) {
         Line(out, SeparatorLine());
       },
       [&] {
+        // The amounts the preview and the HTML print beside these, read as
+        // they read them: an order holding one no amount holds is named on
+        // every output alike.
+        for (const char* amount : {"Seguro", "TaxaPerim", "PorcTaxa"}) (void)F(q, amount);
         const std::string totVal = MoneyText(F(q, "TotVal"));
         Line(out, std::string(kSI) + "|" + L(F(q, "Data"), 10) + "|" + L(F(q, "Comanda"), 10) + "|  " +
                       R(F(q, "Hora1"), 6) + "  |  " + R(F(q, "Hora2"), 6) + " |  " + R(F(q, "Hora3"), 6) +

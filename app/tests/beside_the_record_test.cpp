@@ -902,178 +902,187 @@ void KeysOnto(QTableView* grid, int from, int to) {
 // look-up stood on before, never the row the search lands on now, never the
 // record in its place), the look-up says so and stays open with its grid read
 // again, and the window is as it was. Enter again in the search box hands on
-// the row then on view.
-TEST_F(BesideTheRecordTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
+// the row then on view. One test for each of the two things done meanwhile
+// (each its own ctest entry).
+class LookUpRowGoneTest : public BesideTheRecordTest, public ::testing::WithParamInterface<Meanwhile> {};
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, LookUpRowGoneTest,
+                         ::testing::Values(Meanwhile::Deleted, Meanwhile::ReplacedUnderAnotherKey),
+                         [](const ::testing::TestParamInfo<Meanwhile>& info) {
+                           return std::string(info.param == Meanwhile::Deleted ? "Deleted" : "ReplacedUnderAnotherKey");
+                         });
+
+TEST_P(LookUpRowGoneTest, ALookUpRowDeletedElsewhereIsNeverSwappedForAnother) {
   const std::vector<QString> gone = {QString::fromUtf8(tq::forms::kMsgPickedRowGone)};
   std::set<std::string> lookups, replaced, typedGone, typedReplaced, withoutEnter;
+  const Meanwhile meanwhile = GetParam();
   for (const LookupWay& way : LookupWays(*seeded_))
-    for (const Meanwhile meanwhile : {Meanwhile::Deleted, Meanwhile::ReplacedUnderAnotherKey})
-      for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
-                                    PickRoute::DoubleClickThenRetornar, PickRoute::AfterTheClick,
-                                    PickRoute::AfterTheKeys, PickRoute::AfterItsTextTyped}) {
-        if (meanwhile == Meanwhile::Deleted && route == PickRoute::AfterTheKeys) continue;
-        if (meanwhile == Meanwhile::ReplacedUnderAnotherKey && route == PickRoute::DoubleClickThenRetornar) continue;
-        SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
-                     " (" + way.branch.tag + "), " + Name(meanwhile) + ", " + Name(route));
-        ProgramRun run(*seeded_);
-        auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
-        ASSERT_NE(w, nullptr);
-        auto* lookup =
-            dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
-        ASSERT_NE(lookup, nullptr);
-        const bool typed = route == PickRoute::AfterItsTextTyped;
-        const bool keys = route == PickRoute::KeysThenEnter || route == PickRoute::AfterTheKeys || typed;
-        if (keys && !lookup->description().enterConfirms) {
-          withoutEnter.insert(way.lookupClass);
-          continue;
-        }
-        if (!way.own) Click(w, "Btn_Novo");
-        if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
-        if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
-          tq::core::OpenLookup(way.lookupClass, way.branch.tag);
-        ASSERT_TRUE(lookup->isVisible());
-        QApplication::setActiveWindow(lookup);
-        QTableView* grid = lookup->DBGrid1;
-        const int rows = grid->model()->rowCount();
-        ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
-        const std::string table = lookup->description().tableName;
-        // The row beside the one the look-up stands on: the one a failed move
-        // would carry instead.
-        int standing = lookup->highlightedRow();
-        int picked = standing > 0 ? standing - 1 : 1;
-        // Typed: a row its text reaches, other than the one stood on, in the
-        // look-up's first order that has one (its radio button clicked).
-        std::string searchText;
-        const size_t orders = lookup->orderButtons.size();
-        for (size_t o = 0; typed && o < orders && searchText.empty(); ++o) {
-          if (o > 0) {
-            Click(lookup, lookup->orderButtons[(size_t(lookup->description().defaultOrder) + o) % orders]
-                              ->objectName()
-                              .toLatin1()
-                              .constData());
-            standing = lookup->highlightedRow();
-          }
-          for (int row = 0; row < rows && searchText.empty(); ++row)
-            if (row != standing) {
-              searchText = SearchTextOf(*lookup, row);
-              if (!searchText.empty()) picked = row;
-            }
-        }
-        if (typed) ASSERT_FALSE(searchText.empty()) << "a row the search reaches, other than the first one on view";
-        const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
-        ASSERT_FALSE(key.empty());
-        std::vector<std::string> otherStation = {table, keyFields, key, "delete"};
-        if (meanwhile == Meanwhile::ReplacedUnderAnotherKey) {
-          ASSERT_EQ(keyFields.find(';'), std::string::npos) << "a key of one field";
-          // The picked row made the newest of its file (stored again as it
-          // is), before the grid is read: a new record takes its place.
-          OtherStation({table, keyFields, key, "reuse", keyFields, key});
-          ASSERT_EQ(PlaceOf(table, keyFields, key), NewestPlace(table));
-          lookup->FormRefresh();
-          standing = lookup->highlightedRow();
-          picked = GridRowOf(*lookup, key);
-          ASSERT_GE(picked, 0);
-          ASSERT_NE(picked, standing);
-          tq::data::Table t("Tramelquin2007", table);
-          t.Open();
-          const std::string other = UnusedKey(*t.Definition().Field(keyFields));
-          ASSERT_FALSE(t.Locate({keyFields}, {other})) << other << " is no row's key";
-          otherStation = {table, keyFields, key, "reuse", keyFields, other};
-        }
-        // The grid has read the rows on view, the picked one among them.
-        grid->grab();
-        ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
-        const auto actMeanwhile = [&, key = key, keyFields = keyFields] {
-          const long long place = PlaceOf(table, keyFields, key);
-          OtherStation(otherStation);
-          if (meanwhile == Meanwhile::ReplacedUnderAnotherKey)
-            ASSERT_EQ(PlaceOf(table, keyFields, otherStation.back()), place)
-                << "the new record took the row's place (premise of the row)";
-        };
-        const auto before = run.Take(w).controls;
-        const auto mode = w->mode();
-        run.Boxes().Clear();
-        switch (route) {
-          case PickRoute::ClickThenRetornar:
-            actMeanwhile();
-            ClickRow(grid, picked, false);
-            Click(lookup, "Btn_Retornar");
-            break;
-          case PickRoute::KeysThenEnter:
-            actMeanwhile();
-            KeysOnto(grid, standing, picked);
-            QTest::keyClick(grid, Qt::Key_Return);
-            QApplication::processEvents();
-            break;
-          case PickRoute::DoubleClickThenRetornar:
-            actMeanwhile();
-            ClickRow(grid, picked, true);
-            Click(lookup, "Btn_Retornar");
-            break;
-          case PickRoute::AfterTheClick:
-            ClickRow(grid, picked, false);
-            ASSERT_EQ(lookup->highlightedRow(), picked);
-            actMeanwhile();
-            Click(lookup, "Btn_Retornar");
-            break;
-          case PickRoute::AfterTheKeys:
-            KeysOnto(grid, standing, picked);
-            ASSERT_EQ(lookup->highlightedRow(), picked);
-            actMeanwhile();
-            QTest::keyClick(grid, Qt::Key_Return);
-            QApplication::processEvents();
-            break;
-          case PickRoute::AfterItsTextTyped:
-            ProgramRun::Type(lookup->Ed_Desc, QString::fromStdString(searchText));
-            ASSERT_EQ(lookup->highlightedRow(), picked) << "the text typed highlights its row";
-            actMeanwhile();
-            QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
-            QApplication::processEvents();
-            break;
-        }
-        EXPECT_EQ(run.Boxes().texts(), gone);
-        EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
-        EXPECT_EQ(grid->model()->rowCount(), meanwhile == Meanwhile::Deleted ? rows - 1 : rows)
-            << "the grid read again";
-        const auto after = run.Take(w).controls;
-        for (const auto& [control, text] : before)
-          EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
-        EXPECT_EQ(w->mode(), mode);
-        (meanwhile == Meanwhile::Deleted ? lookups : replaced).insert(way.lookupClass);
-        if (!typed) continue;
-        (meanwhile == Meanwhile::Deleted ? typedGone : typedReplaced).insert(way.lookupClass);
-        // Enter again, the text still there: the row now on view is the one
-        // handed on (its branch's own checks then decide, as for any row).
-        const int inView = lookup->highlightedRow();
-        ASSERT_GE(inView, 0);
-        const std::string keyInView = KeyOfGridRow(*lookup, inView).second;
-        EXPECT_NE(keyInView, key);
-        const CarryWatch carries(way.lookupClass);
-        run.Boxes().Clear();
-        QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
-        QApplication::processEvents();
-        if (carries.Seen().empty()) {
-          // Stopped by the branch's blocked check: the dialog stays on the row.
-          EXPECT_FALSE(run.Boxes().empty()) << "nothing handed on, nothing said";
-          ASSERT_TRUE(lookup->isVisible());
-          EXPECT_EQ(lookup->highlightedRow(), inView);
-        } else {
-          EXPECT_EQ(carries.Seen(), std::vector<std::string>{keyInView});
-          EXPECT_FALSE(run.Boxes().texts() == gone) << "the row on view is there";
-        }
+    for (const PickRoute route : {PickRoute::ClickThenRetornar, PickRoute::KeysThenEnter,
+                                  PickRoute::DoubleClickThenRetornar, PickRoute::AfterTheClick,
+                                  PickRoute::AfterTheKeys, PickRoute::AfterItsTextTyped}) {
+      if (meanwhile == Meanwhile::Deleted && route == PickRoute::AfterTheKeys) continue;
+      if (meanwhile == Meanwhile::ReplacedUnderAnotherKey && route == PickRoute::DoubleClickThenRetornar) continue;
+      SCOPED_TRACE(way.lookupClass + (way.own ? " in its own window " : " into Novo of ") + way.branch.target +
+                   " (" + way.branch.tag + "), " + Name(meanwhile) + ", " + Name(route));
+      ProgramRun run(*seeded_);
+      auto* w = dynamic_cast<tq::forms::RecordEditForm*>(run.Show(way.branch.target));
+      ASSERT_NE(w, nullptr);
+      auto* lookup =
+          dynamic_cast<tq::forms::LookupDialog*>(tq::core::FindLookup(way.lookupClass)->LookupWidget());
+      ASSERT_NE(lookup, nullptr);
+      const bool typed = route == PickRoute::AfterItsTextTyped;
+      const bool keys = route == PickRoute::KeysThenEnter || route == PickRoute::AfterTheKeys || typed;
+      if (keys && !lookup->description().enterConfirms) {
+        withoutEnter.insert(way.lookupClass);
+        continue;
       }
+      if (!way.own) Click(w, "Btn_Novo");
+      if (way.own && w->Btn_Consultar->isEnabled()) Click(w, "Btn_Consultar");
+      if (!lookup->isVisible() || lookup->CallerTag() != way.branch.tag)
+        tq::core::OpenLookup(way.lookupClass, way.branch.tag);
+      ASSERT_TRUE(lookup->isVisible());
+      QApplication::setActiveWindow(lookup);
+      QTableView* grid = lookup->DBGrid1;
+      const int rows = grid->model()->rowCount();
+      ASSERT_GE(rows, 2) << "the fixture gives every look-up two rows";
+      const std::string table = lookup->description().tableName;
+      // The row beside the one the look-up stands on: the one a failed move
+      // would carry instead.
+      int standing = lookup->highlightedRow();
+      int picked = standing > 0 ? standing - 1 : 1;
+      // Typed: a row its text reaches, other than the one stood on, in the
+      // look-up's first order that has one (its radio button clicked).
+      std::string searchText;
+      const size_t orders = lookup->orderButtons.size();
+      for (size_t o = 0; typed && o < orders && searchText.empty(); ++o) {
+        if (o > 0) {
+          Click(lookup, lookup->orderButtons[(size_t(lookup->description().defaultOrder) + o) % orders]
+                            ->objectName()
+                            .toLatin1()
+                            .constData());
+          standing = lookup->highlightedRow();
+        }
+        for (int row = 0; row < rows && searchText.empty(); ++row)
+          if (row != standing) {
+            searchText = SearchTextOf(*lookup, row);
+            if (!searchText.empty()) picked = row;
+          }
+      }
+      if (typed) ASSERT_FALSE(searchText.empty()) << "a row the search reaches, other than the first one on view";
+      const auto [keyFields, key] = KeyOfGridRow(*lookup, picked);
+      ASSERT_FALSE(key.empty());
+      std::vector<std::string> otherStation = {table, keyFields, key, "delete"};
+      if (meanwhile == Meanwhile::ReplacedUnderAnotherKey) {
+        ASSERT_EQ(keyFields.find(';'), std::string::npos) << "a key of one field";
+        // The picked row made the newest of its file (stored again as it
+        // is), before the grid is read: a new record takes its place.
+        OtherStation({table, keyFields, key, "reuse", keyFields, key});
+        ASSERT_EQ(PlaceOf(table, keyFields, key), NewestPlace(table));
+        lookup->FormRefresh();
+        standing = lookup->highlightedRow();
+        picked = GridRowOf(*lookup, key);
+        ASSERT_GE(picked, 0);
+        ASSERT_NE(picked, standing);
+        tq::data::Table t("Tramelquin2007", table);
+        t.Open();
+        const std::string other = UnusedKey(*t.Definition().Field(keyFields));
+        ASSERT_FALSE(t.Locate({keyFields}, {other})) << other << " is no row's key";
+        otherStation = {table, keyFields, key, "reuse", keyFields, other};
+      }
+      // The grid has read the rows on view, the picked one among them.
+      grid->grab();
+      ASSERT_FALSE(grid->model()->index(picked, 0).data().toString().isEmpty());
+      const auto actMeanwhile = [&, key = key, keyFields = keyFields] {
+        const long long place = PlaceOf(table, keyFields, key);
+        OtherStation(otherStation);
+        if (meanwhile == Meanwhile::ReplacedUnderAnotherKey)
+          ASSERT_EQ(PlaceOf(table, keyFields, otherStation.back()), place)
+              << "the new record took the row's place (premise of the row)";
+      };
+      const auto before = run.Take(w).controls;
+      const auto mode = w->mode();
+      run.Boxes().Clear();
+      switch (route) {
+        case PickRoute::ClickThenRetornar:
+          actMeanwhile();
+          ClickRow(grid, picked, false);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::KeysThenEnter:
+          actMeanwhile();
+          KeysOnto(grid, standing, picked);
+          QTest::keyClick(grid, Qt::Key_Return);
+          QApplication::processEvents();
+          break;
+        case PickRoute::DoubleClickThenRetornar:
+          actMeanwhile();
+          ClickRow(grid, picked, true);
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::AfterTheClick:
+          ClickRow(grid, picked, false);
+          ASSERT_EQ(lookup->highlightedRow(), picked);
+          actMeanwhile();
+          Click(lookup, "Btn_Retornar");
+          break;
+        case PickRoute::AfterTheKeys:
+          KeysOnto(grid, standing, picked);
+          ASSERT_EQ(lookup->highlightedRow(), picked);
+          actMeanwhile();
+          QTest::keyClick(grid, Qt::Key_Return);
+          QApplication::processEvents();
+          break;
+        case PickRoute::AfterItsTextTyped:
+          ProgramRun::Type(lookup->Ed_Desc, QString::fromStdString(searchText));
+          ASSERT_EQ(lookup->highlightedRow(), picked) << "the text typed highlights its row";
+          actMeanwhile();
+          QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
+          QApplication::processEvents();
+          break;
+      }
+      EXPECT_EQ(run.Boxes().texts(), gone);
+      EXPECT_TRUE(lookup->isVisible()) << "the look-up stays open";
+      EXPECT_EQ(grid->model()->rowCount(), meanwhile == Meanwhile::Deleted ? rows - 1 : rows)
+          << "the grid read again";
+      const auto after = run.Take(w).controls;
+      for (const auto& [control, text] : before)
+        EXPECT_EQ(after.at(control), text) << control.toStdString() << ": the window took something";
+      EXPECT_EQ(w->mode(), mode);
+      (meanwhile == Meanwhile::Deleted ? lookups : replaced).insert(way.lookupClass);
+      if (!typed) continue;
+      (meanwhile == Meanwhile::Deleted ? typedGone : typedReplaced).insert(way.lookupClass);
+      // Enter again, the text still there: the row now on view is the one
+      // handed on (its branch's own checks then decide, as for any row).
+      const int inView = lookup->highlightedRow();
+      ASSERT_GE(inView, 0);
+      const std::string keyInView = KeyOfGridRow(*lookup, inView).second;
+      EXPECT_NE(keyInView, key);
+      const CarryWatch carries(way.lookupClass);
+      run.Boxes().Clear();
+      QTest::keyClick(lookup->Ed_Desc, Qt::Key_Return);
+      QApplication::processEvents();
+      if (carries.Seen().empty()) {
+        // Stopped by the branch's blocked check: the dialog stays on the row.
+        EXPECT_FALSE(run.Boxes().empty()) << "nothing handed on, nothing said";
+        ASSERT_TRUE(lookup->isVisible());
+        EXPECT_EQ(lookup->highlightedRow(), inView);
+      } else {
+        EXPECT_EQ(carries.Seen(), std::vector<std::string>{keyInView});
+        EXPECT_FALSE(run.Boxes().texts() == gone) << "the row on view is there";
+      }
+    }
   // Every look-up the record picker launches.
   for (const char* lookupClass :
        {tq::core::kClientLookup, tq::core::kDriverLookup, tq::core::kExpenseTypeLookup,
         tq::core::kServiceOrderLookup, tq::core::kReceiptLookup, tq::core::kExpenseEntryLookup,
         tq::core::kInvoiceLookup, tq::core::kEntryTypeLookup, tq::core::kReceivableLookup,
         tq::core::kPayableLookup, tq::core::kBoletoLookup}) {
-    EXPECT_TRUE(lookups.count(lookupClass)) << lookupClass << " was not tried with its row deleted";
-    EXPECT_TRUE(replaced.count(lookupClass)) << lookupClass << " was not tried with its row's place reused";
+    const bool deleted = meanwhile == Meanwhile::Deleted;
+    EXPECT_TRUE((deleted ? lookups : replaced).count(lookupClass))
+        << lookupClass << " was not tried with its row " << Name(meanwhile);
     if (withoutEnter.count(lookupClass)) continue;
-    EXPECT_TRUE(typedGone.count(lookupClass)) << lookupClass << " was not tried by its text typed, its row deleted";
-    EXPECT_TRUE(typedReplaced.count(lookupClass))
-        << lookupClass << " was not tried by its text typed, its row's place reused";
+    EXPECT_TRUE((deleted ? typedGone : typedReplaced).count(lookupClass))
+        << lookupClass << " was not tried by its text typed, its row " << Name(meanwhile);
   }
 }
 

@@ -427,9 +427,27 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
   EXPECT_EQ(stored->Text(), kept.toStdString()) << "stored";
 }
 
-TEST_F(ListInputTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPassesOverAndEscapeRestoresIt) {
+// The pointer's table runs per group of windows (app/CMakeLists.txt names
+// the groups and puts them into ctest entries: each group's windows, "demais"
+// every other window), so that no entry runs long.
+const std::vector<std::string>& ListWindowGroups() {
+  static const std::vector<std::string> groups = [] {
+    std::vector<std::string> list;
+    for (const QString& g : QString::fromLatin1(TQ_LIST_WINDOW_GROUPS).split(QLatin1Char(',')))
+      list.push_back(g == QLatin1String("demais") ? std::string() : g.toStdString());
+    return list;
+  }();
+  return groups;
+}
+
+class ListPointerTest : public ListInputTest, public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ListPointerTest, ::testing::ValuesIn(ListWindowGroups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return GroupTestName(info.param); });
+
+TEST_P(ListPointerTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPassesOverAndEscapeRestoresIt) {
   int rows = 0;
-  for (const Preparation& p : AllPreparations(*seeded_, IsList)) {
+  for (const Preparation& p : InGroup(AllPreparations(*seeded_, IsList), GetParam(), ListWindowGroups())) {
     ProgramRun run(*seeded_);
     // Another window of the program on view, never activated: what the
     // window manager does with its activation would come at any time later.

@@ -325,7 +325,8 @@ enum class Printing { Printed, Named, Off };
 
 // A stored value no amount holds, as the program shows it (a number by its
 // shortest digits, infinity as its inputs show it; a text as stored) and its
-// own refusal.
+// own refusal: a number past the amounts, an infinity too, in one word, a
+// text in the other, whatever number it spells.
 struct PastTheRange {
   double stored;
   QString text, refusal;
@@ -347,12 +348,14 @@ std::vector<PastTheRange> PastTheRangeValues() {
   for (double stored : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     const std::string text = stored > 0 ? "INF" : "-INF";
     values.push_back({stored, QString::fromStdString(text),
-                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) + notANumber});
+                      QString::fromStdString(tq::sys::QuotedValue(text, "'")) +
+                          QString::fromUtf8(" não é um valor válido: passa do maior valor que o programa guarda.")});
   }
   // A word where a number belongs, one that begins with digits (in lower
-  // case, shown and quoted as stored in an upper-case input), and texts
-  // that read as amounts where a text is typed.
-  for (const char* text : {"ABC", "12abc", "1,5", "1.234,56"})
+  // case, shown and quoted as stored in an upper-case input), the words a
+  // reading of numbers may take for a number, and texts that read as
+  // amounts where a text is typed.
+  for (const char* text : {"ABC", "12abc", "NaN", "Infinity", "1,5", "1.234,56"})
     values.push_back({0, QString::fromLatin1(text),
                       QString::fromStdString(tq::sys::QuotedValue(text, "'")) + notANumber, text});
   return values;

@@ -243,13 +243,32 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAtOnceIntoTheEditTheWindowFocusedIsThatV
     EXPECT_TRUE(rows.count(row)) << "no row " << row;
 }
 
+// The table of clicks runs per group of windows (each its own ctest entry):
+// the report windows, and every other window ("demais").
+const std::vector<std::string>& ClickGroups() {
+  static const std::vector<std::string> groups = {"TTramelquin004", ""};
+  return groups;
+}
+
+class ClickIntoAMaskTest : public TypingPlaceTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // The row (its window's name first) belongs to this test's group.
+  static bool Mine(const std::string& row) {
+    const Preparation p{row.substr(0, row.find(' ')), "", {}};
+    return !InGroup({p}, GetParam(), ClickGroups()).empty();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ClickIntoAMaskTest, ::testing::ValuesIn(ClickGroups()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return GroupTestName(info.param); });
+
 // Every complete masked text (and date edit) the user can click into after
 // each preparation: the first click selects it, and a whole value typed at
 // once replaces it. The one the window focused is clicked at its start, in
 // its middle and past its end: the program's focus is no click of the user.
-TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue) {
+TEST_P(ClickIntoAMaskTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue) {
   std::set<std::string> rows;
-  for (const Preparation& p : FocusingPreparations(*seeded_)) {
+  for (const Preparation& p : InGroup(FocusingPreparations(*seeded_), GetParam(), ClickGroups())) {
     std::vector<std::pair<QString, Place>> inputs;
     {
       ProgramRun probe(*seeded_);
@@ -290,14 +309,16 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
       EXPECT_EQ(TextOf(input).toStdString(), v.shown.toStdString());
     }
   }
+  EXPECT_FALSE(rows.empty()) << "the group holds no window";
   for (const char* row :
        {"TTramelquin0071_0 (Novo) Ed_Doc", "TTramelquin0053_0 (aberta) Eddata", "TTramelquin0041_0 (aberta) Eddata2",
         "TTramelquin0051_0 (Novo) Edemis", "TTramelquin0024_0 (por data de cadastro) Eddata2"})
-    EXPECT_TRUE(rows.count(row)) << "no row " << row;
+    if (Mine(row)) EXPECT_TRUE(rows.count(row)) << "no row " << row;
   // The period a report window focuses, however the program focused it.
   for (const char* window : {"TTramelquin0041_0", "TTramelquin0046_0", "TTramelquin0048_0", "TTramelquin0049_01",
                              "TTramelquin004a_01", "TTramelquin004b_01", "TTramelquin004e_01", "TTramelquin004f_01",
-                             "TTramelquin0064_0"})
+                             "TTramelquin0064_0"}) {
+    if (!Mine(window)) continue;
     for (const char* variant : {"pelo menu", "Limpar", "depois de imprimir"})
       for (Place place : {Place::Start, Place::Middle, Place::PastTheEnd}) {
         // The cash consolidation puts today back into the period it printed.
@@ -308,7 +329,9 @@ TEST_F(TypingPlaceTest, AWholeValueTypedAfterAClickIntoACompleteMaskIsThatValue)
             std::string(window) + " (" + variant + ") " + edit + ", focused, clicked " + PlaceName(place);
         EXPECT_TRUE(rows.count(row)) << "no row " << row;
       }
-  EXPECT_TRUE(rows.count("TTramelquin0049_02 (cliente escolhido) Eddata1, focused, clicked past the end"));
+  }
+  if (Mine("TTramelquin0049_02"))
+    EXPECT_TRUE(rows.count("TTramelquin0049_02 (cliente escolhido) Eddata1, focused, clicked past the end"));
 }
 
 // A key field that loads, left unchanged after a record is on view and

@@ -608,10 +608,13 @@ void NewInvoice(QWidget* w, QWidget* date, const std::string& number, const char
 // other text is refused with a word on leaving and stays, the focus back in
 // the date; Gerar Vencimentos and Gravar each refuse it again, and nothing
 // is stored (Cancelar then). Gives the rows run by whether they stored.
+// `only`: the date edit's name, where one date alone runs.
 std::map<bool, int> RunInvoiceDates(const SeededData& seeded, const Hand& hand,
-                                    const std::vector<DateTyping>& typings, const std::vector<const char*>& onViews) {
+                                    const std::vector<DateTyping>& typings, const std::vector<const char*>& onViews,
+                                    const std::string& only) {
   std::map<bool, int> outcome;
   for (const InvoiceDate& d : InvoiceDates()) {
+    if (!only.empty() && only != d.edit) continue;
     ProgramRun run(seeded);
     QWidget* w = run.Show("TTramelquin0051_0");
     if (!QTest::qWaitForWindowExposed(w)) {
@@ -748,21 +751,24 @@ void RunInvoiceCalendars(const SeededData& seeded, const Hand& hand) {
   }
 }
 
-// Each typing × each way in and out × each date on view, and the calendars,
-// by `hand`.
-void RunInvoiceDatePickers(const SeededData& seeded, const Hand& hand) {
-  std::map<bool, int> rows = RunInvoiceDates(seeded, hand, DateTypings(), {std::begin(kDatesOnView), std::end(kDatesOnView)});
+// Each typing × each way in and out × each date on view, by `hand`, into
+// each of the invoice's dates or the one named `only` (the calendars run
+// apart, RunInvoiceCalendars).
+void RunInvoiceDateTypings(const SeededData& seeded, const Hand& hand, const std::string& only = {}) {
+  std::map<bool, int> rows =
+      RunInvoiceDates(seeded, hand, DateTypings(), {std::begin(kDatesOnView), std::end(kDatesOnView)}, only);
   // Both outcomes had rows.
   EXPECT_GT(rows[true], 0);
   EXPECT_GT(rows[false], 0);
   RunInvoiceDates(seeded, hand, WholeDatesOverAnotherMonth(),
-                  {std::begin(kOtherMonthsOnView), std::end(kOtherMonthsOnView)});
-  RunInvoiceCalendars(seeded, hand);
+                  {std::begin(kOtherMonthsOnView), std::end(kOtherMonthsOnView)}, only);
 }
 
-TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
-  RunInvoiceDatePickers(*seeded_, Events());
+TEST_F(WholeDateTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTyped) {
+  RunInvoiceDateTypings(*seeded_, Events());
 }
+
+TEST_F(WholeDateTest, TheInvoicesCalendarsStoreTheDayChosen) { RunInvoiceCalendars(*seeded_, Events()); }
 
 // The order's date (a masked date) takes a date typed with its slashes as
 // the date pickers do: after Novo and the client's code, a click into the
@@ -998,9 +1004,26 @@ TEST_F(WholeDateOnXTest, TheOrdersRefusedDateKeepsThePressThatLeftItFromEveryCon
   RunRefusedOrderDate(*seeded_, RealX());
 }
 
-TEST_F(WholeDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTypedOrChosen) {
+// One test for each of the invoice's dates (each its own ctest entry).
+class InvoiceDateOnXTest : public WholeDateOnXTest, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> InvoiceDateEdits() {
+  std::vector<std::string> edits;
+  for (const InvoiceDate& d : InvoiceDates()) edits.push_back(d.edit);
+  return edits;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, InvoiceDateOnXTest, ::testing::ValuesIn(InvoiceDateEdits()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(InvoiceDateOnXTest, TheInvoicesDatePickersTakeOnlyAWholeCalendarDateTyped) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
-  RunInvoiceDatePickers(*seeded_, RealX());
+  RunInvoiceDateTypings(*seeded_, RealX(), GetParam());
+}
+
+TEST_F(WholeDateOnXTest, TheInvoicesCalendarsStoreTheDayChosen) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X display (app_x_routes)";
+  RunInvoiceCalendars(*seeded_, RealX());
 }
 
 // ------------------------------------------- every masked edit and date edit

@@ -683,8 +683,8 @@ std::vector<DamagedValue> DamagedValues() {
   auto quoted = [](const std::string& t) { return QString::fromStdString(tq::sys::QuotedValue(t, "'")); };
   std::vector<DamagedValue> v;
   for (double d : {1e17, -1e300}) v.push_back({d, {}, quoted(tq::values::ShortestNumberText(d)) + pastRange});
-  v.push_back({std::numeric_limits<double>::infinity(), {}, quoted("INF") + notNumber});
-  for (const char* text : {"12abc", "1,5", "1.234,56"}) v.push_back({0, text, quoted(text) + notNumber});
+  v.push_back({std::numeric_limits<double>::infinity(), {}, quoted("INF") + pastRange});
+  for (const char* text : {"12abc", "Infinity", "1,5", "1.234,56"}) v.push_back({0, text, quoted(text) + notNumber});
   // Instalment 3/3 is the row Cont 3.
   for (DamagedValue& d : v) d.said = d.said.chopped(1) + QStringLiteral(" (tbdupfat, registro Cont 3, campo Valor).");
   return v;

@@ -482,7 +482,16 @@ std::chrono::seconds StopLength() {
 // every order either station was told it stored is stored under its number
 // with that station's client, no number is told to both, no order is stored
 // that no station was told of, and the file is sound.
-TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
+// One test for each second station (each its own ctest entry): on this
+// computer, or as another one.
+class StoppedStationTest : public ShareLocksTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(SecondStation, StoppedStationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AnotherComputer" : "ThisComputer");
+                         });
+
+TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn) {
   struct Stop {
     const char* what;
     const char* arm;  // the command that stops it
@@ -501,7 +510,8 @@ TEST_F(ShareLocksTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoesOn)
   const std::string clientOf[3] = {"", "000001", "000002"};
   int n = 0;
   for (const Stop& stop : stops) {
-    for (const char* secondPlays : {"", "outra-estacao"}) {
+    {
+      const char* const secondPlays = GetParam() ? "outra-estacao" : "";
       SCOPED_TRACE(std::string(stop.what) + (*secondPlays ? ", the second station another computer" : ""));
       const std::string run = "pausa" + std::to_string(++n);
       const fs::path server = Server(run);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sqlite3.h>
+
+#include "platform/data/sqlite_file.h"
 #include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
@@ -141,6 +144,8 @@ std::string NumberToText(double value) {
 }
 
 std::string StoredNumberText(double value) {
+  // An infinity as a number text past the doubles' range: "inf" is a text.
+  if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";
   char buf[64];
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
@@ -174,6 +179,11 @@ double StoredNumber(const std::string& stored) {
   const char* last = first + stored.size();
   while (first != last && *first == ' ') ++first;
   if (first != last && *first == '+') ++first;
+  // Digits, never a word the C++ reading also takes ("inf", "NaN",
+  // "Infinity"): those are texts, quoted as stored.
+  const char* lead = first != last && *first == '-' ? first + 1 : first;
+  if (lead == last || !(tq::ascii::IsDigit(*lead) || *lead == '.'))
+    throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
   double v = 0;
   const auto [end, ec] = std::from_chars(first, last, v);
   // The whole text, not the number it begins with: "1,5" is no 1.
@@ -183,6 +193,13 @@ double StoredNumber(const std::string& stored) {
   if (ec != std::errc() || end == first || rest != last)
     throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
   return v;
+}
+
+void StoredColumnInto(sqlite3_stmt* st, int col, std::optional<std::string>& out) {
+  detail::ColumnStoredInto(st, col, out);
+  // A REAL infinity reads "inf", as a text "inf" does: only its kind tells.
+  if (out && (*out == "inf" || *out == "-inf") && sqlite3_column_type(st, col) == SQLITE_FLOAT)
+    *out = StoredNumberText((*out)[0] == '-' ? -HUGE_VAL : HUGE_VAL);
 }
 
 }  // namespace tq::data::convert

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "platform/data/sqlite_file.h"
+#include "platform/data/stored_number.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
@@ -266,7 +267,7 @@ void Query::Open() {
   while (st.Step()) {
     std::string row;
     for (int c = 0; c < cols; ++c) {
-      detail::ColumnStoredInto(st.get(), c, value);
+      convert::StoredColumnInto(st.get(), c, value);
       PackValue(row, value);
       if (!declared[static_cast<size_t>(c)]) {
         int t = sqlite3_column_type(st.get(), c);

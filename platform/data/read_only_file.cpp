@@ -180,7 +180,7 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
         row.emplace_back();
         continue;
       }
-      detail::ColumnStoredInto(rows.get(), column[i], stored);
+      convert::StoredColumnInto(rows.get(), column[i], stored);
       if (!stored) {
         row.emplace_back();
       } else if (wanted[i]->kind == FieldKind::Date) {

@@ -152,7 +152,7 @@ StoredValueError::StoredValueError(const std::string& refusal, const std::string
 
 namespace {
 
-// A money field's number within the amounts, else the amount's own refusal
+// A number within the amounts, else the amount's own refusal
 // (tq::values::Money::FromReal): beyond about 92 quadrillion, or infinite.
 void RequireAmount(double value) {
   if (!(std::fabs(value) < 9e16)) (void)tq::values::Money::FromReal(value);
@@ -168,7 +168,8 @@ void Field::Refuse(const ConversionError& refusal) const {
 double Field::StoredValue() const {
   try {
     const double value = convert::StoredNumber(*owner_->row_[index_]);
-    if (def_->kind == FieldKind::Money) RequireAmount(value);
+    // A number field (an order's percentage) is read as an amount too.
+    if (def_->kind == FieldKind::Money || def_->kind == FieldKind::Number) RequireAmount(value);
     return value;
   } catch (const ConversionError& e) {
     Refuse(e);
@@ -659,7 +660,7 @@ long long detail::RowsRead() { return rowsRead.load(std::memory_order_relaxed); 
 void Table::ReadRow(sqlite3_stmt* st) {
   rowsRead.fetch_add(1, std::memory_order_relaxed);
   rowid_ = sqlite3_column_int64(st, 0);
-  for (size_t i = 0; i < row_.size(); ++i) detail::ColumnStoredInto(st, static_cast<int>(i + 1), row_[i]);
+  for (size_t i = 0; i < row_.size(); ++i) convert::StoredColumnInto(st, static_cast<int>(i + 1), row_[i]);
 }
 
 namespace {

@@ -54,11 +54,15 @@ class EngineError : public std::runtime_error {
 // A text that does not convert to the field's kind ("32/01/2020" for a date).
 using tq::ConversionError;
 
-// A stored value its field's kind does not read (a damaged or crafted file):
-// a text in a number field ("1,5", "12abc"), or in a money field a number no
-// amount holds (past about 92 quadrillion, an infinity). Its text names the
-// value as stored, its table, record and field: "'1,5' não é um valor
-// numérico válido (tbordem, registro COMANDA 0000000003, campo VALMOT)."
+// A stored value its field's kind does not read (a damaged or crafted file),
+// in one of two words: a text in a number field ("1,5", "12abc", "NaN",
+// "Infinity"), quoted exactly as stored, is "não é um valor numérico
+// válido"; in a money or number field a number no amount holds (past about
+// 92 quadrillion, an infinity), quoted by its shortest digits ("INF", "-INF"
+// for an infinity), "não é um valor válido: passa do maior valor que o
+// programa guarda". Its text names the value, its table, record and field:
+// "'1,5' não é um valor numérico válido (tbordem, registro COMANDA
+// 0000000003, campo VALMOT)."
 class StoredValueError : public ConversionError {
  public:
   // `refusal`: the value's own refusal ("'1,5' não é um valor numérico
@@ -77,7 +81,7 @@ std::string TimeToStored(const std::string& text);  // "hh:mm[:ss]" -> "hh:mm:ss
 // "1234,56" and "1.234,56" -> 1234.56; "" -> nullopt; "12.5" is refused.
 std::optional<double> ParseNumber(const std::string& text);
 // Shortest text with a decimal comma, never in exponent form: 1234.5 -> "1234,5", 2 -> "2";
-// infinity and NaN as NonFiniteText shows them ("INF").
+// infinity and NaN as NonFiniteText shows them ("INF", "-INF", "NAN").
 std::string NumberToText(double value);
 std::string TrimRight(const std::string& text);
 }  // namespace convert
@@ -125,7 +129,8 @@ class Field {
   tq::values::Money AsMoney() const;
   // AsString, AsFloat and AsMoney of a number or money field refuse a value
   // its kind does not read with a StoredValueError (AsFloat takes a number
-  // past the amounts, which AsString and AsMoney of a money field refuse).
+  // past the amounts, which AsString and AsMoney refuse: a number field is
+  // an order's percentage, printed and billed as an amount is).
   // Writing needs the dataset in Edit or Insert state.
   void SetAsString(const std::string& text);
   void SetAsFloat(double value);

@@ -205,7 +205,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string NonFiniteText(double value) { return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF"; }
 
-void RefuseNonFinite(double value) { NotANumber(NonFiniteText(value)); }
+void RefuseNonFinite(double value) {
+  // An infinity is a number past every amount; NaN is no number.
+  if (std::isinf(value)) RefuseTooLarge(NonFiniteText(value));
+  NotANumber(NonFiniteText(value));
+}
 
 std::optional<DecimalDigits> ReadDecimalDigits(std::string_view raw) {
   const std::string text(raw);

@@ -21,12 +21,15 @@ struct DecimalDigits {
   std::string whole, fraction;
 };
 
-// A number no amount or number text holds (infinity or NaN, of a damaged
-// file) as the program shows and quotes it (its inputs are upper case):
-// "INF", "-INF", "NAN".
+// A number no amount or number text holds (an infinity of a damaged file, a
+// NaN of a computation) as the program shows and quotes it: "INF", "-INF",
+// "NAN". A stored infinity has no text of its own; a stored text "Infinity"
+// or "NaN" is a text, shown and quoted as stored.
 std::string NonFiniteText(double value);
-// Refuses such a number naming it as it shows: throws tq::ConversionError
-// "'INF' não é um valor numérico válido.", the refusal of that text typed.
+// Refuses such a number naming it as it shows: throws tq::ConversionError,
+// for an infinity the word of a number past the amounts ("'INF' não é um
+// valor válido: passa do maior valor que o programa guarda."), for NaN
+// "'NAN' não é um valor numérico válido.".
 [[noreturn]] void RefuseNonFinite(double value);
 
 // Reads a number text (the reading above) into its digits. Empty or blank

@@ -5,7 +5,9 @@
 // as an amount.
 #include <QString>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,53 @@ TEST_F(DamagedReportValueTest, TheDriverClosingNamesTheOrderPartNoAmountHolds) {
             << (boxes.empty() ? std::string() : boxes.front().toStdString());
         Plant(field, 0);
       }
+}
+
+// An order's percentage no amount holds (a number past the amounts, an
+// infinity, a text where the number belongs) in a report that prints one:
+// every output of it (the print preview, the HTML and the text file) names
+// it, its order and its field, once, in the word every other reading gives
+// it, and writes or shows nothing; never printed as a percentage.
+TEST_F(DamagedReportValueTest, EveryOutputNamesAPercentageNoAmountHolds) {
+  using T = ReportsTest;
+  struct Case {
+    const char* name;
+    const char* code;
+    std::function<void(QWidget*)> setup;
+    const char* field;
+    const char* order;  // the first the report reads
+  };
+  const std::vector<Case> cases = {
+      {"cash by period", "41_0", [](QWidget* w) { T::Click(w, "Rbavista"); }, "PORCTAXA", "0000000002"},
+      {"cash by client", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbcliente"); T::Set(w, "Edcodcli", "000001"); T::Choose(w, "Edforma", 2); },
+       "PORCTAXA", "0000000002"},
+      {"cash by driver", "42_0",
+       [](QWidget* w) { T::Click(w, "Rbmotoboy"); T::Set(w, "Edcodcli", "000002"); T::Choose(w, "Edforma", 1); },
+       "PORCTAXAM", "0000000003"},
+  };
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Damage> damages = {{1e17, {}},   {-1e300, {}},    {inf, {}},        {-inf, {}},
+                                       {0, "NaN"},   {0, "Infinity"}, {0, "inf"},       {0, "1,5"}};
+  for (const Damage& d : damages)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + d.Shown().substr(0, 20));
+      Plant(c.field, d);
+      for (int item : {0, 2, 3}) {
+        SCOPED_TRACE(item == 0 ? "preview" : item == 2 ? "HTML" : "text");
+        const size_t before = previews.size();
+        const auto file = folder->folder().root() / ("doc_" + std::string(c.code) + "_" + std::to_string(item) +
+                                                     (item == 2 ? ".html" : ".txt"));
+        std::filesystem::remove(file);
+        const std::vector<QString> boxes = Produce(c.code, c.setup, item);
+        std::string said;
+        for (const QString& box : boxes) said += box.toStdString() + "\n";
+        EXPECT_EQ(said, d.Said(c.order, c.field).toStdString() + "\n") << "not named once";
+        EXPECT_EQ(previews.size(), before) << "a preview shown";
+        EXPECT_FALSE(std::filesystem::exists(file)) << "written";
+      }
+      Plant(c.field, 0);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct DataSet {
   void (*seed)();
   const char *from, *to;
   std::vector<Report> reports;
+  int parts = 1;  // tests its reports run in, each over the set seeded afresh
 };
 
 // The first amount after `label` in `document`, its thousands points taken
@@ -181,7 +182,8 @@ const std::vector<DataSet>& DataSets() {
        tq::testing::kManySmallTo,
        Reports("000040",
                Settlement("0,00", "0,00", "0,00", "10001589999,00", "0,00", "0,00", "10001589999,00"),
-               "10001589999,00")},
+               "10001589999,00"),
+       2},
       {"drivers' pays that end in half a cent", &HalfCents, kHalfCentsFrom, kHalfCentsTo,
        DriverReports("000002", Settlement("134,21", "3,75", "0,00", "0,00", "39,47", "0,00", "177,43"), "177,43")},
       {"the same orders in a file an earlier build made", &HalfCentsInAnEarlierBuildsFile, kHalfCentsFrom,
@@ -194,8 +196,21 @@ const std::vector<DataSet>& DataSets() {
   return sets;
 }
 
-// Each data set in a folder of its own (they run side by side).
-class ReportSumsTest : public ReportsTest, public ::testing::WithParamInterface<size_t> {
+// A part of a data set's reports: the set, and its part (from 1).
+struct SumsRun {
+  size_t set;
+  int part;
+};
+std::vector<SumsRun> SumsRuns() {
+  std::vector<SumsRun> runs;
+  for (size_t s = 0; s < DataSets().size(); ++s)
+    for (int part = 1; part <= DataSets()[s].parts; ++part) runs.push_back({s, part});
+  return runs;
+}
+
+// Each data set, or each part of one, in a folder of its own (they run side
+// by side): "<set>_<part>".
+class ReportSumsTest : public ReportsTest, public ::testing::WithParamInterface<SumsRun> {
  public:
   // Prints `code` over the period after `setup` to the dialog's item (3 text
   // file, 2 HTML, 0 preview); returns the file written.
@@ -215,10 +230,12 @@ class ReportSumsTest : public ReportsTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(ReportSumsTest, EveryTotalIsTheExactSumOnEveryOutput) {
-  const DataSet& d = DataSets()[GetParam()];
+  const DataSet& d = DataSets()[GetParam().set];
   SCOPED_TRACE(d.title);
   d.seed();
-  for (const Report& r : d.reports) {
+  const size_t n = d.reports.size(), part = static_cast<size_t>(GetParam().part), parts = static_cast<size_t>(d.parts);
+  for (size_t k = n * (part - 1) / parts; k < n * part / parts; ++k) {
+    const Report& r = d.reports[k];
     SCOPED_TRACE(std::string(r.code) + " " + r.title);
     const std::string text = ReadBytes(Produce(r, d, 3));
     const std::string html = ReadBytes(Produce(r, d, 2));
@@ -235,7 +252,10 @@ TEST_P(ReportSumsTest, EveryTotalIsTheExactSumOnEveryOutput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DataSets, ReportSumsTest, ::testing::Range<size_t>(0, DataSets().size()));
+INSTANTIATE_TEST_SUITE_P(DataSets, ReportSumsTest, ::testing::ValuesIn(SumsRuns()),
+                         [](const ::testing::TestParamInfo<SumsRun>& info) {
+                           return std::to_string(info.param.set) + "_" + std::to_string(info.param.part);
+                         });
 
 // Two orders whose driver's totals add up past the largest amount: every
 // report of the driver refuses them with the one message, on every output,

@@ -393,18 +393,28 @@ TEST_F(TableTest, AmountsKeepTheirCentsThroughTheColumn) {
 // in a number field, however like a number it looks; in a money field a
 // number no amount holds) is refused by every reading, of a table and of a
 // query alike, naming it as stored, its table, its record and its field,
-// never read as the number it looks like; a grid shows it as it stands.
+// never read as the number it looks like; a grid shows it as it stands. A
+// number past the amounts (an infinity too, quoted as its inputs show it)
+// has one word, a text the other, whatever number it spells.
 TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const char* const text = "não é um valor numérico válido";
+  const char* const past = "não é um valor válido: passa do maior valor que o programa guarda";
   const struct Case {
     std::optional<double> real;  // else `text` stored as a text
     const char* text;            // as shown and quoted
     const char* refusal;
   } cases[] = {
-      {std::nullopt, "1,5", "não é um valor numérico válido"},
-      {std::nullopt, "1.234,56", "não é um valor numérico válido"},
-      {std::nullopt, "12abc", "não é um valor numérico válido"},
-      {1e17, "100000000000000000", "não é um valor válido: passa do maior valor que o programa guarda"},
-      {-std::numeric_limits<double>::infinity(), "-INF", "não é um valor numérico válido"},
+      {std::nullopt, "1,5", text},
+      {std::nullopt, "1.234,56", text},
+      {std::nullopt, "12abc", text},
+      {std::nullopt, "NaN", text},
+      {std::nullopt, "Infinity", text},
+      {std::nullopt, "inf", text},
+      {std::nullopt, "-inf", text},
+      {1e17, "100000000000000000", past},
+      {inf, "INF", past},
+      {-inf, "-INF", past},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -84,13 +84,14 @@ TEST(Money, AValuePastTheRangeIsNamedAsWritten) {
       {[&digits] { Money::Parse(digits); }, "'" + std::string(80, '9') + "…' (1000000 caracteres)" + tail},
       {[&digits] { Money::Parse("abc" + digits); },
        "'abc" + std::string(77, '9') + "…' (1000003 caracteres) não é um valor numérico válido."},
-      // Infinity and NaN (a damaged file) by the text the inputs show for
-      // them, refused as that text typed is.
-      {[] { Money::FromReal(INFINITY); }, "'INF' não é um valor numérico válido."},
-      {[] { Exact::FromReal(-INFINITY); }, "'-INF' não é um valor numérico válido."},
+      // An infinity (a damaged file) is a number past the amounts, named by
+      // the text the inputs show for it; NaN is no number; the text "-INF"
+      // typed is a text.
+      {[] { Money::FromReal(INFINITY); }, "'INF'" + tail},
+      {[] { Exact::FromReal(-INFINITY); }, "'-INF'" + tail},
       {[] { Money::FromReal(std::nan("")); }, "'NAN' não é um valor numérico válido."},
       {[] { Money::Parse(tq::values::ShortestNumberText(-INFINITY)); }, "'-INF' não é um valor numérico válido."},
-      {[] { tq::values::FormatFloat("#,##0.00", INFINITY); }, "'INF' não é um valor numérico válido."},
+      {[] { tq::values::FormatFloat("#,##0.00", INFINITY); }, "'INF'" + tail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said.substr(0, 40));

@@ -51,13 +51,19 @@
 // The stations' folder is reached through a descriptor of it opened as a
 // folder, never through a link; only the entries named and written as
 // stations' files are read, locked or removed there.
+// Each rule has its home: the mount (mounts.h), the stations' folder and its
+// entries (station_files.h), this station's file and standing
+// (own_station.h), the judge of the others' files (station_judge.h), when
+// the user is asked (silent_question.h), the refusals' words
+// (station_texts.h); share_check.cpp runs them (the stations' thread, the
+// checks before a write, at its commit and under the gate).
 #pragma once
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/data/mounts.h"
 
 namespace tq::data {
 
@@ -71,32 +77,6 @@ inline constexpr long long kStationLockByte = 0x40000000;
 // with its lock free before its station counts as dead.
 inline constexpr std::chrono::milliseconds kStationBeat{1000};
 inline constexpr std::chrono::milliseconds kStationSilence{5000};
-
-// One mount, as a line of /proc/self/mountinfo gives it.
-struct MountEntry {
-  std::string mountPoint;            // unescaped
-  std::string type;                  // "ext4", "cifs", "nfs4", "fuse.sshfs"
-  std::string source;                // "//servidor/dados", "servidor:/dados"
-  std::vector<std::string> options;  // the mount's, then its file system's
-};
-// The mount `path` (absolute, links resolved) lies on in the text of a
-// mountinfo file: the one whose mount point is the longest leading part of
-// the path, the last line of those on one point (the one on top).
-std::optional<MountEntry> MountOf(const std::string& mountinfo, const std::filesystem::path& path);
-// The option that keeps byte-range locks on each computer ("nobrl" of CIFS,
-// "nolock", "local_lock=all" or "local_lock=posix" of NFS); "" when none.
-std::string LockBreakingOption(const MountEntry& mount);
-// Whether byte-range locks taken through `mount` reach every station that
-// writes there: a file system of this computer's own disks or memory (its
-// server's clients lock through this kernel too), or a CIFS/SMB or NFS share
-// without an option of LockBreakingOption. False for FUSE and every other
-// kind, which may keep the locks on each computer.
-bool MountPassesLocks(const MountEntry& mount);
-
-// Before anything is written into `folder` (which may not exist yet):
-// EngineError LocksNotPassed naming the option when the mount it lies on,
-// read from /proc/self/mountinfo, keeps byte-range locks local.
-void RefuseMountWithoutLocks(const std::filesystem::path& folder);
 
 // At a station's start, before it reads the folder (SQLite's reader may
 // write: it rolls back a journal it takes for a dead writer's): this station

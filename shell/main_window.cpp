@@ -616,6 +616,14 @@ void TTramelquin000_0::ShowNews() {
   // A folder this user may not read shows nothing, and the window says why.
   const std::string unreadable = PristineFolderRefusal(false);
   if (!unreadable.empty()) folderNotice_ = unreadable;
+  // A piece of news another clerk made private: said once, as the folder is.
+  const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
+  std::vector<fs::path> news = {text};
+  for (int n = 1; n <= kNewsPictureCount; ++n) news.push_back(NewsPictureFile(folder, n));
+  for (const fs::path& file : news) {
+    if (!unreadable.empty() || !folderNotice_.empty()) break;
+    folderNotice_ = PristineFileRefusal(file);
+  }
   for (int n = 1; n <= kNewsPictureCount && unreadable.empty(); ++n) {
     try {
       const QImage picture = LoadNewsPicture(folder, n);
@@ -624,17 +632,16 @@ void TTramelquin000_0::ShowNews() {
       errors += (errors.empty() ? "" : "\n") + std::string(e.what());
     }
   }
-  const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
-  QString news;
+  QString shown;
   try {
     std::error_code ec;
-    if (unreadable.empty() && fs::exists(text, ec)) news = ReadNewsText(text);
+    if (unreadable.empty() && fs::exists(text, ec) && PristineFileRefusal(text).empty()) shown = ReadNewsText(text);
   } catch (const std::exception& e) {
     errors += (errors.empty() ? "" : "\n") + std::string(e.what());
   }
   // The notice first, beside the log-in: no box takes the keys typed there.
-  if (!folderNotice_.empty()) news = Q(folderNotice_) + (news.isEmpty() ? QString() : "\n\n" + news);
-  Ed_Texto->setPlainText(news);
+  if (!folderNotice_.empty()) shown = Q(folderNotice_) + (shown.isEmpty() ? QString() : "\n\n" + shown);
+  Ed_Texto->setPlainText(shown);
   if (!errors.empty()) throw std::runtime_error(errors);
 }
 

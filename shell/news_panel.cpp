@@ -1,5 +1,7 @@
 #include "shell/news_panel.h"
 
+#include "shell/work_tables.h"
+
 #include <QMetaObject>
 
 #include <fstream>
@@ -71,11 +73,15 @@ NewsDownload::~NewsDownload() {
   if (thread_.joinable()) thread_.join();
 }
 
+fs::path NewsPictureFile(const fs::path& folder, int n) {
+  return tq::sys::FindCaseInsensitive(folder, PictureName(n));
+}
+
 QImage LoadNewsPicture(const fs::path& folder, int n) {
-  const fs::path file = tq::sys::FindCaseInsensitive(folder, PictureName(n));
-  // A folder this user may not read is said by the window, not per picture.
+  const fs::path file = NewsPictureFile(folder, n);
+  // A folder or a picture this user may not read is said by the window, once.
   std::error_code ec;
-  if (!fs::exists(file, ec)) return {};
+  if (!fs::exists(file, ec) || !PristineFileRefusal(file).empty()) return {};
   return tq::ui::LoadJpeg(file);
 }
 

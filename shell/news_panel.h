@@ -51,8 +51,11 @@ class NewsDownload {
   std::thread thread_;
 };
 
-// Picture N (1 to 6) of `folder`; a null image when there is no such file.
-// Throws with a text naming the file when it cannot be read or decoded.
+// Picture N (1 to 6) of `folder`, its name found whatever its case.
+std::filesystem::path NewsPictureFile(const std::filesystem::path& folder, int n);
+// Picture N (1 to 6) of `folder`; a null image when there is no such file,
+// or this user may not read it (PristineFileRefusal says why). Throws with a
+// text naming the file when it cannot be read or decoded otherwise.
 QImage LoadNewsPicture(const std::filesystem::path& folder, int n);
 
 }  // namespace tq::shell

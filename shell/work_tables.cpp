@@ -97,38 +97,65 @@ void CopyIntoShared(const fs::path& from, const std::optional<std::string>& byte
 
 }  // namespace
 
+namespace {
+
+// The data folder's group as the messages name it ("" when unknown).
+std::string DataGroup(const fs::path& data) {
+  struct stat shared {};
+  return ::stat(data.c_str(), &shared) == 0 ? sys::GroupShownName(shared.st_gid) : std::string();
+}
+
+// Why this user may not read (`read`) or write `path` of the pristine
+// folder: a folder on its way, or a file in it.
+std::string PristineRefusal(const fs::path& path, bool folder, bool read) {
+  const sys::Settings settings = sys::Settings::Load();
+  const std::string group = DataGroup(sys::ResolvePath("C:\\Tramelquin2007", settings));
+  struct stat st {};
+  const std::string owner = ::stat(path.c_str(), &st) == 0 ? sys::UserShownName(st.st_uid) : std::string("?");
+  const std::string to =
+      group.empty() ? std::string("a este usuário") : "ao grupo \"" + group + "\" da pasta de dados";
+  if (!folder)
+    return "O arquivo \"" + path.string() + "\", do usuário \"" + owner +
+           "\", na pasta onde ficam as notícias e as cópias das tabelas de relatório, não pode ser lido por este "
+           "usuário; peça ao responsável pela rede que dê " + to + " permissão de leitura e gravação nele.";
+  return "A pasta \"" + path.string() + "\", do usuário \"" + owner +
+         "\", onde ficam as notícias e as cópias das tabelas de relatório, não pode ser " +
+         (read ? "lida" : "gravada") + " por este usuário; peça ao responsável pela rede que dê " + to +
+         " permissão de leitura e gravação nela e nas pastas dentro dela.";
+}
+
+}  // namespace
+
 std::string PristineFolderRefusal(bool write) {
   const sys::Settings settings = sys::Settings::Load();
   const fs::path data = sys::ResolvePath("C:\\Tramelquin2007", settings);
   const fs::path folders[] = {sys::ResolvePath("C:\\Tramelquin2007\\Backup", settings),
                               sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio", settings),
                               sys::ResolvePath("C:\\Tramelquin2007\\Backup\\Relatorio\\Tbv", settings)};
-  struct stat shared {};
-  const std::string group = ::stat(data.c_str(), &shared) == 0 ? sys::GroupShownName(shared.st_gid) : std::string();
-  auto refusal = [&](const fs::path& folder, bool read) {
-    struct stat st {};
-    const std::string owner = ::stat(folder.c_str(), &st) == 0 ? sys::UserShownName(st.st_uid) : std::string("?");
-    return "A pasta \"" + folder.string() + "\", do usuário \"" + owner +
-           "\", onde ficam as notícias e as cópias das tabelas de relatório, não pode ser " +
-           (read ? "lida" : "gravada") + " por este usuário; peça ao responsável pela rede que dê " +
-           (group.empty() ? std::string("a este usuário") : "ao grupo \"" + group + "\" da pasta de dados") +
-           " permissão de leitura e gravação nela e nas pastas dentro dela.";
-  };
   fs::path above = data;
   for (const fs::path& folder : folders) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
       // Made by this user where it may write the folder above.
       if (errno == ENOENT && write && ::faccessat(AT_FDCWD, above.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return refusal(above, false);
+        return PristineRefusal(above, true, false);
       return {};
     }
     const bool last = &folder == &folders[2];
-    if (::faccessat(AT_FDCWD, folder.c_str(), last ? R_OK | X_OK : X_OK, AT_EACCESS) != 0) return refusal(folder, true);
-    if (last && write && ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) return refusal(folder, false);
+    if (::faccessat(AT_FDCWD, folder.c_str(), last ? R_OK | X_OK : X_OK, AT_EACCESS) != 0)
+      return PristineRefusal(folder, true, true);
+    if (last && write && ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+      return PristineRefusal(folder, true, false);
     above = folder;
   }
   return {};
+}
+
+std::string PristineFileRefusal(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0 || errno != EACCES) return {};
+  return PristineRefusal(file, false, true);
 }
 
 void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
@@ -144,9 +171,18 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
     for (const char* table : {"tbrelatorio8_1", "tbrelatorio8_2"}) {
       for (const char* ext : {".db", ".px", ".x02", ".y02"}) fs::remove(work / (std::string(table) + ext), ec);
     }
+    // A copy this user may not read (another clerk's, made private) is
+    // said once, and taken from the data folder instead.
+    std::string unreadable;
     for (const std::string& name : FilesStartingWith(tbv, "tbrelatorio")) {
+      if (std::string why = PristineFileRefusal(tbv / name); !why.empty()) {
+        if (unreadable.empty()) unreadable = std::move(why);
+        Copy(data / name, ReadSource(data / name), work / name, copyFailed);
+        continue;
+      }
       Copy(tbv / name, ReadSource(tbv / name), work / name, copyFailed);
     }
+    if (!unreadable.empty()) (folderRefused ? folderRefused : copyFailed)(unreadable);
     return;
   }
   // Each source read once, for both of its copies.

@@ -3,6 +3,7 @@
 // private copy (core/work_tables.h), so two programs never share them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace tq::shell {
 // holds a file named tb*, else (first start) the folders are created and the
 // pristine copies taken from the data folder. Each failed copy is reported
 // through `copyFailed` with the text "Erro ao copiar <source> para <target>"
-// and the other files are still copied. Where this user may not write the
+// and the other files are still copied. A pristine copy this user may not
+// read is taken from the data folder instead, and said once through
+// `folderRefused` (PristineFileRefusal). Where this user may not write the
 // pristine folder (nor make it), no copy is tried there: `folderRefused`
 // gets PristineFolderRefusal(true) once (`copyFailed` when not given), and
 // the work tables are still taken from the data folder.
@@ -26,6 +29,11 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
 // read (`write` false), or also write or make the next one in (`write`),
 // that folder's owner, and what helps; "" when it may.
 std::string PristineFolderRefusal(bool write);
+
+// Why this user may not read `file`, a regular file of the pristine folder
+// (a copy or a piece of news another clerk made private): one sentence
+// naming it, its owner and what helps; "" when it may, or it is not there.
+std::string PristineFileRefusal(const std::filesystem::path& file);
 
 // Removes this program's private folder and those of programs that are no
 // longer running.

@@ -223,6 +223,50 @@ TEST(SecondClerk, APristineFolderThisClerkMayNotUseIsSaidOnceBesideTheLogIn) {
   }
 }
 
+// A pristine copy or a piece of news in Tbv that a colleague made private
+// (an earlier build under umask 077): one sentence naming the first such
+// file, its owner and what helps, in the news text beside the log-in, and
+// no message box ("Erro ao copiar", an English system error); the work
+// tables are still taken, a private copy from the data folder.
+TEST(SecondClerk, APristineFileThisClerkMayNotReadIsSaidOnceBesideTheLogIn) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  struct Case {
+    const char* what;
+    std::vector<std::string> shut;  // made private to their owner, the first one named
+    bool textShown;
+  };
+  const Case cases[] = {
+      {"the copies of the report tables", {"tbrelatorio8_1.db", "tbrelatorio8_2.db"}, true},
+      {"a picture", {"1.jpg"}, true},
+      {"the news text", {"Texto.txt"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Office office(02770);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(office.First(002).end, "0");
+    std::ofstream(office.Tbv() / "Texto.txt") << "Bom dia";
+    fs::copy_file(fs::path(TQ_SOURCE_DIR) / "shell" / "images" / "splash.jpg", office.Tbv() / "1.jpg");
+    for (const char* name : {"Texto.txt", "1.jpg"}) {
+      ::chown((office.Tbv() / name).c_str(), kFirst, kGroup);
+      ::chmod((office.Tbv() / name).c_str(), 0660);
+    }
+    for (const std::string& name : c.shut) ::chmod((office.Tbv() / name).c_str(), 0600);
+    const std::string refusal = "O arquivo \"" + (office.Tbv() / c.shut[0]).string() +
+                                "\", do usuário \"número 41001\", na pasta onde ficam as notícias e as cópias "
+                                "das tabelas de relatório, não pode ser lido por este usuário; peça ao responsável "
+                                "pela rede que dê ao grupo \"" + kGroupName +
+                                "\" da pasta de dados permissão de leitura e gravação nele.";
+    for (int start = 0; start < 2; ++start) {
+      const Start second = office.StartAs(kSecond, kSecond, std::to_string(kGroup), 002);
+      EXPECT_EQ(second.end, "0") << second.Said();
+      EXPECT_TRUE(second.boxes.empty()) << second.Said();
+      EXPECT_EQ(second.login, "MARIA|SENHA1") << "the log-in lost keys typed into it";
+      EXPECT_EQ(second.work, " tbrelatorio8_1.db tbrelatorio8_2.db") << second.Said();
+      EXPECT_EQ(second.news, c.textShown ? refusal + "\\n\\nBom dia" : refusal) << second.Said();
+    }
+  }
+}
+
 // Everything a start makes in a data folder shared with the office's group
 // takes that folder's group, also without the set-group-id bit and where
 // the clerk's own group is another, and gives other users nothing where

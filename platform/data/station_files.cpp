@@ -23,11 +23,11 @@ namespace {
 
 constexpr size_t kNameLength = 32;
 
-struct flock LockOf(short type) {
+struct flock LockOf(short type, long long byte = kStationLockByte) {
   struct flock lk {};
   lk.l_type = type;
   lk.l_whence = SEEK_SET;
-  lk.l_start = kStationLockByte;
+  lk.l_start = byte;
   lk.l_len = 1;
   lk.l_pid = 0;  // open-file-description locks take none
   return lk;
@@ -53,14 +53,7 @@ std::string ReadHead(int fd) {
 // file.
 constexpr long long kTableLockByte = kStationLockByte + 1;
 
-struct flock TableLockOf(short type) {
-  struct flock lk {};
-  lk.l_type = type;
-  lk.l_whence = SEEK_SET;
-  lk.l_start = kTableLockByte;
-  lk.l_len = 1;
-  return lk;
-}
+struct flock TableLockOf(short type) { return LockOf(type, kTableLockByte); }
 
 // What the other process looks at, and what it finds: 'h' (held), 'f'
 // (free) or '?' (not known).

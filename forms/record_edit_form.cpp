@@ -33,6 +33,7 @@
 #include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/stored_amount.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
@@ -63,14 +64,6 @@ StoredAmount LoadedValue(const FieldBinding& b, tq::data::Table& row) {
 // Runs `read`, a step after the record was stored: its refusal is kept in
 // `refused` (when none was before), to be said once the window shows the
 // record stored.
-void ReadAfterStored(std::optional<tq::data::EngineError>& refused, const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const tq::data::EngineError& e) {
-    if (!refused) refused = e;
-  }
-}
-
 }  // namespace
 
 void ShowAttention(const QString& text) {
@@ -492,7 +485,16 @@ bool RecordEditForm::StoredValuesPass() {
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
   if (t.State() != tq::data::DatasetState::Insert || !desc_.keyGivenAtInsert) {
-    t.Post();
+    // A new record the table numbers (its key left blank): stored, and a read
+    // after it refused, the window names the number it got.
+    const bool numbered = t.State() == tq::data::DatasetState::Insert && KeyText().empty();
+    try {
+      t.Post();
+    } catch (const tq::data::EngineError& e) {
+      if (numbered && e.WriteStored() && CodeEdit())
+        CodeEdit()->setText(QString::fromStdString(t.FieldByName(desc_.keyField).AsString()));
+      throw;
+    }
     return;
   }
   auto given = [&](long long code) {
@@ -511,18 +513,18 @@ void RecordEditForm::PostRecord(tq::data::Table& t) {
 void RecordEditForm::WriteRecord(tq::data::Table& t) {
   WriteFields(t);
   PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
-  t.SaveAndFlush();
   // Stored, unless a transaction around it holds it: a refusal of what
   // follows leaves it stored.
-  const bool stored = !t.InTransaction();
-  try {
+  auto reopen = [&] {
+    t.SaveAndFlush();
     t.Close();
     t.Open();
     t.Close();
-  } catch (tq::data::EngineError& e) {
-    if (stored) e.MarkWriteStored();
-    throw;
-  }
+  };
+  if (t.InTransaction())
+    reopen();
+  else
+    AfterStored(reopen);
 }
 
 void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
@@ -763,8 +765,7 @@ void RecordEditForm::Btn_GravarClick() {
 }
 
 void RecordEditForm::SayStoredThenRefused(const tq::data::EngineError& refusal) {
-  Warn(desc_.storedThenRefusedMessage.arg(QString::fromStdString(KeyText())));
-  tq::ui::ShowException(refusal);
+  tq::forms::SayStoredThenRefused(desc_.storedThenRefusedMessage.arg(QString::fromStdString(KeyText())), refusal);
 }
 
 void RecordEditForm::GravarRecord() {

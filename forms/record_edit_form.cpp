@@ -764,8 +764,8 @@ void RecordEditForm::Btn_GravarClick() {
   }
 }
 
-void RecordEditForm::SayStoredThenRefused(const tq::data::EngineError& refusal) {
-  tq::forms::SayStoredThenRefused(desc_.storedThenRefusedMessage.arg(QString::fromStdString(KeyText())), refusal);
+void RecordEditForm::SayStoredThenRefused(const std::string& code, const tq::data::EngineError& refusal) {
+  tq::forms::SayStoredThenRefused(desc_.storedThenRefusedMessage.arg(QString::fromStdString(code)), refusal);
 }
 
 void RecordEditForm::GravarRecord() {
@@ -880,10 +880,11 @@ void RecordEditForm::GravarRecord() {
   if (code != takenCode)
     Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
   mode_ = Mode::None;
+  const std::string stored = KeyText();  // the code given, before the window is cleared
   ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
-  AfterGravar();
-  if (refused) SayStoredThenRefused(*refused);
+  ReadAfterStored(refused, [&] { AfterGravar(); });  // its refresh comes after the commit
+  if (refused) SayStoredThenRefused(stored, *refused);
 }
 
 void RecordEditForm::GravarLockedRecord() {
@@ -905,10 +906,11 @@ void RecordEditForm::GravarLockedRecord() {
   ReleaseRecordLock();
   ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(RecordTable()); });
   mode_ = Mode::None;
+  const std::string stored = KeyText();
   ShowingStoredRecord();
   SetBrowseState();
-  AfterGravar();
-  if (refused) SayStoredThenRefused(*refused);
+  ReadAfterStored(refused, [&] { AfterGravar(); });
+  if (refused) SayStoredThenRefused(stored, *refused);
 }
 
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
@@ -963,7 +965,7 @@ void RecordEditForm::GravarSingleRow() {
     ClearForm();
     ReadAfterStored(refused, [&] { ShowStoredRecord(); });
   }
-  if (refused) SayStoredThenRefused(*refused);
+  if (refused) SayStoredThenRefused(KeyText(), *refused);
 }
 
 void RecordEditForm::EndEditing() {

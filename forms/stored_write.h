@@ -11,6 +11,11 @@
 
 namespace tq::forms {
 
+// Follows a window's own words of what it stored ("O item foi gravado ..."),
+// when a read after the write's commit was refused.
+inline constexpr char kMsgThenRefused[] =
+    " Depois da gravação, esta estação não conseguiu ler de novo a pasta de dados; a mensagem seguinte diz por quê.";
+
 // Runs `step`, which comes after a write whose commit is durable (the read
 // back of its row, a refresh): an EngineError it raises is marked
 // WriteStored, so nothing after it says that nothing was stored.

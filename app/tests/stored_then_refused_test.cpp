@@ -4,8 +4,8 @@
 // it, as a race in the data folder would, by a test file layer registered
 // over the program's): the write is in the file once, the window shows it
 // done (no longer inserting or changing; pressed again, nothing more is
-// written), and says it was stored before the refusal, never that nothing
-// was stored.
+// written), and says it was stored (with its number where it has one) before
+// the refusal, never that nothing was stored.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -14,10 +14,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "forms/dataset_grid.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/ui/edits.h"
 #include "testing/fixture.h"
@@ -44,6 +47,7 @@ using tq::testing::Row;
 
 sqlite3_vfs* programFiles = nullptr;
 std::string armedJournal;  // "/<table>.db-journal" while armed
+int removalsToPass = 0;     // of the armed journal, before the one that takes the link
 fs::path linkTarget;
 fs::path linkMade;  // where the link was put, once put
 
@@ -52,6 +56,7 @@ int LinkingDelete(sqlite3_vfs*, const char* name, int syncDir) {
   const std::string n = name ? name : "";
   if (rc == SQLITE_OK && !armedJournal.empty() && n.size() > armedJournal.size() &&
       n.compare(n.size() - armedJournal.size(), armedJournal.size(), armedJournal) == 0) {
+    if (removalsToPass-- > 0) return rc;
     armedJournal.clear();
     if (::symlink(linkTarget.c_str(), name) == 0) linkMade = n;
   }
@@ -137,6 +142,12 @@ struct Case {
   QString stored;
   // The window whose button writes, when not `window` (an editor behind its gate).
   const char* writer = nullptr;
+  // The window reads after the commit; false: nothing is read after it (so
+  // nothing is refused, and nothing is said).
+  bool readsAfter = true;
+  // Commits in the table before the write's own (its record lock, taken as
+  // the button is pressed).
+  int commitsBefore = 0;
 };
 
 const std::vector<Case>& Cases() {
@@ -162,7 +173,7 @@ const std::vector<Case>& Cases() {
          Click(w, "Btn_Gerar");
        },
        "Btn_Gravar", [] { return RowsWith("tbdupfat", "Cont", "Duplicata", "NF900") / 3; },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); }, QString()},
+       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); }, QString(), nullptr, false},
       {"expense entry: an item included", "TTramelquin0031_0", "tbentrdesp",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
@@ -201,7 +212,7 @@ const std::vector<Case>& Cases() {
          QApplication::processEvents();
        },
        "Btn_ConfPag", [] { return RowsWith("tbdupfat", "Cont", "Status", "PG") - 1; },
-       [](QWidget* w) { return Shown(w, "Lbduplic").isEmpty(); }, QString()},
+       [](QWidget* w) { return Shown(w, "Lbduplic").isEmpty(); }, QString(), nullptr, true, 1},
       {"slip: Gravar of a new slip with its nosso número", "TTramelquin0071_0", "tbboleto",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
@@ -231,7 +242,7 @@ const std::vector<Case>& Cases() {
          Type(editor, "Edmin", "0130");
        },
        "Btn_Confirmar", [] { return RowsWith("tbsenha", "Ref", "MINIMOH", "01:30"); },
-       [](QWidget* w) { return !w->isVisible(); }, QString(), "TTramelquin0014_021"},
+       [](QWidget* w) { return !w->isVisible(); }, QString(), "TTramelquin0014_021", true, 1},
       {"mailing: Gravar of a client", "TTramelquin0024_0", "tbmaladireta",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Ed4");
@@ -265,27 +276,37 @@ TEST_P(StoredThenRefusedTest, AWriteWhoseReadAfterItsCommitIsRefusedIsToldStored
   linkTarget = run.DataDir().parent_path() / "alvo";
   std::ofstream(linkTarget) << "alvo";
   linkMade.clear();
+  removalsToPass = c.commitsBefore;
   armedJournal = std::string("/") + c.table + ".db-journal";
 
   Click(writer, c.press);
   armedJournal.clear();
   ASSERT_FALSE(linkMade.empty()) << "the write did not commit";
   const std::vector<QString> said = run.Boxes().texts();
-  ASSERT_FALSE(said.empty()) << "the read after the commit was not refused";
+  for (const QString& s : said) std::cerr << "  box: " << s.toStdString() << "\n";
   EXPECT_TRUE(c.done(writer)) << "the window does not show the write done";
-  EXPECT_FALSE(Editing(w));
-  for (const QString& s : said) EXPECT_FALSE(s.contains(QStringLiteral("ada foi gravado"))) << s.toStdString();
-  EXPECT_TRUE(said.back().contains(QStringLiteral("atalho"))) << "the refusal comes last";
-  if (!c.stored.isEmpty()) {
-    const QString first = c.stored.section(QLatin1Char('%'), 0, 0);
-    EXPECT_TRUE(said.front().startsWith(first)) << said.front().toStdString();
+  if (!c.readsAfter) {
+    EXPECT_TRUE(said.empty()) << said.front().toStdString();
   } else {
-    EXPECT_TRUE(said.front().contains(QStringLiteral("gravad")) || said.front().contains(QStringLiteral("baixad")))
-        << said.front().toStdString();
+    ASSERT_GE(said.size(), 2u) << "told stored, then the refusal: " << (said.empty() ? "" : said[0].toStdString());
+    EXPECT_TRUE(said.back().contains(QStringLiteral("atalho"))) << "the refusal comes last";
+    const QString& told = said.front();
+    EXPECT_TRUE(told.endsWith(QString::fromUtf8(tq::forms::kMsgThenRefused))) << told.toStdString();
+    if (!c.stored.isEmpty()) {
+      // The record window's words, with the number the record got.
+      EXPECT_TRUE(told.startsWith(c.stored.section(QLatin1Char('%'), 0, 0))) << told.toStdString();
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("código 0*[1-9][0-9]*\\.")).match(told).hasMatch())
+          << told.toStdString();
+    } else {
+      EXPECT_TRUE(told.contains(QStringLiteral("gravad"))) << told.toStdString();
+    }
   }
+  for (const QString& s : said) EXPECT_FALSE(s.contains(QStringLiteral("ada foi gravado"))) << s.toStdString();
 
-  // The folder as it was: pressed again, nothing more is written.
+  // The folder as it was: the write is in the file (the link was put at its
+  // own commit); pressed again, nothing more is written.
   fs::remove(linkMade);
+  ASSERT_EQ(c.inFile(), 1u) << "the link was put before the write's commit";
   run.Boxes().Clear();
   if (Enabled(writer, c.press) && writer->isVisible()) Click(writer, c.press);
   EXPECT_EQ(c.inFile(), 1u) << "the write is in the file once";

@@ -26,7 +26,6 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
-#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "issuing/label_printing.h"
 #include "platform/ui/application.h"
@@ -46,9 +45,6 @@ TTramelquin0024_0* Tramelquin0024_0 = nullptr;
 namespace {
 
 constexpr char kTag[] = "mala_direta";
-
-// A client's entry stored, then a read refused (%1 the client's code).
-constexpr char kMsgMailingStored[] = "O cliente %1 foi gravado na mala direta.";
 
 void Warn(const char* text) { ShowAttention(QString::fromUtf8(text)); }
 
@@ -346,10 +342,8 @@ void TTramelquin0024_0::WriteMailingEntry() {
   SetField(TBMalaDireta, "Uf", Eduf->currentText());
   SetField(TBMalaDireta, "Cep", Edcep->text());
   TBMalaDireta.Post();  // the after-post rule saves, flushes and refreshes
-  AfterStored([&] {
-    TBMalaDireta.Close();
-    TBMalaDireta.Open();
-  });
+  TBMalaDireta.Close();
+  TBMalaDireta.Open();
 }
 
 void TTramelquin0024_0::ApplySelectionMode() {
@@ -385,8 +379,6 @@ void TTramelquin0024_0::Eddata1Exit() { CheckDateField(Eddata1, DateCheckVariant
 void TTramelquin0024_0::Eddata2Exit() { CheckDateField(Eddata2, DateCheckVariant::Basic); }
 
 void TTramelquin0024_0::Btn_GravarCClick() {
-  std::optional<tq::data::EngineError> refused;  // after the entry's commit
-  QString stored;
   if (RunInputChecks(this) && ValidateMailingEntry()) {
     ReopenSelection("Codigo");
     const std::string code = Edcodcli->text().trimmed().toStdString();
@@ -394,21 +386,12 @@ void TTramelquin0024_0::Btn_GravarCClick() {
       TBMalaDireta.Edit();
     else
       TBMalaDireta.Insert();
-    refused = StoredOrRefused([&] { WriteMailingEntry(); });
-    stored = QString::fromUtf8(kMsgMailingStored).arg(QString::fromStdString(code));
+    WriteMailingEntry();
     ClearSelectionInputs();
     Edcodcli->setFocus();
   }
-  if (!refused) {
-    ReopenSelection("Nome");
-    ShowSelection();
-    return;
-  }
-  ReadAfterStored(refused, [&] {
-    ReopenSelection("Nome");
-    ShowSelection();
-  });
-  tq::forms::SayStoredThenRefused(stored + QString::fromUtf8(kMsgThenRefused), *refused);
+  ReopenSelection("Nome");
+  ShowSelection();
 }
 
 void TTramelquin0024_0::Btn_ExcluirCClick() {

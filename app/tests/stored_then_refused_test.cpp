@@ -5,7 +5,9 @@
 // over the program's): the write is in the file once, the window shows it
 // done (no longer inserting or changing; pressed again, nothing more is
 // written), and says it was stored (with its number where it has one) before
-// the refusal, never that nothing was stored.
+// the refusal, never that nothing was stored. (The mailing list's Gravar
+// writes a private work table whose journal is kept in memory, and reads
+// nothing of the data folder after it: it has no such stop.)
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -19,7 +21,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -183,6 +184,23 @@ const std::vector<Case>& Cases() {
        },
        "Btn_IncDesp", [] { return RowsWith("tbentrdesp", "CONT", "VALOR", "3,21"); },
        [](QWidget* w) { return Shown(w, "Edcoddesp").isEmpty(); }, QString()},
+      {"expense item changed: an item chosen and changed", "TTramelquin0031_0", "tbentrdesp",
+       [](ProgramRun&, QWidget* w) {
+         Click(w, "Btn_Novo");
+         Type(w, "Edcodmot", "1");
+         Type(w, "Edcoddesp", "1");
+         Type(w, "Edvalor", "3,21");
+         Click(w, "Btn_IncDesp");
+         auto* grid = w->findChild<tq::forms::DatasetGrid*>();
+         ASSERT_NE(grid, nullptr);
+         grid->SelectRow(0);
+         QTest::keyClick(grid, Qt::Key_Home);
+         QApplication::processEvents();
+         ASSERT_FALSE(Shown(w, "Edcoddesp").isEmpty()) << "the item is not chosen";
+         Type(w, "Edvalor", "4,56");
+       },
+       "Btn_AltDesp", [] { return RowsWith("tbentrdesp", "CONT", "VALOR", "4,56"); },
+       [](QWidget* w) { return Shown(w, "Edcoddesp").isEmpty(); }, QString(), nullptr, true, 1},
       {"entry types: Gravar of a new type", "TTramelquin0061_0", "tbcadlanc",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
@@ -243,13 +261,6 @@ const std::vector<Case>& Cases() {
        },
        "Btn_Confirmar", [] { return RowsWith("tbsenha", "Ref", "MINIMOH", "01:30"); },
        [](QWidget* w) { return !w->isVisible(); }, QString(), "TTramelquin0014_021", true, 1},
-      {"mailing: Gravar of a client", "TTramelquin0024_0", "tbmaladireta",
-       [](ProgramRun&, QWidget* w) {
-         Click(w, "Ed4");
-         Type(w, "Edcodcli", "1");
-       },
-       "Btn_GravarC", [] { return RowsWith("tbmaladireta", "Codigo", "Codigo", "000001"); },
-       [](QWidget* w) { return Shown(w, "Edcodcli").isEmpty(); }, QString()},
   };
   return list;
 }
@@ -283,7 +294,6 @@ TEST_P(StoredThenRefusedTest, AWriteWhoseReadAfterItsCommitIsRefusedIsToldStored
   armedJournal.clear();
   ASSERT_FALSE(linkMade.empty()) << "the write did not commit";
   const std::vector<QString> said = run.Boxes().texts();
-  for (const QString& s : said) std::cerr << "  box: " << s.toStdString() << "\n";
   EXPECT_TRUE(c.done(writer)) << "the window does not show the write done";
   if (!c.readsAfter) {
     EXPECT_TRUE(said.empty()) << said.front().toStdString();

@@ -12,7 +12,6 @@
 #include "core/record_picker.h"
 #include "forms/code_lookup.h"
 #include "forms/person_fill.h"
-#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
@@ -147,11 +146,9 @@ void TTramelquin0061_0::ClearForm() {
 
 void TTramelquin0061_0::WriteRecord(tq::data::Table& t) {
   RecordEditForm::WriteRecord(t);
-  AfterStored([&] {
-    TBCadLanc.Close();
-    TBCadLanc.Open();
-    FormRefresh();
-  });
+  TBCadLanc.Close();
+  TBCadLanc.Open();
+  FormRefresh();
 }
 
 void TTramelquin0061_0::AfterRetornar() {

@@ -423,12 +423,10 @@ void TTramelquin0031_0::Btn_IncDespClick() {
     ShowAttention(U(kMsgEntryNumberTaken).arg(QString::fromStdString(number), QString::fromStdString(next)));
     return;
   }
+  t.SaveAndFlush();
+  t.Close();
   // The item is stored: a read refused after it leaves it so.
   std::optional<tq::data::EngineError> refused;
-  ReadAfterStored(refused, [&] {
-    t.SaveAndFlush();
-    t.Close();
-  });
   numberTaken_ = true;
   Edcoddesp->clear();
   Eddespesa->clear();
@@ -455,10 +453,8 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   SetField(t, "VALOR", Edvalor->text());
   SetField(t, "DATA", TodayText());
   std::optional<tq::data::EngineError> refused = StoredOrRefused([&] { t.Post(); });
-  ReadAfterStored(refused, [&] {
-    t.SaveAndFlush();
-    t.Close();
-  });
+  t.SaveAndFlush();
+  t.Close();
   Edcoddesp->clear();
   Eddespesa->clear();
   Edvalor->clear();

@@ -513,10 +513,10 @@ void RecordEditForm::PostRecord(tq::data::Table& t) {
 void RecordEditForm::WriteRecord(tq::data::Table& t) {
   WriteFields(t);
   PostRecord(t);  // the table's after-post rule saves, flushes and refreshes
+  t.SaveAndFlush();
   // Stored, unless a transaction around it holds it: a refusal of what
   // follows leaves it stored.
   auto reopen = [&] {
-    t.SaveAndFlush();
     t.Close();
     t.Open();
     t.Close();

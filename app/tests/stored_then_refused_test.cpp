@@ -209,6 +209,21 @@ const std::vector<Case>& Cases() {
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "GRAVADO"); },
        [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
+      {"entry type changed: Alterar then Gravar", "TTramelquin0061_0", "tbcadlanc",
+       [](ProgramRun&, QWidget* w) {
+         auto* grid = w->findChild<tq::forms::DatasetGrid*>();
+         ASSERT_NE(grid, nullptr);
+         grid->SelectRow(0);
+         QTest::keyClick(grid, Qt::Key_Home);
+         QApplication::processEvents();
+         ASSERT_FALSE(Shown(w, "Edcod").isEmpty()) << "no type on view";
+         Click(w, "Btn_Alterar");
+         ASSERT_TRUE(Editing(w));
+         Type(w, "Eddesc", "MUDADO");
+       },
+       "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "MUDADO"); },
+       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"cash book: Gravar of a receivable", "TTramelquin0062_0", "tblancamento",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");

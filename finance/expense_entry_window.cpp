@@ -416,15 +416,13 @@ void TTramelquin0031_0::Btn_IncDespClick() {
     WriteFields(t);  // NUMDESP .. DATA from the edits
     t.Post();
   });
+  t.SaveAndFlush();
+  t.Close();
   if (!next.empty()) {
-    t.SaveAndFlush();
-    t.Close();
     Edentrada->setText(QString::fromStdString(next));
     ShowAttention(U(kMsgEntryNumberTaken).arg(QString::fromStdString(number), QString::fromStdString(next)));
     return;
   }
-  t.SaveAndFlush();
-  t.Close();
   // The item is stored: a read refused after it leaves it so.
   std::optional<tq::data::EngineError> refused;
   numberTaken_ = true;

@@ -61,9 +61,6 @@ StoredAmount LoadedValue(const FieldBinding& b, tq::data::Table& row) {
   return v;
 }
 
-// Runs `read`, a step after the record was stored: its refusal is kept in
-// `refused` (when none was before), to be said once the window shows the
-// record stored.
 }  // namespace
 
 void ShowAttention(const QString& text) {

@@ -15,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/window_preparations.h"
 #include "forms/dataset_grid.h"
 #include "forms/record_edit_form.h"
 #include "forms/stored_write.h"
@@ -33,9 +33,6 @@
 #include "platform/ui/edits.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
-
-// Texts in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tq::app::test {
 namespace {
@@ -81,13 +78,6 @@ void LayerOverProgramFiles() {
 
 // ------------------------------------------------------------- the windows
 
-void Click(QWidget* window, const char* button) {
-  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-  ASSERT_NE(b, nullptr) << button;
-  b->click();
-  QApplication::processEvents();
-}
-
 bool Enabled(QWidget* window, const char* button) {
   auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
   return b && b->isEnabled() && b->isVisible();
@@ -104,20 +94,13 @@ void Type(QWidget* w, const char* input, const char* text) {
   ProgramRun::Tab(c);
 }
 
-void PassGate() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* password = w->findChild<QLineEdit*>(QStringLiteral("Edsenha"));
-    if (!w->isVisible() || !password || w->objectName() == QLatin1String("TTramelquin000_0")) continue;
-    if (w->findChild<QLineEdit*>(QStringLiteral("Edsenha2"))) continue;  // the password's own editor
-    password->setText(QString::fromLatin1(tq::testing::kFixtureParametersPassword));
-    Click(w, "Btn_Confirmar");
-  }
-}
-
 bool Editing(QWidget* w) {
   auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
   return form && form->IsEditing();
 }
+
+// A record window after its Gravar: neither inserting nor changing.
+bool RecordDone(QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); }
 
 // The rows of `table` whose `field` holds `value`.
 size_t RowsWith(const char* table, const char* order, const char* field, const std::string& value) {
@@ -162,7 +145,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Edlocal", "GRAVADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbrecibo", "RECIBO", "LOCAL", "GRAVADO"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"invoice: Gravar with its instalments", "TTramelquin0051_0", "tbdupfat",
        [](ProgramRun&, QWidget* w) {
@@ -174,7 +157,7 @@ const std::vector<Case>& Cases() {
          Click(w, "Btn_Gerar");
        },
        "Btn_Gravar", [] { return RowsWith("tbdupfat", "Cont", "Duplicata", "NF900") / 3; },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); }, QString(), nullptr, false},
+       RecordDone, QString(), nullptr, false},
       {"expense entry: an item included", "TTramelquin0031_0", "tbentrdesp",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
@@ -207,7 +190,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Eddesc", "GRAVADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "GRAVADO"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"entry type changed: Alterar then Gravar", "TTramelquin0061_0", "tbcadlanc",
        [](ProgramRun&, QWidget* w) {
@@ -222,7 +205,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Eddesc", "MUDADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "MUDADO"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"cash book: Gravar of a receivable", "TTramelquin0062_0", "tblancamento",
        [](ProgramRun&, QWidget* w) {
@@ -233,7 +216,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Eddata1", "10052026");
        },
        "Btn_Gravar", [] { return RowsWith("tblancamento", "NumLanc", "Entrada", "77,7"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"settlement: Confirmar Pagamento of an instalment", "TTramelquin0053_0", "tbdupfat",
        [](ProgramRun&, QWidget* w) {
@@ -254,7 +237,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Ed_Val", "123,45");
        },
        "Btn_Gravar", [] { return RowsWith("tbboleto", "NumDoc", "ValorDoc", "123,45"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"slip settlement: Baixar", "TTramelquin0072_0", "tbboleto",
        [](ProgramRun& run, QWidget* w) {
@@ -264,7 +247,7 @@ const std::vector<Case>& Cases() {
          Type(w, "Ed_ValC", "99,99");
        },
        "Btn_Gravar", [] { return RowsWith("tbboleto", "NumDoc", "ValorCob", "99,99"); },
-       [](QWidget* w) { return !Editing(w) && !Enabled(w, "Btn_Gravar"); },
+       RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"parameters: Confirmar of the minimum hours", "TTramelquin0014_02", "tbsenha",
        [](ProgramRun& run, QWidget*) {

@@ -21,6 +21,7 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/next_code.h"
+#include "forms/stored_write.h"
 #include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/application.h"
@@ -49,6 +50,9 @@ constexpr char kMsgChooseItemToChange[] = "Selecione o item para a alteração."
 constexpr char kMsgConfirmDelete[] = "Confirma exclusão?";
 constexpr char kMsgWrongEntry[] = "Número da entrada está incorreto.";
 constexpr char kMsgCancelItems[] = "Deseja cancelar todos os itens.";
+// An item stored, then a read refused (%1 the entry's number).
+constexpr char kMsgItemStored[] = "O item foi gravado na entrada nº %1.";
+constexpr char kMsgItemChangeStored[] = "A alteração do item da entrada nº %1 foi gravada.";
 constexpr char kMsgItemGone[] = "Este item não existe mais: foi excluído por outro usuário. Nada foi alterado.";
 
 // The item fields the grid shows.
@@ -419,12 +423,17 @@ void TTramelquin0031_0::Btn_IncDespClick() {
     ShowAttention(U(kMsgEntryNumberTaken).arg(QString::fromStdString(number), QString::fromStdString(next)));
     return;
   }
+  // The item is stored: a read refused after it leaves it so.
+  std::optional<tq::data::EngineError> refused;
   numberTaken_ = true;
   Edcoddesp->clear();
   Eddespesa->clear();
   Edvalor->setText(QStringLiteral("0,00"));
   Edcoddesp->setFocus();
-  ReloadItems();
+  ReadAfterStored(refused, [&] { ReloadItems(); });
+  if (refused)
+    tq::forms::SayStoredThenRefused(U(kMsgItemStored).arg(QString::fromStdString(number)) + U(kMsgThenRefused),
+                                    *refused);
 }
 
 void TTramelquin0031_0::Btn_AltDespClick() {
@@ -441,14 +450,16 @@ void TTramelquin0031_0::Btn_AltDespClick() {
   SetField(t, "DESPESA", Eddespesa->text());
   SetField(t, "VALOR", Edvalor->text());
   SetField(t, "DATA", TodayText());
-  t.Post();
+  std::optional<tq::data::EngineError> refused = StoredOrRefused([&] { t.Post(); });
   t.SaveAndFlush();
   t.Close();
   Edcoddesp->clear();
   Eddespesa->clear();
   Edvalor->clear();
   Edcoddesp->setFocus();
-  ReloadItems();
+  ReadAfterStored(refused, [&] { ReloadItems(); });
+  if (refused)
+    tq::forms::SayStoredThenRefused(U(kMsgItemChangeStored).arg(Edentrada->text()) + U(kMsgThenRefused), *refused);
 }
 
 void TTramelquin0031_0::Btn_ExcDespClick() {

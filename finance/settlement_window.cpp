@@ -22,6 +22,7 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_events.h"
@@ -34,6 +35,11 @@ using tq::ui::U;
 
 using namespace tq::forms;
 using tq::ui::TodayText;
+
+namespace {
+// An instalment settled, then a read refused (%1 the instalment, %2 the invoice).
+constexpr char kMsgInstalmentSettledThenRefused[] = "O pagamento da parcela %1 da duplicata %2 foi gravado.";
+}  // namespace
 
 TTramelquin0053_0* Tramelquin0053_0 = nullptr;
 
@@ -225,7 +231,10 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
     return;
   }
   if (!RunInputChecks(this)) return;  // the payment date as its check would take it
-  switch (SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString())) {
+  SettleOutcome outcome = SettleOutcome::Settled;
+  std::optional<tq::data::EngineError> refused = StoredOrRefused(
+      [&] { outcome = SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString()); });
+  switch (outcome) {
     case SettleOutcome::Settled:
       break;
     case SettleOutcome::AlreadySettled:
@@ -238,7 +247,15 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
       ShowAttention(U(kMsgLocked));
       break;
   }
-  LoadOpenInstalments();  // a settled instalment leaves the grid
+  if (!refused) {
+    LoadOpenInstalments();  // a settled instalment leaves the grid
+    return;
+  }
+  // Settled, its grid not read again: the instalment is no longer chosen.
+  const QString settled = U(kMsgInstalmentSettledThenRefused).arg(Lbparc->text(), Lbduplic->text());
+  ClearChosenInstalment();
+  ReadAfterStored(refused, [&] { LoadOpenInstalments(); });
+  SayStoredThenRefused(settled + U(kMsgThenRefused), *refused);
 }
 
 void TTramelquin0053_0::ResetSettlementWindow() {

@@ -33,6 +33,7 @@
 #include "forms/input_check.h"
 #include "forms/next_code.h"
 #include "forms/stored_amount.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "platform/system/errors.h"
 #include "platform/system/money.h"
@@ -58,17 +59,6 @@ StoredAmount LoadedValue(const FieldBinding& b, tq::data::Table& row) {
   }
   v.shown = QString::fromStdString(v.text);
   return v;
-}
-
-// Runs `read`, a step after the record was stored: its refusal is kept in
-// `refused` (when none was before), to be said once the window shows the
-// record stored.
-void ReadAfterStored(std::optional<tq::data::EngineError>& refused, const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const tq::data::EngineError& e) {
-    if (!refused) refused = e;
-  }
 }
 
 }  // namespace
@@ -492,7 +482,16 @@ bool RecordEditForm::StoredValuesPass() {
 
 void RecordEditForm::PostRecord(tq::data::Table& t) {
   if (t.State() != tq::data::DatasetState::Insert || !desc_.keyGivenAtInsert) {
-    t.Post();
+    // A new record the table numbers (its key left blank): stored, and a read
+    // after it refused, the window names the number it got.
+    const bool numbered = t.State() == tq::data::DatasetState::Insert && KeyText().empty();
+    try {
+      t.Post();
+    } catch (const tq::data::EngineError& e) {
+      if (numbered && e.WriteStored() && CodeEdit())
+        CodeEdit()->setText(QString::fromStdString(t.FieldByName(desc_.keyField).AsString()));
+      throw;
+    }
     return;
   }
   auto given = [&](long long code) {
@@ -514,15 +513,15 @@ void RecordEditForm::WriteRecord(tq::data::Table& t) {
   t.SaveAndFlush();
   // Stored, unless a transaction around it holds it: a refusal of what
   // follows leaves it stored.
-  const bool stored = !t.InTransaction();
-  try {
+  auto reopen = [&] {
     t.Close();
     t.Open();
     t.Close();
-  } catch (tq::data::EngineError& e) {
-    if (stored) e.MarkWriteStored();
-    throw;
-  }
+  };
+  if (t.InTransaction())
+    reopen();
+  else
+    AfterStored(reopen);
 }
 
 void RecordEditForm::ReopenInKeyOrder(tq::data::Table& t) {
@@ -762,9 +761,8 @@ void RecordEditForm::Btn_GravarClick() {
   }
 }
 
-void RecordEditForm::SayStoredThenRefused(const tq::data::EngineError& refusal) {
-  Warn(desc_.storedThenRefusedMessage.arg(QString::fromStdString(KeyText())));
-  tq::ui::ShowException(refusal);
+void RecordEditForm::SayStoredThenRefused(const std::string& code, const tq::data::EngineError& refusal) {
+  tq::forms::SayStoredThenRefused(desc_.storedThenRefusedMessage.arg(QString::fromStdString(code)), refusal);
 }
 
 void RecordEditForm::GravarRecord() {
@@ -879,10 +877,11 @@ void RecordEditForm::GravarRecord() {
   if (code != takenCode)
     Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
   mode_ = Mode::None;
+  const std::string stored = KeyText();  // the code given, before the window is cleared
   ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
-  AfterGravar();
-  if (refused) SayStoredThenRefused(*refused);
+  ReadAfterStored(refused, [&] { AfterGravar(); });  // its refresh comes after the commit
+  if (refused) SayStoredThenRefused(stored, *refused);
 }
 
 void RecordEditForm::GravarLockedRecord() {
@@ -904,10 +903,11 @@ void RecordEditForm::GravarLockedRecord() {
   ReleaseRecordLock();
   ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(RecordTable()); });
   mode_ = Mode::None;
+  const std::string stored = KeyText();
   ShowingStoredRecord();
   SetBrowseState();
-  AfterGravar();
-  if (refused) SayStoredThenRefused(*refused);
+  ReadAfterStored(refused, [&] { AfterGravar(); });
+  if (refused) SayStoredThenRefused(stored, *refused);
 }
 
 bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
@@ -962,7 +962,7 @@ void RecordEditForm::GravarSingleRow() {
     ClearForm();
     ReadAfterStored(refused, [&] { ShowStoredRecord(); });
   }
-  if (refused) SayStoredThenRefused(*refused);
+  if (refused) SayStoredThenRefused(KeyText(), *refused);
 }
 
 void RecordEditForm::EndEditing() {

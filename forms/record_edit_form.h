@@ -559,9 +559,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void GravarLockedRecord();
   // Gravar's work (Btn_GravarClick says what a refused read left).
   void GravarRecord();
-  // Said once the window shows the record stored: it is stored, then the
-  // refusal of a read after its commit.
-  void SayStoredThenRefused(const tq::data::EngineError& refusal);
+  // Said once the window shows the record stored: it is stored under
+  // `code`, then the refusal of a read after its commit.
+  void SayStoredThenRefused(const std::string& code, const tq::data::EngineError& refusal);
   // The lock of the stored record being changed: a table object of the
   // window's own, in edit state on the row, from Alterar (or Baixar) until
   // Gravar or Cancelar. Nothing else reaches it, so no reader can end it.

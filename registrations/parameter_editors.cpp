@@ -22,6 +22,7 @@
 #include "forms/field_checks.h"
 #include "forms/password_gate.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/edits.h"
@@ -40,6 +41,9 @@ TTramelquin0014_061* Tramelquin0014_061 = nullptr;
 // ------------------------------------------------------------ band check
 
 namespace {
+
+// Confirmar stored the values, then a read was refused.
+constexpr char kMsgParametersStored[] = "Os parâmetros foram gravados.";
 
 const char* const kBandNames[] = {"o início da cobrança de 50%", "o fim da cobrança de 50%",
                                   "o início da cobrança de 100%"};
@@ -154,8 +158,15 @@ void ParameterEditor::ShowValuesAsShown(const tq::core::FieldValues& stored) {
 
 bool ParameterEditor::WriteOverShown(const std::function<void(tq::data::Table&)>& assign) {
   tq::data::Table& t = EditorTable();
-  const std::optional<tq::core::FieldValues> stored =
-      tq::core::WriteFirstRowAsShown(t, t.IndexFieldNames(), shown_, assign);
+  std::optional<tq::core::FieldValues> stored;
+  const std::optional<tq::data::EngineError> refused = tq::forms::StoredOrRefused(
+      [&] { stored = tq::core::WriteFirstRowAsShown(t, t.IndexFieldNames(), shown_, assign); });
+  if (refused) {
+    // Stored: the editor closes as after any Confirmar, having said so.
+    tq::forms::SayStoredThenRefused(
+        QString::fromUtf8(kMsgParametersStored) + QString::fromUtf8(tq::forms::kMsgThenRefused), *refused);
+    return true;
+  }
   if (!stored) return true;
   // Another station changed what the editor showed: shown as stored now.
   ShowValuesAsShown(*stored);

@@ -1147,10 +1147,17 @@ void Table::Post() {
   modified_ = false;
   empty_ = bof_ = eof_ = false;
   try {
-    if (edited) ReleaseLock();
+    // Read back before the lock goes: a refusal says the table was not read.
     LoadCurrent(rowid_);
+    if (edited) ReleaseLock();
     if (AfterPost) AfterPost(*this);
   } catch (EngineError& e) {
+    if (edited) {
+      try {
+        ReleaseLock();  // a no-op once released; refused, it is the same refusal
+      } catch (const EngineError&) {
+      }
+    }
     if (committed) e.MarkWriteStored();
     throw;
   }

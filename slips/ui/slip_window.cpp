@@ -19,6 +19,7 @@
 #include "forms/field_check_handlers.h"
 #include "forms/input_check.h"
 #include "forms/number_input.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -453,11 +454,13 @@ void TTramelquin0071_0::WriteRecord(tq::data::Table& t) {
     PostRecord(t);  // a new slip gets its number here
     GravarNossoNumero(t);
   });
-  t.SaveAndFlush();
-  t.Close();
-  t.Open();
-  t.Close();
-  Data().FormRefresh();  // the other windows see the slip with its nosso número
+  AfterStored([&] {
+    t.SaveAndFlush();
+    t.Close();
+    t.Open();
+    t.Close();
+    Data().FormRefresh();  // the other windows see the slip with its nosso número
+  });
 }
 
 void TTramelquin0071_0::GravarNossoNumero(tq::data::Table& t) {

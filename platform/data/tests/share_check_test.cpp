@@ -1097,9 +1097,9 @@ TEST_F(ShareCheckTest, AStationNotLetInAgainMakesAndUndoesNoJournal) {
       }
     });
     while (!fs::exists(Stations() / Name('e'))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    fs::remove(OwnFile());
+    TakenForDead();
     EXPECT_NE(Store("530002"), "") << "let in beside a live station";
-    ASSERT_FALSE(OwnFile().empty()) << "its file was not made again";
+    EXPECT_FALSE(OwnFile().empty()) << "its file was not made again";
     const std::string table = Bytes(file), journaled = Bytes(journal);
     const bool journalThere = fs::exists(journal);
     sqlite3* db = nullptr;

@@ -21,20 +21,41 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-pids+=($!)
-# Up to 30 s: a loaded machine starts it slowly.
-for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
-[ -s "$dir/display" ] || { cat "$dir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
-openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-pids+=($!)
-# The window manager has taken the display once it names itself on the root
-# window; up to 60 s (a loaded machine starts it slowly), never without it.
-wm=
-for _ in $(seq 600); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm=1; break; }
-  sleep 0.1
+# A display and its window manager; false (their logs kept) when either did
+# not come up: the caller tries again on a fresh display.
+start_session() {
+  : >"$dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  pids+=($!)
+  local xvfb=$!
+  # Up to 30 s: a loaded machine starts it slowly.
+  for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  [ -s "$dir/display" ] && kill -0 "$xvfb" 2>/dev/null || return 1
+  export DISPLAY=":$(cat "$dir/display")"
+  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  pids+=($!)
+  local wm=$!
+  # The window manager has taken the display once it names itself on the
+  # root window; up to 60 s (a loaded machine starts it slowly), never
+  # without it. A window manager that ended (the display not reached) is
+  # no reason to wait on.
+  for _ in $(seq 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+ok=
+for attempt in 1 2 3; do
+  if start_session; then ok=1; break; fi
+  echo "x_session: attempt $attempt found no display with its window manager" >&2
+  cat "$dir/xvfb.log" "$dir/openbox.log" >&2 2>/dev/null || true
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  pids=()
 done
-[ -n "$wm" ] || { echo "openbox did not take the display:" >&2; cat "$dir/openbox.log" >&2; exit 1; }
+[ -n "$ok" ] || { echo "openbox did not take the display" >&2; exit 1; }
 "$@"

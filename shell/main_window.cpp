@@ -616,7 +616,7 @@ void TTramelquin000_0::ShowNews() {
   // A folder this user may not read shows nothing, and the window says why.
   const std::string unreadable = PristineFolderRefusal(false);
   if (!unreadable.empty()) folderNotice_ = unreadable;
-  // A piece of news another clerk made private: said once, as the folder is.
+  // A news item another clerk made private: said once, as the folder is.
   const fs::path text = sys::FindCaseInsensitive(folder, "Texto.txt");
   std::vector<fs::path> news = {text};
   for (int n = 1; n <= kNewsPictureCount; ++n) news.push_back(NewsPictureFile(folder, n));

@@ -31,7 +31,7 @@ void ResetWorkTables(const std::function<void(const std::string&)>& copyFailed,
 std::string PristineFolderRefusal(bool write);
 
 // Why this user may not read `file`, a regular file of the pristine folder
-// (a copy or a piece of news another clerk made private): one sentence
+// (a copy or a news item another clerk made private): one sentence
 // naming it, its owner and what helps; "" when it may, or it is not there.
 std::string PristineFileRefusal(const std::filesystem::path& file);
 

@@ -223,7 +223,7 @@ TEST(SecondClerk, APristineFolderThisClerkMayNotUseIsSaidOnceBesideTheLogIn) {
   }
 }
 
-// A pristine copy or a piece of news in Tbv that a colleague made private
+// A pristine copy or a news item in Tbv that a colleague made private
 // (an earlier build under umask 077): one sentence naming the first such
 // file, its owner and what helps, in the news text beside the log-in, and
 // no message box ("Erro ao copiar", an English system error); the work

@@ -160,6 +160,7 @@
 #include "platform/data/table.h"
 #include "platform/system/notices.h"
 #include "test_tables.h"
+#include "testing/watched_file.h"
 
 using namespace tq::data;
 
@@ -483,8 +484,8 @@ struct Watched {
   sqlite3_file base;
   bool table;
 };
-constexpr size_t kWatchedSize = (sizeof(Watched) + 15) & ~static_cast<size_t>(15);
-sqlite3_file* Below(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedSize); }
+constexpr size_t kWatchedSize = tq::testing::WatchedFile<Watched>::kHeadSize;
+sqlite3_file* Below(sqlite3_file* f) { return tq::testing::WatchedFile<Watched>::Below(f); }
 // This station's own file in the stations' folder of `folder`.
 std::filesystem::path OwnStationFile(const std::filesystem::path& folder) {
   const std::string mine = "\npid=" + std::to_string(::getpid()) + "\n";
@@ -505,32 +506,7 @@ int WatchedSync(sqlite3_file* f, int flags) {
   }
   return rc;
 }
-int WatchedClose(sqlite3_file* f) { return Below(f)->pMethods->xClose(Below(f)); }
-int WatchedRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Below(f)->pMethods->xRead(Below(f), b, n, o); }
-int WatchedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  return Below(f)->pMethods->xWrite(Below(f), b, n, o);
-}
-int WatchedTruncate(sqlite3_file* f, sqlite3_int64 n) { return Below(f)->pMethods->xTruncate(Below(f), n); }
-int WatchedFileSize(sqlite3_file* f, sqlite3_int64* n) { return Below(f)->pMethods->xFileSize(Below(f), n); }
-int WatchedLock(sqlite3_file* f, int l) { return Below(f)->pMethods->xLock(Below(f), l); }
-int WatchedUnlock(sqlite3_file* f, int l) { return Below(f)->pMethods->xUnlock(Below(f), l); }
-int WatchedCheckReservedLock(sqlite3_file* f, int* o) { return Below(f)->pMethods->xCheckReservedLock(Below(f), o); }
-int WatchedFileControl(sqlite3_file* f, int op, void* a) { return Below(f)->pMethods->xFileControl(Below(f), op, a); }
-int WatchedSectorSize(sqlite3_file* f) { return Below(f)->pMethods->xSectorSize(Below(f)); }
-int WatchedDeviceCharacteristics(sqlite3_file* f) { return Below(f)->pMethods->xDeviceCharacteristics(Below(f)); }
-int WatchedShmMap(sqlite3_file* f, int r, int s, int e, void volatile** o) {
-  return Below(f)->pMethods->xShmMap(Below(f), r, s, e, o);
-}
-int WatchedShmLock(sqlite3_file* f, int o, int n, int fl) { return Below(f)->pMethods->xShmLock(Below(f), o, n, fl); }
-void WatchedShmBarrier(sqlite3_file* f) { Below(f)->pMethods->xShmBarrier(Below(f)); }
-int WatchedShmUnmap(sqlite3_file* f, int d) { return Below(f)->pMethods->xShmUnmap(Below(f), d); }
-int WatchedFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Below(f)->pMethods->xFetch(Below(f), o, n, p); }
-int WatchedUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Below(f)->pMethods->xUnfetch(Below(f), o, p); }
-const sqlite3_io_methods kWatchedMethods = {
-    3, WatchedClose, WatchedRead, WatchedWrite, WatchedTruncate, WatchedSync, WatchedFileSize, WatchedLock,
-    WatchedUnlock, WatchedCheckReservedLock, WatchedFileControl, WatchedSectorSize, WatchedDeviceCharacteristics,
-    WatchedShmMap, WatchedShmLock, WatchedShmBarrier, WatchedShmUnmap, WatchedFetch, WatchedUnfetch,
-};
+constexpr const sqlite3_io_methods& kWatchedMethods = tq::testing::WatchedMethods<Watched, WatchedSync>::kMethods;
 int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
   auto* w = reinterpret_cast<Watched*>(f);
   w->base.pMethods = nullptr;

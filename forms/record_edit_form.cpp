@@ -1071,7 +1071,9 @@ void RecordEditForm::GravarSingleRow() {
   tq::data::Table& t = RecordTable();
   std::optional<tq::data::EngineError> refused;  // after the commit
   if (state_.mode == Mode::Changing) {
-    if (!lock_ && !LockStoredRecord(state_.keyOnView, kMsgSelectToChange)) return;
+    // Locked again (its lock let go meanwhile): written only when the row
+    // under the lock is what the window shows, else shown first.
+    if (!lock_ && (!LockStoredRecord(state_.keyOnView, kMsgSelectToChange) || ShowRecordUnderLock())) return;
     try {
       WriteRecord(*lock_);
     } catch (const tq::data::EngineError& e) {

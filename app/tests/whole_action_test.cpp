@@ -1,5 +1,6 @@
 // A window's action is whole or not at all. Over every record window and
-// each of its actions that reach the data folder (Novo, Alterar, Excluir),
+// each of its actions that reach the data folder (Novo, Alterar, Excluir,
+// and Cancelar of a change where it reads: the order, the company),
 // each read and each write the action makes is refused in turn, as a share
 // that drops for a moment refuses it (a test file layer registered over the
 // program's answers that lock of the table file with an I/O error): the
@@ -213,6 +214,8 @@ struct Window {
   const char* mark;      // a field the other station's record holds `theirs` in
   const char* theirs;
   std::vector<const char*> actions = {"Btn_Novo", "Btn_Alterar", "Btn_Excluir"};
+  // Cancelar of a change (Alterar first), where it reads the folder.
+  bool cancelsChange = false;
 };
 
 const std::vector<Window>& Windows() {
@@ -228,7 +231,7 @@ const std::vector<Window>& Windows() {
        Typed({{"Edcodcli", "000001"}, {"Eddata", "15052026"}, {"Edcodmot", "000001"}, {"Edhora2", "0800"},
               {"Edhora3", "0930"}, {"Edsolicit", "DESTA ESTACAO"}},
              "Rbhora2"),
-       "Btn_Gravar", "SOLICITANTE", "DA OUTRA"},
+       "Btn_Gravar", "SOLICITANTE", "DA OUTRA", {"Btn_Novo", "Btn_Alterar", "Btn_Excluir"}, true},
       {"TTramelquin0023_0", Picked("TTramelquin0023_1", "0000000001"), "tbrecibo", "RECIBO", "Edrecibo",
        "0000000001",
        Typed({{"Edcodcli", "000001"}, {"Edvalor", "150,50"}, {"Edref", "ENTREGAS"}, {"Edlocal", "DESTA"},
@@ -264,7 +267,7 @@ const std::vector<Window>& Windows() {
        Typed({{"Ed_ValC", "152"}}), "Btn_Gravar", "ValorCob", "98,76", {"Btn_Novo"}},
       {"TTramelquin00Emp_0", [](ProgramRun&, QWidget*) {}, "tbempresa", "RAZAOSOCIAL", "Ed_Razsoc",
        "TRAMELQUIN ENTREGAS LTDA", Typed({{"Ed_Nomefan", "FANTASIA DESTA"}}), "Btn_Gravar", "SITE",
-       "WWW.OUTRA.COM.BR"},
+       "WWW.OUTRA.COM.BR", {"Btn_Novo", "Btn_Alterar", "Btn_Excluir"}, true},
   };
   return list;
 }
@@ -317,7 +320,10 @@ class WholeActionTest : public tq::testing::SeededProgramSuite, public ::testing
 
 TEST_P(WholeActionTest, AnActionRefusedPartwayLeavesTheWindowAsItWasAndGravarNeverWritesOverAnotherRecord) {
   const Window& c = Windows()[GetParam()];
-  for (const char* action : c.actions) {
+  std::vector<const char*> actions = c.actions;
+  if (c.cancelsChange) actions.push_back("Btn_Cancel");
+  for (const char* action : actions) {
+    const bool cancel = std::string(action) == "Btn_Cancel";
     for (int at = 1;; ++at) {
       SCOPED_TRACE(std::string(c.window) + " " + action + ", lock " + std::to_string(at) + " refused");
       ProgramRun run(*seeded_);
@@ -325,6 +331,11 @@ TEST_P(WholeActionTest, AnActionRefusedPartwayLeavesTheWindowAsItWasAndGravarNev
       auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
       ASSERT_NE(form, nullptr);
       c.show(run, w);
+      if (cancel) {
+        Press(run, w, "Btn_Alterar");
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(form->IsEditing());
+      }
       ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();
       const std::vector<std::string> before = Look(w);
       const auto rowsBefore = tq::testing::Rows(c.table, c.keyField);
@@ -332,14 +343,22 @@ TEST_P(WholeActionTest, AnActionRefusedPartwayLeavesTheWindowAsItWasAndGravarNev
       Refusing(at, [&] { Press(run, w, action); });
       if (refusedAt == 0) break;  // the action took fewer locks: every one was refused once
       const std::vector<QString> said = run.Boxes().texts();
-      ASSERT_FALSE(said.empty()) << "the refusal was not shown";
+      if (said.empty()) {
+        // The one write a window does not wait on: a record lock's release
+        // (Cancelar's), which runs out by its lease where it cannot be
+        // written. The action went on and ended.
+        EXPECT_FALSE(form->IsEditing()) << "nothing said of a refusal that stopped the action";
+        EXPECT_FALSE(form->HoldsRecordLock());
+        continue;
+      }
       std::string told;
       for (const QString& box : said) told += "\n  said: " + box.toStdString();
       if (tq::testing::Rows(c.table, c.keyField) == rowsBefore) {
         const std::vector<std::string> after = Look(w);
         EXPECT_TRUE(after == before) << "the window is not as it was:" << Difference(before, after) << told;
-        // The record stays held only behind a gate still on view, for its operation.
-        if (!GateOnView()) EXPECT_FALSE(form->HoldsRecordLock()) << "a record lock kept" << told;
+        // An idle window holds no record: one is held only behind a gate on
+        // view, for its operation, or for a change under way.
+        if (!GateOnView() && !form->IsEditing()) EXPECT_FALSE(form->HoldsRecordLock()) << "a record lock kept" << told;
       }
       LeaveGates(w);
       QApplication::setActiveWindow(w);

@@ -190,7 +190,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   auto connectButton = [this](QPushButton* b, void (TTramelquin0031_0::*handler)()) {
-    tq::ui::OnClick(b, [this, handler] { (this->*handler)(); });
+    tq::ui::OnClick(b, [this, handler] { RunWhole([this, handler] { (this->*handler)(); }); });
   };
   connectButton(Btn_IncDesp, &TTramelquin0031_0::Btn_IncDespClick);
   connectButton(Btn_AltDesp, &TTramelquin0031_0::Btn_AltDespClick);
@@ -359,6 +359,13 @@ void TTramelquin0031_0::ShowChosenItem(int row) {
   ShowStoredAmount(Edvalor, value);
   if (value.word) tq::ui::ShowError(QString::fromStdString(*value.word));
   MarkCodeOnView(Edcoddesp);  // the item's type, as stored
+}
+
+std::function<void()> TTramelquin0031_0::KeepOwnState() {
+  return [this, item = chosenItem, taken = numberTaken_] {
+    chosenItem = item;
+    numberTaken_ = taken;
+  };
 }
 
 void TTramelquin0031_0::Btn_NovoClick() {

@@ -223,7 +223,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   QWidget* order[] = {Edcod, Btn_Conscli, Edemis, Edmat, Edvalor, Edqtd, Edvenc, Btn_Gerar, StringGrid1};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  tq::ui::OnClick(Btn_Gerar, [this] { Btn_GerarClick(); });
+  tq::ui::OnClick(Btn_Gerar, [this] { RunWhole([this] { Btn_GerarClick(); }); });
 
   InstallPersonFills(this, PersonFills());
 
@@ -328,6 +328,15 @@ void TTramelquin0051_0::EnterEditing() {
   EnableInputs();
   Btn_Conscli->setEnabled(true);
   Btn_Gerar->setEnabled(true);
+}
+
+std::function<void()> TTramelquin0051_0::KeepOwnState() {
+  return [this, schedule = schedule_, rows = storedRows_, cod = changingCod_, mat = changingMat_] {
+    schedule_ = schedule;
+    storedRows_ = rows;
+    changingCod_ = cod;
+    changingMat_ = mat;
+  };
 }
 
 void TTramelquin0051_0::Btn_NovoClick() {

@@ -63,6 +63,9 @@ class DatasetGrid : public QTableView {
   // An amount field of a row as read: shown in the money format, or as
   // stored with its word where no amount holds it (stored_amount.h).
   StoredAmount Amount(int row, const std::string& field) const;
+  // What the grid shows (its rows as read and the highlighted one), put back
+  // by the function given (a window's action refused partway).
+  std::function<void()> KeepShown() const;
   // The highlighted row, -1 when none.
   int CurrentRow() const;
   void SelectRow(int row);

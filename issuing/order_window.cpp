@@ -423,7 +423,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
       QApplication::beep();
     }
   });
-  tq::ui::OnExit(Edcomanda, [this] { EdcomandaExit(); });
+  tq::ui::OnExit(Edcomanda, [this] { RunWhole([this] { EdcomandaExit(); }); });
   tq::ui::OnCheckBoxClick(Rbord, [this] { RbordClick(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
@@ -579,6 +579,14 @@ void TTramelquin0021_0::AfterAlterar() {
   // The order being changed keeps its number.
   Rbord->setEnabled(false);
   SetManual(Edcomanda, false);
+}
+
+std::function<void()> TTramelquin0021_0::KeepOwnState() {
+  return [this, stored = stored_, written = written_, observation = enterInObservation_] {
+    stored_ = stored;
+    written_ = written;
+    enterInObservation_ = observation;
+  };
 }
 
 void TTramelquin0021_0::AfterGravar() {

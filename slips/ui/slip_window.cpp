@@ -415,6 +415,10 @@ bool TTramelquin0071_0::MayChange(tq::data::Table& row) {
 
 bool TTramelquin0071_0::MayWrite(tq::data::Table& row) { return Alteravel(row); }
 
+std::function<void()> TTramelquin0071_0::KeepOwnState() {
+  return [this, pending = pendingAction_] { pendingAction_ = pending; };
+}
+
 void TTramelquin0071_0::WriteFields(tq::data::Table& t) {
   RecordEditForm::WriteFields(t);
   if (t.State() != tq::data::DatasetState::Insert) return;  // a stored slip keeps the rest

@@ -93,6 +93,7 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   bool MayStartNovo() override;
   bool MayChange(tq::data::Table& row) override;
   bool MayWrite(tq::data::Table& row) override;
+  std::function<void()> KeepOwnState() override;
   void AfterGravar() override;
   void DeleteShownRecord() override;
   void AfterOwnCarry(tq::data::Table& row) override;

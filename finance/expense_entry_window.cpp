@@ -509,7 +509,8 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
   // A new entry left without items no longer holds its number.
   if (mode() == Mode::Inserting && DBGrid1->RowCount() == 0) numberTaken_ = false;
   if (refused)
-    tq::forms::SayStoredThenRefused(U(kMsgItemDeleted).arg(Edentrada->text()) + U(kMsgThenRefusedAfterDeletion), *refused);
+    tq::forms::SayStoredThenRefused(U(kMsgItemDeleted).arg(Edentrada->text()) + U(kMsgThenRefusedAfterDeletion),
+                                    *refused);
 }
 
 bool TTramelquin0031_0::StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(),

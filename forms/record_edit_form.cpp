@@ -1038,7 +1038,8 @@ bool RecordEditForm::DeleteRecordOnView() {
   });
   // Deleted, and a step after its commit refused: the window is cleared
   // as after any deletion, having said so.
-  if (refused) tq::forms::SayStoredThenRefused(DeletedText() + QString::fromUtf8(kMsgThenRefusedAfterDeletion), *refused);
+  if (refused)
+    tq::forms::SayStoredThenRefused(DeletedText() + QString::fromUtf8(kMsgThenRefusedAfterDeletion), *refused);
   return outcome == Deletion::Deleted;
 }
 

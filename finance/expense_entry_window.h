@@ -95,6 +95,7 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   bool LockForDeletion() override;
   Deletion DeleteLockedRecord(tq::data::Table& row) override;
   std::function<void()> KeepOwnState() override;
+  QString DeletedText() const override;
 
  private:
   void SetItemButtons(bool enabled);

@@ -43,6 +43,8 @@ namespace {
 constexpr char kMsgBlankFields[] = "Impossível gravar este registro, pois existem campos em branco.";
 constexpr char kMsgNoClientForSchedule[] = "Selecione o cliente para gerar os vencimentos.";
 constexpr char kMsgNothingToPrint[] = "Não existe nenhuma duplicata/fatura para ser impressa.";
+// The invoice deleted, then a step after the deletion's commit refused.
+constexpr char kMsgInvoiceDeleted[] = "A duplicata/fatura %1 foi excluída.";
 
 TTramelquin0051_1* InvoiceLookup() {
   return dynamic_cast<TTramelquin0051_1*>(tq::core::FindForm(tq::core::kInvoiceLookup));
@@ -501,6 +503,8 @@ RecordEditForm::Deletion TTramelquin0051_0::DeleteLockedRecord(tq::data::Table&)
   }
   return Deletion::Deleted;
 }
+
+QString TTramelquin0051_0::DeletedText() const { return QString::fromUtf8(kMsgInvoiceDeleted).arg(Edmat->text()); }
 
 QStringList TTramelquin0051_0::KeptValues() const {
   QStringList values{Ednome->text()};

@@ -126,6 +126,14 @@ class DatasetGridModel : public QAbstractTableModel {
     }
     endResetModel();
   }
+  void RemoveRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    if (row < static_cast<int>(words_.size())) words_.erase(words_.begin() + row);
+    if (row < static_cast<int>(bookmarks_.size())) bookmarks_.erase(bookmarks_.begin() + row);
+    endRemoveRows();
+  }
   void Clear() {
     beginResetModel();
     rows_.clear();
@@ -270,6 +278,10 @@ void DatasetGrid::Load(tq::data::Table& table) {
 
 void DatasetGrid::Clear() {
   WhenNotEditing([this] { model_->Clear(); });
+}
+
+void DatasetGrid::RemoveRow(int row) {
+  WhenNotEditing([this, row] { model_->RemoveRow(row); });
 }
 
 void DatasetGrid::WhenNotEditing(std::function<void()> load) {

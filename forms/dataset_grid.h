@@ -45,6 +45,9 @@ class DatasetGrid : public QTableView {
   void Load(tq::data::Query& query);
   void Load(tq::data::Table& table);
   void Clear();
+  // Takes a row off the grid, its dataset untouched: a row the window knows
+  // is gone from the file where it could not read the file again.
+  void RemoveRow(int row);
 
   // The rows loaded from `table` can be edited in place while the grid is
   // enabled (double click, F2 or typing over a cell): a changed cell is

@@ -1163,28 +1163,43 @@ void RecordEditForm::DeleteShownRecord() {
 bool RecordEditForm::LockForDeletion() { return LockStoredRecord(KeyText(), kMsgSelectToDelete); }
 
 bool RecordEditForm::DeleteRecordOnView() {
-  if (!LockForDeletion()) return false;
-  // Whatever now has the key is shown, not deleted, unless it is what the
-  // window showed.
-  if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+  std::optional<tq::data::EngineError> refused;  // after the deletion's commit
+  Deletion outcome = Deletion::Refused;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    if (!LockForDeletion()) return;
+    // Whatever now has the key is shown, not deleted, unless it is what the
+    // window showed.
+    if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+      ReleaseRecordLock();
+      return;
+    }
+    refused = StoredOrRefused([&] { outcome = DeleteLockedRecord(*lock_); });
+    if (refused) outcome = Deletion::Deleted;
     ReleaseRecordLock();
-    return false;
-  }
-  const Deletion outcome = DeleteLockedRecord(*lock_);
-  ReleaseRecordLock();
-  if (outcome == Deletion::Changed) {
-    // A row of the record changed after it was read: shown as stored now.
-    if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
-      Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
-    ReleaseRecordLock();
-  }
+    if (outcome == Deletion::Changed) {
+      // A row of the record changed after it was read: shown as stored now.
+      if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
+        Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
+      ReleaseRecordLock();
+    }
+  });
+  // Deleted, and a step after its commit refused: the window is cleared
+  // as after any deletion, having said so.
+  if (refused)
+    tq::forms::SayStoredThenRefused(DeletedText() + QString::fromUtf8(kMsgThenRefusedAfterDeletion), *refused);
   return outcome == Deletion::Deleted;
+}
+
+QString RecordEditForm::DeletedText() const {
+  return QString::fromUtf8(kMsgRecordDeleted).arg(QString::fromStdString(CodeEdit() ? KeyText() : std::string()));
 }
 
 RecordEditForm::Deletion RecordEditForm::DeleteLockedRecord(tq::data::Table& row) {
   row.Delete();  // the row read under the lock: no other station changed it since
-  row.SaveAndFlush();
-  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  AfterStored([&] {
+    row.SaveAndFlush();
+    tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  });
   return Deletion::Deleted;
 }
 

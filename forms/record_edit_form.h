@@ -79,6 +79,9 @@ inline constexpr char kMsgCodeExists[] = "Este código já está gravado em outr
 inline constexpr char kMsgStoredThenRefused[] =
     "O registro foi gravado com o código %1. Depois da gravação, esta estação não conseguiu ler de novo a pasta "
     "de dados; a mensagem seguinte diz por quê.";
+// Excluir deleted the record, then a step after the deletion's commit was
+// refused (%1 the code deleted); the refusal follows.
+inline constexpr char kMsgRecordDeleted[] = "O registro de código %1 foi excluído.";
 // Gravar refused at a read, before anything was written: the refusal follows.
 inline constexpr char kMsgNothingStored[] = "Nada foi gravado.";
 
@@ -377,7 +380,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // (ShowRecordUnderLock), and deleted (DeleteLockedRecord) only when it is
   // still what the window showed. Otherwise nothing is deleted and the window
   // says why: gone, held at another station, or changed (kMsgRecordChangedNotDeleted,
-  // the window then shows the record as stored). True when deleted.
+  // the window then shows the record as stored). True when deleted, also
+  // when a step after the deletion's commit was refused: the window says it
+  // was deleted (DeletedText), then the refusal. A read refused before
+  // anything was deleted goes on saying that nothing was (kMsgNothingDeleted).
   bool DeleteRecordOnView();
 
   bool acceptFlag() const { return state_.accept; }
@@ -451,6 +457,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // rows deletes them all in one transaction, each only as the window shows
   // it (Changed otherwise).
   virtual Deletion DeleteLockedRecord(tq::data::Table& row);
+  // What a deletion whose commit went through says before the refusal of a
+  // step after it (the window's words for the record deleted).
+  virtual QString DeletedText() const;
   // Post of the current row: an insert with a key given at the insert gets
   // it here (and the code edit shows it).
   void PostRecord(tq::data::Table& table);

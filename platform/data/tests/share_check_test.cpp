@@ -1215,20 +1215,21 @@ TEST_F(ShareCheckTest, AStationLetInAgainReadsEachTableThroughADescriptorOpenedA
     }
     ASSERT_TRUE(StandsInTheFolder());
     const std::set<int> before = DescriptorsOf(st.st_dev, st.st_ino);
+    std::unique_ptr<detail::TableFile> after;
     if (c.openedAfter) {
-      detail::TableFile after(file, *FindTable("tbteste"));
-      detail::Statement count(after.db(), "SELECT COUNT(*) FROM tbteste");
+      after = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      detail::Statement count(after->db(), "SELECT COUNT(*) FROM tbteste");
       ASSERT_TRUE(count.Step());
       EXPECT_GT(sqlite3_column_int64(count.get(), 0), 0);
-      const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
-      EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
-          << "read through a descriptor opened before the return";
     } else {
       EXPECT_GT(kept.RecordCount(), 0);
-      const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
-      EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
-          << "read through a descriptor opened before the return";
     }
+    // The read's own descriptor is among those open now; one opened before
+    // the return is among those open then.
+    const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
+    EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
+        << "read through a descriptor opened before the return";
+    after.reset();
     held.reset();
     holding.reset();
     kept.Close();

@@ -93,9 +93,9 @@ void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out
       // Never its bytes as a text: "15" would read as an amount, a NUL would
       // cut what a window shows. As stored, the same in every reading.
       const void* bytes = sqlite3_value_blob(v);
-      const std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
-      if (out) *out = text;
-      else out.emplace(text);
+      std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      if (out) *out = std::move(text);
+      else out.emplace(std::move(text));
       return;
     }
     default:

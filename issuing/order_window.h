@@ -120,6 +120,8 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
  private:
   void RunBilling(bool fromDeparture);
   // What Gravar would store now (a change billed against the order as stored).
+  // Where an input holds a value no amount holds, its word
+  // (tq::ConversionError), the totals on view cleared: nothing is billed.
   SaveOutcome SaveBillingNow();
   // Shows its totals, working values and, when the times were billed, the
   // total hours.

@@ -89,6 +89,15 @@ void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out
       // Shortest text that reads back as the same number.
       size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v)).ptr - buf);
       break;
+    case SQLITE_BLOB: {
+      // Never its bytes as a text: "15" would read as an amount, a NUL would
+      // cut what a window shows. As stored, the same in every reading.
+      const void* bytes = sqlite3_value_blob(v);
+      std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      if (out) *out = std::move(text);
+      else out.emplace(std::move(text));
+      return;
+    }
     default:
       // Most fields of a row are empty texts: their length alone says so.
       size = static_cast<size_t>(sqlite3_value_bytes(v));
@@ -240,17 +249,23 @@ void RefuseJournalOfAnotherUser(const fs::path& file) {
                     "interrompida), não permite gravação a este usuário. " + NotDone(true) + ". Peça ao responsável "
                     "pela rede permissão de gravação nesse arquivo e tente de novo.");
 }
-// What stands at `place` when it is no regular file (a link is followed
-// where `follow` says so), as a message names it, and what removes it; both
-// empty where a regular file or nothing stands.
+bool MayOpen(const char* name, int flags, const struct stat& st);
+// What stands at `place` when it is no regular file the program opens there
+// (a link is followed where `follow` says so), as a message names it, and
+// what removes it; both empty where such a file or nothing stands.
 struct NotAFile {
   std::string what, remove;
 };
 NotAFile NotAFileAt(const fs::path& place, bool follow) {
   struct stat st {};
-  if ((follow ? ::stat(place.c_str(), &st) : ::lstat(place.c_str(), &st)) != 0 || S_ISREG(st.st_mode)) return {};
+  if ((follow ? ::stat(place.c_str(), &st) : ::lstat(place.c_str(), &st)) != 0 ||
+      (S_ISREG(st.st_mode) && MayOpen(place.c_str(), O_RDWR, st)))
+    return {};
   NotAFile n{"algo que não é um arquivo", "o remova"};
-  if (S_ISLNK(st.st_mode)) {
+  if (S_ISREG(st.st_mode)) {
+    n = {"um arquivo que é também outro arquivo (um link físico, com " + std::to_string(st.st_nlink) + " nomes)",
+         "remova esse nome"};
+  } else if (S_ISLNK(st.st_mode)) {
     std::error_code ec;
     const fs::path target = fs::read_symlink(place, ec);
     n = {"um atalho (link simbólico)" + (ec ? std::string() : " para " + tq::sys::QuotedValue(target.string())),
@@ -563,9 +578,11 @@ int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
 // there); what is opened is what was looked at (a file swapped meanwhile is
 // looked at again). The system's own devices SQLite reads (/dev/urandom,
 // /dev/null) and a folder opened to sync it stay as they are, also reached
-// through a link.
+// through a link. A journal is a file of its own, made by a write and gone
+// after it: one that is also another file (a hard link) is not opened,
+// or the write would go there too.
 bool MayOpen(const char* name, int flags, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISREG(st.st_mode)) return st.st_nlink <= 1 || !IsJournal(name);
   const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT);
   if (S_ISDIR(st.st_mode)) return readOnly;
   return S_ISCHR(st.st_mode) && readOnly && std::string_view(name).rfind("/dev/", 0) == 0;

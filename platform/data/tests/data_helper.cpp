@@ -84,11 +84,14 @@
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
-//   journallink <target>
-//                   : one store into tbteste whose journal's opening finds a
-//                     link to <target> put at the journal's name between the
-//                     program's look at the name and the opening; prints
-//                     "STORED" or "REFUSED <text>"
+//   journallink <how> <target>
+//                   : one store into tbteste whose journal's opening meets a
+//                     link to <target> at the journal's name, put there after
+//                     the program's look at the name: <how> is "symbolic" or
+//                     "hard" (the kind of link), then "-before" (put just
+//                     before the opening) or "-after" (renamed over the file
+//                     the opening made, right after it); prints "STORED" or
+//                     "REFUSED <text>"
 //   linkjournal <target>
 //                   : one store into tbteste (row 620001) through a file layer
 //                     that, right after the program removed tbteste's journal
@@ -390,24 +393,34 @@ int SwapStores(int n, const std::string& link, bool atWriting) {
 }
 // The link of "journallink": put where the order table's journal goes as
 // the program opens it, after its look at the name (the open SQLite calls
-// below the program's own).
+// below the program's own), before or after the opening.
 std::string journalLinkTarget;
+bool journalLinkHard = false, journalLinkAfter = false;
 using OpenCall = int (*)(const char*, int, int);
 OpenCall openBelow = nullptr;
+void PutJournalLink(const char* name) {
+  const std::string made = std::string(name) + ".link";
+  if (journalLinkHard) ::link(journalLinkTarget.c_str(), made.c_str());
+  else ::symlink(journalLinkTarget.c_str(), made.c_str());
+  ::rename(made.c_str(), name);
+  journalLinkTarget.clear();
+}
 int LinkingOpen(const char* name, int flags, int mode) {
   const std::string n = name ? name : "";
   static constexpr std::string_view kJournal = "/tbteste.db-journal";
-  if (!journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
-      n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0) {
-    ::symlink(journalLinkTarget.c_str(), name);
-    journalLinkTarget.clear();
-  }
-  return openBelow(name, flags, mode);
+  const bool journal = !journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
+                       n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0;
+  if (journal && !journalLinkAfter) PutJournalLink(name);
+  const int fd = openBelow(name, flags, mode);
+  if (journal && journalLinkAfter) PutJournalLink(name);
+  return fd;
 }
-int JournalLink(const std::string& target) {
+int JournalLink(const std::string& how, const std::string& target) {
   sqlite3_vfs* system = sqlite3_vfs_find(nullptr);  // before the program's file layer
   openBelow = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
   system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&LinkingOpen));
+  journalLinkHard = how.rfind("hard", 0) == 0;
+  journalLinkAfter = how.size() > 6 && how.compare(how.size() - 6, 6, "-after") == 0;
   journalLinkTarget = target;
   try {
     Table t("Tramelquin2007", "tbteste.db");
@@ -644,7 +657,7 @@ int main(int argc, char** argv) {
   if (cmd == "checks" && argc > 4)
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
-  if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
+  if (cmd == "journallink" && argc > 3) return JournalLink(argv[2], argv[3]);
   if (cmd == "swapstores" && argc > 3)
     return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
   if (cmd == "linkjournal" && argc > 2) return LinkJournal(argv[2]);

@@ -1150,6 +1150,144 @@ TEST_F(ShareCheckTest, AReadBegunBeforeThisStationWasTakenForDeadStaysRefusedOnc
       << "the read went on " << stepped << " rows";
 }
 
+// The descriptors of this program open on the file of device `dev` and
+// inode `ino`, by number.
+std::set<int> DescriptorsOf(dev_t dev, ino_t ino) {
+  std::set<int> fds;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(e.path().filename().c_str());
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino) fds.insert(fd);
+  }
+  return fds;
+}
+
+// A station let in again reads each table through a descriptor opened after
+// its return, never through one it had before (through a share, a
+// descriptor kept open may go on reading the bytes it had before the other
+// stations' writes): the table a window kept open, also where SQLite keeps a
+// descriptor of the file from before (a read of its own held, another
+// connection closed meanwhile) and hands it to an opening instead of opening
+// the file, and a table opened only after the return; whether the station
+// was taken for dead, or joined again for a link made to its file (another
+// station may have taken it for dead meanwhile).
+TEST_F(ShareCheckTest, AStationLetInAgainReadsEachTableThroughADescriptorOpenedAfterItsReturn) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  enum class Away { TakenForDead, LinkToItsFile };
+  struct Case {
+    const char* what;
+    Away away;
+    bool keptByLayer;  // SQLite keeps a descriptor of the file from before the return
+    bool openedAfter;  // the table read is opened after the return, not kept open
+  };
+  const Case cases[] = {
+      {"taken for dead, the table kept open", Away::TakenForDead, false, false},
+      {"taken for dead, the table kept open, SQLite keeping a descriptor", Away::TakenForDead, true, false},
+      {"taken for dead, a table opened after, SQLite keeping a descriptor", Away::TakenForDead, true, true},
+      {"a link made to its file, the table kept open", Away::LinkToItsFile, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    Table kept("Tramelquin2007", "tbteste.db");
+    kept.Open();
+    ASSERT_GT(kept.RecordCount(), 0);
+    // A read of its own held on the file: SQLite keeps the descriptor of a
+    // connection closed meanwhile (closing it would let that read's lock go).
+    std::unique_ptr<detail::TableFile> holding;
+    std::unique_ptr<detail::Statement> held;
+    if (c.keptByLayer) {
+      holding = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      held = std::make_unique<detail::Statement>(holding->db(), "SELECT COD FROM tbteste");
+      ASSERT_TRUE(held->Step());
+      detail::TableFile closed(file, *FindTable("tbteste"));
+    }
+    const fs::path link = Stations() / Name(static_cast<char>('0' + ++n));
+    if (c.away == Away::TakenForDead) {
+      ASSERT_NO_FATAL_FAILURE(TakenForDead());
+      // Let in again by a read of another table object.
+      EXPECT_GT(Rows(), 0);
+    } else {
+      fs::create_hard_link(OwnFile(), link);
+      EXPECT_EQ(Store(std::to_string(560000 + n)), "") << "joined again, it writes";
+    }
+    ASSERT_TRUE(StandsInTheFolder());
+    const std::set<int> before = DescriptorsOf(st.st_dev, st.st_ino);
+    std::unique_ptr<detail::TableFile> after;
+    if (c.openedAfter) {
+      after = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      detail::Statement count(after->db(), "SELECT COUNT(*) FROM tbteste");
+      ASSERT_TRUE(count.Step());
+      EXPECT_GT(sqlite3_column_int64(count.get(), 0), 0);
+    } else {
+      EXPECT_GT(kept.RecordCount(), 0);
+    }
+    // The read's own descriptor is among those open now; one opened before
+    // the return is among those open then.
+    const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
+    EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
+        << "read through a descriptor opened before the return";
+    after.reset();
+    held.reset();
+    holding.reset();
+    kept.Close();
+    fs::remove(link);
+  }
+}
+
+// A table file deleted, or another file put in its place, while this station
+// was taken for dead is not read as it was through the descriptor the
+// station kept, nor taken by its name for the file the table kept open: the
+// read through that table is refused naming the file, and nothing is read.
+TEST_F(ShareCheckTest, ATableFileDeletedOrReplacedWhileThisStationWasAwayIsNeverReadAsItWas) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  // Another table of the folder stays in it: the folder is not emptied.
+  MarkNewFolder(folder_.dataDir());
+  Table("Tramelquin2007", "tbauto.db").Open();
+  EndNewFolder(folder_.dataDir());
+  struct Case {
+    const char* what;
+    bool replaced;  // else deleted
+    const char* said;
+  };
+  const Case cases[] = {
+      {"deleted", false, "A tabela \"tbteste.db\" não está na pasta de dados"},
+      {"replaced by a copy with one more row", true, "foi substituído enquanto o sistema estava aberto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string kept = Bytes(file);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    const long long rows = t.RecordCount();
+    ASSERT_NO_FATAL_FAILURE(TakenForDead());
+    if (c.replaced) {
+      const fs::path copy = folder_.dataDir() / "copia.db";
+      fs::copy_file(file, copy);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+      RegisterTextOrder(db);
+      EXPECT_EQ(sqlite3_exec(db, "INSERT INTO tbteste(COD) VALUES('570001')", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      fs::rename(copy, file);
+    } else {
+      fs::remove(file);
+    }
+    std::string error;
+    long long read = -1;
+    try {
+      read = t.RecordCount();
+    } catch (const EngineError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.said), std::string::npos) << "read " << read << " rows (" << rows << " kept): " << error;
+    t.Close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
+}
+
 // A station held still (a stopped process, a stalled computer) longer than
 // its standing holds, beside a station it knew whose lock it can take (a live
 // one, its beat seen): that station came before, so it did not take this one

@@ -60,6 +60,17 @@ Answer EscapeAnswer(const BoxRequest& r) {
   return Answer::None;
 }
 
+// What a box nobody answered says once the program is ending: as closed
+// (its escape button), and where it has none, Não rather than a default
+// Sim (nothing is done on the strength of it), else its default.
+Answer UnansweredAnswer(const BoxRequest& r) {
+  const Answer esc = EscapeAnswer(r);
+  if (esc != Answer::None) return esc;
+  for (Answer a : ButtonList(r.buttons))
+    if (a == Answer::No) return a;
+  return DefaultAnswer(r);
+}
+
 QMessageBox::StandardButton ToStandard(Answer a) {
   switch (a) {
     case Answer::Ok: return QMessageBox::Ok;
@@ -181,7 +192,11 @@ Answer ShowAndWait(const BoxRequest& request, int* choice) {
     if (choice) *choice = chosen;
     return chosen > 0 ? Answer::Ok : Answer::Cancel;
   }
-  if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
+  if (!clicked) {
+    // Closed by the program's end (a signal of the session).
+    if (tq::sys::Ending()) return UnansweredAnswer(request);
+    return esc == Answer::None ? DefaultAnswer(request) : esc;
+  }
   Answer a = FromStandard(box->standardButton(clicked));
   return a == Answer::None ? esc : a;
 }
@@ -304,8 +319,7 @@ Answer Show(const BoxRequest& request, int* choice) {
   // answered as if closed.
   if (tq::sys::Ending()) {
     if (choice) *choice = 0;
-    const Answer esc = EscapeAnswer(request);
-    return esc == Answer::None ? DefaultAnswer(request) : esc;
+    return UnansweredAnswer(request);
   }
   ++g_boxesShown;
   if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request, choice);

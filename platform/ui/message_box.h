@@ -92,7 +92,8 @@ void ShowError(const QString& text);
 // offscreen platform (a test that forgot one) the box is written to stderr
 // and answered with its default button instead of waiting forever. Once the
 // program is ending (tq::sys::Ending) no box is shown or recorded: each is
-// answered as if closed (its escape button, else its default one).
+// answered as if closed (its escape button; a box without one Não where it
+// has Não, else its default button), and so is a box open then.
 Answer ShowBox(const BoxRequest& request);
 // How many boxes ShowBox has shown (or recorded) since the program started:
 // a step that showed one has told the user something.

@@ -2378,13 +2378,12 @@ TEST(GroupFolder, AStationsFileTakesTheDataFoldersGroupAsEveryFileMadeThere) {
     const char* what;
     mode_t folderMode;
     bool inGroup;
-    mode_t fileMode;
   };
   const Case cases[] = {
-      {"a group's folder without the set-group-id bit", 0775, true, 0664},
-      {"the same, closed to others", 0770, true, 0664},
-      {"a group's folder with the set-group-id bit", 02775, true, 0664},
-      {"a folder everyone writes, a clerk outside the group", 01777, false, 0664},
+      {"a group's folder without the set-group-id bit", 0775, true},
+      {"the same, closed to others", 0770, true},
+      {"a group's folder with the set-group-id bit", 02775, true},
+      {"a folder everyone writes, a clerk outside the group", 01777, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2401,7 +2400,7 @@ TEST(GroupFolder, AStationsFileTakesTheDataFoldersGroupAsEveryFileMadeThere) {
     struct stat st {};
     ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, c.inGroup ? kGroup : kFirst) << "the station's file";
-    EXPECT_EQ(st.st_mode & 07777, c.fileMode) << "the station's file";
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << "the station's file, under umask 002";
     station.WriteLine("");
     EXPECT_EQ(station.Wait(), 0);
   }

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/system/ending.h"
 #include "platform/system/notices.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
@@ -512,6 +514,31 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
     EXPECT_EQ(boxes.last().answer, c.sim ? Answer::Yes : Answer::No);
     boxes.Clear();
   }
+}
+
+// Once the program is ending (a signal of its session) nobody is there to
+// answer: no box or modal window is shown or recorded, each is answered as
+// if closed, and none says Sim on the strength of its default button.
+TEST_F(MessageBoxTest, OnceTheProgramIsEndingNoBoxIsShownAndNoneSaysSim) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        tq::sys::BeginEnding();
+        const std::size_t shown = BoxesShown();
+        bool formShown = false;
+        boxes.OnModalForm([&](QWidget&) { formShown = true; });
+        Form form("TTestForm");
+        const bool answered =
+            MessageBox("Deseja gravar as alterações?", kCaption, Icon::Question, Buttons::YesNo, 1) == Answer::No &&
+            MessageBox("Confirma?", kCaption, Icon::Question, Buttons::YesNoCancel, 1) == Answer::Cancel &&
+            MessageBox("Gravado.", kCaption, Icon::Information, Buttons::Ok) == Answer::Ok &&
+            ChoiceBox("Qual leitura?", kCaption, Icon::Question, {"Leitura 1", "Leitura 2"}) == 0 &&
+            !AskDeliberately("A estação \"CAIXA-3\" foi desligada?", kCaption) &&
+            tq::sys::Ask("A estação \"CAIXA-3\" foi desligada?") == std::nullopt &&
+            form.ShowModalForm() == mrCancel;
+        std::exit(answered && !formShown && boxes.empty() && BoxesShown() == shown ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The question asked from a thread other than the window's shows no box and

@@ -1090,7 +1090,7 @@ struct OpenFiles {
   std::mutex mutex;
   std::map<TableFile*, std::thread::id> users;
 };
-OpenFiles& Open() {
+OpenFiles& TheOpenFiles() {
   static auto* open = new OpenFiles;
   return *open;
 }
@@ -1098,19 +1098,19 @@ OpenFiles& Open() {
 }  // namespace
 
 TableFile::Registration::Registration(TableFile* f) : file(f) {
-  OpenFiles& open = Open();
+  OpenFiles& open = TheOpenFiles();
   std::lock_guard lock(open.mutex);
   open.users[file] = std::this_thread::get_id();
 }
 
 TableFile::Registration::~Registration() {
-  OpenFiles& open = Open();
+  OpenFiles& open = TheOpenFiles();
   std::lock_guard lock(open.mutex);
   open.users.erase(file);
 }
 
 void RollBackOpenWrites() {
-  OpenFiles& open = Open();
+  OpenFiles& open = TheOpenFiles();
   std::lock_guard lock(open.mutex);
   for (const auto& [file, user] : open.users) {
     sqlite3* db = file->db();
@@ -1149,7 +1149,7 @@ std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, cons
     }
   }
   if (found && found->Reusable()) {
-    OpenFiles& open = Open();
+    OpenFiles& open = TheOpenFiles();
     std::lock_guard lock(open.mutex);
     open.users[found.get()] = std::this_thread::get_id();
     return found;

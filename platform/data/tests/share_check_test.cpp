@@ -548,6 +548,10 @@ class UnknownMountTest : public ::testing::Test {
     fs::copy_file(folder_.dataDir() / "tbteste.db", server_ / "tbteste.db");
   }
   fs::path Stations() const { return server_ / kStationsFolder; }
+  // The names in the stations' folder, a file removed through a mount while
+  // open (a station's own, which it removes before it lets its lock go)
+  // gone once its release came through.
+  std::set<std::string> StationNames() const { return tq::testing::BindMount::NamesOnceReleased(Stations()); }
   // Another mount of the server's folder, as one more computer reaches it.
   tq::testing::BindMount& Mount(const std::string& name) {
     mounts_.push_back(std::make_unique<tq::testing::BindMount>(server_, folder_.root() / name / "Tramelquin2007",
@@ -856,7 +860,7 @@ TEST_F(UnknownMountTest, AFileOfAnEarlierBootIsGoneWithoutAQuestionAndAClonesIsN
     SCOPED_TRACE(c.what);
     for (const auto& e : fs::directory_iterator(Stations())) fs::remove(e.path());
     const std::unique_ptr<ChildProcess> owner = c.put();
-    const size_t before = std::distance(fs::directory_iterator(Stations()), {});
+    const std::set<std::string> before = StationNames();
     ChildProcess station(DATA_TEST_HELPER, {"look", Mount("m" + std::to_string(++n)).target().string()});
     std::vector<std::string> asked;
     const std::string said = Check(station, asked, [](const std::string&) { return std::string("nao"); });
@@ -864,8 +868,9 @@ TEST_F(UnknownMountTest, AFileOfAnEarlierBootIsGoneWithoutAQuestionAndAClonesIsN
     EXPECT_EQ(asked.size(), c.asked);
     station.WriteLine("quit");
     station.Wait();
-    EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), c.stays ? before : 0u)
-        << (c.stays ? "its file was removed" : "its file was kept");
+    // The looking station's own file is gone; the case's file stays or goes.
+    EXPECT_EQ(StationNames(), c.stays ? before : std::set<std::string>{})
+        << (c.stays ? "its file was removed, or the looking station's was kept" : "a file was kept");
     if (owner) {
       owner->WriteLine("");
       owner->Wait();

@@ -391,6 +391,14 @@ int LocksOf(const fs::path& table, pid_t pid) {
   return n;
 }
 
+// The table files of a data folder that hold a record lock of process `pid`.
+std::vector<std::string> FilesLockedBy(const fs::path& dataDir, pid_t pid) {
+  std::vector<std::string> locked;
+  for (const auto& e : fs::directory_iterator(dataDir))
+    if (e.path().extension() == ".db" && LocksOf(e.path(), pid) > 0) locked.push_back(e.path().filename().string());
+  return locked;
+}
+
 // The display the program shows its windows on ends under it (a log-out, a
 // display manager that ended) while a window is in Alterar: the program
 // ends as Sair does, never by a crash: the record's lock is let go (another
@@ -416,6 +424,7 @@ TEST(Program, TheDisplayGoneUnderAWindowInAlterarEndsTheProgramAsSairDoes) {
   EXPECT_EQ(*rc, 1) << "not ended as the display's end ends it (a crash is 128 and its signal)\n" << p.Log();
   EXPECT_NE(p.Log().find("The X11 connection broke"), std::string::npos) << p.Log();
   EXPECT_EQ(LocksOf(orders, p.pid()), 0) << "the record's lock was left\n" << p.Log();
+  EXPECT_EQ(FilesLockedBy(seeded.DataDir(), p.pid()), std::vector<std::string>{}) << "record locks were left";
   EXPECT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
 }
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/ui/form.h"
@@ -270,6 +272,24 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheProgramWhileOtherWindowsAreOpen) {
   EXPECT_FALSE(main.isVisible());
   SetMainForm(nullptr);
   other.Close();
+}
+
+// A window kept to the end (AdoptForm) and never destroyed by the program,
+// whose end began by exit (the toolkit's, when the display goes), is not
+// destroyed among the exit handlers: by then the application object or the
+// window system may be gone, and its destructor would crash there.
+TEST_F(FormTest, AnAdoptedFormIsNotDestroyedAmongTheExitHandlers) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct Told : Form {
+          Told() : Form("TTramelquin0011_0") {}
+          ~Told() override { std::_Exit(3); }
+        };
+        AdoptForm(std::make_unique<Told>());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A window opens over the window it is shown from, inside the screen, not

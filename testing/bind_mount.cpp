@@ -202,6 +202,21 @@ BindMount::BindMount(const fs::path& source, const fs::path& target, bool forwar
   ::close(table);
 }
 
+std::set<std::string> BindMount::NamesOnceReleased(const fs::path& folder, std::chrono::milliseconds bound) {
+  const auto until = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    std::set<std::string> names;
+    bool held = false;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      held = held || name.rfind(".fuse_hidden", 0) == 0;
+      names.insert(name);
+    }
+    if (!held || std::chrono::steady_clock::now() > until) return names;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 BindMount::~BindMount() {
   if (pid_ < 0) return;
   // Detached at once even while a file is open on it; bindfs then ends.

@@ -9,8 +9,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tq::testing {
@@ -33,6 +35,15 @@ class BindMount {
   BindMount& operator=(const BindMount&) = delete;
 
   const std::filesystem::path& target() const { return target_; }
+
+  // The names in `folder` (a folder that mounts show) once the files removed
+  // through a mount while still open are gone from it. FUSE keeps such a
+  // file under a hidden name (.fuse_hidden...) until its release comes
+  // through, which may be a while after the process that held it closed it
+  // or ended. A hidden name still there after `bound` (a file still held
+  // open) is among the names.
+  static std::set<std::string> NamesOnceReleased(const std::filesystem::path& folder,
+                                                 std::chrono::milliseconds bound = std::chrono::seconds(60));
 
  private:
   std::filesystem::path target_;

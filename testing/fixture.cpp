@@ -383,6 +383,10 @@ void StoreAsIs(const std::string& table, const std::string& field, const std::fu
     throw std::runtime_error("cannot open " + file.string());
   }
   tq::data::RegisterTextOrder(db);
+  // As every writer of the folder, it waits for the lock of the moment: the
+  // program's own record-lock renewal (a thread of its own) may be
+  // committing in that table.
+  sqlite3_busy_timeout(db, 60000);
   std::string sql = "UPDATE \"" + file.stem().string() + "\" SET \"" + field + "\" = ?";
   for (size_t i = 0; i < where.size(); ++i) sql += (i ? " AND \"" : " WHERE \"") + where[i].first + "\" = ?";
   sqlite3_stmt* st = nullptr;

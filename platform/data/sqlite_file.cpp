@@ -11,12 +11,14 @@
 #include <cstring>
 #include <cstdlib>
 #include <list>
+#include <map>
 #include <mutex>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/data/data_folder.h"
@@ -25,6 +27,7 @@
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/ascii.h"
+#include "platform/system/ending.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 #include "platform/system/waiting.h"
@@ -512,6 +515,8 @@ namespace {
 // of a row) lets the windows paint (tq::sys::WhileWaiting), this often.
 constexpr std::chrono::milliseconds kLongWait{300};
 constexpr std::chrono::milliseconds kPaintEvery{40};
+// The longest a wait goes on once the program is ending (tq::sys::Ending).
+constexpr std::chrono::milliseconds kWaitWhileEnding{500};
 
 // Waits for another program's lock in steps of one millisecond. SQLite's own
 // wait sleeps up to 100 ms a step, and a station posting row after row takes
@@ -527,6 +532,9 @@ int WaitForLock(void* arg, int attempt) {
     wait.limit = WriteWait();
   }
   if (now - wait.since >= wait.limit) return 0;
+  // The program is ending: what waits is refused, but for a moment's wait
+  // (its own end letting go of a record lock).
+  if (tq::sys::Ending() && now - wait.since >= kWaitWhileEnding) return 0;
   if (now - wait.painted >= kPaintEvery) {
     waiting.push_back(wait.db);
     struct Done {
@@ -1094,6 +1102,44 @@ void TableFile::ResetStatements() {
 
 namespace {
 
+// Every table file open in the program, with the thread that uses it: the
+// one that opened it, or took it from the pool. Never destroyed: a file of
+// another thread may close while the program ends.
+struct OpenFiles {
+  std::mutex mutex;
+  std::map<TableFile*, std::thread::id> users;
+};
+OpenFiles& TheOpenFiles() {
+  static auto* open = new OpenFiles;
+  return *open;
+}
+
+}  // namespace
+
+TableFile::Registration::Registration(TableFile* f) : file(f) {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  open.users[file] = std::this_thread::get_id();
+}
+
+TableFile::Registration::~Registration() {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  open.users.erase(file);
+}
+
+void RollBackOpenWrites() {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  for (const auto& [file, user] : open.users) {
+    sqlite3* db = file->db();
+    if (user != std::this_thread::get_id() || !db || sqlite3_get_autocommit(db) || IsWaiting(db)) continue;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+namespace {
+
 struct Pool {
   std::mutex mutex;
   std::list<std::unique_ptr<TableFile>> idle;  // the most recently closed first
@@ -1121,7 +1167,12 @@ std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, cons
       }
     }
   }
-  if (found && found->Reusable()) return found;
+  if (found && found->Reusable()) {
+    OpenFiles& open = TheOpenFiles();
+    std::lock_guard lock(open.mutex);
+    open.users[found.get()] = std::this_thread::get_id();
+    return found;
+  }
   found.reset();
   return std::make_unique<TableFile>(path, def);
 }

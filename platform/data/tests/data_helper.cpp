@@ -37,7 +37,8 @@
 //                     what the check says of its own accord
 //   join [<host> <station> [<folder>]]
 //                   : a station of the data folder (of another computer, when
-//                     named; <folder> in place of the settings' data folder)
+//                     named, "-" for this one; <folder> in place of the
+//                     settings' data folder)
 //                     that writes nothing: joins it, prints JOINED, and ends
 //                     at a line on stdin
 //   look <folder>   : a station's write checks on the data folder <folder>, one
@@ -63,6 +64,11 @@
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
 //                     it may not mount)
+//   endatonce <cod> : a program that ends without returning (its display
+//                     gone): locks row <cod> of tbteste as Alterar does and
+//                     inserts row 540001 in a write left open, prints READY;
+//                     at a line on stdin ends at once (EndAtOnce, then the
+//                     process, exit code 1, nothing more of it run)
 //   pausedwrite <n> : a station stopped inside a write: inserts row 700001
 //                     into tbteste in a transaction, prints WRITING and stops
 //                     itself (SIGSTOP); once continued, inserts n more rows of
@@ -149,6 +155,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -744,7 +751,7 @@ int main(int argc, char** argv) {
   if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
   if (cmd == "deadatremoval" && argc > 2) return DeadAtRemoval(argv[2]);
   if (cmd == "join") {
-    if (argc > 3) detail::PlayStation(argv[2], argv[3]);
+    if (argc > 3 && std::string(argv[2]) != "-") detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));
     std::cout << "JOINED" << std::endl;
     std::string line;
@@ -895,6 +902,24 @@ int main(int argc, char** argv) {
     if (cmd == "count") {
       std::cout << t.RecordCount() << std::endl;
       return 0;
+    }
+    if (cmd == "endatonce" && argc > 2) {
+      if (!t.FindKey({argv[2]})) {
+        std::cout << "NOTFOUND" << std::endl;
+        return 2;
+      }
+      t.Edit();
+      Table w("Tramelquin2007", "tbteste.db");
+      w.Open();
+      w.BeginBatch();
+      w.Insert();
+      w.FieldByName("COD").SetAsString("540001");
+      w.Post();
+      std::cout << "READY" << std::endl;
+      std::string line;
+      std::getline(std::cin, line);
+      EndAtOnce();
+      std::_Exit(1);
     }
     if (cmd == "pausedwrite" && argc > 2) {
       const int n = std::stoi(argv[2]);

@@ -40,6 +40,7 @@
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
 #include "platform/data/sqlite_file.h"
+#include "platform/data/station_texts.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
@@ -547,6 +548,10 @@ class UnknownMountTest : public ::testing::Test {
     fs::copy_file(folder_.dataDir() / "tbteste.db", server_ / "tbteste.db");
   }
   fs::path Stations() const { return server_ / kStationsFolder; }
+  // The names in the stations' folder, a file removed through a mount while
+  // open (a station's own, which it removes before it lets its lock go)
+  // gone once its release came through.
+  std::set<std::string> StationNames() const { return tq::testing::BindMount::NamesOnceReleased(Stations()); }
   // Another mount of the server's folder, as one more computer reaches it.
   tq::testing::BindMount& Mount(const std::string& name) {
     mounts_.push_back(std::make_unique<tq::testing::BindMount>(server_, folder_.root() / name / "Tramelquin2007",
@@ -723,6 +728,43 @@ TEST_F(UnknownMountTest, ASilentStationIsAskedAboutOnceAndTakenForGoneOnlyBySim)
   }
 }
 
+// Two mounts of one share on this computer, the program over the first one
+// stopped (suspended by another program, or hung) while it runs: the
+// question asked over the second names it as what it is, a program of this
+// computer that stopped answering, never a computer that may have been
+// turned off; Não refuses the write in the same words.
+TEST_F(UnknownMountTest, AStoppedProgramOfThisComputerIsNamedAsOne) {
+  tq::testing::BindMount& first = Mount("a");
+  ChildProcess stopped(DATA_TEST_HELPER, {"join", "-", "-", first.target().string()});
+  ASSERT_EQ(stopped.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "JOINED");
+  ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
+  tq::testing::BindMount& second = Mount("b");
+  ChildProcess station(DATA_TEST_HELPER, {"look", second.target().string()});
+  std::vector<std::string> asked;
+  const std::string said = Check(station, asked, [](const std::string&) { return std::string("nao"); });
+  ::kill(stopped.pid(), SIGCONT);
+  const std::string pid = std::to_string(stopped.pid());
+  ASSERT_EQ(asked.size(), 1u) << said;
+  EXPECT_NE(asked[0].find("O sistema aberto neste mesmo computador como processo " + pid + ", registrado em \"" +
+                          (second.target() / kStationsFolder).string()),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("continua aberto neste computador, mas parou de responder"), std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Dar por encerrado o sistema aberto neste computador como processo " + pid + "?"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(asked[0].find("A estação \""), std::string::npos) << "named as another computer: " << asked[0];
+  EXPECT_EQ(asked[0].find("desligada"), std::string::npos) << asked[0];
+  EXPECT_NE(said.find("mas não foi dado por encerrado"), std::string::npos) << said;
+  EXPECT_NE(said.find("nada foi gravado"), std::string::npos) << said;
+  EXPECT_EQ(said.find("A estação \""), std::string::npos) << said;
+  station.WriteLine("quit");
+  station.Wait();
+  stopped.WriteLine("");
+  stopped.Wait();
+}
+
 // Said not turned off, a silent station is not asked about again while its
 // file stays as it is; once it changes (the station beat: a live one) and
 // stands still again, or once another station's file takes its place, the
@@ -818,7 +860,7 @@ TEST_F(UnknownMountTest, AFileOfAnEarlierBootIsGoneWithoutAQuestionAndAClonesIsN
     SCOPED_TRACE(c.what);
     for (const auto& e : fs::directory_iterator(Stations())) fs::remove(e.path());
     const std::unique_ptr<ChildProcess> owner = c.put();
-    const size_t before = std::distance(fs::directory_iterator(Stations()), {});
+    const std::set<std::string> before = StationNames();
     ChildProcess station(DATA_TEST_HELPER, {"look", Mount("m" + std::to_string(++n)).target().string()});
     std::vector<std::string> asked;
     const std::string said = Check(station, asked, [](const std::string&) { return std::string("nao"); });
@@ -826,8 +868,9 @@ TEST_F(UnknownMountTest, AFileOfAnEarlierBootIsGoneWithoutAQuestionAndAClonesIsN
     EXPECT_EQ(asked.size(), c.asked);
     station.WriteLine("quit");
     station.Wait();
-    EXPECT_EQ(std::distance(fs::directory_iterator(Stations()), {}), c.stays ? before : 0u)
-        << (c.stays ? "its file was removed" : "its file was kept");
+    // The looking station's own file is gone; the case's file stays or goes.
+    EXPECT_EQ(StationNames(), c.stays ? before : std::set<std::string>{})
+        << (c.stays ? "its file was removed, or the looking station's was kept" : "a file was kept");
     if (owner) {
       owner->WriteLine("");
       owner->Wait();
@@ -1115,6 +1158,51 @@ TEST_F(ShareCheckTest, AStationNotLetInAgainMakesAndUndoesNoJournal) {
     fs::remove(Stations() / Name('e'));
     EXPECT_EQ(Rows(), 1) << "let in again, the killed write undone";
   }
+}
+
+// The record locks a table file holds.
+int LocksIn(const fs::path& table) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int n = -1;
+  if (sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM _locks", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// A program that cannot return through its windows and tables (its display
+// gone) ends at once as Sair ends it: the write it had open is rolled back
+// (nothing left for the next station to undo, the row not stored), the
+// record lock it held let go (on the same table: another station may take
+// the record at once), its station's file removed.
+TEST_F(ShareCheckTest, AProgramEndedAtOnceRollsBackItsWriteAndLetsGoItsLockAndItsFile) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  ChildProcess station(DATA_TEST_HELPER, {"endatonce", "000001"});
+  ASSERT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "READY");
+  auto stationFiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(Stations())) {
+      std::ifstream in(e.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      if (text.find("\npid=" + std::to_string(station.pid()) + "\n") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(fs::exists(journal)) << "no write open";
+  ASSERT_EQ(LocksIn(file), 1);
+  ASSERT_EQ(stationFiles(), 1);
+  station.WriteLine("end");
+  EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 1);
+  EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0) << "the open write was left for another station to undo";
+  EXPECT_EQ(LocksIn(file), 0) << "the record's lock was left";
+  EXPECT_EQ(stationFiles(), 0) << "its station's file was left";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_FALSE(t.FindKey({"540001"})) << "the open write was stored";
 }
 
 // A read begun before this station was taken for dead goes no further once
@@ -1982,7 +2070,8 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   EXPECT_NE(notices[0].find("\"" + dead.string() + "\" (estação \"CAIXA-9\", processo 4545, do usuário \"41001\")"),
             std::string::npos)
       << notices[0];
-  EXPECT_NE(notices[0].find("não pôde ser apagado"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[0].find("não pôde ser apagado por esta estação (permissão negada)"), std::string::npos)
+      << notices[0];
   EXPECT_TRUE(fs::exists(dead));
 }
 
@@ -2030,7 +2119,7 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
     EXPECT_EQ(line.rfind(c.second, 0), 0u) << line;
     if (c.shutTo)
       EXPECT_NE(line.find("tem o registro de uma estação, \"" + file.string() +
-                          "\", do usuário \"número 41001\", que esta estação não pode abrir"),
+                          "\", do usuário \"número 41001\", que esta estação não pode abrir (permissão negada)"),
                 std::string::npos)
           << line;
     first.WriteLine("");
@@ -2505,6 +2594,76 @@ TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdB
     EXPECT_EQ(st.st_mode & 07777, c.folderMode) << "the stations' folder";
     EXPECT_EQ(st.st_gid, c.thirdInGroup ? kGroup : kThird) << "the stations' folder";
     EXPECT_EQ(second, "STORED");
+  }
+}
+
+// A station's file takes the data folder's group as every file the program
+// makes there does, also where the folder has no set-group-id bit and the
+// clerk's primary group is another (a clerk outside the group keeps its
+// own); it stays readable by every station.
+TEST(GroupFolder, AStationsFileTakesTheDataFoldersGroupAsEveryFileMadeThere) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  constexpr unsigned kGroup = 41000, kFirst = 41001;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool inGroup;
+  };
+  const Case cases[] = {
+      {"a group's folder without the set-group-id bit", 0775, true},
+      {"the same, closed to others", 0770, true},
+      {"a group's folder with the set-group-id bit", 02775, true},
+      {"a folder everyone writes, a clerk outside the group", 01777, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
+    const mode_t kept = ::umask(002);
+    const auto [program, args] = AsUser(kFirst, kFirst, c.inGroup ? std::to_string(kGroup) : "", {"join"});
+    ChildProcess station(program, args);
+    ::umask(kept);
+    ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "JOINED");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder.dataDir() / kStationsFolder)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, c.inGroup ? kGroup : kFirst) << "the station's file";
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << "the station's file, under umask 002";
+    station.WriteLine("");
+    EXPECT_EQ(station.Wait(), 0);
+  }
+}
+
+// Every refusal and notice of the stations that names what the system
+// answered says it in Portuguese, as the rest of its text.
+TEST(StationTexts, TheSystemsAnswerIsSaidInPortuguese) {
+  const stations::FolderPaths paths("/srv/Tramelquin2007");
+  stations::Other other;
+  other.record.host = "CAIXA-2";
+  other.record.pid = 4242;
+  other.unreadable = EACCES;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a share that takes no locks", stations::NoLocksText(paths.folder, ENOLCK),
+       "não aceita bloqueios de arquivo (não há bloqueios de arquivo disponíveis)"},
+      {"a file system without the operation", stations::NoLocksText(paths.folder, EOPNOTSUPP),
+       "(o sistema de arquivos não aceita essa operação)"},
+      {"a station not registered", stations::NotRegisteredText(paths.folder, EIO),
+       "(erro de leitura ou gravação no disco)"},
+      {"a dead station's file not removed", stations::UnremovableText(paths, std::string(32, 'd'), other, EPERM),
+       "não pôde ser apagado por esta estação (permissão negada)"},
+      {"a station's file not opened", stations::UnreadableText(paths, std::string(32, 'd'), other),
+       "que esta estação não pode abrir (permissão negada)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(c.text.find(c.said), std::string::npos) << c.text;
   }
 }
 

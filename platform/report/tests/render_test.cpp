@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -415,10 +416,16 @@ TEST(Render, ThePreviewDrawsThePagesAsTheyComeIntoView) {
     std::string focus;
   } seen;
   QTimer poll;
+  QElapsedTimer shown;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* d = qobject_cast<PreviewDialog*>(w);
       if (!d || !d->isVisible()) continue;
+      // Once it is the active window, which the keys reach: the window
+      // system makes it so a moment after it is shown (a bound for a window
+      // never made active).
+      if (!shown.isValid()) shown.start();
+      if (QApplication::activeWindow() != d && shown.elapsed() < 60000) continue;
       d->grab();  // painted as the screen shows it
       seen.pages = d->pageCount();
       seen.drawnAtOpening = d->pagesDrawn();

@@ -301,7 +301,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 
 void RecordEditForm::ClearInputs() {
   NewCarryState();
-  printedForms_.clear();
+  state_.printedForms.clear();
   state_.shownKey.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
@@ -772,8 +772,8 @@ QStringList RecordEditForm::ShownValues() const {
     // As the field holds it: an amount in one format, a blank mask empty, a
     // printed form as the value it was printed from.
     QString text = tq::ui::ControlText(b.control);
-    if (const auto printed = printedForms_.find(b.control);
-        printed != printedForms_.end() && text == printed->second.first)
+    if (const auto printed = state_.printedForms.find(b.control);
+        printed != state_.printedForms.end() && text == printed->second.first)
       text = printed->second.second;
     if ((b.kind == BindKind::Money || b.kind == BindKind::Percent) && !HeldStoredValue(b.control)) {
       try {
@@ -794,7 +794,7 @@ QStringList RecordEditForm::ShownValues() const {
 
 void RecordEditForm::ShowPrintedForm(QLineEdit* edit, const QString& printed, const QString& stored) {
   edit->setText(printed);
-  printedForms_[edit] = {printed, stored};
+  state_.printedForms[edit] = {printed, stored};
 }
 
 bool RecordEditForm::ShowRecordUnderLock(const char* message) {

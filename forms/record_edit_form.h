@@ -616,9 +616,6 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     return !state_.proposedCode.empty() && code == state_.proposedCode;
   }
   bool reloadingShownRecord_ = false;
-  // Each edit's printed form on view (ShowPrintedForm) and the stored value
-  // it stands for.
-  std::map<const QWidget*, std::pair<QString, QString>> printedForms_;
   // Each input of the window (an edit, a list, a date, a check or radio
   // button) with what it holds.
   std::map<const QWidget*, QString> InputValues() const;
@@ -651,6 +648,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     // The inputs as Novo or Alterar left them.
     std::optional<Untyped> untyped;
     bool accept = false;
+    // Each edit's printed form on view (ShowPrintedForm) and the stored
+    // value it stands for.
+    std::map<const QWidget*, std::pair<QString, QString>> printedForms;
   };
   State state_;
   // Record locks taken so far: a lock taken by an action refused partway is

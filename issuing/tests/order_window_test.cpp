@@ -1077,6 +1077,16 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) 
   }
 }
 
+// The order file put back as a new file, as a copy from a backup is: the
+// next opening in this program reads it afresh (a file it had open is not
+// reused).
+void OrderFileAsANewFile() {
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  const std::filesystem::path copy = file.string() + ".restored";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(copy, file);
+}
+
 // The order file as the build before this one left the file as it is now,
 // once `plant` (an SQL list of assignments) was made in order 0000000021:
 // that build read an empty text in a field its fee rewrite reads as no
@@ -1093,6 +1103,7 @@ void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
   }
   OrderFileSql("UPDATE tbordem SET " + plant + " WHERE COMANDA = '0000000021'");
   OrderFileSql("DELETE FROM _meta WHERE key = 'upgrade:fee_totals_without_package_empty_text'");
+  OrderFileAsANewFile();
 }
 
 // The upgrade records of the order file.
@@ -1108,10 +1119,11 @@ constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee
 // there, which that build rewrote), once, and records it; an order whose
 // package value is the one emptied, or that holds a value no amount holds
 // besides, keeps its totals; in a file of the previous version that build
-// rewrote every order the step changes nothing.
+// rewrote every order the step changes nothing (each order's totals agree
+// with its own fields, as that version stored them).
 TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesThePackageKeptThere) {
   EXPECT_EQ(UpgradesRecorded(), kBothUpgrades) << "a file this version makes";
-  AddPackageOrders({"0000000021", "0000000022", "0000000023"});
+  AddPackageOrders({"0000000021", "0000000022"});
   struct Case {
     const char* field;
     const char* total;     // the fee total of the side that reads it
@@ -1120,7 +1132,9 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
   };
   const Case cases[] = {
       {"PORCTAXAM", "TOTTAXAM", true, nullptr},  {"TAXAPERIMM", "TOTTAXAM", true, nullptr},
-      {"TOTVAL", "TOTTAXA", true, nullptr},      {"SEGURO", "TOTTAXA", true, nullptr},
+      {"SEGURO", "TOTTAXA", true, nullptr},
+      // No total shown: the earlier state's fee total is 0, nothing to take out.
+      {"TOTVAL", "TOTTAXA", false, nullptr},
       {"VALORN", "TOTTAXA", true, nullptr},      {"VALOR50", "TOTTAXA", true, nullptr},
       {"VALOR100", "TOTTAXA", true, nullptr},    {"VALOR", "TOTTAXA", false, nullptr},
       {"VALMOT", "TOTTAXAM", false, nullptr},
@@ -1135,9 +1149,16 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
       SCOPED_TRACE(std::string(tq::testing::Name(state)) + ", " + c.field + (c.besides ? std::string(", ") + c.besides : ""));
       stored.Restore();
       const std::string plant = std::string(c.field) + " = ''" + (c.besides ? std::string(", ") + c.besides : "");
-      // Order 22 holds NULL where 21 holds '': that build rewrote it.
-      tq::testing::StoreOrdersAs(state);
+      // Order 21 holds '' where 22 holds NULL (that build rewrote it), each
+      // with the fee totals stored for its fields as they stand: the
+      // driver's fees from its percentage and fee as they read now, the
+      // earlier state's totals from the total each order shows.
+      OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = '' WHERE COMANDA = '0000000021'");
       OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = NULL WHERE COMANDA = '0000000022'");
+      OrderFileSql("UPDATE tbordem SET TOTTAXAM = COALESCE(NULLIF(PORCTAXAM, ''), 0) / 100.0 * "
+                   "COALESCE(NULLIF(VALMOT, ''), 0) + COALESCE(NULLIF(TAXAPERIMM, ''), 0) "
+                   "WHERE COMANDA IN ('0000000021', '0000000022')");
+      tq::testing::StoreOrdersAs(state);
       LeaveAsTheEmptyTextBuildDid(plant);
       ASSERT_EQ(StoredFee(c.field, "0000000021"), "text  ");
       ASSERT_EQ(UpgradesRecorded(), "upgrade:fee_totals_without_package ");
@@ -1145,6 +1166,10 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
       for (const char* total : {"TOTTAXA", "TOTTAXAM"}) left[total] = StoredFee(total, "0000000021");
       const bool keptThen = state != EarlierOrders::Previous && c.takenOut;
       if (keptThen) EXPECT_NE(left[c.total], StoredFee(c.total, "0000000022")) << "that build's file not made";
+      const std::string lessPackage =
+          OrderFileSql(std::string("SELECT typeof(x), x FROM (SELECT ") + c.total + " - " +
+                       (std::string(c.total) == "TOTTAXA" ? "VALOR" : "VALMOT") +
+                       " AS x FROM tbordem WHERE COMANDA = '0000000021')");
       {
         tq::data::Table t("Tramelquin2007", "tbordem");
         t.Open();
@@ -1153,12 +1178,13 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
       for (const char* total : {"TOTTAXA", "TOTTAXAM"}) {
         SCOPED_TRACE(total);
         const std::string now = StoredFee(total, "0000000021");
-        if (c.besides || std::string(total) != c.total) EXPECT_EQ(now, left[total]) << "rewritten";
+        // The package taken out once, where that build kept it; else nothing.
+        EXPECT_EQ(now, keptThen && std::string(total) == c.total ? lessPackage : left[total]);
         if (!c.besides) EXPECT_EQ(now, StoredFee(total, "0000000022")) << "'' is not NULL";
       }
-      if (keptThen) EXPECT_EQ(StoredFee(c.total, "0000000021"), StoredFee(c.total, "0000000023"));
       // Opened again: nothing more.
       const std::string rows = OrderFileSql("SELECT COMANDA, quote(TOTTAXA), quote(TOTTAXAM) FROM tbordem");
+      OrderFileAsANewFile();
       {
         tq::data::Table t("Tramelquin2007", "tbordem");
         t.Open();

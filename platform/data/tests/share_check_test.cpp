@@ -2345,7 +2345,6 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
   }
 }
 
-
 // The same group's folder with the sticky bit: as the next user's read ends
 // the rollback of the killed station's write, a hard link to a file outside
 // the folder is put in the journal's place (the journal's user may remove

@@ -302,6 +302,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 
 void RecordEditForm::ClearInputs() {
   NewCarryState();
+  state_.printedForms.clear();
   state_.shownKey.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
@@ -769,8 +770,12 @@ QStringList RecordEditForm::ShownValues() const {
       values << (button->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
       continue;
     }
-    // As the field holds it: an amount in one format, a blank mask empty.
+    // As the field holds it: an amount in one format, a blank mask empty, a
+    // printed form as the value it was printed from.
     QString text = tq::ui::ControlText(b.control);
+    if (const auto printed = state_.printedForms.find(b.control);
+        printed != state_.printedForms.end() && text == printed->second.first)
+      text = printed->second.second;
     if ((b.kind == BindKind::Money || b.kind == BindKind::Percent) && !HeldStoredValue(b.control)) {
       try {
         text = QString::fromStdString(tq::values::MoneyText(text.toStdString()));
@@ -786,6 +791,11 @@ QStringList RecordEditForm::ShownValues() const {
     values << text;
   }
   return values + KeptValues();
+}
+
+void RecordEditForm::ShowPrintedForm(QLineEdit* edit, const QString& printed, const QString& stored) {
+  edit->setText(printed);
+  state_.printedForms[edit] = {printed, stored};
 }
 
 bool RecordEditForm::ShowRecordUnderLock(const char* message) {

@@ -511,6 +511,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // out, as Gravar writes them afresh), then what the member keeps besides
   // (KeptValues).
   QStringList ShownValues() const;
+  // Shows in a bound edit the form a document printed its field's value in
+  // (`printed`, for the stored `stored`): while the edit shows it, the
+  // window's compares take it for the stored value (ShownValues).
+  void ShowPrintedForm(QLineEdit* edit, const QString& printed, const QString& stored);
 
   // Cancelar's question over the typing on view, then its steps, for a route
   // that brings another stored record: false (nothing changed) on No or when
@@ -649,6 +653,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     // The inputs as Novo or Alterar left them.
     std::optional<Untyped> untyped;
     bool accept = false;
+    // Each edit's printed form on view (ShowPrintedForm) and the stored
+    // value it stands for.
+    std::map<const QWidget*, std::pair<QString, QString>> printedForms;
   };
   State state_;
   // Record locks taken so far: a lock taken by an action refused partway is

@@ -140,17 +140,37 @@ TableDef ServiceOrders() {
   const std::string driverMixedRead = amounts({"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"});
   const std::string tottaxa = amount("TOTTAXA"), valor = amount("VALOR");
   const std::string tottaxam = amount("TOTTAXAM"), valmot = amount("VALMOT");
-  t.upgrade = {{"fee_totals_without_package",
+  const std::string clientMixed = "UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND " +
+                                  tottaxa + " <> 0 AND " + valor + " > 0 AND ABS(TOTTAXA - " + clientBase +
+                                  ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" + clientMixedRead;
+  const std::string driverMixed = "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND " +
+                                  tottaxam + " <> 0 AND " + valmot + " > 0 AND ABS(TOTTAXAM - VALMOT - " +
+                                  driverFees + ") < ABS(TOTTAXAM - " + driverFees + ")" + driverMixedRead;
+  // The build before this one read an empty text in a field the rewrite
+  // reads as no amount: it left the package in such an order's fee total
+  // and recorded the rewrite done. Its files are mended once, by the same
+  // judgement, only in the orders holding an empty text there. The step is
+  // declared before the rewrite it mends: it runs first, so the rewrite's
+  // record it reads is the one the file held before this opening (a file
+  // the rewrite runs in now gets it right, and is only recorded mended).
+  auto emptyIn = [](std::initializer_list<const char*> fields) {
+    std::string any;
+    for (const char* f : fields) any += std::string(any.empty() ? " AND (" : " OR ") + f + " = ''";
+    return any + ")";
+  };
+  const std::string rewriteRecorded =
+      " AND EXISTS (SELECT 1 FROM _meta WHERE key = 'upgrade:fee_totals_without_package')";
+  const std::vector<std::string> mend = {
+      clientMixed + emptyIn({"TOTTAXA", "VALOR", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"}) +
+          rewriteRecorded,
+      driverMixed + emptyIn({"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"}) + rewriteRecorded};
+  t.upgrade = {{"fee_totals_without_package_empty_text", mend, mend},
+               {"fee_totals_without_package",
                 {"UPDATE tbordem SET TOTTAXA = " + tottaxa + " - " + valor + " WHERE PACOTE1 = 'True' AND " +
                      tottaxa + " <> 0" + clientRead,
                  "UPDATE tbordem SET TOTTAXAM = " + tottaxam + " - " + valmot + " WHERE PACOTE2 = 'True' AND " +
                      tottaxam + " <> 0" + driverRead},
-                {"UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND " + tottaxa + " <> 0 AND " +
-                     valor + " > 0 AND ABS(TOTTAXA - " + clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" +
-                     clientMixedRead,
-                 "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND " + tottaxam +
-                     " <> 0 AND " + valmot + " > 0 AND ABS(TOTTAXAM - VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " +
-                     driverFees + ")" + driverMixedRead}}};
+                {clientMixed, driverMixed}}};
   return t;
 }
 

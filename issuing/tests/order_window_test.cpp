@@ -37,6 +37,7 @@
 #include "platform/data/text_order.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
+#include "testing/child_process.h"
 
 namespace tq::issuing {
 namespace {
@@ -1073,6 +1074,172 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) 
         EXPECT_EQ(StoredFee(c.total, "0000000021"), StoredFee(c.total, "0000000023"));
       }
     }
+  }
+}
+
+// The order file put back as a new file, as a copy from a backup is: the
+// next opening in this program reads it afresh (a file it had open is not
+// reused).
+void OrderFileAsANewFile() {
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  const std::filesystem::path copy = file.string() + ".restored";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(copy, file);
+}
+
+// The order file as the build before this one left the file as it is now,
+// once `plant` (an SQL list of assignments) was made in order 0000000021:
+// that build read an empty text in a field its fee rewrite reads as no
+// amount, as this one reads a text, so the file is made by this build's
+// opening with a text where '' stands, '' put back after, and its mending
+// not recorded.
+void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
+  std::string asText = plant;
+  for (size_t at; (at = asText.find("''")) != std::string::npos;) asText.replace(at, 2, "'nada'");
+  OrderFileSql("UPDATE tbordem SET " + asText + " WHERE COMANDA = '0000000021'");
+  {
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.Open();
+  }
+  OrderFileSql("UPDATE tbordem SET " + plant + " WHERE COMANDA = '0000000021'");
+  OrderFileSql("DELETE FROM _meta WHERE key = 'upgrade:fee_totals_without_package_empty_text'");
+  OrderFileAsANewFile();
+}
+
+// The upgrade records of the order file.
+std::string UpgradesRecorded() {
+  return OrderFileSql("SELECT key FROM _meta WHERE key LIKE 'upgrade:%' ORDER BY key");
+}
+constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee_totals_without_package_empty_text ";
+
+// A file the build reading '' as no amount opened keeps the package in the
+// fee totals of an order holding '' in a field its rewrite reads, with the
+// rewrite recorded done: this version's first opening takes it out of those
+// orders only (the order's totals then those of the same order holding NULL
+// there, which that build rewrote), once, and records it; an order whose
+// package value is the one emptied, or that holds a value no amount holds
+// besides, keeps its totals; in a file of the previous version that build
+// rewrote every order the step changes nothing (each order's totals agree
+// with its own fields, as that version stored them).
+TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesThePackageKeptThere) {
+  EXPECT_EQ(UpgradesRecorded(), kBothUpgrades) << "a file this version makes";
+  AddPackageOrders({"0000000021", "0000000022"});
+  struct Case {
+    const char* field;
+    const char* total;     // the fee total of the side that reads it
+    bool takenOut;         // its package taken out now, as from the order beside it
+    const char* besides;   // a value no amount holds in another field of the same side
+  };
+  const Case cases[] = {
+      {"PORCTAXAM", "TOTTAXAM", true, nullptr},  {"TAXAPERIMM", "TOTTAXAM", true, nullptr},
+      {"SEGURO", "TOTTAXA", true, nullptr},
+      // No total shown: the earlier state's fee total is 0, nothing to take out.
+      {"TOTVAL", "TOTTAXA", false, nullptr},
+      {"VALORN", "TOTTAXA", true, nullptr},      {"VALOR50", "TOTTAXA", true, nullptr},
+      {"VALOR100", "TOTTAXA", true, nullptr},    {"VALOR", "TOTTAXA", false, nullptr},
+      {"VALMOT", "TOTTAXAM", false, nullptr},
+      {"PORCTAXAM", "TOTTAXAM", false, "TAXAPERIMM = '2,5'"},
+      {"TOTVAL", "TOTTAXA", false, "VALORN = x'3135'"},
+  };
+  const tq::testing::SavedOrderFile stored;
+  using tq::testing::EarlierOrders;
+  for (EarlierOrders state :
+       {EarlierOrders::OpenedByTextOrderBuild, EarlierOrders::OpenedByBothBuilds, EarlierOrders::Previous}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tq::testing::Name(state)) + ", " + c.field + (c.besides ? std::string(", ") + c.besides : ""));
+      stored.Restore();
+      const std::string plant = std::string(c.field) + " = ''" + (c.besides ? std::string(", ") + c.besides : "");
+      // Order 21 holds '' where 22 holds NULL (that build rewrote it), each
+      // with the fee totals stored for its fields as they stand: the
+      // driver's fees from its percentage and fee as they read now, the
+      // earlier state's totals from the total each order shows.
+      OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = '' WHERE COMANDA = '0000000021'");
+      OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = NULL WHERE COMANDA = '0000000022'");
+      OrderFileSql("UPDATE tbordem SET TOTTAXAM = COALESCE(NULLIF(PORCTAXAM, ''), 0) / 100.0 * "
+                   "COALESCE(NULLIF(VALMOT, ''), 0) + COALESCE(NULLIF(TAXAPERIMM, ''), 0) "
+                   "WHERE COMANDA IN ('0000000021', '0000000022')");
+      tq::testing::StoreOrdersAs(state);
+      LeaveAsTheEmptyTextBuildDid(plant);
+      ASSERT_EQ(StoredFee(c.field, "0000000021"), "text  ");
+      ASSERT_EQ(UpgradesRecorded(), "upgrade:fee_totals_without_package ");
+      std::map<std::string, std::string> left;
+      for (const char* total : {"TOTTAXA", "TOTTAXAM"}) left[total] = StoredFee(total, "0000000021");
+      const bool keptThen = state != EarlierOrders::Previous && c.takenOut;
+      if (keptThen) EXPECT_NE(left[c.total], StoredFee(c.total, "0000000022")) << "that build's file not made";
+      const std::string lessPackage =
+          OrderFileSql(std::string("SELECT typeof(x), x FROM (SELECT ") + c.total + " - " +
+                       (std::string(c.total) == "TOTTAXA" ? "VALOR" : "VALMOT") +
+                       " AS x FROM tbordem WHERE COMANDA = '0000000021')");
+      {
+        tq::data::Table t("Tramelquin2007", "tbordem");
+        t.Open();
+      }
+      EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
+      for (const char* total : {"TOTTAXA", "TOTTAXAM"}) {
+        SCOPED_TRACE(total);
+        const std::string now = StoredFee(total, "0000000021");
+        // The package taken out once, where that build kept it; else nothing.
+        EXPECT_EQ(now, keptThen && std::string(total) == c.total ? lessPackage : left[total]);
+        if (!c.besides) EXPECT_EQ(now, StoredFee(total, "0000000022")) << "'' is not NULL";
+      }
+      // Opened again: nothing more.
+      const std::string rows = OrderFileSql("SELECT COMANDA, quote(TOTTAXA), quote(TOTTAXAM) FROM tbordem");
+      OrderFileAsANewFile();
+      {
+        tq::data::Table t("Tramelquin2007", "tbordem");
+        t.Open();
+      }
+      EXPECT_EQ(OrderFileSql("SELECT COMANDA, quote(TOTTAXA), quote(TOTTAXAM) FROM tbordem"), rows);
+    }
+  }
+}
+
+// Two stations open such a file at the same moment: one of them mends it,
+// the other waits for it and finds it done; the rows are those one station
+// alone gives, the package taken out once.
+TEST_F(OrderWindowTest, TwoStationsOpeningAFileTheEmptyTextBuildLeftAtOnceMendItOnce) {
+  AddPackageOrders({"0000000021", "0000000022", "0000000023"});
+  const tq::testing::SavedOrderFile stored;
+  // A driver's percentage and a client's total emptied in one order.
+  const auto make = [&] {
+    stored.Restore();
+    tq::testing::StoreOrdersAs(tq::testing::EarlierOrders::OpenedByTextOrderBuild);
+    LeaveAsTheEmptyTextBuildDid("PORCTAXAM = '', TOTVAL = ''");
+  };
+  const auto rows = [] { return OrderFileSql("SELECT COMANDA, quote(TOTTAXA), quote(TOTTAXAM) FROM tbordem"); };
+  make();
+  const std::string before = rows();
+  {
+    tq::data::Table t("Tramelquin2007", "tbordem");
+    t.Open();
+  }
+  const std::string alone = rows();
+  ASSERT_NE(alone, before);
+  // Each fee total once without the package: the client's fee 5 (105
+  // before), the driver shown and paid 47,00 (67,00 before).
+  const auto field = [](const char* name) { return Order("0000000021", name); };
+  EXPECT_EQ(field("TOTTAXA"), "5");
+  EXPECT_EQ(tq::core::OrderDriverTotal(field), "47,00");
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    make();
+    ASSERT_EQ(rows(), before);
+    std::unique_ptr<tq::testing::ChildProcess> station[2];
+    for (auto& s : station) {
+      s = std::make_unique<tq::testing::ChildProcess>(TQ_ORDER_STATION, std::vector<std::string>{});
+      // Joined, the order file not yet opened.
+      s->WriteLine("perguntas");
+      ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "perguntas 0");
+      ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "end");
+    }
+    for (auto& s : station) s->WriteLine("consulta 0000000021");
+    for (auto& s : station) EXPECT_EQ(s->ReadLine(std::chrono::seconds(120)).value_or("<nothing>"), "found");
+    for (auto& s : station) {
+      s->WriteLine("quit");
+      EXPECT_EQ(s->Wait(), 0);
+    }
+    EXPECT_EQ(rows(), alone);
+    EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
   }
 }
 

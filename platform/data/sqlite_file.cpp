@@ -555,7 +555,9 @@ int WaitForLock(void* arg, int attempt) {
 // left) by removing it. A folder with the sticky bit lets no user remove
 // another user's file, so a journal another user made is emptied instead,
 // which ends it as well: an empty journal holds no write to undo. SQLite
-// does this under its lock on the table file.
+// does this under its lock on the table file. What is emptied is a file of
+// its own (MayOpen): one that is also another file elsewhere (a hard link
+// put in the journal's place) is left whole, and the refusal names it.
 bool IsJournal(const char* name) {
   static constexpr std::string_view kSuffix = "-journal";
   const std::string_view n = name ? name : "";
@@ -571,7 +573,7 @@ int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
   if (fd < 0) return rc;
   struct stat st {};
   const bool emptied =
-      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+      ::fstat(fd, &st) == 0 && MayOpen(name, O_WRONLY, st) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   return emptied ? SQLITE_OK : rc;
 }

@@ -531,6 +531,7 @@ void TTramelquin0071_0::Btn_ImprimirClick() {
     }
     // The slip as it was issued, whatever the company's bank is now.
     const BoletoArmazenado stored = BoletoDaLinha(Reader(*t));
+    const QString storedNosso = FieldText(*t, "NossNum");
     qbTitulo1.CopiarDados(stored.titulo);
     const BoletoPreparado printed = Visualizar(qbTitulo1, stored.opcoes, [&](const BoletoPreparado& slip) {
       SetField(*t, "CodBarras", QString::fromStdString(slip.linhaDigitavel));
@@ -542,7 +543,8 @@ void TTramelquin0071_0::Btn_ImprimirClick() {
       return !refused;  // marked, but the station could not go on: no preview
     });
     Ed_CBar->setText(QString::fromStdString(printed.linhaDigitavel));
-    Ed_NumN->setText(QString::fromStdString(printed.nossoNumero));
+    // Shown as printed, compared as stored.
+    ShowPrintedForm(Ed_NumN, QString::fromStdString(printed.nossoNumero), storedNosso);
   });
   if (refused)
     tq::forms::SayStoredThenRefused(U(kMsgBoletoMarcadoImpresso).arg(Ed_NumD->text()) + U(kMsgThenRefused), *refused);

@@ -113,6 +113,12 @@
 //                     the file's lock), prints LOOKING and stops this station
 //                     (SIGSTOP); continued, prints "READ <rows>" or
 //                     "REFUSED <text>"
+//   removaljournal  : a station reading tbteste (a write another station
+//                     left to roll back): joins and reads it through a file
+//                     layer that, as the program is about to remove tbteste's
+//                     journal, prints REMOVING and waits for a line on stdin
+//                     (something put in the journal's place meanwhile); then
+//                     prints "READ <rows>" or "REFUSED <text>"
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
@@ -562,7 +568,7 @@ int DeadAtRemoval(const std::string& cod) {
   }
   return 0;
 }
-// The file layer of "linkjournal" and "vanishingjournal", over the program's.
+// The file layer of "linkjournal", "vanishingjournal" and "removaljournal", over the program's.
 sqlite3_vfs* belowLayer = nullptr;
 std::string linkTarget;     // "linkjournal": the link's target, once armed
 int looksToStop = 0;        // "vanishingjournal": looks at the journal left before the stop
@@ -570,7 +576,13 @@ bool IsTesteJournal(const char* name) {
   const std::string n = name ? name : "";
   return n.size() > 19 && n.substr(n.size() - 19) == "/tbteste.db-journal";
 }
+bool waitAtRemoval = false;  // "removaljournal": the next removal of tbteste's journal waits
 int LinkingDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  if (IsTesteJournal(name) && std::exchange(waitAtRemoval, false)) {
+    std::cout << "REMOVING" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+  }
   const int rc = belowLayer->xDelete(belowLayer, name, syncDir);
   if (rc == SQLITE_OK && IsTesteJournal(name) && !linkTarget.empty())
     ::symlink(std::exchange(linkTarget, {}).c_str(), name);
@@ -632,6 +644,19 @@ int VanishingJournal() {
   }
   return 0;
 }
+int RemovalJournal() {
+  LayerOverProgramFiles();
+  JoinDataFolder(ResolveDatabase("Tramelquin2007"));
+  try {
+    waitAtRemoval = true;
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    std::cout << "READ " << t.RecordCount() << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << "REFUSED " << OneLine(e.what()) << std::endl;
+  }
+  return 0;
+}
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -669,6 +694,7 @@ int main(int argc, char** argv) {
     return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
   if (cmd == "linkjournal" && argc > 2) return LinkJournal(argv[2]);
   if (cmd == "vanishingjournal") return VanishingJournal();
+  if (cmd == "removaljournal") return RemovalJournal();
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {
       const std::string cod = std::to_string(600000 + i);

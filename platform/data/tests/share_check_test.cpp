@@ -2345,6 +2345,92 @@ TEST(GroupFolder, AWriteAnotherUsersKilledStationLeftIsRolledBackByTheNextUser) 
   }
 }
 
+// The same group's folder with the sticky bit: as the next user's read ends
+// the rollback of the killed station's write, a hard link to a file outside
+// the folder is put in the journal's place (the journal's user may remove
+// it). A link to a file another user of the group lets this user write is
+// neither removed (the sticky bit) nor emptied: the read is refused naming
+// it, the file it leads to keeps every byte, and once the link is gone the
+// table reads as rolled back. A link to a file of this user is removed
+// (that name only), the file intact.
+TEST(GroupFolder, AHardLinkInAJournalsPlaceIsNeverEmptiedThrough) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002, kThird = 41003;
+  struct Case {
+    const char* what;
+    unsigned owner;  // of the file outside the folder
+    bool refused;    // the read is refused naming the link (else it reads, the link's name removed)
+  };
+  const Case cases[] = {
+      {"a file another user of the group lets this user write", kThird, true},
+      {"a file of this user", kFirst, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, 03775, kFirst));
+    const fs::path data = folder.dataDir();
+    const fs::path file = data / "tbteste.db", journal = data / "tbteste.db-journal";
+    const mode_t kept = ::umask(002);
+    auto run = [&](unsigned uid, std::vector<std::string> args) {
+      return FirstLineAs(uid, kGroup, std::to_string(kGroup), std::move(args), std::chrono::seconds(60));
+    };
+    ASSERT_EQ(run(kFirst, {"tables"}), "MADE");
+    ASSERT_EQ(run(kFirst, {"store", "000001"}), "STORED");
+    {
+      const auto [program, all] = AsUser(kSecond, kGroup, std::to_string(kGroup), {"midwrite", "3000"});
+      ChildProcess killed(program, all);
+      ASSERT_EQ(killed.ReadLine(std::chrono::seconds(60)), "WRITING");
+      killed.Kill(SIGKILL);
+      killed.Wait();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(journal.c_str(), &st), 0) << "no journal left";
+    ASSERT_EQ(st.st_uid, kSecond);
+    // The file outside the folder, which this user may write.
+    const fs::path outside = folder.root() / "fora" / "planilha.txt";
+    fs::create_directories(outside.parent_path());
+    fs::permissions(outside.parent_path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    const std::string bytes = "Prezado cliente, segue a planilha.";
+    std::ofstream(outside) << bytes;
+    ASSERT_EQ(::chown(outside.c_str(), c.owner, kGroup), 0);
+    ASSERT_EQ(::chmod(outside.c_str(), 0664), 0);
+    const auto [program, all] = AsUser(kFirst, kGroup, std::to_string(kGroup), {"removaljournal"});
+    ChildProcess reader(program, all);
+    ASSERT_EQ(reader.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "REMOVING");
+    ASSERT_EQ(::unlink(journal.c_str()), 0);
+    ASSERT_EQ(::link(outside.c_str(), journal.c_str()), 0);
+    reader.WriteLine("");
+    const std::string read = reader.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    EXPECT_EQ(reader.Wait(), 0);
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes)
+        << "written through the link";
+    if (c.refused) {
+      EXPECT_EQ(read.rfind("REFUSED Não é possível usar a tabela \"" + file.string() + "\": no lugar do arquivo \"" +
+                               journal.string() + "\" ao lado dela",
+                           0),
+                0u)
+          << read;
+      EXPECT_NE(read.find("há um arquivo que é também outro arquivo (um link físico, com 2 nomes) do usuário \"" +
+                          tq::sys::UserShownName(kThird) + "\""),
+                std::string::npos)
+          << read;
+      ASSERT_TRUE(fs::equivalent(journal, outside)) << "the link was removed";
+      ASSERT_EQ(::unlink(journal.c_str()), 0);
+    } else {
+      EXPECT_EQ(read, "READ 1");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(journal)));
+    }
+    EXPECT_EQ(fs::hard_link_count(outside), 1u);
+    // The link gone, the killed write is not in the table.
+    EXPECT_EQ(run(kFirst, {"count"}), "1");
+    EXPECT_EQ(run(kFirst, {"store", "000777"}), "STORED");
+    ::umask(kept);
+  }
+}
+
 }  // namespace
 
 namespace {

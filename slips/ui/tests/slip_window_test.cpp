@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/data_module.h"
@@ -375,6 +376,75 @@ TEST_F(SlipWindowTest, ImprimirPreviewsStoresTheLineAndMarksPrinted) {
   // The window's state does not change: the same slip can be previewed again.
   w->Btn_Imprimir->click();
   EXPECT_EQ(station->previews.size(), 2u);
+}
+
+// Printed, the window shows the nosso número as printed ("09/00000020261-7")
+// while the file holds "20261-7": the next Imprimir says the slip changed
+// only when another station changed it between the two presses (shown as
+// stored then), also after an action refused partway put the window back,
+// and Excluir after a print deletes the slip without saying it changed.
+TEST_F(SlipWindowTest, APrintedSlipIsComparedAsStoredAtTheNextPress) {
+  const QString changed = QString::fromUtf8(tq::forms::kMsgRecordChangedPrintsStored);
+  struct Case {
+    const char* what;
+    tq::testing::Row otherStation;  // set between the two presses
+    std::vector<QString> said;
+    const char* amount;             // shown at the second press
+  };
+  const Case cases[] = {
+      {"nobody changed it", {}, {}, "150,00"},
+      {"another station changed its amount", {{"ValorDoc", "175,00"}}, {changed}, "175,00"},
+      {"another station changed its nosso número", {{"NossNum", "20261-9"}}, {changed}, "150,00"},
+  };
+  const tq::testing::Row asSeeded = Slip("20261");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSlip("20261", {{"ValorDoc", asSeeded.at("ValorDoc")}, {"NossNum", asSeeded.at("NossNum")}});
+    Consult("20261");
+    w->Btn_Imprimir->click();
+    ASSERT_EQ(TakeBoxes(), std::vector<QString>{});
+    ASSERT_NE(w->Ed_NumN->text().toStdString(), Slip("20261").at("NossNum")) << "shown as stored";
+    const QString printed = w->Ed_NumN->text();
+    if (!c.otherStation.empty()) SetSlip("20261", c.otherStation);
+    const size_t before = station->previews.size();
+    w->Btn_Imprimir->click();
+    EXPECT_EQ(TakeBoxes(), c.said);
+    EXPECT_EQ(station->previews.size(), before + 1);
+    EXPECT_EQ(w->Ed_Val->text(), c.amount);
+    if (c.said.empty()) EXPECT_EQ(w->Ed_NumN->text(), printed);
+  }
+  StorePassword("SEGREDO");
+  boxes->QueueAnswer(Answer::Yes);
+  w->Btn_Excluir->click();
+  ASSERT_TRUE(station->gate->isVisible());
+  boxes->QueueAnswer(Answer::Yes);
+  station->gate->Edsenha->setText("SEGREDO");
+  station->gate->Btn_Confirmar->click();
+  EXPECT_EQ(TakeBoxes(), std::vector<QString>(2, QString::fromUtf8(kMsgExcluirBoleto)));
+  EXPECT_TRUE(Slip("20261").empty()) << "a slip printed, then Excluir";
+  // Novo refused partway (the last number is none: a row another program
+  // wrote) puts the window back as it was: the printed form, compared as
+  // stored at the next press.
+  {
+    SCOPED_TRACE("a Novo refused partway after the print");
+    Consult("20262");
+    w->Btn_Imprimir->click();
+    ASSERT_EQ(TakeBoxes(), std::vector<QString>{});
+    const QString printed = w->Ed_NumN->text();
+    ASSERT_NE(printed.toStdString(), Slip("20262").at("NossNum"));
+    tq::testing::AddRow("tbboleto", {{"NumDoc", "99999"}});
+    tq::testing::StoreTextAsIs("tbboleto.DB", "NumDoc", "ABC", {{"NumDoc", "99999"}});
+    QTest::mouseClick(w->Btn_Novo, Qt::LeftButton);  // as the clerk clicks: the refusal shown
+    const std::vector<QString> said = TakeBoxes();
+    ASSERT_EQ(said.size(), 1u) << "Novo not refused";
+    ASSERT_TRUE(said[0].contains(QStringLiteral("'ABC'"))) << said[0].toStdString();
+    ASSERT_EQ(w->Ed_NumN->text(), printed) << "the window not put back";
+    ASSERT_FALSE(w->Btn_Gravar->isEnabled());
+    const size_t before = station->previews.size();
+    w->Btn_Imprimir->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(station->previews.size(), before + 1);
+  }
 }
 
 // A slip keeps the bank it was issued with: after the company moved to

@@ -99,14 +99,22 @@ void Run(const std::string& lookupClass, LookupSource& dialog, const CarryBranch
   if (b.refuse && b.refuse(row)) return;
   QWidget* target = FindForm(b.target);
   if (!target) return;  // the calling window is not part of this program
-  for (const CarryCopy& c : b.copies) {
-    const std::string text = FieldText(row, c.field);
-    QWidget* control = Control(target, c.control);
-    tq::ui::SetControlText(control, QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
-    tq::ui::AcceptInput(control);  // the picked row's value, as a check would have left it
-  }
-  if (b.further) b.further(target, row);
-  if (b.finish && !b.finish(target, row)) return;
+  bool finished = true;
+  const auto carry = [&] {
+    for (const CarryCopy& c : b.copies) {
+      const std::string text = FieldText(row, c.field);
+      QWidget* control = Control(target, c.control);
+      tq::ui::SetControlText(control, QString::fromStdString(c.money ? tq::values::MoneyText(text) : text));
+      tq::ui::AcceptInput(control);  // the picked row's value, as a check would have left it
+    }
+    if (b.further) b.further(target, row);
+    finished = !b.finish || b.finish(target, row);
+  };
+  if (auto* whole = dynamic_cast<CarryTarget*>(target))
+    whole->RunCarry(carry);
+  else
+    carry();
+  if (!finished) return;
   row.Close();
   dialog.HideLookup();
   if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(target))

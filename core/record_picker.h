@@ -69,6 +69,10 @@ class CarryTarget {
  public:
   virtual ~CarryTarget() = default;
   unsigned long long CarryState() const { return carryState_; }
+  // Runs a carry into the window (its copies, further work and finish): a
+  // window whose actions are whole puts itself back as it was when the
+  // carry is refused partway.
+  virtual void RunCarry(const std::function<void()>& carry) { carry(); }
 
  protected:
   CarryTarget();

@@ -53,6 +53,9 @@ constexpr char kMsgCancelItems[] = "Deseja cancelar todos os itens.";
 // An item stored, then a read refused (%1 the entry's number).
 constexpr char kMsgItemStored[] = "O item foi gravado na entrada nº %1.";
 constexpr char kMsgItemChangeStored[] = "A alteração do item da entrada nº %1 foi gravada.";
+// An item or an entry deleted, then a step after the deletion's commit refused.
+constexpr char kMsgItemDeleted[] = "O item foi excluído da entrada nº %1.";
+constexpr char kMsgEntryDeleted[] = "A entrada nº %1 foi excluída.";
 constexpr char kMsgItemGone[] = "Este item não existe mais: foi excluído por outro usuário. Nada foi alterado.";
 
 // The item fields the grid shows.
@@ -190,7 +193,7 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   auto connectButton = [this](QPushButton* b, void (TTramelquin0031_0::*handler)()) {
-    tq::ui::OnClick(b, [this, handler] { (this->*handler)(); });
+    tq::ui::OnClick(b, [this, handler] { RunWhole([this, handler] { (this->*handler)(); }); });
   };
   connectButton(Btn_IncDesp, &TTramelquin0031_0::Btn_IncDespClick);
   connectButton(Btn_AltDesp, &TTramelquin0031_0::Btn_AltDespClick);
@@ -264,14 +267,16 @@ void TTramelquin0031_0::LoadItems() {
   DBGrid1->Load(Query1);
 }
 
-// The total is always the sum of the stored amounts of the entry's items. An
-// amount no total holds is named and leaves it empty, never an old figure;
-// the entry stays on view, its items to be chosen and corrected.
+// The total is always the sum of the stored amounts of the items the grid
+// lists (as read from the entry's rows). An amount no total holds is named
+// and leaves it empty, never an old figure; the entry stays on view, its
+// items to be chosen and corrected.
 void TTramelquin0031_0::ShowTotal() {
   Edtotentr->clear();
   tq::values::Money total;
   try {
-    for (Query1.First(); !Query1.Eof(); Query1.Next()) total += Query1.FieldByName("VALOR").AsMoney();
+    for (int r = 0; r < DBGrid1->RowCount(); ++r)
+      total += tq::values::Money::ParseOrZero(DBGrid1->Amount(r, "VALOR").Amount());
   } catch (const tq::ConversionError& e) {
     SayUnreadValue(std::string(e.what()));
     return;
@@ -321,6 +326,8 @@ bool TTramelquin0031_0::LockForDeletion() { return LockEntry(); }
 
 RecordEditForm::Deletion TTramelquin0031_0::DeleteLockedRecord(tq::data::Table&) { return DeleteEntryItems(); }
 
+QString TTramelquin0031_0::DeletedText() const { return U(kMsgEntryDeleted).arg(Edentrada->text()); }
+
 bool TTramelquin0031_0::ShowsItemAsStored(tq::data::Table& item) const {
   for (int r = 0; r < DBGrid1->RowCount(); ++r) {
     if (DBGrid1->Value(r, "CONT") != chosenItem) continue;
@@ -359,6 +366,13 @@ void TTramelquin0031_0::ShowChosenItem(int row) {
   ShowStoredAmount(Edvalor, value);
   if (value.word) tq::ui::ShowError(QString::fromStdString(*value.word));
   MarkCodeOnView(Edcoddesp);  // the item's type, as stored
+}
+
+std::function<void()> TTramelquin0031_0::KeepOwnState() {
+  return [this, item = chosenItem, taken = numberTaken_] {
+    chosenItem = item;
+    numberTaken_ = taken;
+  };
 }
 
 void TTramelquin0031_0::Btn_NovoClick() {
@@ -474,20 +488,36 @@ void TTramelquin0031_0::Btn_ExcDespClick() {
       return;
     }
   if (!AskYesNo(kMsgConfirmDelete, tq::ui::Icon::Question)) return;
-  ReleaseRecordLock();
-  tq::data::Table& t = Data().TBEntrDesp;
-  if (!LockChosenItemAsShown(t, kMsgRecordChangedNotDeleted)) return;
-  t.Delete();
-  t.SaveAndFlush();
-  t.Close();
+  std::optional<tq::data::EngineError> refused;  // after the deletion's commit
+  bool deleted = false;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    ReleaseRecordLock();
+    tq::data::Table& t = Data().TBEntrDesp;
+    if (!LockChosenItemAsShown(t, kMsgRecordChangedNotDeleted)) return;
+    refused = StoredOrRefused([&] { t.Delete(); });
+    ReadAfterStored(refused, [&] { t.SaveAndFlush(); });
+    t.Close();
+    deleted = true;
+  });
+  if (!deleted) return;
+  const std::string item = chosenItem;
   Edcoddesp->clear();
   Eddespesa->clear();
   Edvalor->clear();
   Edcoddesp->setFocus();
   chosenItem.clear();
-  ReloadItems();
+  ReadAfterStored(refused, [&] { ReloadItems(); });
+  if (refused) {
+    // Not read again: the items as listed, but the one deleted, and their total.
+    for (int r = DBGrid1->RowCount(); r-- > 0;)
+      if (DBGrid1->Value(r, "CONT") == item) DBGrid1->RemoveRow(r);
+    ShowTotal();
+  }
   // A new entry left without items no longer holds its number.
-  if (mode() == Mode::Inserting && Query1.IsEmpty()) numberTaken_ = false;
+  if (mode() == Mode::Inserting && DBGrid1->RowCount() == 0) numberTaken_ = false;
+  if (refused)
+    tq::forms::SayStoredThenRefused(U(kMsgItemDeleted).arg(Edentrada->text()) + U(kMsgThenRefusedAfterDeletion),
+                                    *refused);
 }
 
 bool TTramelquin0031_0::StepOnRow(tq::data::Table& t, bool found, void (tq::data::Table::*step)(),

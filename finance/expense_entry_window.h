@@ -94,6 +94,8 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   // shows it.
   bool LockForDeletion() override;
   Deletion DeleteLockedRecord(tq::data::Table& row) override;
+  std::function<void()> KeepOwnState() override;
+  QString DeletedText() const override;
 
  private:
   void SetItemButtons(bool enabled);

@@ -112,10 +112,15 @@ void TTramelquin0051_3::SuccessAction() {
   if (!w) return;
   // Not deleted: the window said why. Held, or changed and now shown as
   // stored, the gate stays; gone, the window is emptied as after a deletion.
-  if (!w->DeleteRecordOnView() &&
-      !ReadInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString()).empty())
-    return;
-  w->ClearDeletedInvoice();
+  bool gone = false;
+  w->RunWhole([&] {
+    if (!w->DeleteRecordOnView() &&
+        !ReadInvoice(Data().TBDupFat, w->Edcod->text().toStdString(), w->Edmat->text().toStdString()).empty())
+      return;
+    w->ClearDeletedInvoice();
+    gone = true;
+  });
+  if (!gone) return;
   CloseFurtherTables();
   Close();
 }

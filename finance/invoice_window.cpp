@@ -43,6 +43,8 @@ namespace {
 constexpr char kMsgBlankFields[] = "Impossível gravar este registro, pois existem campos em branco.";
 constexpr char kMsgNoClientForSchedule[] = "Selecione o cliente para gerar os vencimentos.";
 constexpr char kMsgNothingToPrint[] = "Não existe nenhuma duplicata/fatura para ser impressa.";
+// The invoice deleted, then a step after the deletion's commit refused.
+constexpr char kMsgInvoiceDeleted[] = "A duplicata/fatura %1 foi excluída.";
 
 TTramelquin0051_1* InvoiceLookup() {
   return dynamic_cast<TTramelquin0051_1*>(tq::core::FindForm(tq::core::kInvoiceLookup));
@@ -223,7 +225,7 @@ TTramelquin0051_0::TTramelquin0051_0(QWidget* parent)
   QWidget* order[] = {Edcod, Btn_Conscli, Edemis, Edmat, Edvalor, Edqtd, Edvenc, Btn_Gerar, StringGrid1};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  tq::ui::OnClick(Btn_Gerar, [this] { Btn_GerarClick(); });
+  tq::ui::OnClick(Btn_Gerar, [this] { RunWhole([this] { Btn_GerarClick(); }); });
 
   InstallPersonFills(this, PersonFills());
 
@@ -328,6 +330,15 @@ void TTramelquin0051_0::EnterEditing() {
   EnableInputs();
   Btn_Conscli->setEnabled(true);
   Btn_Gerar->setEnabled(true);
+}
+
+std::function<void()> TTramelquin0051_0::KeepOwnState() {
+  return [this, schedule = schedule_, rows = storedRows_, cod = changingCod_, mat = changingMat_] {
+    schedule_ = schedule;
+    storedRows_ = rows;
+    changingCod_ = cod;
+    changingMat_ = mat;
+  };
 }
 
 void TTramelquin0051_0::Btn_NovoClick() {
@@ -492,6 +503,8 @@ RecordEditForm::Deletion TTramelquin0051_0::DeleteLockedRecord(tq::data::Table&)
   }
   return Deletion::Deleted;
 }
+
+QString TTramelquin0051_0::DeletedText() const { return QString::fromUtf8(kMsgInvoiceDeleted).arg(Edmat->text()); }
 
 QStringList TTramelquin0051_0::KeptValues() const {
   QStringList values{Ednome->text()};

@@ -103,6 +103,8 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   // window read it.
   bool LockForDeletion() override;
   Deletion DeleteLockedRecord(tq::data::Table& row) override;
+  std::function<void()> KeepOwnState() override;
+  QString DeletedText() const override;
 
  private:
   QGroupBox* AddressGroup(const QString& title, int n);

@@ -232,8 +232,12 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
   }
   if (!RunInputChecks(this)) return;  // the payment date as its check would take it
   SettleOutcome outcome = SettleOutcome::Settled;
-  std::optional<tq::data::EngineError> refused = StoredOrRefused(
-      [&] { outcome = SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString()); });
+  // Refused at a read before the payment was stored: said so.
+  std::optional<tq::data::EngineError> refused;
+  NothingStoredIfRefused(kMsgNothingStored, [&] {
+    refused = StoredOrRefused(
+        [&] { outcome = SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString()); });
+  });
   switch (outcome) {
     case SettleOutcome::Settled:
       break;

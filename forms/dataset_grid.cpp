@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <type_traits>
 #include <utility>
@@ -125,6 +126,14 @@ class DatasetGridModel : public QAbstractTableModel {
     }
     endResetModel();
   }
+  void RemoveRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    if (row < static_cast<int>(words_.size())) words_.erase(words_.begin() + row);
+    if (row < static_cast<int>(bookmarks_.size())) bookmarks_.erase(bookmarks_.begin() + row);
+    endRemoveRows();
+  }
   void Clear() {
     beginResetModel();
     rows_.clear();
@@ -132,6 +141,21 @@ class DatasetGridModel : public QAbstractTableModel {
     endResetModel();
   }
   void EditInPlace(tq::data::Table& table) { editTable_ = &table; }
+  // The rows as read, to be loaded back as they are.
+  struct Kept {
+    std::vector<std::map<std::string, std::string>> rows, words;
+    std::vector<tq::data::Table::Bookmark> bookmarks;
+    std::set<std::string> money;
+  };
+  Kept Keep() const { return {rows_, words_, bookmarks_, money_}; }
+  void PutBack(const Kept& kept) {
+    beginResetModel();
+    rows_ = kept.rows;
+    words_ = kept.words;
+    bookmarks_ = kept.bookmarks;
+    money_ = kept.money;
+    endResetModel();
+  }
   // Characters the field of a column holds (0: no limit).
   int FieldSize(int column) const {
     if (!editTable_ || column < 0 || column >= static_cast<int>(columns_.size())) return 0;
@@ -256,6 +280,10 @@ void DatasetGrid::Clear() {
   WhenNotEditing([this] { model_->Clear(); });
 }
 
+void DatasetGrid::RemoveRow(int row) {
+  WhenNotEditing([this, row] { model_->RemoveRow(row); });
+}
+
 void DatasetGrid::WhenNotEditing(std::function<void()> load) {
   // A model reset under an open (or committing) editor would tear it down
   // while the view still uses it.
@@ -281,6 +309,17 @@ void DatasetGrid::EditInPlace(tq::data::Table& table) {
 int DatasetGrid::RowCount() const { return model_->rowCount({}); }
 std::string DatasetGrid::Value(int row, const std::string& field) const { return model_->Value(row, field); }
 StoredAmount DatasetGrid::Amount(int row, const std::string& field) const { return model_->Amount(row, field); }
+
+std::function<void()> DatasetGrid::KeepShown() const {
+  auto kept = std::make_shared<const DatasetGridModel::Kept>(model_->Keep());
+  const int row = CurrentRow();
+  QPointer<DatasetGrid> grid = const_cast<DatasetGrid*>(this);
+  return [grid, kept, row] {
+    if (!grid) return;
+    grid->WhenNotEditing([grid, kept] { grid->model_->PutBack(*kept); });
+    grid->SelectRow(row);
+  };
+}
 
 int DatasetGrid::CurrentRow() const {
   const QModelIndex i = currentIndex();

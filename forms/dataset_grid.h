@@ -45,6 +45,9 @@ class DatasetGrid : public QTableView {
   void Load(tq::data::Query& query);
   void Load(tq::data::Table& table);
   void Clear();
+  // Takes a row off the grid, its dataset untouched: a row the window knows
+  // is gone from the file where it could not read the file again.
+  void RemoveRow(int row);
 
   // The rows loaded from `table` can be edited in place while the grid is
   // enabled (double click, F2 or typing over a cell): a changed cell is
@@ -63,6 +66,9 @@ class DatasetGrid : public QTableView {
   // An amount field of a row as read: shown in the money format, or as
   // stored with its word where no amount holds it (stored_amount.h).
   StoredAmount Amount(int row, const std::string& field) const;
+  // What the grid shows (its rows as read and the highlighted one), put back
+  // by the function given (a window's action refused partway).
+  std::function<void()> KeepShown() const;
   // The highlighted row, -1 when none.
   int CurrentRow() const;
   void SelectRow(int row);

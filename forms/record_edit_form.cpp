@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,6 +33,7 @@
 #include "platform/ui/message_box.h"
 #include "core/form_registry.h"
 #include "core/record_picker.h"
+#include "forms/dataset_grid.h"
 #include "forms/field_checks.h"
 #include "forms/input_check.h"
 #include "forms/next_code.h"
@@ -90,10 +95,17 @@ QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption,
   return AddToolButton(
       ToolBar1, name, caption, hint, static_cast<QStyle::StandardPixmap>(icon),
       [this, handler] {
-        const bool editing = IsEditing();
-        (this->*handler)();
-        // Novo or Alterar began the editing: what the inputs hold now is no typing.
-        if (!editing && IsEditing()) KeepUntypedValues();
+        RunWhole([this, handler] {
+          // Gravar stores only a record the window is making or changing.
+          if (handler == &RecordEditForm::Btn_GravarClick && state_.mode == Mode::None) {
+            SetBrowseState();
+            return;
+          }
+          const bool editing = IsEditing();
+          (this->*handler)();
+          // Novo or Alterar began the editing: what the inputs hold now is no typing.
+          if (!editing && IsEditing()) KeepUntypedValues();
+        });
       },
       typed);
 }
@@ -129,6 +141,132 @@ QToolBar* RecordEditForm::BuildToolBar() {
 
 void RecordEditForm::SetBold(QWidget* w, bool bold) { tq::forms::SetBold(w, bold); }
 
+namespace {
+
+// What one control of the window shows, and whether it is on.
+struct ControlLook {
+  QPointer<QWidget> control;
+  bool enabled = false;  // on, as far as it goes (a control in a disabled box stays off)
+  bool bold = false;
+  QString text;                       // an input's value, a label's or a button's caption
+  QString hint;                       // a button's
+  bool checked = false;               // a check or radio button's
+  bool listStyle = false;             // a list that takes no typing
+  std::optional<std::string> held;    // the word of a stored value no amount holds
+  std::optional<tq::ui::KeptCheck> check;
+  std::vector<std::vector<QString>> cells;  // a grid of cells
+};
+
+bool IsInnerEditor(const QWidget* w) {
+  const QWidget* owner = w->parentWidget();
+  return qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner);
+}
+
+}  // namespace
+
+struct RecordEditForm::Kept {
+  State state;
+  QString pendingOperation;
+  unsigned long long locksTaken = 0;
+  std::vector<ControlLook> controls;
+  std::vector<std::function<void()>> grids;
+  std::function<void()> own;
+};
+
+RecordEditForm::Kept RecordEditForm::KeepWindow() {
+  Kept kept{state_, PendingOperation, locksTaken_, {}, {}, KeepOwnState()};
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (w->window() != this || IsInnerEditor(w)) continue;
+    if (auto* grid = qobject_cast<DatasetGrid*>(w)) {
+      kept.grids.push_back(grid->KeepShown());
+      continue;
+    }
+    ControlLook look;
+    look.control = w;
+    look.enabled = !w->testAttribute(Qt::WA_Disabled);  // its own, not its parent's
+    look.bold = w->font().bold();
+    if (auto* table = qobject_cast<QTableWidget*>(w)) {
+      look.cells.resize(static_cast<size_t>(table->rowCount()));
+      for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c) {
+          const QTableWidgetItem* item = table->item(r, c);
+          look.cells[static_cast<size_t>(r)].push_back(item ? item->text() : QString());
+        }
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      look.text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      look.text = button->text();
+      look.hint = button->toolTip();
+      look.checked = button->isChecked();
+    } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+               qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+      look.text = tq::ui::ControlText(w);
+      if (auto* c = qobject_cast<QComboBox*>(w)) look.listStyle = !c->isEditable();
+      look.held = HeldStoredValue(w);
+      look.check = tq::ui::KeepCheck(w);
+    } else {
+      continue;
+    }
+    kept.controls.push_back(std::move(look));
+  }
+  return kept;
+}
+
+void RecordEditForm::PutBack(const Kept& kept) {
+  // A lock the action took goes; one held before it stays (or, let go by the
+  // action, is taken again by Gravar, which compares the row under it).
+  if (locksTaken_ != kept.locksTaken) ReleaseRecordLock();
+  for (const ControlLook& look : kept.controls) {
+    QWidget* w = look.control;
+    if (!w) continue;
+    const QSignalBlocker quiet(w);
+    if (auto* table = qobject_cast<QTableWidget*>(w)) {
+      table->setRowCount(static_cast<int>(look.cells.size()));
+      for (size_t r = 0; r < look.cells.size(); ++r)
+        for (size_t c = 0; c < look.cells[r].size(); ++c) {
+          QTableWidgetItem* item = table->item(static_cast<int>(r), static_cast<int>(c));
+          if (!item) table->setItem(static_cast<int>(r), static_cast<int>(c), item = new QTableWidgetItem);
+          item->setText(look.cells[r][c]);
+        }
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      label->setText(look.text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      button->setText(look.text);
+      button->setToolTip(look.hint);
+      if (button->isCheckable()) SetChecked(button, look.checked);
+    } else {
+      if (auto* c = qobject_cast<QComboBox*>(w)) SetListStyle(c, look.listStyle);
+      auto* edit = qobject_cast<QLineEdit*>(w);
+      if (edit && look.held) {
+        HoldStoredValue(edit, look.text, *look.held);
+      } else {
+        DropStoredValue(w);
+        tq::ui::SetControlText(w, look.text);
+      }
+      if (look.check) tq::ui::PutBackCheck(w, *look.check);
+    }
+    w->setEnabled(look.enabled);
+    SetBold(w, look.bold);
+  }
+  for (const std::function<void()>& grid : kept.grids) grid();
+  if (kept.own) kept.own();
+  state_ = kept.state;
+  PendingOperation = kept.pendingOperation;
+}
+
+void RecordEditForm::RunWhole(const std::function<void()>& action) {
+  const Kept before = KeepWindow();
+  try {
+    action();
+  } catch (const tq::data::EngineError& e) {
+    if (!e.WriteStored()) PutBack(before);
+    throw;
+  } catch (...) {
+    PutBack(before);
+    throw;
+  }
+}
+
 void RecordEditForm::Warn(const QString& text) { ShowAttention(text); }
 
 void RecordEditForm::SetBindings(std::vector<FieldBinding> bindings) { bindings_ = std::move(bindings); }
@@ -163,7 +301,7 @@ QWidget* RecordEditForm::RequiredInput() const {
 
 void RecordEditForm::ClearInputs() {
   NewCarryState();
-  shownKey_.clear();
+  state_.shownKey.clear();
   for (const FieldBinding& b : bindings_) {
     if (auto* button = qobject_cast<QAbstractButton*>(b.control)) {
       SetChecked(button, false);
@@ -265,15 +403,15 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   // The stored record's person codes are on view with what it stored.
   for (const FieldBinding& b : bindings_)
     if (!b.field.empty() && !(b.flags & skip)) MarkCodeOnView(qobject_cast<QLineEdit*>(b.control));
-  shownKey_ = CodeEdit() ? KeyText() : std::string();
+  state_.shownKey = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
   if (!unreadOut) SayUnreadValue(unread);
 }
 
 void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
   const std::string said = unread.value_or(std::string());
-  const bool repeated = reloadingShownRecord_ && said == unreadSaid_;
-  unreadSaid_ = said;
+  const bool repeated = reloadingShownRecord_ && said == state_.unreadSaid;
+  state_.unreadSaid = said;
   if (unread && !repeated) tq::ui::ShowError(QString::fromStdString(said));
 }
 
@@ -304,13 +442,17 @@ tq::core::CarryBranch RecordEditForm::OwnCarryBranch(const RecordEditDescription
 
 bool RecordEditForm::ShowPickedRecord(tq::data::Table& row) {
   // Nothing is stored from a stored record brought in: the window views it.
-  if (!EndEditingForStoredRecord()) return false;
-  CarryRecord(row);
-  return true;
+  bool shown = false;
+  RunWhole([&] {
+    if (!EndEditingForStoredRecord()) return;
+    CarryRecord(row);
+    shown = true;
+  });
+  return shown;
 }
 
 bool RecordEditForm::EndEditingForStoredRecord(const QList<const QWidget*>& route) {
-  if (mode_ == Mode::None && !IsEditing()) return true;
+  if (state_.mode == Mode::None && !IsEditing()) return true;
   if (HoldsTyping(route)) return CancelTyping();
   EndEditing();
   return true;
@@ -332,21 +474,21 @@ std::map<const QWidget*, QString> RecordEditForm::InputValues() const {
   return values;
 }
 
-void RecordEditForm::KeepUntypedValues() { untyped_ = Untyped{InputValues(), KeptValues()}; }
+void RecordEditForm::KeepUntypedValues() { state_.untyped = Untyped{InputValues(), KeptValues()}; }
 
 bool RecordEditForm::HoldsTyping(const QList<const QWidget*>& route) const {
-  if (!untyped_) return true;
-  if (KeptValues() != untyped_->kept) return true;
+  if (!state_.untyped) return true;
+  if (KeptValues() != state_.untyped->kept) return true;
   for (const auto& [input, value] : InputValues()) {
     if (route.contains(input)) continue;
-    const auto before = untyped_->inputs.find(input);
-    if (before != untyped_->inputs.end() && before->second != value) return true;
+    const auto before = state_.untyped->inputs.find(input);
+    if (before != state_.untyped->inputs.end() && before->second != value) return true;
   }
   return false;
 }
 
 bool RecordEditForm::CancelAnswered() const {
-  const char* question = mode_ == Mode::Changing ? kMsgCancelChangeForStored : kMsgCancelInsertForStored;
+  const char* question = state_.mode == Mode::Changing ? kMsgCancelChangeForStored : kMsgCancelInsertForStored;
   return tq::ui::MessageBox(QString::fromUtf8(question), QString::fromUtf8(kAttention), tq::ui::Icon::Question,
                             tq::ui::Buttons::YesNo, 2) == tq::ui::Answer::Yes;
 }
@@ -370,14 +512,14 @@ void RecordEditForm::ClearForm() {
   ClearInputs();
   ReleaseRecordLock();
   RecordTable().Close();
-  mode_ = Mode::None;
+  state_.mode = Mode::None;
   PendingOperation.clear();
-  guardGranted_ = false;
-  untyped_.reset();
+  state_.guardGranted = false;
+  state_.untyped.reset();
   tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
-bool RecordEditForm::KeyUnchanged() const { return !shownKey_.empty() && CodeEdit() && KeyText() == shownKey_; }
+bool RecordEditForm::KeyUnchanged() const { return !state_.shownKey.empty() && CodeEdit() && KeyText() == state_.shownKey; }
 
 std::string RecordEditForm::KeyText() const {
   // A typed key of a single-row member is stored as typed, without trailing blanks.
@@ -408,8 +550,8 @@ void RecordEditForm::EnableInputs() {
 }
 
 void RecordEditForm::SetMode(Mode mode) {
-  if (mode != mode_) NewCarryState();
-  mode_ = mode;
+  if (mode != state_.mode) NewCarryState();
+  state_.mode = mode;
 }
 
 void RecordEditForm::SetBrowseState() {
@@ -467,8 +609,8 @@ QString RecordEditForm::ValidationRefusal() const {
 
 void RecordEditForm::ValidateRecord() {
   const QString refusal = ValidationRefusal();
-  accept_ = refusal.isEmpty();
-  if (accept_) return;
+  state_.accept = refusal.isEmpty();
+  if (state_.accept) return;
   Warn(refusal);
   if (QWidget* w = RequiredInput()) w->setFocus();
 }
@@ -496,7 +638,7 @@ void RecordEditForm::PostRecord(tq::data::Table& t) {
   }
   auto given = [&](long long code) {
     if (QLineEdit* e = CodeEdit()) e->setText(QString::number(code));
-    mode_ = Mode::Changing;  // stored: a Gravar again changes this record
+    state_.mode = Mode::Changing;  // stored: a Gravar again changes this record
   };
   try {
     given(t.PostNewKey(desc_.keyField, std::stoll(FirstCode())));
@@ -543,13 +685,13 @@ std::string RecordEditForm::ProposeCode(tq::data::Table& t) {
 }
 
 void RecordEditForm::ProposeIntoCodeEdit(tq::data::Table& t) {
-  proposedCode_ = ProposeCode(t);
-  CodeEdit()->setText(QString::fromStdString(proposedCode_));
-  shownKey_ = proposedCode_;
+  state_.proposedCode = ProposeCode(t);
+  CodeEdit()->setText(QString::fromStdString(state_.proposedCode));
+  state_.shownKey = state_.proposedCode;
 }
 
 void RecordEditForm::WarnNotStored(const std::string& code, const char* selectMessage) {
-  if (code == proposedCode_)
+  if (code == state_.proposedCode)
     Warn(QString::fromUtf8(selectMessage));
   else
     Warn(desc_.notStoredMessage.isEmpty() ? QString::fromUtf8(kMsgRecordGone) : desc_.notStoredMessage);
@@ -568,7 +710,7 @@ void RecordEditForm::Btn_NovoClick() {
   ReopenInKeyOrder(t);
   if (QWidget* w = NovoFocus()) w->setFocus();
   AfterNovoOpen();
-  mode_ = Mode::Inserting;
+  state_.mode = Mode::Inserting;
   if (desc_.proposesCode) ProposeIntoCodeEdit(t);
 }
 
@@ -609,8 +751,9 @@ bool RecordEditForm::LockFoundRow(const std::string& order, const std::vector<st
     Warn(QString::fromUtf8(kMsgLocked));
     return false;
   }
-  keyOnView_ = own->FieldByName(desc_.keyField).AsString();
+  state_.keyOnView = own->FieldByName(desc_.keyField).AsString();
   lock_ = std::move(own);
+  ++locksTaken_;
   return true;
 }
 
@@ -672,14 +815,14 @@ void RecordEditForm::EnterChange() {
   NewCarryState();
   SetEditButtons();
   EnableInputs();
-  mode_ = Mode::Changing;
+  state_.mode = Mode::Changing;
   AfterAlterar();
   if (QWidget* w = AlterarFocus()) w->setFocus();
   KeepUntypedValues();  // also after the gate, which no toolbar button ends
 }
 
 void RecordEditForm::ShowGuard() {
-  guardGranted_ = false;
+  state_.guardGranted = false;
   auto* gate = tq::core::FindForm(desc_.guardClass);
   if (!gate) return;
   if (auto* form = dynamic_cast<tq::ui::FormBehaviour*>(gate)) form->ShowForm();
@@ -716,12 +859,18 @@ void RecordEditForm::ChangeShownRecord() {
 }
 
 bool RecordEditForm::GuardGranted() {
+  bool granted = false;
+  RunWhole([&] { granted = GrantPending(); });
+  return granted;
+}
+
+bool RecordEditForm::GrantPending() {
   if (PendingOperation == QLatin1String(kPendingChange)) {
     if (HoldsLockOn(KeyText())) {
-      guardGranted_ = true;
+      state_.guardGranted = true;
     } else if (LockRecordOnView()) {
       ShowRecordUnderLock();
-      guardGranted_ = true;
+      state_.guardGranted = true;
     }
     return true;
   }
@@ -739,14 +888,28 @@ bool RecordEditForm::GuardGranted() {
 }
 
 void RecordEditForm::GuardDone() {
-  if (!guardGranted_ || PendingOperation != QLatin1String(kPendingChange)) return;
-  if (mode_ == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
+  try {
+    RunWhole([this] { EnterGrantedChange(); });
+  } catch (...) {
+    // The gate is gone: a change that did not begin keeps no lock behind it.
+    if (!IsEditing()) {
+      ReleaseRecordLock();
+      PendingOperation.clear();
+      state_.guardGranted = false;
+    }
+    throw;
+  }
+}
+
+void RecordEditForm::EnterGrantedChange() {
+  if (!state_.guardGranted || PendingOperation != QLatin1String(kPendingChange)) return;
+  if (state_.mode == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
   ShowForm();
   EnterChange();
 }
 
 void RecordEditForm::GuardClosed() {
-  if (guardGranted_ && mode_ == Mode::Changing) return;  // the change goes on with its lock
+  if (state_.guardGranted && state_.mode == Mode::Changing) return;  // the change goes on with its lock
   ReleaseRecordLock();
 }
 
@@ -771,14 +934,14 @@ void RecordEditForm::GravarRecord() {
   for (QWidget* w : DataInputs())
     if (w->isEnabled() && HeldStoredValue(w) && !RunInputCheck(w)) return;
   ValidateRecord();
-  if (!accept_ || !StoredValuesPass()) return;
+  if (!state_.accept || !StoredValuesPass()) return;
   if (desc_.singleRow) {
     GravarSingleRow();
     return;
   }
   std::string code = KeyText();
   if (CodeEdit()->text() != QString::fromStdString(code)) CodeEdit()->setText(QString::fromStdString(code));
-  if (mode_ == Mode::Changing) {
+  if (state_.mode == Mode::Changing) {
     // The row Alterar locked and showed is written, so no other station can
     // take it in between. A record on view other than the locked one is
     // locked now; when the row read under that lock is not what the window
@@ -791,7 +954,7 @@ void RecordEditForm::GravarRecord() {
   tq::data::Table& t = RecordTable();
   ReopenInKeyOrder(t);
   // A key given at the insert is neither checked nor sought: it is new.
-  const bool given = desc_.keyGivenAtInsert && mode_ == Mode::Inserting;
+  const bool given = desc_.keyGivenAtInsert && state_.mode == Mode::Inserting;
   const tq::data::FieldDef* key = given ? nullptr : t.Definition().Field(desc_.keyField);
   // A typed key left empty would store a row no window can reach again.
   if (key && key->kind == tq::data::FieldKind::Text && code.empty()) {
@@ -812,27 +975,27 @@ void RecordEditForm::GravarRecord() {
   auto reproposeCode = [&] {
     const std::string next = ProposeCode(t);
     t.Close();
-    proposedCode_ = shownKey_ = next;
+    state_.proposedCode = state_.shownKey = next;
     CodeEdit()->setText(QString::fromStdString(next));
     tq::ui::AcceptInput(CodeEdit());
     // Nothing the user typed: a pick or a stored key brought in asks only
     // over the other inputs.
-    if (untyped_) untyped_->inputs[CodeEdit()] = tq::ui::ControlText(CodeEdit());
+    if (state_.untyped) state_.untyped->inputs[CodeEdit()] = tq::ui::ControlText(CodeEdit());
     Warn(QString::fromUtf8(kMsgCodeTaken).arg(QString::fromStdString(code), QString::fromStdString(next)));
   };
   // A proposed code another station stored meanwhile: the next free one.
-  const bool renumber = !desc_.codeTakenStoredAs.isEmpty() && code == proposedCode_;
+  const bool renumber = !desc_.codeTakenStoredAs.isEmpty() && code == state_.proposedCode;
   const std::string takenCode = code;
   auto renumbered = [&] {
-    proposedCode_ = code = ProposeCode(t);
+    state_.proposedCode = code = ProposeCode(t);
     CodeEdit()->setText(QString::fromStdString(code));
     found = false;
   };
-  if (mode_ == Mode::Inserting && found) {
+  if (state_.mode == Mode::Inserting && found) {
     // A typed code the window never took as new (neither its proposal nor
     // a key its key exit found free) was stored before: nobody stored it
     // meanwhile.
-    if (code != shownKey_ && code != proposedCode_) {
+    if (code != state_.shownKey && code != state_.proposedCode) {
       t.Close();
       ShowAttentionQuestion(desc_.codeExistsMessage);
       if (CodeEdit()->isEnabled()) CodeEdit()->setFocus();
@@ -844,15 +1007,9 @@ void RecordEditForm::GravarRecord() {
     }
     renumbered();
   }
-  if (found) {
-    if (!LockRow(t, &tq::data::Table::Edit)) return;
-    if (!MayWrite(t)) {
-      t.Close();
-      return;
-    }
-  } else {
-    t.Insert();
-  }
+  // A new record is only ever inserted: a code stored meanwhile was
+  // proposed again or renumbered above, never written over.
+  t.Insert();
   std::optional<tq::data::EngineError> refused;  // after the commit
   for (;;) {
     try {
@@ -876,7 +1033,7 @@ void RecordEditForm::GravarRecord() {
   }
   if (code != takenCode)
     Warn(desc_.codeTakenStoredAs.arg(QString::fromStdString(takenCode), QString::fromStdString(code)));
-  mode_ = Mode::None;
+  state_.mode = Mode::None;
   const std::string stored = KeyText();  // the code given, before the window is cleared
   ShowingStoredRecord();  // stored: the record on view until the window is cleared
   SetBrowseState();
@@ -902,7 +1059,7 @@ void RecordEditForm::GravarLockedRecord() {
   }
   ReleaseRecordLock();
   ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(RecordTable()); });
-  mode_ = Mode::None;
+  state_.mode = Mode::None;
   const std::string stored = KeyText();
   ShowingStoredRecord();
   SetBrowseState();
@@ -910,23 +1067,13 @@ void RecordEditForm::GravarLockedRecord() {
   if (refused) SayStoredThenRefused(stored, *refused);
 }
 
-bool RecordEditForm::LockRow(tq::data::Table& t, void (tq::data::Table::*step)()) {
-  try {
-    (t.*step)();
-    return true;
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-    t.Close();
-    Warn(QString::fromUtf8(kMsgLocked));
-    return false;
-  }
-}
-
 void RecordEditForm::GravarSingleRow() {
   tq::data::Table& t = RecordTable();
   std::optional<tq::data::EngineError> refused;  // after the commit
-  if (mode_ == Mode::Changing) {
-    if (!lock_ && !LockStoredRecord(keyOnView_, kMsgSelectToChange)) return;
+  if (state_.mode == Mode::Changing) {
+    // Locked again (its lock let go meanwhile): written only when the row
+    // under the lock is what the window shows, else shown first.
+    if (!lock_ && (!LockStoredRecord(state_.keyOnView, kMsgSelectToChange) || ShowRecordUnderLock())) return;
     try {
       WriteRecord(*lock_);
     } catch (const tq::data::EngineError& e) {
@@ -1016,28 +1163,43 @@ void RecordEditForm::DeleteShownRecord() {
 bool RecordEditForm::LockForDeletion() { return LockStoredRecord(KeyText(), kMsgSelectToDelete); }
 
 bool RecordEditForm::DeleteRecordOnView() {
-  if (!LockForDeletion()) return false;
-  // Whatever now has the key is shown, not deleted, unless it is what the
-  // window showed.
-  if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+  std::optional<tq::data::EngineError> refused;  // after the deletion's commit
+  Deletion outcome = Deletion::Refused;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    if (!LockForDeletion()) return;
+    // Whatever now has the key is shown, not deleted, unless it is what the
+    // window showed.
+    if (ShowRecordUnderLock(kMsgRecordChangedNotDeleted)) {
+      ReleaseRecordLock();
+      return;
+    }
+    refused = StoredOrRefused([&] { outcome = DeleteLockedRecord(*lock_); });
+    if (refused) outcome = Deletion::Deleted;
     ReleaseRecordLock();
-    return false;
-  }
-  const Deletion outcome = DeleteLockedRecord(*lock_);
-  ReleaseRecordLock();
-  if (outcome == Deletion::Changed) {
-    // A row of the record changed after it was read: shown as stored now.
-    if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
-      Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
-    ReleaseRecordLock();
-  }
+    if (outcome == Deletion::Changed) {
+      // A row of the record changed after it was read: shown as stored now.
+      if (LockForDeletion() && !ShowRecordUnderLock(kMsgRecordChangedNotDeleted))
+        Warn(QString::fromUtf8(kMsgRecordChangedNotDeleted));
+      ReleaseRecordLock();
+    }
+  });
+  // Deleted, and a step after its commit refused: the window is cleared
+  // as after any deletion, having said so.
+  if (refused)
+    tq::forms::SayStoredThenRefused(DeletedText() + QString::fromUtf8(kMsgThenRefusedAfterDeletion), *refused);
   return outcome == Deletion::Deleted;
+}
+
+QString RecordEditForm::DeletedText() const {
+  return QString::fromUtf8(kMsgRecordDeleted).arg(QString::fromStdString(CodeEdit() ? KeyText() : std::string()));
 }
 
 RecordEditForm::Deletion RecordEditForm::DeleteLockedRecord(tq::data::Table& row) {
   row.Delete();  // the row read under the lock: no other station changed it since
-  row.SaveAndFlush();
-  tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  AfterStored([&] {
+    row.SaveAndFlush();
+    tq::data::RefreshGroup::RefreshIfOpen(RecordTable());
+  });
   return Deletion::Deleted;
 }
 
@@ -1059,7 +1221,7 @@ std::unique_ptr<tq::data::Table> RecordEditForm::ReadRecordOnView() {
 }
 
 std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
-  if (mode_ != Mode::None || IsEditing()) {
+  if (state_.mode != Mode::None || IsEditing()) {
     Warn(QString::fromUtf8(kMsgPrintWhileEditing));
     return nullptr;
   }
@@ -1076,7 +1238,7 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   }
   // The window shows what prints: the record and its persons as stored now.
   const QStringList before = PrintedValues();
-  const std::string named = unreadSaid_;
+  const std::string named = state_.unreadSaid;
   {
     const QScopedValueRollback<bool> reloading(reloadingShownRecord_, true);
     ShowLockedRecord(*row);
@@ -1085,7 +1247,7 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
   // The document would print a stored number no amount holds: nothing
   // prints, its word saying why unless showing the record has just said it.
   if (desc_.printsAmounts && SaidUnreadValue()) {
-    if (unreadSaid_ == named) tq::ui::ShowError(QString::fromStdString(unreadSaid_));
+    if (state_.unreadSaid == named) tq::ui::ShowError(QString::fromStdString(state_.unreadSaid));
     return nullptr;
   }
   // Checked as stored, never as the window showed it before, and only then

@@ -79,6 +79,9 @@ inline constexpr char kMsgCodeExists[] = "Este código já está gravado em outr
 inline constexpr char kMsgStoredThenRefused[] =
     "O registro foi gravado com o código %1. Depois da gravação, esta estação não conseguiu ler de novo a pasta "
     "de dados; a mensagem seguinte diz por quê.";
+// Excluir deleted the record, then a step after the deletion's commit was
+// refused (%1 the code deleted); the refusal follows.
+inline constexpr char kMsgRecordDeleted[] = "O registro de código %1 foi excluído.";
 // Gravar refused at a read, before anything was written: the refusal follows.
 inline constexpr char kMsgNothingStored[] = "Nada foi gravado.";
 
@@ -259,7 +262,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // controls by a branch of the record picker): Alterar and Excluir act on
   // it. Until then a code Novo or a clearing proposed is no record of the
   // window's, even when another station stores that code meanwhile.
-  void ShowingStoredRecord() { proposedCode_.clear(); }
+  void ShowingStoredRecord() { state_.proposedCode.clear(); }
 
   // The window's own branch of the record picker: the confirmed row loaded
   // through the bindings (the description's caller tag, into this window):
@@ -270,6 +273,17 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // is shown for viewing (CarryRecord). False, nothing shown, when the user
   // kept the typing.
   bool ShowPickedRecord(tq::data::Table& row);
+  // Runs `action` (a toolbar button's handler, a gate's answer, a pick, a
+  // key exit that loads) whole: when it raises before it stored anything,
+  // the window is put back as it was before it (its state, what every input,
+  // list, grid and label showed, which inputs and buttons were on, what the
+  // member keeps (KeepOwnState)); a record lock it took is let go; then the
+  // refusal goes on to be shown. A refusal after a write's commit
+  // (EngineError::WriteStored) leaves the window as the action left it: it
+  // shows the file and says what was stored.
+  void RunWhole(const std::function<void()>& action);
+  // A carry into the window is one of its actions (RunWhole).
+  void RunCarry(const std::function<void()>& carry) override { RunWhole(carry); }
   // A route that brings another stored record into the window (a pick in its
   // own look-up, a typed existing key) ends the insert or change on view as
   // Cancelar ends it: at once when nothing was typed since Novo or Alterar
@@ -334,7 +348,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // The key of the stored record the window shows (LoadRecord, a carry), the
   // code Novo proposed, or the key its key exit last took; empty once the
   // inputs are cleared. A key exit that loads acts only on another key.
-  const std::string& ShownKey() const { return shownKey_; }
+  const std::string& ShownKey() const { return state_.shownKey; }
   bool KeyUnchanged() const;
   // A change is being typed (Gravar is enabled).
   bool IsEditing() const;
@@ -366,11 +380,14 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // (ShowRecordUnderLock), and deleted (DeleteLockedRecord) only when it is
   // still what the window showed. Otherwise nothing is deleted and the window
   // says why: gone, held at another station, or changed (kMsgRecordChangedNotDeleted,
-  // the window then shows the record as stored). True when deleted.
+  // the window then shows the record as stored). True when deleted, also
+  // when a step after the deletion's commit was refused: the window says it
+  // was deleted (DeletedText), then the refusal. A read refused before
+  // anything was deleted goes on saying that nothing was (kMsgNothingDeleted).
   bool DeleteRecordOnView();
 
-  bool acceptFlag() const { return accept_; }
-  Mode mode() const { return mode_; }
+  bool acceptFlag() const { return state_.accept; }
+  Mode mode() const { return state_.mode; }
   const RecordEditDescription& description() const { return desc_; }
 
   QToolBar* ToolBar1 = nullptr;
@@ -384,7 +401,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // finds the same says nothing.
   void SayUnreadValue(const std::optional<std::string>& unread);
   // The last record shown holds a value it could not read, and said so.
-  bool SaidUnreadValue() const { return !unreadSaid_.empty(); }
+  bool SaidUnreadValue() const { return !state_.unreadSaid.empty(); }
   // The member's table (the data module's shared table object).
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into
@@ -410,7 +427,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // after ValidateRecord; members with a Gravar of their own too.
   bool StoredValuesPass();
   // The ok flag, for members with a ValidateRecord of their own.
-  void SetAccept(bool accept) { accept_ = accept; }
+  void SetAccept(bool accept) { state_.accept = accept; }
   // Novo goes on only when this gives true (the member shows why not).
   virtual bool MayStartNovo() { return true; }
   // The record on view, locked for change by Alterar (or Baixar): false (after
@@ -440,6 +457,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // rows deletes them all in one transaction, each only as the window shows
   // it (Changed otherwise).
   virtual Deletion DeleteLockedRecord(tq::data::Table& row);
+  // What a deletion whose commit went through says before the refusal of a
+  // step after it (the window's words for the record deleted).
+  virtual QString DeletedText() const;
   // Post of the current row: an insert with a key given at the insert gets
   // it here (and the code edit shows it).
   void PostRecord(tq::data::Table& table);
@@ -453,6 +473,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   virtual QWidget* NovoFocus() { return RequiredInput(); }
   virtual QWidget* AlterarFocus() { return RequiredInput(); }
   virtual void AfterRetornar() {}
+
+  // What the member keeps of its record beside its controls, put back by the
+  // function given when an action is refused partway (empty: nothing).
+  virtual std::function<void()> KeepOwnState() { return {}; }
+
 
   // Locks the stored record of `code` for the change (releasing any lock
   // held before); false, with the message shown, when it is not stored or
@@ -529,7 +554,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // their own (a typed new order number, an Alterar of their own).
   void SetMode(Mode mode);
   // The key exit took the key on view (a new number for a new record).
-  void SetShownKey(std::string key) { shownKey_ = std::move(key); }
+  void SetShownKey(std::string key) { state_.shownKey = std::move(key); }
   // Next free code after the last one of the table (open, in key order).
   std::string ProposeCode(tq::data::Table& table);
   // Proposes into the code edit and remembers the proposal (an unstored
@@ -557,6 +582,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
                     const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
+  // GuardGranted's and GuardDone's steps.
+  bool GrantPending();
+  void EnterGrantedChange();
   // Gravar's work (Btn_GravarClick says what a refused read left).
   void GravarRecord();
   // Said once the window shows the record stored: it is stored under
@@ -567,9 +595,6 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // Gravar or Cancelar. Nothing else reaches it, so no reader can end it.
   std::unique_ptr<tq::data::Table> lock_;
   void EnterChange();
-  // Runs `step` (Edit) on the current row; when another station
-  // holds the row, closes the table, shows the lock message and gives false.
-  bool LockRow(tq::data::Table& t, void (tq::data::Table::*step)());
   // Gravar of a single-row member, after ValidateRecord accepted.
   void GravarSingleRow();
   // Blank for ValidateRecord: nothing typed (a required key of blanks too).
@@ -578,19 +603,14 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // and locked, then the gate or the editing state.
   void ChangeShownRecord();
   std::string FirstCode() const;
-  // Key of the stored row Alterar locked (the row a single-row Gravar changes).
-  std::string keyOnView_;
   void ShowGuard();
   // The message for a code that is not stored: never stored (a proposal) or
   // deleted meanwhile.
   void WarnNotStored(const std::string& code, const char* selectMessage);
   // The code on view is the window's own proposal, not a stored record.
-  bool ProposalOnView(const std::string& code) const { return !proposedCode_.empty() && code == proposedCode_; }
-  std::string proposedCode_;
-  std::string shownKey_;
-  // The stored value the last record shown could not read, as said; a reload
-  // of that record on view does not say it again.
-  std::string unreadSaid_;
+  bool ProposalOnView(const std::string& code) const {
+    return !state_.proposedCode.empty() && code == state_.proposedCode;
+  }
   bool reloadingShownRecord_ = false;
   // Each input of the window (an edit, a list, a date, a check or radio
   // button) with what it holds.
@@ -601,16 +621,41 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     std::map<const QWidget*, QString> inputs;
     QStringList kept;
   };
-  std::optional<Untyped> untyped_;
   void KeepUntypedValues();
   // The pattern's Cancelar question over typing: true on Sim.
   bool CancelAnswered() const;
-  bool guardGranted_ = false;
+
+  // The window's state, one value: what it is doing (idle, a new record, a
+  // change) and on which key. Which inputs and buttons are on, and what they
+  // show, go with it (RunWhole keeps and puts back all of it).
+  struct State {
+    Mode mode = Mode::None;
+    // The key of the stored record on view, the code Novo proposed, or the
+    // key the key exit last took (ShownKey).
+    std::string shownKey;
+    // The code the window proposed, while no stored record is on view.
+    std::string proposedCode;
+    // Key of the stored row Alterar locked (the row a single-row Gravar changes).
+    std::string keyOnView;
+    // The stored value the last record shown could not read, as said; a
+    // reload of that record on view does not say it again.
+    std::string unreadSaid;
+    bool guardGranted = false;
+    // The inputs as Novo or Alterar left them.
+    std::optional<Untyped> untyped;
+    bool accept = false;
+  };
+  State state_;
+  // Record locks taken so far: a lock taken by an action refused partway is
+  // let go when the window is put back.
+  unsigned long long locksTaken_ = 0;
+  // What RunWhole puts back.
+  struct Kept;
+  Kept KeepWindow();
+  void PutBack(const Kept& kept);
 
   RecordEditDescription desc_;
   std::vector<FieldBinding> bindings_;
-  bool accept_ = false;
-  Mode mode_ = Mode::None;
 };
 
 // Registers a record window class T (with its static Description()) with

@@ -32,6 +32,15 @@ void ReadAfterStored(std::optional<tq::data::EngineError>& refused, const std::f
   }
 }
 
+void NothingStoredIfRefused(const char* nothing, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const tq::data::EngineError& e) {
+    if (!e.ReadRefused() || e.WriteStored()) throw;
+    throw tq::data::EngineError(e.code(), std::string(nothing) + " " + e.what());
+  }
+}
+
 void SayStoredThenRefused(const QString& stored, const tq::data::EngineError& refusal) {
   ShowAttention(stored);
   tq::ui::ShowException(refusal);

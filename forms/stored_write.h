@@ -16,6 +16,13 @@ namespace tq::forms {
 inline constexpr char kMsgThenRefused[] =
     " Depois da gravação, esta estação não conseguiu ler de novo a pasta de dados; a mensagem seguinte diz por quê.";
 
+// The same, when the write was a deletion ("O item foi excluído ...").
+inline constexpr char kMsgThenRefusedAfterDeletion[] =
+    " Depois da exclusão, esta estação não conseguiu ler de novo a pasta de dados; a mensagem seguinte diz por quê.";
+
+// Before a refusal met by a deletion before anything of it was stored.
+inline constexpr char kMsgNothingDeleted[] = "Nada foi excluído.";
+
 // Runs `step`, which comes after a write whose commit is durable (the read
 // back of its row, a refresh): an EngineError it raises is marked
 // WriteStored, so nothing after it says that nothing was stored.
@@ -28,6 +35,11 @@ std::optional<tq::data::EngineError> StoredOrRefused(const std::function<void()>
 // Runs `read`, a step after a write that is stored: its EngineError is kept
 // in `refused` when nothing was kept there before, any other failure goes on.
 void ReadAfterStored(std::optional<tq::data::EngineError>& refused, const std::function<void()>& read);
+
+// Runs `action`, a write: a read refused before anything of it was stored
+// (not marked WriteStored) goes on with `nothing` ("Nada foi gravado.")
+// before its text; any other failure goes on as it is.
+void NothingStoredIfRefused(const char* nothing, const std::function<void()>& action);
 
 // Says `stored` (the write, with its number where it has one), then the
 // refusal that came after it.

@@ -26,6 +26,7 @@
 #include "forms/dataset_grid.h"
 #include "forms/field_check_handlers.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "issuing/label_printing.h"
 #include "platform/ui/application.h"
@@ -403,16 +404,35 @@ void TTramelquin0024_0::Btn_ExcluirCClick() {
   const auto answer = tq::ui::MessageBox(QString::fromUtf8(kMsgMailingRemove), QString::fromUtf8(kAttention),
                                          tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
   if (answer != tq::ui::Answer::Yes) return;
-  ReopenSelection("Codigo");
-  // Only the row of this very code is removed; a code without a row removes nothing.
-  if (TBMalaDireta.FindKey({code})) {
-    TBMalaDireta.Delete();
-    TBMalaDireta.SaveAndFlush();
+  std::optional<tq::data::EngineError> refused;  // after the removal's commit
+  bool removed = false;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    ReopenSelection("Codigo");
+    // Only the row of this very code is removed; a code without a row removes nothing.
+    if (!TBMalaDireta.FindKey({code})) return;
+    refused = StoredOrRefused([&] { TBMalaDireta.Delete(); });
+    removed = true;
+    ReadAfterStored(refused, [&] { TBMalaDireta.SaveAndFlush(); });
+  });
+  auto showSelection = [&] {
+    ReopenSelection("Nome");
+    ShowSelection();
+  };
+  if (removed)
+    ReadAfterStored(refused, showSelection);
+  else
+    showSelection();
+  if (refused) {
+    // Not read again: the selection as listed, but the client removed.
+    for (int r = DBGrid1->RowCount(); r-- > 0;)
+      if (DBGrid1->Value(r, "Codigo") == code) DBGrid1->RemoveRow(r);
   }
-  ReopenSelection("Nome");
-  ShowSelection();
   ClearSelectionInputs();
   Edcodcli->setFocus();
+  if (refused)
+    SayStoredThenRefused(QString::fromUtf8(kMsgMailingRemoved).arg(QString::fromStdString(code)) +
+                             QString::fromUtf8(kMsgThenRefusedAfterDeletion),
+                         *refused);
 }
 
 void TTramelquin0024_0::Btn_LimparCClick() { ClearSelectionInputs(); }

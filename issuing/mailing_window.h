@@ -36,6 +36,9 @@ inline constexpr char kMsgMailingInputBlank[] = "Impossível gravar este registr
 inline constexpr char kMsgMailingInputsBlank[] = "Impossível gravar este registro, pois os campos %1 estão em branco.";
 inline constexpr char kMsgMailingSelectToRemove[] = "Selecione o registro que será excluído.";
 inline constexpr char kMsgMailingRemove[] = "Deseja excluir este cliente da emissão de mala direta?";
+// The client taken off the selection, then a step after that commit refused
+// (%1 the client's code).
+inline constexpr char kMsgMailingRemoved[] = "O cliente %1 foi excluído da emissão de mala direta.";
 inline constexpr char kMsgNoClientInPeriod[] = "Não foi cadastrado nenhum cliente referente a este período.";
 inline constexpr char kMsgNoClientInBairro[] = "Não foi cadastrado nenhum cliente referente ao bairro informado.";
 inline constexpr char kMsgNoClientInCity[] = "Não foi cadastrado nenhum cliente referente a cidade informada.";

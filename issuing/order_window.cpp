@@ -108,6 +108,18 @@ void ShowRate(QLineEdit* edit, const StoredAmount& rate) {
   if (rate.word) tq::ui::ShowError(QString::fromStdString(*rate.word));
 }
 
+// A driver's hour rate as his value edit shows it: his record's VALOR in the
+// money format ("0,00" when empty), or as stored, with its word, where no
+// amount holds it.
+StoredAmount DriverRateShown(const tq::core::PersonRecord& driver) {
+  try {
+    const std::string rate = *DriverRate(driver);
+    return {rate, Money(Q(rate)), std::nullopt};
+  } catch (const tq::ConversionError& e) {
+    return {driver.Shown("VALOR"), Q(driver.Shown("VALOR")), e.what()};
+  }
+}
+
 // The hour rate (VALOR) of the person of `code` as registered: "0,00" when
 // there is none.
 StoredAmount RateOf(Person person, const std::string& code) {
@@ -423,7 +435,7 @@ TTramelquin0021_0::TTramelquin0021_0(QWidget* parent) : RecordEditForm(Descripti
       QApplication::beep();
     }
   });
-  tq::ui::OnExit(Edcomanda, [this] { EdcomandaExit(); });
+  tq::ui::OnExit(Edcomanda, [this] { RunWhole([this] { EdcomandaExit(); }); });
   tq::ui::OnCheckBoxClick(Rbord, [this] { RbordClick(); });
   tq::ui::OnExit(Eddata, [this] { EddataExit(); });
   tq::ui::OnExit(Edhora1, [this] { Edhora1Exit(); });
@@ -581,6 +593,14 @@ void TTramelquin0021_0::AfterAlterar() {
   SetManual(Edcomanda, false);
 }
 
+std::function<void()> TTramelquin0021_0::KeepOwnState() {
+  return [this, stored = stored_, written = written_, observation = enterInObservation_] {
+    stored_ = stored;
+    written_ = written;
+    enterInObservation_ = observation;
+  };
+}
+
 void TTramelquin0021_0::AfterGravar() {
   Btn_Imprimir->setEnabled(true);
   stored_ = written_;
@@ -707,12 +727,9 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   if (Rbvalmot->isChecked()) {
     ShowStoredAmount(Edvalmot, part("VALMOT"));
   } else if (driver) {
-    try {
-      Edvalmot->setText(Money(Q(*DriverRate(driver))));
-    } catch (const tq::ConversionError& e) {
-      HoldStoredValue(Edvalmot, Q(driver->Shown("VALOR")), e.what());
-      if (!unread) unread = e.what();
-    }
+    const StoredAmount rate = DriverRateShown(*driver);
+    ShowStoredAmount(Edvalmot, rate);
+    if (rate.word && !unread) unread = rate.word;
   } else {
     Edvalmot->setText(part("VALMOT").shown);
   }
@@ -942,16 +959,29 @@ void TTramelquin0021_0::RunBilling(bool) {
 
 SaveOutcome TTramelquin0021_0::SaveBillingNow() {
   // Without his package the driver's value edit shows his rate, which the
-  // billing reads from his record: one shown as stored is shown again as his
-  // record holds it now (corrected meanwhile, the rate billed).
-  if (!Rbvalmot->isChecked() && HeldStoredValue(Edvalmot))
-    ShowStoredAmount(Edvalmot, RateOf(Person::Driver, Str(Edcodmot)));
-  // An input holding a stored value no amount holds bills nothing: its word.
-  for (QLineEdit* e : {Edvalor, Edseguro, Edtaxap, Edporc, Edvalmot, Edsegurom, Edtaxam, Edporcm})
-    (void)InputAmount(e);
+  // billing reads from his record: it shows the rate billed, as his record
+  // holds it now (another station may have changed it since it was shown),
+  // one no amount holds as stored.
+  std::optional<tq::core::PersonRecord> driver;
+  if (!Rbvalmot->isChecked()) {
+    driver = tq::core::ReadPerson(Person::Driver, Str(Edcodmot));
+    if (driver) {
+      const StoredAmount rate = DriverRateShown(*driver);
+      if (Edvalmot->text() != rate.shown || HeldStoredValue(Edvalmot) != rate.word) ShowStoredAmount(Edvalmot, rate);
+    }
+  }
+  // An input holding a stored value no amount holds bills nothing: its word,
+  // and no totals on view (Gravar shows it too).
+  try {
+    for (QLineEdit* e : {Edvalor, Edseguro, Edtaxap, Edporc, Edvalmot, Edsegurom, Edtaxam, Edporcm})
+      (void)InputAmount(e);
+  } catch (const tq::ConversionError&) {
+    Edtotval->clear();
+    Edtotvalm->clear();
+    throw;
+  }
   const OrderInputs now = Inputs();
-  const std::optional<std::string> rate =
-      now.driverPackage ? std::nullopt : DriverRate(tq::core::ReadPerson(Person::Driver, now.driverCode));
+  const std::optional<std::string> rate = now.driverPackage ? std::nullopt : DriverRate(driver);
   const bool change = mode() == Mode::Changing && stored_;
   return BillForSave(now, change ? &*stored_ : nullptr, rate, ReadBillingParameters(Data().TBSenha));
 }

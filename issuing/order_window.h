@@ -112,6 +112,7 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   QWidget* AlterarFocus() override;
   void AfterAlterar() override;
   void AfterGravar() override;
+  std::function<void()> KeepOwnState() override;
   void CarryRecord(tq::data::Table& row) override;
   // The order's values and its client's address as the window shows them.
   QStringList PrintedValues() const override;
@@ -119,6 +120,8 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
  private:
   void RunBilling(bool fromDeparture);
   // What Gravar would store now (a change billed against the order as stored).
+  // Where an input holds a value no amount holds, its word
+  // (tq::ConversionError), the totals on view cleared: nothing is billed.
   SaveOutcome SaveBillingNow();
   // Shows its totals, working values and, when the times were billed, the
   // total hours.

@@ -116,10 +116,13 @@ TableDef ServiceOrders() {
   // the package too: the new), the driver's by its fees computed from the
   // row's own inputs (PORCTAXAM % of the package plus TAXAPERIMM: the new
   // meaning; plus the package: the older).
-  const std::string clientBase =
-      "(COALESCE(TOTVAL, 0) - COALESCE(SEGURO, 0) - COALESCE(VALORN, 0) - COALESCE(VALOR50, 0) - "
-      "COALESCE(VALOR100, 0))";
-  const std::string driverFees = "(COALESCE(PORCTAXAM, 0) / 100.0 * VALMOT + COALESCE(TAXAPERIMM, 0))";
+  // Each field as every reader of the program reads it: an empty text is
+  // nothing, as NULL is (a row another program wrote).
+  auto amount = [](const char* f) { return std::string("COALESCE(NULLIF(") + f + ", ''), 0)"; };
+  const std::string clientBase = "(" + amount("TOTVAL") + " - " + amount("SEGURO") + " - " + amount("VALORN") +
+                                 " - " + amount("VALOR50") + " - " + amount("VALOR100") + ")";
+  const std::string driverFees =
+      "(" + amount("PORCTAXAM") + " / 100.0 * " + amount("VALMOT") + " + " + amount("TAXAPERIMM") + ")";
   // A row is rewritten only where every field the rewrite reads holds an
   // amount (or nothing): SQL would read a text there ("1,5") by its leading
   // digits, and a number past the amounts is no fee. Such a row keeps what
@@ -127,25 +130,27 @@ TableDef ServiceOrders() {
   auto amounts = [](std::initializer_list<const char*> fields) {
     std::string all;
     for (const char* f : fields)
-      all += std::string(" AND (") + f + " IS NULL OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" + f +
-             ") < 92233720368547758))";
+      all += std::string(" AND (NULLIF(") + f + ", '') IS NULL OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" +
+             f + ") < 92233720368547758))";
     return all;
   };
   const std::string clientRead = amounts({"TOTTAXA", "VALOR"});
   const std::string clientMixedRead = amounts({"TOTTAXA", "VALOR", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"});
   const std::string driverRead = amounts({"TOTTAXAM", "VALMOT"});
   const std::string driverMixedRead = amounts({"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"});
+  const std::string tottaxa = amount("TOTTAXA"), valor = amount("VALOR");
+  const std::string tottaxam = amount("TOTTAXAM"), valmot = amount("VALMOT");
   t.upgrade = {{"fee_totals_without_package",
-                {"UPDATE tbordem SET TOTTAXA = COALESCE(TOTTAXA, 0) - COALESCE(VALOR, 0)"
-                 " WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0" + clientRead,
-                 "UPDATE tbordem SET TOTTAXAM = COALESCE(TOTTAXAM, 0) - COALESCE(VALMOT, 0)"
-                 " WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0" + driverRead},
-                {"UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0"
-                 " AND VALOR > 0 AND ABS(TOTTAXA - " + clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" +
+                {"UPDATE tbordem SET TOTTAXA = " + tottaxa + " - " + valor + " WHERE PACOTE1 = 'True' AND " +
+                     tottaxa + " <> 0" + clientRead,
+                 "UPDATE tbordem SET TOTTAXAM = " + tottaxam + " - " + valmot + " WHERE PACOTE2 = 'True' AND " +
+                     tottaxam + " <> 0" + driverRead},
+                {"UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND " + tottaxa + " <> 0 AND " +
+                     valor + " > 0 AND ABS(TOTTAXA - " + clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" +
                      clientMixedRead,
-                 "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"
-                 " AND VALMOT > 0 AND ABS(TOTTAXAM - VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " + driverFees +
-                     ")" + driverMixedRead}}};
+                 "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND " + tottaxam +
+                     " <> 0 AND " + valmot + " > 0 AND ABS(TOTTAXAM - VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " +
+                     driverFees + ")" + driverMixedRead}}};
   return t;
 }
 

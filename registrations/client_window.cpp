@@ -150,7 +150,7 @@ TTramelquin0011_0::TTramelquin0011_0(QWidget* parent) : RecordEditForm(Descripti
 
   tq::ui::OnRadioButtonClick(Rb_Cnpj, [this] { Rb_CnpjClick(); });
   tq::ui::OnRadioButtonClick(Rb_Cpf, [this] { Rb_CpfClick(); });
-  tq::ui::OnExit(Ed_Cnpj, [this] { Ed_CnpjExit(); });
+  tq::ui::OnExit(Ed_Cnpj, [this] { RunWhole([this] { Ed_CnpjExit(); }); });
   SetInputCheck(Ed_Cnpj, [this] { return RecheckNumberInput(Ed_Cnpj, Rb_Cnpj, Rb_Cpf) && NumberNotAnotherClients(); });
   InstallAddressCopy(block1_, block2_);
 

@@ -241,9 +241,11 @@ void TTramelquin00Emp_0::Btn_NovoClick() {
 
 void TTramelquin00Emp_0::NovoGranted() {
   if (PendingOperation != QLatin1String(kPendingNovo)) return;
-  novoGranted_ = true;
   ShowForm();
-  Btn_NovoClick();
+  RunWhole([this] {
+    novoGranted_ = true;
+    Btn_NovoClick();
+  });
 }
 
 tq::data::Table& TTramelquin00Emp_0::RecordTable() { return Data().TBEmpresa; }

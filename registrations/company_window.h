@@ -18,6 +18,8 @@ class MaskEdit;
 namespace tq::registrations {
 
 inline constexpr char kMsgUnknownBank[] = "Código do banco inexistente.";
+// The company deleted, then a step after the deletion's commit refused.
+inline constexpr char kMsgCompanyDeleted[] = "O cadastro da empresa foi excluído.";
 
 // The operation the company window hands to its gate for Novo.
 inline constexpr char kPendingNovo[] = "Novo";
@@ -77,6 +79,7 @@ class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
   void AfterOwnCarry(tq::data::Table& row) override;
   void ShowStoredRecord() override { LoadCompany(); }
   void AfterDelete() override { SetBrowseState(); }
+  QString DeletedText() const override { return QString::fromUtf8(kMsgCompanyDeleted); }
 
  private:
   tq::forms::AddressBlock block1_, block2_;

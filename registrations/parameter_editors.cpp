@@ -159,8 +159,12 @@ void ParameterEditor::ShowValuesAsShown(const tq::core::FieldValues& stored) {
 bool ParameterEditor::WriteOverShown(const std::function<void(tq::data::Table&)>& assign) {
   tq::data::Table& t = EditorTable();
   std::optional<tq::core::FieldValues> stored;
-  const std::optional<tq::data::EngineError> refused = tq::forms::StoredOrRefused(
-      [&] { stored = tq::core::WriteFirstRowAsShown(t, t.IndexFieldNames(), shown_, assign); });
+  // Refused at a read before the values were stored: said so.
+  std::optional<tq::data::EngineError> refused;
+  tq::forms::NothingStoredIfRefused(tq::forms::kMsgNothingStored, [&] {
+    refused = tq::forms::StoredOrRefused(
+        [&] { stored = tq::core::WriteFirstRowAsShown(t, t.IndexFieldNames(), shown_, assign); });
+  });
   if (refused) {
     // Stored: the editor closes as after any Confirmar, having said so.
     tq::forms::SayStoredThenRefused(

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <future>
@@ -283,6 +286,20 @@ void StopStartWhenRefused(Check&& check) {
   }
 }
 
+// The settings file could not be written at a first start (`why`): what
+// to mend, the folder this user may not write when that is the cause.
+std::string SettingsNotWritableText(const fs::path& file, const std::string& why) {
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  const bool closed =
+      fs::is_directory(folder, ec) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+  return "O arquivo de configuração " + Quoted(file) +
+         ", onde o sistema registra onde fica a pasta de dados, não pôde ser criado: " +
+         (closed ? "este usuário não tem permissão de gravação na pasta " + Quoted(folder) + "." : why) +
+         " Peça ao responsável pelo computador que dê a este usuário permissão de gravação na pasta " +
+         Quoted(folder) + " e tente de novo. Nada foi criado. O sistema não foi iniciado.";
+}
+
 void FinishPending(unsigned generation) {
   if (generation == Pending().generation) tq::ui::RunGuarded(FinishFirstStart);
 }
@@ -293,15 +310,21 @@ bool PrepareFirstStart(StartWork work) {
   FinishFirstStart();  // what an earlier start left
   bool registered = false;
   if (!DefaultAliasRegistered(tq::sys::Settings::Load())) {
+    // Without the alias nothing tells where the data folder is: a start that
+    // cannot record it ends here.
+    try {
 #ifdef TQ_HAVE_ALIAS_INSTALLER
-    tq::alias::RegisterAlias(tq::alias::ParseCommandLine({}), tq::sys::Settings::DefaultPath());
+      tq::alias::RegisterAlias(tq::alias::ParseCommandLine({}), tq::sys::Settings::DefaultPath());
 #else
-    tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [](tq::sys::Settings& s) {
-      s.Set("aliases", "Tramelquin2007.type", "PARADOX");
-      s.Set("aliases", "Tramelquin2007.params",
-            "PATH:\"C:\\Tramelquin2007\";DEFAULT DRIVER:\"PARADOX\";ENABLE BCD:\"FALSE\"");
-    });
+      tq::sys::Settings::Update(tq::sys::Settings::DefaultPath(), [](tq::sys::Settings& s) {
+        s.Set("aliases", "Tramelquin2007.type", "PARADOX");
+        s.Set("aliases", "Tramelquin2007.params",
+              "PATH:\"C:\\Tramelquin2007\";DEFAULT DRIVER:\"PARADOX\";ENABLE BCD:\"FALSE\"");
+      });
 #endif
+    } catch (const std::exception& e) {
+      throw StartNotPossible(SettingsNotWritableText(tq::sys::Settings::DefaultPath(), e.what()));
+    }
     registered = true;
   }
   const fs::path folder = tq::data::ResolveDatabase("Tramelquin2007");

@@ -3,6 +3,7 @@
 // in a new data folder.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "core/passwords.h"
@@ -26,6 +27,13 @@ FirstUser ConfiguredFirstUser(const tq::sys::Settings& settings);
 // Upper case of a UTF-8 text within Windows-1252 (the edits' rule).
 std::string UpperText(const std::string& utf8);
 
+// A start that cannot go on for a reason the user can mend, said with what
+// to mend; thrown before anything is made.
+class StartNotPossible : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // True when the alias "Tramelquin2007" is registered in the settings.
 bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 
@@ -35,7 +43,10 @@ bool DefaultAliasRegistered(const tq::sys::Settings& settings);
 // main window shows first.
 enum class StartWork { Now, Later };
 
-// Registers the default alias when none is. A new data folder (one whose
+// Registers the default alias when none is; where the settings cannot be
+// written then (a first start whose settings folder this user may not
+// write), throws StartNotPossible naming the folder, making nothing. A new
+// data folder (one whose
 // setup was left unfinished, or one without tables that this station has
 // not opened before: the first start, or a folder newly registered with
 // Ostrevan) is made and marked new (tq::data::MarkNewFolder), gets every

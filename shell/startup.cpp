@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -11,13 +13,17 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
+#include "platform/system/ending.h"
 #include "platform/system/settings.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/waiting.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
@@ -104,13 +110,28 @@ void DestroyAllForms() {
 
 namespace {
 
+// Ends every modal loop under way: each modal box or window is closed as
+// its close box closes it (a box answered as closed), whether the message
+// loop runs yet or not (a box of the start).
+void CloseModalWindows() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+    else w->hide();
+  }
+}
+
 // The signals of the session that end a program (SIGTERM at a shut-down or
 // log-out, SIGHUP when its terminal goes, SIGINT of Ctrl+C) end this one as
-// Sair does: the message loop ends (every box open in it answered as
-// closed, a write waiting there refused), then the windows and tables are
-// closed (a record being changed let go, an open write rolled back) and,
-// as the process ends, its stations' files are removed. The handler only
-// writes the signal's number to a pipe; the window thread reads it.
+// Sair does, at any moment of its life: the program is ending
+// (tq::sys::Ending: no box is shown or question asked any more, a wait for
+// another program's write ends, refused), every modal loop ends (a box open
+// answered as closed, also one of the start, before the message loop runs),
+// the message loop ends or is never entered, then the windows and tables are
+// closed (a record being changed let go, an open write rolled back) and, as
+// the process ends, its stations' files are removed. The handler only
+// writes the signal's number to a pipe; the window thread reads it, in any
+// loop or wait that handles events.
 class EndingSignals {
  public:
   EndingSignals() {
@@ -158,12 +179,67 @@ class EndingSignals {
   }
   void Received() {
     Drain();
-    QCoreApplication::quit();
+    tq::sys::BeginEnding();
+    // Every event loop ends, and every one begun later ends at once; unlike
+    // quit(), asked of no window.
+    QCoreApplication::exit(0);
+    CloseModalWindows();
   }
 
   int fds_[2] = {-1, -1};
   int signal_ = 0;
   std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// The display the program shows its windows on is gone (a log-out, a
+// display manager that ended): the toolkit says so and ends the process
+// from inside its event loop, where nothing may unwind, and the windows can
+// no longer close as they do. The program ends as Sair does right there: its
+// open write rolled back, its record locks let go, its stations' files and
+// private work tables removed; then the process ends without running
+// anything more of it (no destructor, no exit handler).
+QtMessageHandler previousMessageHandler = nullptr;
+constexpr int kDisplayLostExitCode = 1;
+
+bool SaysDisplayLost(const QString& message) {
+  return message.startsWith(QLatin1String("The X11 connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection broke"));
+}
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (previousMessageHandler)
+    previousMessageHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+  if (!SaysDisplayLost(message)) return;
+  tq::sys::BeginEnding();
+  try {
+    tq::data::EndAtOnce();
+  } catch (...) {
+  }
+  try {
+    RemovePrivateWorkTables();
+  } catch (...) {
+  }
+  std::fflush(stderr);
+  ::_exit(kDisplayLostExitCode);
+}
+
+// Each box written to the standard error once it is on screen ("[box up]
+// caption | text"), for a watch that answers them by hand.
+class ShownBoxes : public QObject {
+ public:
+  explicit ShownBoxes(QApplication& app) { app.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      const QString text = box->text().remove(QChar(0x2060));
+      std::fprintf(stderr, "[box up] %s | %s\n", box->windowTitle().toUtf8().constData(),
+                   QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+      std::fflush(stderr);
+    }
+    return false;
+  }
 };
 
 // One byte to the watching descriptor once the main window is shown.
@@ -187,6 +263,8 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   // whose locks do not reach the other stations.
   try {
     PrepareFirstStart(StartWork::Later);
+  } catch (const StartNotPossible&) {
+    throw;
   } catch (const tq::data::EngineError& e) {
     if (e.code() == tq::data::EngineError::Code::MissingTable ||
         e.code() == tq::data::EngineError::Code::LocksNotPassed)
@@ -195,21 +273,35 @@ void CreateProgramForms(const std::function<void()>& registerSubsystems) {
   } catch (const std::exception& e) {
     tq::ui::ShowException(e);
   }
+  // Ended meanwhile (a signal of the session): no window is made.
+  if (tq::sys::Ending()) return;
   CreateAllForms();
 }
 
 int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& registerSubsystems,
                           const ProgramWatch& watch) {
   tq::ui::Application app(argc, argv);
+  previousMessageHandler = qInstallMessageHandler(OnToolkitMessage);
   EndingSignals ending;
   tq::ui::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
   std::unique_ptr<tq::ui::MessageBoxRecorder> unattended;
-  if (watch.answerBoxes) {
+  std::unique_ptr<ShownBoxes> shownBoxes;
+  if (watch.answerBoxes || watch.boxesByHand) {
     unattended = std::make_unique<tq::ui::MessageBoxRecorder>();
+    unattended->AnswerByHand(watch.boxesByHand);
     unattended->OnBox([](const tq::ui::RecordedBox& box) {
       std::fprintf(stderr, "[box] %s | %s\n", box.caption().toUtf8().constData(),
                    box.text().toUtf8().constData());
       std::fflush(stderr);
+    });
+    if (watch.boxesByHand) shownBoxes = std::make_unique<ShownBoxes>(app);
+    // The first wait for another program's write, said once.
+    tq::sys::SetWaitHandler([inner = tq::sys::WaitHandlerInForce(), said = std::make_shared<bool>(false)] {
+      if (!std::exchange(*said, true)) {
+        std::fprintf(stderr, "[espera]\n");
+        std::fflush(stderr);
+      }
+      if (inner) inner();
     });
   }
 
@@ -250,9 +342,10 @@ int RunTramelquinAdvanced(int argc, char** argv, const std::function<void()>& re
   // The message loop shows the main window, so that a close during its first
   // activation (the date-format check) ends the loop and an error there goes
   // to the default error display.
-  QTimer::singleShot(0, Tramelquin000_0, [shownFd = watch.shownFd] {
+  QTimer::singleShot(0, Tramelquin000_0, [shownFd = watch.shownFd, whenShown = watch.whenShown] {
     Tramelquin000_0->ShowForm();
     ReportShown(shownFd);
+    if (whenShown) QTimer::singleShot(0, Tramelquin000_0, whenShown);
     // The first start's table files and password hash go on once the window
     // is drawn, while the user reads it; the login waits for them.
     QMetaObject::invokeMethod(QCoreApplication::instance(), StartFirstStartWork, Qt::QueuedConnection);

@@ -25,20 +25,30 @@ void DestroyAllForms();
 // What the program does between the single-instance check and showing the
 // main window: the subsystems' tables, windows, carries and menu
 // preparations (`registerSubsystems`, from app/), the first start, every window.
-// Throws, before anything is written, when the settings file cannot be read,
-// the data folder is missing its tables or its share does not pass the
-// locks between the stations (PrepareFirstStart).
+// Throws, before anything is written, when the settings file cannot be read
+// (or, at a first start, written: StartNotPossible), the data folder is
+// missing its tables or its share does not pass the locks between the
+// stations (PrepareFirstStart). Once the program is ending (a signal of its
+// session, tq::sys::Ending) no window is made.
 void CreateProgramForms(const std::function<void()>& registerSubsystems);
 
 // How a run of the whole program is watched from outside. The office program
 // runs with none of it; the test programs built from the same code set it.
 struct ProgramWatch {
   // Every box answered with its default button and written to the standard
-  // error (whole-program tests and benchmarks).
+  // error (whole-program tests and benchmarks). With it or boxesByHand, the
+  // program's first wait for another program's write is written too
+  // ("[espera]").
   bool answerBoxes = false;
+  // Every box shown for real (offscreen too) and waited on until it is
+  // answered by hand or the program ends; each written to the standard
+  // error once on screen ("[box up] caption | text") and once answered.
+  bool boxesByHand = false;
   // A descriptor that gets one byte once the main window is shown, then is
   // closed (start-up measured from outside); -1: none.
   int shownFd = -1;
+  // Run by the message loop once the main window is shown.
+  std::function<void()> whenShown;
 };
 
 // The whole program; `registerSubsystems` as above. Returns the exit code.

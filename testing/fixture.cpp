@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "core/passwords.h"
@@ -370,10 +371,10 @@ void Exec(sqlite3* db, const std::string& sql) {
 
 double Real(sqlite3_stmt* st, int column) { return sqlite3_column_double(st, column); }
 
-}  // namespace
-
-void StoreTextAsIs(const std::string& table, const std::string& field, const std::string& text,
-                   const std::vector<std::pair<std::string, std::string>>& where) {
+// Writes a value `bind` binds as parameter 1 into `field` of the rows whose
+// fields equal the texts of `where`, through a connection of its own.
+void StoreAsIs(const std::string& table, const std::string& field, const std::function<void(sqlite3_stmt*)>& bind,
+               const std::vector<std::pair<std::string, std::string>>& where) {
   const std::filesystem::path file =
       tq::sys::FindCaseInsensitive(tq::data::ResolveDatabase("Tramelquin2007"), table);
   sqlite3* db = nullptr;
@@ -391,7 +392,7 @@ void StoreTextAsIs(const std::string& table, const std::string& field, const std
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    bind(st);
     for (size_t i = 0; i < where.size(); ++i)
       sqlite3_bind_text(st, static_cast<int>(i) + 2, where[i].second.c_str(), -1, SQLITE_TRANSIENT);
     rc = sqlite3_step(st);
@@ -402,6 +403,23 @@ void StoreTextAsIs(const std::string& table, const std::string& field, const std
   sqlite3_close(db);
   if (rc != SQLITE_DONE) throw std::runtime_error(sql + ": " + error);
   if (changed == 0) throw std::runtime_error(sql + ": no row");
+}
+
+}  // namespace
+
+void StoreTextAsIs(const std::string& table, const std::string& field, const std::string& text,
+                   const std::vector<std::pair<std::string, std::string>>& where) {
+  StoreAsIs(table, field, [&text](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT); },
+            where);
+}
+
+void StoreBlobAsIs(const std::string& table, const std::string& field, const std::string& bytes,
+                   const std::vector<std::pair<std::string, std::string>>& where) {
+  StoreAsIs(table, field,
+            [&bytes](sqlite3_stmt* st) {
+              sqlite3_bind_blob(st, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            },
+            where);
 }
 
 const char* Name(EarlierOrders state) {

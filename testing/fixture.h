@@ -29,6 +29,9 @@ std::string FieldOf(const std::string& table, const std::string& keyField, const
 // crafted file, a value no window stores (a word in an amount).
 void StoreTextAsIs(const std::string& table, const std::string& field, const std::string& text,
                    const std::vector<std::pair<std::string, std::string>>& where);
+// The same with a BLOB of `bytes` (a crafted file: the program writes none).
+void StoreBlobAsIs(const std::string& table, const std::string& field, const std::string& bytes,
+                   const std::vector<std::pair<std::string, std::string>>& where);
 
 // A private data folder with every table declared (TempDataFolder).
 class FixtureFolder {

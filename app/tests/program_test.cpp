@@ -19,7 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui/application.h"
+#include "testing/bind_mount.h"
 #include "testing/child_process.h"
+#include "testing/program_run.h"
 #include "testing/temp_data.h"
 
 namespace {
@@ -191,6 +199,224 @@ TEST(Program, ASignalOfTheSessionEndsTheProgramAsSairDoes) {
     EXPECT_EQ(StationFilesOf(data.dataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
     EXPECT_EQ(p.Log().find("[box]"), std::string::npos) << p.Log();
   }
+}
+
+// Waits until the program's log holds `text` (or it ends); the log then.
+bool LogSays(Program& p, const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (p.Log().find(text) != std::string::npos) return true;
+    if (!p.running()) return p.Log().find(text) != std::string::npos;
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+// A program whose boxes are shown for real (offscreen) and wait for a hand.
+Program ByHand(const fs::path& log, const std::function<void()>& more = {}) {
+  return Program(log, false, [more] {
+    ::unsetenv("TRAMELQUIN_UNATTENDED");
+    ::setenv("TRAMELQUIN_BOXES_BY_HAND", "1", 1);
+    if (more) more();
+    return true;
+  });
+}
+
+// A signal of the session ends the program as Sair does also while a box
+// of its start is up (nobody answers it: the clerk has left) and while its
+// start waits for a table another program holds: the box goes, the wait
+// ends, and the program ends at once, its station's file with it.
+TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
+  enum class At { NotStarted, HeldTable, Question };
+  struct State {
+    At at;
+    const char* what;
+    std::string shown;  // the log line of the state
+  };
+  const State states[] = {
+      {At::NotStarted, "the box that says the system was not started", "[box up] "},
+      {At::HeldTable, "the wait for a table another program holds", "[espera]"},
+      {At::Question, "the question about a silent station", "[box up] "},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.what);
+    tq::testing::TempDataFolder data;
+    fs::path stations = data.dataDir() / ".tramelquin-estacoes";
+    std::string said = state.shown;
+    std::unique_ptr<tq::testing::BindMount> share;
+    sqlite3* holder = nullptr;
+    switch (state.at) {
+      case At::NotStarted:
+        // The folder this station opened before, empty at this start (its
+        // share not mounted).
+        fs::remove_all(data.dataDir());
+        fs::create_directories(data.dataDir());
+        data.SetSetting("data", "opened_folder", data.dataDir().string());
+        said += "Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | A pasta de dados";
+        break;
+      case At::HeldTable: {
+        Program first(data.root() / "first.log");
+        ASSERT_TRUE(WaitUntilPrepared(first, data)) << first.Log();
+        first.Kill(SIGTERM);
+        // Another program writes the users table, which the start reads.
+        ASSERT_EQ(sqlite3_open((data.dataDir() / "tbusuario.db").c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        break;
+      }
+      case At::Question: {
+        if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+        // The folder through a mount that cannot show whether the locks
+        // pass, beside a station of another computer that stands still.
+        fs::create_directories(stations);
+        std::ofstream(stations / std::string(32, 'c'))
+            << "Tramelquin Advanced: uma estação\nstation=outra-estacao\nhost=CAIXA-3\npid=4242\nstart=9\nbeat=7\n";
+        share = std::make_unique<tq::testing::BindMount>(data.driveC(), data.root() / "rede", false);
+        data.SetSetting("drives", "C", (data.root() / "rede").string());
+        said += " A T E N Ç Ã O ! ! ! | A estação \"CAIXA-3\" (processo 4242)";
+        break;
+      }
+    }
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      SCOPED_TRACE(::strsignal(signal));
+      // A log of its own: an earlier run's says nothing of this one.
+      Program p = ByHand(data.root() / ("program-" + std::to_string(signal) + ".log"));
+      ASSERT_TRUE(LogSays(p, said)) << p.Log();
+      ::kill(p.pid(), signal);
+      const auto rc = p.Wait(60s);
+      if (!rc) {
+        ADD_FAILURE() << "the program did not end\n" << p.Log();
+        continue;
+      }
+      EXPECT_EQ(*rc, 128 + signal) << p.Log();
+      EXPECT_EQ(StationFilesOf(data.dataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
+      EXPECT_EQ(p.Log().find("[box up]", p.Log().find(said) + said.size()), std::string::npos)
+          << "a box was shown after the signal\n" << p.Log();
+    }
+    if (holder) {
+      sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(holder);
+    }
+  }
+}
+
+// A first start (no settings file) whose settings folder this user may not
+// write ends at once with one box that names the folder and what to mend,
+// making nothing: no data folder, no folder of its own anywhere.
+TEST(Program, AFirstStartWhoseSettingsCannotBeWrittenEndsWithOneBoxMakingNothing) {
+  tq::testing::TempDataFolder data;
+  fs::remove(data.configPath());
+  fs::remove_all(data.driveC());
+  // The program runs as a user of its own (nobody, when the tests run as
+  // root), who may write its own folders but the settings folder.
+  const bool other = tq::testing::RunningAsRoot();
+  fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  for (const auto& entry : fs::directory_iterator(data.root()))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+  const fs::path conf = data.configPath().parent_path();
+  if (other) ASSERT_EQ(::chown(conf.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+  fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_exec);
+  struct Writable {
+    fs::path conf;
+    ~Writable() { fs::permissions(conf, fs::perms::owner_all); }  // for the folder's removal
+  } writable{conf};
+  auto tree = [&] {
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(data.root()))
+      if (e.path().filename() != "p.log" && e.path().string().find("/run/") == std::string::npos)
+        all.push_back(e.path().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> before = tree();
+  Program p(data.root() / "p.log", other);
+  const auto rc = p.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+  EXPECT_EQ(*rc, 1) << p.Log();
+  const std::string log = p.Log();
+  const std::string box = "[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | O arquivo de "
+                          "configuração \"" + data.configPath().string() +
+                          "\", onde o sistema registra onde fica a pasta de dados, não pôde ser criado: este usuário "
+                          "não tem permissão de gravação na pasta \"" + conf.string() +
+                          "\". Peça ao responsável pelo computador que dê a este usuário permissão de gravação na "
+                          "pasta \"" + conf.string() + "\" e tente de novo. Nada foi criado. O sistema não foi iniciado.";
+  EXPECT_NE(log.find(box), std::string::npos) << log;
+  EXPECT_EQ(log.find("[box]"), log.rfind("[box]")) << "more than one box\n" << log;
+  EXPECT_EQ(tree(), before) << "the start made something\n" << log;
+}
+
+// The tests of the display: a private X server (Xvfb) of the test's own,
+// which it can end under the program shown on it.
+class XDisplay {
+ public:
+  XDisplay() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+      if (::access((fs::path(dir) / "Xvfb").c_str(), X_OK) == 0) program_ = fs::path(dir) / "Xvfb";
+    if (program_.empty()) return;
+    server_ = std::make_unique<tq::testing::ChildProcess>(
+        program_.string(), std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
+                                                    "tcp"});
+    if (const auto number = server_->ReadLine(60s)) name_ = ":" + *number;
+  }
+  std::optional<std::string> Unavailable() const {
+    if (program_.empty()) return std::string("no Xvfb (tools/deps.sh installs it)");
+    if (name_.empty()) return std::string("Xvfb did not start");
+    return std::nullopt;
+  }
+  const std::string& name() const { return name_; }
+  // The server ends, as at a log-out.
+  void End() {
+    server_->Kill(SIGTERM);
+    server_->Wait(60s);
+  }
+
+ private:
+  fs::path program_;
+  std::unique_ptr<tq::testing::ChildProcess> server_;
+  std::string name_;
+};
+
+// The record locks of process `pid` in a table file.
+int LocksOf(const fs::path& table, pid_t pid) {
+  sqlite3* db = nullptr;
+  int n = -1;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM _locks WHERE pid=?", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_bind_int64(st, 1, pid);
+    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// The display the program shows its windows on ends under it (a log-out, a
+// display manager that ended) while a window is in Alterar: the program
+// ends as Sair does, never by a crash: the record's lock is let go (another
+// station may change it at once), its station's file is removed.
+TEST(Program, TheDisplayGoneUnderAWindowInAlterarEndsTheProgramAsSairDoes) {
+  XDisplay display;
+  if (const auto why = display.Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  tq::ui::EnsureApplication();
+  const tq::testing::SeededData seeded;
+  const fs::path orders = seeded.DataDir() / "tbordem.db";
+  Program p(seeded.DataDir().parent_path().parent_path() / "program.log", false, [&] {
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("TRAMELQUIN_ALTERAR_ORDEM", "0000000001", 1);
+    return true;
+  });
+  ASSERT_TRUE(LogSays(p, "[alterar] 0000000001")) << p.Log();
+  ASSERT_EQ(LocksOf(orders, p.pid()), 1) << "the order is not locked by the window\n" << p.Log();
+  ASSERT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 1) << p.Log();
+  display.End();
+  const auto rc = p.Wait(60s);
+  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+  EXPECT_EQ(*rc, 1) << "not ended as the display's end ends it (a crash is 128 and its signal)\n" << p.Log();
+  EXPECT_NE(p.Log().find("The X11 connection broke"), std::string::npos) << p.Log();
+  EXPECT_EQ(LocksOf(orders, p.pid()), 0) << "the record's lock was left\n" << p.Log();
+  EXPECT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
 }
 
 TEST(Program, FirstStartPreparesTheDataFolder) {
@@ -422,7 +648,7 @@ TEST(Program, TheOfficeProgramReadsNoTestSeam) {
   ASSERT_TRUE(in) << TRAMELQUIN_PROGRAM;
   const std::string binary((std::istreambuf_iterator<char>(in)), {});
   for (const char* seam : {"TRAMELQUIN_UNATTENDED", "TRAMELQUIN_SHOWN_FD", "TRAMELQUIN_LOCK_STATION",
-                           "TRAMELQUIN_LOCK_HOST"})
+                           "TRAMELQUIN_LOCK_HOST", "TRAMELQUIN_BOXES_BY_HAND", "TRAMELQUIN_ALTERAR_ORDEM"})
     EXPECT_EQ(binary.find(seam), std::string::npos) << seam;
 }
 

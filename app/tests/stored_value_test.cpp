@@ -331,6 +331,7 @@ struct PastTheRange {
   double stored;
   QString text, refusal;
   std::string storedText = {};  // when set, a text stored in place of a number
+  std::string storedBlob = {};  // when set, a BLOB of these bytes (shown and quoted as `text`)
   // The word that names it in `field` of the record `record` of `table`.
   QString Said(const std::string& table, const std::string& record, const std::string& field) const {
     return refusal.chopped(1) + QString::fromStdString(" (" + table + ", registro " + record + ", campo " + field + ").");
@@ -358,6 +359,11 @@ std::vector<PastTheRange> PastTheRangeValues() {
   for (const char* text : {"ABC", "12abc", "NaN", "Infinity", "1,5", "1.234,56"})
     values.push_back({0, QString::fromLatin1(text),
                       QString::fromStdString(tq::sys::QuotedValue(text, "'")) + notANumber, text});
+  // A BLOB (the program writes none), quoted by its bytes: digits, and a NUL
+  // among them.
+  values.push_back({0, QStringLiteral("x'3135'"), QStringLiteral("x'3135'") + notANumber, {}, "15"});
+  values.push_back(
+      {0, QStringLiteral("x'310035'"), QStringLiteral("x'310035'") + notANumber, {}, std::string("1\0" "5", 3)});
   return values;
 }
 // 1e17 and a text that reads as an amount where a text is typed.
@@ -370,6 +376,10 @@ std::vector<PastTheRange> TwoKinds() {
 
 // Plants `value` in `field` of the row of `table` whose `keyField` is `key`.
 void Plant(const PastTheRange& value, const char* table, const char* keyField, const char* key, const char* field) {
+  if (!value.storedBlob.empty()) {
+    tq::testing::StoreBlobAsIs(table, field, value.storedBlob, {{keyField, key}});
+    return;
+  }
   if (!value.storedText.empty()) {
     tq::testing::StoreTextAsIs(table, field, value.storedText, {{keyField, key}});
     return;
@@ -488,7 +498,7 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
     };
     std::vector<std::vector<std::pair<std::string, std::string>>> asText;
     ASSERT_GT(eachRow([&](tq::data::Table& t) {
-                if (!value.storedText.empty()) {
+                if (!value.storedText.empty() || !value.storedBlob.empty()) {
                   asText.push_back({{c.key, t.FieldByName(c.key).StoredForm()}});
                   if (c.clientInput) asText.back().emplace_back("CodCli", t.FieldByName("CodCli").StoredForm());
                   return;
@@ -499,7 +509,10 @@ TEST_F(StoredValueTest, AStoredAmountPastTheRangeIsNamedOnceAndCanBeCorrected) {
               }),
               0)
         << "no row of key " << key;
-    for (const auto& where : asText) tq::testing::StoreTextAsIs(c.table, c.field, value.storedText, where);
+    for (const auto& where : asText) {
+      if (!value.storedBlob.empty()) tq::testing::StoreBlobAsIs(c.table, c.field, value.storedBlob, where);
+      else tq::testing::StoreTextAsIs(c.table, c.field, value.storedText, where);
+    }
 
     run.Boxes().Clear();
     pick();
@@ -807,10 +820,12 @@ TEST_F(StoredValueTest, ARateOrPercentageNoAmountHoldsIsShownAsStoredAndNeverBil
   struct Value {
     const char* name;
     double stored;
-    const char* text;  // stored as a text in place of the number
-  } const values[] = {{"'1,5'", 0, "1,5"}, {"'1.234,56'", 0, "1.234,56"}, {"'12abc'", 0, "12abc"},
-                      {"'NaN'", 0, "NaN"}, {"'Infinity'", 0, "Infinity"}, {"1e17", 1e17, nullptr},
-                      {"+inf", inf, nullptr}, {"-inf", -inf, nullptr},  {"-1e300", -1e300, nullptr}};
+    const char* text;      // stored as a text in place of the number
+    std::string blob = {};  // else, when set, a BLOB of these bytes
+  } const values[] = {{"'1,5'", 0, "1,5"},           {"'1.234,56'", 0, "1.234,56"}, {"'12abc'", 0, "12abc"},
+                      {"'NaN'", 0, "NaN"},           {"'Infinity'", 0, "Infinity"}, {"1e17", 1e17, nullptr},
+                      {"+inf", inf, nullptr},        {"-inf", -inf, nullptr},       {"-1e300", -1e300, nullptr},
+                      {"x'3135'", 0, nullptr, "15"}, {"x'310035'", 0, nullptr, std::string("1\0" "5", 3)}};
   enum class Route { TypedCode, LookUp, PackageOff, StoredOrder };
   struct Source {
     const char* name;
@@ -844,7 +859,7 @@ TEST_F(StoredValueTest, ARateOrPercentageNoAmountHoldsIsShownAsStoredAndNeverBil
   };
   for (const Value& value : values) {
     SCOPED_TRACE(value.name);
-    const PastTheRange planted{value.stored, {}, {}, value.text ? value.text : ""};
+    const PastTheRange planted{value.stored, {}, {}, value.text ? value.text : "", value.blob};
     ProgramRun run(*seeded_);
     OrderWindow order(run);
     QWidget* w = order.w;

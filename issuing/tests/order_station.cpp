@@ -27,6 +27,9 @@
 //                    commit's last); answers "armed"
 //   pausa-remocao    the same, right after the order table's journal was
 //                    removed (the commit durable); answers "armed"
+//   pausa-novo       the next novo stops this station inside Novo: at its
+//                    first read of the order table once Gravar is on (its
+//                    number proposed); answers "armed"
 //   pausa-agora      answers "stopping" and stops this station at once
 //   caixas           answers each message box shown since the last gravar
 //                    (or caixas) as "box <text>" lines, then "end"
@@ -95,7 +98,7 @@ namespace {
 // The stops of "pausa-diario", "pausa-tabela" and "pausa-remocao": the files
 // SQLite opens and removes through the program's own, each sync of the order
 // table's journal or file looked at first, each removal of its journal after.
-enum StopAt { kNoStop = 0, kJournalSync = 1, kTableSync = 2, kJournalRemoved = 3 };
+enum StopAt { kNoStop = 0, kJournalSync = 1, kTableSync = 2, kJournalRemoved = 3, kInsideNovo = 4 };
 std::atomic<int> stopAtSync{kNoStop};
 sqlite3_vfs* programFiles = nullptr;
 struct Watched {
@@ -109,7 +112,24 @@ int WatchedSync(sqlite3_file* f, int flags) {
   if (armed != kNoStop && stopAtSync.compare_exchange_strong(armed, kNoStop)) ::raise(SIGSTOP);
   return Below(f)->pMethods->xSync(Below(f), flags);
 }
-constexpr const sqlite3_io_methods& kWatchedMethods = tq::testing::WatchedMethods<Watched, WatchedSync>::kMethods;
+// The order window, once made: "pausa-novo" stops at a read of the order
+// table once its Gravar is on.
+QWidget* orderGravar = nullptr;
+const std::thread::id windowThread = std::this_thread::get_id();
+int WatchedLock(sqlite3_file* f, int level) {
+  int armed = kInsideNovo;
+  if (level == SQLITE_LOCK_SHARED && reinterpret_cast<Watched*>(f)->kind == kTableSync &&
+      std::this_thread::get_id() == windowThread && orderGravar &&
+      orderGravar->isEnabled() && stopAtSync.compare_exchange_strong(armed, kNoStop))
+    ::raise(SIGSTOP);
+  return Below(f)->pMethods->xLock(Below(f), level);
+}
+sqlite3_io_methods WithLockWatched() {
+  sqlite3_io_methods m = tq::testing::WatchedMethods<Watched, WatchedSync>::kMethods;
+  m.xLock = WatchedLock;
+  return m;
+}
+const sqlite3_io_methods kWatchedMethods = WithLockWatched();
 bool EndsWith(const char* name, const char* end) {
   const std::string n = name ? name : "", e = end;
   return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
@@ -249,9 +269,11 @@ int main(int argc, char** argv) {
       } else if (command == "pausa") {
         stopArmed = true;
         std::cout << "armed" << std::endl;
-      } else if (command == "pausa-diario" || command == "pausa-tabela" || command == "pausa-remocao") {
+      } else if (command == "pausa-diario" || command == "pausa-tabela" || command == "pausa-remocao" ||
+                 command == "pausa-novo") {
         stopAtSync = command == "pausa-diario"   ? kJournalSync
                      : command == "pausa-tabela" ? kTableSync
+                     : command == "pausa-novo"   ? kInsideNovo
                                                  : kJournalRemoved;
         std::cout << "armed" << std::endl;
       } else if (command == "caixas") {
@@ -289,6 +311,7 @@ int main(int argc, char** argv) {
       } else if (command == "novo") {
         if (!window) {
           window = std::make_unique<tq::issuing::TTramelquin0021_0>();
+          orderGravar = window->Btn_Gravar;
           tq::core::SetForm("TTramelquin0021_0", window.get());
           window->ShowForm();
         }
@@ -356,6 +379,7 @@ int main(int argc, char** argv) {
       std::cout << "error " << e.what() << std::endl;
     }
   }
+  orderGravar = nullptr;
   window.reset();
   mailing.reset();
   held.Close();

@@ -28,12 +28,14 @@
 #include "forms/field_checks.h"
 #include "forms/password_gate.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_amount.h"
 #include "issuing/order_guard.h"
 #include "issuing/order_lookups.h"
 #include "issuing/order_window.h"
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 
 namespace tq::issuing {
@@ -760,25 +762,70 @@ TEST_F(OrderWindowTest, AChangeOfTimesAsksForTheBasisItCannotTell) {
   EXPECT_EQ(Order("0000000009", "TOTVAL"), "61");
 }
 
-// A total the window did not show is never stored: the driver's rate
-// changed by another station after the window showed the pay: Gravar shows
-// the new totals and refuses once; the next Gravar stores what is shown.
+// A total the window did not show is never stored, nor a rate it did not
+// show: the driver's rate changed by another station after the window
+// showed the pay (an amount, or a text no amount holds): Gravar shows the
+// rate it bills in the driver's value edit, the new totals, and refuses
+// once; the next Gravar stores what is shown. A rate no amount holds is
+// shown as stored, named, and refused until his record holds an amount.
 TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
-  order->Btn_Novo->click();
-  Fill("000001", "000002", "08:00", "10:00");
-  order->Rbhora2->setChecked(true);
-  EXPECT_EQ(order->Edtotval->text(), "40,00");
-  EXPECT_EQ(order->Edtotvalm->text(), "20,00");
-  SetDriverField("VALOR", "16,00");
-  order->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(kMsgTotalsRecomputed)});
-  EXPECT_EQ(OrderCount(), 5u);
-  EXPECT_EQ(order->Edtotval->text(), "40,00");
-  EXPECT_EQ(order->Edtotvalm->text(), "32,00");
-  order->Btn_Gravar->click();
-  EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
-  EXPECT_EQ(Order("0000000006", "TOTVAL"), "40");
-  EXPECT_EQ(Order("0000000006", "TOTVALMOT"), "32");
+  const QString recomputed = QString::fromUtf8(kMsgTotalsRecomputed);
+  const QString damaged =
+      QString::fromUtf8("'1,5' não é um valor numérico válido (tbmotociclista, registro COD 000002, campo VALOR).");
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // another station's, between Novo and Gravar
+    const char* shown;             // the driver's value edit at the refused Gravar
+    QString said;
+    const char* clientTotal;  // shown at the refused Gravar ("": none, nothing billed)
+    const char* driverTotal;
+  };
+  const Case cases[] = {
+      {"raised to 16,00", [] { SetDriverField("VALOR", "16,00"); }, "16,00", recomputed, "40,00", "32,00"},
+      {"raised to 12,00", [] { SetDriverField("VALOR", "12,00"); }, "12,00", recomputed, "40,00", "24,00"},
+      {"a text no amount holds",
+       [] { tq::testing::StoreTextAsIs("tbmotociclista.db", "VALOR", "1,5", {{"COD", "000002"}}); }, "1,5", damaged,
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    order->Btn_Novo->click();
+    Fill("000001", "000002", "08:00", "10:00");
+    order->Rbhora2->setChecked(true);
+    EXPECT_EQ(order->Edvalmot->text(), "10,00");
+    EXPECT_EQ(order->Edtotval->text(), "40,00");
+    EXPECT_EQ(order->Edtotvalm->text(), "20,00");
+    c.change();
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.said});
+    EXPECT_EQ(OrderCount(), 5u);
+    EXPECT_EQ(order->Edvalmot->text(), c.shown) << "the rate billed";
+    EXPECT_EQ(order->Edtotval->text(), c.clientTotal);
+    EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
+    std::string billed = c.driverTotal;
+    if (c.said == damaged) {
+      EXPECT_EQ(HeldStoredValue(order->Edvalmot), damaged.toStdString()) << "held as stored";
+      order->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{damaged}) << "refused again";
+      EXPECT_EQ(OrderCount(), 5u);
+      // Corrected in his record: shown and billed, once seen.
+      SetDriverField("VALOR", "12,00");
+      order->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{recomputed});
+      EXPECT_EQ(order->Edvalmot->text(), "12,00");
+      EXPECT_EQ(order->Edtotval->text(), "40,00");
+      EXPECT_EQ(order->Edtotvalm->text(), "24,00");
+      EXPECT_FALSE(HeldStoredValue(order->Edvalmot));
+      billed = "24,00";
+    }
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(Order("0000000006", "TOTVAL"), "40");
+    EXPECT_EQ(tq::values::MoneyText(Order("0000000006", "TOTVALMOT")), billed);
+    EXPECT_EQ(order->Edvalmot->text(), billed == "32,00" ? "16,00" : "12,00");
+  }
 }
 
 // A folder as each earlier state of the program left it (the package inside
@@ -896,45 +943,57 @@ TEST_F(OrderWindowTest, OrdersOfEveryEarlierStateShowTheTotalsTheyShowed) {
   }
 }
 
-// The package taken out of an earlier state's fee totals reads amounts only:
-// an order holding a text or a number past the amounts in a field that
-// rewrite reads keeps its fee totals as stored (SQL would read "1,5" as 1
-// and "12abc" as 12), while an order beside it loses its package.
-TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
-  auto package = [](OrderInputs& in) {
-    in.clientPackage = true, in.clientValue = "100,00", in.clientFee = "5,00";
-    in.driverPackage = true, in.driverValue = "20,00", in.driverPercent = "60", in.driverFee = "15,00";
-  };
-  for (const char* comanda : {"0000000021", "0000000022"}) {
+// Package orders alike on both sides (a client package of 100,00 with a fee
+// of 5,00; a driver package of 20,00 with 60 % and a fee of 15,00), stored
+// by the window's billing, as orders an earlier state's rewrite reads.
+void AddPackageOrders(std::initializer_list<const char*> comandas) {
+  for (const char* comanda : comandas) {
     OrderInputs in;
     in.clientCode = "000001";
     in.driverCode = "000002";
     in.start = "08:00";
     in.end = "10:00";
     in.startChecked = true;
-    package(in);
+    in.clientPackage = true, in.clientValue = "100,00", in.clientFee = "5,00";
+    in.driverPackage = true, in.driverValue = "20,00", in.driverPercent = "60", in.driverFee = "15,00";
     tq::testing::AddBilledOrder({comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
   }
+}
+
+// Runs `text` on the order file as another program does; the values of the
+// rows it gives, each followed by a blank ("NULL" for none).
+std::string OrderFileSql(const std::string& text) {
   const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
-  auto sql = [&file](const std::string& text) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    tq::data::RegisterTextOrder(db);
-    std::string out;
-    sqlite3_exec(
-        db, text.c_str(),
-        [](void* o, int n, char** v, char**) {
-          for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + " ";
-          return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
-  };
-  auto fee = [&sql](const char* field, const char* comanda) {
-    return sql(std::string("SELECT typeof(") + field + "), " + field + " FROM tbordem WHERE COMANDA = '" + comanda +
-               "'");
-  };
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  tq::data::RegisterTextOrder(db);
+  std::string out;
+  sqlite3_exec(
+      db, text.c_str(),
+      [](void* o, int n, char** v, char**) {
+        for (int i = 0; i < n; ++i) *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + " ";
+        return 0;
+      },
+      &out, nullptr);
+  sqlite3_close(db);
+  return out;
+}
+
+// A stored field of an order as SQL reads it: its type and value.
+std::string StoredFee(const char* field, const char* comanda) {
+  return OrderFileSql(std::string("SELECT typeof(") + field + "), " + field + " FROM tbordem WHERE COMANDA = '" +
+                      comanda + "'");
+}
+
+// The package taken out of an earlier state's fee totals reads amounts only:
+// an order holding a text, a BLOB or a number past the amounts in a field
+// that rewrite reads keeps its fee totals as stored (SQL would read "1,5"
+// as 1, "12abc" and x'3135' as 12 and 15), while an order beside it loses
+// its package.
+TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
+  AddPackageOrders({"0000000021", "0000000022"});
+  const auto sql = OrderFileSql;
+  const auto fee = StoredFee;
   struct Case {
     const char* field;
     const char* stored;     // as SQL writes it
@@ -946,6 +1005,7 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
       {"TOTTAXAM", "1e17", "TOTTAXAM", true},       {"VALOR", "9e999", "TOTTAXA", true},
       {"PORCTAXAM", "'1,5'", "TOTTAXAM", false},    {"TAXAPERIMM", "'2,5'", "TOTTAXAM", false},
       {"TOTVAL", "'1.234,56'", "TOTTAXA", false},   {"SEGURO", "-9e999", "TOTTAXA", false},
+      {"VALMOT", "x'3135'", "TOTTAXAM", true},      {"TOTVAL", "x'313035'", "TOTTAXA", false},
   };
   const tq::testing::SavedOrderFile stored;
   using tq::testing::EarlierOrders;
@@ -969,6 +1029,49 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
         else EXPECT_EQ(now, beside);
       }
       EXPECT_NE(fee(c.total, "0000000022"), held) << "the order beside it kept its package";
+    }
+  }
+}
+
+// The same rewrite reads an empty text as every reader of the program reads
+// it: nothing, as NULL is. A package order holding '' in a field the
+// rewrite reads gets the fee totals of the same order holding NULL there:
+// its package taken out where a field of the earlier build's judgement
+// holds it (the driver's percentage and fee, the client's total, insurance
+// and band values), kept where the package value is the one emptied.
+TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) {
+  AddPackageOrders({"0000000021", "0000000022", "0000000023"});
+  struct Case {
+    const char* field;
+    const char* total;  // the fee total of the side that reads it
+    bool takenOut;      // its package taken out, as from the order beside it
+  };
+  const Case cases[] = {
+      {"PORCTAXAM", "TOTTAXAM", true}, {"TAXAPERIMM", "TOTTAXAM", true}, {"TOTVAL", "TOTTAXA", true},
+      {"SEGURO", "TOTTAXA", true},     {"VALORN", "TOTTAXA", true},      {"VALOR50", "TOTTAXA", true},
+      {"VALOR100", "TOTTAXA", true},   {"VALOR", "TOTTAXA", false},      {"VALMOT", "TOTTAXAM", false},
+  };
+  const tq::testing::SavedOrderFile stored;
+  using tq::testing::EarlierOrders;
+  for (EarlierOrders state : {EarlierOrders::Previous, EarlierOrders::OpenedByTextOrderBuild}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(tq::testing::Name(state)) + ", " + c.field);
+      stored.Restore();
+      tq::testing::StoreOrdersAs(state);
+      const std::string held = StoredFee(c.total, "0000000021");
+      OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = '' WHERE COMANDA = '0000000021'");
+      OrderFileSql(std::string("UPDATE tbordem SET ") + c.field + " = NULL WHERE COMANDA = '0000000022'");
+      ASSERT_EQ(StoredFee(c.field, "0000000021"), "text  ");
+      {
+        tq::data::Table t("Tramelquin2007", "tbordem");
+        t.Open();
+      }
+      for (const char* total : {"TOTTAXA", "TOTTAXAM"})
+        EXPECT_EQ(StoredFee(total, "0000000021"), StoredFee(total, "0000000022")) << total << ": '' is not NULL";
+      if (c.takenOut) {
+        EXPECT_NE(StoredFee(c.total, "0000000021"), held) << "the package kept";
+        EXPECT_EQ(StoredFee(c.total, "0000000021"), StoredFee(c.total, "0000000023"));
+      }
     }
   }
 }

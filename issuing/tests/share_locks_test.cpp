@@ -265,6 +265,7 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
     // the program's start does, before it reads anything there.
     std::unique_ptr<ChildProcess> station[3];
     bool running[3] = {false, true, true};
+    int asked[3] = {};  // orders each station was asked to store
     std::vector<Told> told;
     station[1] = Station(Settings(run, "um", drive[c.first]), {});
     auto novo = [&](int s) {
@@ -281,6 +282,7 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
       novo(1);
       if (running[1]) {
         Send(*station[1], "gravar " + clientOf[1]);
+        ++asked[1];
         told.push_back(Answer(*station[1], 1));
       }
     }
@@ -291,7 +293,10 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
       for (int s : {1, 2})
         if (running[s]) novo(s);
       for (int s : {1, 2})
-        if (running[s]) Send(*station[s], "gravar " + clientOf[s]);
+        if (running[s]) {
+          Send(*station[s], "gravar " + clientOf[s]);
+          ++asked[s];
+        }
       for (int s : {1, 2})
         if (running[s]) told.push_back(Answer(*station[s], s));
     }
@@ -317,6 +322,10 @@ TEST_F(ShareLocksTest, EveryOrderToldStoredIsStoredOrTheSecondStationRefuses) {
       EXPECT_EQ(stored[2], 0) << "the second station stored";
       EXPECT_GT(refused[2], 0) << "the second station was not refused";
     }
+    // The station let in stores every order it was asked to: a station
+    // refused meanwhile stops nothing of it.
+    for (int s : {1, 2})
+      if (stored[s] > 0) EXPECT_EQ(stored[s], asked[s]) << "station " << s << " was let in and stored only some";
     std::cout << "[share] " << c.what << ": " << told.size() << " answers; station 1 told stored " << stored[1]
               << ", refused " << refused[1] << "; station 2 told stored " << stored[2] << ", refused "
               << refused[2] << "; " << o.orders << " orders stored; integrity " << o.integrity << std::endl;
@@ -498,6 +507,11 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
     bool inWrite;     // inside the write of its second order (else after its answer)
     bool firstOrder;  // it stored an order before
     bool durable = false;  // stopped once that write's commit was durable: it is told stored
+    // Inside the Novo of its second order, once it proposed a number: going
+    // on, the Novo is refused and the window is as it was (no Gravar on that
+    // number, which station 2 may have stored meanwhile, even once station 2
+    // quit and station 1 is let in again).
+    bool inNovo = false;
   };
   const Stop stops[] = {
       {"at the journal's first sync", "pausa-diario", true, true},
@@ -506,6 +520,7 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
       {"between two orders", "pausa-agora", false, true},
       {"before its first order", "pausa-agora", false, false},
       {"right after the order journal's removal", "pausa-remocao", true, true, true},
+      {"inside Novo, after its proposal", "pausa-novo", false, true, false, true},
   };
   const std::string clientOf[3] = {"", "000001", "000002"};
   int n = 0;
@@ -532,11 +547,12 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
       novo(1);
       if (stop.firstOrder) {
         gravar(1);
-        novo(1);
+        if (!stop.inNovo) novo(1);
       }
       Send(*station[1], stop.arm);
-      ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), stop.inWrite ? "armed" : "stopping");
+      ASSERT_EQ(station[1]->ReadLine().value_or("<nothing>"), stop.inWrite || stop.inNovo ? "armed" : "stopping");
       if (stop.inWrite) Send(*station[1], "gravar " + clientOf[1]);
+      if (stop.inNovo) Send(*station[1], "novo");
       for (int i = 0; i < 500 && !Stopped(station[1]->pid()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ASSERT_TRUE(Stopped(station[1]->pid())) << "station 1 did not stop";
@@ -557,6 +573,34 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
         EXPECT_NE(line.find("(processo " + std::to_string(station[1]->pid()) + ")"), std::string::npos) << line;
       std::this_thread::sleep_until(stoppedAt + StopLength());
       ::kill(station[1]->pid(), SIGCONT);
+      if (stop.inNovo) {
+        // Its Novo refused at the read after the proposal, and said so.
+        EXPECT_EQ(station[1]->ReadLine().value_or("<nothing>").rfind("proposed ", 0), 0u);
+        Send(*station[1], "caixas");
+        std::vector<std::string> boxes;
+        for (std::string line; (line = station[1]->ReadLine().value_or("end")) != "end";) boxes.push_back(line);
+        ASSERT_EQ(boxes.size(), 1u) << "station 1 went on without a word, or said more";
+        EXPECT_TRUE(StationsRefusal(boxes[0]) && boxes[0].find("/tbordem.db\" não foi lida") != std::string::npos)
+            << boxes[0];
+        // Station 2 quits: station 1, let in again, has no order to store
+        // until its next Novo, whatever number it showed.
+        Send(*station[2], "quit");
+        station[2]->Wait();
+        Send(*station[1], "gravar " + clientOf[1]);
+        EXPECT_EQ(station[1]->ReadLine().value_or("<nothing>"), "idle") << "Gravar was on after a refused Novo";
+        novo(1);
+        gravar(1);
+        Send(*station[1], "quit");
+        station[1]->Wait();
+        const Outcome o = Check(told, server, clientOf);
+        EXPECT_EQ(o.stored[1], 2) << "station 1 stored after its Novo was refused, or not once let in again";
+        EXPECT_EQ(o.stored[2], 2) << "station 2 did not store while station 1 stood still";
+        std::cout << "[share] stopped " << stop.what << (*secondPlays ? " (station 2 another computer)" : "")
+                  << ": station 1 told stored " << o.stored[1] << "; station 2 told stored " << o.stored[2] << "; "
+                  << o.orders << " orders stored; lost " << o.lost << "; told to both " << o.toldToBoth
+                  << "; integrity " << o.integrity << std::endl;
+        continue;
+      }
       if (stop.inWrite) {
         told.push_back(Answer(*station[1], 1));
         EXPECT_NE(told.back().boxes.size(), 0u) << "station 1 went on without a word";

@@ -172,9 +172,35 @@ double BeyondRange(const char* first, const char* end) {
 
 }  // namespace
 
+std::string BlobText(const void* bytes, std::size_t size) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  std::string text;
+  text.reserve(size * 2 + 3);
+  text += "x'";
+  for (std::size_t i = 0; i < size; ++i) {
+    text += kHex[b[i] >> 4];
+    text += kHex[b[i] & 15];
+  }
+  text += '\'';
+  return text;
+}
+
+bool IsBlobText(std::string_view text) {
+  if (text.size() < 3 || text.size() % 2 == 0 || text.substr(0, 2) != "x'" || text.back() != '\'') return false;
+  for (char c : text.substr(2, text.size() - 3))
+    if (!tq::ascii::IsDigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'F')) return false;
+  return true;
+}
+
 double StoredNumber(const std::string& stored) {
   // What SQLite or this layer wrote: digits with a decimal point, maybe an
   // exponent; never the C library's reading, which follows the locale.
+  // A BLOB's text quotes itself.
+  const auto notANumber = [&stored] {
+    return ConversionError((IsBlobText(stored) ? tq::sys::QuotedValue(stored, "") : tq::sys::QuotedValue(stored, "'")) +
+                           " não é um valor numérico válido.");
+  };
   const char* first = stored.data();
   const char* last = first + stored.size();
   while (first != last && *first == ' ') ++first;
@@ -182,16 +208,14 @@ double StoredNumber(const std::string& stored) {
   // Digits, never a word the C++ reading also takes ("inf", "NaN",
   // "Infinity"): those are texts, quoted as stored.
   const char* lead = first != last && *first == '-' ? first + 1 : first;
-  if (lead == last || !(tq::ascii::IsDigit(*lead) || *lead == '.'))
-    throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
+  if (lead == last || !(tq::ascii::IsDigit(*lead) || *lead == '.')) throw notANumber();
   double v = 0;
   const auto [end, ec] = std::from_chars(first, last, v);
   // The whole text, not the number it begins with: "1,5" is no 1.
   const char* rest = end;
   while (rest != last && *rest == ' ') ++rest;
   if (ec == std::errc::result_out_of_range && rest == last) return BeyondRange(first, end);
-  if (ec != std::errc() || end == first || rest != last)
-    throw ConversionError(tq::sys::QuotedValue(stored, "'") + " não é um valor numérico válido.");
+  if (ec != std::errc() || end == first || rest != last) throw notANumber();
   return v;
 }
 

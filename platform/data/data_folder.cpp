@@ -11,6 +11,7 @@
 #include "platform/data/schema.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
+#include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 
 namespace tq::data {
@@ -50,7 +51,7 @@ void MarkNewFolder(const fs::path& folder) {
     if (file && (error == EACCES || error == EPERM))
       throw EngineError("Não foi possível gravar o arquivo " + Quoted(marker) + ", do usuário \"" +
                         tq::sys::UserShownName(st.st_uid) + "\", que o sistema usa ao preparar uma pasta de dados "
-                        "nova (" + std::strerror(error) + "). Nada foi gravado. Peça ao responsável pela rede que "
+                        "nova (" + tq::sys::SystemErrorText(error) + "). Nada foi gravado. Peça ao responsável pela rede que "
                         "apague esse arquivo e tente de novo.");
     if (!file && (error == EEXIST || error == ELOOP || error == EISDIR || error == ENXIO))
       throw EngineError("No lugar do arquivo " + Quoted(marker) +

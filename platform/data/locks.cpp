@@ -218,6 +218,17 @@ class Renewer {
     auto it = held_.find({path, rid, token});
     if (it != held_.end() && --it->second.count == 0) held_.erase(it);
   }
+  // See LetGoEveryLock.
+  void LetGoAll() {
+    std::map<std::string, std::vector<std::pair<long long, std::string>>> byFile;
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
+      held_.clear();
+    }
+    for (const auto& [path, locks] : byFile)
+      if (!WritesStopped(path)) WriteLocks(path, locks, kLetGo, kLetGoWait);
+  }
   // See HowLockWasLost.
   LockLoss Lost(const std::string& path, long long rid, const std::string& token) {
     std::lock_guard lock(mutex_);
@@ -263,12 +274,22 @@ class Renewer {
           if (auto it = held_.find({path, rid, token}); it != held_.end()) it->second.renewed = last;
     }
   }
-  // Waits for another program's write while the renewal is due, in short
-  // steps, and not at all once the program ends.
-  static int WaitForFile(void* self, int attempt) {
-    auto* r = static_cast<Renewer*>(self);
-    if (attempt * 5 >= r->periodMs_.load()) return 0;
-    if (r->stop_) return 0;
+  // The statements of a renewal and of letting go every lock.
+  static constexpr const char* kRenew =
+      "UPDATE _locks SET beat=COALESCE(beat,0)+1 WHERE rid=? AND token=? AND station=? AND pid=? AND pstart=?";
+  static constexpr const char* kLetGo = "DELETE FROM _locks WHERE rid=? AND token=? AND station=? AND pid=? AND pstart=?";
+  // How long letting go every lock waits for another program's write.
+  static constexpr std::chrono::milliseconds kLetGoWait{1000};
+  // Waits for another program's write, in short steps, for at most `wait`
+  // ms, and not at all once the program ends.
+  struct FileWait {
+    const std::atomic<bool>* stop;
+    long long waitMs;
+  };
+  static int WaitForFile(void* arg, int attempt) {
+    auto* w = static_cast<FileWait*>(arg);
+    if (attempt * 5 >= w->waitMs) return 0;
+    if (w->stop && *w->stop) return 0;
     ::usleep(5000);
     return 1;
   }
@@ -277,7 +298,16 @@ class Renewer {
   // the locks renewed (a lock taken over by another station is not).
   std::vector<std::pair<long long, std::string>> RenewFile(const std::string& path,
                                                            const std::vector<std::pair<long long, std::string>>& locks) {
-    std::vector<std::pair<long long, std::string>> renewed;
+    return WriteLocks(path, locks, kRenew, std::chrono::milliseconds(periodMs_.load()), &stop_);
+  }
+  // One transaction on the file at `path` running `sql` on each of `locks`
+  // (this process's own rows only), waiting at most `wait` for another
+  // program's write. Returns the locks whose row it changed; none when the
+  // transaction did not commit.
+  static std::vector<std::pair<long long, std::string>> WriteLocks(
+      const std::string& path, const std::vector<std::pair<long long, std::string>>& locks, const char* sql,
+      std::chrono::milliseconds wait, const std::atomic<bool>* stop = nullptr) {
+    std::vector<std::pair<long long, std::string>> written;
     // Refused as a table's opening refuses it (the locks held there run
     // out): another user's link in the table's place.
     try {
@@ -290,13 +320,11 @@ class Renewer {
       sqlite3_close(db);
       return {};
     }
-    sqlite3_busy_handler(db, WaitForFile, this);
+    FileWait fileWait{stop, wait.count()};
+    sqlite3_busy_handler(db, WaitForFile, &fileWait);
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db,
-                                 "UPDATE _locks SET beat=COALESCE(beat,0)+1 WHERE rid=? AND token=? AND station=? "
-                                 "AND pid=? AND pstart=?",
-                                 -1, &st, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
     for (const auto& [rid, token] : locks) {
       if (!ok) break;
       sqlite3_bind_int64(st, 1, rid);
@@ -305,7 +333,7 @@ class Renewer {
       sqlite3_bind_int64(st, 4, ::getpid());
       sqlite3_bind_text(st, 5, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
       ok = sqlite3_step(st) == SQLITE_DONE;
-      if (ok && sqlite3_changes(db) == 1) renewed.push_back({rid, token});
+      if (ok && sqlite3_changes(db) == 1) written.push_back({rid, token});
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
@@ -314,10 +342,10 @@ class Renewer {
     if (ok && WritesStopped(path)) ok = false;
     if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      renewed.clear();
+      written.clear();
     }
     sqlite3_close(db);
-    return renewed;
+    return written;
   }
 
   std::mutex mutex_;
@@ -458,6 +486,10 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
     return;
   }
   d.Reset();
+}
+
+void LetGoEveryLock() {
+  if (Renewer* r = Renewer::Get()) r->LetGoAll();
 }
 
 LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {

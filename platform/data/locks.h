@@ -88,6 +88,11 @@ std::string LockedMessage(const std::string& host, long long pid);
 // when another holder keeps it. The lock is renewed until released.
 void AcquireLock(TableFile& file, long long rid, const std::string& token);
 void ReleaseLock(TableFile& file, long long rid, const std::string& token);
+// The program ends without returning to its windows (EndAtOnce): every
+// lock it holds is let go at once, each file's in one transaction that
+// waits a moment at most for another program's write (a lock it could not
+// let go runs out as a dead process's does); none is renewed after.
+void LetGoEveryLock();
 // True while `token` still holds the lock on `rid` (not taken over by
 // another station after its lease ran out). Call inside a transaction.
 bool StillHeld(TableFile& file, long long rid, const std::string& token);

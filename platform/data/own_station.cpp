@@ -17,6 +17,7 @@
 #include "platform/data/locks.h"
 #include "platform/data/station_texts.h"
 #include "platform/data/table.h"
+#include "platform/system/paths.h"
 
 namespace tq::data::stations {
 namespace fs = std::filesystem;
@@ -193,7 +194,10 @@ bool OwnStation::Join(const fs::path& named) {
   const std::string making = kMakingPrefix + name;
   const int fd = ::openat(dir, making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return Unwritable(named, errno);
+  // Made as every file the program makes in the folder: the folder's group
+  // where this user belongs to it (also without the set-group-id bit).
   // Every station opens it to test its lock, whatever the umask let it read.
+  tq::sys::FitToSharedFolder(fd, dir);
   struct stat made {};
   if (::fstat(fd, &made) == 0) ::fchmod(fd, (made.st_mode & 07777) | S_IRUSR | S_IRGRP | S_IROTH);
   if (!TableLocksHold(dir, making.c_str(), fd)) {

@@ -12,11 +12,13 @@
 #include <set>
 #include <thread>
 
+#include "platform/data/locks.h"
 #include "platform/data/own_station.h"
 #include "platform/data/silent_question.h"
 #include "platform/data/station_judge.h"
 #include "platform/data/station_texts.h"
 #include "platform/data/table.h"
+#include "platform/system/ending.h"
 #include "platform/system/notices.h"
 #include "platform/system/waiting.h"
 
@@ -66,6 +68,11 @@ class Stations {
       });
     }
     return current->ended_ ? nullptr : current;
+  }
+  // The stations of this process, at an end without returning (EndAtOnce).
+  static void EndNow() {
+    Stations* s = Current();
+    if (s && s->pid_ == ::getpid()) s->End();
   }
 
   // See RequireLocksPassed; `named` names the file a message names. With
@@ -125,7 +132,9 @@ class Stations {
         continue;
       }
       // A station whose lock is free and whose beat has not been seen yet
-      // either way: its next beat (or its silence) tells.
+      // either way: its next beat (or its silence) tells. A program that is
+      // ending waits no more: nothing is written.
+      if (tq::sys::Ending()) throw EngineError(EngineError::Code::LocksNotPassed, EndingText());
       tq::sys::WhileWaiting();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -295,6 +304,12 @@ class Stations {
 };
 
 }  // namespace
+
+void EndAtOnce() {
+  detail::RollBackOpenWrites();
+  detail::LetGoEveryLock();
+  Stations::EndNow();
+}
 
 void JoinDataFolder(const fs::path& folder) {
   if (Stations* s = Stations::Get()) s->Require(folder, folder / kStationsFolder, true);

@@ -86,6 +86,16 @@ inline constexpr std::chrono::milliseconds kStationSilence{5000};
 // has then left the folder again (the others go on).
 void JoinDataFolder(const std::filesystem::path& folder);
 
+// The end of a program that cannot return through its windows and tables
+// (its display gone: the toolkit ends the process from inside its event
+// loop, where nothing may unwind), on the window thread: what the ordinary
+// end does as the windows and tables close and the process ends is done at
+// once. Every write open on a table this thread uses is rolled back, every
+// record lock the program holds let go, and its stations' files removed
+// (their locks with them). The caller then ends the process without
+// running anything more of it (_exit).
+void EndAtOnce();
+
 namespace detail {
 // Before a write transaction on the table file `file`: the checks of
 // JoinDataFolder on its folder. A station whose lock is free and whose life

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/locks.h"
 #include "platform/data/share_check.h"
 #include "platform/data/station_texts.h"
 #include "platform/system/notices.h"
@@ -45,12 +46,25 @@ std::vector<std::string> JournalsStanding(const fs::path& folder) {
   return names;
 }
 
+// A silent station of this very computer: a program of it that runs and
+// stopped answering (stopped, or hung), reached through another mount of
+// the folder (two mounts of one share).
+bool OfThisComputer(const Silent& s) { return s.record.station == detail::ThisStation(); }
+
+std::string Silence() {
+  return "não dá sinal há mais de " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kStationSilence).count()) + " segundos";
+}
+
 std::string SilentStationText(const FolderPaths& f, const Silent& s) {
+  if (OfThisComputer(s))
+    return "O sistema aberto neste mesmo computador como processo " + std::to_string(s.record.pid) +
+           ", registrado em " + Quoted(f.stations / s.name) + ", " + Silence() +
+           ", e esta estação consegue tomar o bloqueio dele";
   return "A estação \"" + Shown(s.record.host) + "\"" +
          (s.record.pid > 0 ? " (processo " + std::to_string(s.record.pid) + ")" : std::string()) +
-         ", registrada em " + Quoted(f.stations / s.name) + ", não dá sinal há mais de " +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kStationSilence).count()) +
-         " segundos, e esta estação consegue tomar o bloqueio dela";
+         ", registrada em " + Quoted(f.stations / s.name) + ", " + Silence() +
+         ", e esta estação consegue tomar o bloqueio dela";
 }
 
 // A time of the wall clock as the messages give it: dd/mm/aaaa hh:mm:ss.
@@ -80,13 +94,25 @@ std::string SilentQuestion(const FolderPaths& f, const std::optional<MountEntry>
                     "computadores"
               : "O sistema não sabe em que tipo de montagem fica a pasta de dados " + Quoted(f.folder) +
                     " nem se ela repassa os bloqueios de arquivo entre os computadores";
+  const std::string halfDone =
+      journals.empty() ? std::string() : "\n\nUma gravação ficou pela metade em " + journals + "; ela será desfeita.";
+  if (OfThisComputer(s)) {
+    const std::string pid = std::to_string(s.record.pid);
+    return SilentStationText(f, s) + ". O registro dele mudou pela última vez em " + ShownTime(s.changed) +
+           ".\n\n" + mount +
+           "; nenhuma estação foi vista segurando o próprio bloqueio nessa pasta. O processo " + pid +
+           " continua aberto neste computador, mas parou de responder: está parado (suspenso por outro programa) "
+           "ou travado, e pode voltar a gravar quando for retomado." + halfDone +
+           "\n\nSe esse programa não vai mais gravar (ele será fechado), responda Sim para continuar: ao ser "
+           "retomado, ele não grava mais nada nessa pasta. Se ele só está parado, responda Não e retome-o antes: "
+           "dois programas gravando nessa pasta ao mesmo tempo danificariam as tabelas.\n\nDar por encerrado o "
+           "sistema aberto neste computador como processo " + pid + "?";
+  }
   return SilentStationText(f, s) + ". O registro dela mudou pela última vez em " + ShownTime(s.changed) +
          ".\n\n" + mount +
          "; nenhuma estação foi vista segurando o próprio bloqueio nessa pasta. Por isso não há como saber se a "
          "estação " + host + " foi desligada (ou o sistema terminou nela sem fechar) ou se só está parada (um "
-         "computador suspenso, a rede interrompida)." +
-         (journals.empty() ? std::string()
-                           : "\n\nUma gravação ficou pela metade em " + journals + "; ela será desfeita.") +
+         "computador suspenso, a rede interrompida)." + halfDone +
          "\n\nSe ela foi desligada, responda Sim para continuar. Se ela só está parada, responda Não e retome-a "
          "antes: duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas. Todas as estações do "
          "escritório precisam usar esta versão do sistema: uma estação de versão anterior dada por desligada "
@@ -97,6 +123,12 @@ std::string SilentQuestion(const FolderPaths& f, const std::optional<MountEntry>
 }  // namespace
 
 std::string SilentRefusal(const FolderPaths& f, const Silent& s) {
+  if (OfThisComputer(s))
+    return SilentStationText(f, s) +
+           ", mas não foi dado por encerrado: ele pode estar só parado, e dois programas gravando na pasta de dados " +
+           Quoted(f.folder) + " ao mesmo tempo danificariam as tabelas, por isso " + NotDone() +
+           ". Retome esse programa (ou feche-o) e tente de novo; se ele não vai mais gravar, responda Sim quando a "
+           "pergunta for feita de novo, ao iniciar o sistema outra vez.";
   return SilentStationText(f, s) +
          ", mas não foi dada por encerrada: ela pode estar só parada, e duas estações gravando na pasta de dados " +
          Quoted(f.folder) +

@@ -11,12 +11,14 @@
 #include <cstring>
 #include <cstdlib>
 #include <list>
+#include <map>
 #include <mutex>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/data/data_folder.h"
@@ -25,6 +27,7 @@
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/ascii.h"
+#include "platform/system/ending.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 #include "platform/system/waiting.h"
@@ -89,6 +92,15 @@ void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out
       // Shortest text that reads back as the same number.
       size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v)).ptr - buf);
       break;
+    case SQLITE_BLOB: {
+      // Never its bytes as a text: "15" would read as an amount, a NUL would
+      // cut what a window shows. As stored, the same in every reading.
+      const void* bytes = sqlite3_value_blob(v);
+      std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      if (out) *out = std::move(text);
+      else out.emplace(std::move(text));
+      return;
+    }
     default:
       // Most fields of a row are empty texts: their length alone says so.
       size = static_cast<size_t>(sqlite3_value_bytes(v));
@@ -240,17 +252,23 @@ void RefuseJournalOfAnotherUser(const fs::path& file) {
                     "interrompida), não permite gravação a este usuário. " + NotDone(true) + ". Peça ao responsável "
                     "pela rede permissão de gravação nesse arquivo e tente de novo.");
 }
-// What stands at `place` when it is no regular file (a link is followed
-// where `follow` says so), as a message names it, and what removes it; both
-// empty where a regular file or nothing stands.
+bool MayOpen(const char* name, int flags, const struct stat& st);
+// What stands at `place` when it is no regular file the program opens there
+// (a link is followed where `follow` says so), as a message names it, and
+// what removes it; both empty where such a file or nothing stands.
 struct NotAFile {
   std::string what, remove;
 };
 NotAFile NotAFileAt(const fs::path& place, bool follow) {
   struct stat st {};
-  if ((follow ? ::stat(place.c_str(), &st) : ::lstat(place.c_str(), &st)) != 0 || S_ISREG(st.st_mode)) return {};
+  if ((follow ? ::stat(place.c_str(), &st) : ::lstat(place.c_str(), &st)) != 0 ||
+      (S_ISREG(st.st_mode) && MayOpen(place.c_str(), O_RDWR, st)))
+    return {};
   NotAFile n{"algo que não é um arquivo", "o remova"};
-  if (S_ISLNK(st.st_mode)) {
+  if (S_ISREG(st.st_mode)) {
+    n = {"um arquivo que é também outro arquivo (um link físico, com " + std::to_string(st.st_nlink) + " nomes)",
+         "remova esse nome"};
+  } else if (S_ISLNK(st.st_mode)) {
     std::error_code ec;
     const fs::path target = fs::read_symlink(place, ec);
     n = {"um atalho (link simbólico)" + (ec ? std::string() : " para " + tq::sys::QuotedValue(target.string())),
@@ -497,6 +515,8 @@ namespace {
 // of a row) lets the windows paint (tq::sys::WhileWaiting), this often.
 constexpr std::chrono::milliseconds kLongWait{300};
 constexpr std::chrono::milliseconds kPaintEvery{40};
+// The longest a wait goes on once the program is ending (tq::sys::Ending).
+constexpr std::chrono::milliseconds kWaitWhileEnding{500};
 
 // Waits for another program's lock in steps of one millisecond. SQLite's own
 // wait sleeps up to 100 ms a step, and a station posting row after row takes
@@ -512,6 +532,9 @@ int WaitForLock(void* arg, int attempt) {
     wait.limit = WriteWait();
   }
   if (now - wait.since >= wait.limit) return 0;
+  // The program is ending: what waits is refused, but for a moment's wait
+  // (its own end letting go of a record lock).
+  if (tq::sys::Ending() && now - wait.since >= kWaitWhileEnding) return 0;
   if (now - wait.painted >= kPaintEvery) {
     waiting.push_back(wait.db);
     struct Done {
@@ -563,9 +586,11 @@ int DeleteOrEmptyJournal(sqlite3_vfs*, const char* name, int syncDir) {
 // there); what is opened is what was looked at (a file swapped meanwhile is
 // looked at again). The system's own devices SQLite reads (/dev/urandom,
 // /dev/null) and a folder opened to sync it stay as they are, also reached
-// through a link.
+// through a link. A journal is a file of its own, made by a write and gone
+// after it: one that is also another file (a hard link) is not opened,
+// or the write would go there too.
 bool MayOpen(const char* name, int flags, const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return true;
+  if (S_ISREG(st.st_mode)) return st.st_nlink <= 1 || !IsJournal(name);
   const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & O_CREAT);
   if (S_ISDIR(st.st_mode)) return readOnly;
   return S_ISCHR(st.st_mode) && readOnly && std::string_view(name).rfind("/dev/", 0) == 0;
@@ -1075,6 +1100,44 @@ void TableFile::ResetStatements() {
 
 namespace {
 
+// Every table file open in the program, with the thread that uses it: the
+// one that opened it, or took it from the pool. Never destroyed: a file of
+// another thread may close while the program ends.
+struct OpenFiles {
+  std::mutex mutex;
+  std::map<TableFile*, std::thread::id> users;
+};
+OpenFiles& TheOpenFiles() {
+  static auto* open = new OpenFiles;
+  return *open;
+}
+
+}  // namespace
+
+TableFile::Registration::Registration(TableFile* f) : file(f) {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  open.users[file] = std::this_thread::get_id();
+}
+
+TableFile::Registration::~Registration() {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  open.users.erase(file);
+}
+
+void RollBackOpenWrites() {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  for (const auto& [file, user] : open.users) {
+    sqlite3* db = file->db();
+    if (user != std::this_thread::get_id() || !db || sqlite3_get_autocommit(db) || IsWaiting(db)) continue;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+namespace {
+
 struct Pool {
   std::mutex mutex;
   std::list<std::unique_ptr<TableFile>> idle;  // the most recently closed first
@@ -1102,7 +1165,12 @@ std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, cons
       }
     }
   }
-  if (found && found->Reusable()) return found;
+  if (found && found->Reusable()) {
+    OpenFiles& open = TheOpenFiles();
+    std::lock_guard lock(open.mutex);
+    open.users[found.get()] = std::this_thread::get_id();
+    return found;
+  }
   found.reset();
   return std::make_unique<TableFile>(path, def);
 }

@@ -182,6 +182,16 @@ class TableFile {
   bool guarded_ = false;
   bool olderLockTable_ = false;
   std::string lockRefusal_;
+  // Among the program's open table files while it lives, with the thread
+  // that uses it (RollBackOpenWrites).
+  struct Registration {
+    explicit Registration(TableFile* file);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    TableFile* file;
+  };
+  Registration registration_{this};
 };
 
 // Table files are kept open between a table's Close and the next Open of
@@ -191,5 +201,12 @@ class TableFile {
 std::unique_ptr<TableFile> OpenTableFile(const std::filesystem::path& path, const TableDef& def);
 // Hands a file back for reuse (closed at once when a transaction is open).
 void ReleaseTableFile(std::unique_ptr<TableFile> file);
+
+// The program ends without returning to the code under way (EndAtOnce):
+// every write transaction open on a table file this thread uses is rolled
+// back, but one whose connection waits for another program's lock (the
+// wait is under way further up this thread's stack; its journal is undone by
+// the next station that reads the table).
+void RollBackOpenWrites();
 
 }  // namespace tq::data::detail

@@ -7,6 +7,7 @@
 
 #include "platform/data/data_folder.h"
 #include "platform/data/share_check.h"
+#include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 
 namespace tq::data::stations {
@@ -76,7 +77,7 @@ std::string UnremovableText(const FolderPaths& f, const std::string& name, const
          " (estação \"" + Shown(other.record.host) + "\"" +
          (other.record.pid > 0 ? ", processo " + std::to_string(other.record.pid) : std::string()) +
          ", do usuário \"" + Shown(UserName(other.owner)) + "\"), não pôde ser apagado por esta estação (" +
-         std::strerror(error) +
+         tq::sys::SystemErrorText(error) +
          "). Ele não impede nem atrasa as gravações. Peça a esse usuário, ou ao responsável pela rede, que o "
          "apague.";
 }
@@ -84,7 +85,7 @@ std::string UnremovableText(const FolderPaths& f, const std::string& name, const
 std::string UnreadableText(const FolderPaths& f, const std::string& name, const Other& other) {
   return "A pasta de dados " + Quoted(f.folder) + " tem o registro de uma estação, " + Quoted(f.stations / name) +
          ", do usuário \"" + Shown(tq::sys::UserShownName(other.owner)) +
-         "\", que esta estação não pode abrir (" + std::strerror(other.unreadable) +
+         "\", que esta estação não pode abrir (" + tq::sys::SystemErrorText(other.unreadable) +
          "): sem abri-lo não há como saber se essa estação está gravando na pasta, e duas estações gravando nela "
          "ao mesmo tempo danificariam as tabelas, por isso " + NotDone() + ". Peça a esse usuário que feche o "
          "sistema e o inicie de novo, ou ao responsável pela rede que permita a leitura desse arquivo pelos demais "
@@ -101,7 +102,7 @@ std::string TableLocksNotKeptText(const fs::path& folder) {
 }
 
 std::string NoLocksText(const fs::path& folder, int error) {
-  return "A pasta de dados " + Quoted(folder) + " não aceita bloqueios de arquivo (" + std::strerror(error) +
+  return "A pasta de dados " + Quoted(folder) + " não aceita bloqueios de arquivo (" + tq::sys::SystemErrorText(error) +
          "), sem os quais duas estações gravando nela ao mesmo tempo danificariam as tabelas. Nada foi gravado. "
          "Peça ao responsável pela rede que compartilhe a pasta com os bloqueios de arquivo e tente de novo.";
 }
@@ -140,8 +141,10 @@ std::string StationsUnwritableText(const FolderPaths& f) {
 
 std::string NotRegisteredText(const fs::path& folder, int error) {
   return "Não foi possível registrar esta estação na pasta de dados " + Quoted(folder) + " (" +
-         std::strerror(error) + "). Nada foi gravado. Verifique se a pasta de dados está acessível e tente de novo.";
+         tq::sys::SystemErrorText(error) + "). Nada foi gravado. Verifique se a pasta de dados está acessível e tente de novo.";
 }
+
+std::string EndingText() { return "O sistema está sendo encerrado nesta estação, por isso " + NotDone() + "."; }
 
 std::string NotKeptText(const FolderPaths& f) {
   return "O registro desta estação em " + Quoted(f.stations) +

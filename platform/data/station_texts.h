@@ -47,6 +47,8 @@ std::string NotAFolderText(int data, const FolderPaths& f);
 // could not be made there for another reason.
 std::string StationsUnwritableText(const FolderPaths& f);
 std::string NotRegisteredText(const std::filesystem::path& folder, int error);
+// A wait for another station's life cut short: the program is ending.
+std::string EndingText();
 // This station's file made and gone (or changed) at once.
 std::string NotKeptText(const FolderPaths& f);
 // The folder a station joined is no longer at its name (emptied, or another

@@ -1236,21 +1236,33 @@ void Table::Delete() {
     }
     throw;
   }
-  ReleaseLock();
+  // Committed (no batch or outer transaction holds it): the row is deleted,
+  // whatever fails after.
+  const bool committed = sqlite3_get_autocommit(impl_->file->db()) != 0;
   state_ = DatasetState::Browse;
-  // Move to the following row, else the one before.
   row_ = old;
   rowid_ = rid;
-  MoveTo(+1, false);
-  if (eof_) {
-    row_ = old;
-    rowid_ = rid;
-    MoveTo(-1, false);
-    if (bof_) {
-      First();
-      return;
+  try {
+    // Move to the following row, else the one before; read before the lock
+    // goes, so a refusal says the table was not read.
+    MoveTo(+1, false);
+    if (eof_) {
+      row_ = old;
+      rowid_ = rid;
+      MoveTo(-1, false);
+      if (bof_)
+        First();
+      else
+        eof_ = true;
     }
-    eof_ = true;
+    ReleaseLock();
+  } catch (EngineError& e) {
+    try {
+      ReleaseLock();  // a no-op once released; refused, it is the same refusal
+    } catch (const EngineError&) {
+    }
+    if (committed) e.MarkWriteStored();
+    throw;
   }
 }
 

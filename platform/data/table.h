@@ -276,7 +276,10 @@ class Table : public Dataset {
   long long AppendRows(const std::vector<std::string>& fieldNames,
                        const std::function<bool(std::vector<std::string>& texts)>& next);
   void Cancel();
-  void Delete();  // deletes the current row (locks it first)
+  // Deletes the current row (locks it first). A failure once the deletion is
+  // committed (the move to the next row, read before the lock goes, the
+  // lock's release) raises its EngineError marked WriteStored.
+  void Delete();
   // Re-reads the current row and position; keeps the current row when it
   // still exists, else moves to the nearest following one.
   void Refresh();

@@ -33,6 +33,17 @@ std::string SystemErrorText(int err) {
     case ENODEV: return "o dispositivo não responde ou não existe";
     case EAGAIN: return "o dispositivo está ocupado";
     case EINVAL: return "o nome ou o pedido é inválido";
+    case ENOLCK: return "não há bloqueios de arquivo disponíveis";
+    case EOPNOTSUPP: return "o sistema de arquivos não aceita essa operação";
+    case ENOSYS: return "a operação não existe neste sistema";
+    case ESTALE: return "o arquivo no compartilhamento de rede deixou de valer";
+    case ETIMEDOUT: return "o compartilhamento de rede não respondeu a tempo";
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET: return "a conexão com o compartilhamento de rede caiu";
+    case EHOSTDOWN:
+    case EHOSTUNREACH: return "o computador do compartilhamento de rede não responde";
+    case EINTR: return "a operação foi interrompida";
     default: return "erro do sistema número " + std::to_string(err);
   }
 }

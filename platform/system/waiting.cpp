@@ -20,6 +20,11 @@ void SetWaitHandler(WaitHandler handler) {
   Current() = std::move(handler);
 }
 
+WaitHandler WaitHandlerInForce() {
+  std::lock_guard lock(Mutex());
+  return Current();
+}
+
 void WhileWaiting() {
   if (running) return;
   WaitHandler h;

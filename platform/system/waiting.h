@@ -12,6 +12,7 @@ using WaitHandler = std::function<void()>;
 
 // Replaces the handler in force (an empty handler removes it).
 void SetWaitHandler(WaitHandler handler);
+WaitHandler WaitHandlerInForce();
 // Runs the handler in force, if any, unless it is already running on this
 // thread (a wait inside the handler only waits).
 void WhileWaiting();

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/system/activation.h"
+#include "platform/system/ending.h"
 #include "platform/system/notices.h"
 #include "platform/system/waiting.h"
 #include "platform/ui/control_events.h"
@@ -36,7 +37,6 @@ namespace tq::ui {
 
 namespace {
 
-QString g_title;
 HintHandler g_hintHandler;
 QString g_hint;
 bool g_active = false;
@@ -93,9 +93,10 @@ void ShowNotice(const std::string& text) {
 }
 
 // A question of the program's own: the deliberate question on the window
-// thread (AskDeliberately); from another thread nobody is asked.
+// thread (AskDeliberately); from another thread, or once the program is
+// ending, nobody is asked.
 std::optional<bool> AskQuestion(const std::string& text) {
-  if (!qApp || QThread::currentThread() != qApp->thread()) return std::nullopt;
+  if (!qApp || QThread::currentThread() != qApp->thread() || tq::sys::Ending()) return std::nullopt;
   return AskDeliberately(QString::fromStdString(text), QString::fromUtf8(kAttentionCaption));
 }
 
@@ -250,13 +251,6 @@ QApplication* EnsureApplication() {
   static char* argv[] = {name, nullptr};
   // Lives to the end of the process on purpose: tests share it.
   return new Application(argc, argv);
-}
-
-void SetApplicationTitle(const QString& title) { g_title = title; }
-
-QString ApplicationTitle() {
-  if (!g_title.isEmpty()) return g_title;
-  return QCoreApplication::applicationName();
 }
 
 void ShowException(const std::exception& error) {

@@ -74,11 +74,6 @@ bool LoadQtTranslations();
 // (argv = {"tramelquin-test"}); returns the instance in force.
 QApplication* EnsureApplication();
 
-// Application title: the caption of the default error display and of the
-// simple message. Defaults to QApplication::applicationName().
-void SetApplicationTitle(const QString& title);
-QString ApplicationTitle();
-
 // Default error display for an exception (text = what(), UTF-8).
 void ShowException(const std::exception& error);
 // Same for the exception being handled (call inside a catch block).

@@ -173,6 +173,12 @@ class InputCheckState : public QObject {
     accepted_ = ValueOf(control_);
     touched_ = false;
   }
+  KeptCheck Kept() const { return {accepted_, touched_}; }
+  void PutBack(const KeptCheck& kept) {
+    accepted_ = kept.accepted;
+    touched_ = kept.touched;
+    committed_ = false;
+  }
 
   // Runs the handlers (the last installed first, as Qt runs filters). False
   // when one threw: the focus is back on the control in error, so the next
@@ -393,6 +399,15 @@ void OnExit(QWidget* control, std::function<void()> handler) {
   InputCheckState* c = CheckOf(control);
   if (!c) c = new InputCheckState(control);
   c->Add(std::move(handler));
+}
+
+std::optional<KeptCheck> KeepCheck(const QWidget* control) {
+  const InputCheckState* c = CheckOf(control);
+  return c ? std::optional<KeptCheck>(c->Kept()) : std::nullopt;
+}
+
+void PutBackCheck(QWidget* control, const KeptCheck& kept) {
+  if (InputCheckState* c = CheckOf(control)) c->PutBack(kept);
 }
 
 bool IsUnchecked(const QWidget* control) {

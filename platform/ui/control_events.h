@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -81,6 +82,15 @@ bool IsUnchecked(const QWidget* control);
 void AcceptInput(QWidget* control);
 // The same for every control with a check of `window`.
 void AcceptInputs(QWidget* window);
+// What a control's check holds: the value it last accepted, and whether the
+// user touched the control since. Kept before a window's action and put back
+// with the control's value when the action is refused partway.
+struct KeptCheck {
+  QString accepted;
+  bool touched = false;
+};
+std::optional<KeptCheck> KeepCheck(const QWidget* control);
+void PutBackCheck(QWidget* control, const KeptCheck& kept);
 // A stored record was brought into `window`: an action whose checks loaded
 // one does not run (CommitInputs).
 void RecordLoaded(QWidget* window);

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/system/ending.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tool_bars.h"
@@ -51,7 +52,13 @@ bool IsActivationEcho(FormBehaviour* form) {
   g_requested.erase(g_requested.begin(), it + 1);
   return !g_requested.empty();
 }
-std::vector<std::unique_ptr<QWidget>> g_forms;
+// The forms adopted, never destroyed with the program's statics: a form
+// outlives neither the application object nor the window system (a form
+// destroyed among the exit handlers, after either is gone, crashes).
+std::vector<std::unique_ptr<QWidget>>& Forms() {
+  static auto* forms = new std::vector<std::unique_ptr<QWidget>>;
+  return *forms;
+}
 
 void MakeActive(FormBehaviour* form) {
   if (g_activeForm == form) return;
@@ -133,6 +140,7 @@ void FormBehaviour::ShowForm() {
 
 int FormBehaviour::ShowModalForm() {
   if (modalLoop_) return mrNone;  // already shown modally
+  if (tq::sys::Ending()) return mrCancel;  // nobody is asked anything more
   FormBehaviour* previous = g_activeForm;
   QPointer<QWidget> guard(self_);
   modalResult_ = mrNone;
@@ -271,12 +279,13 @@ void SetButtonModalResult(QAbstractButton* button, int result) {
   });
 }
 
-void AdoptForm(std::unique_ptr<QWidget> form) { g_forms.push_back(std::move(form)); }
+void AdoptForm(std::unique_ptr<QWidget> form) { Forms().push_back(std::move(form)); }
 
 void DestroyForms() {
-  while (!g_forms.empty()) {
-    auto form = std::move(g_forms.back());
-    g_forms.pop_back();
+  auto& forms = Forms();
+  while (!forms.empty()) {
+    auto form = std::move(forms.back());
+    forms.pop_back();
     form.reset();
   }
 }

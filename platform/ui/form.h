@@ -65,7 +65,8 @@ class FormBehaviour {
   // Close or a button with a modal result). Returns the modal result, mrCancel
   // when none was set. The form that was active before becomes the active form
   // again without FormActivate. In tests the MessageBoxRecorder's modal-form
-  // handler answers the form.
+  // handler answers the form. Once the program is ending (tq::sys::Ending)
+  // the form is not shown: mrCancel.
   int ShowModalForm();
   bool isShownModal() const { return modalLoop_ != nullptr; }
 
@@ -143,7 +144,8 @@ FormBehaviour* FormOf(QWidget* widget);
 // A button that sets its form's modal result when clicked.
 void SetButtonModalResult(QAbstractButton* button, int result);
 
-// Keeps a form alive until DestroyForms (or the application's end).
+// Keeps a form alive until DestroyForms (or the application object's end;
+// never destroyed among the exit handlers).
 void AdoptForm(std::unique_ptr<QWidget> form);
 // Destroys the adopted forms, last created first.
 void DestroyForms();

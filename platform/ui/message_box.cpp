@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ui/application.h"
+#include "platform/system/ending.h"
 #include "platform/ui/plain_text.h"
 
 namespace tq::ui {
@@ -23,6 +23,7 @@ namespace tq::ui {
 namespace {
 
 MessageBoxRecorder* g_recorder = nullptr;
+QString g_title;
 std::size_t g_boxesShown = 0;
 
 std::vector<Answer> ButtonList(Buttons buttons) {
@@ -57,6 +58,17 @@ Answer EscapeAnswer(const BoxRequest& r) {
     if (a == Answer::Cancel) return a;
   if (list.size() == 1) return list[0];
   return Answer::None;
+}
+
+// What a box nobody answered says once the program is ending: as closed
+// (its escape button), and where it has none, Não rather than a default
+// Sim (nothing is done on the strength of it), else its default.
+Answer UnansweredAnswer(const BoxRequest& r) {
+  const Answer esc = EscapeAnswer(r);
+  if (esc != Answer::None) return esc;
+  for (Answer a : ButtonList(r.buttons))
+    if (a == Answer::No) return a;
+  return DefaultAnswer(r);
 }
 
 QMessageBox::StandardButton ToStandard(Answer a) {
@@ -107,7 +119,8 @@ namespace {
 // appeared) are dropped: it takes keys only once everything the window
 // system had queued when it was shown has been delivered. Unlike the
 // toolkit's message box, a letter without Alt (Control, Meta) presses no
-// button.
+// button, and no key but Alt+S presses Sim (MakeMessageBox keeps the focus
+// off it).
 class DeliberateBox : public QMessageBox {
  public:
   DeliberateBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
@@ -179,7 +192,11 @@ Answer ShowAndWait(const BoxRequest& request, int* choice) {
     if (choice) *choice = chosen;
     return chosen > 0 ? Answer::Ok : Answer::Cancel;
   }
-  if (!clicked) return esc == Answer::None ? DefaultAnswer(request) : esc;
+  if (!clicked) {
+    // Closed by the program's end (a signal of the session).
+    if (tq::sys::Ending()) return UnansweredAnswer(request);
+    return esc == Answer::None ? DefaultAnswer(request) : esc;
+  }
   Answer a = FromStandard(box->standardButton(clicked));
   return a == Answer::None ? esc : a;
 }
@@ -298,6 +315,12 @@ namespace {
 
 // ShowBox; `choice` (when given) gets the choice pressed in a box of choices.
 Answer Show(const BoxRequest& request, int* choice) {
+  // The program is ending: nobody is asked anything more; each box is
+  // answered as if closed.
+  if (tq::sys::Ending()) {
+    if (choice) *choice = 0;
+    return UnansweredAnswer(request);
+  }
   ++g_boxesShown;
   if (MessageBoxRecorder* r = MessageBoxRecorder::Current()) return r->Record(request, choice);
 
@@ -380,8 +403,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const BoxRequest& request, QWidget* 
   box->setDefaultButton(ToStandard(DefaultAnswer(request)));
   const Answer esc = EscapeAnswer(request);
   if (esc != Answer::None) box->setEscapeButton(ToStandard(esc));
-  // Escape and the close box say Não.
-  if (request.deliberate && request.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
+  if (request.deliberate && request.buttons == Buttons::YesNo) {
+    // Escape and the close box say Não; no key moves the focus to Sim
+    // (Tab, the arrows), so Enter and Space press Não.
+    box->setEscapeButton(QMessageBox::No);
+    box->button(QMessageBox::Yes)->setFocusPolicy(Qt::NoFocus);
+  }
   return box;
 }
 
@@ -435,6 +462,13 @@ int MessageBoxFlags(const QString& text, const QString& caption, unsigned flags)
 void ShowInformation(const QString& text) {
   ShowBox(BoxRequest{BoxKind::Information, text, QString::fromUtf8(kInformationCaption), Icon::Information,
                      Buttons::Ok, 1});
+}
+
+void SetApplicationTitle(const QString& title) { g_title = title; }
+
+QString ApplicationTitle() {
+  if (!g_title.isEmpty()) return g_title;
+  return QCoreApplication::applicationName();
 }
 
 void ShowMessage(const QString& text) {

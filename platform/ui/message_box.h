@@ -61,9 +61,9 @@ int AnswerCode(Answer answer);
 // A question only a deliberate answer says Sim to: a question box (Sim, Não;
 // Não the default and the escape button) that takes no key the window
 // system delivered before it was on screen and that no bare letter answers.
-// Sim by the pointer, by Alt+S, or by moving to Sim (Tab, an arrow) and
-// pressing Enter or Space; Enter on Não, Escape and closing the box give
-// Não. True for Sim.
+// Sim only by the pointer or Alt+S: Tab and the arrows never move the focus
+// to Sim, so Enter and Space press Não; Escape and closing the box give Não
+// too. True for Sim.
 bool AskDeliberately(const QString& text, const QString& caption);
 // The property a deliberate box sets (true) once it takes keys.
 inline constexpr char kTakesKeysProperty[] = "tqTakesKeys";
@@ -77,6 +77,11 @@ inline constexpr char kAttentionCaption[] = " A T E N Ç Ã O ! ! !";
 inline constexpr char kInformationCaption[] = "Informação";
 void ShowInformation(const QString& text);
 
+// Application title: the caption of the default error display and of the
+// simple message. Defaults to QApplication::applicationName().
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
 // The simple message dialog: caption the application title, no icon, OK.
 void ShowMessage(const QString& text);
 
@@ -85,7 +90,10 @@ void ShowError(const QString& text);
 
 // The box every function above ends in. Without a recorder under the
 // offscreen platform (a test that forgot one) the box is written to stderr
-// and answered with its default button instead of waiting forever.
+// and answered with its default button instead of waiting forever. Once the
+// program is ending (tq::sys::Ending) no box is shown or recorded: each is
+// answered as if closed (its escape button; a box without one Não where it
+// has Não, else its default button), and so is a box open then.
 Answer ShowBox(const BoxRequest& request);
 // How many boxes ShowBox has shown (or recorded) since the program started:
 // a step that showed one has told the user something.

@@ -361,8 +361,8 @@ TEST_F(RegistrationsTest, SevenDigitCodeIsStoredWholeOrRefused) {
 }
 
 // A last code that is not a number (a row brought by the import): Novo reports
-// the conversion error and proposes nothing; Gravar then stores no row
-// without a code.
+// the conversion error and proposes nothing: the window is as it was, with
+// no new record to store, and no row without a code is stored.
 TEST_F(RegistrationsTest, GravarWithoutACodeStoresNothing) {
   AddRow("tbdespesa", {{"COD", "ABC"}, {"DESPESA", "IMPORTADA"}});
   expense->ShowForm();
@@ -370,13 +370,12 @@ TEST_F(RegistrationsTest, GravarWithoutACodeStoresNothing) {
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().kind(), tq::ui::BoxKind::Error);
   EXPECT_TRUE(expense->Ed_Cod->text().isEmpty());
-  expense->Ed_Desp->setText("NOVA");
+  EXPECT_FALSE(expense->Btn_Gravar->isEnabled()) << "Novo refused partway left a record to store";
+  EXPECT_TRUE(expense->Btn_Novo->isEnabled());
+  EXPECT_FALSE(expense->Ed_Desp->isEnabled());
   boxes->Clear();
   expense->Btn_Gravar->click();
-  ASSERT_EQ(boxes->count(), 1u);
-  EXPECT_EQ(boxes->last().text(), kMsgNoCode);
-  EXPECT_EQ(boxes->last().icon(), tq::ui::Icon::Exclamation);
-  EXPECT_TRUE(expense->Btn_Gravar->isEnabled()) << "still editing";
+  EXPECT_TRUE(boxes->empty());
   auto rows = Rows("tbdespesa", "COD");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["COD"], "ABC");

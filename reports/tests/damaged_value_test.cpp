@@ -1,5 +1,6 @@
 // An order of the period holding a value no amount holds (a damaged or
-// crafted file: a number past the amounts, a text where a number belongs)
+// crafted file: a number past the amounts, a text or a BLOB where a number
+// belongs, whatever its bytes spell)
 // in an amount the report prints: the print preview names it, its order and
 // its field, as the HTML output of the same report does, and never prints it
 // as an amount.
@@ -26,21 +27,24 @@ namespace {
 using tq::report::PageModel;
 
 // A stored value no amount holds: a number, or a text (one that reads as an
-// amount where a text is typed) when `text` is set.
+// amount where a text is typed) when `text` is set, or a BLOB of the bytes
+// `blob` when that is set (shown as `text`).
 struct Damage {
   double number;
   std::string text;
+  std::string blob = {};
   // As the word quotes it, and the value's own refusal.
   std::string Shown() const { return text.empty() ? tq::values::ShortestNumberText(number) : text; }
   QString Said(const std::string& order, const std::string& field) const {
     const std::string refusal = text.empty() ? " não é um valor válido: passa do maior valor que o programa guarda"
                                              : " não é um valor numérico válido";
-    return QString::fromStdString(tq::sys::QuotedValue(Shown(), "'")) +
+    return QString::fromStdString(blob.empty() ? tq::sys::QuotedValue(Shown(), "'") : Shown()) +
            QString::fromUtf8(refusal + " (tbordem, registro COMANDA " + order + ", campo " + field + ").");
   }
 };
 const std::vector<Damage>& Damages() {
-  static const std::vector<Damage> all = {{1e17, {}}, {-1e300, {}}, {0, "1,5"}};
+  static const std::vector<Damage> all = {
+      {1e17, {}}, {-1e300, {}}, {0, "1,5"}, {0, "x'3135'", "15"}, {0, "x'310035'", std::string("1\0" "5", 3)}};
   return all;
 }
 
@@ -57,7 +61,8 @@ class DamagedReportValueTest : public ReportsTest {
     }
   }
   static void Plant(const char* field, const Damage& d) {
-    if (d.text.empty()) Plant(field, d.number);
+    if (!d.blob.empty()) tq::testing::StoreBlobAsIs("tbordem.db", field, d.blob, {});
+    else if (d.text.empty()) Plant(field, d.number);
     else tq::testing::StoreTextAsIs("tbordem.db", field, d.text, {});
   }
   // The boxes of Imprimir of `code` to the dialog's `item` (0: preview,
@@ -166,7 +171,8 @@ TEST_F(DamagedReportValueTest, EveryOutputNamesAPercentageNoAmountHolds) {
   };
   constexpr double inf = std::numeric_limits<double>::infinity();
   const std::vector<Damage> damages = {{1e17, {}},   {-1e300, {}},    {inf, {}},        {-inf, {}},
-                                       {0, "NaN"},   {0, "Infinity"}, {0, "inf"},       {0, "1,5"}};
+                                       {0, "NaN"},   {0, "Infinity"}, {0, "inf"},       {0, "1,5"},
+                                       {0, "x'3630'", "60"}};
   for (const Damage& d : damages)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " " + d.Shown().substr(0, 20));

@@ -174,7 +174,7 @@ TTramelquin0072_0::TTramelquin0072_0(QWidget* parent) : RecordEditForm(Descripti
       QApplication::beep();
     }
   });
-  tq::ui::OnExit(Ed_NumD, [this] { Ed_NumDExit(); });
+  tq::ui::OnExit(Ed_NumD, [this] { RunWhole([this] { Ed_NumDExit(); }); });
   InstallDateCheck(Ed_Pag, DateCheckVariant::BlankSkipping);
 
   // Only the settlement's five fields are written.

@@ -86,7 +86,9 @@ void TTramelquin0071_2::SuccessAction() {
     const auto answer = tq::ui::MessageBox(U(kMsgExcluirBoleto), U(kAttention), tq::ui::Icon::Question,
                                            tq::ui::Buttons::YesNo, 2);
     if (answer != tq::ui::Answer::Yes) return;  // the password stays typed
-    if (!slip->ExcluirConfirmado()) return;      // not deleted: so does it
+    bool deleted = false;
+    slip->RunWhole([&] { deleted = slip->ExcluirConfirmado(); });
+    if (!deleted) return;  // not deleted: so does it
     Edsenha->clear();
     Close();
   } else {

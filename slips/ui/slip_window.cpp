@@ -415,6 +415,10 @@ bool TTramelquin0071_0::MayChange(tq::data::Table& row) {
 
 bool TTramelquin0071_0::MayWrite(tq::data::Table& row) { return Alteravel(row); }
 
+std::function<void()> TTramelquin0071_0::KeepOwnState() {
+  return [this, pending = pendingAction_] { pendingAction_ = pending; };
+}
+
 void TTramelquin0071_0::WriteFields(tq::data::Table& t) {
   RecordEditForm::WriteFields(t);
   if (t.State() != tq::data::DatasetState::Insert) return;  // a stored slip keeps the rest
@@ -508,34 +512,40 @@ void TTramelquin0071_0::Btn_ImprimirClick() {
   // The slip as stored, shown in the window and checked before it prints.
   std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
   if (!t) return;
-  // The slip is locked and marked printed before its preview shows: a slip
-  // in the user's hands can no longer be changed at another station, and a
-  // slip another station holds is not printed.
-  try {
-    t->Edit();
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() == tq::data::EngineError::Code::NotFound) {  // deleted since it was read
-      ShowAttention(U(kMsgRecordGoneNotPrinted));
+  // Marked printed, then a step after the mark's commit refused.
+  std::optional<tq::data::EngineError> refused;
+  NothingStoredIfRefused(kMsgNothingStored, [&] {
+    // The slip is locked and marked printed before its preview shows: a slip
+    // in the user's hands can no longer be changed at another station, and a
+    // slip another station holds is not printed.
+    try {
+      t->Edit();
+    } catch (const tq::data::EngineError& e) {
+      if (e.code() == tq::data::EngineError::Code::NotFound) {  // deleted since it was read
+        ShowAttention(U(kMsgRecordGoneNotPrinted));
+        return;
+      }
+      if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
+      ShowAttention(U(kMsgLocked));
       return;
     }
-    if (e.code() != tq::data::EngineError::Code::RecordLocked) throw;
-    ShowAttention(U(kMsgLocked));
-    return;
-  }
-  // The slip as it was issued, whatever the company's bank is now.
-  const BoletoArmazenado stored = BoletoDaLinha(Reader(*t));
-  qbTitulo1.CopiarDados(stored.titulo);
-  const BoletoPreparado printed = Visualizar(qbTitulo1, stored.opcoes, [&](const BoletoPreparado& slip) {
-    SetField(*t, "CodBarras", QString::fromStdString(slip.linhaDigitavel));
-    SetField(*t, "Impresso", QStringLiteral("SIM"));
-    t->Post();
-    t->SaveAndFlush();
-    t->Close();
-    tq::data::RefreshGroup::RefreshIfOpen(Boletos());
-    return true;
+    // The slip as it was issued, whatever the company's bank is now.
+    const BoletoArmazenado stored = BoletoDaLinha(Reader(*t));
+    qbTitulo1.CopiarDados(stored.titulo);
+    const BoletoPreparado printed = Visualizar(qbTitulo1, stored.opcoes, [&](const BoletoPreparado& slip) {
+      SetField(*t, "CodBarras", QString::fromStdString(slip.linhaDigitavel));
+      SetField(*t, "Impresso", QStringLiteral("SIM"));
+      refused = StoredOrRefused([&] { t->Post(); });
+      ReadAfterStored(refused, [&] { t->SaveAndFlush(); });
+      t->Close();
+      ReadAfterStored(refused, [&] { tq::data::RefreshGroup::RefreshIfOpen(Boletos()); });
+      return !refused;  // marked, but the station could not go on: no preview
+    });
+    Ed_CBar->setText(QString::fromStdString(printed.linhaDigitavel));
+    Ed_NumN->setText(QString::fromStdString(printed.nossoNumero));
   });
-  Ed_CBar->setText(QString::fromStdString(printed.linhaDigitavel));
-  Ed_NumN->setText(QString::fromStdString(printed.nossoNumero));
+  if (refused)
+    tq::forms::SayStoredThenRefused(U(kMsgBoletoMarcadoImpresso).arg(Ed_NumD->text()) + U(kMsgThenRefused), *refused);
 }
 
 void TTramelquin0071_0::DeleteShownRecord() {
@@ -546,6 +556,8 @@ void TTramelquin0071_0::DeleteShownRecord() {
   gate->ShowForm();
   if (QWidget* edit = tq::ui::FindControl(gate->widget(), QStringLiteral("Edsenha"))) edit->setFocus();
 }
+
+QString TTramelquin0071_0::DeletedText() const { return U(kMsgBoletoExcluido).arg(Ed_NumD->text()); }
 
 bool TTramelquin0071_0::ExcluirConfirmado() {
   const QString nosso = Ed_NumN->text();

@@ -30,6 +30,14 @@ inline constexpr char kMsgCamposObrigatorios[] =
     "Os campos \"Vencimento, Valor do Documento e Dados do Sacado\" devem ser preenchidos.";
 inline constexpr char kMsgImpressaoVazia[] = "Impossível impressão do boleto existem campos vázios.";
 inline constexpr char kMsgExcluirBoleto[] = "Deseja excluir este boleto?";
+// The slip deleted, then a step after the deletion's commit refused (%1 its
+// number).
+inline constexpr char kMsgBoletoExcluido[] = "O boleto %1 foi excluído.";
+// Imprimir marked the slip printed, then a step after that commit was
+// refused: no preview was shown (%1 its number).
+inline constexpr char kMsgBoletoMarcadoImpresso[] =
+    "O boleto %1 foi marcado como impresso, mas a visualização não pôde ser mostrada: use Imprimir de novo para "
+    "imprimi-lo.";
 
 class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   Q_OBJECT
@@ -93,8 +101,10 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   bool MayStartNovo() override;
   bool MayChange(tq::data::Table& row) override;
   bool MayWrite(tq::data::Table& row) override;
+  std::function<void()> KeepOwnState() override;
   void AfterGravar() override;
   void DeleteShownRecord() override;
+  QString DeletedText() const override;
   void AfterOwnCarry(tq::data::Table& row) override;
   // A slip prints only with every input Gravar requires filled, as stored.
   bool StoredRecordPrints(bool changed) override;

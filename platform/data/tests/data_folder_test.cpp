@@ -454,16 +454,18 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
   }
 }
 
-// A link put where a table's journal goes between the program's look at the
-// name and its opening (a journal is made anew by each write, so nothing
-// stood there at the look) is never written through: the write is refused
-// naming the link, nothing is stored, the file it points to is unchanged,
-// and once it is gone the table is written as before.
+// A link put where a table's journal goes after the program's look at the
+// name (a journal is made anew by each write, so nothing stood there at the
+// look) is never written through: put just before the opening, or renamed
+// over the file the opening made right after it (what stands at the name is
+// then not the file opened), a symbolic link or a hard link (a file that is
+// also another file elsewhere). The write is refused naming what stands
+// there, nothing is stored, the file it leads to is unchanged, and once it
+// is gone the table is written as before.
 TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough) {
   const fs::path dir = folder_.dataDir(), journal = dir / "tbteste.db-journal";
   const fs::path letter = folder_.root() / "fora" / "carta.txt";
   fs::create_directories(letter.parent_path());
-  std::ofstream(letter) << "Prezado cliente";
   const auto bytes = [](const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -473,23 +475,43 @@ TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough
     t.Open();
     return t.RecordCount();
   };
-  tq::testing::ChildProcess station(DATA_TEST_HELPER, {"journallink", letter.string()});
-  const std::string line = station.ReadLine().value_or("<nothing>");
-  EXPECT_EQ(station.Wait(), 0);
-  EXPECT_EQ(line.rfind("REFUSED ", 0), 0u) << line;
-  EXPECT_NE(line.find("Não é possível usar a tabela \"" + (dir / "tbteste.db").string() + "\": no lugar do arquivo \"" +
-                      journal.string() + "\" ao lado dela"),
-            std::string::npos)
-      << line;
-  EXPECT_NE(line.find("há um atalho (link simbólico) para \"" + letter.string() + "\""), std::string::npos) << line;
-  EXPECT_EQ(bytes(letter), "Prezado cliente") << "written where the link points";
-  EXPECT_TRUE(fs::is_symlink(journal)) << "the link was not put, or was removed";
-  fs::remove(journal);
-  EXPECT_EQ(count(), 2) << "stored while refused";
-  tq::testing::ChildProcess again(DATA_TEST_HELPER, {"store", "000124"});
-  EXPECT_EQ(again.ReadLine().value_or("<nothing>"), "STORED");
-  again.Wait();
-  EXPECT_EQ(count(), 3);
+  const std::string symbolic = "há um atalho (link simbólico) para \"" + letter.string() + "\"";
+  const std::string hard = "há um arquivo que é também outro arquivo (um link físico, com 2 nomes)";
+  const struct Case {
+    const char* how;
+    const std::string& said;
+  } cases[] = {
+      {"symbolic-before", symbolic},
+      {"symbolic-after", symbolic},
+      {"hard-before", hard},
+      {"hard-after", hard},
+  };
+  long long stored = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::ofstream(letter, std::ios::trunc) << "Prezado cliente";
+    tq::testing::ChildProcess station(DATA_TEST_HELPER, {"journallink", c.how, letter.string()});
+    const std::string line = station.ReadLine().value_or("<nothing>");
+    EXPECT_EQ(station.Wait(), 0);
+    EXPECT_EQ(line.rfind("REFUSED ", 0), 0u) << line;
+    EXPECT_NE(line.find("Não é possível usar a tabela \"" + (dir / "tbteste.db").string() + "\": no lugar do arquivo \"" +
+                        journal.string() + "\" ao lado dela"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(c.said), std::string::npos) << line;
+    EXPECT_EQ(bytes(letter), "Prezado cliente") << "written where the link leads";
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_symlink(journal) || fs::equivalent(journal, letter, ec))
+        << "the link was not put, or was removed";
+    fs::remove(journal);
+    EXPECT_EQ(count(), stored) << "stored while refused";
+    // The next case on the same rows.
+    Query("Tramelquin2007", "DELETE FROM tbteste WHERE COD = '000123'").ExecSQL();
+    tq::testing::ChildProcess again(DATA_TEST_HELPER, {"store", std::to_string(124 + stored)});
+    EXPECT_EQ(again.ReadLine().value_or("<nothing>"), "STORED");
+    again.Wait();
+    EXPECT_EQ(count(), ++stored);
+  }
 }
 
 // A FIFO, a folder or a device in a table file's place (the file moved away,

@@ -37,7 +37,8 @@
 //                     what the check says of its own accord
 //   join [<host> <station> [<folder>]]
 //                   : a station of the data folder (of another computer, when
-//                     named; <folder> in place of the settings' data folder)
+//                     named, "-" for this one; <folder> in place of the
+//                     settings' data folder)
 //                     that writes nothing: joins it, prints JOINED, and ends
 //                     at a line on stdin
 //   look <folder>   : a station's write checks on the data folder <folder>, one
@@ -63,6 +64,11 @@
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
 //                     it may not mount)
+//   endatonce <cod> : a program that ends without returning (its display
+//                     gone): locks row <cod> of tbteste as Alterar does and
+//                     inserts row 540001 in a write left open, prints READY;
+//                     at a line on stdin ends at once (EndAtOnce, then the
+//                     process, exit code 1, nothing more of it run)
 //   pausedwrite <n> : a station stopped inside a write: inserts row 700001
 //                     into tbteste in a transaction, prints WRITING and stops
 //                     itself (SIGSTOP); once continued, inserts n more rows of
@@ -84,11 +90,14 @@
 //   storeloop <n>   : n stores into tbteste, each by a table object of its own
 //                     (rows 600001..): prints "STORED <cod>" or "REFUSED <text>"
 //                     for each, then "DONE"
-//   journallink <target>
-//                   : one store into tbteste whose journal's opening finds a
-//                     link to <target> put at the journal's name between the
-//                     program's look at the name and the opening; prints
-//                     "STORED" or "REFUSED <text>"
+//   journallink <how> <target>
+//                   : one store into tbteste whose journal's opening meets a
+//                     link to <target> at the journal's name, put there after
+//                     the program's look at the name: <how> is "symbolic" or
+//                     "hard" (the kind of link), then "-before" (put just
+//                     before the opening) or "-after" (renamed over the file
+//                     the opening made, right after it); prints "STORED" or
+//                     "REFUSED <text>"
 //   linkjournal <target>
 //                   : one store into tbteste (row 620001) through a file layer
 //                     that, right after the program removed tbteste's journal
@@ -140,6 +149,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -390,24 +400,34 @@ int SwapStores(int n, const std::string& link, bool atWriting) {
 }
 // The link of "journallink": put where the order table's journal goes as
 // the program opens it, after its look at the name (the open SQLite calls
-// below the program's own).
+// below the program's own), before or after the opening.
 std::string journalLinkTarget;
+bool journalLinkHard = false, journalLinkAfter = false;
 using OpenCall = int (*)(const char*, int, int);
 OpenCall openBelow = nullptr;
+void PutJournalLink(const char* name) {
+  const std::string made = std::string(name) + ".link";
+  if (journalLinkHard) ::link(journalLinkTarget.c_str(), made.c_str());
+  else ::symlink(journalLinkTarget.c_str(), made.c_str());
+  ::rename(made.c_str(), name);
+  journalLinkTarget.clear();
+}
 int LinkingOpen(const char* name, int flags, int mode) {
   const std::string n = name ? name : "";
   static constexpr std::string_view kJournal = "/tbteste.db-journal";
-  if (!journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
-      n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0) {
-    ::symlink(journalLinkTarget.c_str(), name);
-    journalLinkTarget.clear();
-  }
-  return openBelow(name, flags, mode);
+  const bool journal = !journalLinkTarget.empty() && (flags & O_CREAT) && n.size() > kJournal.size() &&
+                       n.compare(n.size() - kJournal.size(), kJournal.size(), kJournal) == 0;
+  if (journal && !journalLinkAfter) PutJournalLink(name);
+  const int fd = openBelow(name, flags, mode);
+  if (journal && journalLinkAfter) PutJournalLink(name);
+  return fd;
 }
-int JournalLink(const std::string& target) {
+int JournalLink(const std::string& how, const std::string& target) {
   sqlite3_vfs* system = sqlite3_vfs_find(nullptr);  // before the program's file layer
   openBelow = reinterpret_cast<OpenCall>(system->xGetSystemCall(system, "open"));
   system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(&LinkingOpen));
+  journalLinkHard = how.rfind("hard", 0) == 0;
+  journalLinkAfter = how.size() > 6 && how.compare(how.size() - 6, 6, "-after") == 0;
   journalLinkTarget = target;
   try {
     Table t("Tramelquin2007", "tbteste.db");
@@ -644,7 +664,7 @@ int main(int argc, char** argv) {
   if (cmd == "checks" && argc > 4)
     return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
-  if (cmd == "journallink" && argc > 2) return JournalLink(argv[2]);
+  if (cmd == "journallink" && argc > 3) return JournalLink(argv[2], argv[3]);
   if (cmd == "swapstores" && argc > 3)
     return SwapStores(std::stoi(argv[2]), argv[3], argc > 4 && std::string(argv[4]) == "writing");
   if (cmd == "linkjournal" && argc > 2) return LinkJournal(argv[2]);
@@ -705,7 +725,7 @@ int main(int argc, char** argv) {
   if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
   if (cmd == "deadatremoval" && argc > 2) return DeadAtRemoval(argv[2]);
   if (cmd == "join") {
-    if (argc > 3) detail::PlayStation(argv[2], argv[3]);
+    if (argc > 3 && std::string(argv[2]) != "-") detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));
     std::cout << "JOINED" << std::endl;
     std::string line;
@@ -856,6 +876,24 @@ int main(int argc, char** argv) {
     if (cmd == "count") {
       std::cout << t.RecordCount() << std::endl;
       return 0;
+    }
+    if (cmd == "endatonce" && argc > 2) {
+      if (!t.FindKey({argv[2]})) {
+        std::cout << "NOTFOUND" << std::endl;
+        return 2;
+      }
+      t.Edit();
+      Table w("Tramelquin2007", "tbteste.db");
+      w.Open();
+      w.BeginBatch();
+      w.Insert();
+      w.FieldByName("COD").SetAsString("540001");
+      w.Post();
+      std::cout << "READY" << std::endl;
+      std::string line;
+      std::getline(std::cin, line);
+      EndAtOnce();
+      std::_Exit(1);
     }
     if (cmd == "pausedwrite" && argc > 2) {
       const int n = std::stoi(argv[2]);

@@ -40,6 +40,7 @@
 #include "platform/data/locks.h"
 #include "platform/data/share_check.h"
 #include "platform/data/sqlite_file.h"
+#include "platform/data/station_texts.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "platform/system/notices.h"
@@ -727,6 +728,43 @@ TEST_F(UnknownMountTest, ASilentStationIsAskedAboutOnceAndTakenForGoneOnlyBySim)
   }
 }
 
+// Two mounts of one share on this computer, the program over the first one
+// stopped (suspended by another program, or hung) while it runs: the
+// question asked over the second names it as what it is, a program of this
+// computer that stopped answering, never a computer that may have been
+// turned off; Não refuses the write in the same words.
+TEST_F(UnknownMountTest, AStoppedProgramOfThisComputerIsNamedAsOne) {
+  tq::testing::BindMount& first = Mount("a");
+  ChildProcess stopped(DATA_TEST_HELPER, {"join", "-", "-", first.target().string()});
+  ASSERT_EQ(stopped.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "JOINED");
+  ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
+  tq::testing::BindMount& second = Mount("b");
+  ChildProcess station(DATA_TEST_HELPER, {"look", second.target().string()});
+  std::vector<std::string> asked;
+  const std::string said = Check(station, asked, [](const std::string&) { return std::string("nao"); });
+  ::kill(stopped.pid(), SIGCONT);
+  const std::string pid = std::to_string(stopped.pid());
+  ASSERT_EQ(asked.size(), 1u) << said;
+  EXPECT_NE(asked[0].find("O sistema aberto neste mesmo computador como processo " + pid + ", registrado em \"" +
+                          (second.target() / kStationsFolder).string()),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("continua aberto neste computador, mas parou de responder"), std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Dar por encerrado o sistema aberto neste computador como processo " + pid + "?"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_EQ(asked[0].find("A estação \""), std::string::npos) << "named as another computer: " << asked[0];
+  EXPECT_EQ(asked[0].find("desligada"), std::string::npos) << asked[0];
+  EXPECT_NE(said.find("mas não foi dado por encerrado"), std::string::npos) << said;
+  EXPECT_NE(said.find("nada foi gravado"), std::string::npos) << said;
+  EXPECT_EQ(said.find("A estação \""), std::string::npos) << said;
+  station.WriteLine("quit");
+  station.Wait();
+  stopped.WriteLine("");
+  stopped.Wait();
+}
+
 // Said not turned off, a silent station is not asked about again while its
 // file stays as it is; once it changes (the station beat: a live one) and
 // stands still again, or once another station's file takes its place, the
@@ -1122,6 +1160,51 @@ TEST_F(ShareCheckTest, AStationNotLetInAgainMakesAndUndoesNoJournal) {
   }
 }
 
+// The record locks a table file holds.
+int LocksIn(const fs::path& table) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int n = -1;
+  if (sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM _locks", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// A program that cannot return through its windows and tables (its display
+// gone) ends at once as Sair ends it: the write it had open is rolled back
+// (nothing left for the next station to undo, the row not stored), the
+// record lock it held let go (on the same table: another station may take
+// the record at once), its station's file removed.
+TEST_F(ShareCheckTest, AProgramEndedAtOnceRollsBackItsWriteAndLetsGoItsLockAndItsFile) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
+  ChildProcess station(DATA_TEST_HELPER, {"endatonce", "000001"});
+  ASSERT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "READY");
+  auto stationFiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(Stations())) {
+      std::ifstream in(e.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      if (text.find("\npid=" + std::to_string(station.pid()) + "\n") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(fs::exists(journal)) << "no write open";
+  ASSERT_EQ(LocksIn(file), 1);
+  ASSERT_EQ(stationFiles(), 1);
+  station.WriteLine("end");
+  EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 1);
+  EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0) << "the open write was left for another station to undo";
+  EXPECT_EQ(LocksIn(file), 0) << "the record's lock was left";
+  EXPECT_EQ(stationFiles(), 0) << "its station's file was left";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  EXPECT_FALSE(t.FindKey({"540001"})) << "the open write was stored";
+}
+
 // A read begun before this station was taken for dead goes no further once
 // another table object let the station in again: it was begun on what the
 // station knew before (the rest of the file is read afresh by none of it).
@@ -1153,6 +1236,144 @@ TEST_F(ShareCheckTest, AReadBegunBeforeThisStationWasTakenForDeadStaysRefusedOnc
   }
   EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos)
       << "the read went on " << stepped << " rows";
+}
+
+// The descriptors of this program open on the file of device `dev` and
+// inode `ino`, by number.
+std::set<int> DescriptorsOf(dev_t dev, ino_t ino) {
+  std::set<int> fds;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(e.path().filename().c_str());
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino) fds.insert(fd);
+  }
+  return fds;
+}
+
+// A station let in again reads each table through a descriptor opened after
+// its return, never through one it had before (through a share, a
+// descriptor kept open may go on reading the bytes it had before the other
+// stations' writes): the table a window kept open, also where SQLite keeps a
+// descriptor of the file from before (a read of its own held, another
+// connection closed meanwhile) and hands it to an opening instead of opening
+// the file, and a table opened only after the return; whether the station
+// was taken for dead, or joined again for a link made to its file (another
+// station may have taken it for dead meanwhile).
+TEST_F(ShareCheckTest, AStationLetInAgainReadsEachTableThroughADescriptorOpenedAfterItsReturn) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  enum class Away { TakenForDead, LinkToItsFile };
+  struct Case {
+    const char* what;
+    Away away;
+    bool keptByLayer;  // SQLite keeps a descriptor of the file from before the return
+    bool openedAfter;  // the table read is opened after the return, not kept open
+  };
+  const Case cases[] = {
+      {"taken for dead, the table kept open", Away::TakenForDead, false, false},
+      {"taken for dead, the table kept open, SQLite keeping a descriptor", Away::TakenForDead, true, false},
+      {"taken for dead, a table opened after, SQLite keeping a descriptor", Away::TakenForDead, true, true},
+      {"a link made to its file, the table kept open", Away::LinkToItsFile, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    Table kept("Tramelquin2007", "tbteste.db");
+    kept.Open();
+    ASSERT_GT(kept.RecordCount(), 0);
+    // A read of its own held on the file: SQLite keeps the descriptor of a
+    // connection closed meanwhile (closing it would let that read's lock go).
+    std::unique_ptr<detail::TableFile> holding;
+    std::unique_ptr<detail::Statement> held;
+    if (c.keptByLayer) {
+      holding = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      held = std::make_unique<detail::Statement>(holding->db(), "SELECT COD FROM tbteste");
+      ASSERT_TRUE(held->Step());
+      detail::TableFile closed(file, *FindTable("tbteste"));
+    }
+    const fs::path link = Stations() / Name(static_cast<char>('0' + ++n));
+    if (c.away == Away::TakenForDead) {
+      ASSERT_NO_FATAL_FAILURE(TakenForDead());
+      // Let in again by a read of another table object.
+      EXPECT_GT(Rows(), 0);
+    } else {
+      fs::create_hard_link(OwnFile(), link);
+      EXPECT_EQ(Store(std::to_string(560000 + n)), "") << "joined again, it writes";
+    }
+    ASSERT_TRUE(StandsInTheFolder());
+    const std::set<int> before = DescriptorsOf(st.st_dev, st.st_ino);
+    std::unique_ptr<detail::TableFile> after;
+    if (c.openedAfter) {
+      after = std::make_unique<detail::TableFile>(file, *FindTable("tbteste"));
+      detail::Statement count(after->db(), "SELECT COUNT(*) FROM tbteste");
+      ASSERT_TRUE(count.Step());
+      EXPECT_GT(sqlite3_column_int64(count.get(), 0), 0);
+    } else {
+      EXPECT_GT(kept.RecordCount(), 0);
+    }
+    // The read's own descriptor is among those open now; one opened before
+    // the return is among those open then.
+    const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
+    EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
+        << "read through a descriptor opened before the return";
+    after.reset();
+    held.reset();
+    holding.reset();
+    kept.Close();
+    fs::remove(link);
+  }
+}
+
+// A table file deleted, or another file put in its place, while this station
+// was taken for dead is not read as it was through the descriptor the
+// station kept, nor taken by its name for the file the table kept open: the
+// read through that table is refused naming the file, and nothing is read.
+TEST_F(ShareCheckTest, ATableFileDeletedOrReplacedWhileThisStationWasAwayIsNeverReadAsItWas) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  // Another table of the folder stays in it: the folder is not emptied.
+  MarkNewFolder(folder_.dataDir());
+  Table("Tramelquin2007", "tbauto.db").Open();
+  EndNewFolder(folder_.dataDir());
+  struct Case {
+    const char* what;
+    bool replaced;  // else deleted
+    const char* said;
+  };
+  const Case cases[] = {
+      {"deleted", false, "A tabela \"tbteste.db\" não está na pasta de dados"},
+      {"replaced by a copy with one more row", true, "foi substituído enquanto o sistema estava aberto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string kept = Bytes(file);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    const long long rows = t.RecordCount();
+    ASSERT_NO_FATAL_FAILURE(TakenForDead());
+    if (c.replaced) {
+      const fs::path copy = folder_.dataDir() / "copia.db";
+      fs::copy_file(file, copy);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+      RegisterTextOrder(db);
+      EXPECT_EQ(sqlite3_exec(db, "INSERT INTO tbteste(COD) VALUES('570001')", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      fs::rename(copy, file);
+    } else {
+      fs::remove(file);
+    }
+    std::string error;
+    long long read = -1;
+    try {
+      read = t.RecordCount();
+    } catch (const EngineError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.said), std::string::npos) << "read " << read << " rows (" << rows << " kept): " << error;
+    t.Close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
 }
 
 // A station held still (a stopped process, a stalled computer) longer than
@@ -1849,7 +2070,8 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   EXPECT_NE(notices[0].find("\"" + dead.string() + "\" (estação \"CAIXA-9\", processo 4545, do usuário \"41001\")"),
             std::string::npos)
       << notices[0];
-  EXPECT_NE(notices[0].find("não pôde ser apagado"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[0].find("não pôde ser apagado por esta estação (permissão negada)"), std::string::npos)
+      << notices[0];
   EXPECT_TRUE(fs::exists(dead));
 }
 
@@ -1897,7 +2119,7 @@ TEST(StationsOfOtherUsers, AStationIsSeenWhateverTheUmaskOfItsUser) {
     EXPECT_EQ(line.rfind(c.second, 0), 0u) << line;
     if (c.shutTo)
       EXPECT_NE(line.find("tem o registro de uma estação, \"" + file.string() +
-                          "\", do usuário \"número 41001\", que esta estação não pode abrir"),
+                          "\", do usuário \"número 41001\", que esta estação não pode abrir (permissão negada)"),
                 std::string::npos)
           << line;
     first.WriteLine("");
@@ -2285,6 +2507,76 @@ TEST(GroupFolder, TheStationsFolderTakesTheDataFoldersGroupWithoutTheSetGroupIdB
     EXPECT_EQ(st.st_mode & 07777, c.folderMode) << "the stations' folder";
     EXPECT_EQ(st.st_gid, c.thirdInGroup ? kGroup : kThird) << "the stations' folder";
     EXPECT_EQ(second, "STORED");
+  }
+}
+
+// A station's file takes the data folder's group as every file the program
+// makes there does, also where the folder has no set-group-id bit and the
+// clerk's primary group is another (a clerk outside the group keeps its
+// own); it stays readable by every station.
+TEST(GroupFolder, AStationsFileTakesTheDataFoldersGroupAsEveryFileMadeThere) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  constexpr unsigned kGroup = 41000, kFirst = 41001;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool inGroup;
+  };
+  const Case cases[] = {
+      {"a group's folder without the set-group-id bit", 0775, true},
+      {"the same, closed to others", 0770, true},
+      {"a group's folder with the set-group-id bit", 02775, true},
+      {"a folder everyone writes, a clerk outside the group", 01777, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder folder;
+    ASSERT_NO_FATAL_FAILURE(ShareNewFolderWithGroup(folder, kGroup, c.folderMode, kFirst));
+    const mode_t kept = ::umask(002);
+    const auto [program, args] = AsUser(kFirst, kFirst, c.inGroup ? std::to_string(kGroup) : "", {"join"});
+    ChildProcess station(program, args);
+    ::umask(kept);
+    ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "JOINED");
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder.dataDir() / kStationsFolder)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, c.inGroup ? kGroup : kFirst) << "the station's file";
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << "the station's file, under umask 002";
+    station.WriteLine("");
+    EXPECT_EQ(station.Wait(), 0);
+  }
+}
+
+// Every refusal and notice of the stations that names what the system
+// answered says it in Portuguese, as the rest of its text.
+TEST(StationTexts, TheSystemsAnswerIsSaidInPortuguese) {
+  const stations::FolderPaths paths("/srv/Tramelquin2007");
+  stations::Other other;
+  other.record.host = "CAIXA-2";
+  other.record.pid = 4242;
+  other.unreadable = EACCES;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a share that takes no locks", stations::NoLocksText(paths.folder, ENOLCK),
+       "não aceita bloqueios de arquivo (não há bloqueios de arquivo disponíveis)"},
+      {"a file system without the operation", stations::NoLocksText(paths.folder, EOPNOTSUPP),
+       "(o sistema de arquivos não aceita essa operação)"},
+      {"a station not registered", stations::NotRegisteredText(paths.folder, EIO),
+       "(erro de leitura ou gravação no disco)"},
+      {"a dead station's file not removed", stations::UnremovableText(paths, std::string(32, 'd'), other, EPERM),
+       "não pôde ser apagado por esta estação (permissão negada)"},
+      {"a station's file not opened", stations::UnreadableText(paths, std::string(32, 'd'), other),
+       "que esta estação não pode abrir (permissão negada)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(c.text.find(c.said), std::string::npos) << c.text;
   }
 }
 

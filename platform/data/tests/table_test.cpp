@@ -404,6 +404,7 @@ TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
     std::optional<double> real;  // else `text` stored as a text
     const char* text;            // as shown and quoted
     const char* refusal;
+    const char* literal = nullptr;  // else: stored as SQL writes this (a BLOB, quoted as shown)
   } cases[] = {
       {std::nullopt, "1,5", text},
       {std::nullopt, "1.234,56", text},
@@ -415,15 +416,22 @@ TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
       {1e17, "100000000000000000", past},
       {inf, "INF", past},
       {-inf, "-INF", past},
+      // A BLOB (the program writes none), by its bytes, whatever they spell:
+      // digits, a NUL among them, none.
+      {std::nullopt, "x'3135'", text, "x'3135'"},
+      {std::nullopt, "x'310035'", text, "x'310035'"},
+      {std::nullopt, "x'2D0A'", text, "x'2d0a'"},
+      {std::nullopt, "x''", text, "x''"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Query w("Tramelquin2007", "UPDATE tbteste SET VALOR = :v WHERE COD = '000003'");
+    Query w("Tramelquin2007", std::string("UPDATE tbteste SET VALOR = ") + (c.literal ? c.literal : ":v") +
+                                  " WHERE COD = '000003'");
     if (c.real) w.ParamByName("v").SetAsFloat(*c.real);
-    else w.ParamByName("v").SetAsString(c.text);
+    else if (!c.literal) w.ParamByName("v").SetAsString(c.text);
     w.ExecSQL();
-    const std::string said =
-        "'" + std::string(c.text) + "' " + c.refusal + " (tbteste, registro COD 000003, campo VALOR).";
+    const std::string quoted = c.literal ? std::string(c.text) : "'" + std::string(c.text) + "'";
+    const std::string said = quoted + " " + c.refusal + " (tbteste, registro COD 000003, campo VALOR).";
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_TRUE(t.FindKey({"000003"}));

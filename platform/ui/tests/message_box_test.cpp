@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/system/ending.h"
 #include "platform/system/notices.h"
 #include "platform/ui/form.h"
 #include "platform/ui/tests/ui_test_support.h"
@@ -364,13 +366,15 @@ TEST_F(MessageBoxTest, ABoxShowsATextFromOutsideAsWrittenAndOpensNoLink) {
 namespace {
 
 // The question the program asks of its own accord (another station silent
-// in the data folder: tq::sys::Ask) is answered only on purpose, with the
-// pointer or keys: no key that reached the program before the box was on
+// in the data folder: tq::sys::Ask) is answered Sim only on purpose, by the
+// pointer or Alt+S: no key that reached the program before the box was on
 // screen answers it (keys typed into the log-in stay there), nor a bare
 // letter (s, S: the toolkit's box presses the button of the underlined
-// letter typed alone); Sim by a click, by Alt+S, or by moving to Sim and
-// pressing Enter or Space; Enter on Não (the default), Escape and closing
-// the box give Não. Offscreen and on a real X display (platform_ui_x_routes).
+// letter typed alone); Tab, Shift+Tab and the arrows never move the focus
+// to Sim, so what a clerk types on between fields (a Tab, then an address
+// with its blanks; the tail of a log-in) leaves the box up or says Não;
+// Enter on Não (the default), Space, Escape and closing the box give Não.
+// Offscreen and on a real X display (platform_ui_x_routes).
 class DeliberateQuestionTest : public UiTest {
  protected:
   DeliberateQuestionTest() {
@@ -422,7 +426,16 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
     return Step([&, k, held](QMessageBox&) { return input.Key(k, 1, held); });
   };
   auto type = [&](const char* text) { return Step([&, text](QMessageBox&) { return input.Type(QString::fromLatin1(text)); }); };
-  const Step sim = [&](QMessageBox& box) { return box.focusWidget() == box.button(QMessageBox::Yes); };
+  // Typed on whatever happens: what comes after the box closed goes where
+  // the desktop sends it, or nowhere.
+  auto typeOn = [&](const char* text) {
+    return Step([&, text](QMessageBox&) {
+      input.Type(QString::fromLatin1(text));
+      return true;
+    });
+  };
+  // The focus anywhere but on Sim.
+  const Step offSim = [&](QMessageBox& box) { return box.focusWidget() != box.button(QMessageBox::Yes); };
   // Nothing pressed: the box up, Sim not pressed (a button the toolkit
   // presses by a key goes down at once, and clicks a moment later).
   const Step nothing = [&](QMessageBox& box) { return box.isVisible() && !box.button(QMessageBox::Yes)->isDown(); };
@@ -447,9 +460,22 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
       {"Enter, on Não", false, {key(Qt::Key_Return)}, false},
       {"Escape", false, {key(Qt::Key_Escape)}, false},
       {"the box closed", false, {closeBox}, false},
-      {"Tab to Sim, then Enter", false, {key(Qt::Key_Tab), sim, key(Qt::Key_Return)}, true},
-      {"Tab to Sim, then Space", false, {key(Qt::Key_Tab), sim, key(Qt::Key_Space)}, true},
+      {"Tab, then Space", false, {key(Qt::Key_Tab), offSim, key(Qt::Key_Space)}, false},
+      {"Tab, then Enter", false, {key(Qt::Key_Tab), offSim, key(Qt::Key_Return)}, false},
+      {"Tab twice, then Enter", false, {key(Qt::Key_Tab), key(Qt::Key_Tab), offSim, key(Qt::Key_Return)}, false},
+      {"Shift+Tab, then Enter", false, {key(Qt::Key_Backtab), offSim, key(Qt::Key_Return)}, false},
+      {"Left, then Enter", false, {key(Qt::Key_Left), offSim, key(Qt::Key_Return)}, false},
+      {"Right, then Space", false, {key(Qt::Key_Right), offSim, key(Qt::Key_Space)}, false},
+      {"Up, then Enter", false, {key(Qt::Key_Up), offSim, key(Qt::Key_Return)}, false},
+      {"Down, then Space", false, {key(Qt::Key_Down), offSim, key(Qt::Key_Space)}, false},
+      {"Tab, then an address typed on", false, {key(Qt::Key_Tab), offSim, typeOn("RUA DAS FLORES 12")}, false},
+      {"Tab, then a word typed on: the box stays up", false,
+       {key(Qt::Key_Tab), type("FLORES"), offSim, nothing, key(Qt::Key_Escape)}, false},
+      {"the tail of a log-in typed once the box showed", false,
+       {key(Qt::Key_Tab), type("SEGREDO"), offSim, key(Qt::Key_Return)}, false},
+      {"Tab, then Alt+S", false, {key(Qt::Key_Tab), key(Qt::Key_S, Qt::AltModifier)}, true},
       {"a click on Sim", false, {click}, true},
+      {"Tab, then a click on Sim", false, {key(Qt::Key_Tab), click}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -488,6 +514,31 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
     EXPECT_EQ(boxes.last().answer, c.sim ? Answer::Yes : Answer::No);
     boxes.Clear();
   }
+}
+
+// Once the program is ending (a signal of its session) nobody is there to
+// answer: no box or modal window is shown or recorded, each is answered as
+// if closed, and none says Sim on the strength of its default button.
+TEST_F(MessageBoxTest, OnceTheProgramIsEndingNoBoxIsShownAndNoneSaysSim) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        tq::sys::BeginEnding();
+        const std::size_t shown = BoxesShown();
+        bool formShown = false;
+        boxes.OnModalForm([&](QWidget&) { formShown = true; });
+        Form form("TTestForm");
+        const bool answered =
+            MessageBox("Deseja gravar as alterações?", kCaption, Icon::Question, Buttons::YesNo, 1) == Answer::No &&
+            MessageBox("Confirma?", kCaption, Icon::Question, Buttons::YesNoCancel, 1) == Answer::Cancel &&
+            MessageBox("Gravado.", kCaption, Icon::Information, Buttons::Ok) == Answer::Ok &&
+            ChoiceBox("Qual leitura?", kCaption, Icon::Question, {"Leitura 1", "Leitura 2"}) == 0 &&
+            !AskDeliberately("A estação \"CAIXA-3\" foi desligada?", kCaption) &&
+            tq::sys::Ask("A estação \"CAIXA-3\" foi desligada?") == std::nullopt &&
+            form.ShowModalForm() == mrCancel;
+        std::exit(answered && !formShown && boxes.empty() && BoxesShown() == shown ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The question asked from a thread other than the window's shows no box and

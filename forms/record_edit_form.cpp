@@ -23,6 +23,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
@@ -878,10 +879,7 @@ bool RecordEditForm::GrantPending() {
     const auto answer = tq::ui::MessageBox(desc_.deleteQuestion, QString::fromUtf8(kAttention),
                                            tq::ui::Icon::Question, tq::ui::Buttons::YesNo, 2);
     if (answer != tq::ui::Answer::Yes) return false;
-    if (DeleteRecordOnView()) {
-      ClearForm();
-      AfterDelete();
-    }
+    if (DeleteRecordOnView()) ClearAfterDeletion();
     return true;
   }
   return false;
@@ -1155,9 +1153,21 @@ void RecordEditForm::DeleteShownRecord() {
     Warn(QString::fromUtf8(kMsgSelectToDelete));
     return;
   }
-  if (!DeleteRecordOnView()) return;
-  ClearForm();
-  AfterDelete();
+  if (DeleteRecordOnView()) ClearAfterDeletion();
+}
+
+void RecordEditForm::ClearAfterDeletion() {
+  // The deletion is stored: a refusal here (the next number's read) leaves
+  // the window cleared, and is said unless the deletion already said one.
+  try {
+    AfterStored([this] {
+      ClearForm();
+      AfterDelete();
+    });
+  } catch (const tq::data::EngineError&) {
+    if (!std::exchange(deletionRefusalSaid_, false)) throw;
+  }
+  deletionRefusalSaid_ = false;
 }
 
 bool RecordEditForm::LockForDeletion() { return LockStoredRecord(KeyText(), kMsgSelectToDelete); }
@@ -1185,6 +1195,7 @@ bool RecordEditForm::DeleteRecordOnView() {
   });
   // Deleted, and a step after its commit refused: the window is cleared
   // as after any deletion, having said so.
+  deletionRefusalSaid_ = refused.has_value();
   if (refused)
     tq::forms::SayStoredThenRefused(DeletedText() + QString::fromUtf8(kMsgThenRefusedAfterDeletion), *refused);
   return outcome == Deletion::Deleted;

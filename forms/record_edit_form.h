@@ -441,6 +441,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // deletion put their gate here and call the pattern's deletion once it
   // opens.
   virtual void DeleteShownRecord();
+  // After DeleteRecordOnView deleted the record: the window cleared
+  // (ClearForm, AfterDelete) as the deletion stored left it.
+  void ClearAfterDeletion();
   // Locks the record on view for its deletion (the window's lock, as
   // LockStoredRecord or LockStoredRow): by default the row of the key on
   // view; a member whose record is several rows locks the one its Alterar
@@ -612,6 +615,8 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     return !state_.proposedCode.empty() && code == state_.proposedCode;
   }
   bool reloadingShownRecord_ = false;
+  // The last deletion said a refusal met after its commit.
+  bool deletionRefusalSaid_ = false;
   // Each input of the window (an edit, a list, a date, a check or radio
   // button) with what it holds.
   std::map<const QWidget*, QString> InputValues() const;

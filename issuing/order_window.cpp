@@ -633,8 +633,18 @@ OrderInputs TTramelquin0021_0::Inputs() const {
 void TTramelquin0021_0::ValidateRecord() {
   // What Gravar stores is what the window shows: a billing that differs
   // from the totals on view (an input changed without its exit, a rate
-  // changed meanwhile) is shown and the save refused.
-  const SaveOutcome s = SaveBillingNow();
+  // changed meanwhile) is shown and the save refused. So is a rate no amount
+  // holds read from the driver's record: the refusal leaves it on view, as
+  // stored, with no totals (the window shows the file; it is no action cut
+  // halfway to undo).
+  SaveOutcome s;
+  try {
+    s = SaveBillingNow();
+  } catch (const tq::ConversionError& e) {
+    tq::ui::ShowException(e);
+    SetAccept(false);
+    return;
+  }
   if (s.refusal) {
     ShowAttentionQuestion(QString::fromUtf8(s.refusal));
     QWidget* focus = s.refusal == kMsgSelectBasis ? static_cast<QWidget*>(Rbhora2)

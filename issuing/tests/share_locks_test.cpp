@@ -15,7 +15,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include <QString>
@@ -570,14 +569,12 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
       Send(*station[2], "perguntas");
       const std::string asked = station[2]->ReadLine().value_or("<nothing>");
       EXPECT_EQ(asked, "perguntas 1") << "station 2 was not asked once about the silent station";
-      // The question names station 1 by its process: "(processo N)" beside
-      // another computer's name, "como processo N" for one of this computer.
-      const std::string named = "processo " + std::to_string(station[1]->pid());
+      // Named as another computer's station, or as a program of this one.
+      const std::string pid = std::to_string(station[1]->pid());
+      const std::string named = *secondPlays ? "A estação \"" : "O sistema aberto neste mesmo computador como processo " + pid + ",";
       for (std::string line; (line = station[2]->ReadLine().value_or("end")) != "end";) {
-        const size_t at = line.find(named);
-        EXPECT_TRUE(at != std::string::npos && (at + named.size() == line.size() ||
-                                                !std::isdigit(static_cast<unsigned char>(line[at + named.size()]))))
-            << line;
+        EXPECT_EQ(line.rfind(named, 0), 0u) << line;
+        if (*secondPlays) EXPECT_NE(line.find("(processo " + pid + ")"), std::string::npos) << line;
       }
       std::this_thread::sleep_until(stoppedAt + StopLength());
       ::kill(station[1]->pid(), SIGCONT);

@@ -232,6 +232,20 @@ bool DesktopInput::Active(QWidget* window) const {
   return QApplication::activeWindow() == window && (!x_ || x_->HasFocus(window->winId()));
 }
 
+std::string DesktopInput::ActiveState(QWidget* window) const {
+  const auto name = [](const QObject* o) {
+    if (!o) return std::string("none");
+    const QString title = o->isWidgetType() ? static_cast<const QWidget*>(o)->windowTitle() : QString();
+    return std::string(o->metaObject()->className()) + " \"" +
+           (title.isEmpty() ? o->objectName() : title).toStdString() + "\"";
+  };
+  std::string state = "the program's active window " + name(QApplication::activeWindow()) + ", its focus window " +
+                      name(QGuiApplication::focusWindow()) + ", the window " + name(window->window()) +
+                      (window->window()->isVisible() ? " shown" : " hidden");
+  if (x_) state += "; " + x_->FocusState(window->window()->winId());
+  return state;
+}
+
 bool DesktopInput::WaitUntilActive(QWidget* window) {
   QWidget* top = window->window();
   return WindowManagerDone() && WaitFor([&] { return Active(top); });

@@ -76,6 +76,10 @@ class DesktopInput : public QObject {
   // the window does not have the focus then.
   bool WaitUntilActive(QWidget* window);
   bool Activate(QWidget* window);
+  // Which window the program and, on an X display, the server and the
+  // window manager take for the active one: what a test says when
+  // `window` never became active.
+  std::string ActiveState(QWidget* window) const;
   // `target` clicked at `at` (its own coordinates; default its centre).
   bool ClickOn(QWidget* target, QPoint at = QPoint(-1, -1));
   // The wheel turned `notches` notches over the centre of `target`: down

@@ -6,6 +6,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+
 namespace tq::testing {
 
 namespace {
@@ -103,6 +105,36 @@ bool XServerInput::HasFocus(unsigned long window) {
   int revert = 0;
   XGetInputFocus(D(display_), &focus, &revert);
   return focus == window;
+}
+
+std::string XServerInput::FocusState(unsigned long window) {
+  Display* d = D(display_);
+  char text[64];
+  const auto hex = [&](unsigned long w) {
+    std::snprintf(text, sizeof text, "0x%lx", w);
+    return std::string(text);
+  };
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  std::string state = "the server's focus on " + (focus == PointerRoot ? std::string("the pointer's root")
+                                                   : focus == None  ? std::string("no window")
+                                                                    : hex(focus));
+  XWindowAttributes a{};
+  const char* map = "not found";
+  if (XGetWindowAttributes(d, window, &a))
+    map = a.map_state == IsViewable ? "viewable" : a.map_state == IsUnviewable ? "mapped, not viewable" : "unmapped";
+  state += ", window " + hex(window) + " " + map;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data && count == 1)
+    state += ", the window manager's active window " + hex(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return state;
 }
 
 void XServerInput::AskWindowManager() {

@@ -29,6 +29,10 @@ class XServerInput {
   bool Shows(unsigned long window, int x, int y);
   // The server's input focus on `window`.
   bool HasFocus(unsigned long window);
+  // Where the server's focus is, whether `window` is mapped (and its
+  // frame's state), and what the window manager takes for the active
+  // window: for a message when a window never got the keys.
+  std::string FocusState(unsigned long window);
 
   // A question to the window manager that it answers after all it was sent
   // before (the frame extents of a window never shown), and whether it has

@@ -7,7 +7,7 @@
 #   tools/x_session.sh build/bench/lookup_interaction [benchmark flags]
 #   (ctest runs the tables that need a real X server through it: app_x_routes)
 set -euo pipefail
-for p in Xvfb openbox xdotool xprop; do
+for p in Xvfb openbox xdotool; do
   command -v "$p" >/dev/null || { echo "$p is missing: tools/deps.sh installs it." >&2; exit 1; }
 done
 dir=$(mktemp -d)
@@ -32,15 +32,20 @@ start_session() {
   for _ in $(seq 300); do [ -s "$dir/display" ] && break; sleep 0.1; done
   [ -s "$dir/display" ] && kill -0 "$xvfb" 2>/dev/null || return 1
   export DISPLAY=":$(cat "$dir/display")"
-  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  # The window manager runs its startup command once it has taken the
+  # display and gone over the windows already on it, right before it
+  # handles what comes: a window shown before then (while it names itself
+  # on the root window but is still starting) can be found half mapped and
+  # given up, never managed, never shown, never focused.
+  local running="$dir/wm-running"
+  openbox --sm-disable --startup "touch '${running//\'/\'\\\'\'}'" >"$dir/openbox.log" 2>&1 &
   pids+=($!)
   local wm=$!
-  # The window manager has taken the display once it names itself on the
-  # root window; up to 60 s (a loaded machine starts it slowly), never
-  # without it. A window manager that ended (the display not reached) is
-  # no reason to wait on.
+  # Up to 60 s (a loaded machine starts it slowly), never without it. A
+  # window manager that ended (the display not reached) is no reason to
+  # wait on.
   for _ in $(seq 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    [ -e "$running" ] && return 0
     kill -0 "$wm" 2>/dev/null || return 1
     sleep 0.1
   done

@@ -408,7 +408,8 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
     // Read once the window is active again, for the program and the X
     // server: the window manager hands the focus back from the closed list
     // when it gets to it.
-    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w))
+        << "the window is not active: " << input.ActiveState(w);
     EXPECT_EQ(QApplication::focusWidget(), focus)
         << (f.then == Then::NextInput ? "the click reaches the input" : "the focus moves on") << ": "
         << NameOf(QApplication::focusWidget()) << " for " << NameOf(focus);
@@ -416,7 +417,8 @@ void RunPointerRow(ProgramRun& run, DesktopInput& input, QWidget* w, QComboBox* 
   // A list still open closes with the click on Gravar, or on the next input
   // in a window that stores nothing.
   if (stored && f.then != Then::Gravar) {
-    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+    if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(w))
+        << "the window is not active: " << input.ActiveState(w);
     clickOutside(gravar, std::nullopt);
   } else if (!f.closes) {
     clickOutside(NextEditClearOf(combo, area), std::nullopt);
@@ -468,7 +470,7 @@ TEST_P(ListPointerTest, AnOpenListKeepsTheItemTheKeysChoseWhateverThePointerPass
         p.prepare(run, w);
       else if (!form->IsEditing())
         TakeForChange(run, w);
-      EXPECT_TRUE(input.Activate(w)) << "the window is not active";
+      EXPECT_TRUE(input.Activate(w)) << "the window is not active: " << input.ActiveState(w);
     };
     prepare();
     struct List {

@@ -741,7 +741,7 @@ void RunInvoiceCalendars(const SeededData& seeded, const Hand& hand) {
         }
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
         EXPECT_EQ(date->text(), kept.toString(format));
-        EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active";
+        EXPECT_TRUE(input.WaitUntilActive(w)) << "the window is not active: " << input.ActiveState(w);
         EXPECT_EQ(QApplication::focusWidget(), focus);
         Click(w, "Btn_Gerar");
         Click(w, "Btn_Gravar");
@@ -868,7 +868,8 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
   for (const Control& c : controls) {
     if (c.wheel && !hand.wheel) continue;
     SCOPED_TRACE(c.name);
-    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w)) << "the window is not active";
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w))
+        << "the window is not active: " << hand.desktop->ActiveState(w);
     Click(w, "Btn_Novo");
     TypeInto(w, "Edcodcli", "1");
     // The times a time basis needs.
@@ -891,7 +892,8 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgBadDay)}) << Describe(run.Take(w));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list opened";
     EXPECT_EQ(c.state(), before) << "the click reached the control";
-    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w)) << "the window is not active";
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->WaitUntilActive(w))
+        << "the window is not active: " << hand.desktop->ActiveState(w);
     EXPECT_EQ(FocusedInput(), date) << "the focus not in the date to mend";
     EXPECT_EQ(Shown(date), refused);
     // Mended: the same click acts.
@@ -911,7 +913,8 @@ void RunRefusedOrderDate(const SeededData& seeded, const Hand& hand) {
       EXPECT_NE(c.state(), turned) << "the wheel did not turn the list that has the focus";
     }
     c.undo();
-    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->Activate(w)) << "the window is not active";
+    if (hand.desktop->Real()) EXPECT_TRUE(hand.desktop->Activate(w))
+        << "the window is not active: " << hand.desktop->ActiveState(w);
     Click(w, "Btn_Cancel");
   }
 }

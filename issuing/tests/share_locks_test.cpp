@@ -569,9 +569,11 @@ TEST_P(StoppedStationTest, AStationStoppedAndTakenForDeadChangesNothingOnceItGoe
       Send(*station[2], "perguntas");
       const std::string asked = station[2]->ReadLine().value_or("<nothing>");
       EXPECT_EQ(asked, "perguntas 1") << "station 2 was not asked once about the silent station";
-      // Named as another computer's station, or as a program of this one.
+      // Named as another computer's station, or as a program of this one
+      // (each question the station says as "pergunta <text>").
       const std::string pid = std::to_string(station[1]->pid());
-      const std::string named = *secondPlays ? "pergunta A estação \"" : "pergunta O sistema aberto neste mesmo computador como processo " + pid + ",";
+      const std::string named =
+          *secondPlays ? "pergunta A estação \"" : "pergunta O sistema aberto neste mesmo computador como processo " + pid + ",";
       for (std::string line; (line = station[2]->ReadLine().value_or("end")) != "end";) {
         EXPECT_EQ(line.rfind(named, 0), 0u) << line;
         if (*secondPlays) EXPECT_NE(line.find("(processo " + pid + ")"), std::string::npos) << line;

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
@@ -1808,13 +1809,30 @@ TEST_F(ShareCheckTest, AStationsOwnLockOutlivesALinkMadeToItsFile) {
 // station once it stood still for kStationSilence, a dead one on a local
 // disk.
 TEST_F(ShareCheckTest, AFileThatChangedOnceAndThenStoodStillIsADeadStationsFile) {
+  // The beat changes once this station has read the file (a look closed it
+  // unwritten): a change it sees, not a file it first finds as it stays.
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, Stations().c_str(), IN_CLOSE_NOWRITE), 0);
   WriteStation(Name('c'), "outra-estacao", 4242, "9", 1, "CAIXA-3");
+  bool read = false;
   std::thread beat([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    alignas(inotify_event) char buf[8192];
+    pollfd ready{watch, POLLIN, 0};
+    while (!read && ::poll(&ready, 1, 60000) == 1) {
+      const ssize_t n = ::read(watch, buf, sizeof buf);
+      for (char* p = buf; n > 0 && p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        read = read || (e->len && Name('c') == e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
     WriteStation(Name('c'), "outra-estacao", 4242, "9", 2, "CAIXA-3");
   });
   const std::string error = Store("000002");
   beat.join();
+  ::close(watch);
+  EXPECT_TRUE(read) << "this station never read the file";
   EXPECT_NE(error.find("esta estação conseguiu tomar o bloqueio da estação \"CAIXA-3\""), std::string::npos)
       << error;
   EXPECT_TRUE(asked_.empty()) << "asked while it beat";

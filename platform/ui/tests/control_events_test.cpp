@@ -1025,7 +1025,7 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       QComboBox* combo = k.editableOne ? editable : list;
       const QString opening = combo->currentText();
       // The form has the keys again after the list before.
-      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
       ASSERT_TRUE(input.OpenList(combo)) << "the list did not open";
       if (k.keys == Keys::Letters)
         ASSERT_TRUE(input.Type(k.chosen.left(2)));
@@ -1066,7 +1066,8 @@ TEST_F(ListPopupTest, TheItemTheKeysChoseStaysWhateverThePointerPassesOverAndEsc
       const QString kept = f.then == Then::Escape ? opening : k.chosen;
       EXPECT_EQ(combo->currentText(), kept);
       if (QWidget* focus = f.focus(combo)) {
-        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form))
+            << "the form is not active: " << input.ActiveState(&form);
         EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus";
       }
       if (f.then == Then::ClickAction) {

@@ -1209,7 +1209,7 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
     for (const Open open : {Open::Arrow, Open::F4})
       for (const Way& w : ways) {
         SCOPED_TRACE(std::string(start) + (open == Open::Arrow ? ", the arrow, " : ", F4, ") + w.name);
-        ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
         date->setText(QStringLiteral("16/11/2026"));  // (a row before may have left a text refused there)
         AcceptInputs(&form);
         before->setFocus();
@@ -1280,7 +1280,8 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
         const QString kept = chosen.isValid() ? chosen.toString(format) : QString::fromLatin1(start);
         EXPECT_EQ(date->text(), kept);
-        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+        if (!QApplication::activePopupWidget()) EXPECT_TRUE(input.WaitUntilActive(&form))
+            << "the form is not active: " << input.ActiveState(&form);
         EXPECT_EQ(QApplication::focusWidget(), focus);
         EXPECT_EQ(log, w.then == Then::ClickGravar ? QStringList{"Gravar " + kept} : QStringList{});
         EXPECT_TRUE(boxes.empty()) << boxes.texts().front().toStdString();
@@ -1304,7 +1305,7 @@ TEST_F(DatePickerTest, TheCalendarChoosesByAClickOnADayOrEnterAndEscapeGivesBack
 TEST_F(DatePickerTest, ADoubleClickOnTheArrowOpensTheCalendarAndClosesIt) {
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
     StartOver();
     ASSERT_TRUE(input.ClickOn(Arrow())) << "the first click not seen";
     EXPECT_NE(Days(), nullptr) << "the calendar did not open";
@@ -1343,7 +1344,7 @@ TEST_F(DatePickerTest, TheSecondPressOfADoubleClickBesideTheCalendarGoesOnToTheC
   ASSERT_EQ(QApplication::widgetAt(second), beside) << "not on the button";
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
     StartOver();
     ASSERT_TRUE(input.DoubleClick(first, second)) << "the double-click not seen";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the calendar still open";
@@ -1413,7 +1414,7 @@ TEST_F(DatePickerTest, ATimeTypedWithItsColonOnTheKeyboardKeepsItsHour) {
   mask->SetEditMask(QStringLiteral("!99:99;1;_"));
   for (const auto& [typed, shown] : {std::pair{"9:30", "09:30"}, std::pair{"0:05", "00:05"}, std::pair{"17:45", "17:45"}}) {
     SCOPED_TRACE(typed);
-    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+    ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
     mask->clear();
     mask->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(input.Type(QString::fromLatin1(typed)));
@@ -1489,7 +1490,7 @@ TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
                                           : way == Way::ReleaseLost   ? ", double-clicked, the first release lost"
                                           : way == Way::CalendarFirst ? ", the calendar opened first"
                                                                       : ""));
-      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      ASSERT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
       list->setCurrentIndex(0);
       check->setChecked(false);
       other->setChecked(true);
@@ -1527,7 +1528,7 @@ TEST_F(DatePickerTest, APressTheRefusedDateLeftReachesNoControl) {
       EXPECT_EQ(c.state(), before) << "the click reached the control";
       EXPECT_FALSE(c.widget->property("down").toBool()) << "the control left pressed";
       EXPECT_TRUE(log.isEmpty()) << log.join("|").toStdString();
-      EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active";
+      EXPECT_TRUE(input.WaitUntilActive(&form)) << "the form is not active: " << input.ActiveState(&form);
       EXPECT_EQ(QApplication::focusWidget(), date) << "the focus not in the date to mend";
       EXPECT_EQ(date->text(), refused);
       if (QWidget* open = QApplication::activePopupWidget()) open->close();

@@ -402,7 +402,7 @@ class DeliberateQuestionTest : public UiTest {
         if (kept) ADD_FAILURE() << "the question never took keys";
         return;  // answered already
       }
-      EXPECT_TRUE(input.WaitUntilActive(box)) << "the question is not the active window";
+      EXPECT_TRUE(input.WaitUntilActive(box)) << "the question is not the active window: " << input.ActiveState(box);
       answer(*box);
       if (!QTest::qWaitFor([&] { return !kept || !kept->isVisible(); }, 10000)) {
         ADD_FAILURE() << "the question is still up";
@@ -479,7 +479,7 @@ TEST_F(DeliberateQuestionTest, OnlyADeliberateAnswerSaysSim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(input.Activate(&window)) << "the log-in window is not active";
+    ASSERT_TRUE(input.Activate(&window)) << "the log-in window is not active: " << input.ActiveState(&window);
     login->clear();
     login->setFocus();
     if (c.typedFirst) ASSERT_TRUE(input.Type(QStringLiteral("sS")));

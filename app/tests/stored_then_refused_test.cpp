@@ -173,22 +173,6 @@ void ArmLink(const ProgramRun& run, const char* table, int commitsBefore) {
 
 // ------------------------------------------------------------- the windows
 
-bool Enabled(QWidget* window, const char* button) {
-  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-  return b && b->isEnabled() && b->isVisible();
-}
-
-QString Shown(QWidget* w, const char* control) {
-  return tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(control)));
-}
-
-void Type(QWidget* w, const char* input, const char* text) {
-  QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(input));
-  ASSERT_NE(c, nullptr) << input;
-  ProgramRun::Type(c, QString::fromUtf8(text));
-  ProgramRun::Tab(c);
-}
-
 bool Editing(QWidget* w) {
   auto* form = dynamic_cast<tq::forms::RecordEditForm*>(w);
   return form && form->IsEditing();
@@ -263,10 +247,10 @@ const std::vector<Case>& Cases() {
       {"receipt: Gravar of a new receipt", "TTramelquin0023_0", "tbrecibo",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Edcodcli", "000001");
-         Type(w, "Edvalor", "150,50");
-         Type(w, "Edref", "ENTREGAS");
-         Type(w, "Edlocal", "GRAVADO");
+         TypeAndTab(w, "Edcodcli", "000001");
+         TypeAndTab(w, "Edvalor", "150,50");
+         TypeAndTab(w, "Edref", "ENTREGAS");
+         TypeAndTab(w, "Edlocal", "GRAVADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbrecibo", "RECIBO", "LOCAL", "GRAVADO"); },
        RecordDone,
@@ -274,10 +258,10 @@ const std::vector<Case>& Cases() {
       {"invoice: Gravar with its instalments", "TTramelquin0051_0", "tbdupfat",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Edcod", "000001");
-         Type(w, "Edmat", "NF900");
-         Type(w, "Edvalor", "90,00");
-         Type(w, "Edqtd", "3");
+         TypeAndTab(w, "Edcod", "000001");
+         TypeAndTab(w, "Edmat", "NF900");
+         TypeAndTab(w, "Edvalor", "90,00");
+         TypeAndTab(w, "Edqtd", "3");
          Click(w, "Btn_Gerar");
        },
        "Btn_Gravar", [] { return RowsWith("tbdupfat", "Cont", "Duplicata", "NF900") / 3; },
@@ -285,18 +269,18 @@ const std::vector<Case>& Cases() {
       {"expense entry: an item included", "TTramelquin0031_0", "tbentrdesp",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Edcodmot", "1");
-         Type(w, "Edcoddesp", "1");
-         Type(w, "Edvalor", "3,21");
+         TypeAndTab(w, "Edcodmot", "1");
+         TypeAndTab(w, "Edcoddesp", "1");
+         TypeAndTab(w, "Edvalor", "3,21");
        },
        "Btn_IncDesp", [] { return RowsWith("tbentrdesp", "CONT", "VALOR", "3,21"); },
        [](QWidget* w) { return Shown(w, "Edcoddesp").isEmpty(); }, QString()},
       {"expense item changed: an item chosen and changed", "TTramelquin0031_0", "tbentrdesp",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Edcodmot", "1");
-         Type(w, "Edcoddesp", "1");
-         Type(w, "Edvalor", "3,21");
+         TypeAndTab(w, "Edcodmot", "1");
+         TypeAndTab(w, "Edcoddesp", "1");
+         TypeAndTab(w, "Edvalor", "3,21");
          Click(w, "Btn_IncDesp");
          auto* grid = w->findChild<tq::forms::DatasetGrid*>();
          ASSERT_NE(grid, nullptr);
@@ -304,14 +288,14 @@ const std::vector<Case>& Cases() {
          QTest::keyClick(grid, Qt::Key_Home);
          QApplication::processEvents();
          ASSERT_FALSE(Shown(w, "Edcoddesp").isEmpty()) << "the item is not chosen";
-         Type(w, "Edvalor", "4,56");
+         TypeAndTab(w, "Edvalor", "4,56");
        },
        "Btn_AltDesp", [] { return RowsWith("tbentrdesp", "CONT", "VALOR", "4,56"); },
        [](QWidget* w) { return Shown(w, "Edcoddesp").isEmpty(); }, QString(), nullptr, true, 1},
       {"entry types: Gravar of a new type", "TTramelquin0061_0", "tbcadlanc",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Eddesc", "GRAVADO");
+         TypeAndTab(w, "Eddesc", "GRAVADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "GRAVADO"); },
        RecordDone,
@@ -326,7 +310,7 @@ const std::vector<Case>& Cases() {
          ASSERT_FALSE(Shown(w, "Edcod").isEmpty()) << "no type on view";
          Click(w, "Btn_Alterar");
          ASSERT_TRUE(Editing(w));
-         Type(w, "Eddesc", "MUDADO");
+         TypeAndTab(w, "Eddesc", "MUDADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "MUDADO"); },
        RecordDone,
@@ -334,17 +318,17 @@ const std::vector<Case>& Cases() {
       {"cash book: Gravar of a receivable", "TTramelquin0062_0", "tblancamento",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Edcodc", "000001");
-         Type(w, "Edcod", "1");
-         Type(w, "Edval", "77,70");
-         Type(w, "Eddata1", "10052026");
+         TypeAndTab(w, "Edcodc", "000001");
+         TypeAndTab(w, "Edcod", "1");
+         TypeAndTab(w, "Edval", "77,70");
+         TypeAndTab(w, "Eddata1", "10052026");
        },
        "Btn_Gravar", [] { return RowsWith("tblancamento", "NumLanc", "Entrada", "77,7"); },
        RecordDone,
        QString::fromUtf8(tq::forms::kMsgStoredThenRefused)},
       {"settlement: Confirmar Pagamento of an instalment", "TTramelquin0053_0", "tbdupfat",
        [](ProgramRun&, QWidget* w) {
-         Type(w, "Edcodcli", "1");
+         TypeAndTab(w, "Edcodcli", "1");
          auto* grid = w->findChild<tq::forms::DatasetGrid*>();
          ASSERT_NE(grid, nullptr);
          grid->SelectRow(0);
@@ -356,9 +340,9 @@ const std::vector<Case>& Cases() {
       {"slip: Gravar of a new slip with its nosso número", "TTramelquin0071_0", "tbboleto",
        [](ProgramRun&, QWidget* w) {
          Click(w, "Btn_Novo");
-         Type(w, "Ed_CodC", "000009");
-         Type(w, "Ed_Venc", "15062026");
-         Type(w, "Ed_Val", "123,45");
+         TypeAndTab(w, "Ed_CodC", "000009");
+         TypeAndTab(w, "Ed_Venc", "15062026");
+         TypeAndTab(w, "Ed_Val", "123,45");
        },
        "Btn_Gravar", [] { return RowsWith("tbboleto", "NumDoc", "ValorDoc", "123,45"); },
        RecordDone,
@@ -368,7 +352,7 @@ const std::vector<Case>& Cases() {
          Click(w, "Btn_Consultar");
          run.Pick("TTramelquin0071_1", QStringLiteral("20261"));
          Click(w, "Btn_Novo");
-         Type(w, "Ed_ValC", "99,99");
+         TypeAndTab(w, "Ed_ValC", "99,99");
        },
        "Btn_Gravar", [] { return RowsWith("tbboleto", "NumDoc", "ValorCob", "99,99"); },
        RecordDone,
@@ -382,7 +366,7 @@ const std::vector<Case>& Cases() {
          ASSERT_FALSE(Shown(w, "Edcod").isEmpty()) << "no type on view";
          Click(w, "Btn_Alterar");
          ASSERT_TRUE(Editing(w));
-         Type(w, "Eddesc", "MUDADO");
+         TypeAndTab(w, "Eddesc", "MUDADO");
          tq::core::DataModule1->TBCadLanc.Open();
        },
        "Btn_Gravar", [] { return RowsWith("tbcadlanc", "Codigo", "Descricao", "MUDADO"); },
@@ -395,7 +379,7 @@ const std::vector<Case>& Cases() {
          PassGate();
          QApplication::setActiveWindow(w);
          ASSERT_TRUE(Editing(w));
-         Type(w, "Ed_Nomefan", "GRAVADA");
+         TypeAndTab(w, "Ed_Nomefan", "GRAVADA");
        },
        "Btn_Gravar", [] { return RowsWith("tbempresa", "RAZAOSOCIAL", "NOMEFAN", "GRAVADA"); },
        RecordDone, QString()},
@@ -410,10 +394,10 @@ const std::vector<Case>& Cases() {
          ASSERT_FALSE(proposed.empty());
          tq::testing::AddRow("tbrecibo", {{"RECIBO", proposed}, {"COD", "000002"}, {"VALOR", "12,00"},
                                           {"LOCAL", "OUTRA ESTACAO"}});
-         Type(w, "Edcodcli", "000001");
-         Type(w, "Edvalor", "150,50");
-         Type(w, "Edref", "ENTREGAS");
-         Type(w, "Edlocal", "GRAVADO");
+         TypeAndTab(w, "Edcodcli", "000001");
+         TypeAndTab(w, "Edvalor", "150,50");
+         TypeAndTab(w, "Edref", "ENTREGAS");
+         TypeAndTab(w, "Edlocal", "GRAVADO");
        },
        "Btn_Gravar", [] { return RowsWith("tbrecibo", "RECIBO", "LOCAL", "GRAVADO"); },
        RecordDone,
@@ -425,7 +409,7 @@ const std::vector<Case>& Cases() {
          QWidget* editor = run.Window("TTramelquin0014_021");
          ASSERT_TRUE(editor && editor->isVisible());
          QApplication::setActiveWindow(editor);
-         Type(editor, "Edmin", "0130");
+         TypeAndTab(editor, "Edmin", "0130");
        },
        "Btn_Confirmar", [] { return RowsWith("tbsenha", "Ref", "MINIMOH", "01:30"); },
        [](QWidget* w) { return !w->isVisible(); }, QString(), "TTramelquin0014_021", true, 1},
@@ -624,8 +608,8 @@ const std::vector<DeletionCase>& DeletionCases() {
       // The orders of February 2026, behind the password; said when done.
       {"orders of a period: Excluir behind its password", "TTramelquin0022_0", "tbordem",
        [](ProgramRun&, QWidget* w) {
-         Type(w, "Eddata1", "01022026");
-         Type(w, "Eddata2", "28022026");
+         TypeAndTab(w, "Eddata1", "01022026");
+         TypeAndTab(w, "Eddata2", "28022026");
        },
        "Btn_Excluir", 1,
        [] {
@@ -637,8 +621,8 @@ const std::vector<DeletionCase>& DeletionCases() {
        [](QWidget* w) { return Shown(w, "Eddata1") == Today() && Shown(w, "Eddata2") == Today(); },
        U8(tq::issuing::kMsgPeriodDeleted).arg(3), false, 0,
        [](ProgramRun& run, QWidget* w) {
-         Type(w, "Eddata1", "01022026");
-         Type(w, "Eddata2", "28022026");
+         TypeAndTab(w, "Eddata1", "01022026");
+         TypeAndTab(w, "Eddata2", "28022026");
          PressAgain("Btn_Excluir")(run, w);
        }},
   };
@@ -710,7 +694,7 @@ const std::vector<RefusedFirstCase>& RefusedFirstCases() {
   static const std::vector<RefusedFirstCase> list = {
       {"settlement: Confirmar Pagamento", "TTramelquin0053_0", "tbdupfat",
        [](ProgramRun&, QWidget* w) {
-         Type(w, "Edcodcli", "1");
+         TypeAndTab(w, "Edcodcli", "1");
          ChooseGridRow(w, 0);
          ASSERT_FALSE(Shown(w, "Lbduplic").isEmpty()) << "no instalment chosen";
        },
@@ -722,7 +706,7 @@ const std::vector<RefusedFirstCase>& RefusedFirstCases() {
          QWidget* editor = run.Window("TTramelquin0014_021");
          ASSERT_TRUE(editor && editor->isVisible());
          QApplication::setActiveWindow(editor);
-         Type(editor, "Edmin", "0130");
+         TypeAndTab(editor, "Edmin", "0130");
        },
        "Btn_Confirmar", 0, [] { return RowsWith("tbsenha", "Ref", "MINIMOH", "01:30") == 0; },
        tq::forms::kMsgNothingStored, "TTramelquin0014_021"},
@@ -833,7 +817,7 @@ TEST_F(StoredThenRefusedRowsTest, AClientTakenOffTheMailingSelectionIsToldTakenO
   ASSERT_NE(w, nullptr);
   Click(w, "Ed4");
   for (const char* code : {"000001", "000002"}) {
-    Type(w, "Edcodcli", code);
+    TypeAndTab(w, "Edcodcli", code);
     Click(w, "Btn_GravarC");
   }
   ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().last().text().toStdString();

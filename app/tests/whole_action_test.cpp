@@ -168,22 +168,6 @@ std::string Difference(const std::vector<std::string>& before, const std::vector
   return d;
 }
 
-bool Enabled(QWidget* window, const char* button) {
-  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
-  return b && b->isEnabled() && b->isVisible();
-}
-
-QString Shown(QWidget* w, const char* control) {
-  return tq::ui::ControlText(w->findChild<QWidget*>(QString::fromLatin1(control)));
-}
-
-void TypeInto(QWidget* w, const char* input, const char* text) {
-  QWidget* c = w->findChild<QWidget*>(QString::fromLatin1(input));
-  ASSERT_NE(c, nullptr) << input;
-  ProgramRun::Type(c, QString::fromUtf8(text));
-  ProgramRun::Tab(c);
-}
-
 using Step = std::function<void(ProgramRun&, QWidget*)>;
 
 Step Picked(const char* lookup, const char* search) {
@@ -195,7 +179,7 @@ Step Picked(const char* lookup, const char* search) {
 
 Step Typed(std::vector<std::pair<const char*, const char*>> inputs, const char* thenClick = nullptr) {
   return [=](ProgramRun&, QWidget* w) {
-    for (const auto& [input, text] : inputs) TypeInto(w, input, text);
+    for (const auto& [input, text] : inputs) TypeAndTab(w, input, text);
     if (thenClick) Click(w, thenClick);
   };
 }

@@ -7,9 +7,11 @@
 #include <set>
 
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "forms/dataset_grid.h"
 #include "forms/record_edit_form.h"
+#include "platform/ui/edits.h"
 #include "platform/ui/form.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
@@ -26,6 +28,22 @@ void Click(QWidget* window, const char* button) {
 void Check(QWidget* window, const char* box) {
   if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(box))) b->setChecked(true);
   QApplication::processEvents();
+}
+
+bool Enabled(QWidget* window, const char* button) {
+  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  return b && b->isEnabled() && b->isVisible();
+}
+
+QString Shown(QWidget* window, const char* control) {
+  return tq::ui::ControlText(window->findChild<QWidget*>(QString::fromLatin1(control)));
+}
+
+void TypeAndTab(QWidget* window, const char* input, const char* text) {
+  QWidget* c = window->findChild<QWidget*>(QString::fromLatin1(input));
+  ASSERT_NE(c, nullptr) << input;
+  ProgramRun::Type(c, QString::fromUtf8(text));
+  ProgramRun::Tab(c);
 }
 
 namespace {

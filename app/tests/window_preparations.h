@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 class QWidget;
 
 namespace tq::testing {
@@ -28,6 +30,12 @@ struct Preparation {
 // one), then lets the events run.
 void Click(QWidget* window, const char* button);
 void Check(QWidget* window, const char* box);
+// The window's button of that name is on and on view.
+bool Enabled(QWidget* window, const char* button);
+// What the window's control of that name shows.
+QString Shown(QWidget* window, const char* control);
+// Types `text` into the window's input of that name, then leaves it by Tab.
+void TypeAndTab(QWidget* window, const char* input, const char* text);
 // A password gate on view is passed with the fixture's parameters password.
 void PassGate();
 

@@ -89,7 +89,8 @@ void MenuColar(QLineEdit* e, const QString& text) {
   QApplication::clipboard()->setText(text);
   QContextMenuEvent open(QContextMenuEvent::Mouse, AfterText(e), e->mapToGlobal(AfterText(e)));
   QApplication::sendEvent(e, &open);
-  QApplication::processEvents();
+  // On a busy display the menu becomes the active popup some events later.
+  QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr) << "no context menu";
   QAction* colar = nullptr;

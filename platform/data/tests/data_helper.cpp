@@ -122,7 +122,8 @@
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
-//    of its own accord is answered Sim and printed "ASKED <text>")
+//    of its own accord is answered Sim and printed "ASKED <text>"; and then
+//    "linha": each check after the first also waits for a line on stdin)
 //   station [sim]   : a station working on tbteste: keeps it open (as a
 //                     window does) and answers lines on stdin: "store <cod>"
 //                     stores a row through that table, "storenew <cod>"
@@ -294,7 +295,7 @@ int Mapped(int ms) {
   std::cout << "RENEWED " << renewals << " MAPPED " << mapped << std::endl;
   return 0;
 }
-int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
+int Checks(const std::filesystem::path& folder, int n, int ms, bool sim, bool gated) {
   tq::sys::SetNoticeHandler([](const std::string& text) { std::cout << "NOTICE " << text << std::endl; });
   if (sim)
     tq::sys::SetQuestionHandler([](const std::string& text) {
@@ -306,6 +307,10 @@ int Checks(const std::filesystem::path& folder, int n, int ms, bool sim) {
     });
   for (int i = 0; i < n; ++i) {
     if (i) ::usleep(static_cast<useconds_t>(ms) * 1000);
+    if (i && gated) {
+      std::string line;
+      std::getline(std::cin, line);
+    }
     const auto start = std::chrono::steady_clock::now();
     try {
       detail::RequireLocksPassed(folder / "tbteste.db");
@@ -687,7 +692,8 @@ int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "checks" && argc > 4)
-    return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim");
+    return Checks(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argc > 5 && std::string(argv[5]) == "sim",
+                  argc > 6 && std::string(argv[6]) == "linha");
   if (cmd == "trywrite" && argc > 2) return TryWrite(argv[2]);
   if (cmd == "journallink" && argc > 3) return JournalLink(argv[2], argv[3]);
   if (cmd == "swapstores" && argc > 3)

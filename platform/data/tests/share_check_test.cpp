@@ -2060,7 +2060,7 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   std::ofstream(dead) << record;
   ::chown(dead.c_str(), 41001, 41001);
   const auto [program, args] = AsUser(tq::testing::kNobody, tq::testing::kNobody, "",
-                                      {"checks", folder.dataDir().string(), "4", "1000", "sim"});
+                                      {"checks", folder.dataDir().string(), "4", "1000", "sim", "linha"});
   ChildProcess station(program, args);
   std::vector<std::string> checked, notices, asked;
   for (int i = 0; i < 20 && checked.size() < 4; ++i) {
@@ -2069,9 +2069,10 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
     else if (line.rfind("ASKED ", 0) == 0) asked.push_back(line.substr(6));
     else if (line.rfind("CHECKED ", 0) == 0 || line.rfind("ERROR ", 0) == 0) checked.push_back(line);
     else ADD_FAILURE() << line;
-    // After the second check its station beats once more.
-    if (checked.size() == 2 && line == checked.back())
-      std::ofstream(dead, std::ios::trunc) << record.substr(0, record.size() - 2) << "4\n";
+    if (checked.empty() || line != checked.back() || checked.size() == 4) continue;
+    // After the second check its station beats once more, before the third.
+    if (checked.size() == 2) std::ofstream(dead, std::ios::trunc) << record.substr(0, record.size() - 2) << "4\n";
+    station.WriteLine("");
   }
   station.Wait();
   ASSERT_EQ(checked.size(), 4u);

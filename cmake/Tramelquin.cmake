@@ -48,6 +48,14 @@ endforeach()
 set(TQ_TEST_ENV "LOCPATH=${TQ_LOCALE_DIR};LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8")
 set(TQ_TEST_ENV_C "LOCPATH=${TQ_LOCALE_DIR};LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
+# A build whose tests run several times slower (the sanitizers) multiplies
+# every entry's time limit by this factor.
+set(TQ_TEST_TIMEOUT_FACTOR 1 CACHE STRING "Factor of every test entry's time limit")
+function(tq_test_timeout out seconds)
+  math(EXPR _t "${seconds} * ${TQ_TEST_TIMEOUT_FACTOR}")
+  set(${out} ${_t} PARENT_SCOPE)
+endfunction()
+
 # tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s] [SPLIT filter...]
 #             [C_LOCALE filter])
 # One GoogleTest executable per folder; registered as one ctest test, or with
@@ -65,6 +73,7 @@ function(tq_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 900)
   endif()
+  tq_test_timeout(T_TIMEOUT ${T_TIMEOUT})
   set(_env "QT_QPA_PLATFORM=offscreen;${TQ_TEST_ENV}")
   if(NOT T_SPLIT)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)

@@ -3,6 +3,8 @@
 # ./build-asan and runs every test binary (child processes of two-process
 # tests included) under them. Any sanitizer report fails its test. (The
 # libFuzzer targets are sanitized builds of their own, run by tools/test.sh.)
+# Every entry's time limit is four times the plain build's: the sanitized
+# code runs several times slower.
 # Extra arguments go to ctest (e.g. -R platform_ui_tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,8 @@ cmake -S . -B build-asan "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DTQ_TEST_TIMEOUT_FACTOR=4 >/dev/null
 jobs=$(tools/jobs.sh)
 jobs=$(( jobs < 4 ? jobs : 4 ))
 cmake --build build-asan -j "$jobs"

@@ -220,13 +220,15 @@ int main(int argc, char** argv) {
   });
   try {
     tq::data::JoinDataFolder(tq::data::ResolveDatabase("Tramelquin2007"));
-  } catch (const tq::data::EngineError& e) {
-    if (e.code() != tq::data::EngineError::Code::LocksNotPassed) throw;
+  } catch (const std::exception& e) {
     // As a program showing the refusal: every command until quit gets it
-    // (but perguntas).
+    // (but perguntas); any other failure of the join is said the same way
+    // as "error", so that the row names it instead of meeting a closed pipe.
+    const auto* engine = dynamic_cast<const tq::data::EngineError*>(&e);
+    const char* said = engine && engine->code() == tq::data::EngineError::Code::LocksNotPassed ? "refused " : "error ";
     for (std::string line; std::getline(std::cin, line) && line != "quit";) {
       if (line != "perguntas") {
-        std::cout << "refused " << e.what() << std::endl;
+        std::cout << said << e.what() << std::endl;
         continue;
       }
       std::cout << "perguntas " << questions.size() << std::endl;

@@ -90,9 +90,10 @@ void MenuColar(QLineEdit* e, const QString& text) {
   QContextMenuEvent open(QContextMenuEvent::Mouse, AfterText(e), e->mapToGlobal(AfterText(e)));
   QApplication::sendEvent(e, &open);
   // On a busy display the menu becomes the active popup some events later.
-  QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000))
+      << "no context menu";
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr) << "no context menu";
+  ASSERT_NE(menu, nullptr) << "the active popup is no menu";
   QAction* colar = nullptr;
   for (QAction* a : menu->actions())
     if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String("Colar")) colar = a;

@@ -224,6 +224,15 @@ void Do(const Hand& hand, Gesture g, QWidget* input) {
 // The input the focus is in.
 QWidget* FocusedInput() { return QApplication::focusWidget(); }
 
+// The input the focus of `window` is in once the window is active again: on
+// an X display under load the window manager can take the focus away from
+// a window a moment after a click or a key gave one of its inputs the
+// focus, and the program has no focused input until it gives it back.
+QWidget* FocusOnceActive(const Hand& hand, QWidget* window) {
+  hand.desktop->WaitUntilActive(window);
+  return FocusedInput();
+}
+
 QString Shown(QWidget* input) { return TextOf(input)->text(); }
 
 class WholeDateTest : public SeededProgramSuite {};
@@ -392,11 +401,12 @@ const std::pair<RouteWindow, Expected> kInvoiceDueDate{InvoiceDueDate(),
 // the date kept. False when the click did not give the date the focus.
 bool ClickAndType(ProgramRun& run, const Hand& hand, Gesture g, QWidget* date, const Expected& expected) {
   EXPECT_NE(Shown(date).toStdString(), expected.date) << "the date holds the value before it is typed";
-  // The window back on top after a look-up or a dialog, as the user sees it before clicking.
-  EXPECT_TRUE(QTest::qWaitForWindowActive(date->window()));
+  // The window back on top after a look-up or a dialog, as the user sees it
+  // before clicking (on an X display, also for the server).
+  EXPECT_TRUE(hand.desktop->WaitUntilActive(date->window())) << hand.desktop->ActiveState(date);
   Do(hand, g, date);
-  if (FocusedInput() != date) {
-    ADD_FAILURE() << "the click did not give the date the focus";
+  if (FocusOnceActive(hand, date->window()) != date) {
+    ADD_FAILURE() << "the click did not give the date the focus; " << hand.desktop->ActiveState(date);
     return false;
   }
   hand.type(date->window(), QString::fromLatin1(expected.typed));
@@ -424,7 +434,7 @@ void RunRoutes(const SeededData& seeded, const Hand& hand, const RouteWindow& ki
       ++row;
       kind.prepare(run, w, row);
       bring(run, w, hand);
-      if (route != Route::Click && FocusedInput() != date) {
+      if (route != Route::Click && FocusOnceActive(hand, w) != date) {
         ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
         continue;
       }
@@ -630,7 +640,7 @@ std::map<bool, int> RunInvoiceDates(const SeededData& seeded, const Hand& hand,
           const std::string number = d.prefix + std::to_string(++row);
           NewInvoice(w, date, number, onView);
           route.bring(run, w, hand);
-          if (FocusedInput() != date) {
+          if (FocusOnceActive(hand, w) != date) {
             ADD_FAILURE() << "the route did not bring the focus into the date; " << Describe(run.Take(w));
             Click(w, "Btn_Cancel");
             continue;

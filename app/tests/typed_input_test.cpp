@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -264,22 +266,43 @@ TEST_P(TypedInputTableTest, WhateverHappensBetweenTypingAndActingTheActionEndsAs
       reached.insert(Key(p, input));
       for (const QString& action : reach.actions) {
         const QString value = reach.values.at(input).valid;
-        const Outcome tabFirst = RunTabFirst(p, input, action, value, 1);
-        std::unique_ptr<Outcome> leftOnly;  // typed and left, no action: made when needed
-        for (const Pattern& pattern : kPatterns) {
-          if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
-          SCOPED_TRACE(Name(p, input, action) + " / " + pattern.name);
+        // What each pattern ended as, against the reference.
+        struct Ran {
+          const Pattern* pattern;
+          Outcome once;
           bool seen = false;
-          const Outcome once = RunPattern(p, input, action, value, pattern, 1, &seen);
-          if (once == tabFirst) continue;
+          std::optional<Outcome> twice;
+        };
+        // Windows show today's date: runs on both sides of midnight are run
+        // again, all on one day.
+        Outcome tabFirst;
+        std::optional<Outcome> leftOnly;  // typed and left, no action: made when needed
+        std::vector<Ran> ran;
+        for (QDate day; day != QDate::currentDate();) {
+          day = QDate::currentDate();
+          tabFirst = RunTabFirst(p, input, action, value, 1);
+          leftOnly.reset();
+          ran.clear();
+          for (const Pattern& pattern : kPatterns) {
+            if (pattern.route != Route::Keys && !reach.pastable.count(input)) continue;
+            Ran r{&pattern, {}};
+            r.once = RunPattern(p, input, action, value, pattern, 1, &r.seen);
+            if (!(r.once == tabFirst)) {
+              if (!leftOnly) leftOnly = RunTabFirst(p, input, action, value, 0);
+              r.twice = RunPattern(p, input, action, value, pattern, 2);
+            }
+            ran.push_back(std::move(r));
+          }
+        }
+        for (const Ran& r : ran) {
+          if (r.once == tabFirst) continue;
+          SCOPED_TRACE(Name(p, input, action) + " / " + r.pattern->name);
           // The check loaded a record or sent the focus to an input to fill:
           // nothing done yet, and the user sees why; acting again ends as Tab
           // and acting.
-          if (!leftOnly) leftOnly = std::make_unique<Outcome>(RunTabFirst(p, input, action, value, 0));
-          EXPECT_TRUE(once == *leftOnly) << "acted on another value:\n" << Difference(once, tabFirst);
-          EXPECT_TRUE(seen) << "stopped with nothing to see";
-          const Outcome twice = RunPattern(p, input, action, value, pattern, 2);
-          EXPECT_TRUE(twice == tabFirst) << Difference(twice, tabFirst);
+          EXPECT_TRUE(r.once == *leftOnly) << "acted on another value:\n" << Difference(r.once, tabFirst);
+          EXPECT_TRUE(r.seen) << "stopped with nothing to see";
+          EXPECT_TRUE(*r.twice == tabFirst) << Difference(*r.twice, tabFirst);
         }
       }
     }

@@ -73,14 +73,20 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// The day this process began: a window opened before midnight shows it.
+const QDate kFirstDay = QDate::currentDate();
+
 // Today's date and the clock's times (hh:mm:ss), which differ between runs
-// of one day only by the moment they ran, in bytes of any encoding (they are
-// ASCII): the bytes around them are left alone.
+// only by the moment they ran, in bytes of any encoding (they are ASCII): the
+// bytes around them are left alone. Every day since the process began is
+// today's date to a run that went on past midnight.
 std::string MaskClock(const std::string& bytes) {
   std::string out = bytes;
-  const std::string today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
-  for (size_t at = out.find(today); at != std::string::npos; at = out.find(today, at))
-    out.replace(at, today.size(), "<hoje>");
+  for (QDate day = kFirstDay; day <= QDate::currentDate(); day = day.addDays(1)) {
+    const std::string today = day.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    for (size_t at = out.find(today); at != std::string::npos; at = out.find(today, at))
+      out.replace(at, today.size(), "<hoje>");
+  }
   auto digit = [&out](size_t i) { return i < out.size() && out[i] >= '0' && out[i] <= '9'; };
   for (size_t i = 0; i + 8 <= out.size(); ++i) {
     if (digit(i) && digit(i + 1) && out[i + 2] == ':' && digit(i + 3) && digit(i + 4) && out[i + 5] == ':' &&

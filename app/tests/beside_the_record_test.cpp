@@ -64,6 +64,7 @@
 #include "testing/child_process.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
+#include "testing/today.h"
 
 // Texts in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -1471,7 +1472,7 @@ TEST_F(BesideTheRecordTest, ATypedStoredKeyThatEndsTypingAsksAsCancelarAsks) {
       return tq::values::MoneyText(field(slip, name));
     };
     EXPECT_EQ(field(settled, "Status"), "SIM") << settled;
-    EXPECT_EQ(field(settled, "Pagamento"), tq::ui::TodayText().toStdString()) << settled;
+    EXPECT_THAT(field(settled, "Pagamento"), IsToday()) << settled;
     EXPECT_EQ(amount(settled, "Mora"), kept ? "4,50" : "0,00") << settled;
     EXPECT_EQ(amount(settled, "ValorCob"), kept ? "85,00" : "0,00") << settled;
     EXPECT_EQ(field(open, "Status"), "NAO") << open;

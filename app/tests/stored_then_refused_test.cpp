@@ -24,7 +24,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDate>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -53,6 +52,7 @@
 #include "slips/ui/slip_window.h"
 #include "testing/fixture.h"
 #include "testing/program_run.h"
+#include "testing/today.h"
 #include "testing/watched_file.h"
 
 namespace tq::app::test {
@@ -511,8 +511,6 @@ std::vector<QString> Said(ProgramRun& run) {
   return said;
 }
 
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
 // One deletion of a window.
 struct DeletionCase {
   const char* name;
@@ -618,7 +616,9 @@ const std::vector<DeletionCase>& DeletionCases() {
            n += r.count("DATA") && r.at("DATA").size() == 10 && r.at("DATA").substr(2) == "/02/2026";
          return n;
        },
-       [](QWidget* w) { return Shown(w, "Eddata1") == Today() && Shown(w, "Eddata2") == Today(); },
+       [](QWidget* w) {
+         return tq::testing::IsTodayText(Shown(w, "Eddata1")) && tq::testing::IsTodayText(Shown(w, "Eddata2"));
+       },
        U8(tq::issuing::kMsgPeriodDeleted).arg(3), false, 0,
        [](ProgramRun& run, QWidget* w) {
          TypeAndTab(w, "Eddata1", "01022026");

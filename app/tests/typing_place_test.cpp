@@ -35,6 +35,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "testing/program_run.h"
+#include "testing/today.h"
 
 namespace tq::app::test {
 namespace {
@@ -205,7 +206,7 @@ std::vector<Preparation> FocusingPreparations(const SeededData& seeded) {
 // A window that keeps the period the preparation typed after its output
 // (the accounts reports) focuses nothing: the focus is still the user's.
 bool KeptWhatTheUserTyped(const Preparation& p, const QWidget* input) {
-  return p.variant == "depois de imprimir" && TextOf(input) != tq::ui::TodayText();
+  return p.variant == "depois de imprimir" && !IsTodayText(TextOf(input));
 }
 
 std::string RowName(const Preparation& p, const QWidget* input) {

@@ -21,10 +21,12 @@
 #include "forms/lookup_dialog.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
+#include "testing/today.h"
 
 namespace tq::finance {
 namespace {
 
+using tq::testing::IsToday;
 using tq::ui::Answer;
 
 std::string Field(const char* table, const char* key, const std::string& value, const char* field) {
@@ -39,7 +41,7 @@ TEST_F(CashBookTest, EntryTypesGetTheirCodeFromTheTableAndKeepTheirDate) {
   EXPECT_EQ(entryType->DBGrid1->Value(0, "Descricao"), "ALUGUEL");
   entryType->Btn_Novo->click();
   EXPECT_TRUE(entryType->Edcod->text().isEmpty()) << "no code until it is stored";
-  EXPECT_EQ(entryType->Eddata->text(), Today());
+  EXPECT_THAT(entryType->Eddata->text(), IsToday());
   entryType->Btn_Gravar->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{"A descrição do lançamento deve ser preenchido."});
   EXPECT_TRUE(entryType->Btn_Gravar->isEnabled());
@@ -47,7 +49,7 @@ TEST_F(CashBookTest, EntryTypesGetTheirCodeFromTheTableAndKeepTheirDate) {
   entryType->Btn_Gravar->click();
   EXPECT_TRUE(TakeBoxes().empty());
   EXPECT_EQ(Field("tbcadlanc", "Codigo", "4", "Descricao"), "SALARIOS");
-  EXPECT_EQ(Field("tbcadlanc", "Codigo", "4", "Data"), Today().toStdString());
+  EXPECT_THAT(Field("tbcadlanc", "Codigo", "4", "Data"), IsToday());
   EXPECT_EQ(entryType->DBGrid1->RowCount(), 4);
 
   // Clicking a grid row shows it while browsing; a change keeps the stored date.
@@ -102,7 +104,7 @@ TEST_F(CashBookTest, EntryTypesGetTheirCodeFromTheTableAndKeepTheirDate) {
 TEST_F(CashBookTest, ReceivableStoredWithItsKindAndPaymentState) {
   receivable->ShowForm();
   receivable->Btn_Novo->click();
-  EXPECT_EQ(receivable->Eddata1->text(), Today());
+  EXPECT_THAT(receivable->Eddata1->text(), IsToday());
   EXPECT_TRUE(receivable->Eddata2->isBlank());
   receivable->Edcodc->setText("7");
   Leave(receivable->Edcodc, receivable->Edcod);
@@ -133,7 +135,7 @@ TEST_F(CashBookTest, ReceivableStoredWithItsKindAndPaymentState) {
   EXPECT_EQ(r.at("Saida"), "0");
   EXPECT_EQ(r.at("Pago"), "NAO");
   EXPECT_EQ(r.at("DtPag"), "");
-  EXPECT_EQ(r.at("DtVenc"), Today().toStdString());
+  EXPECT_THAT(r.at("DtVenc"), IsToday());
   EXPECT_TRUE(receivable->Ednum->text().isEmpty());
 
   // Gravar without a client, or without a due date, keeps the window editing.

@@ -27,11 +27,13 @@
 #include "platform/ui/form.h"
 #include "testing/page_checks.h"
 #include "testing/locales.h"
+#include "testing/today.h"
 
 namespace tq::finance {
 namespace {
 
 using tq::output::OutputChoice;
+using tq::testing::IsToday;
 
 enum class Out { Preview, Html, TextFile, Port };
 
@@ -163,7 +165,7 @@ TEST_F(ConsolidationTest, PeriodsOnThePreview) {
     EXPECT_FALSE(consolidation->Query1.Active());
     EXPECT_FALSE(consolidation->TBLancamento.Active());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(consolidation->Eddata1->text(), Today());
+    EXPECT_THAT(consolidation->Eddata1->text(), IsToday());
   }
   // A row's amounts and date.
   EXPECT_EQ(pages[0].Texts(0, "QRDBText3").at(0)->text, "100,00");
@@ -327,8 +329,8 @@ TEST_F(ConsolidationTest, RefusedPeriodsShowNoDialog) {
                           std::pair{"10/03/2024", "10/03/2024"}}) {
     Print(from, to, Out::Preview);
     EXPECT_EQ(TakeBoxes(), std::vector<QString>{"Não houve nenhuma entrada e saída neste período."}) << from;
-    EXPECT_EQ(consolidation->Eddata1->text(), Today());
-    EXPECT_EQ(consolidation->Eddata2->text(), Today());
+    EXPECT_THAT(consolidation->Eddata1->text(), IsToday());
+    EXPECT_THAT(consolidation->Eddata2->text(), IsToday());
   }
   consolidation->Eddata1->clear();
   consolidation->Btn_Imprimir->click();

@@ -19,10 +19,12 @@
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
+#include "testing/today.h"
 
 namespace tq::finance {
 namespace {
 
+using tq::testing::IsToday;
 using tq::ui::Answer;
 
 class ExpenseEntryTest : public FinanceTest {
@@ -54,7 +56,7 @@ class ExpenseEntryTest : public FinanceTest {
 TEST_F(ExpenseEntryTest, ItemsAreStoredAtOnceAndTheTotalFollowsThem) {
   expense->Btn_Novo->click();
   EXPECT_EQ(expense->Edentrada->text(), "0000000004") << "after the fixture's 0000000003";
-  EXPECT_EQ(expense->Eddata->text(), Today());
+  EXPECT_THAT(expense->Eddata->text(), IsToday());
   Driver("1");
   EXPECT_EQ(expense->Edcodmot->text(), "000001");
   EXPECT_EQ(expense->Edmotoboy->text(), "ANA MOTOBOY");
@@ -90,7 +92,9 @@ TEST_F(ExpenseEntryTest, ItemsAreStoredAtOnceAndTheTotalFollowsThem) {
   Item("2", "1,00");
   expense->Btn_AltDesp->click();
   EXPECT_EQ(expense->Edtotentr->text(), "13,25");
-  EXPECT_EQ(Items("0000000004")[1], "000002 1 " + Today().toStdString());
+  std::vector<std::string> changed;
+  for (const std::string& day : tq::testing::TodayTexts()) changed.push_back("000002 1 " + day);
+  EXPECT_THAT(Items("0000000004")[1], ::testing::AnyOfArray(changed));
 
   // Gravar writes nothing more and clears; Consultar finds the entry again.
   const size_t rows = Rows("tbentrdesp", "CONT").size();

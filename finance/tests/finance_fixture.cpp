@@ -1,7 +1,6 @@
 #include "finance/tests/finance_fixture.h"
 
 #include <QApplication>
-#include <QDate>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -21,8 +20,6 @@
 namespace tq::finance {
 
 using namespace tq::forms;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 namespace {
 

@@ -77,6 +77,4 @@ class FinanceTest : public ::testing::Test {
   std::vector<QWidget*> forms_;
 };
 
-QString Today();
-
 }  // namespace tq::finance

@@ -43,11 +43,13 @@
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
 #include "testing/page_checks.h"
+#include "testing/today.h"
 
 namespace tq::finance {
 namespace {
 
 using tq::report::PageModel;
+using tq::testing::IsToday;
 using tq::ui::Answer;
 
 class InvoiceWindowTest : public FinanceTest {
@@ -171,7 +173,7 @@ TEST_F(InvoiceWindowTest, IssueSaveAndPrintOnePagePerStoredInstalment) {
     EXPECT_EQ(TextOf(m, p, "QRLEnd3"), "Endereço : RUA AUGUSTA, 50");
     EXPECT_EQ(TextOf(m, p, "QRLEnd4"), "End. de Cobrança : ");
     EXPECT_EQ(TextOf(m, p, "QRLCep4"), "CEP :      -   ");
-    EXPECT_EQ(TextOf(m, p, "QRLData1"), Today().toStdString());
+    EXPECT_THAT(TextOf(m, p, "QRLData1"), IsToday());
     EXPECT_EQ(TextOf(m, p, "QRLDesc1"),
               "TRAMELQUIN ENTREGAS LTDA, ou a sua ordem, na praça e vencimento indicados");
   }
@@ -411,7 +413,7 @@ TEST_F(InvoiceWindowTest, PickedInvoiceKeepsItsDatesAndItsSchedule) {
   invoiceLookup->Btn_Cancel->click();
   EXPECT_TRUE(invoice->Edcod->text().isEmpty());
   EXPECT_FALSE(invoiceLookup->InvoicePicked);
-  EXPECT_EQ(invoice->Edemis->date(), QDate::currentDate());
+  EXPECT_THAT(invoice->Edemis->date(), IsToday());
 }
 
 TEST_F(InvoiceWindowTest, ASettledInvoiceIsNeverChanged) {
@@ -614,7 +616,7 @@ TEST_F(InvoiceWindowTest, DeletionBehindThePasswordAndNumbersTakenLiterally) {
 
 TEST_F(InvoiceWindowTest, SettlementOneInstalmentAtATime) {
   settlement->ShowForm();
-  EXPECT_EQ(settlement->Eddata->text(), Today());
+  EXPECT_THAT(settlement->Eddata->text(), IsToday());
   settlement->Edcodcli->setText("1");
   Leave(settlement->Edcodcli, settlement->Eddata);
   EXPECT_EQ(settlement->Edcodcli->text(), "000001");

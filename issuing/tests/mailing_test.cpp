@@ -27,6 +27,7 @@
 #include "platform/ui/edits.h"
 #include "platform/ui/radio_group.h"
 #include "testing/child_process.h"
+#include "testing/today.h"
 
 namespace tq::issuing {
 namespace {
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 using tq::output::testing::ReadBytes;
 using tq::output::testing::RunCommand;
 using tq::report::PageModel;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 std::string Golden(const std::string& name) {
   return ReadBytes(fs::path(TQ_SOURCE_DIR) / "issuing/tests/golden" / name);
@@ -107,18 +106,18 @@ TEST_F(MailingTest, EachModeOpensItsOwnInputs) {
     QRadioButton* button;
     const char* inputs;
     QWidget* focus;
-    QString dates;
+    ::testing::Matcher<QString> dates;
   };
-  const Case cases[] = {{mailing->Ed1, "11000000000000", mailing->Eddata1, Today()},
-                        {mailing->Ed2, "00100000000000", mailing->Edbai, "  /  /    "},
-                        {mailing->Ed3, "00010000000000", mailing->Edcid, "  /  /    "},
-                        {mailing->Ed4, "00001011111111", mailing->Edcodcli, "  /  /    "}};
+  const Case cases[] = {{mailing->Ed1, "11000000000000", mailing->Eddata1, tq::testing::IsToday()},
+                        {mailing->Ed2, "00100000000000", mailing->Edbai, QStringLiteral("  /  /    ")},
+                        {mailing->Ed3, "00010000000000", mailing->Edcid, QStringLiteral("  /  /    ")},
+                        {mailing->Ed4, "00001011111111", mailing->Edcodcli, QStringLiteral("  /  /    ")}};
   for (const Case& c : cases) {
     mailing->Edbai->setText("X");
     c.button->click();
     EXPECT_EQ(enabled(), c.inputs) << c.button->objectName().toStdString();
     EXPECT_EQ(mailing->focusWidget(), c.focus);
-    EXPECT_EQ(mailing->Eddata1->text(), c.dates);
+    EXPECT_THAT(mailing->Eddata1->text(), c.dates);
     EXPECT_EQ(mailing->Edbai->text(), "") << "a mode change empties the inputs";
     EXPECT_EQ(mailing->Mode(), &c - cases + 1);
   }

@@ -38,15 +38,15 @@
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
+#include "testing/today.h"
 
 namespace tq::issuing {
 namespace {
 
 using namespace tq::forms;
 using tq::testing::FieldOf;
+using tq::testing::IsToday;
 using tq::testing::Rows;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void TypeKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -158,7 +158,7 @@ std::vector<Case> Cases() {
       {"Novo proposes the highest number plus one", Nothing, Novo, {kEdit, true, "0000000006", 5, {}},
        [](OrderWindowTest& t) {
          EXPECT_EQ(t.order->Edatend->text(), kUser);
-         EXPECT_EQ(t.order->Eddata->text(), Today());
+         EXPECT_THAT(t.order->Eddata->text(), IsToday());
          EXPECT_FALSE(t.order->Cbpag->isEditable()) << "a pick-only list while editing a new order";
          EXPECT_EQ(t.order->focusWidget(), t.order->Edcodcli);
        }},
@@ -175,7 +175,7 @@ std::vector<Case> Cases() {
          EXPECT_EQ(Order("0000000006", "CLIENTE"), "ALFA COMERCIO LTDA");
          EXPECT_EQ(Order("0000000006", "ATENDENTE"), kUser);
          EXPECT_EQ(Order("0000000006", "PAGAMENTO"), "FATURADO") << "an empty payment kind";
-         EXPECT_EQ(Order("0000000006", "DATA"), Today().toStdString());
+         EXPECT_THAT(Order("0000000006", "DATA"), IsToday());
          EXPECT_EQ(Order("0000000006", "HORA1"), "") << "a blank time stores no text";
          EXPECT_EQ(t.order->PendingOperation, "");
        }},
@@ -186,8 +186,8 @@ std::vector<Case> Cases() {
        },
        Gravar, {kBrowsePrint, false, "0000000006", 6, {}},
        [](OrderWindowTest& t) {
-         EXPECT_EQ(Order("0000000006", "DATA"), Today().toStdString()) << "a blank date becomes today";
-         EXPECT_EQ(t.order->Eddata->text(), Today());
+         EXPECT_THAT(Order("0000000006", "DATA"), IsToday()) << "a blank date becomes today";
+         EXPECT_THAT(t.order->Eddata->text(), IsToday());
          EXPECT_EQ(Order("0000000006", "TOTHORN"), "000:00");
          EXPECT_EQ(Order("0000000006", "VALORN"), "0");
        }},

@@ -1,7 +1,6 @@
 // Deletion of orders by period (selection, confirmation, password, progress)
 // and the order and receipt look-up dialogs.
 #include <QApplication>
-#include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,13 +25,13 @@
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
+#include "testing/today.h"
 
 namespace tq::issuing {
 namespace {
 
+using tq::testing::IsToday;
 using tq::testing::Rows;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 std::vector<std::string> Numbers() {
   std::vector<std::string> out;
@@ -54,7 +53,7 @@ class PeriodTest : public IssuingTest {
 };
 
 TEST_F(PeriodTest, OrdersOfThePeriodGoTheOthersStay) {
-  EXPECT_EQ(period->Eddata1->text(), Today());
+  EXPECT_THAT(period->Eddata1->text(), IsToday());
   int maximum = -1, advanced = 0;
   QObject::connect(progress->Ed_Bar, &QProgressBar::valueChanged, [&](int v) {
     if (v > 0) ++advanced;
@@ -74,7 +73,7 @@ TEST_F(PeriodTest, OrdersOfThePeriodGoTheOthersStay) {
   EXPECT_FALSE(progress->isVisible());
   EXPECT_FALSE(periodGate->isVisible());
   EXPECT_TRUE(period->isVisible());
-  EXPECT_EQ(period->Eddata1->text(), Today());
+  EXPECT_THAT(period->Eddata1->text(), IsToday());
   EXPECT_FALSE(period->Query1.Active());
   EXPECT_FALSE(data->TBOrdem.Active());
 }
@@ -102,7 +101,7 @@ TEST_F(PeriodTest, RefusalsAndNo) {
   // No orders: the window goes back to today.
   Select("01/01/2020", "31/12/2020");
   TakeBoxes();
-  EXPECT_EQ(period->Eddata2->text(), Today());
+  EXPECT_THAT(period->Eddata2->text(), IsToday());
 }
 
 // What happens between the confirmation and the right password: the
@@ -168,7 +167,7 @@ TEST_F(PeriodTest, ThePasswordDeletesTheConfirmedPeriodAsItIsThen) {
     EXPECT_EQ(Numbers(), c.left);
     EXPECT_FALSE(periodGate->isVisible());
     EXPECT_FALSE(progress->isVisible());
-    if (c.message != notConfirmed) EXPECT_EQ(period->Eddata1->text(), Today()) << "reset after the deletion";
+    if (c.message != notConfirmed) EXPECT_THAT(period->Eddata1->text(), IsToday()) << "reset after the deletion";
   }
 }
 

@@ -13,15 +13,15 @@
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
+#include "testing/today.h"
 
 namespace tq::issuing {
 namespace {
 
 using tq::testing::AddRow;
 using tq::testing::FieldOf;
+using tq::testing::IsToday;
 using tq::testing::Rows;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 std::string Receipt(const char* number, const char* field) { return FieldOf("tbrecibo", "RECIBO", number, field); }
 
@@ -51,7 +51,7 @@ class ReceiptWindowTest : public IssuingTest {
 TEST_F(ReceiptWindowTest, ProposesTheNextNumberAfterEveryClearing) {
   EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
   EXPECT_EQ(receipt->Edvalor->text(), "0,00");
-  EXPECT_EQ(receipt->Eddata->text(), Today());
+  EXPECT_THAT(receipt->Eddata->text(), IsToday());
   EXPECT_FALSE(receipt->Edrecibo->isEnabled());
   AddRow("tbrecibo", {{"RECIBO", "0000000041"}, {"CLIENTE", "X"}});
   receipt->Btn_Cancel->setEnabled(true);
@@ -120,7 +120,7 @@ TEST_F(ReceiptWindowTest, NovoTypedAndStored) {
   EXPECT_EQ(Receipt("0000000003", "EXTENSO"), "CENTO E CINQUENTA REAIS");
   EXPECT_EQ(Receipt("0000000003", "REFERENTE"), "ENTREGAS DE FEVEREIRO");
   EXPECT_EQ(Receipt("0000000003", "LOCAL"), "CAMPINAS");
-  EXPECT_EQ(Receipt("0000000003", "DATA"), Today().toStdString());
+  EXPECT_THAT(Receipt("0000000003", "DATA"), IsToday());
   // The stored receipt stays on view, ready to print.
   EXPECT_EQ(receipt->Edrecibo->text(), "0000000003");
   EXPECT_EQ(receipt->Edextenso->text(), "CENTO E CINQUENTA REAIS");

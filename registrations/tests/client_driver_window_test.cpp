@@ -16,12 +16,14 @@
 #include "registrations/registration_lookups.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 #include "core/data_module.h"
 
 namespace tq::registrations {
 namespace {
 
 using namespace tq::forms;
+using tq::testing::IsToday;
 
 void TypeKey(QWidget* w, QChar c) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -281,12 +283,12 @@ TEST_F(ClientWindowTest, UntouchedMaskedInputsAreStoredAsTheyShow) {
   EXPECT_EQ(rows[0]["CEP1"], "     -") << "the blank mask, without trailing blanks";
   EXPECT_EQ(rows[0]["SITUACAO"], "ATIVO");
   EXPECT_EQ(rows[0]["VALOR"], "0");
-  EXPECT_EQ(rows[0]["DATA"], Today().toStdString());
+  EXPECT_THAT(rows[0]["DATA"], IsToday());
 }
 
 TEST_F(ClientWindowTest, ActivationShowsTodayAndRetornarClosesTheLookupTable) {
   client->FormActivate();
-  EXPECT_EQ(client->Lbdata->text(), Today());
+  EXPECT_THAT(client->Lbdata->text(), IsToday());
   client->Btn_Consultar->click();
   EXPECT_TRUE(clientLookup->LookupTable().Active());
   client->Btn_Retornar->click();

@@ -21,12 +21,14 @@
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/other_process.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 #include "testing/fixture.h"
 
 namespace tq::registrations {
 namespace {
 
 using namespace tq::forms;
+using tq::testing::IsToday;
 
 constexpr char kRequired[] = "Razão social da empresa deve ser preenchido.";
 
@@ -157,7 +159,7 @@ TEST_F(CompanyTest, StateMachineFromAnEmptyTable) {
 TEST_F(CompanyTest, NovoPreparesTheInputsWithoutProposingAnything) {
   w->ShowForm();
   EXPECT_EQ(w->Ed_Esp->text(), "R$");
-  EXPECT_EQ(w->Ed_Data->text(), Today());
+  EXPECT_THAT(w->Ed_Data->text(), IsToday());
   EXPECT_FALSE(w->Ed_Razsoc->isEnabled());
   EXPECT_TRUE(w->Ed_Razsoc->font().bold());
   EXPECT_TRUE(w->Ed_CodB->isEditable()) << "typeable at first show";
@@ -192,7 +194,7 @@ TEST_F(CompanyTest, GravarWritesEveryInputToItsField) {
   EXPECT_EQ(rows[0]["CEP1"], "     -");
   EXPECT_EQ(rows[0]["CEP2"], "     -");
   EXPECT_EQ(rows[0]["CNPJ"], "  .   .   /    -") << "the blank CNPJ mask, without trailing blanks";
-  EXPECT_EQ(rows[0]["DATA"], Today().toStdString());
+  EXPECT_THAT(rows[0]["DATA"], IsToday());
 
   Through(w->Btn_Alterar);
   struct Input {

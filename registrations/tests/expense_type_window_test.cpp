@@ -15,12 +15,14 @@
 #include "registrations/driver_window.h"
 #include "registrations/expense_type_window.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 #include "core/data_module.h"
 
 namespace tq::registrations {
 namespace {
 
 using namespace tq::forms;
+using tq::testing::IsToday;
 
 // How one member window is driven.
 struct Member {
@@ -270,7 +272,11 @@ TEST_P(StateMachine, Transition) {
     rows.emplace_back(r[m.keyField], r[m.nameField]);
     // Rows written by the window carry today's date; the others keep theirs.
     const bool written = e.written && r[m.keyField] == e.written;
-    EXPECT_EQ(r["DATA"], written ? Today().toStdString() : kSeedDate) << r[m.keyField];
+    if (written) {
+      EXPECT_THAT(r["DATA"], IsToday()) << r[m.keyField];
+    } else {
+      EXPECT_EQ(r["DATA"], kSeedDate) << r[m.keyField];
+    }
   }
   EXPECT_EQ(rows, e.rows);
 
@@ -333,7 +339,7 @@ TEST_F(RegistrationsTest, NovoSetsSituationAndFocusPerMember) {
   expense->ShowForm();
   expense->Btn_Novo->click();
   EXPECT_EQ(expense->focusWidget(), expense->Ed_Desp);
-  EXPECT_EQ(expense->Ed_Data->text(), Today());
+  EXPECT_THAT(expense->Ed_Data->text(), IsToday());
 }
 
 // After 999999 the proposal has seven digits: stored whole when the key field

@@ -19,6 +19,7 @@
 #include "registrations/registration_lookups.h"
 #include "registrations/tests/lookup_test_support.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 #include "platform/ui/application.h"
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -27,6 +28,7 @@ namespace tq::registrations {
 namespace {
 
 using namespace tq::forms;
+using tq::testing::IsToday;
 
 class LookupTest : public RegistrationsTest {
  public:
@@ -168,7 +170,7 @@ TEST_F(LookupTest, ExpenseTypePickThenAlterarWorksOnThatCode) {
   expenseLookup->Btn_Retornar->click();
   EXPECT_EQ(expense->Ed_Cod->text(), "000001");
   EXPECT_EQ(expense->Ed_Desp->text(), "GASOLINA");
-  EXPECT_EQ(expense->Ed_Data->text(), Today()) << "keeps the date ClearForm put there";
+  EXPECT_THAT(expense->Ed_Data->text(), IsToday()) << "keeps the date ClearForm put there";
   expense->Btn_Alterar->click();
   expense->Ed_Desp->setText("GASOLINA COMUM");
   expense->Btn_Gravar->click();

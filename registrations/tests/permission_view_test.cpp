@@ -14,9 +14,12 @@
 #include "platform/ui/edits.h"
 #include "registrations/permission_view.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 
 namespace tq::registrations {
 namespace {
+
+using tq::testing::IsToday;
 
 class PermissionViewTest : public RegistrationsTest {
  public:
@@ -60,7 +63,7 @@ TEST_F(PermissionViewTest, ShowsTheFirstUserInNameOrderWithExactTrueTicked) {
   EXPECT_EQ(Box("Cadastro10")->objectName(), "Ed_Cd0");
   EXPECT_EQ(Box("Boleto2")->objectName(), "Ed_Bl2");
   EXPECT_EQ(Box("Backup"), nullptr) << "Backup has no box";
-  EXPECT_EQ(v->Lbdata->text(), Today());
+  EXPECT_THAT(v->Lbdata->text(), IsToday());
   EXPECT_FALSE(data->TBUsuario.Active());
   tq::core::SetCurrentUser("");
 }

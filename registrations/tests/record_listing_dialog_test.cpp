@@ -23,6 +23,7 @@
 #include "registrations/expense_type_window.h"
 #include "registrations/record_listing_dialogs.h"
 #include "registrations/tests/registrations_fixture.h"
+#include "testing/today.h"
 #include "testing/fixture.h"
 
 namespace tq::registrations {
@@ -235,7 +236,7 @@ TEST_F(RecordListingDialogTest, RangeAndOrderChoicesOnEachOutput) {
 TEST_F(RecordListingDialogTest, RefusalsAndTheStateTheyLeave) {
   RecordListingDialog* d = Dialog("11_0");
   d->ShowForm();
-  const QString today = Today();
+  const auto today = tq::testing::IsToday();
   // No range chosen.
   d->Btn_Imprimir->click();
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{kMsgChooseRecordListing});
@@ -268,8 +269,8 @@ TEST_F(RecordListingDialogTest, RefusalsAndTheStateTheyLeave) {
     EXPECT_EQ(d->Query1.Active(), c.queryOpen) << c.criteria.from;
     EXPECT_EQ(d->FormTable("TBCliente")->Active(), c.queryOpen) << c.criteria.from;
     if (c.criteria.range == Range::Period) {
-      EXPECT_EQ(d->Eddata1->text(), today);
-      EXPECT_EQ(d->Eddata2->text(), today);
+      EXPECT_THAT(d->Eddata1->text(), today);
+      EXPECT_THAT(d->Eddata2->text(), today);
       EXPECT_TRUE(d->Eddata1->isEnabled());
     }
     if (c.criteria.range == Range::Codes) {
@@ -317,8 +318,8 @@ TEST_F(RecordListingDialogTest, RefusalsAndTheStateTheyLeave) {
 TEST_F(RecordListingDialogTest, RangeChoicesAndReset) {
   RecordListingDialog* d = Dialog("12_0");
   d->ShowForm();
-  const QString today = Today();
-  EXPECT_EQ(d->Lbdata->text(), today);
+  const auto today = tq::testing::IsToday();
+  EXPECT_THAT(d->Lbdata->text(), today);
   EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Tipos de Impressão"));
   EXPECT_EQ(d->Edtip->Items(), (QStringList{"Jato de Tinta ou LaserJet", "Matricial", "Criar um Arquivo"}));
   EXPECT_EQ(Dialog("13_0")->Edtip->Items(), (QStringList{"Jato de Tinta", "Matricial", "Criar um Arquivo"}));
@@ -335,7 +336,7 @@ TEST_F(RecordListingDialogTest, RangeChoicesAndReset) {
     EXPECT_EQ(d->Eddata2->isEnabled(), c.dates);
     EXPECT_EQ(d->Edcod1->isEnabled(), c.codes);
     EXPECT_EQ(d->Edcod2->isEnabled(), c.codes);
-    EXPECT_EQ(d->Eddata1->text(), today);
+    EXPECT_THAT(d->Eddata1->text(), today);
     EXPECT_EQ(d->Edcod1->text(), "");
   }
   d->Ed_Ord->setCurrentIndex(1);
@@ -372,8 +373,8 @@ TEST_F(RecordListingDialogTest, RangeChoicesAndReset) {
   // Back to the driver dialog: its dates are today again.
   d->Eddata1->SetText("01/01/2020");
   d->ShowForm();
-  EXPECT_EQ(d->Eddata1->text(), today);
-  EXPECT_EQ(d->Eddata2->text(), today);
+  EXPECT_THAT(d->Eddata1->text(), today);
+  EXPECT_THAT(d->Eddata2->text(), today);
 }
 
 // The record windows' Imprimir shows their listing dialog: the client's

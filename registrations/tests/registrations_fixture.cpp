@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDate>
 
 #include "platform/data/table.h"
 #include "platform/ui/application.h"
@@ -19,8 +18,6 @@
 namespace tq::registrations {
 
 using namespace tq::forms;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void RegistrationsTest::SetUp() {
   tq::ui::EnsureApplication();

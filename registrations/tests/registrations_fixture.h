@@ -86,6 +86,4 @@ class RegistrationsTest : public ::testing::Test {
   std::vector<Kept> kept_;
 };
 
-QString Today();
-
 }  // namespace tq::registrations

@@ -17,10 +17,12 @@
 #include "platform/ui/edits.h"
 #include "reports/report_windows.h"
 #include "reports/tests/reports_fixture.h"
+#include "testing/today.h"
 
 namespace tq::reports::testing {
 namespace {
 
+using tq::testing::IsToday;
 using Inputs = std::function<void(QWidget*)>;
 
 // What the window shows after Imprimir.
@@ -141,8 +143,8 @@ TEST_F(BillReportWindowsTest, PrintFlowOverTheNineWindows) {
     EXPECT_EQ(found, c.rows);
     switch (c.after) {
       case After::Cleared:
-        EXPECT_EQ(Text(w, "Eddata1"), Today());
-        EXPECT_EQ(Text(w, "Eddata2"), Today());
+        EXPECT_THAT(Text(w, "Eddata1"), IsToday());
+        EXPECT_THAT(Text(w, "Eddata2"), IsToday());
         if (w->CodeEdit) EXPECT_EQ(w->CodeEdit->text(), "");
         if (w->NameEdit) EXPECT_EQ(w->NameEdit->text(), "");
         if (w->Edcomp) EXPECT_FALSE(w->Edcomp->isChecked() || w->Edlanc->isChecked());

@@ -25,10 +25,12 @@
 #include "platform/ui/radio_group.h"
 #include "reports/report_windows.h"
 #include "reports/tests/reports_fixture.h"
+#include "testing/today.h"
 
 namespace tq::reports::testing {
 namespace {
 
+using tq::testing::IsToday;
 using Setup = std::function<void(QWidget*)>;
 
 struct Case {
@@ -185,8 +187,8 @@ TEST_F(ReportWindowsTest, PrintFlowOverTheElevenWindows) {
       EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
       EXPECT_EQ(w->CodeEdit->text(), "") << "the refused code emptied";
     } else if (!kept) {
-      EXPECT_EQ(Text(w, "Eddata1"), Today());
-      EXPECT_EQ(Text(w, "Eddata2"), Today());
+      EXPECT_THAT(Text(w, "Eddata1"), IsToday());
+      EXPECT_THAT(Text(w, "Eddata2"), IsToday());
       if (w->CodeEdit) EXPECT_TRUE(w->CodeEdit->text().isEmpty());
       if (w->Rbavista) EXPECT_FALSE(w->Rbavista->isChecked() || w->Rboutros->isChecked());
       if (w->Edforma) EXPECT_EQ(w->Edforma->ItemIndex(), -1);
@@ -275,14 +277,14 @@ TEST_F(ReportWindowsTest, OpeningPutsTodayIntoThePeriodComingBackKeepsIt) {
     if (c == "4b_01" || c == "4e_01") EXPECT_EQ(w->Lbdata, nullptr);
     if (c == "4a_02" || c == "4c_0" || c == "4d_0" || c == "4f_02") EXPECT_NE(w->Lbdata, nullptr);
     Reactivate(w);
-    EXPECT_EQ(Text(w, "Eddata1"), Today());
-    EXPECT_EQ(Text(w, "Eddata2"), Today());
+    EXPECT_THAT(Text(w, "Eddata1"), IsToday());
+    EXPECT_THAT(Text(w, "Eddata2"), IsToday());
     Set(w, "Eddata1", "01/03/2026");
     Set(w, "Eddata2", "31/03/2026");
     Reactivate(w);
     EXPECT_EQ(Text(w, "Eddata1"), "01/03/2026");
     EXPECT_EQ(Text(w, "Eddata2"), "31/03/2026");
-    if (w->Lbdata) EXPECT_EQ(w->Lbdata->text(), Today());
+    if (w->Lbdata) EXPECT_THAT(w->Lbdata->text(), IsToday());
     w->Btn_RetornarClick();
     EXPECT_FALSE(w->isVisible());
   }
@@ -619,7 +621,7 @@ TEST_F(ReportWindowsTest, RecordPickerCarriesIntoTheReportWindows) {
     } else {
       EXPECT_TRUE(texts.empty());
       EXPECT_FALSE(c.lookup->isVisible());
-      EXPECT_EQ(Text(w, "Eddata1"), Today());  // shown again: the period is today
+      EXPECT_THAT(Text(w, "Eddata1"), IsToday());  // shown again: the period is today
     }
     c.lookup->hide();
     w->Btn_RetornarClick();

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QComboBox>
-#include <QDate>
 #include <QFocusEvent>
 
 #include <cstdio>
@@ -23,8 +22,6 @@
 #include "reports/report_windows.h"
 
 namespace tq::reports::testing {
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void AddAugustOrders() {
   const char* clients[][2] = {{"000001", "ALFA COMERCIO LTDA"}, {"000002", "BETA SERVICOS ME"}};

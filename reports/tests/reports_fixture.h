@@ -71,8 +71,6 @@ class ReportsTest : public ::testing::Test {
   std::vector<QWidget*> forms_;
 };
 
-QString Today();
-
 // 100 more orders in August 2026 (0000000101 ...): the clients 000001 and
 // 000002 and the drivers 000001, 000002 and 000006 taking turns, both payment
 // kinds, by the hour or by packages, so that the codes' rows interleave in

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +26,7 @@
 #include "shell/new_password_window.h"
 #include "core/passwords.h"
 #include "shell/tests/shell_fixture.h"
+#include "testing/today.h"
 
 namespace tq::shell {
 namespace {
@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, StoredFormAndStatusBar) {
   }
   EXPECT_LT(main->StatusPanel(0)->x(), main->StatusPanel(1)->x());
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100) << "the hint pause";
-  EXPECT_EQ(main->StatusPanel(2)->text(), QDate::currentDate().toString("dd/MM/yyyy"));
-  EXPECT_EQ(main->Ed_Dat->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+  EXPECT_THAT(main->StatusPanel(2)->text(), tq::testing::IsToday());
+  EXPECT_THAT(main->Ed_Dat->text(), tq::testing::IsToday());
   main->Timer1Timer();
   EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(main->StatusPanel(3)->text()).hasMatch());
   EXPECT_EQ(main->Timer1->interval(), 100);

@@ -1,6 +1,5 @@
 // Settlement of slips by hand, and the slip search that feeds it.
 #include <QApplication>
-#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,11 +21,13 @@
 #include "slips/ui/settlement_window.h"
 #include "slips/ui/slip_lookup.h"
 #include "slips/ui/tests/slips_fixture.h"
+#include "testing/today.h"
 
 namespace tq::slips_ui {
 namespace {
 
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+using tq::testing::IsToday;
+
 std::string Money(const std::string& text) { return tq::values::MoneyText(text); }
 
 class SettlementTest : public SlipsTest {
@@ -57,7 +58,7 @@ TEST_F(SettlementTest, SettleByHand) {
   EXPECT_EQ(w->Ed_Val->text(), "150,00");
   EXPECT_EQ(w->Ed_Venc->text(), "15/03/2026");
   EXPECT_EQ(w->Ed_Cli->text(), "OMEGA LOGISTICA LTDA");
-  EXPECT_EQ(w->Ed_Pag->text(), Today());
+  EXPECT_THAT(w->Ed_Pag->text(), IsToday());
   EXPECT_FALSE(w->Btn_Gravar->isEnabled()) << "still browsing";
 
   w->Btn_Novo->click();
@@ -128,7 +129,7 @@ TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndNeverCarriesTheTyped
   EXPECT_EQ(TakeBoxes(), std::vector<QString>{QString::fromUtf8(tq::forms::kMsgCancelChangeForStored)});
   EXPECT_EQ(w->Ed_Val->text(), "80,50") << "the other slip loaded";
   EXPECT_EQ(w->Ed_Venc->text(), "20/04/2026");
-  EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the typed date stays with its slip";
+  EXPECT_THAT(w->Ed_Pag->text(), IsToday()) << "the typed date stays with its slip";
   EXPECT_EQ(w->Ed_ValC->text(), "0,00") << "the typed amount stays with its slip";
   EXPECT_TRUE(w->HoldsLockOn("20262"));
   // Nothing charged: asked first; Não stores nothing and leaves the amount
@@ -147,7 +148,7 @@ TEST_F(SettlementTest, TheNumbersExitLoadsOnlyAnotherSlipAndNeverCarriesTheTyped
   w->Btn_Gravar->click();
   EXPECT_EQ(TakeBoxes(), nothingCharged);
   const auto settled = Slip("20262");
-  EXPECT_EQ(settled.at("Pagamento"), Today().toStdString());
+  EXPECT_THAT(settled.at("Pagamento"), IsToday());
   EXPECT_EQ(Money(settled.at("ValorCob")), "0,00");
   EXPECT_EQ(Slip("20261").at("Pagamento"), "") << "the first slip stays open";
 }
@@ -230,7 +231,7 @@ TEST_F(SettlementTest, GravarOfANumberWhoseLockWasRefusedShowsThatSlipFirst) {
   Leave(w->Ed_ValC, w->Ed_Pag);
   w->Btn_Gravar->click();
   EXPECT_TRUE(TakeBoxes().empty());
-  EXPECT_EQ(Slip("20262").at("Pagamento"), Today().toStdString());
+  EXPECT_THAT(Slip("20262").at("Pagamento"), IsToday());
   EXPECT_EQ(Money(Slip("20262").at("ValorCob")), "80,50");
 }
 
@@ -325,7 +326,7 @@ TEST_F(SettlementTest, BaixarOfATypedNumberShowsTheSlipWholeWhenAnInstructionAmo
       EXPECT_EQ(TakeBoxes(), std::vector<QString>{said}) << "named once";
       EXPECT_EQ((w->*c.edit)->text(), QString::fromLatin1(v.shown)) << "the value as stored";
       if (c.edit != &TTramelquin0072_0::Ed_Val) EXPECT_EQ(w->Ed_Val->text(), QStringLiteral("150,00"));
-      EXPECT_EQ(w->Ed_Pag->text(), Today()) << "the payment date of the slip brought in";
+      EXPECT_THAT(w->Ed_Pag->text(), IsToday()) << "the payment date of the slip brought in";
       // Not settled.
       const tq::testing::Row before = Slip("20261");
       w->Ed_ValC->setText(QStringLiteral("150,00"));

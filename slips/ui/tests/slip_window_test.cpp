@@ -19,17 +19,15 @@
 #include "slips/ui/slip_lookup.h"
 #include "slips/ui/slip_window.h"
 #include "slips/ui/tests/slips_fixture.h"
-
-#include <QDate>
+#include "testing/today.h"
 
 #include <functional>
 
 namespace tq::slips_ui {
 namespace {
 
+using tq::testing::IsToday;
 using tq::ui::Answer;
-
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The refusal of Gravar with required inputs blank, naming them.
 QString Required(const char* names) {
@@ -82,8 +80,8 @@ class SlipWindowTest : public SlipsTest {
 TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
   TypeNewSlip(*w);
   EXPECT_EQ(w->Ed_NumD->text(), "20264");
-  EXPECT_EQ(w->Ed_Doc->text(), Today());
-  EXPECT_EQ(w->Ed_Proc->text(), Today());
+  EXPECT_THAT(w->Ed_Doc->text(), IsToday());
+  EXPECT_THAT(w->Ed_Proc->text(), IsToday());
   EXPECT_EQ(w->Ed_CodC->text(), "000009");
   EXPECT_EQ(w->Ed_Cli->text(), "OMEGA LOGISTICA LTDA");
   EXPECT_EQ(w->Ed_End->text(), "RUA DO COMERCIO, 45");
@@ -94,18 +92,18 @@ TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
 
   const auto row = Slip("20264");
   ASSERT_FALSE(row.empty());
-  const std::map<std::string, std::string> expected = {
+  const std::map<std::string, ::testing::Matcher<std::string>> expected = {
       {"CodBanco", "237"},      {"Banco", "Banco Bradesco S.A."},        {"Agencia", "1234-5"},
       {"ContaC", "0012345-6"},  {"Carteira", "09"},           {"Cedente", "TRAMELQUIN ENTREGAS LTDA"},
-      {"Vencimento", "15/03/2026"}, {"Documento", Today().toStdString()},
-      {"Processamento", Today().toStdString()}, {"Aceite", "N"},
+      {"Vencimento", "15/03/2026"}, {"Documento", IsToday()},
+      {"Processamento", IsToday()}, {"Aceite", "N"},
       {"NossNum1", "09"},       {"NossNum2", "20264"},        {"NossNum3", "1"},
       {"NossNum", "20264-1"},   {"CodCli", "000009"},         {"Cliente", "OMEGA LOGISTICA LTDA"},
       {"Cnpj", "11.444.777/0001-61"}, {"Endereco", "RUA DO COMERCIO, 45"}, {"Bairro", "CENTRO"},
       {"Cidade", "CAMPINAS"},   {"Uf", "SP"},                 {"Cep", "13010-050"},
       {"Pagamento", ""},        {"Impresso", "NAO"},          {"Status", "NAO"},
       {"CodBarras", ""},        {"Protestar", ""}};
-  for (const auto& [field, value] : expected) EXPECT_EQ(row.at(field), value) << field;
+  for (const auto& [field, value] : expected) EXPECT_THAT(row.at(field), value) << field;
   for (const char* money : {"Desconto2", "Mora", "ValorCob", "Despesas", "Abatimento", "Desconto1", "Juros"})
     EXPECT_EQ(Money(row.at(money)), "0,00") << money;
   EXPECT_EQ(Money(row.at("ValorDoc")), "150,00");
@@ -126,7 +124,10 @@ TEST_F(SlipWindowTest, NovoProposesAndGravarStoresTheSlip) {
     t.Close();
   }
   w->Btn_Novo->click();
-  EXPECT_EQ(w->Ed_NumD->text(), QDate::currentDate().toString("yyyy") + "1");
+  // The year of any day since the run began, followed by 1.
+  std::vector<std::string> firstNumbers;
+  for (const std::string& day : tq::testing::TodayTexts()) firstNumbers.push_back(day.substr(6) + "1");
+  EXPECT_THAT(w->Ed_NumD->text().toStdString(), ::testing::AnyOfArray(firstNumbers));
 }
 
 // Every refusal of the window with its message; nothing is stored.

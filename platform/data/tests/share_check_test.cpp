@@ -2070,8 +2070,17 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
     else if (line.rfind("CHECKED ", 0) == 0 || line.rfind("ERROR ", 0) == 0) checked.push_back(line);
     else ADD_FAILURE() << line;
     if (checked.empty() || line != checked.back() || checked.size() == 4) continue;
-    // After the second check its station beats once more, before the third.
-    if (checked.size() == 2) std::ofstream(dead, std::ios::trunc) << record.substr(0, record.size() - 2) << "4\n";
+    // After the second check its station beats once more, before the third,
+    // as a station beats: its record written over in place, never emptied
+    // (a file seen empty by the looking station's beating thread is no
+    // station's, and its verdict would go with it).
+    if (checked.size() == 2) {
+      const std::string beat = record.substr(0, record.size() - 2) + "4\n";
+      const int fd = ::open(dead.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0) << dead;
+      EXPECT_EQ(::pwrite(fd, beat.data(), beat.size(), 0), static_cast<ssize_t>(beat.size()));
+      ::close(fd);
+    }
     station.WriteLine("");
   }
   station.Wait();

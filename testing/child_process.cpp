@@ -51,8 +51,14 @@ ChildProcess::~ChildProcess() {
 
 void ChildProcess::WriteLine(const std::string& line) {
   std::string l = line + "\n";
-  if (::write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size()))
-    throw std::runtime_error("write to child failed");
+  if (::write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) {
+    // Say how the child ended, where it did.
+    const std::optional<int> ended = Wait(std::chrono::seconds(1));
+    std::string how = "write to child failed";
+    if (ended && *ended < 0) how += ": it ended by signal " + std::to_string(-*ended);
+    if (ended && *ended >= 0) how += ": it exited with " + std::to_string(*ended);
+    throw std::runtime_error(how);
+  }
 }
 
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout) {

@@ -1631,6 +1631,11 @@ TEST_F(ShareCheckTest, ARenewalThatWaitedForTheFileKeepsNothingOnceThisStationIs
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(LockRows(file), taken) << "renewed";
+  // Once this station has found itself taken for dead (its look, once a
+  // second, may come after the renewal on a busy machine; until then a
+  // write meets its file gone at the commit and is refused), a write joins
+  // again.
+  ASSERT_NO_FATAL_FAILURE(WaitTakenForDead());
   EXPECT_NO_THROW(t.Cancel());
   EXPECT_EQ(Store("90"), "") << "the write goes on once this station's file is made again";
 }

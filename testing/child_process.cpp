@@ -24,6 +24,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    ::setpgid(0, 0);
     ::signal(SIGPIPE, SIG_DFL);
     ::dup2(inPipe[0], 0);
     ::dup2(outPipe[1], 1);
@@ -34,6 +35,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
+  // Its group is set by both sides, so it is set before either goes on (the
+  // child's own call may come after this one or not at all: exec'd already).
+  ::setpgid(pid_, pid_);
   ::close(inPipe[0]);
   ::close(outPipe[1]);
   in_ = inPipe[1];
@@ -99,6 +103,14 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+OwnProcessGroup::OwnProcessGroup() : kept_(::getpgrp()) {
+  if (::setpgid(0, 0) != 0) kept_ = -1;  // a session's leader: its group is its session's
+}
+
+OwnProcessGroup::~OwnProcessGroup() {
+  if (kept_ > 0 && kept_ != ::getpid()) ::setpgid(0, kept_);
 }
 
 bool RunningAsRoot() { return ::geteuid() == 0; }

@@ -11,9 +11,17 @@
 
 namespace tq::testing {
 
+// A process that stands stopped (a row stops it) in a process group that
+// loses its last tie to its session meanwhile (the shell that started the
+// run in the background ends) is ended by a hang-up, as the kernel ends a
+// stopped job nobody can continue any more. A group tied by a parent that
+// lives in another group of the session keeps it: each child process below
+// leads a group of its own, and a test program that stops itself does so
+// in one (OwnProcessGroup).
 class ChildProcess {
  public:
-  // Starts `program` with `args` (argv[1..]); the environment is inherited.
+  // Starts `program` with `args` (argv[1..]) in a process group of its own;
+  // the environment is inherited.
   ChildProcess(const std::string& program, const std::vector<std::string>& args);
   ~ChildProcess();  // kills the child if still running
   ChildProcess(const ChildProcess&) = delete;
@@ -33,6 +41,19 @@ class ChildProcess {
   int in_ = -1, out_ = -1;
   std::string buffer_;
   std::optional<int> status_;
+};
+
+// While it lives, this process leads a process group of its own; then it
+// goes back to the group it was in.
+class OwnProcessGroup {
+ public:
+  OwnProcessGroup();
+  ~OwnProcessGroup();
+  OwnProcessGroup(const OwnProcessGroup&) = delete;
+  OwnProcessGroup& operator=(const OwnProcessGroup&) = delete;
+
+ private:
+  pid_t kept_;
 };
 
 // Root reads and writes files whatever their permission bits, so a test of

@@ -354,6 +354,8 @@ void StopThisProgram(std::chrono::milliseconds held, std::chrono::milliseconds s
   for (const auto& e : fs::directory_iterator("/proc/self/task"))
     threads.push_back("/proc/" + std::to_string(::getpid()) + "/task/" + e.path().filename().string() + "/stat");
   const pid_t parent = ::getpid();
+  // Stopped in a group of its own, which its parent keeps tied to the session.
+  const tq::testing::OwnProcessGroup group;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -1999,6 +2001,107 @@ TEST(StationsOnTwoMounts, AStationLetInAgainReadsTheFolderAsItIs) {
     for (const std::string& cod : toldTwo) lost += stored.count(cod) == 0;
     EXPECT_EQ(lost, 0) << "rows told stored to station 2 lost, of " << toldTwo.size();
     EXPECT_EQ(stored.count("100001") + stored.count("100002"), 2u);
+  }
+}
+
+// Whether a process under `ancestor` (not itself) stands stopped.
+bool ADescendantStandsStopped(pid_t ancestor) {
+  std::map<pid_t, pid_t> parentOf;
+  std::set<pid_t> stopped;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    const pid_t pid = std::stoi(name);
+    parentOf[pid] = parent;
+    if (state == 'T') stopped.insert(pid);
+  }
+  for (pid_t pid : stopped)
+    for (pid_t p = parentOf[pid]; p > 1; p = parentOf.count(p) ? parentOf[p] : 0)
+      if (p == ancestor) return true;
+  return false;
+}
+
+// The tests started in the background by a shell that then ends (a terminal
+// closed, a session left), while a row stands stopped: a station it stopped
+// or this program standing still. The shell leads the run's process group,
+// as a shell with job control starts a job; once it is gone nothing of the
+// session can continue a process stopped in that group any more, and the
+// kernel ends it with a hang-up. The row goes on and passes.
+TEST(RunsOfAShellThatEnds, ARowStandingStoppedWhenTheShellEndsGoesOnAndPasses) {
+  if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  struct Case {
+    const char* what;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"a station the row stopped", "StationsOnTwoMounts.AStationLetInAgainReadsTheFolderAsItIs"},
+      {"this program standing still", "ShareCheckTest.AStationHeldStillBesideAStationItKnewIsNotTakenForDead"},
+  };
+  tq::testing::TempDataFolder folder;
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string log = (folder.root() / ("run" + std::to_string(++n) + ".log")).string();
+    // The run in the shell's group, its end said on the shell's output; the
+    // shell ends once a line comes on its input.
+    const std::string script =
+        "( \"$0\" --gtest_color=no --gtest_filter=\"$1\" > \"$2\" 2>&1; echo \"ended $?\" ) & read go";
+    std::vector<std::string> args = {"/bin/sh", "-c", script, self, c.row, log};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int go[2], said[2];
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(said, O_CLOEXEC), 0);
+    const pid_t shell = ::fork();
+    ASSERT_GE(shell, 0);
+    if (shell == 0) {
+      ::setpgid(0, 0);
+      ::dup2(go[0], 0);
+      ::dup2(said[1], 1);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::setpgid(shell, shell);
+    ::close(go[0]);
+    ::close(said[1]);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!ADescendantStandsStopped(shell) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ADescendantStandsStopped(shell)) << "nothing of the run stood stopped";
+    (void)!::write(go[1], "\n", 1);
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(shell, &status, 0);
+    // Its end, as the shell's run says it.
+    std::string out;
+    const auto ends = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    for (char buf[256];;) {
+      pollfd p{said[0], POLLIN, 0};
+      if (std::chrono::steady_clock::now() > ends) {
+        out += "<the run went on past 300 s>";
+        break;
+      }
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t got = ::read(said[0], buf, sizeof buf);
+      if (got == 0 || (got < 0 && errno != EINTR)) break;
+      if (got > 0) out.append(buf, static_cast<size_t>(got));
+    }
+    ::close(said[0]);
+    std::ifstream in(log);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out, "ended 0\n") << told;
   }
 }
 

@@ -916,6 +916,91 @@ TEST_F(OrderWindowTest, ARateBeyondTheCentIsBilledAsShown) {
   }
 }
 
+// An order's stored inputs past what their inputs show (a package, an
+// insurance or a fee past the cent, a percentage past the hundredth: another
+// tool's writing) are read as their inputs show them: the driver's total on
+// view, at Gravar, stored and in every report is the one their shown values
+// give, Gravar of the order untouched says nothing and stores what was shown,
+// and a change bills the values shown.
+TEST_F(OrderWindowTest, StoredInputsPastTheirPrecisionAreReadAsShown) {
+  using Texts = std::vector<std::pair<const char*, const char*>>;
+  struct Shown {
+    const char *edit, *field, *text;
+  };
+  struct Case {
+    const char* comanda;
+    Texts stored;              // tbordem's fields as another tool wrote them
+    std::vector<Shown> shown;  // their inputs on view, and the fields as Gravar stores them
+    const char *clientTotal, *driverTotal;
+    Texts typed;  // then typed in a change
+    const char *changedClient, *changedDriver;
+  };
+  const Case cases[] = {
+      // The driver's package and insurance: 10,13 + 10,13 (not 20,25).
+      {"0000000003",
+       {{"VALMOT", "10,125"}, {"SEGUROM", "10,125"}},
+       {{"Edvalmot", "VALMOT", "10,13"}, {"Edsegurom", "SEGUROM", "10,13"}},
+       "100,00",
+       "20,26",
+       {{"Edsegurom", "1"}},
+       "100,00",
+       "11,13"},
+      // An hourly order (client 139,5 of band values, driver 90 of band pay
+      // and a fee total of 3): 10,01 % and 5,01 of the client's, 12,35 % and
+      // 3,01 of the driver's (161,46 and 105,12 as stored).
+      {"0000000002",
+       {{"PORCTAXA", "10,005"},
+        {"TAXAPERIM", "5,005"},
+        {"PORCTAXAM", "12,345"},
+        {"TAXAPERIMM", "3,005"},
+        {"SEGUROM", "0,125"}},
+       {{"Edporc", "PORCTAXA", "10,01"},
+        {"Edtaxap", "TAXAPERIM", "5,01"},
+        {"Edporcm", "PORCTAXAM", "12,35"},
+        {"Edtaxam", "TAXAPERIMM", "3,01"},
+        {"Edsegurom", "SEGUROM", "0,13"}},
+       "160,45",
+       "93,13",
+       {{"Edseguro", "3"}, {"Edsegurom", "1"}},
+       "161,47",
+       "105,13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comanda);
+    for (const auto& [name, value] : c.stored) SetStoredField("tbordem", "COMANDA", c.comanda, name, value);
+    auto field = [&c](const char* name) { return Order(c.comanda, name); };
+    auto edit = [this](const char* name) { return order->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto shows = [&](const char* client, const char* driver, const char* when) {
+      for (const Shown& s : c.shown) EXPECT_EQ(edit(s.edit)->text().toStdString(), s.text) << s.edit << ", " << when;
+      EXPECT_EQ(order->Edtotval->text().toStdString(), client) << when;
+      EXPECT_EQ(order->Edtotvalm->text().toStdString(), driver) << when;
+    };
+    PickOrder(c.comanda);
+    shows(c.clientTotal, c.driverTotal, "loaded");
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal) << "as every report reads it";
+
+    ChangeOrder(c.comanda);
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{}) << "nothing calculated again";
+    shows(c.clientTotal, c.driverTotal, "at Gravar");
+    for (const Shown& s : c.shown) EXPECT_EQ(tq::values::MoneyText(field(s.field)), s.text) << s.field << " stored";
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.clientTotal);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
+
+    ChangeOrder(c.comanda);
+    for (const auto& [name, text] : c.typed) SetMoney(edit(name), text, order->Edobs);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "typed";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "typed";
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.changedClient);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.changedDriver);
+    PickOrder(c.comanda);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "reloaded";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "reloaded";
+  }
+}
+
 // A folder as each earlier state of the program left it (the package inside
 // the fee totals where no rewrite took it out), opened by this version:
 // every order shows the totals and fee totals it showed as this version

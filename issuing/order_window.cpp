@@ -108,9 +108,9 @@ void ShowRate(QLineEdit* edit, const StoredAmount& rate) {
   if (rate.word) tq::ui::ShowError(QString::fromStdString(*rate.word));
 }
 
-// A driver's hour rate as his value edit shows it: his record's VALOR in the
-// money format ("0,00" when empty), or as stored, with its word, where no
-// amount holds it.
+// A driver's hour rate as his value edit shows it: the rate billed, his
+// record's VALOR to the cent ("0,00" when empty), or as stored, with its
+// word, where no amount holds it.
 StoredAmount DriverRateShown(const tq::core::PersonRecord& driver) {
   try {
     const std::string rate = *DriverRate(driver);

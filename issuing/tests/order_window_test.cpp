@@ -84,16 +84,21 @@ class OrderWindowTest : public IssuingTest {
     ShowOrderWindow();
   }
 
+  // Another station's change of a stored field of the row of `key`.
+  static void SetStoredField(const char* table, const char* keyField, const char* key, const char* field,
+                             const std::string& value) {
+    tq::data::Table t("Tramelquin2007", table);
+    t.SetIndexFieldNames(keyField);
+    t.Open();
+    ASSERT_TRUE(t.FindKey({key}));
+    t.Edit();
+    t.FieldByName(field).SetAsString(value);
+    t.Post();
+    t.Close();
+  }
   // Another station's change of driver 000002's stored field.
   static void SetDriverField(const char* field, const std::string& value) {
-    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-    drivers.SetIndexFieldNames("COD");
-    drivers.Open();
-    ASSERT_TRUE(drivers.FindKey({"000002"}));
-    drivers.Edit();
-    drivers.FieldByName(field).SetAsString(value);
-    drivers.Post();
-    drivers.Close();
+    SetStoredField("tbmotociclista", "COD", "000002", field, value);
   }
 
   // Fills client, driver and times of the order being edited.
@@ -769,24 +774,40 @@ TEST_F(OrderWindowTest, AChangeOfTimesAsksForTheBasisItCannotTell) {
 // rate it bills in the driver's value edit, the new totals, and refuses
 // once; the next Gravar stores what is shown. A rate no amount holds is
 // shown as stored, named, and refused until his record holds an amount.
+// The driver's rate another station changes between Novo and Gravar: read
+// to the cent as his value edit shows it, a change below the cent is none
+// (nothing said, billed as shown); another cent is shown with the totals
+// calculated again and the save refused once. A text no amount holds is
+// held as stored and refused, also where it shows as the rate on view or as
+// the rate it is corrected to, and let go once his record is corrected.
 TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
   const QString recomputed = QString::fromUtf8(kMsgTotalsRecomputed);
-  const QString damaged =
-      QString::fromUtf8("'1,5' não é um valor numérico válido (tbmotociclista, registro COD 000002, campo VALOR).");
+  auto damaged = [](const char* text) {
+    return QString::fromUtf8("'%1' não é um valor numérico válido (tbmotociclista, registro COD 000002, campo VALOR).")
+        .arg(QString::fromUtf8(text));
+  };
+  auto storeText = [](const char* text) {
+    return [text] { tq::testing::StoreTextAsIs("tbmotociclista.db", "VALOR", text, {{"COD", "000002"}}); };
+  };
   struct Case {
     const char* what;
     std::function<void()> change;  // another station's, between Novo and Gravar
-    const char* shown;             // the driver's value edit at the refused Gravar
-    QString said;
-    const char* clientTotal;  // shown at the refused Gravar ("": none, nothing billed)
+    const char* shown;             // the driver's value edit at the first Gravar
+    QString said;                  // its box ("": none, the order stored)
+    const char* clientTotal;  // shown at the first Gravar ("": none, nothing billed)
     const char* driverTotal;
+    bool held = false;  // a text no amount holds, corrected to 12,00 afterwards
   };
   const Case cases[] = {
       {"raised to 16,00", [] { SetDriverField("VALOR", "16,00"); }, "16,00", recomputed, "40,00", "32,00"},
       {"raised to 12,00", [] { SetDriverField("VALOR", "12,00"); }, "12,00", recomputed, "40,00", "24,00"},
-      {"a text no amount holds",
-       [] { tq::testing::StoreTextAsIs("tbmotociclista.db", "VALOR", "1,5", {{"COD", "000002"}}); }, "1,5", damaged,
-       "", ""},
+      {"raised below the cent, to 10,004", [] { SetDriverField("VALOR", "10,004"); }, "10,00", "", "40,00", "20,00"},
+      {"raised to 10,005, a cent", [] { SetDriverField("VALOR", "10,005"); }, "10,01", recomputed, "40,00", "20,02"},
+      {"raised to 10,01", [] { SetDriverField("VALOR", "10,01"); }, "10,01", recomputed, "40,00", "20,02"},
+      {"a text no amount holds", storeText("1,5"), "1,5", damaged("1,5"), "", "", true},
+      {"a text no amount holds, as the rate on view", storeText("10,00"), "10,00", damaged("10,00"), "", "", true},
+      {"a text no amount holds, as the rate it is corrected to", storeText("12,00"), "12,00", damaged("12,00"), "",
+       "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -800,16 +821,16 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
     EXPECT_EQ(order->Edtotvalm->text(), "20,00");
     c.change();
     order->Btn_Gravar->click();
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.said});
-    EXPECT_EQ(OrderCount(), 5u);
+    EXPECT_EQ(TakeBoxes(), c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said});
+    EXPECT_EQ(OrderCount(), c.said.isEmpty() ? 6u : 5u);
     EXPECT_EQ(order->Edvalmot->text(), c.shown) << "the rate billed";
     EXPECT_EQ(order->Edtotval->text(), c.clientTotal);
     EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
-    std::string billed = c.driverTotal;
-    if (c.said == damaged) {
-      EXPECT_EQ(HeldStoredValue(order->Edvalmot), damaged.toStdString()) << "held as stored";
+    std::string billed = c.driverTotal, rate = c.shown;
+    if (c.held) {
+      EXPECT_EQ(HeldStoredValue(order->Edvalmot), c.said.toStdString()) << "held as stored";
       order->Btn_Gravar->click();
-      EXPECT_EQ(TakeBoxes(), std::vector<QString>{damaged}) << "refused again";
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.said}) << "refused again";
       EXPECT_EQ(OrderCount(), 5u);
       // Corrected in his record: shown and billed, once seen.
       SetDriverField("VALOR", "12,00");
@@ -820,12 +841,163 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
       EXPECT_EQ(order->Edtotvalm->text(), "24,00");
       EXPECT_FALSE(HeldStoredValue(order->Edvalmot));
       billed = "24,00";
+      rate = "12,00";
     }
-    order->Btn_Gravar->click();
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    if (!c.said.isEmpty()) {
+      order->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    }
+    if (OrderCount() != 6u) {
+      ADD_FAILURE() << "not stored";
+      continue;
+    }
     EXPECT_EQ(Order("0000000006", "TOTVAL"), "40");
     EXPECT_EQ(tq::values::MoneyText(Order("0000000006", "TOTVALMOT")), billed);
-    EXPECT_EQ(order->Edvalmot->text(), billed == "32,00" ? "16,00" : "12,00");
+    EXPECT_EQ(order->Edvalmot->text(), QString::fromStdString(rate));
+    EXPECT_EQ(order->Edtotvalm->text(), QString::fromStdString(billed));
+  }
+}
+
+// A client's and a driver's hour rate stored past the cent (the import of
+// the older edition's registrations keeps such values) is read to the cent,
+// half away from zero, wherever it is read: both value edits show it, and
+// the hours bill that rate, the client's and the driver's alike, while
+// typing, at Gravar, stored, reloaded and billed again by a change.
+TEST_F(OrderWindowTest, ARateBeyondTheCentIsBilledAsShown) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+    const char* twoHours;    // 08:00-10:00
+    const char* threeHours;  // changed to 08:00-11:00
+  };
+  const Case cases[] = {
+      {"10,125", "10,13", "20,26", "30,39"},   {"10,005", "10,01", "20,02", "30,03"},
+      {"10,004", "10,00", "20,00", "30,00"},   {"0,125", "0,13", "0,26", "0,39"},
+      {"10,135", "10,14", "20,28", "30,42"},   {"0,005", "0,01", "0,02", "0,03"},
+      {"99,995", "100,00", "200,00", "300,00"},
+      // A rate a program computed in doubles, just below the half cent.
+      {"10,0049999999999", "10,00", "20,00", "30,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetStoredField("tbclientes", "CODCLI", "000001", "VALOR", c.stored);
+    SetDriverField("VALOR", c.stored);
+    order->Btn_Novo->click();
+    const std::string n = order->Edcomanda->text().toStdString();
+    auto field = [&n](const char* name) { return Order(n.c_str(), name); };
+    Fill("000001", "000002", "08:00", "10:00");
+    order->Rbhora2->setChecked(true);
+    auto shows = [this, &c](const std::string& total, const char* when) {
+      EXPECT_EQ(order->Edvalor->text().toStdString(), c.shown) << when;
+      EXPECT_EQ(order->Edvalmot->text().toStdString(), c.shown) << when;
+      EXPECT_EQ(order->Edtotval->text().toStdString(), total) << when;
+      EXPECT_EQ(order->Edtotvalm->text().toStdString(), total) << when;
+    };
+    shows(c.twoHours, "typed");
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{}) << "nothing calculated again";
+    shows(c.twoHours, "at Gravar");
+    EXPECT_EQ(tq::values::MoneyText(field("VALOR")), c.shown);
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.twoHours);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.twoHours);
+    PickOrder(n.c_str());
+    shows(c.twoHours, "reloaded");
+
+    ChangeOrder(n.c_str());
+    order->Edhora3->setText("11:00");
+    Leave(order->Edhora3, order->Edseguro);
+    shows(c.threeHours, "changed");
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.threeHours);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.threeHours);
+    PickOrder(n.c_str());
+    shows(c.threeHours, "changed, reloaded");
+  }
+}
+
+// An order's stored inputs past what their inputs show (a package, an
+// insurance or a fee past the cent, a percentage past the hundredth: another
+// tool's writing) are read as their inputs show them: the driver's total on
+// view, at Gravar, stored and in every report is the one their shown values
+// give, Gravar of the order untouched says nothing and stores what was shown,
+// and a change bills the values shown.
+TEST_F(OrderWindowTest, StoredInputsPastTheirPrecisionAreReadAsShown) {
+  using Texts = std::vector<std::pair<const char*, const char*>>;
+  struct Shown {
+    const char *edit, *field, *text;
+  };
+  struct Case {
+    const char* comanda;
+    Texts stored;              // tbordem's fields as another tool wrote them
+    std::vector<Shown> shown;  // their inputs on view, and the fields as Gravar stores them
+    const char *clientTotal, *driverTotal;
+    Texts typed;  // then typed in a change
+    const char *changedClient, *changedDriver;
+  };
+  const Case cases[] = {
+      // The driver's package and insurance: 10,13 + 10,13 (not 20,25).
+      {"0000000003",
+       {{"VALMOT", "10,125"}, {"SEGUROM", "10,125"}},
+       {{"Edvalmot", "VALMOT", "10,13"}, {"Edsegurom", "SEGUROM", "10,13"}},
+       "100,00",
+       "20,26",
+       {{"Edsegurom", "1"}},
+       "100,00",
+       "11,13"},
+      // An hourly order (client 139,5 of band values, driver 90 of band pay
+      // and a fee total of 3): 10,01 % and 5,01 of the client's, 12,35 % and
+      // 3,01 of the driver's (161,46 and 105,12 as stored).
+      {"0000000002",
+       {{"PORCTAXA", "10,005"},
+        {"TAXAPERIM", "5,005"},
+        {"PORCTAXAM", "12,345"},
+        {"TAXAPERIMM", "3,005"},
+        {"SEGUROM", "0,125"}},
+       {{"Edporc", "PORCTAXA", "10,01"},
+        {"Edtaxap", "TAXAPERIM", "5,01"},
+        {"Edporcm", "PORCTAXAM", "12,35"},
+        {"Edtaxam", "TAXAPERIMM", "3,01"},
+        {"Edsegurom", "SEGUROM", "0,13"}},
+       "160,45",
+       "93,13",
+       {{"Edseguro", "3"}, {"Edsegurom", "1"}},
+       "161,47",
+       "105,13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comanda);
+    for (const auto& [name, value] : c.stored) SetStoredField("tbordem", "COMANDA", c.comanda, name, value);
+    auto field = [&c](const char* name) { return Order(c.comanda, name); };
+    auto edit = [this](const char* name) { return order->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto shows = [&](const char* client, const char* driver, const char* when) {
+      for (const Shown& s : c.shown) EXPECT_EQ(edit(s.edit)->text().toStdString(), s.text) << s.edit << ", " << when;
+      EXPECT_EQ(order->Edtotval->text().toStdString(), client) << when;
+      EXPECT_EQ(order->Edtotvalm->text().toStdString(), driver) << when;
+    };
+    PickOrder(c.comanda);
+    shows(c.clientTotal, c.driverTotal, "loaded");
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal) << "as every report reads it";
+
+    ChangeOrder(c.comanda);
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{}) << "nothing calculated again";
+    shows(c.clientTotal, c.driverTotal, "at Gravar");
+    for (const Shown& s : c.shown) EXPECT_EQ(tq::values::MoneyText(field(s.field)), s.text) << s.field << " stored";
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.clientTotal);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
+
+    ChangeOrder(c.comanda);
+    for (const auto& [name, text] : c.typed) SetMoney(edit(name), text, order->Edobs);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "typed";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "typed";
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.changedClient);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.changedDriver);
+    PickOrder(c.comanda);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "reloaded";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "reloaded";
   }
 }
 

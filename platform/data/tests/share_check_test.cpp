@@ -3034,6 +3034,50 @@ TEST(StationTexts, TheSystemsAnswerIsSaidInPortuguese) {
   }
 }
 
+// Every refusal of the data folder ends its account with what was not done,
+// by the read under way: in a read, that the table was not read (never that
+// nothing was stored: a write may be stored before that read); in a write,
+// that nothing was stored.
+TEST(StationTexts, EveryRefusalSaysWhatWasNotDoneAsTheReadUnderWaySays) {
+  const stations::FolderPaths paths("/srv/fora-do-ar/Tramelquin2007");
+  const fs::path table = paths.folder / "tbteste.db";
+  stations::Other other;
+  other.record.host = "CAIXA-2";
+  other.record.pid = 4242;
+  other.unreadable = EACCES;
+  stations::Record arrived;
+  arrived.host = "CAIXA-3";
+  arrived.pid = 4343;
+  const std::vector<std::pair<const char*, std::function<std::string()>>> texts = {
+      {"a live station's lock taken", [&] { return stations::LiveLockTakenText(paths.folder, "CAIXA-2", 4242); }},
+      {"a station come meanwhile", [&] { return stations::ArrivedText(paths, arrived); }},
+      {"taken for dead", [&] { return stations::TakenForDeadText(paths); }},
+      {"the standing lost, the folder out of reach", [&] { return stations::StandingLostText(paths, -1); }},
+      {"a station's file not opened", [&] { return stations::UnreadableText(paths, std::string(32, 'd'), other); }},
+      {"locks not kept", [&] { return stations::TableLocksNotKeptText(paths.folder); }},
+      {"no locks", [&] { return stations::NoLocksText(paths.folder, ENOLCK); }},
+      {"a disk full", [&] { return stations::DiskFullText(paths.folder); }},
+      {"no stations' folder", [&] { return stations::NotAFolderText(-1, paths); }},
+      {"the stations' folder closed", [&] { return stations::StationsUnwritableText(paths); }},
+      {"not registered", [&] { return stations::NotRegisteredText(paths.folder, EIO); }},
+      {"the program ending", [&] { return stations::EndingText(); }},
+      {"this station's file not kept", [&] { return stations::NotKeptText(paths); }},
+      {"not the folder joined", [&] { return stations::NotTheFolderJoinedText(paths, table); }},
+      {"a missing table", [&] { return MissingTableText(table); }},
+      {"a file without its table", [&] { return FileWithoutTableText(table); }},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const std::string written = text();
+    EXPECT_NE(written.find("ada foi gravado"), std::string::npos) << written;
+    EXPECT_EQ(written.find("não foi lida"), std::string::npos) << written;
+    const detail::TableRead reading(table.c_str());
+    const std::string read = text();
+    EXPECT_NE(read.find("abela \"" + table.string() + "\" não foi lida"), std::string::npos) << read;
+    EXPECT_EQ(read.find("ada foi gravado"), std::string::npos) << read;
+  }
+}
+
 // The commands of the README that give the office's group the tables an
 // earlier build made rw-r--r-- with their maker's own group (in a folder
 // without the set-group-id bit): before them the other clerk is told the

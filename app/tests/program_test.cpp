@@ -299,49 +299,95 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
   }
 }
 
-// A first start (no settings file) whose settings folder this user may not
-// write ends at once with one box that names the folder and what to mend,
-// making nothing: no data folder, no folder of its own anywhere.
+// A first start whose settings file this user may not write ends at once
+// with one box that names the folder to mend (the settings' own folder, or,
+// where that is not there yet, the nearest folder above it that is: a
+// ~/.config, a home), says whether the file could not be created or
+// changed, and makes nothing: no data folder, no folder of its own anywhere.
 TEST(Program, AFirstStartWhoseSettingsCannotBeWrittenEndsWithOneBoxMakingNothing) {
-  tq::testing::TempDataFolder data;
-  fs::remove(data.configPath());
-  fs::remove_all(data.driveC());
-  // The program runs as a user of its own (nobody, when the tests run as
-  // root), who may write its own folders but the settings folder.
-  const bool other = tq::testing::RunningAsRoot();
-  fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-  for (const auto& entry : fs::directory_iterator(data.root()))
-    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
-  const fs::path conf = data.configPath().parent_path();
-  if (other) ASSERT_EQ(::chown(conf.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
-  fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_exec);
-  struct Writable {
-    fs::path conf;
-    ~Writable() { fs::permissions(conf, fs::perms::owner_all); }  // for the folder's removal
-  } writable{conf};
-  auto tree = [&] {
-    std::vector<std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(data.root()))
-      if (e.path().filename() != "p.log" && e.path().string().find("/run/") == std::string::npos)
-        all.push_back(e.path().string());
-    std::sort(all.begin(), all.end());
-    return all;
+  enum class Closed { SettingsFolder, ConfigFolder, Home, FolderOfAFileThere };
+  struct Case {
+    const char* what;
+    Closed closed;
   };
-  const std::vector<std::string> before = tree();
-  Program p(data.root() / "p.log", other);
-  const auto rc = p.Wait(60s);
-  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
-  EXPECT_EQ(*rc, 1) << p.Log();
-  const std::string log = p.Log();
-  const std::string box = "[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | O arquivo de "
-                          "configuração \"" + data.configPath().string() +
-                          "\", onde o sistema registra onde fica a pasta de dados, não pôde ser criado: este usuário "
-                          "não tem permissão de gravação na pasta \"" + conf.string() +
-                          "\". Peça ao responsável pelo computador que dê a este usuário permissão de gravação na "
-                          "pasta \"" + conf.string() + "\" e tente de novo. Nada foi criado. O sistema não foi iniciado.";
-  EXPECT_NE(log.find(box), std::string::npos) << log;
-  EXPECT_EQ(log.find("[box]"), log.rfind("[box]")) << "more than one box\n" << log;
-  EXPECT_EQ(tree(), before) << "the start made something\n" << log;
+  const Case cases[] = {
+      {"the settings' folder", Closed::SettingsFolder},
+      {"~/.config, the settings' folder not there", Closed::ConfigFolder},
+      {"the home, no ~/.config there", Closed::Home},
+      {"the folder of a settings file there without the data folder", Closed::FolderOfAFileThere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder data;
+    fs::remove(data.configPath());
+    fs::remove_all(data.driveC());
+    // The program runs as a user of its own (nobody, when the tests run as
+    // root), who may write its own folders but the one closed.
+    const bool other = tq::testing::RunningAsRoot();
+    fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(data.root()))
+      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+    const fs::path home = data.root() / "home";
+    fs::path file = data.configPath(), closed = file.parent_path();
+    std::string done = "criado";
+    switch (c.closed) {
+      case Closed::SettingsFolder: break;
+      case Closed::ConfigFolder:
+        closed = home / ".config";
+        fs::create_directory(closed);
+        file = closed / "tramelquin" / "tramelquin.conf";
+        break;
+      case Closed::Home:
+        closed = home;
+        file = home / ".config" / "tramelquin" / "tramelquin.conf";
+        break;
+      case Closed::FolderOfAFileThere:
+        std::ofstream(file) << "[drives]\nC=" << data.driveC().string() << "\n";
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+        done = "alterado";
+        break;
+    }
+    if (other) ASSERT_EQ(::chown(closed.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Writable {
+      fs::path folder;
+      ~Writable() { fs::permissions(folder, fs::perms::owner_all); }  // for the folder's removal
+    } writable{closed};
+    auto tree = [&] {
+      std::vector<std::string> all;
+      for (const auto& e : fs::recursive_directory_iterator(data.root()))
+        if (e.path().filename() != "p.log" && e.path().string().find("/run/") == std::string::npos)
+          all.push_back(e.path().string());
+      std::sort(all.begin(), all.end());
+      return all;
+    };
+    const std::vector<std::string> before = tree();
+    const bool byHome = c.closed == Closed::ConfigFolder || c.closed == Closed::Home;
+    Program p(data.root() / "p.log", other, [byHome] {
+      // The settings where a user's settings go: ~/.config/tramelquin.
+      if (byHome) {
+        ::unsetenv("TRAMELQUIN_CONFIG");
+        ::unsetenv("XDG_CONFIG_HOME");
+      }
+      return true;
+    });
+    const auto rc = p.Wait(60s);
+    ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+    EXPECT_EQ(*rc, 1) << p.Log();
+    const std::string log = p.Log();
+    const std::string box = "[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | O arquivo de "
+                            "configuração \"" + file.string() +
+                            "\", onde o sistema registra onde fica a pasta de dados, não pôde ser " + done +
+                            ": este usuário não tem permissão de gravação na pasta \"" + closed.string() +
+                            "\". Peça ao responsável pelo computador que dê a este usuário permissão de gravação na "
+                            "pasta \"" + closed.string() + "\" e tente de novo. Nada foi " + done +
+                            ". O sistema não foi iniciado.";
+    EXPECT_NE(log.find(box), std::string::npos) << log;
+    EXPECT_EQ(log.find("[box]"), log.rfind("[box]")) << "more than one box\n" << log;
+    EXPECT_EQ(tree(), before) << "the start made something\n" << log;
+  }
 }
 
 // The tests of the display: a private X server (Xvfb) of the test's own,

@@ -151,7 +151,7 @@ class Stations {
       Folder& f = *it->second;
       if (!f.mount.refusal.empty()) return f.mount.refusal;
       if (!f.own.HasFile()) return {};
-      if (f.own.Dead() || !f.own.InPlace()) return TakenForDeadText(f.paths);
+      if (f.own.Dead() || !f.own.InPlace()) return StandingLostText(f.paths, f.own.dir());
       Record arrived;
       switch (LookAtOthers(f, true, &notices, &arrived)) {
         case Look::Clear:
@@ -181,7 +181,7 @@ class Stations {
     if (it == folders_.end()) return true;
     Folder& f = *it->second;
     if (ConfirmStanding(f) && (epoch == 0 || epoch == s.epoch.load())) return true;
-    refusal = TakenForDeadText(f.paths);
+    refusal = StandingLostText(f.paths, f.own.dir());
     return false;
   }
 
@@ -355,7 +355,9 @@ void BeforeRead(const char* file) {
   try {
     if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
   } catch (EngineError& e) {
-    if (TableRead::File() && e.code() == EngineError::Code::LocksNotPassed) e.MarkReadRefused();
+    // A read's refusal, whatever refused it (the folder gone, another put
+    // in its place, the locks).
+    if (TableRead::File()) e.MarkReadRefused();
     throw;
   }
 }

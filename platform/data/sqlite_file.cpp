@@ -156,6 +156,14 @@ std::string NotDone(bool first = false) {
   return text;
 }
 
+// A table file missing, or there without its table: in a read under way
+// (TableRead, a table's opening among them) the refusal is a read's.
+[[noreturn]] void RefuseMissing(const std::string& text) {
+  EngineError e(EngineError::Code::MissingTable, text);
+  if (TableRead::File()) e.MarkReadRefused();
+  throw e;
+}
+
 [[noreturn]] void ReadOnly(const fs::path& file) {
   fs::path folder = file.parent_path();
   std::error_code ec;
@@ -330,10 +338,12 @@ void RefuseLinkOfAnotherUser(const fs::path& path) {
                     "rede que remova o atalho e tente de novo.");
 }
 
+// A file that reads and is not what the program writes.
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
-                    " está danificado e não pode ser lido. Feche o sistema em todas as estações "
-                    "e restaure esse arquivo da cópia de segurança mais recente.");
+                    " está danificado: ele pode ser lido, mas não está na forma em que o sistema grava as tabelas. "
+                    "Feche o sistema em todas as estações e restaure esse arquivo da cópia de segurança mais "
+                    "recente. " + BackupHoldsOnlyText());
 }
 // The file of a "no such table" error when the table missing is the one the
 // file is named after: every file is opened only once it holds its table
@@ -377,6 +387,55 @@ int CheckCommit(void* file) {
 Standing* StandingOfFile(const char* name);
 bool Passes(Standing* standing, unsigned long long epoch);
 
+// The reads of this thread that did not bring what the file holds: refused
+// by the system (a share that did not answer) or cut short before the
+// file's end. SQLite reads a page cut short as zeros, and then takes it for
+// a malformed one.
+thread_local unsigned long long lostReads = 0;
+
+// How a table file reads again, whole, by a connection of its own (every
+// page, as PRAGMA quick_check reads it): every read brought what the file
+// holds and the file is well formed, or malformed; or it could not be read
+// through (a read lost again, the file's lock held by another program
+// meanwhile, the file gone).
+enum class ReadAgain { Whole, Malformed, NotRead };
+ReadAgain ReadWholeAgain(const fs::path& file) {
+  const unsigned long long lostBefore = lostReads;
+  ReadAgain verdict = ReadAgain::NotRead;
+  sqlite3* check = nullptr;
+  if (OpenConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &check) == SQLITE_OK) {
+    sqlite3_busy_timeout(check, 2000);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(check, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* said = sqlite3_column_text(st, 0);
+      verdict = said && std::string_view(reinterpret_cast<const char*>(said)) == "ok" ? ReadAgain::Whole
+                                                                                       : ReadAgain::Malformed;
+    } else if (const int primary = sqlite3_extended_errcode(check) & 0xff;
+               primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+      verdict = ReadAgain::Malformed;
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(check);
+  // What the gate said of the check is not the refusal of the call reported.
+  gateRefusal.clear();
+  return lostReads != lostBefore ? ReadAgain::NotRead : verdict;
+}
+
+// SQLite took what it read for a malformed file. A read through a share
+// that was cut short, garbled or refused in transit is read so too: the
+// file is damaged only when it reads again whole and is still malformed;
+// otherwise the share did not answer, and the same action may well work at
+// the next try. The pages this connection read are not kept, so the next
+// try reads them again.
+[[noreturn]] void DamagedOrNotAnswering(sqlite3* db, const fs::path& file) {
+  sqlite3_db_release_memory(db);
+  if (ReadWholeAgain(file) == ReadAgain::Malformed) Damaged(file);
+  Unreachable(file);
+}
+
 // See RaiseSqlite.
 [[noreturn]] void RaiseSqliteError(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);
@@ -403,7 +462,7 @@ bool Passes(Standing* standing, unsigned long long epoch);
       break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      Damaged(file);
+      DamagedOrNotAnswering(db, file);
     case SQLITE_ERROR:
     case SQLITE_SCHEMA:
       if (fs::path lost = FileThatLostItsTable(db, msg); !lost.empty()) Damaged(lost);
@@ -449,8 +508,8 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
   try {
     RaiseSqliteError(db, context, named);
   } catch (EngineError& e) {
-    // A read's refusal (a missing table's words are its own).
-    if (TableRead::File() && e.code() != EngineError::Code::MissingTable) e.MarkReadRefused();
+    // A read's refusal.
+    if (TableRead::File()) e.MarkReadRefused();
     throw;
   }
 }
@@ -787,7 +846,18 @@ int Reopen(sqlite3_file* f) {
 }
 int GatedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
   if (!Passes(f)) return SQLITE_IOERR_READ;
-  return Inner(f)->pMethods->xRead(Inner(f), buf, n, at);
+  const int rc = Inner(f)->pMethods->xRead(Inner(f), buf, n, at);
+  if (rc != SQLITE_OK) {
+    // Cut short past the file's end is what the file holds (SQLite reads a
+    // journal's or a shrunk file's end so); anything else is a read lost.
+    sqlite3_int64 size = -1;
+    const int error = errno;
+    if (rc != SQLITE_IOERR_SHORT_READ || Inner(f)->pMethods->xFileSize(Inner(f), &size) != SQLITE_OK ||
+        at + n <= size)
+      ++lostReads;
+    errno = error;
+  }
+  return rc;
 }
 int GatedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
   if (!Passes(f)) return SQLITE_IOERR_WRITE;
@@ -1022,7 +1092,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       sqlite3_close(db_);
       db_ = nullptr;
       if (!IsNewFolder(path.parent_path()))
-        throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
+        RefuseMissing(MissingTableText(path));
       // Making the file is a write.
       const TableRead making(nullptr);
       if (!def_.scratch) RequireLocksPassed(path);
@@ -1320,7 +1390,7 @@ void TableFile::EnsureSchema() {
   // A file that does not hold its table (empty, another table's file, a link
   // to one) is a missing table outside a new folder, and nothing is written.
   if (seen.columns.empty() && !IsNewFolder(path_.parent_path()))
-    throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
+    RefuseMissing(FileWithoutTableText(path_));
   if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
     // unless its rows must be upgraded to be read as they meant.
@@ -1341,7 +1411,7 @@ void TableFile::EnsureSchema() {
     if (now.Current(def_)) return;
     const bool create = now.columns.empty();
     if (create && !IsNewFolder(path_.parent_path()))
-      throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
+      RefuseMissing(FileWithoutTableText(path_));
     Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
     if (create) {
       std::string sql = "CREATE TABLE " + qname_ + " (";

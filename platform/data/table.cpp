@@ -10,6 +10,7 @@
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
+#include "platform/data/share_check.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
@@ -594,7 +595,12 @@ void Table::Open() {
   fs::path folder = ResolveDatabase(DatabaseName);
   std::error_code ec;
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
-  if (!fs::is_directory(folder, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(path_));
+  if (!fs::is_directory(folder, ec)) {
+    // Refused at its opening, a read: the words say the table was not read.
+    const detail::TableRead opening(path_.c_str());
+    EngineError missing(EngineError::Code::MissingTable, MissingTableText(path_));
+    throw missing.MarkReadRefused();
+  }
   impl_->byRowid = nullptr;
   impl_->ForgetOrderStatements();
   impl_->file = detail::OpenTableFile(path_, *def);

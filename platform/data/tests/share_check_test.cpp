@@ -44,6 +44,7 @@
 #include "platform/data/station_texts.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/error_text.h"
 #include "platform/system/notices.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
@@ -1432,13 +1433,65 @@ TEST_F(ShareCheckTest, AStoreWhoseReadBackMeetsALinkAtItsJournalIsToldStored) {
   const std::string said = store.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
   store.Wait();
   EXPECT_EQ(said.rfind("STORED-THEN ", 0), 0u) << said;
-  EXPECT_NE(said.find("há um atalho (link simbólico) para \"" + target.string() + "\""), std::string::npos) << said;
+  // The target as the program quotes a value (a long one cut, with its length).
+  EXPECT_NE(said.find("há um atalho (link simbólico) para " + tq::sys::QuotedValue(target.string())),
+            std::string::npos)
+      << said;
   EXPECT_NE(said.find("a tabela não foi lida"), std::string::npos) << said;
   EXPECT_EQ(said.find("nada foi gravado"), std::string::npos) << said;
   EXPECT_TRUE(fs::is_symlink(journal));
   EXPECT_EQ(Bytes(target), "alvo");
   fs::remove(journal);
   EXPECT_EQ(Rows(), 2);
+}
+
+// A store whose commit was durable, the data folder out of reach right
+// after it (renamed away, the station's own look finding it gone): the
+// store is told stored, its read back refused in the words of the folder
+// out of reach, whose last words say that the table was not read, never
+// that nothing was stored; the folder back, its row is there once.
+TEST_F(ShareCheckTest, AStoreWhoseFolderGoesRightAfterItsCommitIsToldStoredAndNeverNothingStored) {
+  const fs::path folder = folder_.dataDir(), away = folder.string() + ".longe";
+  ChildProcess store(DATA_TEST_HELPER, {"awayatcommit"});
+  const std::string said = store.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  store.Wait();
+  ASSERT_TRUE(fs::is_directory(away)) << said;
+  fs::rename(away, folder);
+  EXPECT_EQ(said.rfind("STORED-THEN A pasta de dados \"" + folder.string() + "\" não existe ou não está acessível.", 0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("A tabela \"" + (folder / "tbteste.db").string() + "\" não foi lida."), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("ada foi gravado"), std::string::npos) << said;
+  EXPECT_EQ(said.find("deu por encerrada"), std::string::npos) << said;
+  EXPECT_EQ(Rows(), 2);
+}
+
+// A table kept open through this station's death and return, its file gone
+// meanwhile (the folder otherwise as it was): the read opening it anew is
+// refused as a missing table, in words that say the table was not read, and
+// marked a read's refusal (a window then says nothing was stored).
+TEST_F(ShareCheckTest, ATableFileGoneUnderAReadAfterAReturnIsARefusedRead) {
+  // Another table in the folder: it is not an emptied one.
+  MarkNewFolder(folder_.dataDir());
+  Table("Tramelquin2007", "tbauto.db").Open();
+  EndNewFolder(folder_.dataDir());
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  TakenForDead();
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  fs::remove(file);
+  try {
+    t.First();
+    ADD_FAILURE() << "read";
+  } catch (const EngineError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << text;
+    EXPECT_TRUE(e.ReadRefused()) << text;
+    EXPECT_EQ(text.rfind("A tabela \"tbteste.db\" não está na pasta de dados", 0), 0u) << text;
+    EXPECT_NE(text.find("A tabela \"" + file.string() + "\" não foi lida."), std::string::npos) << text;
+    EXPECT_EQ(text.find("ada foi gravado"), std::string::npos) << text;
+  }
 }
 
 // A station taken for dead while its read looked at a journal another
@@ -2004,6 +2057,156 @@ TEST(StationsOnTwoMounts, AStationLetInAgainReadsTheFolderAsItIs) {
   }
 }
 
+// A data folder out of reach for a while under the one station standing in
+// it: what that station is told, as each of its calls meets it.
+class FolderOutOfReachTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testtables::Register(); }
+  // The text of the EngineError `run` raises ("" when none).
+  static std::string ErrorOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const EngineError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  // Sets up `folder` as a data folder with a row stored; then, with writes
+  // under way, `go` puts it out of reach, and each of this station's calls
+  // meets it: a write's commit at once, and once this station found the
+  // folder gone; a write's first change of a table file; a read through a
+  // table kept open; a table's opening. Their refusals, each named.
+  static std::vector<std::pair<std::string, std::string>> Refused(const fs::path& folder,
+                                                                  const std::function<void()>& go) {
+    const std::string at = folder.string();
+    MarkNewFolder(folder);
+    for (const char* name : {"tbteste.db", "tbnumerado", "tbauto.db"}) Table(at, name).Open();
+    EndNewFolder(folder);
+    Table kept(at, "tbteste.db");
+    kept.Open();
+    kept.Insert();
+    kept.FieldByName("COD").SetAsString("000001");
+    kept.Post();
+    Table now(at, "tbteste.db"), later(at, "tbnumerado"), change(at, "tbauto.db");
+    auto begin = [](Table& t, const char* field, const char* value) {
+      t.Open();
+      t.BeginBatch();
+      if (!field) return;
+      t.Insert();
+      t.FieldByName(field).SetAsString(value);
+      t.Post();
+    };
+    begin(now, "COD", "000002");
+    begin(later, "NUM", "1");
+    begin(change, nullptr, nullptr);
+    go();
+    std::vector<std::pair<std::string, std::string>> said;
+    said.emplace_back("a commit at once", ErrorOf([&] { now.CommitBatch(); }));
+    std::string refusal;
+    for (int i = 0; i < 2000 && detail::GatePasses(detail::StandingOf(folder), 0, refusal); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    said.emplace_back("a commit once the station found the folder gone", ErrorOf([&] { later.CommitBatch(); }));
+    said.emplace_back("a first change of a table file", ErrorOf([&] {
+                        change.Insert();
+                        change.FieldByName("Texto").SetAsString("X");
+                        change.Post();
+                      }));
+    try {
+      change.AbandonBatch();
+    } catch (const EngineError&) {
+    }
+    said.emplace_back("a read through a table kept open", ErrorOf([&] {
+                        for (kept.First(); !kept.Eof(); kept.Next()) kept.FieldByName("COD").AsString();
+                      }));
+    said.emplace_back("a table's opening", ErrorOf([&] { Table(at, "tbteste.db").Open(); }));
+    return said;
+  }
+  // Each refusal begins with one of `words`.
+  static void AllSay(const std::vector<std::pair<std::string, std::string>>& said,
+                     const std::vector<std::string>& words) {
+    for (const auto& [what, text] : said) {
+      SCOPED_TRACE(what);
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const std::string& w) { return text.rfind(w, 0) == 0; }))
+          << text;
+      EXPECT_EQ(text.find("deu por encerrada"), std::string::npos) << text;
+      EXPECT_EQ(text.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << text;
+    }
+  }
+  static long long Rows(const fs::path& folder) {
+    Table t(folder.string(), "tbteste.db");
+    t.Open();
+    return t.RecordCount();
+  }
+  tq::testing::TempDataFolder data_;
+};
+
+// Renamed away for a while: every call is told the folder is not there;
+// renamed back, the station stores again, and nothing of a refused write
+// is in the file. Another folder put at its name (a copy of it, as a backup
+// restored): every call is told so.
+TEST_F(FolderOutOfReachTest, AFolderRenamedAwayIsSaidAsTheFolderNeverAsAStationTakenForDead) {
+  const fs::path folder = data_.root() / "local" / "Tramelquin2007", away = data_.root() / "longe";
+  fs::create_directories(folder);
+  const auto said = Refused(folder, [&] { fs::rename(folder, away); });
+  AllSay(said, {"A pasta de dados \"" + folder.string() + "\" não existe ou não está acessível."});
+  fs::rename(away, folder);
+  Table t(folder.string(), "tbteste.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000003");
+  EXPECT_NO_THROW(t.Post());
+  EXPECT_EQ(Rows(folder), 2);
+
+  const fs::path other = data_.root() / "outra" / "Tramelquin2007";
+  fs::create_directories(other);
+  const auto put = Refused(other, [&] {
+    fs::rename(other, away.string() + "2");
+    fs::copy(away.string() + "2", other, fs::copy_options::recursive);
+  });
+  AllSay(put, {"A pasta de dados \"" + other.string() + "\" não é mais a pasta em que esta estação entrou"});
+}
+
+// Its share dropped (its file system's process gone: every call fails), or
+// the share taken away and its mount point left empty: every call is told
+// the folder is not there, or is empty; never that another station took
+// this one for dead.
+TEST_F(FolderOutOfReachTest, AShareDroppedIsSaidAsTheFolderNeverAsAStationTakenForDead) {
+  if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  struct Case {
+    const char* what;
+    bool detach;
+    // How the refusals begin, given the folder as quoted: the folder's own
+    // words; where the station cannot make its file again, its registration
+    // refused naming the share's answer.
+    std::function<std::vector<std::string>(const std::string&)> says;
+  };
+  const Case cases[] = {
+      {"its file system's process gone", false,
+       [](const std::string& folder) {
+         return std::vector<std::string>{"A pasta de dados " + folder + " não existe ou não está acessível.",
+                                         "Não foi possível registrar esta estação na pasta de dados " + folder +
+                                             " (a conexão com o compartilhamento de rede caiu)."};
+       }},
+      {"its mount point left empty", true,
+       [](const std::string& folder) {
+         return std::vector<std::string>{"A pasta de dados " + folder +
+                                         " está vazia: as tabelas do sistema não estão nela."};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string n = std::to_string(&c - cases);
+    const fs::path server = data_.root() / ("servidor" + n);
+    fs::create_directories(server);
+    // The data folder is the mount itself.
+    tq::testing::BindMount mount(server, data_.root() / ("rede" + n) / "Tramelquin2007", false);
+    const fs::path folder = mount.target();
+    const auto said = Refused(folder, [&] { mount.Drop(c.detach); });
+    const std::vector<std::string> words = c.says("\"" + folder.string() + "\"");
+    AllSay(said, words);
+  }
+}
+
 // Whether a process under `ancestor` (not itself) stands stopped.
 bool ADescendantStandsStopped(pid_t ancestor) {
   std::map<pid_t, pid_t> parentOf;
@@ -2068,6 +2271,13 @@ TEST(RunsOfAShellThatEnds, ARowStandingStoppedWhenTheShellEndsGoesOnAndPasses) {
     ASSERT_GE(shell, 0);
     if (shell == 0) {
       ::setpgid(0, 0);
+      // A hang-up ends the run's stopped processes as it would under any
+      // terminal, also where this program was started ignoring it (nohup).
+      ::signal(SIGHUP, SIG_DFL);
+      sigset_t hangUp;
+      ::sigemptyset(&hangUp);
+      ::sigaddset(&hangUp, SIGHUP);
+      ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
       ::dup2(go[0], 0);
       ::dup2(said[1], 1);
       ::execv(argv[0], argv.data());
@@ -2388,6 +2598,28 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(mark))) << "the mark's user left it";
     ::umask(kept);
   }
+}
+
+// The mark of a new folder another user left empty (a set-up it ended where
+// the mark could not go), which this user may not write: marking the folder
+// names the mark and its user, and says in Portuguese what the system
+// answered and that nothing was stored.
+TEST(GroupFolder, AMarkOfAnotherUserThatCannotBeWrittenIsNamedWithTheSystemsAnswerInPortuguese) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  tq::testing::TempDataFolder folder;
+  ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, 02775));
+  const fs::path mark = folder.dataDir() / kNewFolderMarker;
+  std::ofstream(mark, std::ios::trunc).close();
+  ASSERT_EQ(::chown(mark.c_str(), kFirst, kGroup), 0);
+  ASSERT_EQ(::chmod(mark.c_str(), 0644), 0);
+  const std::string said = FirstLineAs(kSecond, kGroup, std::to_string(kGroup), {"mark"});
+  EXPECT_EQ(said, "ERROR Não foi possível gravar o arquivo \"" + mark.string() +
+                      "\", do usuário \"número 41001\", que o sistema usa ao preparar uma pasta de dados nova "
+                      "(permissão negada). Nada foi gravado. Peça ao responsável pela rede que apague esse arquivo e "
+                      "tente de novo.");
+  EXPECT_FALSE(IsNewFolder(folder.dataDir()));
 }
 
 // A group's folder with the sticky bit (no user may remove another's file
@@ -2799,6 +3031,50 @@ TEST(StationTexts, TheSystemsAnswerIsSaidInPortuguese) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_NE(c.text.find(c.said), std::string::npos) << c.text;
+  }
+}
+
+// Every refusal of the data folder ends its account with what was not done,
+// by the read under way: in a read, that the table was not read (never that
+// nothing was stored: a write may be stored before that read); in a write,
+// that nothing was stored.
+TEST(StationTexts, EveryRefusalSaysWhatWasNotDoneAsTheReadUnderWaySays) {
+  const stations::FolderPaths paths("/srv/fora-do-ar/Tramelquin2007");
+  const fs::path table = paths.folder / "tbteste.db";
+  stations::Other other;
+  other.record.host = "CAIXA-2";
+  other.record.pid = 4242;
+  other.unreadable = EACCES;
+  stations::Record arrived;
+  arrived.host = "CAIXA-3";
+  arrived.pid = 4343;
+  const std::vector<std::pair<const char*, std::function<std::string()>>> texts = {
+      {"a live station's lock taken", [&] { return stations::LiveLockTakenText(paths.folder, "CAIXA-2", 4242); }},
+      {"a station come meanwhile", [&] { return stations::ArrivedText(paths, arrived); }},
+      {"taken for dead", [&] { return stations::TakenForDeadText(paths); }},
+      {"the standing lost, the folder out of reach", [&] { return stations::StandingLostText(paths, -1); }},
+      {"a station's file not opened", [&] { return stations::UnreadableText(paths, std::string(32, 'd'), other); }},
+      {"locks not kept", [&] { return stations::TableLocksNotKeptText(paths.folder); }},
+      {"no locks", [&] { return stations::NoLocksText(paths.folder, ENOLCK); }},
+      {"a disk full", [&] { return stations::DiskFullText(paths.folder); }},
+      {"no stations' folder", [&] { return stations::NotAFolderText(-1, paths); }},
+      {"the stations' folder closed", [&] { return stations::StationsUnwritableText(paths); }},
+      {"not registered", [&] { return stations::NotRegisteredText(paths.folder, EIO); }},
+      {"the program ending", [&] { return stations::EndingText(); }},
+      {"this station's file not kept", [&] { return stations::NotKeptText(paths); }},
+      {"not the folder joined", [&] { return stations::NotTheFolderJoinedText(paths, table); }},
+      {"a missing table", [&] { return MissingTableText(table); }},
+      {"a file without its table", [&] { return FileWithoutTableText(table); }},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const std::string written = text();
+    EXPECT_NE(written.find("ada foi gravado"), std::string::npos) << written;
+    EXPECT_EQ(written.find("não foi lida"), std::string::npos) << written;
+    const detail::TableRead reading(table.c_str());
+    const std::string read = text();
+    EXPECT_NE(read.find("abela \"" + table.string() + "\" não foi lida"), std::string::npos) << read;
+    EXPECT_EQ(read.find("ada foi gravado"), std::string::npos) << read;
   }
 }
 

@@ -1037,20 +1037,24 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
 // The same rewrite reads an empty text as every reader of the program reads
 // it: nothing, as NULL is. A package order holding '' in a field the
 // rewrite reads gets the fee totals of the same order holding NULL there:
-// its package taken out where a field of the earlier build's judgement
-// holds it (the driver's percentage and fee, the client's total, insurance
-// and band values), kept where the package value is the one emptied.
+// its package taken out where the order's other fields still give its fee
+// total (the client's total, insurance and band values beside its fee;
+// every field in a file of the previous version, whose every package order
+// holds the package), kept where the package value is the one emptied, and
+// where the driver's percentage or fee emptied leaves no field that gives
+// his fee total (the orders were billed with 60 % and 15,00).
 TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) {
   AddPackageOrders({"0000000021", "0000000022", "0000000023"});
   struct Case {
     const char* field;
     const char* total;  // the fee total of the side that reads it
     bool takenOut;      // its package taken out, as from the order beside it
+    bool told = true;   // ... also in a file a build of this program opened
   };
   const Case cases[] = {
-      {"PORCTAXAM", "TOTTAXAM", true}, {"TAXAPERIMM", "TOTTAXAM", true}, {"TOTVAL", "TOTTAXA", true},
-      {"SEGURO", "TOTTAXA", true},     {"VALORN", "TOTTAXA", true},      {"VALOR50", "TOTTAXA", true},
-      {"VALOR100", "TOTTAXA", true},   {"VALOR", "TOTTAXA", false},      {"VALMOT", "TOTTAXAM", false},
+      {"PORCTAXAM", "TOTTAXAM", true, false}, {"TAXAPERIMM", "TOTTAXAM", true, false}, {"TOTVAL", "TOTTAXA", true},
+      {"SEGURO", "TOTTAXA", true},            {"VALORN", "TOTTAXA", true},             {"VALOR50", "TOTTAXA", true},
+      {"VALOR100", "TOTTAXA", true},          {"VALOR", "TOTTAXA", false},             {"VALMOT", "TOTTAXAM", false},
   };
   const tq::testing::SavedOrderFile stored;
   using tq::testing::EarlierOrders;
@@ -1069,9 +1073,11 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) 
       }
       for (const char* total : {"TOTTAXA", "TOTTAXAM"})
         EXPECT_EQ(StoredFee(total, "0000000021"), StoredFee(total, "0000000022")) << total << ": '' is not NULL";
-      if (c.takenOut) {
+      if (c.takenOut && (c.told || state == EarlierOrders::Previous)) {
         EXPECT_NE(StoredFee(c.total, "0000000021"), held) << "the package kept";
         EXPECT_EQ(StoredFee(c.total, "0000000021"), StoredFee(c.total, "0000000023"));
+      } else {
+        EXPECT_EQ(StoredFee(c.total, "0000000021"), held) << "no field gives the fee total";
       }
     }
   }
@@ -1091,8 +1097,8 @@ void OrderFileAsANewFile() {
 // once `plant` (an SQL list of assignments) was made in order 0000000021:
 // that build read an empty text in a field its fee rewrite reads as no
 // amount, as this one reads a text, so the file is made by this build's
-// opening with a text where '' stands, '' put back after, and its mending
-// not recorded.
+// opening with a text where '' stands, '' put back after, and every step
+// but the rewrite not recorded.
 void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
   std::string asText = plant;
   for (size_t at; (at = asText.find("''")) != std::string::npos;) asText.replace(at, 2, "'nada'");
@@ -1102,7 +1108,7 @@ void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
     t.Open();
   }
   OrderFileSql("UPDATE tbordem SET " + plant + " WHERE COMANDA = '0000000021'");
-  OrderFileSql("DELETE FROM _meta WHERE key = 'upgrade:fee_totals_without_package_empty_text'");
+  OrderFileSql("DELETE FROM _meta WHERE key LIKE 'upgrade:%' AND key <> 'upgrade:fee_totals_without_package'");
   OrderFileAsANewFile();
 }
 
@@ -1110,7 +1116,9 @@ void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
 std::string UpgradesRecorded() {
   return OrderFileSql("SELECT key FROM _meta WHERE key LIKE 'upgrade:%' ORDER BY key");
 }
-constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee_totals_without_package_empty_text ";
+constexpr char kEveryUpgrade[] =
+    "upgrade:fee_totals_without_package upgrade:fee_totals_without_package_empty_text "
+    "upgrade:fee_totals_without_package_judged ";
 
 // A file the build reading '' as no amount opened keeps the package in the
 // fee totals of an order holding '' in a field its rewrite reads, with the
@@ -1122,7 +1130,7 @@ constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee
 // rewrote every order the step changes nothing (each order's totals agree
 // with its own fields, as that version stored them).
 TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesThePackageKeptThere) {
-  EXPECT_EQ(UpgradesRecorded(), kBothUpgrades) << "a file this version makes";
+  EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade) << "a file this version makes";
   AddPackageOrders({"0000000021", "0000000022"});
   struct Case {
     const char* field;
@@ -1174,7 +1182,7 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
         tq::data::Table t("Tramelquin2007", "tbordem");
         t.Open();
       }
-      EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
+      EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
       for (const char* total : {"TOTTAXA", "TOTTAXAM"}) {
         SCOPED_TRACE(total);
         const std::string now = StoredFee(total, "0000000021");
@@ -1215,11 +1223,12 @@ TEST_F(OrderWindowTest, TwoStationsOpeningAFileTheEmptyTextBuildLeftAtOnceMendIt
   }
   const std::string alone = rows();
   ASSERT_NE(alone, before);
-  // Each fee total once without the package: the client's fee 5 (105
-  // before), the driver shown and paid 47,00 (67,00 before).
+  // The client's fee total once without the package: 5 (105 before), his
+  // fee giving it. The driver's percentage emptied, no field gives his fee
+  // total (he was billed 60 %): shown and paid as stored, 67,00.
   const auto field = [](const char* name) { return Order("0000000021", name); };
   EXPECT_EQ(field("TOTTAXA"), "5");
-  EXPECT_EQ(tq::core::OrderDriverTotal(field), "47,00");
+  EXPECT_EQ(tq::core::OrderDriverTotal(field), "67,00");
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     make();
@@ -1239,7 +1248,7 @@ TEST_F(OrderWindowTest, TwoStationsOpeningAFileTheEmptyTextBuildLeftAtOnceMendIt
       EXPECT_EQ(s->Wait(), 0);
     }
     EXPECT_EQ(rows(), alone);
-    EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
   }
 }
 

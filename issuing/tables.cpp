@@ -121,9 +121,11 @@ TableDef ServiceOrders() {
   // the cent) and the noise of the 15 digits the amounts are stored at.
   // The package is taken out only where some witness says it holds it and
   // none says it lacks it: then that witness says it lacks it, so the
-  // judgement never takes it out twice. Where no witness gives the fee
-  // total (a field no longer what the order was billed with), or they
-  // disagree, the totals stay as stored: nothing can tell.
+  // judgement never takes it out twice. Where an earlier build's judgement
+  // took it out twice (the total is a witness less the package), it is
+  // given back the same way. Where no witness gives the fee total (a field
+  // no longer what the order was billed with), or they disagree, the totals
+  // stay as stored: nothing can tell.
   //
   // Each field as every reader of the program reads it: an empty text is
   // nothing, as NULL is (a row another program wrote); a fee total of
@@ -171,24 +173,30 @@ TableDef ServiceOrders() {
                             std::string(s.flag) + " = 'True' AND " + total + " <> 0 AND " + package + " <> 0" +
                                 amounts(read)};
   };
-  // The judgement (a file a build of this program opened).
-  auto judged = [&](const Side& s) {
+  // The judgement (a file a build of this program opened): the package
+  // taken out where a witness says the total holds it, given back where a
+  // witness says it was taken out twice (the total is the witness less the
+  // package), none saying it lacks it nor otherwise.
+  auto judged = [&](const Side& s, bool back) {
     const std::string total = amount(s.total), package = amount(s.package);
     std::string scale = "ABS(" + total + ")";
     for (const char* f : s.read) scale += " + ABS(" + amount(f) + ")";
     auto near = [&](const std::string& w) {
       return "ABS(" + total + " - (" + w + ")) <= 0.005 + 1e-14 * (" + scale + ")";
     };
-    std::string holds, lacks;
+    std::string holds, twice, lacks;
     for (const std::string& w : s.witnesses) {
       holds += (holds.empty() ? "" : " OR ") + near(w + " + " + package);
+      twice += (twice.empty() ? "" : " OR ") + near(w + " - " + package);
       lacks += (lacks.empty() ? "" : " OR ") + near(w);
     }
-    return UpgradeStatement{std::string(s.total) + " = " + total + " - " + package,
+    const std::string says = back ? twice : holds, other = back ? holds : twice;
+    return UpgradeStatement{std::string(s.total) + " = " + total + (back ? " + " : " - ") + package,
                             std::string(s.flag) + " = 'True' AND " + total + " <> 0 AND " + package + " > 0 AND (" +
-                                holds + ") AND NOT (" + lacks + ")" + amounts(s.read)};
+                                says + ") AND NOT (" + lacks + " OR " + other + ")" + amounts(s.read)};
   };
-  const std::vector<UpgradeStatement> judgement = {judged(client), judged(driver)};
+  const std::vector<UpgradeStatement> judgement = {judged(client, false), judged(driver, false),
+                                                   judged(client, true), judged(driver, true)};
   t.upgrade = {
       {"fee_totals_without_package",
        {all(client, {"TOTTAXA", "VALOR"}), all(driver, {"TOTTAXAM", "VALMOT"})},

@@ -1092,7 +1092,8 @@ TableFile::~TableFile() {
 bool TableFile::Reusable() const {
   unsigned long long device = 0, inode = 0;
   unsigned mode = 0;
-  return db_ && sqlite3_get_autocommit(db_) && generation_ == SchemaGeneration() && FindTable(def_.name) == &def_ &&
+  return db_ && sqlite3_get_autocommit(db_) && !stepsLeft_ && generation_ == SchemaGeneration() &&
+         FindTable(def_.name) == &def_ &&
          Identity(path_, device, inode, mode) && device == device_ && inode == inode_ && mode == mode_;
 }
 
@@ -1380,6 +1381,7 @@ void TableFile::EnsureSchema() {
       }
     }
     olderLockTable_ = !seen.LockColumns();
+    stepsLeft_ = !seen.StepsDone();
     return;
   }
 
@@ -1529,6 +1531,7 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
 }
 
 void TableFile::BeforeWrite() {
+  if (stepsLeft_) ReadOnly(path_);
   if (!def_.scratch) RequireLocksPassed(path_);
 }
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,9 @@
 #include "issuing/order_window.h"
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
+#include "platform/data/tests/obey_permissions.h"
 #include "platform/data/text_order.h"
+#include "platform/system/paths.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
@@ -1551,6 +1554,69 @@ TEST_F(OrderWindowTest, TheFeeRewriteReachesTheSameRowsFromEveryEarlierBuildsEnd
   std::cout << "[fees] " << cases.size() << " orders x " << std::size(endStates) << " end states, the planted side:";
   for (const auto& [what, count] : kept) std::cout << " " << what << " " << count << ";";
   std::cout << std::endl;
+}
+
+// A clerk who may only read the order file (a group folder under umask
+// 022) and a file the build before this one opened: where the judgement
+// would change no order, the window reads it as it is, nothing written or
+// recorded; where it would (an order that build's mend never found: its
+// percentage emptied, stored again by a clerk of the build before, the
+// package still in its fee total), the file is refused, the words naming
+// the file's user and permissions.
+TEST_F(OrderWindowTest, TheFeeRewriteOfAFileThisClerkMayNotWriteIsJudgedByARead) {
+  AddPackageOrders({"0000000021", "0000000022"});
+  const tq::testing::SavedOrderFile stored;
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  for (bool changes : {false, true}) {
+    SCOPED_TRACE(changes ? "an order to judge again" : "no order to judge again");
+    order->Btn_Limpar->click();
+    stored.Restore();
+    tq::testing::EarlierHistory history;
+    history.state = tq::testing::EarlierOrders::OpenedByTextOrderBuild;
+    history.openedBy = {tq::testing::EarlierBuild::EmptyTextKept, tq::testing::EarlierBuild::EmptyTextMend};
+    if (changes) {
+      // The driver's package of 20,00 and a fee of 15,00 with no
+      // percentage, as the previous version stored it.
+      history.planted = "UPDATE tbordem SET PORCTAXAM = '', TOTTAXAM = 35 WHERE COMANDA = '0000000021'";
+      history.storedAgain = {"0000000021"};
+      history.storedAfter = 1;
+    }
+    tq::testing::StoreOrdersAs(history);
+    const std::string recorded = UpgradesRecorded();
+    const FeeTotals before = ReadFeeTotals();
+    struct stat was {};
+    ASSERT_EQ(::stat(file.c_str(), &was), 0);
+    ::chmod(file.c_str(), 0444);
+    {
+      tq::data::testtables::ObeyPermissions asClerk;
+      PickOrder("0000000021");
+      const std::vector<QString> said = TakeBoxes();
+      if (!changes) {
+        EXPECT_EQ(said, std::vector<QString>{});
+        EXPECT_EQ(order->Edcomanda->text(), "0000000021");
+        EXPECT_EQ(order->Edtotvalm->text(), "47,00");
+      } else {
+        ASSERT_EQ(said.size(), 1u);
+        const std::string words = said[0].toStdString();
+        for (const std::string& named :
+             {"\"" + file.string() + "\"", std::string("precisa ser atualizada antes de ser lida"),
+              "o arquivo, do usuário \"" + tq::sys::UserShownName(was.st_uid) + "\"",
+              std::string("com as permissões r--r--r--"), std::string("A tabela não foi lida.")})
+          EXPECT_NE(words.find(named), std::string::npos) << named << " in: " << words;
+        EXPECT_EQ(order->Edtotvalm->text(), "0,00") << "no order shown";
+      }
+    }
+    ::chmod(file.c_str(), was.st_mode & 07777);
+    EXPECT_EQ(UpgradesRecorded(), recorded) << "nothing recorded";
+    EXPECT_EQ(ReadFeeTotals(), before) << "nothing written";
+    // Opened by a clerk who may write it: judged and recorded.
+    order->Btn_Limpar->click();
+    OrderFileAsANewFile();
+    PickOrder("0000000021");
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(order->Edtotvalm->text(), changes ? "35,00" : "47,00");
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
+  }
 }
 
 TEST_F(OrderWindowTest, DriverTotalFollowsOneRuleAndTheReloadShowsTheSavedTotals) {

@@ -204,14 +204,15 @@ TableDef ServiceOrders() {
       // Earlier builds judged a file they opened by the nearest meaning (a
       // fee total nearer to the older one lost the package), which takes it
       // out again wherever the fields give a fee below the stored one by
-      // more than half the package, and read an empty text there in ways of
-      // their own; the last of them mended, by the same rule, only the
-      // orders still holding an empty text. Every file one of them opened
-      // (the rewrite, or that mend, recorded) is judged once more by the
-      // judgement above: a judgement of a row that already lacks the package
-      // changes nothing, so where the rewrite runs now too the order of the
-      // two steps does not matter. A file of the previous version gets the
-      // rewrite only.
+      // more than half the package, and read an empty text in ways of their
+      // own; the last of them mended, by that rule, only the orders still
+      // holding an empty text. Every file a build of this program opened is
+      // judged once more by the judgement above, under a record of its own,
+      // also where those builds recorded the rewrite or that mend. Judging a
+      // row already judged changes nothing, so where the rewrite runs now
+      // too the two steps may run in either order. A file of the previous
+      // version gets the rewrite only: every package order there holds the
+      // package, whatever its fields give.
       {"fee_totals_without_package_judged", {}, judgement},
       // That mend's own record, kept so that a station of the build that
       // declared it finds it done in a file this one opened or made (its

@@ -1162,7 +1162,8 @@ TableFile::~TableFile() {
 bool TableFile::Reusable() const {
   unsigned long long device = 0, inode = 0;
   unsigned mode = 0;
-  return db_ && sqlite3_get_autocommit(db_) && generation_ == SchemaGeneration() && FindTable(def_.name) == &def_ &&
+  return db_ && sqlite3_get_autocommit(db_) && !stepsLeft_ && generation_ == SchemaGeneration() &&
+         FindTable(def_.name) == &def_ &&
          Identity(path_, device, inode, mode) && device == device_ && inode == inode_ && mode == mode_;
 }
 
@@ -1332,6 +1333,51 @@ bool HasName(const std::vector<std::string>& names, const std::string& name) {
     if (LowerName(n) == LowerName(name)) return true;
   return false;
 }
+
+std::string UpgradeSql(const std::string& table, const UpgradeStatement& s) {
+  return "UPDATE " + table + " SET " + s.set + " WHERE " + s.where;
+}
+
+// A file's permission bits as a listing shows them ("rw-r--r--").
+std::string ModeText(mode_t mode) {
+  std::string text = "---------";
+  const char letters[] = "rwx";
+  for (int i = 0; i < 9; ++i)
+    if (mode & (0400 >> i)) text[i] = letters[i % 3];
+  auto special = [&text](int at, bool set, char lower) {
+    if (set) text[at] = text[at] == 'x' ? lower : static_cast<char>(lower - 'a' + 'A');
+  };
+  special(2, mode & S_ISUID, 's');
+  special(5, mode & S_ISGID, 's');
+  special(8, mode & S_ISVTX, 't');
+  return text;
+}
+
+// A file of an earlier state whose upgrade would change rows, which this
+// user may not write: what stops the write, the file's own permission or,
+// where only the folder's stops it, the folder's (each write makes the
+// table's journal there).
+[[noreturn]] void RefuseUpgradeOfReadOnly(const fs::path& file) {
+  const bool fileClosed = !Writable(file);
+  const fs::path closed = fileClosed ? file : file.parent_path();
+  struct stat st {};
+  std::string whose = fileClosed ? "" : ",";
+  if (::stat(closed.c_str(), &st) == 0)
+    whose = ", do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\" e do grupo \"" +
+            tq::sys::GroupShownName(st.st_gid) + "\", com as permissões " + ModeText(st.st_mode) + ",";
+  const std::string user = "\"" + tq::sys::UserShownName(::geteuid()) + "\"";
+  const std::string stops =
+      fileClosed ? "o arquivo" + whose + " não permite gravação a este usuário (" + user + ")."
+                 : "a pasta " + Quoted(closed) + ", onde fica a tabela" + whose +
+                       " não permite gravação a este usuário (" + user +
+                       "): cada gravação na tabela cria nessa pasta o arquivo que guarda o que desfazer.";
+  throw EngineError("A tabela " + Quoted(file) +
+                    " foi gravada por uma versão anterior do programa e precisa ser atualizada antes de ser lida, "
+                    "mas " + stops + " " + NotDone(true) + ". Peça ao responsável pela rede permissão de gravação " +
+                    (fileClosed ? "nesse arquivo" : "nessa pasta") +
+                    ", ou abra o programa uma vez com um usuário que possa gravar nel" + (fileClosed ? "e" : "a") +
+                    ", e tente de novo.");
+}
 }  // namespace
 
 // What the file holds of what its declaration asks for, as read now.
@@ -1393,15 +1439,20 @@ void TableFile::EnsureSchema() {
     RefuseMissing(FileWithoutTableText(path_));
   if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
-    // unless its rows must be upgraded to be read as they meant.
-    if (seen.StepsDone()) {
-      olderLockTable_ = !seen.LockColumns();
-      return;
+    // unless its rows must be upgraded to be read as they meant: a read
+    // tells whether a pending step would change a row. Nothing is recorded;
+    // the next opening looks again.
+    for (size_t i = 0; i < def_.upgrade.size(); ++i) {
+      if (seen.stepsDone[i]) continue;
+      const UpgradeStep& step = def_.upgrade[i];
+      for (const UpgradeStatement& s : seen.textOrder != kTextOrderVersion ? step.previous : step.mixed) {
+        Statement st(db_, "SELECT EXISTS (SELECT 1 FROM " + qname_ + " WHERE " + s.where + ")");
+        if (st.Step() && sqlite3_column_int(st.get(), 0) != 0) RefuseUpgradeOfReadOnly(path_);
+      }
     }
-    throw EngineError("A tabela " + Quoted(path_) +
-                      " foi gravada por uma versão anterior do programa e precisa ser atualizada, mas não "
-                      "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
-                      "tente de novo.");
+    olderLockTable_ = !seen.LockColumns();
+    stepsLeft_ = !seen.StepsDone();
+    return;
   }
 
   Transaction([&] {
@@ -1435,7 +1486,8 @@ void TableFile::EnsureSchema() {
       const UpgradeStep& step = def_.upgrade[i];
       if (now.stepsDone[i]) continue;
       if (!create)
-        for (const std::string& sql : now.textOrder != kTextOrderVersion ? step.previous : step.mixed) Exec(sql);
+        for (const UpgradeStatement& s : now.textOrder != kTextOrderVersion ? step.previous : step.mixed)
+          Exec(UpgradeSql(qname_, s));
       Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,1)");
       const std::string key = UpgradeKey(step);
       sqlite3_bind_text(st.get(), 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -1549,6 +1601,7 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
 }
 
 void TableFile::BeforeWrite() {
+  if (stepsLeft_) ReadOnly(path_);
   if (!def_.scratch) RequireLocksPassed(path_);
 }
 

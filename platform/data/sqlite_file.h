@@ -181,6 +181,10 @@ class TableFile {
   std::unordered_map<std::string, Statement> cache_;
   bool guarded_ = false;
   bool olderLockTable_ = false;
+  // Read as it is, this user not allowed to write it, with upgrade steps
+  // left to record (none would change a row when it was opened): never
+  // written through, nor reused, so that the next opening looks again.
+  bool stepsLeft_ = false;
   std::string lockRefusal_;
   // Among the program's open table files while it lives, with the thread
   // that uses it (RollBackOpenWrites).

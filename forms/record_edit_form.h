@@ -312,8 +312,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // refusal. A word the window said of a value it could not read is not said
   // again for the same value (SayUnreadValue); a document that prints the
   // record's amounts (printsAmounts) prints nothing of a record holding one,
-  // that word saying why, once. The window's Imprimir and every writer of
-  // the document go through it.
+  // nor does any document of a record holding a text no text holds (its
+  // names printed as x'…'), that word saying why, once. The window's
+  // Imprimir and every writer of the document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -649,6 +650,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     // The stored value the last record shown could not read, as said; a
     // reload of that record on view does not say it again.
     std::string unreadSaid;
+    // The word of the first text the last record loaded holds that no text
+    // holds (a BLOB of no text in a name): no document prints the record.
+    std::string unreadText;
     bool guardGranted = false;
     // The inputs as Novo or Alterar left them.
     std::optional<Untyped> untyped;

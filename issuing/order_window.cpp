@@ -741,7 +741,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     ShowStoredAmount(Edvalmot, rate);
     if (rate.word && !unread) unread = rate.word;
   } else {
-    Edvalmot->setText(part("VALMOT").shown);
+    ShowStoredAmount(Edvalmot, part("VALMOT"));
   }
   Lbtotvalm->setText(part(Rbvalmot->isChecked() ? "VALMOT" : "TOTVALMOT").shown);
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));

@@ -413,6 +413,10 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   if (!unreadOut) SayUnreadValue(unread);
 }
 
+void RecordEditForm::NoteUnreadText(const std::string& word) {
+  if (state_.unreadText.empty()) state_.unreadText = word;
+}
+
 void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
   const std::string said = unread.value_or(std::string());
   const bool repeated = reloadingShownRecord_ && said == state_.unreadSaid;

@@ -403,6 +403,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void SayUnreadValue(const std::optional<std::string>& unread);
   // The last record shown holds a value it could not read, and said so.
   bool SaidUnreadValue() const { return !state_.unreadSaid.empty(); }
+  // The record the load is showing holds a text no text holds (`word`) that
+  // its bindings do not show (a person's name filled from the person's row):
+  // no document of it prints (StoredRecordToPrint). Called after LoadRecord.
+  void NoteUnreadText(const std::string& word);
   // The member's table (the data module's shared table object).
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into

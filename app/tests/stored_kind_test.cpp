@@ -295,40 +295,77 @@ TEST_F(StoredKindTest, APersonFieldNoTextHoldsFillsNothingOfThePerson) {
     EXPECT_EQ(Shown(w, input), QString()) << input;
 }
 
-// An order, a receipt and the company holding a name no text holds: the
-// order's and the receipt's own name (CLIENTE) shows as x'…', named once,
-// and no document of the record prints (the word said once more at
-// Imprimir, as for a number no amount holds); the company's trade name
-// stops every document, named with its table, record and field.
-TEST_F(StoredKindTest, ADocumentPrintsNoNameNoTextHolds) {
+// An order, a receipt and an invoice whose own name (the client's name it
+// was issued to) holds a BLOB no text holds, and an order whose client's
+// address does: the record shows whole, the value as stored (x'…'), named
+// once; no document of it prints (the word said once more at Imprimir, as
+// for a number no amount holds); Gravar refuses it with the same word,
+// storing nothing, until the client's code typed again fills the name (the
+// client's address is mended in the client's record). The company's trade
+// name stops every document, named with its table, record and field.
+TEST_F(StoredKindTest, ARecordHoldingANameNoTextHoldsShowsWholeAndPrintsNothing) {
   const std::string bytes("ALFA\x1B[31m", 8);
+  const std::string shown = tq::data::convert::BlobText(bytes.data(), bytes.size());
   struct Record {
     const char* window;
     const char* lookup;
+    const char* search;
     const char* table;
-    const char* keyField;
-    const char* key;
+    const char *keyField, *key;  // where the BLOB is planted
+    const char* record;          // as the word names it
+    const char* field;
     const char* input;
+    const char* codeEdit;  // the client's code, typed again
+    const char* code;
+    const char* name;  // the client's name it fills
   } const records[] = {
-      {"TTramelquin0021_0", "TTramelquin0021_1", "tbordem", "COMANDA", "0000000001", "Edcliente"},
-      {"TTramelquin0023_0", "TTramelquin0023_1", "tbrecibo", "RECIBO", "0000000001", "Edcliente"},
+      {"TTramelquin0021_0", "TTramelquin0021_1", "0000000001", "tbordem", "COMANDA", "0000000001",
+       "COMANDA 0000000001", "CLIENTE", "Edcliente", "Edcodcli", "000001", "ALFA COMERCIO LTDA"},
+      {"TTramelquin0023_0", "TTramelquin0023_1", "0000000001", "tbrecibo", "RECIBO", "0000000001",
+       "RECIBO 0000000001", "CLIENTE", "Edcliente", "Edcodcli", "000001", "ALFA COMERCIO LTDA"},
+      {"TTramelquin0051_0", "TTramelquin0051_1", "BETA", "tbdupfat", "CodCli", "000002", "Cont 4", "Cliente",
+       "Ednome", "Edcod", "000002", "BETA SERVICOS ME"},
+      {"TTramelquin0021_0", "TTramelquin0021_1", "0000000001", "tbclientes", "CODCLI", "000001", "CODCLI 000001",
+       "ENDERECO1", "Edend", nullptr, nullptr, nullptr},
   };
   for (const Record& r : records) {
-    SCOPED_TRACE(r.window);
+    SCOPED_TRACE(std::string(r.window) + " " + r.field);
     ProgramRun run(*seeded_);
-    StoreBlobAsIs(std::string(r.table) + ".db", "CLIENTE", bytes, {{r.keyField, r.key}});
-    const QString said =
-        QString::fromStdString(NoTextWord(bytes, r.table, std::string(r.keyField) + " " + r.key, "CLIENTE"));
+    StoreBlobAsIs(std::string(r.table) + ".db", r.field, bytes, {{r.keyField, r.key}});
+    const QString said = QString::fromStdString(NoTextWord(bytes, r.table, r.record, r.field));
     QWidget* w = run.Show(r.window);
     Click(w, "Btn_Consultar");
-    run.Pick(r.lookup, QString::fromLatin1(r.key));
+    run.Pick(r.lookup, QString::fromLatin1(r.search));
     EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "shown";
-    EXPECT_EQ(Shown(w, r.input).toStdString(), tq::data::convert::BlobText(bytes.data(), bytes.size()));
+    EXPECT_EQ(Shown(w, r.input).toStdString(), shown);
     run.Boxes().Clear();
     Click(w, "Btn_Imprimir");
     const Outcome printed = run.Take(w);
     EXPECT_EQ(printed.boxes, std::vector<QString>{said}) << "Imprimir";
     EXPECT_EQ(printed.document, "") << "printed";
+    run.Boxes().Clear();
+    Click(w, "Btn_Alterar");
+    PassGate();
+    ASSERT_TRUE(Editing(w));
+    EXPECT_TRUE(run.Boxes().empty()) << "Alterar said " << run.Boxes().texts().front().toStdString();
+    const std::vector<Row> before = Rows(r.table, "");
+    Click(w, "Btn_Gravar");
+    EXPECT_EQ(run.Boxes().texts(), std::vector<QString>{said}) << "Gravar";
+    EXPECT_TRUE(Rows(r.table, "") == before) << "stored";
+    ASSERT_TRUE(Editing(w));
+    if (!r.codeEdit) continue;  // mended in the client's own record
+    run.Boxes().Clear();
+    TypeAndTab(w, r.codeEdit, r.code);
+    EXPECT_EQ(Shown(w, r.input).toStdString(), r.name);
+    Click(w, "Btn_Gravar");
+    if (run.Boxes().texts() == std::vector<QString>{QString::fromUtf8(tq::issuing::kMsgTotalsRecomputed)}) {
+      run.Boxes().Clear();
+      Click(w, "Btn_Gravar");
+    }
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
+    EXPECT_FALSE(Editing(w)) << "not stored";
+    for (const Row& row : Rows(r.table, ""))
+      if (row.at(r.keyField) == r.key) EXPECT_EQ(row.at(r.field), r.name);
   }
   ProgramRun run(*seeded_);
   StoreBlobAsIs("tbempresa.db", "NOMEFAN", bytes, {});
@@ -354,25 +391,28 @@ TEST_F(StoredKindTest, ImprimirNamesAValueTheReloadFoundOnce) {
     const char* name;
     const char* window;
     const char* lookup;
+    const char* record;  // the record on view
     const char* table;
     const char* keyField;
     const char* key;
     const char* field;
     bool blob;  // else the text "1,5"
   } const cases[] = {
-      {"receipt's value", "TTramelquin0023_0", "TTramelquin0023_1", "tbrecibo", "RECIBO", "0000000001", "VALOR",
-       false},
-      {"receipt's client", "TTramelquin0023_0", "TTramelquin0023_1", "tbrecibo", "RECIBO", "0000000001", "CLIENTE",
-       true},
-      {"order's client", "TTramelquin0021_0", "TTramelquin0021_1", "tbordem", "COMANDA", "0000000001", "CLIENTE",
-       true},
+      {"receipt's value", "TTramelquin0023_0", "TTramelquin0023_1", "0000000001", "tbrecibo", "RECIBO", "0000000001",
+       "VALOR", false},
+      {"receipt's client", "TTramelquin0023_0", "TTramelquin0023_1", "0000000001", "tbrecibo", "RECIBO",
+       "0000000001", "CLIENTE", true},
+      {"order's client", "TTramelquin0021_0", "TTramelquin0021_1", "0000000001", "tbordem", "COMANDA", "0000000001",
+       "CLIENTE", true},
+      {"order's client's address", "TTramelquin0021_0", "TTramelquin0021_1", "0000000001", "tbclientes", "CODCLI",
+       "000001", "ENDERECO1", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramRun run(*seeded_);
     QWidget* w = run.Show(c.window);
     Click(w, "Btn_Consultar");
-    run.Pick(c.lookup, QString::fromLatin1(c.key));
+    run.Pick(c.lookup, QString::fromLatin1(c.record));
     ASSERT_TRUE(run.Boxes().empty()) << run.Boxes().texts().front().toStdString();
     const std::string record = std::string(c.keyField) + " " + c.key;
     if (c.blob) StoreBlobAsIs(std::string(c.table) + ".db", c.field, bytes, {{c.keyField, c.key}});

@@ -697,7 +697,10 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   std::optional<std::string> unread;
   LoadRecord(row, 0, &unread);
   // The address comes from the client's current record.
-  FillPersonsOnLoad(this, PersonFills());
+  if (const std::optional<std::string> person = FillPersonsOnLoad(this, PersonFills())) {
+    if (!unread) unread = person;
+    NoteUnreadText(*person);
+  }
 
   // The bases and fee totals the order was saved with (their meaning is
   // written with tbordem's declaration), each read once: an amount, or a
@@ -741,7 +744,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     ShowStoredAmount(Edvalmot, rate);
     if (rate.word && !unread) unread = rate.word;
   } else {
-    Edvalmot->setText(part("VALMOT").shown);
+    ShowStoredAmount(Edvalmot, part("VALMOT"));
   }
   Lbtotvalm->setText(part(Rbvalmot->isChecked() ? "VALMOT" : "TOTVALMOT").shown);
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));

@@ -49,7 +49,9 @@ bool IsNumericKind(FieldKind k) {
 }
 
 void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v) {
-  if (!v) {
+  // No value, and in a number field an empty text, which every reading
+  // takes as no value too: a number field keeps NULL, a text field "".
+  if (!v || (v->empty() && IsNumericKind(kind))) {
     if (IsNumericKind(kind)) sqlite3_bind_null(st, index);
     else sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
     return;
@@ -71,8 +73,35 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       break;
     }
     default:
+      if (convert::IsBlobValue(*v)) {
+        // A BLOB of text is stored as the text it reads; any other is refused.
+        const std::string text = convert::StoredText(*v, kind);
+        sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+      }
       sqlite3_bind_text(st, index, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
   }
+}
+
+void BindAsStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v) {
+  if (v && convert::IsBlobValue(*v)) {
+    const std::string bytes = convert::BlobBytes(*v);
+    sqlite3_bind_blob(st, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return;
+  }
+  if (v && IsNumericKind(kind)) {
+    if (!v->empty()) {
+      try {
+        BindStored(st, index, kind, v);
+        return;
+      } catch (const ConversionError&) {
+      }
+    }
+    // A text in a number field, an empty one too, is the text it is.
+    sqlite3_bind_text(st, index, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
+    return;
+  }
+  BindStored(st, index, kind, v);
 }
 
 void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out) {
@@ -94,9 +123,10 @@ void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out
       break;
     case SQLITE_BLOB: {
       // Never its bytes as a text: "15" would read as an amount, a NUL would
-      // cut what a window shows. As stored, the same in every reading.
+      // cut what a window shows. Marked as a BLOB, the same in every
+      // reading: the field's kind reads it (convert::StoredText).
       const void* bytes = sqlite3_value_blob(v);
-      std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      std::string text = convert::BlobValue(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
       if (out) *out = std::move(text);
       else out.emplace(std::move(text));
       return;
@@ -1589,7 +1619,8 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
     if (st.Step()) {
       for (size_t i = 0; i < primary.fields.size(); ++i) {
         auto v = ColumnStored(st.get(), static_cast<int>(i));
-        key += (i ? ", " : "") + def_.Field(primary.fields[i])->name + " \"" + v.value_or("") + "\"";
+        key += (i ? ", " : "") + def_.Field(primary.fields[i])->name + " \"" +
+               std::string(convert::BlobShown(v.value_or(""))) + "\"";
       }
     }
   }

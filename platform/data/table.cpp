@@ -146,10 +146,10 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 StoredValueError::StoredValueError(const std::string& refusal, const std::string& table, const std::string& record,
-                                   const std::string& field)
+                                   const std::string& field, bool nothingStored)
     : ConversionError((!refusal.empty() && refusal.back() == '.' ? refusal.substr(0, refusal.size() - 1) : refusal) +
                       " (" + table + (record.empty() ? std::string() : ", registro " + record) + ", campo " + field +
-                      ").") {}
+                      ")." + (nothingStored ? " Nada foi gravado." : "")) {}
 
 namespace {
 
@@ -177,18 +177,29 @@ double Field::StoredValue() const {
   }
 }
 
+std::string Field::StoredText(const std::string& stored) const {
+  try {
+    return convert::StoredText(stored, def_->kind);
+  } catch (const ConversionError& e) {
+    Refuse(e);
+  }
+}
+
 std::string Field::AsString() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v) return {};
   switch (def_->kind) {
     case FieldKind::Date:
-      return convert::IsoToDate(*v);
+      return convert::IsoToDate(StoredText(*v));
     case FieldKind::Money:
     case FieldKind::Number:
       if (v->empty()) return {};
       return convert::NumberToText(StoredValue());
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+      return std::string(convert::BlobShown(*v));
     default:
-      return *v;
+      return StoredText(*v);
   }
 }
 
@@ -202,7 +213,7 @@ double Field::AsFloat() const {
       Refuse(e);
     }
   }
-  auto n = convert::ParseNumber(*v);
+  auto n = convert::ParseNumber(AsString());
   return n ? *n : 0;
 }
 
@@ -213,7 +224,7 @@ long long Field::AsInteger() const {
 
 std::string Field::StoredForm() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
-  return v ? *v : std::string();
+  return v ? std::string(convert::BlobShown(*v)) : std::string();
 }
 
 std::string Field::DisplayText() const {
@@ -233,6 +244,8 @@ std::string Field::DisplayText() const {
 bool Field::IsNull() const {
   if (owner_->row_.empty()) return true;
   const auto& v = owner_->row_[index_];
+  // An empty BLOB in a text field is an empty text; in a number field no amount.
+  if (v && convert::IsBlobValue(*v)) return !detail::IsNumericKind(def_->kind) && v->size() == 4;
   return !v || v->empty();
 }
 
@@ -674,7 +687,7 @@ namespace {
 void BindOrderValue(sqlite3_stmt* st, int i, const FieldDef& f, const TableDef& def, const RowValues& row) {
   const auto& v = row[static_cast<size_t>(&f - def.fields.data())];
   if (detail::IsNumericKind(f.kind) && !v) sqlite3_bind_double(st, i, -9.0e18);
-  else detail::BindStored(st, i, f.kind, v);
+  else detail::BindAsStored(st, i, f.kind, v);
 }
 }  // namespace
 
@@ -1098,6 +1111,16 @@ std::string InsertSql(const detail::TableFile& file, const TableDef& def) {
 }
 }  // namespace
 
+void Table::BindRow(sqlite3_stmt* st) {
+  for (size_t i = 0; i < def_->fields.size(); ++i) {
+    try {
+      detail::BindStored(st, static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+    } catch (const ConversionError& e) {
+      throw StoredValueError(e.what(), def_->name, RecordName(), def_->fields[i].name, true);
+    }
+  }
+}
+
 void Table::Post() {
   RequireActive();
   if (state_ == DatasetState::Browse) return;
@@ -1121,8 +1144,7 @@ void Table::Post() {
         row_[i] = std::to_string(next);
       }
       auto& st = file.Cached(InsertSql(file, *def_));
-      for (size_t i = 0; i < def_->fields.size(); ++i)
-        detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+      BindRow(st.get());
       st.Step();
       st.Reset();
       newRid = sqlite3_last_insert_rowid(file.db());
@@ -1136,8 +1158,7 @@ void Table::Post() {
         sql += (i ? "," : "") + Quote(def_->fields[i].name) + "=?";
       sql += " WHERE rowid=?";
       auto& st = file.Cached(sql);
-      for (size_t i = 0; i < def_->fields.size(); ++i)
-        detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+      BindRow(st.get());
       sqlite3_bind_int64(st.get(), static_cast<int>(def_->fields.size() + 1), rowid_);
       st.Step();
       st.Reset();

@@ -1911,8 +1911,9 @@ TEST_F(ShareCheckTest, AStationsFileThatDoesNotStayIsNoLock) {
   std::atomic<bool> stop{false};
   std::thread remover([&] {
     while (!stop) {
+      // Once it has its name (never while it is being made).
       const fs::path own = OwnFile();
-      if (!own.empty()) fs::remove(own);
+      if (!own.empty() && own.filename().string().front() != '.') fs::remove(own);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });

@@ -178,6 +178,26 @@ class Stations {
            (f.own.HasFile() && !f.own.InPlace());
   }
 
+  // See detail::HolderLeftFolder.
+  bool HolderLeft(const fs::path& folder, const std::string& station, long long pid, const std::string& start) {
+    std::set<Identity> own;
+    nlink_t links = 1;
+    {
+      std::lock_guard lock(mutex_);
+      own = OwnFiles();
+      if (auto it = folders_.find(Key(folder)); it != folders_.end() && it->second->own.HasFile())
+        links = it->second->own.links();
+    }
+    const int data = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data < 0) return false;
+    const int dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(data);
+    if (dir < 0) return false;
+    const int names = NamesProcess(dir, station, pid, start, own, links);
+    ::close(dir);
+    return names == 0;
+  }
+
   // See detail::GatePasses: the slow way, once the standing is due to be
   // confirmed again (or lost).
   bool Gate(detail::Standing& s, unsigned long long epoch, std::string& refusal) {
@@ -337,14 +357,8 @@ void RequireLocksPassed(const fs::path& file) {
 }
 
 bool HolderLeftFolder(const fs::path& file, const std::string& station, long long pid, const std::string& start) {
-  const int data = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (data < 0) return false;
-  const int dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  ::close(data);
-  if (dir < 0) return false;
-  const int names = stations::NamesProcess(dir, station, pid, start);
-  ::close(dir);
-  return names == 0;
+  Stations* s = Stations::Get();
+  return s && s->HolderLeft(file.parent_path(), station, pid, start);
 }
 
 bool JoinAgainToLetGo(const fs::path& file) {

@@ -208,7 +208,8 @@ bool ForEachStationFile(int dir, const std::function<bool(const char* name)>& ea
   return true;
 }
 
-int NamesProcess(int dir, const std::string& station, long long pid, const std::string& start) {
+int NamesProcess(int dir, const std::string& station, long long pid, const std::string& start,
+                 const std::set<Identity>& own, nlink_t links) {
   int found = 0;
   const bool listed = ForEachStationFile(dir, [&](const char* name) {
     struct stat st {};
@@ -216,10 +217,10 @@ int NamesProcess(int dir, const std::string& station, long long pid, const std::
       if (errno != ENOENT) found = -1;  // gone meanwhile: no station's
       return true;
     }
-    if (!S_ISREG(st.st_mode)) return true;
+    if (!S_ISREG(st.st_mode) || own.count(IdentityOf(st))) return true;
     // A link to another file (a table's, whose locks a close would let go)
     // is not opened.
-    if (st.st_nlink > 1) {
+    if (st.st_nlink > links) {
       found = -1;
       return true;
     }
@@ -229,7 +230,7 @@ int NamesProcess(int dir, const std::string& station, long long pid, const std::
       return true;
     }
     struct stat now {};
-    const bool same = ::fstat(fd, &now) == 0 && IdentityOf(now) == IdentityOf(st);
+    const bool same = ::fstat(fd, &now) == 0 && now.st_nlink <= links && IdentityOf(now) == IdentityOf(st);
     const Record r = same ? Parse(ReadHead(fd)) : Record{};
     ::close(fd);
     if (r.read && r.station == station && r.pid == pid && r.start == start) {

@@ -1552,9 +1552,28 @@ TEST_F(ShareCheckTest, AStationTakenForDeadWhoseReadMeetsAJournalGoneIsToldItWas
 
 // A table file linked under a station's name is never opened by a look at
 // the stations' folder: the locks this program holds on the table (its
-// write under way) are not let go, and another program still waits.
+// write under way) are not let go, and another program still waits. Nor is
+// it opened by a look for the holder of a record lock (whose file cannot
+// then be told gone: its lease tells).
 TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
   const fs::path file = folder_.dataDir() / "tbteste.db";
+  MarkNewFolder(folder_.dataDir());
+  Table n("Tramelquin2007", "tbnumerado.db");
+  n.Open();
+  EndNewFolder(folder_.dataDir());
+  n.Insert();
+  n.FieldByName("NUM").SetAsString("1");
+  n.Post();
+  // A lock of another station there.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_.dataDir() / "tbnumerado.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 30000);
+    const std::string sql = "INSERT INTO _locks(rid,host,pid,pstart,token,station) VALUES(" +
+                            std::to_string(n.GetBookmark().rowid) + ",'CAIXA-2',4343,'9','x','outra-estacao')";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
   fs::create_hard_link(file, Stations() / Name('1'));
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();
@@ -1562,9 +1581,16 @@ TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
   t.Insert();
   t.FieldByName("COD").SetAsString("000002");
   t.Post();
-  // This station looks at its folder meanwhile, by itself and at a write.
+  // This station looks at its folder meanwhile, by itself, at a write and
+  // for the holder of a lock.
   std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(300));
   detail::RequireLocksPassed(folder_.dataDir() / "tbnumerado.db");
+  try {
+    n.Edit();
+    ADD_FAILURE() << "the lock of a station whose file could not be told gone was taken";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
+  }
   ChildProcess writer(DATA_TEST_HELPER, {"trywrite", file.string()});
   EXPECT_EQ(writer.ReadLine().value_or("<nothing>"), "BUSY") << "another program wrote the table meanwhile";
   writer.Wait();

@@ -1936,14 +1936,32 @@ TEST_F(ShareCheckTest, AStationsFileThatDoesNotStayIsNoLock) {
   WriteStation(Name('e'), "outra-estacao", 4343, "9", 1, "CAIXA-2");
   std::atomic<bool> stop{false};
   std::thread remover([&] {
-    while (!stop) {
-      // Once it has its name (never while it is being made).
-      const fs::path own = OwnFile();
-      if (!own.empty() && own.filename().string().front() != '.') fs::remove(own);
+    const std::string mine = "\npid=" + std::to_string(::getpid()) + "\n";
+    // For a while at most: a check that makes its file again and again then
+    // goes on (and says nothing of it).
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !stop && std::chrono::steady_clock::now() < until;) {
+      // Once it has its name: a file being made is not even opened (a close
+      // of it here would let go the lock the station tests it with).
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(Stations(), ec)) {
+        if (e.path().filename().string().front() == '.') continue;
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find(mine) != std::string::npos) fs::remove(e.path(), ec);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  const std::string error = Store("580", EngineError::Code::General);
+  // The check before a write (a read first would find this station taken
+  // for dead, its file gone, and be refused so).
+  std::string error;
+  try {
+    detail::RequireLocksPassed(folder_.dataDir() / "tbteste.db");
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::General) << e.what();
+    error = e.what();
+  }
   stop = true;
   remover.join();
   EXPECT_NE(error.find("não se mantém: ele some ou muda assim que é criado"), std::string::npos) << error;

@@ -1564,13 +1564,15 @@ TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
   n.Insert();
   n.FieldByName("NUM").SetAsString("1");
   n.Post();
-  // A lock of another station there.
+  // A lock of another station there (never seen by this program before).
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder_.dataDir() / "tbnumerado.db").c_str(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 30000);
+    const std::string start = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     const std::string sql = "INSERT INTO _locks(rid,host,pid,pstart,token,station) VALUES(" +
-                            std::to_string(n.GetBookmark().rowid) + ",'CAIXA-2',4343,'9','x','outra-estacao')";
+                            std::to_string(n.GetBookmark().rowid) + ",'CAIXA-2',4343,'" + start +
+                            "','x','outra-estacao')";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }

@@ -1570,10 +1570,16 @@ TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
     ASSERT_EQ(sqlite3_open((folder_.dataDir() / "tbnumerado.db").c_str(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 30000);
     const std::string start = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::string sql = "INSERT INTO _locks(rid,host,pid,pstart,token,station) VALUES(" +
-                            std::to_string(n.GetBookmark().rowid) + ",'CAIXA-2',4343,'" + start +
-                            "','x','outra-estacao')";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO _locks(rid,host,pid,pstart,token,station) "
+                                 "VALUES(?,'CAIXA-2',4343,?,'x','outra-estacao')",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(st, 1, n.GetBookmark().rowid);
+    sqlite3_bind_text(st, 2, start.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
     sqlite3_close(db);
   }
   fs::create_hard_link(file, Stations() / Name('1'));

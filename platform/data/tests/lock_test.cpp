@@ -513,6 +513,35 @@ TEST_F(LockTest, ARecordLockWhoseReleaseIsRefusedIsLetGoOnceTheTableIsFree) {
   }
 }
 
+// Excluir during a change refused (another program holds the table past the
+// wait) and its lock's release refused with it: the deletion's own refusal
+// is what is said, the change ends as the deletion meant it to, and the
+// lock is let go once the table is free.
+TEST_F(LockTest, ADeletionRefusedWithItsReleaseEndsTheChangeAndLetsTheLockGo) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  folder_.SetSetting("data", "write_wait_ms", "300");
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("DIGITADO");
+  {
+    ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+    ASSERT_EQ(other.ReadLine(), "HELD");
+    EXPECT_THROW(t.Delete(), EngineError);
+    EXPECT_EQ(t.State(), DatasetState::Browse) << "the change went on after the refused deletion";
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "ORIGINAL");
+    other.WriteLine("");
+    other.Wait();
+  }
+  for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+       LocksOf(file, ::getpid()) != 0 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LocksOf(file, ::getpid()), 0) << "the refused release was never written";
+  ASSERT_TRUE(t.FindKey({"000001"}));
+}
+
 // A station taken for dead as the release of its record lock commits (its
 // change stored, the release's journal left for the next reader to undo):
 // the lock whose holder left the folder is free at once to another program

@@ -1239,6 +1239,14 @@ void RollBackOpenWrites() {
   }
 }
 
+bool WriteLeftOpen(const std::string& path) {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  for (const auto& [file, user] : open.users)
+    if (file->path() == path && file->db() && sqlite3_txn_state(file->db(), nullptr) == SQLITE_TXN_WRITE) return true;
+  return false;
+}
+
 namespace {
 
 struct Pool {

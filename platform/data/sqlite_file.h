@@ -221,5 +221,9 @@ void ReleaseTableFile(std::unique_ptr<TableFile> file);
 // wait is under way further up this thread's stack; its journal is undone by
 // the next station that reads the table).
 void RollBackOpenWrites();
+// True while a table file of this program open on `path` is in a write (one
+// RollBackOpenWrites left, its commit included: its wait for another
+// program goes on further up the stack).
+bool WriteLeftOpen(const std::string& path);
 
 }  // namespace tq::data::detail

@@ -1052,7 +1052,18 @@ void Table::Edit() {
   impl_->lockedRid = rowid_;
   long long rid = rowid_;
   RowValues before = row_;
-  LoadCurrent(rid);  // the row as it is on disk now
+  try {
+    LoadCurrent(rid);  // the row as it is on disk now
+  } catch (...) {
+    // Not read: no change begins, and the lock goes.
+    rowid_ = rid;
+    row_ = before;
+    try {
+      ReleaseLock();
+    } catch (const EngineError&) {
+    }
+    throw;
+  }
   if (rowid_ == 0 || !SameKey(*def_, before, row_)) {
     ReleaseLock();
     rowid_ = rid;
@@ -1255,7 +1266,10 @@ void Table::Delete() {
       st.Reset();
     });
   } catch (...) {
-    ReleaseLock();
+    try {
+      ReleaseLock();  // refused, it is tried again; the deletion's refusal is said
+    } catch (const EngineError&) {
+    }
     if (hadLock) {  // the pending edit is dropped as the delete meant to
       state_ = DatasetState::Browse;
       row_ = old;

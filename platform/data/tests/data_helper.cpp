@@ -1,6 +1,8 @@
 // Second process for the lock and durability tests. Commands:
 //   edit <key>      : opens tbteste, edits the row, prints LOCKED, then reads
-//                     post|cancel|close|exit lines from stdin
+//                     post|cancel|close|exit lines from stdin (each answered
+//                     DONE; "renewals" answers "RENEWALS <n>", the renewals
+//                     of its record locks begun so far)
 //   spin <key>      : edits the row, prints LOCKED, then keeps its thread busy
 //                     (never reads stdin) until killed
 //                     (edit and spin take the host name they lock under as an
@@ -64,11 +66,19 @@
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
 //                     it may not mount)
-//   endatonce <cod> : a program that ends without returning (its display
+//   endatonce <cod> [pool|waiting]
+//                   : a program that ends without returning (its display
 //                     gone): locks row <cod> of tbteste as Alterar does and
 //                     inserts row 540001 in a write left open, prints READY;
 //                     at a line on stdin ends at once (EndAtOnce, then the
-//                     process, exit code 1, nothing more of it run)
+//                     process, exit code 1, nothing more of it run). With
+//                     "pool" the write's table file is one another thread
+//                     opened and closed before (kept for reuse); with
+//                     "waiting" the line goes on with the write instead
+//                     (more rows than SQLite keeps in memory, then the
+//                     commit), and the program ends at once inside its
+//                     wait for another program's read (at its first pause
+//                     to let the windows paint)
 //   pausedwrite <n> : a station stopped inside a write: inserts row 700001
 //                     into tbteste in a transaction, prints WRITING and stops
 //                     itself (SIGSTOP); once continued, inserts n more rows of
@@ -174,6 +184,14 @@
 //                     (the journal not yet removed), its own file is removed
 //                     and it waits until it finds itself taken for dead; prints
 //                     "STORED" or "REFUSED <text>"
+//   deadatrelease <cod>
+//                   : a station taken for dead as the release of its record
+//                     lock commits: edits row <cod> of tbteste and posts it
+//                     (NOME "GRAVADO"); once the table file is synced by
+//                     the release's commit, its own file is removed and it
+//                     waits until it finds itself taken for dead; prints
+//                     "STORED" or "REFUSED <text>", then ends (as a program
+//                     ends) at a line on stdin
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
@@ -202,6 +220,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/data/data_folder.h"
@@ -211,6 +230,7 @@
 #include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/system/notices.h"
+#include "platform/system/waiting.h"
 #include "test_tables.h"
 #include "testing/watched_file.h"
 
@@ -546,6 +566,8 @@ int Station(bool sim) {
 // own, the table file's sync looked at.
 sqlite3_vfs* programFiles = nullptr;
 std::atomic<bool> dieAtSync{false};
+int syncsToPass = 0;         // of the arming thread's table syncs, before the one that dies
+std::thread::id syncThread;  // the arming thread
 struct Watched {
   sqlite3_file base;
   bool table;
@@ -564,7 +586,8 @@ std::filesystem::path OwnStationFile(const std::filesystem::path& folder) {
 }
 int WatchedSync(sqlite3_file* f, int flags) {
   const int rc = Below(f)->pMethods->xSync(Below(f), flags);
-  if (reinterpret_cast<Watched*>(f)->table && dieAtSync.exchange(false)) {
+  if (reinterpret_cast<Watched*>(f)->table && dieAtSync && std::this_thread::get_id() == syncThread &&
+      syncsToPass-- <= 0 && dieAtSync.exchange(false)) {
     const std::filesystem::path folder = ResolveDatabase("Tramelquin2007");
     std::filesystem::remove(OwnStationFile(folder));
     std::string refusal;
@@ -583,7 +606,7 @@ int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
   else if (Below(f)->pMethods) Below(f)->pMethods->xClose(Below(f));
   return rc;
 }
-int DeadAtRemoval(const std::string& cod) {
+void WatchProgramFiles() {
   detail::ConfigureSqlite();
   static sqlite3_vfs watched;
   programFiles = sqlite3_vfs_find(nullptr);
@@ -592,11 +615,42 @@ int DeadAtRemoval(const std::string& cod) {
   watched.szOsFile = static_cast<int>(kWatchedSize) + programFiles->szOsFile;
   watched.xOpen = WatchedOpen;
   sqlite3_vfs_register(&watched, 1);
+}
+int DeadAtRelease(const std::string& cod) {
+  WatchProgramFiles();
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    if (!t.FindKey({cod})) {
+      std::cout << "NOTFOUND" << std::endl;
+      return 2;
+    }
+    t.Edit();
+    t.FieldByName("NOME").SetAsString("GRAVADO");
+    // The post's commit syncs the table file once, then the release's.
+    syncThread = std::this_thread::get_id();
+    syncsToPass = 1;
+    dieAtSync = true;
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    std::cout << "REFUSED " << text << std::endl;
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  return 0;
+}
+int DeadAtRemoval(const std::string& cod) {
+  WatchProgramFiles();
   try {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     t.Insert();
     t.FieldByName("COD").SetAsString(cod);
+    syncThread = std::this_thread::get_id();
     dieAtSync = true;
     t.Post();
     std::cout << "STORED" << std::endl;
@@ -974,6 +1028,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
   if (cmd == "deadatremoval" && argc > 2) return DeadAtRemoval(argv[2]);
+  if (cmd == "deadatrelease" && argc > 2) return DeadAtRelease(argv[2]);
   if (cmd == "join") {
     if (argc > 3 && std::string(argv[2]) != "-") detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));
@@ -1052,6 +1107,7 @@ int main(int argc, char** argv) {
     }
     if ((cmd == "edit" || cmd == "spin") && argc > 3)
       detail::PlayStation(argv[3], argc > 4 ? argv[4] : argv[3]);
+    if (cmd == "edit") sqlite3_auto_extension(reinterpret_cast<void (*)()>(Watch));
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit" || cmd == "spin") {
@@ -1076,6 +1132,8 @@ int main(int argc, char** argv) {
           t.FieldByName("NOME").SetAsString("PELO OUTRO");
           t.Post();
           std::cout << "DONE" << std::endl;
+        } else if (line == "renewals") {
+          std::cout << "RENEWALS " << renewals << std::endl;
         } else if (line == "cancel") {
           t.Cancel();
           std::cout << "DONE" << std::endl;
@@ -1128,13 +1186,23 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (cmd == "endatonce" && argc > 2) {
+      const std::string how = argc > 3 ? argv[3] : "";
+      Table w("Tramelquin2007", "tbteste.db");
+      if (how == "pool") {
+        // Opened and closed by another thread first: this one takes the file
+        // from the pool.
+        std::thread([] {
+          Table other("Tramelquin2007", "tbteste.db");
+          other.Open();
+          other.Close();
+        }).join();
+      }
+      w.Open();
       if (!t.FindKey({argv[2]})) {
         std::cout << "NOTFOUND" << std::endl;
         return 2;
       }
       t.Edit();
-      Table w("Tramelquin2007", "tbteste.db");
-      w.Open();
       w.BeginBatch();
       w.Insert();
       w.FieldByName("COD").SetAsString("540001");
@@ -1142,6 +1210,23 @@ int main(int argc, char** argv) {
       std::cout << "READY" << std::endl;
       std::string line;
       std::getline(std::cin, line);
+      if (how == "waiting") {
+        tq::sys::SetWaitHandler([] {
+          EndAtOnce();
+          std::_Exit(1);
+        });
+        // More than SQLite keeps in memory: the table file itself is written
+        // before the commit.
+        for (int i = 2; i <= 3000; ++i) {
+          w.Insert();
+          w.FieldByName("COD").SetAsString(std::to_string(540000 + i));
+          w.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+          w.Post();
+        }
+        w.CommitBatch();
+        std::cout << "COMMITTED" << std::endl;
+        return 3;
+      }
       EndAtOnce();
       std::_Exit(1);
     }

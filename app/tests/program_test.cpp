@@ -582,9 +582,11 @@ TEST(Program, TheDisplayGoneUnderAWindowInAlterarEndsTheProgramAsSairDoes) {
     if (c.end == End::Display) display.End();
     else ::kill(p.pid(), SIGTERM);
     if (other) {
-      // The other program lets go a moment after the program began to end
-      // (a program that lets nothing go at its end is gone by then).
-      for (auto until = std::chrono::steady_clock::now() + 1500ms; p.running() && std::chrono::steady_clock::now() < until;)
+      // The other program lets go a while after the program began to end,
+      // longer than a window's own release waits while the program ends (a
+      // program that lets nothing go at its end, or waits no longer than
+      // that, is gone by then).
+      for (auto until = std::chrono::steady_clock::now() + 3s; p.running() && std::chrono::steady_clock::now() < until;)
         std::this_thread::sleep_for(20ms);
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(other);

@@ -651,7 +651,10 @@ TEST_P(DeletionToldTest, ADeletionWhoseStepAfterItsCommitIsRefusedIsToldDone) {
   if (!c.readsAfter) {
     EXPECT_EQ(said, c.told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.told});
   } else {
-    ASSERT_GE(said.size(), 2u) << "told deleted, then the refusal: " << (said.empty() ? "" : said[0].toStdString());
+    // Told deleted, then the refusal, once (a refusal of the step after it,
+    // the next number's read, is the same one).
+    ASSERT_EQ(said.size(), 2u) << "told deleted, then the refusal: " << (said.empty() ? "" : said[0].toStdString())
+                               << (said.size() > 2 ? "\n  then: " + said[2].toStdString() : "");
     EXPECT_TRUE(said.front().startsWith(c.told)) << said.front().toStdString();
     EXPECT_TRUE(said.front().endsWith(QString::fromUtf8(tq::forms::kMsgThenRefusedAfterDeletion)))
         << said.front().toStdString();

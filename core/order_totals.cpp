@@ -24,8 +24,10 @@ tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string
   const Exact half = sum.NearestHalfCent();
   const Exact cut = pay.DigitUnit(15) * Exact::Whole(2) + fees.DigitUnit(15);
   const bool isHalf = cut * Exact::Whole(240'000'000) < Exact::Whole(1) && (sum - half).Abs() <= cut;
-  // The package and the insurance are amounts to the cent.
-  return ((isHalf ? half : sum) + Exact::ParseOrZero(valmot) + Exact::ParseOrZero(segurom)).Cents();
+  // The package and the insurance are amounts to the cent, read as their
+  // inputs show them (one stored past the cent, 10,125, is 10,13).
+  using tq::values::Money;
+  return ((isHalf ? half : sum) + Exact(Money::ParseOrZero(valmot)) + Exact(Money::ParseOrZero(segurom))).Cents();
 }
 
 std::string OrderDriverTotal(const std::string& valmot, const std::string& totvalmot, const std::string& segurom,

@@ -19,13 +19,15 @@
 namespace tq::core {
 
 // The driver's total of an order from its stored texts (an empty text counts
-// 0): their sum rounded once to the cent, half away from zero. The band pay
-// and the fee total are kept at 15 significant digits: a sum of theirs that
-// stands within their cutting of half a cent (while that cutting is finer
-// than half the step between two pays: both below 1.000.000,00) is that half
-// cent, so 20,8333333333333 + 1,04166666666667 pays 21,88, as the exact
-// 21,875 does. Larger sums are taken as they stand, a cent off the exact pay
-// where it lies within their cutting of a half cent.
+// 0): their sum rounded once to the cent, half away from zero. The package
+// and the insurance are amounts to the cent, each read as its input shows it
+// (10,125 is 10,13). The band pay and the fee total are kept at 15
+// significant digits: a sum of theirs that stands within their cutting of
+// half a cent (while that cutting is finer than half the step between two
+// pays: both below 1.000.000,00) is that half cent, so 20,8333333333333 +
+// 1,04166666666667 pays 21,88, as the exact 21,875 does. Larger sums are
+// taken as they stand, a cent off the exact pay where it lies within their
+// cutting of a half cent.
 // A text no amount holds (past the range of an amount) throws
 // tq::ConversionError naming it.
 tq::values::Money OrderDriverAmount(const std::string& valmot, const std::string& totvalmot,

@@ -396,7 +396,8 @@ void TTramelquin0051_0::Btn_AlterarClick() {
 void TTramelquin0051_0::Btn_GravarClick() {
   ValidateRecord();
   if (!acceptFlag() || !StoredValuesPass()) return;
-  const InvoiceHeader h{Edcod->text().toStdString(), Ednome->text().toStdString(), Edmat->text().toStdString(),
+  // A name stored as no text holds, still on view, is refused with its word.
+  const InvoiceHeader h{Edcod->text().toStdString(), InputAmount(Ednome), Edmat->text().toStdString(),
                         Edvalor->text().toStdString(), Edemis->text().toStdString()};
   // Only the invoice on view is replaced: a new one, or one whose client or
   // number were changed, never takes the place of another stored invoice.
@@ -466,12 +467,24 @@ void TTramelquin0051_0::Btn_GerarClick() {
 void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   auto field = [&row](const char* name) { return row.IsEmpty() ? std::string() : row.FieldByName(name).AsString(); };
   Edcod->setText(QString::fromStdString(field("CodCli")));
-  Ednome->setText(QString::fromStdString(field("Cliente")));
-  FillPersonsOnLoad(this, PersonFills());
+  // The name the invoice was issued to, as stored where no text holds it.
+  std::optional<std::string> unread;
+  if (row.IsEmpty()) {
+    DropStoredValue(Ednome);
+    Ednome->clear();
+  } else {
+    const StoredAmount name = ReadStoredAmount(row.FieldByName("Cliente"));
+    ShowStoredAmount(Ednome, name);
+    unread = name.word;
+  }
+  if (const std::optional<std::string> person = FillPersonsOnLoad(this, PersonFills()); person && !unread)
+    unread = person;
+  if (unread) NoteUnreadText(*unread);
   if (Edcod->text().isEmpty()) return;
   MarkCodeOnView(Edcod);  // the invoice's client, shown with the invoice
   const StoredAmount value = ReadStoredAmount(row.FieldByName("Valor"));
   ShowStoredAmount(Edvalor, value);
+  if (value.word && !unread) unread = value.word;
   Edmat->setText(QString::fromStdString(field("Duplicata")));
   SetDate(Edemis, QString::fromStdString(field("DtEmissao")));
   schedule_.clear();
@@ -485,7 +498,7 @@ void TTramelquin0051_0::LoadPickedInvoice(tq::data::Table& row) {
   TBDupFat.Close();
   TBDupFat.Open();
   Btn_Imprimir->setEnabled(true);
-  SayUnreadValue(value.word);
+  SayUnreadValue(unread);
 }
 
 void TTramelquin0051_0::ShowLockedRecord(tq::data::Table& row) { LoadPickedInvoice(row); }

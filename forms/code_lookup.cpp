@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "forms/input_check.h"
 #include "forms/record_edit_form.h"
@@ -111,12 +113,18 @@ bool RunCodeLookup(QLineEdit* edit, const CodeLookupDescription& d) {
     return false;
   }
   QWidget* window = edit->window();
-  edit->setText(QString::fromStdString(t.FieldByName(tq::core::PersonFileOf(d.person).keyField).AsString()));
+  // Every value read before any is shown: one no reading holds (a name
+  // stored as a BLOB of no text) is refused with its word, the window as
+  // it was.
+  const std::string key = t.FieldByName(tq::core::PersonFileOf(d.person).keyField).AsString();
+  std::vector<QString> texts;
   for (const CodeFill& f : d.fills) {
     const std::string text = t.FieldByName(f.field).AsString();
-    tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromStdString(f.control)),
-                           QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
+    texts.push_back(QString::fromStdString(f.money ? tq::values::MoneyText(text) : text));
   }
+  edit->setText(QString::fromStdString(key));
+  for (std::size_t i = 0; i < d.fills.size(); ++i)
+    tq::ui::SetControlText(tq::ui::FindControl(window, QString::fromStdString(d.fills[i].control)), texts[i]);
   if (d.further) d.further(window, t);
   edit->setProperty(kCodeOnView, edit->text());
   if (!d.focus.empty()) tq::ui::FocusAfterExit(tq::ui::FindControl(window, QString::fromStdString(d.focus)));

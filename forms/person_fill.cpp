@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include "forms/stored_amount.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/control_events.h"
+#include "platform/system/errors.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 
@@ -83,22 +85,36 @@ std::vector<const CodeFill*> LoadedFills(const PersonFill& fill) {
   return loaded;
 }
 
+// What a stored record's load gives a control of a person's row.
+struct LoadedText {
+  std::string control;
+  QString text;
+  // Set for a value its field does not read (a name stored as a BLOB of no
+  // text): shown as stored, with the word that names it.
+  std::optional<std::string> word;
+};
+
 // The texts a stored record's load gives the controls of `fill` it does not
-// keep itself (control name, text), for the person code `code`: the
-// person's row of that code, or all empty when there is none.
-std::vector<std::pair<std::string, QString>> LoadedPersonTexts(const PersonFill& fill, const std::string& code) {
+// keep itself, for the person code `code`: the person's row of that code, or
+// all empty when there is none.
+std::vector<LoadedText> LoadedPersonTexts(const PersonFill& fill, const std::string& code) {
   const std::vector<const CodeFill*> loaded = LoadedFills(fill);
-  std::vector<std::pair<std::string, QString>> texts;
+  std::vector<LoadedText> texts;
   if (loaded.empty()) return texts;
   const std::optional<tq::core::PersonRecord> row =
       code.empty() ? std::nullopt : tq::core::ReadPerson(fill.person, code);
   for (const CodeFill* f : loaded) {
-    QString text;
+    LoadedText t{f->control, {}, std::nullopt};
     if (row) {
-      const std::string& value = row->Field(f->field);
-      text = QString::fromStdString(f->money ? tq::values::MoneyText(value) : value);
+      try {
+        const std::string& value = row->Field(f->field);
+        t.text = QString::fromStdString(f->money ? tq::values::MoneyText(value) : value);
+      } catch (const tq::ConversionError& e) {
+        t.text = QString::fromStdString(row->Shown(f->field));
+        t.word = e.what();
+      }
     }
-    texts.emplace_back(f->control, text);
+    texts.push_back(std::move(t));
   }
   return texts;
 }
@@ -110,10 +126,12 @@ std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::v
   std::map<QString, QString> shown;
   for (const PersonFill& fill : fills) {
     auto code = codes.find(QString::fromStdString(fill.codeEdit));
-    for (const auto& [name, text] :
+    for (const LoadedText& t :
          LoadedPersonTexts(fill, code == codes.end() ? std::string() : code->second.toStdString())) {
-      const QString control = QString::fromStdString(name);
-      shown[control] = TextAsShownBy(tq::ui::FindControl(window, control), text);
+      // Nothing prints a value no reading holds.
+      if (t.word) throw tq::ConversionError(*t.word);
+      const QString control = QString::fromStdString(t.control);
+      shown[control] = TextAsShownBy(tq::ui::FindControl(window, control), t.text);
     }
   }
   return shown;
@@ -127,21 +145,28 @@ QStringList PersonTextsOnView(const QWidget* window, const std::vector<PersonFil
   return texts;
 }
 
-void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills) {
+std::optional<std::string> FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills) {
+  std::optional<std::string> unread;
   for (const PersonFill& fill : fills) {
     const std::string code =
         tq::ui::ControlText(tq::ui::FindControl(window, QString::fromStdString(fill.codeEdit))).toStdString();
-    for (const auto& [name, text] : LoadedPersonTexts(fill, code)) {
-      QWidget* control = tq::ui::FindControl(window, QString::fromStdString(name));
+    for (const LoadedText& t : LoadedPersonTexts(fill, code)) {
+      QWidget* control = tq::ui::FindControl(window, QString::fromStdString(t.control));
+      auto* edit = qobject_cast<QLineEdit*>(control);
+      if (t.word && !unread) unread = t.word;
       if (auto* c = qobject_cast<QComboBox*>(control)) {
         SetListStyle(c, false);
-        c->setEditText(text);
+        c->setEditText(t.text);
+      } else if (edit && t.word) {
+        HoldStoredValue(edit, t.text, *t.word);
       } else {
-        tq::ui::SetControlText(control, text);
+        DropStoredValue(control);
+        tq::ui::SetControlText(control, t.text);
       }
       tq::ui::AcceptInput(control);
     }
   }
+  return unread;
 }
 
 void RegisterPersonFills(const std::vector<PersonFill>& fills) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,15 @@ CodeLookupDescription PersonTypedLookup(const PersonFill& fill);
 // of the code each code edit holds fills the row's controls but those the
 // record keeps, as a typed code fills them; with no such row they are
 // emptied. The work after the fills does not run: the record keeps its own
-// values. A row whose controls the record all keeps reads nothing.
-void FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills);
+// values. A row whose controls the record all keeps reads nothing. A value
+// its field does not read (a name stored as a BLOB of no text) is shown as
+// stored and held (stored_amount.h); the word of the first is returned, for
+// the window to say once with what else its load could not read.
+std::optional<std::string> FillPersonsOnLoad(QWidget* window, const std::vector<PersonFill>& fills);
 // The texts FillPersonsOnLoad puts into `window`'s controls (by control name)
 // for a stored record whose code edits show `codes` (by edit name), the
-// window left as it is.
+// window left as it is; a value its field does not read raises its word
+// (nothing prints it).
 std::map<QString, QString> PersonTextsOnLoad(const QWidget* window, const std::vector<PersonFill>& fills,
                                              const std::map<QString, QString>& codes);
 // The texts `window` shows in the controls FillPersonsOnLoad fills, in the

@@ -488,11 +488,14 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   ShowingStoredRecord();
   std::optional<std::string> unread;
   std::optional<std::string>& said = unreadOut ? *unreadOut : unread;
+  state_.unreadText.clear();
   for (const FieldBinding& b : bindings_) {
     if (b.field.empty() || (b.flags & skip)) continue;
     const StoredAmount value = LoadedValue(b, row);
     const QString& text = value.shown;
     if (value.word && !said) said = value.word;
+    if (value.word && state_.unreadText.empty() && b.kind != BindKind::Money && b.kind != BindKind::Percent)
+      state_.unreadText = *value.word;
     auto* edit = qobject_cast<QLineEdit*>(b.control);
     if (b.kind == BindKind::Flag) {
       if (auto* button = qobject_cast<QAbstractButton*>(b.control)) SetChecked(button, text == QLatin1String("True"));
@@ -513,6 +516,10 @@ void RecordEditForm::LoadRecord(tq::data::Table& row, unsigned skip, std::option
   state_.shownKey = CodeEdit() ? KeyText() : std::string();
   tq::ui::RecordLoaded(this);
   if (!unreadOut) SayUnreadValue(unread);
+}
+
+void RecordEditForm::NoteUnreadText(const std::string& word) {
+  if (state_.unreadText.empty()) state_.unreadText = word;
 }
 
 void RecordEditForm::SayUnreadValue(const std::optional<std::string>& unread) {
@@ -1386,10 +1393,14 @@ std::unique_ptr<tq::data::Table> RecordEditForm::StoredRecordToPrint() {
     ShowLockedRecord(*row);
   }
   const bool changed = PrintedValues() != before;
-  // The document would print a stored number no amount holds: nothing
-  // prints, its word saying why unless showing the record has just said it.
-  if (desc_.printsAmounts && SaidUnreadValue()) {
-    if (state_.unreadSaid == named) tq::ui::ShowError(QString::fromStdString(state_.unreadSaid));
+  // The document would print a name no text holds as x'…', or a stored
+  // number no amount holds: nothing prints, its word saying why unless
+  // showing the record has just said it.
+  std::string unprintable = state_.unreadText;
+  if (unprintable.empty() && desc_.printsAmounts) unprintable = state_.unreadSaid;
+  if (!unprintable.empty()) {
+    const bool justSaid = state_.unreadSaid != named && state_.unreadSaid == unprintable;
+    if (!justSaid) tq::ui::ShowError(QString::fromStdString(unprintable));
     return nullptr;
   }
   // Checked as stored, never as the window showed it before, and only then

@@ -317,8 +317,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // refusal. A word the window said of a value it could not read is not said
   // again for the same value (SayUnreadValue); a document that prints the
   // record's amounts (printsAmounts) prints nothing of a record holding one,
-  // that word saying why, once. The window's Imprimir and every writer of
-  // the document go through it.
+  // nor does any document of a record holding a text no text holds (its
+  // names printed as x'…'), that word saying why, once. The window's
+  // Imprimir and every writer of the document go through it.
   std::unique_ptr<tq::data::Table> StoredRecordToPrint();
 
   // The six operations.
@@ -408,6 +409,10 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void SayUnreadValue(const std::optional<std::string>& unread);
   // The last record shown holds a value it could not read, and said so.
   bool SaidUnreadValue() const { return !state_.unreadSaid.empty(); }
+  // The record the load is showing holds a text no text holds (`word`) that
+  // its bindings do not show (a person's name filled from the person's row):
+  // no document of it prints (StoredRecordToPrint). Called after LoadRecord.
+  void NoteUnreadText(const std::string& word);
   // The member's table (the data module's shared table object).
   virtual tq::data::Table& RecordTable() = 0;
   // Derived from the bindings: the key's edit, the inputs the user types into
@@ -668,6 +673,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
     // The stored value the last record shown could not read, as said; a
     // reload of that record on view does not say it again.
     std::string unreadSaid;
+    // The word of the first text the last record loaded holds that no text
+    // holds (a BLOB of no text in a name): no document prints the record.
+    std::string unreadText;
     bool guardGranted = false;
     // The inputs as Novo or Alterar left them.
     std::optional<Untyped> untyped;

@@ -44,7 +44,16 @@ const std::string& StoredAmount::Amount() const {
 StoredAmount ReadStoredAmount(const tq::data::Field& field) {
   StoredAmount v;
   if (field.Kind() != tq::data::FieldKind::Money && field.Kind() != tq::data::FieldKind::Number) {
-    v.text = field.DisplayText();
+    if (field.Kind() == tq::data::FieldKind::Integer || field.Kind() == tq::data::FieldKind::AutoInc) {
+      v.text = field.DisplayText();
+    } else {
+      try {
+        v.text = field.AsString();
+      } catch (const tq::ConversionError& e) {
+        v.word = e.what();
+        v.text = field.DisplayText();
+      }
+    }
     v.shown = QString::fromStdString(v.text);
     return v;
   }

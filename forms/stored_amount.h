@@ -4,7 +4,8 @@
 // shows as it stands, with one word naming it, its field and its record
 // (tq::data::StoredValueError), and is read as no amount anywhere: nothing
 // sums it, and an input holding it is refused wherever its value would be
-// stored, settled or printed until an amount is typed over it.
+// stored, settled or printed until an amount is typed over it. A text field
+// holding a BLOB no text holds is read, shown and held the same way.
 #pragma once
 
 #include <QString>
@@ -35,8 +36,10 @@ struct StoredAmount {
   const std::string& Amount() const;
 };
 
-// A number or money field of the current row (any other field as its text,
-// DisplayText).
+// A number or money field of the current row; a whole-number field as its
+// DisplayText; a text field (a memo, a date...) as its text, or, where it
+// holds a BLOB no text holds, as stored (x'4A00') with the word that names
+// it.
 StoredAmount ReadStoredAmount(const tq::data::Field& field);
 
 // Shows `value` in `input` (value.shown). One no amount holds is put there

@@ -564,8 +564,9 @@ SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const
 
 std::optional<std::string> DriverRate(const std::optional<tq::core::PersonRecord>& driver) {
   if (!driver) return std::nullopt;
-  const std::string& v = driver->Field("VALOR");
-  return v.empty() ? std::string("0,00") : v;
+  // To the cent, as his value edit shows it and as a client's rate is read
+  // into the order: a rate stored past the cent bills the cent it shows.
+  return tq::values::Money::ParseOrZero(driver->Field("VALOR")).Text();
 }
 
 }  // namespace tq::issuing

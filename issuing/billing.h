@@ -262,8 +262,9 @@ struct SaveOutcome {
 SaveOutcome BillForSave(const OrderInputs& now, const StoredOrder* stored, const std::optional<std::string>& driverRate,
                         const BillingParameters& p);
 
-// The rate of a driver: VALOR of his row ("0,00" when empty), nullopt when
-// there is none.
+// The rate of a driver: VALOR of his row read to the cent, half away from
+// zero ("10,13" for a stored 10,125; "0,00" when empty), nullopt when there
+// is none. A value no amount holds raises tq::ConversionError with its word.
 std::optional<std::string> DriverRate(const std::optional<tq::core::PersonRecord>& driver);
 
 }  // namespace tq::issuing

@@ -108,9 +108,9 @@ void ShowRate(QLineEdit* edit, const StoredAmount& rate) {
   if (rate.word) tq::ui::ShowError(QString::fromStdString(*rate.word));
 }
 
-// A driver's hour rate as his value edit shows it: his record's VALOR in the
-// money format ("0,00" when empty), or as stored, with its word, where no
-// amount holds it.
+// A driver's hour rate as his value edit shows it: the rate billed, his
+// record's VALOR to the cent ("0,00" when empty), or as stored, with its
+// word, where no amount holds it.
 StoredAmount DriverRateShown(const tq::core::PersonRecord& driver) {
   try {
     const std::string rate = *DriverRate(driver);
@@ -733,7 +733,10 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
   std::optional<std::string> unread;
   LoadRecord(row, 0, &unread);
   // The address comes from the client's current record.
-  FillPersonsOnLoad(this, PersonFills());
+  if (const std::optional<std::string> person = FillPersonsOnLoad(this, PersonFills())) {
+    if (!unread) unread = person;
+    NoteUnreadText(*person);
+  }
 
   // The bases and fee totals the order was saved with (their meaning is
   // written with tbordem's declaration), each read once: an amount, or a
@@ -777,7 +780,7 @@ void TTramelquin0021_0::LoadOrder(tq::data::Table& row) {
     ShowStoredAmount(Edvalmot, rate);
     if (rate.word && !unread) unread = rate.word;
   } else {
-    Edvalmot->setText(part("VALMOT").shown);
+    ShowStoredAmount(Edvalmot, part("VALMOT"));
   }
   Lbtotvalm->setText(part(Rbvalmot->isChecked() ? "VALMOT" : "TOTVALMOT").shown);
   Lbtottaxm->setText(orZero(field("TOTTAXAM")));

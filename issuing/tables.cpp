@@ -108,69 +108,116 @@ TableDef ServiceOrders() {
   // The package taken out of the fee totals. A file of the previous version
   // holds the older meaning in every row: a package order's fee total holds
   // the package wherever that version set it (a fee total of 0: no insurance,
-  // fee or percentage, nothing to take out). A file the builds before this
-  // step opened also holds the rows they wrote, already without the package:
-  // there a row is rewritten only when its fee total is nearer to the older
-  // meaning than to the new one, the client's judged by the total it shows
-  // (TOTVAL less the insurance and the band values: the older meaning; less
-  // the package too: the new), the driver's by its fees computed from the
-  // row's own inputs (PORCTAXAM % of the package plus TAXAPERIMM: the new
-  // meaning; plus the package: the older).
+  // fee or percentage, nothing to take out). A file a build of this program
+  // opened also holds rows written without the package, and the rows earlier
+  // builds rewrote: there each side of a package order is judged by what it
+  // holds now, its fee total T against witnesses of the fees under the new
+  // meaning, each read from the order's own fields: the driver's fees
+  // (PORCTAXAM % of the package plus TAXAPERIMM); the client's fees
+  // (PORCTAXA % of the package plus TAXAPERIM) and the total it shows less
+  // the rest (TOTVAL less SEGURO, the band values and the package). A
+  // witness w says the total lacks the package when T is w, holds it when T
+  // is w plus the package, each within half a cent (TOTVAL is rounded to
+  // the cent) and the noise of the 15 digits the amounts are stored at.
+  // The package is taken out only where some witness says it holds it and
+  // none says it lacks it: then that witness says it lacks it, so the
+  // judgement never takes it out twice. Where an earlier build's judgement
+  // took it out twice (the total is a witness less the package), it is
+  // given back the same way. Where no witness gives the fee total (a field
+  // no longer what the order was billed with), or they disagree, the totals
+  // stay as stored: nothing can tell.
+  //
   // Each field as every reader of the program reads it: an empty text is
-  // nothing, as NULL is (a row another program wrote).
-  auto amount = [](const char* f) { return std::string("COALESCE(NULLIF(") + f + ", ''), 0)"; };
-  const std::string clientBase = "(" + amount("TOTVAL") + " - " + amount("SEGURO") + " - " + amount("VALORN") +
-                                 " - " + amount("VALOR50") + " - " + amount("VALOR100") + ")";
-  const std::string driverFees =
-      "(" + amount("PORCTAXAM") + " / 100.0 * " + amount("VALMOT") + " + " + amount("TAXAPERIMM") + ")";
+  // nothing, as NULL is (a row another program wrote); a fee total of
+  // nothing holds no package.
+  auto amount = [](const std::string& f) { return "COALESCE(NULLIF(" + f + ", ''), 0)"; };
   // A row is rewritten only where every field the rewrite reads holds an
   // amount (or nothing): SQL would read a text there ("1,5") by its leading
   // digits, and a number past the amounts is no fee. Such a row keeps what
   // it stores, named where it is read.
-  auto amounts = [](std::initializer_list<const char*> fields) {
+  auto amounts = [](const std::vector<const char*>& fields) {
     std::string all;
     for (const char* f : fields)
       all += std::string(" AND (NULLIF(") + f + ", '') IS NULL OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" +
              f + ") < 92233720368547758))";
     return all;
   };
-  const std::string clientRead = amounts({"TOTTAXA", "VALOR"});
-  const std::string clientMixedRead = amounts({"TOTTAXA", "VALOR", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"});
-  const std::string driverRead = amounts({"TOTTAXAM", "VALMOT"});
-  const std::string driverMixedRead = amounts({"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"});
-  const std::string tottaxa = amount("TOTTAXA"), valor = amount("VALOR");
-  const std::string tottaxam = amount("TOTTAXAM"), valmot = amount("VALMOT");
-  const std::string clientMixed = "UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND " +
-                                  tottaxa + " <> 0 AND " + valor + " > 0 AND ABS(TOTTAXA - " + clientBase +
-                                  ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" + clientMixedRead;
-  const std::string driverMixed = "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND " +
-                                  tottaxam + " <> 0 AND " + valmot + " > 0 AND ABS(TOTTAXAM - VALMOT - " +
-                                  driverFees + ") < ABS(TOTTAXAM - " + driverFees + ")" + driverMixedRead;
-  // The build before this one read an empty text in a field the rewrite
-  // reads as no amount: it left the package in such an order's fee total
-  // and recorded the rewrite done. Its files are mended once, by the same
-  // judgement, only in the orders holding an empty text there. The step is
-  // declared before the rewrite it mends: it runs first, so the rewrite's
-  // record it reads is the one the file held before this opening (a file
-  // the rewrite runs in now gets it right, and is only recorded mended).
-  auto emptyIn = [](std::initializer_list<const char*> fields) {
-    std::string any;
-    for (const char* f : fields) any += std::string(any.empty() ? " AND (" : " OR ") + f + " = ''";
-    return any + ")";
+  // A side of the order: its package flag, fee total, package, the fields
+  // its witnesses read besides them, and the witnesses.
+  struct Side {
+    const char* flag;
+    const char* total;
+    const char* package;
+    std::vector<const char*> read;
+    std::vector<std::string> witnesses;
   };
-  const std::string rewriteRecorded =
-      " AND EXISTS (SELECT 1 FROM _meta WHERE key = 'upgrade:fee_totals_without_package')";
-  const std::vector<std::string> mend = {
-      clientMixed + emptyIn({"TOTTAXA", "VALOR", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"}) +
-          rewriteRecorded,
-      driverMixed + emptyIn({"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"}) + rewriteRecorded};
-  t.upgrade = {{"fee_totals_without_package_empty_text", mend, mend},
-               {"fee_totals_without_package",
-                {"UPDATE tbordem SET TOTTAXA = " + tottaxa + " - " + valor + " WHERE PACOTE1 = 'True' AND " +
-                     tottaxa + " <> 0" + clientRead,
-                 "UPDATE tbordem SET TOTTAXAM = " + tottaxam + " - " + valmot + " WHERE PACOTE2 = 'True' AND " +
-                     tottaxam + " <> 0" + driverRead},
-                {clientMixed, driverMixed}}};
+  const std::string valor = amount("VALOR"), valmot = amount("VALMOT");
+  const Side client{"PACOTE1",
+                    "TOTTAXA",
+                    "VALOR",
+                    {"TOTTAXA", "VALOR", "PORCTAXA", "TAXAPERIM", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"},
+                    {amount("PORCTAXA") + " / 100.0 * " + valor + " + " + amount("TAXAPERIM"),
+                     amount("TOTVAL") + " - " + amount("SEGURO") + " - " + amount("VALORN") + " - " +
+                         amount("VALOR50") + " - " + amount("VALOR100") + " - " + valor}};
+  const Side driver{"PACOTE2",
+                    "TOTTAXAM",
+                    "VALMOT",
+                    {"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"},
+                    {amount("PORCTAXAM") + " / 100.0 * " + valmot + " + " + amount("TAXAPERIMM")}};
+  using tq::data::UpgradeStatement;
+  // Every package order's fee total less its package (a file of the
+  // previous version).
+  auto all = [&](const Side& s, const std::vector<const char*>& read) {
+    const std::string total = amount(s.total), package = amount(s.package);
+    return UpgradeStatement{std::string(s.total) + " = " + total + " - " + package,
+                            std::string(s.flag) + " = 'True' AND " + total + " <> 0 AND " + package + " <> 0" +
+                                amounts(read)};
+  };
+  // The judgement (a file a build of this program opened): the package
+  // taken out where a witness says the total holds it, given back where a
+  // witness says it was taken out twice (the total is the witness less the
+  // package), none saying it lacks it nor otherwise.
+  auto judged = [&](const Side& s, bool back) {
+    const std::string total = amount(s.total), package = amount(s.package);
+    std::string scale = "ABS(" + total + ")";
+    for (const char* f : s.read) scale += " + ABS(" + amount(f) + ")";
+    auto near = [&](const std::string& w) {
+      return "ABS(" + total + " - (" + w + ")) <= 0.005 + 1e-14 * (" + scale + ")";
+    };
+    std::string holds, twice, lacks;
+    for (const std::string& w : s.witnesses) {
+      holds += (holds.empty() ? "" : " OR ") + near(w + " + " + package);
+      twice += (twice.empty() ? "" : " OR ") + near(w + " - " + package);
+      lacks += (lacks.empty() ? "" : " OR ") + near(w);
+    }
+    const std::string says = back ? twice : holds, other = back ? holds : twice;
+    return UpgradeStatement{std::string(s.total) + " = " + total + (back ? " + " : " - ") + package,
+                            std::string(s.flag) + " = 'True' AND " + total + " <> 0 AND " + package + " > 0 AND (" +
+                                says + ") AND NOT (" + lacks + " OR " + other + ")" + amounts(s.read)};
+  };
+  const std::vector<UpgradeStatement> judgement = {judged(client, false), judged(driver, false),
+                                                   judged(client, true), judged(driver, true)};
+  t.upgrade = {
+      {"fee_totals_without_package",
+       {all(client, {"TOTTAXA", "VALOR"}), all(driver, {"TOTTAXAM", "VALMOT"})},
+       judgement},
+      // Earlier builds judged a file they opened by the nearest meaning (a
+      // fee total nearer to the older one lost the package), which takes it
+      // out again wherever the fields give a fee below the stored one by
+      // more than half the package, and read an empty text in ways of their
+      // own; the last of them mended, by that rule, only the orders still
+      // holding an empty text. Every file a build of this program opened is
+      // judged once more by the judgement above, under a record of its own,
+      // also where those builds recorded the rewrite or that mend. Judging a
+      // row already judged changes nothing, so where the rewrite runs now
+      // too the two steps may run in either order. A file of the previous
+      // version gets the rewrite only: every package order there holds the
+      // package, whatever its fields give.
+      {"fee_totals_without_package_judged", {}, judgement},
+      // That mend's own record, kept so that a station of the build that
+      // declared it finds it done in a file this one opened or made (its
+      // work is the step above's).
+      {"fee_totals_without_package_empty_text", {}, {}}};
   return t;
 }
 

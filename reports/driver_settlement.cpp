@@ -88,19 +88,20 @@ DriverSettlement SettleDriver(const std::vector<SettlementOrder>& orders,
     s.bandTime[b] = tq::values::HoursMinutesTotal(0, s.bandMinutes[b]);
     s.bandValue[b] = amount(sums[b]);
   }
-  // The expense items of the period added exactly, rounded once.
-  Exact spent;
+  // The expense items of the period, each the amount its entry shows (to
+  // the cent), added up.
+  Money spent;
   const long first = DateKey(from), last = DateKey(to);
   for (const SettlementExpense& e : expenses) {
     const long day = DateKey(e.data);
-    if (day != 0 && day >= first && day <= last) spent += Exact::ParseOrZero(e.valor);
+    if (day != 0 && day >= first && day <= last) spent += Money::ParseOrZero(e.valor);
   }
   s.fixedTotal = amount(sums[kFixed]);
   s.fees = amount(sums[kFees]);
   s.insurance = amount(sums[kInsurance]);
-  s.expenses = spent.Cents().Text();
+  s.expenses = spent.Text();
   s.rate = MoneyText(rate);
-  s.toReceive = (owed - spent.Cents()).Text();
+  s.toReceive = (owed - spent).Text();
   return s;
 }
 

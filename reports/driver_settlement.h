@@ -16,7 +16,8 @@
 //     driver package), summed per band;
 //   band values, fixed total (the packages), fees, insurance: the parts of
 //     every order, a package order's fees and insurance too;
-//   the expense items dated in the period, both days included;
+//   the expense items dated in the period, both days included, each the
+//     amount its expense entry shows (to the cent);
 //   to receive = the orders' driver totals - the expenses.
 #pragma once
 

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <utility>
@@ -287,17 +289,25 @@ void StopStartWhenRefused(Check&& check) {
 }
 
 // The settings file could not be written at a first start (`why`): what
-// to mend, the folder this user may not write when that is the cause.
+// to mend. Where this user may not write the folder of the file, or the
+// nearest folder above it this user sees there (a ~/.config, or a home,
+// closed to it: the program's own folder is not made yet), that folder is
+// named; the
+// file is said not created, not changed, or either where it cannot be told
+// whether it is there.
 std::string SettingsNotWritableText(const fs::path& file, const std::string& why) {
-  const fs::path folder = file.parent_path();
-  std::error_code ec;
-  const bool closed =
-      fs::is_directory(folder, ec) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+  fs::path folder = file.parent_path();
+  struct stat st {};
+  while (::stat(folder.c_str(), &st) != 0 && folder.has_relative_path()) folder = folder.parent_path();
+  const bool closed = ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                      ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+  const int there = ::lstat(file.c_str(), &st) == 0 ? 1 : errno == ENOENT ? 0 : -1;
+  const std::string done = there == 1 ? "alterado" : there == 0 ? "criado" : "criado ou alterado";
   return "O arquivo de configuração " + Quoted(file) +
-         ", onde o sistema registra onde fica a pasta de dados, não pôde ser criado: " +
+         ", onde o sistema registra onde fica a pasta de dados, não pôde ser " + done + ": " +
          (closed ? "este usuário não tem permissão de gravação na pasta " + Quoted(folder) + "." : why) +
          " Peça ao responsável pelo computador que dê a este usuário permissão de gravação na pasta " +
-         Quoted(folder) + " e tente de novo. Nada foi criado. O sistema não foi iniciado.";
+         Quoted(folder) + " e tente de novo. Nada foi " + done + ". O sistema não foi iniciado.";
 }
 
 void FinishPending(unsigned generation) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tq::testing {
@@ -181,7 +182,10 @@ BindMount::BindMount(const fs::path& source, const fs::path& target, bool forwar
   // Up once the mount table holds it; each change of the table wakes the poll.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
-    if (HasMountPoint(MountTable(table), target)) break;
+    if (HasMountPoint(MountTable(table), target)) {
+      mounted_ = true;
+      break;
+    }
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -217,21 +221,34 @@ std::set<std::string> BindMount::NamesOnceReleased(const fs::path& folder, std::
   }
 }
 
-BindMount::~BindMount() {
-  if (pid_ < 0) return;
-  // Detached at once even while a file is open on it; bindfs then ends.
-  if (::umount2(target_.c_str(), MNT_DETACH) != 0) {
-    const std::string fusermount = Find("fusermount");
-    if (!fusermount.empty()) {
-      const pid_t p = ::fork();
-      if (p == 0) {
-        ::execl(fusermount.c_str(), fusermount.c_str(), "-u", "-z", target_.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      int status = 0;
-      if (p > 0) ::waitpid(p, &status, 0);
-    }
+void BindMount::Detach() {
+  if (!std::exchange(mounted_, false)) return;
+  // Detached at once even while a file is open on it.
+  if (::umount2(target_.c_str(), MNT_DETACH) == 0) return;
+  const std::string fusermount = Find("fusermount");
+  if (fusermount.empty()) return;
+  const pid_t p = ::fork();
+  if (p == 0) {
+    ::execl(fusermount.c_str(), fusermount.c_str(), "-u", "-z", target_.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
+  int status = 0;
+  if (p > 0) ::waitpid(p, &status, 0);
+}
+
+void BindMount::Drop(bool detach) {
+  if (detach) Detach();
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+BindMount::~BindMount() {
+  Detach();
+  if (pid_ < 0) return;
+  // bindfs ends once its mount is gone.
   ::kill(pid_, SIGTERM);
   int status = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -36,6 +36,12 @@ class BindMount {
 
   const std::filesystem::path& target() const { return target_; }
 
+  // The share dropped under its users: bindfs ends at once, and every call
+  // on the mount then fails (ENOTCONN); with `detach` the mount goes first,
+  // its point left as the empty folder under it (files open on it keep
+  // what they reach). The object's end takes away what is left.
+  void Drop(bool detach);
+
   // The names in `folder` (a folder that mounts show) once the files removed
   // through a mount while still open are gone from it. FUSE keeps such a
   // file under a hidden name (.fuse_hidden...) until its release comes
@@ -46,8 +52,11 @@ class BindMount {
                                                  std::chrono::milliseconds bound = std::chrono::seconds(60));
 
  private:
+  void Detach();
+
   std::filesystem::path target_;
   pid_t pid_ = -1;
+  bool mounted_ = false;
 };
 
 }  // namespace tq::testing

@@ -435,14 +435,191 @@ const char* Name(EarlierOrders state) {
   return "";
 }
 
+const char* Name(EarlierBuild build) {
+  switch (build) {
+    case EarlierBuild::TextOrder: return "the text-order build";
+    case EarlierBuild::FeeRewrite: return "the fee-rewrite build";
+    case EarlierBuild::FeeStep: return "the build of the fee step's record";
+    case EarlierBuild::EmptyTextKept: return "the build keeping an empty text's package";
+    case EarlierBuild::EmptyTextAsNothing: return "the build reading an empty text as nothing";
+    case EarlierBuild::EmptyTextMend: return "the build of the empty-text mend";
+  }
+  return "";
+}
+
+namespace {
+
+// An upgrade step of the order file as an earlier build declared it: its
+// record (none: the fee-rewrite build's, which ran only while rebuilding the
+// text order), the statements for a file without the text order recorded
+// and for one with it.
+struct EarlierStep {
+  const char* name;
+  std::vector<std::string> previous, mixed;
+};
+
+std::vector<EarlierStep> StepsOf(EarlierBuild build) {
+  using B = EarlierBuild;
+  if (build == B::TextOrder) return {};
+  // The fee-rewrite build's statements, kept by the next one for the
+  // previous version's file.
+  const std::vector<std::string> everyOrder = {
+      "UPDATE tbordem SET TOTTAXA = COALESCE(TOTTAXA, 0) - COALESCE(VALOR, 0)"
+      " WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0",
+      "UPDATE tbordem SET TOTTAXAM = COALESCE(TOTTAXAM, 0) - COALESCE(VALMOT, 0)"
+      " WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"};
+  if (build == B::FeeRewrite) return {{nullptr, everyOrder, {}}};
+  constexpr const char* kRewrite = "fee_totals_without_package";
+  const std::vector<const char*> client = {"TOTTAXA", "VALOR", "TOTVAL", "SEGURO", "VALORN", "VALOR50", "VALOR100"};
+  const std::vector<const char*> driver = {"TOTTAXAM", "VALMOT", "PORCTAXAM", "TAXAPERIMM"};
+  if (build == B::FeeStep || build == B::EmptyTextKept) {
+    const std::string clientBase =
+        "(COALESCE(TOTVAL, 0) - COALESCE(SEGURO, 0) - COALESCE(VALORN, 0) - COALESCE(VALOR50, 0) - "
+        "COALESCE(VALOR100, 0))";
+    const std::string driverFees = "(COALESCE(PORCTAXAM, 0) / 100.0 * VALMOT + COALESCE(TAXAPERIMM, 0))";
+    std::vector<std::string> mixed = {
+        "UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND COALESCE(TOTTAXA, 0) <> 0"
+        " AND VALOR > 0 AND ABS(TOTTAXA - " + clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")",
+        "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND COALESCE(TOTTAXAM, 0) <> 0"
+        " AND VALMOT > 0 AND ABS(TOTTAXAM - VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " + driverFees + ")"};
+    if (build == B::FeeStep) return {{kRewrite, everyOrder, mixed}};
+    auto amounts = [](const std::vector<const char*>& fields) {
+      std::string all;
+      for (const char* f : fields)
+        all += std::string(" AND (") + f + " IS NULL OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" + f +
+               ") < 92233720368547758))";
+      return all;
+    };
+    return {{kRewrite,
+             {everyOrder[0] + amounts({"TOTTAXA", "VALOR"}), everyOrder[1] + amounts({"TOTTAXAM", "VALMOT"})},
+             {mixed[0] + amounts(client), mixed[1] + amounts(driver)}}};
+  }
+  auto amount = [](const char* f) { return std::string("COALESCE(NULLIF(") + f + ", ''), 0)"; };
+  auto amounts = [](const std::vector<const char*>& fields) {
+    std::string all;
+    for (const char* f : fields)
+      all += std::string(" AND (NULLIF(") + f + ", '') IS NULL OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" +
+             f + ") < 92233720368547758))";
+    return all;
+  };
+  const std::string clientBase = "(" + amount("TOTVAL") + " - " + amount("SEGURO") + " - " + amount("VALORN") +
+                                 " - " + amount("VALOR50") + " - " + amount("VALOR100") + ")";
+  const std::string driverFees =
+      "(" + amount("PORCTAXAM") + " / 100.0 * " + amount("VALMOT") + " + " + amount("TAXAPERIMM") + ")";
+  const std::string clientMixed = "UPDATE tbordem SET TOTTAXA = TOTTAXA - VALOR WHERE PACOTE1 = 'True' AND " +
+                                  amount("TOTTAXA") + " <> 0 AND " + amount("VALOR") + " > 0 AND ABS(TOTTAXA - " +
+                                  clientBase + ") < ABS(TOTTAXA + VALOR - " + clientBase + ")" + amounts(client);
+  const std::string driverMixed = "UPDATE tbordem SET TOTTAXAM = TOTTAXAM - VALMOT WHERE PACOTE2 = 'True' AND " +
+                                  amount("TOTTAXAM") + " <> 0 AND " + amount("VALMOT") + " > 0 AND ABS(TOTTAXAM - " +
+                                  "VALMOT - " + driverFees + ") < ABS(TOTTAXAM - " + driverFees + ")" +
+                                  amounts(driver);
+  const EarlierStep rewrite{
+      kRewrite,
+      {"UPDATE tbordem SET TOTTAXA = " + amount("TOTTAXA") + " - " + amount("VALOR") +
+           " WHERE PACOTE1 = 'True' AND " + amount("TOTTAXA") + " <> 0" + amounts({"TOTTAXA", "VALOR"}),
+       "UPDATE tbordem SET TOTTAXAM = " + amount("TOTTAXAM") + " - " + amount("VALMOT") +
+           " WHERE PACOTE2 = 'True' AND " + amount("TOTTAXAM") + " <> 0" + amounts({"TOTTAXAM", "VALMOT"})},
+      {clientMixed, driverMixed}};
+  if (build == B::EmptyTextAsNothing) return {rewrite};
+  auto emptyIn = [](const std::vector<const char*>& fields) {
+    std::string any;
+    for (const char* f : fields) any += std::string(any.empty() ? " AND (" : " OR ") + f + " = ''";
+    return any + ")";
+  };
+  const std::string rewriteRecorded =
+      " AND EXISTS (SELECT 1 FROM _meta WHERE key = 'upgrade:fee_totals_without_package')";
+  const std::vector<std::string> mend = {clientMixed + emptyIn(client) + rewriteRecorded,
+                                         driverMixed + emptyIn(driver) + rewriteRecorded};
+  return {{"fee_totals_without_package_empty_text", mend, mend}, rewrite};
+}
+
+bool Recorded(sqlite3* db, const std::string& key) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT 1 FROM _meta WHERE key = ?", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  const bool found = sqlite3_step(st) == SQLITE_ROW;
+  sqlite3_finalize(st);
+  return found;
+}
+
+// What `build`'s opening did to the fee totals of the order file (`textOrder`:
+// the file had the text order recorded before it) and its records.
+void OpenAs(sqlite3* db, EarlierBuild build, bool textOrder) {
+  for (const EarlierStep& step : StepsOf(build)) {
+    const std::string key = step.name ? std::string("upgrade:") + step.name : std::string();
+    if (step.name && Recorded(db, key)) continue;
+    for (const std::string& sql : textOrder ? step.mixed : step.previous) Exec(db, sql);
+    if (step.name) Exec(db, "INSERT OR REPLACE INTO _meta (key, value) VALUES ('" + key + "', 1)");
+  }
+}
+
+// The fields the fee rewrites read.
+constexpr const char* kFeeFields[] = {"TOTTAXA", "VALOR",    "TOTVAL",    "SEGURO",   "VALORN",
+                                      "VALOR50", "VALOR100", "PORCTAXA",  "TAXAPERIM", "TOTTAXAM",
+                                      "VALMOT",  "PORCTAXAM", "TAXAPERIMM"};
+
+// The clerk's Gravar of `comandas`, an empty text or NULL written back as
+// NULL (`asNull`) or 0; `billed`: in the previous version's window.
+void StoreAgain(sqlite3* db, const std::vector<std::string>& comandas, bool asNull, bool billed) {
+  std::string written, noAmount;
+  for (const char* f : kFeeFields) {
+    written += std::string(written.empty() ? "" : ", ") + f + " = CASE WHEN " + f + " = '' OR " + f + " IS NULL THEN " +
+               (asNull ? "NULL" : "0") + " ELSE " + f + " END";
+    noAmount += std::string(noAmount.empty() ? "" : " OR ") + "typeof(" + f + ") = 'blob' OR (typeof(" + f +
+                ") = 'text' AND " + f + " <> '') OR (typeof(" + f + ") IN ('integer', 'real') AND ABS(" + f +
+                ") >= 92233720368547758)";
+  }
+  sqlite3_stmt* st = nullptr;
+  for (const std::string& comanda : comandas) {
+    const std::string where = " WHERE COMANDA = ? AND NOT (" + noAmount + ")";
+    std::vector<std::string> statements = {"UPDATE tbordem SET " + written + where};
+    if (billed) {
+      // The package inside the fee total; 0 without insurance, fee or
+      // percentage.
+      auto a = [](const char* f) { return std::string("COALESCE(") + f + ", 0)"; };
+      const std::string clientFees = a("PORCTAXA") + " / 100.0 * " + a("VALOR") + " + " + a("TAXAPERIM");
+      const std::string driverFees = a("PORCTAXAM") + " / 100.0 * " + a("VALMOT") + " + " + a("TAXAPERIMM");
+      statements.push_back("UPDATE tbordem SET TOTVAL = ROUND(" + a("VALOR") + " + " + a("SEGURO") + " + " +
+                           clientFees + ", 2) WHERE PACOTE1 = 'True' AND COMANDA = ?");
+      statements.push_back("UPDATE tbordem SET TOTTAXA = CASE WHEN " + a("SEGURO") + " = 0 AND " + a("TAXAPERIM") +
+                           " = 0 AND " + a("PORCTAXA") + " = 0 THEN 0 ELSE TOTVAL - " + a("SEGURO") +
+                           " END WHERE PACOTE1 = 'True' AND COMANDA = ?");
+      statements.push_back("UPDATE tbordem SET TOTTAXAM = CASE WHEN " + a("SEGUROM") + " = 0 AND " + a("TAXAPERIMM") +
+                           " = 0 AND " + a("PORCTAXAM") + " = 0 THEN 0 ELSE ROUND(" + a("VALMOT") + " + " +
+                           a("SEGUROM") + " + " + driverFees + ", 2) - " + a("SEGUROM") +
+                           " END WHERE PACOTE2 = 'True' AND COMANDA = ?");
+    }
+    for (size_t i = 0; i < statements.size(); ++i) {
+      sqlite3_prepare_v2(db, statements[i].c_str(), -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, comanda.c_str(), -1, SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(st);
+      const int changed = sqlite3_changes(db);
+      sqlite3_finalize(st);
+      if (rc != SQLITE_DONE) throw std::runtime_error(statements[i] + ": " + sqlite3_errmsg(db));
+      if (i == 0 && changed == 0) break;  // refused: a value no amount holds
+    }
+  }
+}
+
+}  // namespace
+
 void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed) {
+  EarlierHistory history;
+  history.state = state;
+  history.billed = billed;
+  StoreOrdersAs(history);
+}
+
+void StoreOrdersAs(const EarlierHistory& history) {
   namespace fs = std::filesystem;
   using E = EarlierOrders;
+  const EarlierOrders state = history.state;
+  const BilledByTextOrderBuild& billed = history.billed;
   const bool previous = state == E::Previous;
   // The previous version's fee totals are left wherever no fee rewrite ran.
   const bool olderFees = previous || state == E::OpenedByTextOrderBuild || state == E::OpenedByBothBuilds;
-  const bool beats = state == E::OpenedByFeeRewriteBuild || state == E::OpenedByBothBuilds ||
-                     state == E::MadeByTextOrderBuildThenFee || state == E::MadeByFeeRewriteBuild;
+  bool beats = state == E::OpenedByFeeRewriteBuild || state == E::OpenedByBothBuilds ||
+               state == E::MadeByTextOrderBuildThenFee || state == E::MadeByFeeRewriteBuild;
   if (previous && !(billed.client.empty() && billed.driver.empty()))
     throw std::logic_error("the previous version's file holds no order of a later build");
   auto named = [](const std::vector<std::string>& list, const std::string& comanda) {
@@ -506,7 +683,24 @@ void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed) {
         sqlite3_finalize(write);
       }
     }
-    if (previous) {
+    // No build before the fee step recorded its upgrades.
+    Exec(db, "DELETE FROM _meta WHERE key LIKE 'upgrade:%'");
+    if (!history.planted.empty()) Exec(db, history.planted);
+    // The builds that opened it since, and the clerk's Gravar.
+    bool textOrder = !previous;
+    const size_t storedAfter = std::min(history.storedAfter, history.openedBy.size());
+    for (size_t i = 0;; ++i) {
+      if (i == storedAfter) {
+        StoreAgain(db, history.storedAgain, false, !textOrder);
+        StoreAgain(db, history.storedAgainAsNull, true, !textOrder);
+      }
+      if (i == history.openedBy.size()) break;
+      const EarlierBuild build = history.openedBy[i];
+      OpenAs(db, build, textOrder);
+      textOrder = true;
+      if (build != EarlierBuild::TextOrder) beats = true;
+    }
+    if (!textOrder) {
       // The table without the basis field, its texts in byte order.
       std::string columns, create;
       {
@@ -530,9 +724,7 @@ void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed) {
       Exec(db, "CREATE UNIQUE INDEX tbordem_pk ON tbordem (COMANDA)");
       Exec(db, "DELETE FROM _meta WHERE key = 'text_order'");
     }
-    // No build before this one recorded its upgrades; the lock table as the
-    // last build that opened the file left it.
-    Exec(db, "DELETE FROM _meta WHERE key LIKE 'upgrade:%'");
+    // The lock table as the last build that opened the file left it.
     Exec(db, "DROP TABLE _locks");
     Exec(db, std::string("CREATE TABLE _locks (rid INTEGER NOT NULL, host TEXT NOT NULL, pid INTEGER NOT NULL, "
                          "pstart TEXT NOT NULL, token TEXT NOT NULL, ") +

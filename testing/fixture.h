@@ -192,6 +192,57 @@ struct BilledByTextOrderBuild {
 // build that opened it; no upgrade recorded. The file is replaced (no table
 // object may have it open).
 void StoreOrdersAs(EarlierOrders state, const BilledByTextOrderBuild& billed = {});
+
+// The builds of this program after the previous version that changed what
+// an opening of the order file wrote in the fee totals, in order, as each
+// one's declaration stood (their statements are kept in fixture.cpp as they
+// were; the previous version itself rewrote nothing). SQL read an empty
+// text their own way: as 0 in arithmetic (TOTTAXA - '' is TOTTAXA, '' -
+// VALOR is -VALOR) and above every number in a comparison (COALESCE('', 0)
+// <> 0 and '' > 0 hold).
+enum class EarlierBuild {
+  TextOrder,           // rebuilt the previous version's file in the text order; fee totals left
+  FeeRewrite,          // ... and in that rebuild took the package out of every package order's fee
+                       // total not 0 (no record: never again once the text order is recorded)
+  FeeStep,             // the rewrite by its own record; in a file a build of this program opened,
+                       // only where the fee total was nearer to the older meaning than to the new
+  EmptyTextKept,       // ... only in orders whose every field it reads holds an amount or NULL: an
+                       // order holding '' there kept its package, the rewrite recorded
+  EmptyTextAsNothing,  // ... reading '' as nothing, as NULL
+  EmptyTextMend,       // ... and a step of its own: in a file where the rewrite was recorded, the
+                       // orders holding '' there judged again by the nearer meaning
+};
+const char* Name(EarlierBuild build);
+inline constexpr EarlierBuild kEveryEarlierBuild[] = {
+    EarlierBuild::TextOrder,     EarlierBuild::FeeRewrite,         EarlierBuild::FeeStep,
+    EarlierBuild::EmptyTextKept, EarlierBuild::EmptyTextAsNothing, EarlierBuild::EmptyTextMend};
+
+// What a folder went through before this version opens its order file.
+struct EarlierHistory {
+  EarlierOrders state = EarlierOrders::Previous;  // as StoreOrdersAs(state, billed) leaves it
+  BilledByTextOrderBuild billed;
+  // SQL run on the file in that state: the values another program (or the
+  // previous version) stored there.
+  std::string planted;
+  // The builds that opened the file since, in order: each one's opening did
+  // to it what that build's did (the text order, its fee statements for a
+  // file without or with the text order, the records of its steps, its lock
+  // table).
+  std::vector<EarlierBuild> openedBy;
+  // The orders a clerk stored again (Alterar, then Gravar with no amount
+  // typed) in the window of the build that last opened the file after the
+  // first `storedAfter` of openedBy (all of them when past the end): each
+  // empty text or NULL in a field the fee rewrites read written back as 0
+  // (storedAgain), or as NULL (storedAgainAsNull); the previous version's
+  // window also billed each package side again from its fields as it read
+  // them (the package inside the fee total), every build since kept the
+  // totals of a side whose amounts were not touched. An order holding a
+  // value no amount holds there is left as it is (no window stored it as it
+  // was).
+  std::vector<std::string> storedAgain, storedAgainAsNull;
+  size_t storedAfter = static_cast<size_t>(-1);
+};
+void StoreOrdersAs(const EarlierHistory& history);
 // StoreOrdersAs(EarlierOrders::Previous).
 void StoreOrdersAsThePreviousVersion();
 // A copy of the service-order file as it is now; Restore puts it back (no

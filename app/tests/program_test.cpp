@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,7 +23,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <set>
 
 #include "platform/ui/application.h"
 #include "testing/bind_mount.h"
@@ -222,12 +225,83 @@ Program ByHand(const fs::path& log, const std::function<void()>& more = {}) {
   });
 }
 
+// The private folders the programs of a test's folder make (their work
+// tables), watched from before they start: whether one was ever made for a
+// process.
+class WorkFolders {
+ public:
+  explicit WorkFolders(const tq::testing::TempDataFolder& data) : root_(data.root() / "run" / "tramelquin-work") {
+    fs::create_directories(root_);
+    fs::permissions(root_, fs::perms::owner_all);
+    fd_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ::inotify_add_watch(fd_, root_.c_str(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~WorkFolders() { ::close(fd_); }
+  WorkFolders(const WorkFolders&) = delete;
+  WorkFolders& operator=(const WorkFolders&) = delete;
+  bool MadeFor(pid_t pid) {
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+      for (char* at = buf; at < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(at);
+        if (e->len) made_.insert(e->name);
+        at += sizeof(inotify_event) + e->len;
+      }
+    return made_.count(std::to_string(pid)) != 0;
+  }
+
+ private:
+  fs::path root_;
+  int fd_ = -1;
+  std::set<std::string> made_;
+};
+
+// A station whose life cannot be told yet, again and again, while this
+// lives: a file of a station of another computer, its lock free, given a
+// new name (a station never seen) before a station could judge it.
+class UndecidedStations {
+ public:
+  explicit UndecidedStations(const fs::path& stations) {
+    fs::create_directories(stations);
+    thread_ = std::thread([this, stations] {
+      fs::path current = stations / Name(0);
+      std::ofstream(current) << "Tramelquin Advanced: uma estação\nstation=outra-estacao\nhost=CAIXA-4\n"
+                                "pid=4343\nstart=9\nbeat=7\n";
+      for (int n = 1; !stop_; ++n) {
+        for (int i = 0; i < 25 && !stop_; ++i) std::this_thread::sleep_for(20ms);
+        const fs::path next = stations / Name(n);
+        std::error_code ec;
+        fs::rename(current, next, ec);
+        current = next;
+      }
+      std::error_code ec;
+      fs::remove(current, ec);
+    });
+  }
+  ~UndecidedStations() {
+    stop_ = true;
+    thread_.join();
+  }
+  UndecidedStations(const UndecidedStations&) = delete;
+  UndecidedStations& operator=(const UndecidedStations&) = delete;
+
+ private:
+  static std::string Name(int n) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(n));
+    return std::string(24, 'e') + hex;
+  }
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // A signal of the session ends the program as Sair does also while a box
 // of its start is up (nobody answers it: the clerk has left) and while its
-// start waits for a table another program holds: the box goes, the wait
-// ends, and the program ends at once, its station's file with it.
+// start waits for a table another program holds or for a station whose
+// life cannot be told yet: the box goes, the wait ends, and the program
+// ends at once, its station's file with it, no window made after.
 TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
-  enum class At { NotStarted, HeldTable, Question };
+  enum class At { NotStarted, HeldTable, Question, Undecided };
   struct State {
     At at;
     const char* what;
@@ -237,6 +311,7 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
       {At::NotStarted, "the box that says the system was not started", "[box up] "},
       {At::HeldTable, "the wait for a table another program holds", "[espera]"},
       {At::Question, "the question about a silent station", "[box up] "},
+      {At::Undecided, "the wait for a station whose life cannot be told yet", "[espera]"},
   };
   for (const State& state : states) {
     SCOPED_TRACE(state.what);
@@ -244,6 +319,7 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
     fs::path stations = data.dataDir() / ".tramelquin-estacoes";
     std::string said = state.shown;
     std::unique_ptr<tq::testing::BindMount> share;
+    std::unique_ptr<UndecidedStations> undecided;
     sqlite3* holder = nullptr;
     switch (state.at) {
       case At::NotStarted:
@@ -275,9 +351,17 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
         said += " A T E N Ç Ã O ! ! ! | A estação \"CAIXA-3\" (processo 4242)";
         break;
       }
+      case At::Undecided: {
+        Program first(data.root() / "first.log");
+        ASSERT_TRUE(WaitUntilPrepared(first, data)) << first.Log();
+        first.Kill(SIGTERM);
+        undecided = std::make_unique<UndecidedStations>(stations);
+        break;
+      }
     }
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
       SCOPED_TRACE(::strsignal(signal));
+      WorkFolders work(data);
       // A log of its own: an earlier run's says nothing of this one.
       Program p = ByHand(data.root() / ("program-" + std::to_string(signal) + ".log"));
       ASSERT_TRUE(LogSays(p, said)) << p.Log();
@@ -291,6 +375,7 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
       EXPECT_EQ(StationFilesOf(data.dataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
       EXPECT_EQ(p.Log().find("[box up]", p.Log().find(said) + said.size()), std::string::npos)
           << "a box was shown after the signal\n" << p.Log();
+      EXPECT_FALSE(work.MadeFor(p.pid())) << "its windows were made after the signal\n" << p.Log();
     }
     if (holder) {
       sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
@@ -299,49 +384,95 @@ TEST(Program, ASignalAtABoxOrAWaitOfTheStartEndsTheProgramAsSairDoes) {
   }
 }
 
-// A first start (no settings file) whose settings folder this user may not
-// write ends at once with one box that names the folder and what to mend,
-// making nothing: no data folder, no folder of its own anywhere.
+// A first start whose settings file this user may not write ends at once
+// with one box that names the folder to mend (the settings' own folder, or,
+// where that is not there yet, the nearest folder above it that is: a
+// ~/.config, a home), says whether the file could not be created or
+// changed, and makes nothing: no data folder, no folder of its own anywhere.
 TEST(Program, AFirstStartWhoseSettingsCannotBeWrittenEndsWithOneBoxMakingNothing) {
-  tq::testing::TempDataFolder data;
-  fs::remove(data.configPath());
-  fs::remove_all(data.driveC());
-  // The program runs as a user of its own (nobody, when the tests run as
-  // root), who may write its own folders but the settings folder.
-  const bool other = tq::testing::RunningAsRoot();
-  fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-  for (const auto& entry : fs::directory_iterator(data.root()))
-    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
-  const fs::path conf = data.configPath().parent_path();
-  if (other) ASSERT_EQ(::chown(conf.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
-  fs::permissions(conf, fs::perms::owner_read | fs::perms::owner_exec);
-  struct Writable {
-    fs::path conf;
-    ~Writable() { fs::permissions(conf, fs::perms::owner_all); }  // for the folder's removal
-  } writable{conf};
-  auto tree = [&] {
-    std::vector<std::string> all;
-    for (const auto& e : fs::recursive_directory_iterator(data.root()))
-      if (e.path().filename() != "p.log" && e.path().string().find("/run/") == std::string::npos)
-        all.push_back(e.path().string());
-    std::sort(all.begin(), all.end());
-    return all;
+  enum class Closed { SettingsFolder, ConfigFolder, Home, FolderOfAFileThere };
+  struct Case {
+    const char* what;
+    Closed closed;
   };
-  const std::vector<std::string> before = tree();
-  Program p(data.root() / "p.log", other);
-  const auto rc = p.Wait(60s);
-  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
-  EXPECT_EQ(*rc, 1) << p.Log();
-  const std::string log = p.Log();
-  const std::string box = "[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | O arquivo de "
-                          "configuração \"" + data.configPath().string() +
-                          "\", onde o sistema registra onde fica a pasta de dados, não pôde ser criado: este usuário "
-                          "não tem permissão de gravação na pasta \"" + conf.string() +
-                          "\". Peça ao responsável pelo computador que dê a este usuário permissão de gravação na "
-                          "pasta \"" + conf.string() + "\" e tente de novo. Nada foi criado. O sistema não foi iniciado.";
-  EXPECT_NE(log.find(box), std::string::npos) << log;
-  EXPECT_EQ(log.find("[box]"), log.rfind("[box]")) << "more than one box\n" << log;
-  EXPECT_EQ(tree(), before) << "the start made something\n" << log;
+  const Case cases[] = {
+      {"the settings' folder", Closed::SettingsFolder},
+      {"~/.config, the settings' folder not there", Closed::ConfigFolder},
+      {"the home, no ~/.config there", Closed::Home},
+      {"the folder of a settings file there without the data folder", Closed::FolderOfAFileThere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tq::testing::TempDataFolder data;
+    fs::remove(data.configPath());
+    fs::remove_all(data.driveC());
+    // The program runs as a user of its own (nobody, when the tests run as
+    // root), who may write its own folders but the one closed.
+    const bool other = tq::testing::RunningAsRoot();
+    fs::permissions(data.root(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(data.root()))
+      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+    const fs::path home = data.root() / "home";
+    fs::path file = data.configPath(), closed = file.parent_path();
+    std::string done = "criado";
+    switch (c.closed) {
+      case Closed::SettingsFolder: break;
+      case Closed::ConfigFolder:
+        closed = home / ".config";
+        fs::create_directory(closed);
+        file = closed / "tramelquin" / "tramelquin.conf";
+        break;
+      case Closed::Home:
+        closed = home;
+        file = home / ".config" / "tramelquin" / "tramelquin.conf";
+        break;
+      case Closed::FolderOfAFileThere:
+        std::ofstream(file) << "[drives]\nC=" << data.driveC().string() << "\n";
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+        done = "alterado";
+        break;
+    }
+    if (other) ASSERT_EQ(::chown(closed.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    struct Writable {
+      fs::path folder;
+      ~Writable() { fs::permissions(folder, fs::perms::owner_all); }  // for the folder's removal
+    } writable{closed};
+    auto tree = [&] {
+      std::vector<std::string> all;
+      for (const auto& e : fs::recursive_directory_iterator(data.root()))
+        if (e.path().filename() != "p.log" && e.path().string().find("/run/") == std::string::npos)
+          all.push_back(e.path().string());
+      std::sort(all.begin(), all.end());
+      return all;
+    };
+    const std::vector<std::string> before = tree();
+    const bool byHome = c.closed == Closed::ConfigFolder || c.closed == Closed::Home;
+    Program p(data.root() / "p.log", other, [byHome] {
+      // The settings where a user's settings go: ~/.config/tramelquin.
+      if (byHome) {
+        ::unsetenv("TRAMELQUIN_CONFIG");
+        ::unsetenv("XDG_CONFIG_HOME");
+      }
+      return true;
+    });
+    const auto rc = p.Wait(60s);
+    ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+    EXPECT_EQ(*rc, 1) << p.Log();
+    const std::string log = p.Log();
+    const std::string box = "[box] Tramelquin Advanced - Sistema para Controle de Empresa de Motoboy | O arquivo de "
+                            "configuração \"" + file.string() +
+                            "\", onde o sistema registra onde fica a pasta de dados, não pôde ser " + done +
+                            ": este usuário não tem permissão de gravação na pasta \"" + closed.string() +
+                            "\". Peça ao responsável pelo computador que dê a este usuário permissão de gravação na "
+                            "pasta \"" + closed.string() + "\" e tente de novo. Nada foi " + done +
+                            ". O sistema não foi iniciado.";
+    EXPECT_NE(log.find(box), std::string::npos) << log;
+    EXPECT_EQ(log.find("[box]"), log.rfind("[box]")) << "more than one box\n" << log;
+    EXPECT_EQ(tree(), before) << "the start made something\n" << log;
+  }
 }
 
 // The tests of the display: a private X server (Xvfb) of the test's own,
@@ -400,32 +531,77 @@ std::vector<std::string> FilesLockedBy(const fs::path& dataDir, pid_t pid) {
 }
 
 // The display the program shows its windows on ends under it (a log-out, a
-// display manager that ended) while a window is in Alterar: the program
-// ends as Sair does, never by a crash: the record's lock is let go (another
-// station may change it at once), its station's file is removed.
+// display manager that ended), or a signal of the session comes, while a
+// window is in Alterar: the program ends as Sair does, never by a crash: its
+// private work tables are removed, the record's lock is let go (another
+// station may change it at once), also where another program holds the
+// record's table as it ends (a station's long read, or its write: the end
+// waits for it a while), its station's file is removed.
 TEST(Program, TheDisplayGoneUnderAWindowInAlterarEndsTheProgramAsSairDoes) {
-  XDisplay display;
-  if (const auto why = display.Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  enum class End { Display, Signal };
+  enum class Held { No, Read, Write };
+  struct Case {
+    const char* what;
+    End end;
+    Held held;
+  };
+  const Case cases[] = {
+      {"the display gone", End::Display, Held::No},
+      {"the display gone, another program reading the table", End::Display, Held::Read},
+      {"the display gone, another program writing the table", End::Display, Held::Write},
+      {"SIGTERM, another program reading the table", End::Signal, Held::Read},
+      {"SIGTERM, another program writing the table", End::Signal, Held::Write},
+  };
   tq::ui::EnsureApplication();
-  const tq::testing::SeededData seeded;
-  const fs::path orders = seeded.DataDir() / "tbordem.db";
-  Program p(seeded.DataDir().parent_path().parent_path() / "program.log", false, [&] {
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::setenv("TRAMELQUIN_ALTERAR_ORDEM", "0000000001", 1);
-    return true;
-  });
-  ASSERT_TRUE(LogSays(p, "[alterar] 0000000001")) << p.Log();
-  ASSERT_EQ(LocksOf(orders, p.pid()), 1) << "the order is not locked by the window\n" << p.Log();
-  ASSERT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 1) << p.Log();
-  display.End();
-  const auto rc = p.Wait(60s);
-  ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
-  EXPECT_EQ(*rc, 1) << "not ended as the display's end ends it (a crash is 128 and its signal)\n" << p.Log();
-  EXPECT_NE(p.Log().find("The X11 connection broke"), std::string::npos) << p.Log();
-  EXPECT_EQ(LocksOf(orders, p.pid()), 0) << "the record's lock was left\n" << p.Log();
-  EXPECT_EQ(FilesLockedBy(seeded.DataDir(), p.pid()), std::vector<std::string>{}) << "record locks were left";
-  EXPECT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XDisplay display;
+    if (const auto why = display.Unavailable()) GTEST_SKIP() << "not run: " << *why;
+    const tq::testing::SeededData seeded;
+    const fs::path orders = seeded.DataDir() / "tbordem.db";
+    Program p(seeded.DataDir().parent_path().parent_path() / "program.log", false, [&] {
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      ::setenv("DISPLAY", display.name().c_str(), 1);
+      ::setenv("TRAMELQUIN_ALTERAR_ORDEM", "0000000001", 1);
+      return true;
+    });
+    ASSERT_TRUE(LogSays(p, "[alterar] 0000000001")) << p.Log();
+    ASSERT_EQ(LocksOf(orders, p.pid()), 1) << "the order is not locked by the window\n" << p.Log();
+    ASSERT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 1) << p.Log();
+    const fs::path work = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "tramelquin-work" / std::to_string(p.pid());
+    ASSERT_TRUE(fs::exists(work)) << "no private work tables";
+    sqlite3* other = nullptr;
+    if (c.held != Held::No) {
+      ASSERT_EQ(sqlite3_open(orders.c_str(), &other), SQLITE_OK);
+      sqlite3_busy_timeout(other, 30000);  // the window's renewal being written
+      ASSERT_EQ(sqlite3_exec(other, c.held == Held::Read ? "BEGIN; SELECT COUNT(*) FROM sqlite_master" : "BEGIN IMMEDIATE",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK)
+          << sqlite3_errmsg(other);
+    }
+    if (c.end == End::Display) display.End();
+    else ::kill(p.pid(), SIGTERM);
+    if (other) {
+      // The other program lets go a moment after the program began to end
+      // (a program that lets nothing go at its end is gone by then).
+      for (auto until = std::chrono::steady_clock::now() + 1500ms; p.running() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(20ms);
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+    const auto rc = p.Wait(60s);
+    ASSERT_TRUE(rc.has_value()) << "the program did not end\n" << p.Log();
+    if (c.end == End::Display) {
+      EXPECT_EQ(*rc, 1) << "not ended as the display's end ends it (a crash is 128 and its signal)\n" << p.Log();
+      EXPECT_NE(p.Log().find("The X11 connection broke"), std::string::npos) << p.Log();
+    } else {
+      EXPECT_EQ(*rc, 128 + SIGTERM) << p.Log();
+    }
+    EXPECT_EQ(LocksOf(orders, p.pid()), 0) << "the record's lock was left\n" << p.Log();
+    EXPECT_EQ(FilesLockedBy(seeded.DataDir(), p.pid()), std::vector<std::string>{}) << "record locks were left";
+    EXPECT_EQ(StationFilesOf(seeded.DataDir(), p.pid()), 0) << "its station's file was left\n" << p.Log();
+    EXPECT_FALSE(fs::exists(work)) << "its private work tables were left";
+  }
 }
 
 TEST(Program, FirstStartPreparesTheDataFolder) {

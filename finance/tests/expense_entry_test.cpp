@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
 #include <optional>
+#include <string>
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
@@ -16,10 +18,12 @@
 #include "finance/tests/finance_fixture.h"
 #include "forms/dataset_grid.h"
 #include "forms/lookup_dialog.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
 #include "testing/today.h"
+#include "testing/watched_file.h"
 
 namespace tq::finance {
 namespace {
@@ -294,6 +298,103 @@ TEST_F(ExpenseEntryTest, ARefusedDeletionLeavesTheWindowAsItWas) {
   expense->Btn_Excluir->click();
   EXPECT_TRUE(Items("0000000001").empty());
   EXPECT_TRUE(expense->Edentrada->text().isEmpty());
+}
+
+// A read of the items' table lost in transit at one moment (what a share
+// that does not answer gives): a test file layer over the program's that,
+// once armed, fails the first read of tbentrdesp's table file after
+// `commitsToPass` more commits there (removals of its journal).
+sqlite3_vfs* programFiles = nullptr;
+std::atomic<int> commitsToPass{-1};  // -1: not armed
+std::atomic<bool> readLost{false};
+struct ItemsFile {
+  sqlite3_file base;
+};
+int PassingSync(sqlite3_file* f, int flags) {
+  sqlite3_file* below = tq::testing::WatchedFile<ItemsFile>::Below(f);
+  return below->pMethods->xSync(below, flags);
+}
+using ItemsMethods = tq::testing::WatchedMethods<ItemsFile, PassingSync>;
+bool EndsWith(const char* name, const std::string& end) {
+  const std::string n = name ? name : "";
+  return n.size() >= end.size() && n.compare(n.size() - end.size(), end.size(), end) == 0;
+}
+int LosingRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  if (readLost.exchange(false)) return SQLITE_IOERR_READ;
+  return ItemsMethods::Read(f, b, n, o);
+}
+const sqlite3_io_methods kItemsMethods = [] {
+  sqlite3_io_methods m = ItemsMethods::kMethods;
+  m.xRead = LosingRead;
+  return m;
+}();
+int ItemsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+  if (!(flags & SQLITE_OPEN_MAIN_DB) || !EndsWith(name, "/tbentrdesp.db"))
+    return programFiles->xOpen(programFiles, name, f, flags, out);
+  f->pMethods = nullptr;
+  sqlite3_file* below = ItemsMethods::Below(f);
+  below->pMethods = nullptr;
+  const int rc = programFiles->xOpen(programFiles, name, below, flags, out);
+  if (rc == SQLITE_OK) f->pMethods = &kItemsMethods;
+  else if (below->pMethods) below->pMethods->xClose(below);
+  return rc;
+}
+int CountingDelete(sqlite3_vfs*, const char* name, int syncDir) {
+  const int rc = programFiles->xDelete(programFiles, name, syncDir);
+  if (rc == SQLITE_OK && EndsWith(name, "/tbentrdesp.db-journal") && commitsToPass >= 0 && commitsToPass-- == 0)
+    readLost = true;
+  return rc;
+}
+
+class ExpenseEntryReadLostTest : public ExpenseEntryTest {
+ public:
+  void SetUp() override {
+    // Over the program's files before the fixture opens any.
+    static const bool layered = [] {
+      tq::data::detail::ConfigureSqlite();
+      static sqlite3_vfs layer;
+      programFiles = sqlite3_vfs_find(nullptr);
+      layer = *programFiles;
+      layer.zName = "tq-test-read-lost";
+      layer.szOsFile = static_cast<int>(ItemsMethods::kHeadSize) + programFiles->szOsFile;
+      layer.xOpen = ItemsOpen;
+      layer.xDelete = CountingDelete;
+      sqlite3_vfs_register(&layer, 1);
+      return true;
+    }();
+    (void)layered;
+    ExpenseEntryTest::SetUp();
+  }
+  void TearDown() override {
+    commitsToPass = -1;
+    readLost = false;
+    ExpenseEntryTest::TearDown();
+  }
+};
+
+// An item's Excluir refused right after its lock was taken (the read of the
+// item under the lock lost) deletes nothing and lets the lock go: another
+// station may take the item at once.
+TEST_F(ExpenseEntryReadLostTest, AnItemsExcluirRefusedUnderItsLockLetsItsLockGo) {
+  expense->Btn_Novo->click();
+  Driver("1");
+  Item("1", "3,00");
+  expense->Btn_IncDesp->click();
+  ASSERT_EQ(Items("0000000004").size(), 1u);
+  expense->DBGrid1->SelectRow(0);
+  expense->ShowChosenItem(0);
+  const std::string item = expense->chosenItem;
+  TakeBoxes();
+  boxes->QueueAnswer(Answer::Yes);
+  commitsToPass = 0;  // the lock's commit, then the read under it
+  expense->Btn_ExcDesp->click();
+  EXPECT_FALSE(readLost) << "no read after the lock was taken";
+  const std::vector<QString> said = TakeBoxes();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(said.back().indexOf(QStringLiteral("Nada foi excluído")), -1) << said.back().toStdString();
+  EXPECT_EQ(Items("0000000004").size(), 1u) << "deleted";
+  tq::testing::ChildProcess other(TQ_LOCK_HOLDER, {"tbentrdesp", "CONT", item, "try"});
+  EXPECT_EQ(other.ReadLine().value_or(""), "ok") << "the item's lock outlived the refused Excluir";
 }
 
 // Each deletion of the window deletes what the window shows: an item (the

@@ -387,7 +387,8 @@ TEST(BillingTest, StoredFieldsOfAnOrderAsOneTable) {
 }
 
 // The driver's total of a stored order: its four stored texts added
-// exactly (the band pay and the fee total are kept unrounded), rounded once.
+// exactly (the band pay and the fee total are kept unrounded, the package
+// and the insurance are amounts to the cent), rounded once.
 TEST(BillingTest, DriverTotalAddsTheStoredTextsExactly) {
   struct Case {
     const char *valmot, *totvalmot, *segurom, *tottaxam;
@@ -403,6 +404,11 @@ TEST(BillingTest, DriverTotalAddsTheStoredTextsExactly) {
       {"0", "44306489476", "0", "60358730613,1548", "104665220089,15"},
       {"0", "186584066909,325", "3063584336", "1801786358923,28", "1991434010168,61"},
       {"0", "279833333305,35", "9999999999", "2808305349719,17", "3098138683023,52"},
+      // A package or an insurance past the cent (another tool's writing) is
+      // the amount its input shows: 10,13 + 10,13, 0,01 + 0,01 + 0,005.
+      {"10,125", "0", "10,125", "0", "20,26"},
+      {"0,005", "0", "0,005", "0,005", "0,03"},
+      {"0", "20", "0,005", "2,996", "23,01"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(tq::core::OrderDriverTotal(c.valmot, c.totvalmot, c.segurom, c.tottaxam), c.total)

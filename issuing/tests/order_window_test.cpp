@@ -17,10 +17,14 @@
 #include <QToolButton>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "core/data_module.h"
 #include "core/form_registry.h"
@@ -34,7 +38,9 @@
 #include "issuing/order_window.h"
 #include "issuing/tests/issuing_fixture.h"
 #include "platform/data/table.h"
+#include "platform/data/tests/obey_permissions.h"
 #include "platform/data/text_order.h"
+#include "platform/system/paths.h"
 #include "platform/system/value_formats.h"
 #include "platform/ui/edits.h"
 #include "testing/child_process.h"
@@ -84,16 +90,21 @@ class OrderWindowTest : public IssuingTest {
     ShowOrderWindow();
   }
 
+  // Another station's change of a stored field of the row of `key`.
+  static void SetStoredField(const char* table, const char* keyField, const char* key, const char* field,
+                             const std::string& value) {
+    tq::data::Table t("Tramelquin2007", table);
+    t.SetIndexFieldNames(keyField);
+    t.Open();
+    ASSERT_TRUE(t.FindKey({key}));
+    t.Edit();
+    t.FieldByName(field).SetAsString(value);
+    t.Post();
+    t.Close();
+  }
   // Another station's change of driver 000002's stored field.
   static void SetDriverField(const char* field, const std::string& value) {
-    tq::data::Table drivers("Tramelquin2007", "tbmotociclista");
-    drivers.SetIndexFieldNames("COD");
-    drivers.Open();
-    ASSERT_TRUE(drivers.FindKey({"000002"}));
-    drivers.Edit();
-    drivers.FieldByName(field).SetAsString(value);
-    drivers.Post();
-    drivers.Close();
+    SetStoredField("tbmotociclista", "COD", "000002", field, value);
   }
 
   // Fills client, driver and times of the order being edited.
@@ -769,24 +780,40 @@ TEST_F(OrderWindowTest, AChangeOfTimesAsksForTheBasisItCannotTell) {
 // rate it bills in the driver's value edit, the new totals, and refuses
 // once; the next Gravar stores what is shown. A rate no amount holds is
 // shown as stored, named, and refused until his record holds an amount.
+// The driver's rate another station changes between Novo and Gravar: read
+// to the cent as his value edit shows it, a change below the cent is none
+// (nothing said, billed as shown); another cent is shown with the totals
+// calculated again and the save refused once. A text no amount holds is
+// held as stored and refused, also where it shows as the rate on view or as
+// the rate it is corrected to, and let go once his record is corrected.
 TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
   const QString recomputed = QString::fromUtf8(kMsgTotalsRecomputed);
-  const QString damaged =
-      QString::fromUtf8("'1,5' não é um valor numérico válido (tbmotociclista, registro COD 000002, campo VALOR).");
+  auto damaged = [](const char* text) {
+    return QString::fromUtf8("'%1' não é um valor numérico válido (tbmotociclista, registro COD 000002, campo VALOR).")
+        .arg(QString::fromUtf8(text));
+  };
+  auto storeText = [](const char* text) {
+    return [text] { tq::testing::StoreTextAsIs("tbmotociclista.db", "VALOR", text, {{"COD", "000002"}}); };
+  };
   struct Case {
     const char* what;
     std::function<void()> change;  // another station's, between Novo and Gravar
-    const char* shown;             // the driver's value edit at the refused Gravar
-    QString said;
-    const char* clientTotal;  // shown at the refused Gravar ("": none, nothing billed)
+    const char* shown;             // the driver's value edit at the first Gravar
+    QString said;                  // its box ("": none, the order stored)
+    const char* clientTotal;  // shown at the first Gravar ("": none, nothing billed)
     const char* driverTotal;
+    bool held = false;  // a text no amount holds, corrected to 12,00 afterwards
   };
   const Case cases[] = {
       {"raised to 16,00", [] { SetDriverField("VALOR", "16,00"); }, "16,00", recomputed, "40,00", "32,00"},
       {"raised to 12,00", [] { SetDriverField("VALOR", "12,00"); }, "12,00", recomputed, "40,00", "24,00"},
-      {"a text no amount holds",
-       [] { tq::testing::StoreTextAsIs("tbmotociclista.db", "VALOR", "1,5", {{"COD", "000002"}}); }, "1,5", damaged,
-       "", ""},
+      {"raised below the cent, to 10,004", [] { SetDriverField("VALOR", "10,004"); }, "10,00", "", "40,00", "20,00"},
+      {"raised to 10,005, a cent", [] { SetDriverField("VALOR", "10,005"); }, "10,01", recomputed, "40,00", "20,02"},
+      {"raised to 10,01", [] { SetDriverField("VALOR", "10,01"); }, "10,01", recomputed, "40,00", "20,02"},
+      {"a text no amount holds", storeText("1,5"), "1,5", damaged("1,5"), "", "", true},
+      {"a text no amount holds, as the rate on view", storeText("10,00"), "10,00", damaged("10,00"), "", "", true},
+      {"a text no amount holds, as the rate it is corrected to", storeText("12,00"), "12,00", damaged("12,00"), "",
+       "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -800,16 +827,16 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
     EXPECT_EQ(order->Edtotvalm->text(), "20,00");
     c.change();
     order->Btn_Gravar->click();
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.said});
-    EXPECT_EQ(OrderCount(), 5u);
+    EXPECT_EQ(TakeBoxes(), c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said});
+    EXPECT_EQ(OrderCount(), c.said.isEmpty() ? 6u : 5u);
     EXPECT_EQ(order->Edvalmot->text(), c.shown) << "the rate billed";
     EXPECT_EQ(order->Edtotval->text(), c.clientTotal);
     EXPECT_EQ(order->Edtotvalm->text(), c.driverTotal);
-    std::string billed = c.driverTotal;
-    if (c.said == damaged) {
-      EXPECT_EQ(HeldStoredValue(order->Edvalmot), damaged.toStdString()) << "held as stored";
+    std::string billed = c.driverTotal, rate = c.shown;
+    if (c.held) {
+      EXPECT_EQ(HeldStoredValue(order->Edvalmot), c.said.toStdString()) << "held as stored";
       order->Btn_Gravar->click();
-      EXPECT_EQ(TakeBoxes(), std::vector<QString>{damaged}) << "refused again";
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{c.said}) << "refused again";
       EXPECT_EQ(OrderCount(), 5u);
       // Corrected in his record: shown and billed, once seen.
       SetDriverField("VALOR", "12,00");
@@ -820,12 +847,163 @@ TEST_F(OrderWindowTest, GravarStoresNoTotalTheWindowDidNotShow) {
       EXPECT_EQ(order->Edtotvalm->text(), "24,00");
       EXPECT_FALSE(HeldStoredValue(order->Edvalmot));
       billed = "24,00";
+      rate = "12,00";
     }
-    order->Btn_Gravar->click();
-    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    if (!c.said.isEmpty()) {
+      order->Btn_Gravar->click();
+      EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    }
+    if (OrderCount() != 6u) {
+      ADD_FAILURE() << "not stored";
+      continue;
+    }
     EXPECT_EQ(Order("0000000006", "TOTVAL"), "40");
     EXPECT_EQ(tq::values::MoneyText(Order("0000000006", "TOTVALMOT")), billed);
-    EXPECT_EQ(order->Edvalmot->text(), billed == "32,00" ? "16,00" : "12,00");
+    EXPECT_EQ(order->Edvalmot->text(), QString::fromStdString(rate));
+    EXPECT_EQ(order->Edtotvalm->text(), QString::fromStdString(billed));
+  }
+}
+
+// A client's and a driver's hour rate stored past the cent (the import of
+// the older edition's registrations keeps such values) is read to the cent,
+// half away from zero, wherever it is read: both value edits show it, and
+// the hours bill that rate, the client's and the driver's alike, while
+// typing, at Gravar, stored, reloaded and billed again by a change.
+TEST_F(OrderWindowTest, ARateBeyondTheCentIsBilledAsShown) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+    const char* twoHours;    // 08:00-10:00
+    const char* threeHours;  // changed to 08:00-11:00
+  };
+  const Case cases[] = {
+      {"10,125", "10,13", "20,26", "30,39"},   {"10,005", "10,01", "20,02", "30,03"},
+      {"10,004", "10,00", "20,00", "30,00"},   {"0,125", "0,13", "0,26", "0,39"},
+      {"10,135", "10,14", "20,28", "30,42"},   {"0,005", "0,01", "0,02", "0,03"},
+      {"99,995", "100,00", "200,00", "300,00"},
+      // A rate a program computed in doubles, just below the half cent.
+      {"10,0049999999999", "10,00", "20,00", "30,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SetStoredField("tbclientes", "CODCLI", "000001", "VALOR", c.stored);
+    SetDriverField("VALOR", c.stored);
+    order->Btn_Novo->click();
+    const std::string n = order->Edcomanda->text().toStdString();
+    auto field = [&n](const char* name) { return Order(n.c_str(), name); };
+    Fill("000001", "000002", "08:00", "10:00");
+    order->Rbhora2->setChecked(true);
+    auto shows = [this, &c](const std::string& total, const char* when) {
+      EXPECT_EQ(order->Edvalor->text().toStdString(), c.shown) << when;
+      EXPECT_EQ(order->Edvalmot->text().toStdString(), c.shown) << when;
+      EXPECT_EQ(order->Edtotval->text().toStdString(), total) << when;
+      EXPECT_EQ(order->Edtotvalm->text().toStdString(), total) << when;
+    };
+    shows(c.twoHours, "typed");
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{}) << "nothing calculated again";
+    shows(c.twoHours, "at Gravar");
+    EXPECT_EQ(tq::values::MoneyText(field("VALOR")), c.shown);
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.twoHours);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.twoHours);
+    PickOrder(n.c_str());
+    shows(c.twoHours, "reloaded");
+
+    ChangeOrder(n.c_str());
+    order->Edhora3->setText("11:00");
+    Leave(order->Edhora3, order->Edseguro);
+    shows(c.threeHours, "changed");
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.threeHours);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.threeHours);
+    PickOrder(n.c_str());
+    shows(c.threeHours, "changed, reloaded");
+  }
+}
+
+// An order's stored inputs past what their inputs show (a package, an
+// insurance or a fee past the cent, a percentage past the hundredth: another
+// tool's writing) are read as their inputs show them: the driver's total on
+// view, at Gravar, stored and in every report is the one their shown values
+// give, Gravar of the order untouched says nothing and stores what was shown,
+// and a change bills the values shown.
+TEST_F(OrderWindowTest, StoredInputsPastTheirPrecisionAreReadAsShown) {
+  using Texts = std::vector<std::pair<const char*, const char*>>;
+  struct Shown {
+    const char *edit, *field, *text;
+  };
+  struct Case {
+    const char* comanda;
+    Texts stored;              // tbordem's fields as another tool wrote them
+    std::vector<Shown> shown;  // their inputs on view, and the fields as Gravar stores them
+    const char *clientTotal, *driverTotal;
+    Texts typed;  // then typed in a change
+    const char *changedClient, *changedDriver;
+  };
+  const Case cases[] = {
+      // The driver's package and insurance: 10,13 + 10,13 (not 20,25).
+      {"0000000003",
+       {{"VALMOT", "10,125"}, {"SEGUROM", "10,125"}},
+       {{"Edvalmot", "VALMOT", "10,13"}, {"Edsegurom", "SEGUROM", "10,13"}},
+       "100,00",
+       "20,26",
+       {{"Edsegurom", "1"}},
+       "100,00",
+       "11,13"},
+      // An hourly order (client 139,5 of band values, driver 90 of band pay
+      // and a fee total of 3): 10,01 % and 5,01 of the client's, 12,35 % and
+      // 3,01 of the driver's (161,46 and 105,12 as stored).
+      {"0000000002",
+       {{"PORCTAXA", "10,005"},
+        {"TAXAPERIM", "5,005"},
+        {"PORCTAXAM", "12,345"},
+        {"TAXAPERIMM", "3,005"},
+        {"SEGUROM", "0,125"}},
+       {{"Edporc", "PORCTAXA", "10,01"},
+        {"Edtaxap", "TAXAPERIM", "5,01"},
+        {"Edporcm", "PORCTAXAM", "12,35"},
+        {"Edtaxam", "TAXAPERIMM", "3,01"},
+        {"Edsegurom", "SEGUROM", "0,13"}},
+       "160,45",
+       "93,13",
+       {{"Edseguro", "3"}, {"Edsegurom", "1"}},
+       "161,47",
+       "105,13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comanda);
+    for (const auto& [name, value] : c.stored) SetStoredField("tbordem", "COMANDA", c.comanda, name, value);
+    auto field = [&c](const char* name) { return Order(c.comanda, name); };
+    auto edit = [this](const char* name) { return order->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto shows = [&](const char* client, const char* driver, const char* when) {
+      for (const Shown& s : c.shown) EXPECT_EQ(edit(s.edit)->text().toStdString(), s.text) << s.edit << ", " << when;
+      EXPECT_EQ(order->Edtotval->text().toStdString(), client) << when;
+      EXPECT_EQ(order->Edtotvalm->text().toStdString(), driver) << when;
+    };
+    PickOrder(c.comanda);
+    shows(c.clientTotal, c.driverTotal, "loaded");
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal) << "as every report reads it";
+
+    ChangeOrder(c.comanda);
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{}) << "nothing calculated again";
+    shows(c.clientTotal, c.driverTotal, "at Gravar");
+    for (const Shown& s : c.shown) EXPECT_EQ(tq::values::MoneyText(field(s.field)), s.text) << s.field << " stored";
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.clientTotal);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.driverTotal);
+
+    ChangeOrder(c.comanda);
+    for (const auto& [name, text] : c.typed) SetMoney(edit(name), text, order->Edobs);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "typed";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "typed";
+    order->Btn_Gravar->click();
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(tq::values::MoneyText(field("TOTVAL")), c.changedClient);
+    EXPECT_EQ(tq::core::OrderDriverTotal(field), c.changedDriver);
+    PickOrder(c.comanda);
+    EXPECT_EQ(order->Edtotval->text().toStdString(), c.changedClient) << "reloaded";
+    EXPECT_EQ(order->Edtotvalm->text().toStdString(), c.changedDriver) << "reloaded";
   }
 }
 
@@ -1037,20 +1215,24 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsOnlyAmounts) {
 // The same rewrite reads an empty text as every reader of the program reads
 // it: nothing, as NULL is. A package order holding '' in a field the
 // rewrite reads gets the fee totals of the same order holding NULL there:
-// its package taken out where a field of the earlier build's judgement
-// holds it (the driver's percentage and fee, the client's total, insurance
-// and band values), kept where the package value is the one emptied.
+// its package taken out where the order's other fields still give its fee
+// total (the client's total, insurance and band values beside its fee;
+// every field in a file of the previous version, whose every package order
+// holds the package), kept where the package value is the one emptied, and
+// where the driver's percentage or fee emptied leaves no field that gives
+// his fee total (the orders were billed with 60 % and 15,00).
 TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) {
   AddPackageOrders({"0000000021", "0000000022", "0000000023"});
   struct Case {
     const char* field;
     const char* total;  // the fee total of the side that reads it
     bool takenOut;      // its package taken out, as from the order beside it
+    bool told = true;   // ... also in a file a build of this program opened
   };
   const Case cases[] = {
-      {"PORCTAXAM", "TOTTAXAM", true}, {"TAXAPERIMM", "TOTTAXAM", true}, {"TOTVAL", "TOTTAXA", true},
-      {"SEGURO", "TOTTAXA", true},     {"VALORN", "TOTTAXA", true},      {"VALOR50", "TOTTAXA", true},
-      {"VALOR100", "TOTTAXA", true},   {"VALOR", "TOTTAXA", false},      {"VALMOT", "TOTTAXAM", false},
+      {"PORCTAXAM", "TOTTAXAM", true, false}, {"TAXAPERIMM", "TOTTAXAM", true, false}, {"TOTVAL", "TOTTAXA", true},
+      {"SEGURO", "TOTTAXA", true},            {"VALORN", "TOTTAXA", true},             {"VALOR50", "TOTTAXA", true},
+      {"VALOR100", "TOTTAXA", true},          {"VALOR", "TOTTAXA", false},             {"VALMOT", "TOTTAXAM", false},
   };
   const tq::testing::SavedOrderFile stored;
   using tq::testing::EarlierOrders;
@@ -1069,9 +1251,11 @@ TEST_F(OrderWindowTest, TheFeeRewriteOfAnEarlierStateReadsAnEmptyTextAsNothing) 
       }
       for (const char* total : {"TOTTAXA", "TOTTAXAM"})
         EXPECT_EQ(StoredFee(total, "0000000021"), StoredFee(total, "0000000022")) << total << ": '' is not NULL";
-      if (c.takenOut) {
+      if (c.takenOut && (c.told || state == EarlierOrders::Previous)) {
         EXPECT_NE(StoredFee(c.total, "0000000021"), held) << "the package kept";
         EXPECT_EQ(StoredFee(c.total, "0000000021"), StoredFee(c.total, "0000000023"));
+      } else {
+        EXPECT_EQ(StoredFee(c.total, "0000000021"), held) << "no field gives the fee total";
       }
     }
   }
@@ -1091,8 +1275,8 @@ void OrderFileAsANewFile() {
 // once `plant` (an SQL list of assignments) was made in order 0000000021:
 // that build read an empty text in a field its fee rewrite reads as no
 // amount, as this one reads a text, so the file is made by this build's
-// opening with a text where '' stands, '' put back after, and its mending
-// not recorded.
+// opening with a text where '' stands, '' put back after, and every step
+// but the rewrite not recorded.
 void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
   std::string asText = plant;
   for (size_t at; (at = asText.find("''")) != std::string::npos;) asText.replace(at, 2, "'nada'");
@@ -1102,7 +1286,7 @@ void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
     t.Open();
   }
   OrderFileSql("UPDATE tbordem SET " + plant + " WHERE COMANDA = '0000000021'");
-  OrderFileSql("DELETE FROM _meta WHERE key = 'upgrade:fee_totals_without_package_empty_text'");
+  OrderFileSql("DELETE FROM _meta WHERE key LIKE 'upgrade:%' AND key <> 'upgrade:fee_totals_without_package'");
   OrderFileAsANewFile();
 }
 
@@ -1110,7 +1294,9 @@ void LeaveAsTheEmptyTextBuildDid(const std::string& plant) {
 std::string UpgradesRecorded() {
   return OrderFileSql("SELECT key FROM _meta WHERE key LIKE 'upgrade:%' ORDER BY key");
 }
-constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee_totals_without_package_empty_text ";
+constexpr char kEveryUpgrade[] =
+    "upgrade:fee_totals_without_package upgrade:fee_totals_without_package_empty_text "
+    "upgrade:fee_totals_without_package_judged ";
 
 // A file the build reading '' as no amount opened keeps the package in the
 // fee totals of an order holding '' in a field its rewrite reads, with the
@@ -1121,8 +1307,8 @@ constexpr char kBothUpgrades[] = "upgrade:fee_totals_without_package upgrade:fee
 // besides, keeps its totals; in a file of the previous version that build
 // rewrote every order the step changes nothing (each order's totals agree
 // with its own fields, as that version stored them).
-TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesThePackageKeptThere) {
-  EXPECT_EQ(UpgradesRecorded(), kBothUpgrades) << "a file this version makes";
+TEST_F(OrderWindowTest, TheFeeRewriteMendsOnceTheFileOfTheBuildReadingAnEmptyTextAsNoAmount) {
+  EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade) << "a file this version makes";
   AddPackageOrders({"0000000021", "0000000022"});
   struct Case {
     const char* field;
@@ -1174,7 +1360,7 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
         tq::data::Table t("Tramelquin2007", "tbordem");
         t.Open();
       }
-      EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
+      EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
       for (const char* total : {"TOTTAXA", "TOTTAXAM"}) {
         SCOPED_TRACE(total);
         const std::string now = StoredFee(total, "0000000021");
@@ -1194,10 +1380,29 @@ TEST_F(OrderWindowTest, AFileTheBuildReadingAnEmptyTextAsNoAmountOpenedLosesTheP
   }
 }
 
+// Two stations of this version open the order file at the same moment, to
+// read the order `comanda`.
+void OpenByTwoStationsAtOnce(const std::string& comanda) {
+  std::unique_ptr<tq::testing::ChildProcess> station[2];
+  for (auto& s : station) {
+    s = std::make_unique<tq::testing::ChildProcess>(TQ_ORDER_STATION, std::vector<std::string>{});
+    // Joined, the order file not yet opened.
+    s->WriteLine("perguntas");
+    ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "perguntas 0");
+    ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "end");
+  }
+  for (auto& s : station) s->WriteLine("consulta " + comanda);
+  for (auto& s : station) EXPECT_EQ(s->ReadLine(std::chrono::seconds(120)).value_or("<nothing>"), "found");
+  for (auto& s : station) {
+    s->WriteLine("quit");
+    EXPECT_EQ(s->Wait(), 0);
+  }
+}
+
 // Two stations open such a file at the same moment: one of them mends it,
 // the other waits for it and finds it done; the rows are those one station
 // alone gives, the package taken out once.
-TEST_F(OrderWindowTest, TwoStationsOpeningAFileTheEmptyTextBuildLeftAtOnceMendItOnce) {
+TEST_F(OrderWindowTest, TheFeeRewriteMendsOnceWithTwoStationsOpeningTheEmptyTextBuildsFile) {
   AddPackageOrders({"0000000021", "0000000022", "0000000023"});
   const tq::testing::SavedOrderFile stored;
   // A driver's percentage and a client's total emptied in one order.
@@ -1215,31 +1420,374 @@ TEST_F(OrderWindowTest, TwoStationsOpeningAFileTheEmptyTextBuildLeftAtOnceMendIt
   }
   const std::string alone = rows();
   ASSERT_NE(alone, before);
-  // Each fee total once without the package: the client's fee 5 (105
-  // before), the driver shown and paid 47,00 (67,00 before).
+  // The client's fee total once without the package: 5 (105 before), his
+  // fee giving it. The driver's percentage emptied, no field gives his fee
+  // total (he was billed 60 %): shown and paid as stored, 67,00.
   const auto field = [](const char* name) { return Order("0000000021", name); };
   EXPECT_EQ(field("TOTTAXA"), "5");
-  EXPECT_EQ(tq::core::OrderDriverTotal(field), "47,00");
+  EXPECT_EQ(tq::core::OrderDriverTotal(field), "67,00");
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     make();
     ASSERT_EQ(rows(), before);
-    std::unique_ptr<tq::testing::ChildProcess> station[2];
-    for (auto& s : station) {
-      s = std::make_unique<tq::testing::ChildProcess>(TQ_ORDER_STATION, std::vector<std::string>{});
-      // Joined, the order file not yet opened.
-      s->WriteLine("perguntas");
-      ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "perguntas 0");
-      ASSERT_EQ(s->ReadLine().value_or("<nothing>"), "end");
-    }
-    for (auto& s : station) s->WriteLine("consulta 0000000021");
-    for (auto& s : station) EXPECT_EQ(s->ReadLine(std::chrono::seconds(120)).value_or("<nothing>"), "found");
-    for (auto& s : station) {
-      s->WriteLine("quit");
-      EXPECT_EQ(s->Wait(), 0);
-    }
+    OpenByTwoStationsAtOnce("0000000021");
     EXPECT_EQ(rows(), alone);
-    EXPECT_EQ(UpgradesRecorded(), kBothUpgrades);
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
+  }
+}
+
+// ------------------------------------------- fee totals of earlier builds
+
+// A package order of the fee-rewrite table, as the window billed it: each
+// side's package value, percentage and fee (the client's insurance too), and
+// the fee total that gives; `bands`: band values of 60, 70 and 80 written
+// into the row and its total afterwards, as the previous version left some.
+struct FeeOrder {
+  const char* name;
+  const char *clientValue, *clientPercent, *clientFee, *clientInsurance;
+  const char *driverValue, *driverPercent, *driverFee;
+  // The same as numbers: each side's package, percentage and fee.
+  double client[3], driver[3];
+  bool bands = false;
+};
+constexpr FeeOrder kFeeOrders[] = {
+    {"L", "100,00", "0", "5,00", "0,00", "20,00", "60", "15,00", {100, 0, 5}, {20, 60, 15}},
+    // The driver: a package of 20,00, no percentage and a fee of 2,00.
+    {"B", "100,00", "10", "0,00", "0,00", "20,00", "0", "2,00", {100, 10, 0}, {20, 0, 2}},
+    {"C", "100,00", "0", "5,00", "90,00", "20,00", "60", "0,00", {100, 0, 5}, {20, 60, 0}},
+    {"D", "0,00", "0", "5,00", "0,00", "0,00", "60", "15,00", {0, 0, 5}, {0, 60, 15}},
+    {"F", "100,00", "0", "5,00", "0,00", "20,00", "60", "15,00", {100, 0, 5}, {20, 60, 15}, true},
+};
+
+// The fee totals of every order as SQL reads them: quoted, and their value
+// where they hold a number.
+struct FeeTotal {
+  std::string quoted;
+  std::optional<double> value;
+  bool operator==(const FeeTotal& o) const { return quoted == o.quoted; }
+};
+using FeeTotals = std::map<std::string, std::pair<FeeTotal, FeeTotal>>;  // comanda -> client, driver
+FeeTotals ReadFeeTotals() {
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  tq::data::RegisterTextOrder(db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COMANDA, quote(TOTTAXA), TOTTAXA, quote(TOTTAXAM), TOTTAXAM FROM tbordem", -1, &st,
+                     nullptr);
+  FeeTotals totals;
+  auto total = [st](int column) {
+    const int type = sqlite3_column_type(st, column + 1);
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    return FeeTotal{reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                    number ? std::optional<double>(sqlite3_column_double(st, column + 1)) : std::nullopt};
+  };
+  while (sqlite3_step(st) == SQLITE_ROW)
+    totals[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {total(1), total(3)};
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return totals;
+}
+
+// The fee totals of package orders from the end state of every earlier build
+// (the previous version's file, or the text-order build's, opened by the
+// builds named, a clerk's Gravar of the last of them in between or not), each
+// order holding '', NULL, 0, a text or a BLOB in one field a fee rewrite
+// reads, opened by this version: a side whose own fields give its fee total
+// (its fees, or for the client the total it shows) gets that fee total, the
+// package taken out where the stored total holds it, never twice; a side
+// whose fields no longer give it (the driver's percentage or fee emptied
+// where he was billed 60 % and 15,00, a package value emptied, a fee total
+// itself emptied or spoiled by an earlier build), or that holds a value no
+// amount holds, keeps its totals as stored; in the previous version's file
+// every package order loses its package. The same after a second opening,
+// and with two stations opening at once; '' ends where NULL does.
+TEST_F(OrderWindowTest, TheFeeRewriteReachesTheSameRowsFromEveryEarlierBuildsEndState) {
+  for (const FeeOrder& o : kFeeOrders) {
+    OrderInputs in;
+    in.clientCode = "000001";
+    in.driverCode = "000002";
+    in.start = "08:00";
+    in.end = "10:00";
+    in.startChecked = true;
+    in.clientPackage = true, in.clientValue = o.clientValue, in.clientPercent = o.clientPercent;
+    in.clientFee = o.clientFee, in.clientInsurance = o.clientInsurance;
+    in.driverPackage = true, in.driverValue = o.driverValue, in.driverPercent = o.driverPercent;
+    in.driverFee = o.driverFee;
+    const std::string comanda = std::string("09000000") + o.name + o.name;
+    tq::testing::AddBilledOrder({comanda, "02/03/2026", "ALFA COMERCIO LTDA", "BRUNO SOUZA", "FATURADO", in});
+    if (o.bands)
+      OrderFileSql("UPDATE tbordem SET VALORN = 60, VALOR50 = 70, VALOR100 = 80, TOTVAL = TOTVAL + 210 "
+                   "WHERE COMANDA = '" + comanda + "'");
+  }
+  // Each field a fee rewrite reads, planted in an order billed with a value
+  // there that means what the planted one reads as (its fields then give its
+  // fee total) and in one billed with another (they no longer do).
+  enum Side { kClient, kDriver };
+  struct Field {
+    const char* name;
+    Side side;
+    const char* same;   // the order billed with a value meaning what '' means
+    const char* other;  // ... with another
+  };
+  const Field fields[] = {
+      {"PORCTAXAM", kDriver, "B", "L"}, {"TAXAPERIMM", kDriver, "C", "L"}, {"VALMOT", kDriver, "D", "L"},
+      {"TOTTAXAM", kDriver, nullptr, "L"}, {"PORCTAXA", kClient, "L", "B"}, {"TAXAPERIM", kClient, "B", "L"},
+      {"SEGURO", kClient, "L", "C"},       {"VALORN", kClient, "L", "F"},   {"VALOR50", kClient, "L", "F"},
+      {"VALOR100", kClient, "L", "F"},     {"TOTVAL", kClient, nullptr, "L"}, {"VALOR", kClient, "D", "L"},
+      {"TOTTAXA", kClient, nullptr, "L"},
+  };
+  const char* const values[] = {"''", "NULL", "0", "'1,5'", "x'3135'"};
+  enum Stored { kNotStored, kStoredAsZero, kStoredAsNull };
+  // One order of the table.
+  struct Case {
+    const Field* field;
+    const FeeOrder* order;
+    const char* value;
+    Stored stored;
+    bool newer;  // its sides billed by the text-order build
+  };
+  std::map<std::string, Case> cases;
+  std::string clones = "BEGIN;", planted;
+  std::vector<std::string> storedAsZero, storedAsNull, newer;
+  auto orderNamed = [](const char* name) {
+    for (const FeeOrder& o : kFeeOrders)
+      if (std::string(o.name) == name) return &o;
+    return static_cast<const FeeOrder*>(nullptr);
+  };
+  int n = 0;
+  for (const Field& f : fields)
+    for (const char* billed : {f.same, f.other}) {
+      if (!billed) continue;
+      for (const char* value : values)
+        for (Stored stored : {kNotStored, kStoredAsZero, kStoredAsNull})
+          for (bool isNewer : {false, true}) {
+            char comanda[11];
+            std::snprintf(comanda, sizeof comanda, "08%08d", ++n);
+            const FeeOrder* o = orderNamed(billed);
+            cases[comanda] = {&f, o, value, stored, isNewer};
+            clones += std::string("CREATE TEMP TABLE c AS SELECT * FROM tbordem WHERE COMANDA = '09000000") + o->name +
+                      o->name + "'; UPDATE c SET COMANDA = '" + comanda + "'; INSERT INTO tbordem SELECT * FROM c; "
+                      "DROP TABLE c;";
+            planted += std::string("UPDATE tbordem SET ") + f.name + " = " + value + " WHERE COMANDA = '" + comanda +
+                       "';";
+            if (stored == kStoredAsZero) storedAsZero.push_back(comanda);
+            if (stored == kStoredAsNull) storedAsNull.push_back(comanda);
+            if (isNewer) newer.push_back(comanda);
+          }
+    }
+  const size_t already = OrderCount();
+  OrderFileSql(clones + "COMMIT;");
+  ASSERT_EQ(OrderCount(), already + cases.size());
+  const tq::testing::SavedOrderFile stored;
+
+  using B = tq::testing::EarlierBuild;
+  using E = tq::testing::EarlierOrders;
+  struct EndState {
+    E state;
+    std::vector<B> openedBy;
+    size_t storedAfter = static_cast<size_t>(-1);  // the clerk's Gravar after that many of them
+  };
+  const EndState endStates[] = {
+      {E::Previous, {}},
+      {E::OpenedByTextOrderBuild, {}},
+      {E::Previous, {B::FeeRewrite}},
+      {E::Previous, {B::TextOrder, B::FeeRewrite}},
+      {E::Previous, {B::FeeStep}},
+      {E::OpenedByTextOrderBuild, {B::FeeStep}},
+      {E::Previous, {B::FeeRewrite, B::FeeStep}},
+      {E::Previous, {B::EmptyTextKept}},
+      {E::OpenedByTextOrderBuild, {B::EmptyTextKept}},
+      {E::Previous, {B::EmptyTextAsNothing}},
+      {E::OpenedByTextOrderBuild, {B::EmptyTextAsNothing}},
+      {E::Previous, {B::EmptyTextMend}},
+      {E::OpenedByTextOrderBuild, {B::EmptyTextMend}},
+      {E::OpenedByTextOrderBuild, {B::EmptyTextKept, B::EmptyTextMend}, 1},
+      {E::OpenedByTextOrderBuild, {B::EmptyTextAsNothing, B::EmptyTextMend}, 1},
+  };
+  std::map<std::string, int> kept;  // the planted side by what became of it
+  for (const EndState& e : endStates) {
+    std::string name = tq::testing::Name(e.state);
+    for (size_t i = 0; i < e.openedBy.size(); ++i)
+      name += std::string(i == e.storedAfter ? ", the clerk's Gravar" : "") + ", then " +
+              tq::testing::Name(e.openedBy[i]);
+    SCOPED_TRACE(name);
+    tq::testing::EarlierHistory history;
+    history.state = e.state;
+    if (e.state != E::Previous) history.billed = {newer, newer};
+    history.planted = planted;
+    history.openedBy = e.openedBy;
+    history.storedAgain = storedAsZero;
+    history.storedAgainAsNull = storedAsNull;
+    history.storedAfter = e.storedAfter;
+    const bool previousFile = e.state == E::Previous && e.openedBy.empty();
+    const auto make = [&] {
+      stored.Restore();
+      tq::testing::StoreOrdersAs(history);
+    };
+    make();
+    const FeeTotals before = ReadFeeTotals();
+    {
+      tq::data::Table t("Tramelquin2007", "tbordem");
+      t.Open();
+    }
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
+    const FeeTotals once = ReadFeeTotals();
+    std::set<std::string> told;  // orders whose planted side the judgement gave its fee total
+    for (const auto& [comanda, c] : cases) {
+      for (Side side : {kClient, kDriver}) {
+        const FeeTotal& held = side == kClient ? before.at(comanda).first : before.at(comanda).second;
+        const FeeTotal& now = side == kClient ? once.at(comanda).first : once.at(comanda).second;
+        const bool planted = c.field->side == side;
+        const std::string field = planted ? c.field->name : "";
+        const bool isTotal = field == "TOTTAXA" || field == "TOTTAXAM";
+        const bool isPackage = field == "VALOR" || field == "VALMOT";
+        const bool noAmount = planted && (std::string(c.value) == "'1,5'" || std::string(c.value) == "x'3135'");
+        // The side's package, percentage and fee as billed, and as its
+        // fields read now (the planted value as nothing).
+        const double* billed = side == kClient ? c.order->client : c.order->driver;
+        const char* const names[3] = {side == kClient ? "VALOR" : "VALMOT", side == kClient ? "PORCTAXA" : "PORCTAXAM",
+                                      side == kClient ? "TAXAPERIM" : "TAXAPERIMM"};
+        double read[3];
+        for (int i = 0; i < 3; ++i) read[i] = field == names[i] ? 0 : billed[i];
+        const double package = billed[0], fees = billed[1] / 100 * billed[0] + billed[2];
+        // The order billed with a value there that means what is planted.
+        const bool lies = planted && !(c.field->same && c.order == orderNamed(c.field->same));
+        std::optional<double> expected;  // none: as stored
+        if (previousFile) {
+          // Every package order's fee total holds the package by that
+          // version's rule; a side its window billed again holds the fees
+          // its fields read and the package.
+          if (c.stored != kNotStored && !noAmount) expected = read[1] / 100 * read[0] + read[2];
+          else if (!isTotal && !isPackage) expected = fees;
+        } else if (!noAmount && !isTotal && !isPackage && !(lies && side == kDriver) && held.value) {
+          // Its fee total, or with the package, or the package taken out
+          // twice (by an earlier build's judgement).
+          const double t = *held.value;
+          if (std::abs(t - fees) < 1e-9 || std::abs(t - fees - package) < 1e-9 ||
+              (t != 0 && std::abs(t - fees + package) < 1e-9))
+            expected = fees;
+        }
+        SCOPED_TRACE(std::string(comanda) + " (" + c.order->name + ", " + c.field->name + " = " + c.value +
+                     (c.stored == kStoredAsZero   ? ", stored again as 0"
+                      : c.stored == kStoredAsNull ? ", stored again as NULL"
+                                                  : "") +
+                     (c.newer ? ", billed by the text-order build" : "") + "), " +
+                     (side == kClient ? "client" : "driver") + ", held " + held.quoted);
+        if (expected) {
+          ASSERT_TRUE(now.value) << now.quoted;
+          EXPECT_NEAR(*now.value, *expected, 1e-9) << now.quoted;
+        } else {
+          EXPECT_EQ(now.quoted, held.quoted) << "nothing can tell";
+        }
+        if (planted && expected && !previousFile) told.insert(comanda);
+        if (planted)
+          ++kept[expected                   ? "given its fee total"
+                 : noAmount                 ? "kept: a value no amount holds"
+                 : isTotal || isPackage     ? "kept: its fee total or package planted"
+                 : lies && side == kDriver  ? "kept: its fields no longer give its fee total"
+                                            : "kept: its fee total none of its fees, with or less the package"];
+      }
+    }
+    // '' ends where NULL does wherever the fields tell, and wherever both
+    // were held alike.
+    for (const auto& [comanda, c] : cases) {
+      if (std::string(c.value) != "''") continue;
+      // The order beside it holds NULL, alike otherwise.
+      char beside[11];
+      std::snprintf(beside, sizeof beside, "08%08d", std::stoi(comanda.substr(2)) + 6);
+      ASSERT_EQ(cases.at(beside).value, std::string("NULL")) << comanda;
+      if (told.count(comanda) || before.at(comanda) == before.at(beside))
+        EXPECT_EQ(once.at(comanda), once.at(beside)) << comanda << " '' and " << beside << " NULL";
+    }
+    // The order of the example: a driver package of 20,00, no percentage and
+    // a fee of 2,00 (22 with the package, 2 without), the percentage
+    // emptied, the order stored again by that build: shown and paid 22,00.
+    for (const auto& [comanda, c] : cases)
+      if (std::string(c.field->name) == "PORCTAXAM" && std::string(c.order->name) == "B" &&
+          std::string(c.value) == "''" && c.stored != kNotStored) {
+        const auto field = [&comanda](const char* name) { return Order(comanda.c_str(), name); };
+        EXPECT_EQ(tq::core::OrderDriverTotal(field), "22,00") << comanda;
+      }
+    // Opened again: nothing more.
+    OrderFileAsANewFile();
+    {
+      tq::data::Table t("Tramelquin2007", "tbordem");
+      t.Open();
+    }
+    EXPECT_EQ(ReadFeeTotals(), once) << "opened again";
+    // Two stations at once: as one alone.
+    make();
+    ASSERT_EQ(ReadFeeTotals(), before);
+    OpenByTwoStationsAtOnce(cases.begin()->first);
+    EXPECT_EQ(ReadFeeTotals(), once) << "two stations at once";
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
+  }
+  std::cout << "[fees] " << cases.size() << " orders x " << std::size(endStates) << " end states, the planted side:";
+  for (const auto& [what, count] : kept) std::cout << " " << what << " " << count << ";";
+  std::cout << std::endl;
+}
+
+// A clerk who may only read the order file (a group folder under umask
+// 022) and a file the build before this one opened: where the judgement
+// would change no order, the window reads it as it is, nothing written or
+// recorded; where it would (an order that build's mend never found: its
+// percentage emptied, stored again by a clerk of the build before, the
+// package still in its fee total), the file is refused, the words naming
+// the file's user and permissions.
+TEST_F(OrderWindowTest, TheFeeRewriteOfAFileThisClerkMayNotWriteIsJudgedByARead) {
+  AddPackageOrders({"0000000021", "0000000022"});
+  const tq::testing::SavedOrderFile stored;
+  const std::filesystem::path file = tq::data::ResolveDatabase("Tramelquin2007") / "tbordem.db";
+  for (bool changes : {false, true}) {
+    SCOPED_TRACE(changes ? "an order to judge again" : "no order to judge again");
+    order->Btn_Limpar->click();
+    stored.Restore();
+    tq::testing::EarlierHistory history;
+    history.state = tq::testing::EarlierOrders::OpenedByTextOrderBuild;
+    history.openedBy = {tq::testing::EarlierBuild::EmptyTextKept, tq::testing::EarlierBuild::EmptyTextMend};
+    if (changes) {
+      // The driver's package of 20,00 and a fee of 15,00 with no
+      // percentage, as the previous version stored it.
+      history.planted = "UPDATE tbordem SET PORCTAXAM = '', TOTTAXAM = 35 WHERE COMANDA = '0000000021'";
+      history.storedAgain = {"0000000021"};
+      history.storedAfter = 1;
+    }
+    tq::testing::StoreOrdersAs(history);
+    const std::string recorded = UpgradesRecorded();
+    const FeeTotals before = ReadFeeTotals();
+    struct stat was {};
+    ASSERT_EQ(::stat(file.c_str(), &was), 0);
+    ::chmod(file.c_str(), 0444);
+    {
+      tq::data::testtables::ObeyPermissions asClerk;
+      PickOrder("0000000021");
+      const std::vector<QString> said = TakeBoxes();
+      if (!changes) {
+        EXPECT_EQ(said, std::vector<QString>{});
+        EXPECT_EQ(order->Edcomanda->text(), "0000000021");
+        EXPECT_EQ(order->Edtotvalm->text(), "47,00");
+      } else {
+        ASSERT_EQ(said.size(), 1u);
+        const std::string words = said[0].toStdString();
+        for (const std::string& named :
+             {"\"" + file.string() + "\"", std::string("precisa ser atualizada antes de ser lida"),
+              "o arquivo, do usuário \"" + tq::sys::UserShownName(was.st_uid) + "\"",
+              std::string("com as permissões r--r--r--"), std::string("A tabela não foi lida.")})
+          EXPECT_NE(words.find(named), std::string::npos) << named << " in: " << words;
+        EXPECT_EQ(order->Edtotvalm->text(), "0,00") << "no order shown";
+      }
+    }
+    ::chmod(file.c_str(), was.st_mode & 07777);
+    EXPECT_EQ(UpgradesRecorded(), recorded) << "nothing recorded";
+    EXPECT_EQ(ReadFeeTotals(), before) << "nothing written";
+    // Opened by a clerk who may write it: judged and recorded.
+    order->Btn_Limpar->click();
+    OrderFileAsANewFile();
+    PickOrder("0000000021");
+    EXPECT_EQ(TakeBoxes(), std::vector<QString>{});
+    EXPECT_EQ(order->Edtotvalm->text(), changes ? "35,00" : "47,00");
+    EXPECT_EQ(UpgradesRecorded(), kEveryUpgrade);
   }
 }
 

@@ -425,6 +425,40 @@ TEST_F(ShareLocksTest, AGoneStationsFileStopsNothingWhereTheFolderShowsItGone) {
   }
 }
 
+// A station whose start was refused (the user said a silent station was not
+// turned off) leaves the folder at once, though it runs on: a station
+// started after it through another mount, told the silent station was
+// turned off, stores every order it is asked to.
+TEST_F(ShareLocksTest, AStartRefusedByNaoLeavesTheFolderToTheStationLetIn) {
+  const std::string run = "naoinicio";
+  const fs::path server = Server(run);
+  LeaveStationFile(server, 'c', "outra-estacao", "CAIXA-3", false);
+  BindMount a(server, Root() / run / "a" / "Tramelquin2007", false);
+  BindMount b(server, Root() / run / "b" / "Tramelquin2007", false);
+  const std::unique_ptr<ChildProcess> refused = Station(Settings(run, "um", Root() / run / "a"), {});
+  Send(*refused, "novo");
+  const std::string said = refused->ReadLine().value_or("<nothing>");
+  ASSERT_NE(said.find("mas não foi dada por encerrada"), std::string::npos) << said;
+  const std::unique_ptr<ChildProcess> letIn = Station(Settings(run, "dois", Root() / run / "b"), {"--sim"});
+  constexpr int kOrders = 3;
+  for (int i = 0; i < kOrders; ++i) {
+    SCOPED_TRACE(i);
+    Send(*letIn, "novo");
+    const std::string proposed = letIn->ReadLine().value_or("<nothing>");
+    ASSERT_EQ(proposed.rfind("proposed ", 0), 0u) << proposed;
+    Send(*letIn, "gravar 000001");
+    const Told told = Answer(*letIn, 2);
+    EXPECT_TRUE(told.boxes.empty()) << told.boxes.front();
+  }
+  Send(*letIn, "quit");
+  letIn->Wait();
+  Send(*refused, "quit");
+  refused->Wait();
+  std::string integrity;
+  EXPECT_EQ(StoredOrders(server, integrity).size(), 5u + kOrders);
+  EXPECT_EQ(integrity, "ok");
+}
+
 // A station silent since after this one started, through a mount that may
 // keep the locks: the order's Gravar asks once; said not turned off, that
 // Gravar and the next store nothing and the next asks nothing, until the

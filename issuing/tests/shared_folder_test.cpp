@@ -147,9 +147,13 @@ TEST_F(SharedFolderTest, AShareDroppedUnderAStationStoresNoOrderAndMakesNothingI
     ASSERT_EQ(station.ReadLine().value_or("<nothing>"), "desmontado");
     const std::vector<std::string> said = gravar("000002", false);
     bool named = false;
+    // Naming the empty folder, and saying what was not done: the table not
+    // read (Novo's proposal), nothing stored (Gravar).
     for (const std::string& box : said)
       named = named || (box.find("A pasta de dados \"" + point.string() + "\" está vazia") != std::string::npos &&
-                        box.find("Nada foi gravado") != std::string::npos);
+                        (box.find("A tabela \"" + (point / "tbordem.db").string() + "\" não foi lida.") !=
+                             std::string::npos ||
+                         box.find("Nada foi gravado") != std::string::npos));
     EXPECT_TRUE(named) << (said.empty() ? "Gravar said nothing" : said.front());
     EXPECT_EQ(Listing(point.parent_path()), there) << "something was made where the share was mounted";
     station.WriteLine("quit");

@@ -13,6 +13,7 @@
 #include "platform/system/money.h"
 #include "platform/system/value_formats.h"
 #include "platform/system/error_text.h"
+#include "platform/system/utf8.h"
 
 namespace tq::data::convert {
 
@@ -186,19 +187,59 @@ std::string BlobText(const void* bytes, std::size_t size) {
   return text;
 }
 
-bool IsBlobText(std::string_view text) {
-  if (text.size() < 3 || text.size() % 2 == 0 || text.substr(0, 2) != "x'" || text.back() != '\'') return false;
-  for (char c : text.substr(2, text.size() - 3))
-    if (!tq::ascii::IsDigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'F')) return false;
-  return true;
+namespace {
+// Begins a BlobValue: no UTF-8 text holds this byte.
+constexpr char kBlobMark = '\xFF';
+
+int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+// A character no text of a field holds: a C0 control (a memo's tab, line
+// feed and carriage return aside), DEL and the C1 controls.
+bool IsControl(char32_t c, bool lines) {
+  if (c < 0x20) return !(lines && (c == '\t' || c == '\n' || c == '\r'));
+  return c == 0x7F || (c >= 0x80 && c <= 0x9F);
+}
+}  // namespace
+
+std::string BlobValue(const void* bytes, std::size_t size) {
+  std::string value(1, kBlobMark);
+  value += BlobText(bytes, size);
+  return value;
+}
+
+bool IsBlobValue(std::string_view value) {
+  return value.size() >= 4 && value[0] == kBlobMark && value[1] == 'x' && value[2] == '\'' && value.back() == '\'';
+}
+
+std::string_view BlobShown(std::string_view value) { return IsBlobValue(value) ? value.substr(1) : value; }
+
+std::string BlobBytes(std::string_view value) {
+  const std::string_view hex = value.substr(3, value.size() - 4);
+  std::string bytes(hex.size() / 2, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(HexDigit(hex[2 * i]) << 4 | HexDigit(hex[2 * i + 1]));
+  return bytes;
+}
+
+std::string StoredText(const std::string& stored, FieldKind kind) {
+  if (!IsBlobValue(stored)) return stored;
+  std::string bytes = BlobBytes(stored);
+  const bool lines = kind == FieldKind::Memo;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t c = 0;
+    if (!tq::sys::NextCodePoint(bytes, i, c) || IsControl(c, lines))
+      throw ConversionError(tq::sys::QuotedValue(BlobShown(stored), "") + " não é um texto válido.");
+  }
+  return bytes;
 }
 
 double StoredNumber(const std::string& stored) {
   // What SQLite or this layer wrote: digits with a decimal point, maybe an
   // exponent; never the C library's reading, which follows the locale.
-  // A BLOB's text quotes itself.
+  // A BLOB quotes itself.
   const auto notANumber = [&stored] {
-    return ConversionError((IsBlobText(stored) ? tq::sys::QuotedValue(stored, "") : tq::sys::QuotedValue(stored, "'")) +
+    return ConversionError((IsBlobValue(stored) ? tq::sys::QuotedValue(BlobShown(stored), "")
+                                                : tq::sys::QuotedValue(stored, "'")) +
                            " não é um valor numérico válido.");
   };
   const char* first = stored.data();

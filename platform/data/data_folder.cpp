@@ -1,5 +1,6 @@
 #include "platform/data/data_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/data/schema.h"
+#include "platform/data/station_texts.h"
 #include "platform/data/table.h"
 #include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
@@ -19,6 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// The folder's names can be read: a share that does not answer (its
+// connection gone) may still show the folder from what it kept of it.
+bool Listable(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  errno = 0;
+  const bool read = ::readdir(dir) != nullptr || errno == 0;
+  ::closedir(dir);
+  return read;
+}
 
 bool EndsWithDb(const std::string& name) {
   if (name.size() < 3) return false;
@@ -51,12 +64,12 @@ void MarkNewFolder(const fs::path& folder) {
     if (file && (error == EACCES || error == EPERM))
       throw EngineError("Não foi possível gravar o arquivo " + Quoted(marker) + ", do usuário \"" +
                         tq::sys::UserShownName(st.st_uid) + "\", que o sistema usa ao preparar uma pasta de dados "
-                        "nova (" + tq::sys::SystemErrorText(error) + "). Nada foi gravado. Peça ao responsável pela rede que "
+                        "nova (" + tq::sys::SystemErrorText(error) + "). " + stations::NotDone(true) + ". Peça ao responsável pela rede que "
                         "apague esse arquivo e tente de novo.");
     if (!file && (error == EEXIST || error == ELOOP || error == EISDIR || error == ENXIO))
       throw EngineError("No lugar do arquivo " + Quoted(marker) +
                         ", que o sistema cria ao preparar uma pasta de dados nova, há outra coisa (uma ligação "
-                        "simbólica ou uma pasta), que o sistema não segue nem apaga. Nada foi gravado. Remova-a "
+                        "simbólica ou uma pasta), que o sistema não segue nem apaga. " + stations::NotDone(true) + ". Remova-a "
                         "e tente de novo.");
     throw EngineError("Não foi possível gravar na pasta de dados " + Quoted(folder) + ".");
   }
@@ -153,20 +166,28 @@ std::string ClosedFolderText(const fs::path& folder) {
   return {};
 }
 
+std::string BackupHoldsOnlyText() {
+  return "A cópia traz de volta só o que a tabela tinha quando ela foi feita: o que foi gravado nessa tabela "
+         "depois disso se perde e precisa ser digitado de novo.";
+}
+
 std::string MissingTableText(const fs::path& file) {
   const fs::path folder = file.parent_path();
+  // What was not done, as every refusal of the folder says it: a read's
+  // table not read, a write's nothing stored.
+  const std::string done = " " + stations::NotDone(true) + ".";
   std::error_code ec;
-  if (!fs::is_directory(folder, ec))
+  if (!fs::is_directory(folder, ec) || !Listable(folder))
     return "A pasta de dados " + Quoted(folder) +
            " não existe ou não está acessível. Se ela fica na rede ou num disco externo, verifique se "
-           "está conectada e tente de novo. Nada foi gravado.";
+           "está conectada e tente de novo." + done;
   if (HoldsNoTable(folder))
     return "A pasta de dados " + Quoted(folder) +
            " está vazia: as tabelas do sistema não estão nela. Se ela fica na rede ou num disco "
-           "externo, verifique se está conectada e tente de novo. Nada foi gravado.";
+           "externo, verifique se está conectada e tente de novo." + done;
   return "A tabela " + Quoted(file.filename()) + " não está na pasta de dados " + Quoted(folder) +
          ". Se a pasta fica na rede, verifique se ela está acessível; se o arquivo foi apagado, "
-         "restaure-o da cópia de segurança mais recente. Nada foi gravado.";
+         "restaure-o da cópia de segurança mais recente. " + BackupHoldsOnlyText() + done;
 }
 
 std::string FileWithoutTableText(const fs::path& file) {
@@ -174,7 +195,7 @@ std::string FileWithoutTableText(const fs::path& file) {
          " não contém a tabela " + Quoted(TableBaseName(file.filename().string())) +
          ": está vazio ou é o arquivo de outra tabela (uma cópia ou restauração que não terminou, ou um "
          "atalho). Feche o sistema em todas as estações e restaure esse arquivo da cópia de segurança mais "
-         "recente. Nada foi gravado.";
+         "recente. " + BackupHoldsOnlyText() + " " + stations::NotDone(true) + ".";
 }
 
 }  // namespace tq::data

@@ -33,8 +33,13 @@ bool HoldsNoTable(const std::filesystem::path& folder);
 // when the folder is not there.
 std::string ClosedFolderText(const std::filesystem::path& folder);
 
+// What a backup brings back, said wherever a table file is to be restored
+// from one: only what it held, the rows stored since lost.
+std::string BackupHoldsOnlyText();
+
 // The text of the error for a table file missing from its folder: it names
-// the folder, and says when the folder holds no table at all.
+// the folder, and says when the folder holds no table at all. It ends, as
+// every refusal of the folder, with what was not done (stations::NotDone).
 std::string MissingTableText(const std::filesystem::path& file);
 // The same error for a file that is there without its table (empty, or the
 // file of another table copied or linked under its name): it names the file.

@@ -11,12 +11,14 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <sstream>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/data/share_check.h"
@@ -180,7 +182,12 @@ BeatsSeen& Beats() {
 
 // The locks this program holds, renewed by a thread of their own every
 // renewal period: the renewal never waits for the windows' thread, so a
-// holder behind a modal box, or busy, keeps its locks.
+// holder behind a modal box, or busy, keeps its locks. A lock its holder
+// let go stays known until its release is written (its row deleted, or found
+// gone, in a committed transaction): a release refused (the file held, this
+// station taken for dead, the folder's locks found not to pass) is tried
+// again by the same thread, at the next period, at the next lock taken or
+// let go, once this station is let in again, and at the program's end.
 class Renewer {
  public:
   using Clock = std::chrono::steady_clock;
@@ -192,6 +199,11 @@ class Renewer {
     static Renewer renewer;
     return ended_ ? nullptr : &renewer;
   }
+  // The same once made, else nullptr (nothing to renew or let go).
+  static Renewer* IfMade() { return made_ ? Get() : nullptr; }
+  Renewer() { made_ = true; }
+  // The program ends: the thread stops, then every lock still known is let
+  // go (see LetGoAll) while this station still stands in its folders.
   ~Renewer() {
     {
       std::lock_guard lock(mutex_);
@@ -199,7 +211,22 @@ class Renewer {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    LetGoAll();
     ended_ = true;
+  }
+  // Before a lock is taken: a release of it still to be written is no
+  // longer tried (the taking writes its row anew), once a try under way has
+  // ended. True when there was one.
+  bool Claim(const std::string& path, long long rid, const std::string& token) {
+    std::unique_lock lock(mutex_);
+    const Held key{path, rid, token};
+    tried_.wait(lock, [&] { return !trying_.count(key); });
+    return releasing_.erase(key) != 0;
+  }
+  // The taking of a claimed lock failed: its release is tried again.
+  void Unclaim(const std::string& path, long long rid, const std::string& token) {
+    std::lock_guard lock(mutex_);
+    releasing_.insert({path, rid, token});
   }
   // A lock taken with `lease`, its beat written at `written` or later.
   void Add(const std::string& path, long long rid, const std::string& token, std::chrono::milliseconds lease,
@@ -210,24 +237,55 @@ class Renewer {
     e.lease = lease;
     e.renewed = written;
     changed_ = true;  // a shorter lease than the others' is renewed sooner
+    if (!releasing_.empty()) retryNow_ = true;
     wake_.notify_all();
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
-  void Remove(const std::string& path, long long rid, const std::string& token) {
+  // Its holder lets the lock go: no longer renewed, known until its release
+  // is written (Released).
+  void Releasing(const std::string& path, long long rid, const std::string& token) {
     std::lock_guard lock(mutex_);
-    auto it = held_.find({path, rid, token});
-    if (it != held_.end() && --it->second.count == 0) held_.erase(it);
+    const Held key{path, rid, token};
+    auto it = held_.find(key);
+    if (it != held_.end() && --it->second.count == 0) {
+      held_.erase(it);
+      releasing_.insert(key);
+    }
+  }
+  void Released(const std::string& path, long long rid, const std::string& token) {
+    std::lock_guard lock(mutex_);
+    releasing_.erase({path, rid, token});
+  }
+  // The releases still to be written are tried now (on the renewer's thread).
+  void TryReleasesNow() {
+    std::lock_guard lock(mutex_);
+    if (releasing_.empty()) return;
+    retryNow_ = true;
+    wake_.notify_all();
   }
   // See LetGoEveryLock.
   void LetGoAll() {
-    std::map<std::string, std::vector<std::pair<long long, std::string>>> byFile;
+    Locks byFile;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      tried_.wait(lock, [&] { return trying_.empty(); });
       for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
+      for (const Held& held : releasing_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
       held_.clear();
+      releasing_.clear();
     }
-    for (const auto& [path, locks] : byFile)
-      if (!WritesStopped(path)) WriteLocks(path, locks, kLetGo, kLetGoWait);
+    const Clock::time_point until = Clock::now() + kLetGoWait;
+    for (const auto& [path, locks] : byFile) {
+      // A write of this program left open on the file (its wait for another
+      // program under way further up this thread) keeps the file: its locks
+      // there go with the program (their holder ended).
+      if (WriteLeftOpen(path)) continue;
+      // Taken for dead there, this station joins again to let them go,
+      // never waiting nor asking.
+      if (WritesStopped(path) && !JoinAgainToLetGo(path)) continue;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      WriteLocks(path, locks, kLetGo, std::max(left, std::chrono::milliseconds(0)));
+    }
   }
   // See HowLockWasLost.
   LockLoss Lost(const std::string& path, long long rid, const std::string& token) {
@@ -239,6 +297,7 @@ class Renewer {
 
  private:
   using Held = std::tuple<std::string, long long, std::string>;  // file, rid, token
+  using Locks = std::map<std::string, std::vector<std::pair<long long, std::string>>>;
   struct Entry {
     int count = 0;  // taken this many times, released as often
     std::chrono::milliseconds lease{0};
@@ -254,32 +313,60 @@ class Renewer {
     std::unique_lock lock(mutex_);
     for (Clock::time_point last = Clock::now();;) {
       periodMs_ = Period().count();
-      wake_.wait_until(lock, last + Period(), [this] { return stop_ || changed_; });
+      wake_.wait_until(lock, last + Period(), [this] { return stop_ || changed_ || retryNow_; });
       if (stop_) return;
       // Woken by a lock taken meanwhile: the time left of a period it shortened.
       changed_ = false;
-      if (Clock::now() < last + Period()) continue;
-      last = Clock::now();
-      std::map<std::string, std::vector<std::pair<long long, std::string>>> byFile;
-      for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
-      lock.unlock();
-      std::vector<std::pair<std::string, std::vector<std::pair<long long, std::string>>>> renewed;
-      // Nothing is written into a folder whose locks do not reach the other
-      // stations: the locks held there run out.
-      for (const auto& [path, locks] : byFile)
-        if (!WritesStopped(path)) renewed.push_back({path, RenewFile(path, locks)});
-      lock.lock();
-      for (const auto& [path, locks] : renewed)
-        for (const auto& [rid, token] : locks)
-          if (auto it = held_.find({path, rid, token}); it != held_.end()) it->second.renewed = last;
+      const bool retry = std::exchange(retryNow_, false);
+      if (Clock::now() >= last + Period()) {
+        last = Clock::now();
+        Locks byFile;
+        for (const auto& [held, e] : held_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
+        lock.unlock();
+        std::vector<std::pair<std::string, std::vector<std::pair<long long, std::string>>>> renewed;
+        // Nothing is written into a folder whose locks do not reach the other
+        // stations: the locks held there run out.
+        for (const auto& [path, locks] : byFile)
+          if (!WritesStopped(path)) renewed.push_back({path, RenewFile(path, locks)});
+        lock.lock();
+        for (const auto& [path, locks] : renewed)
+          for (const auto& [rid, token] : locks)
+            if (auto it = held_.find({path, rid, token}); it != held_.end()) it->second.renewed = last;
+      } else if (!retry) {
+        continue;
+      }
+      TryReleases(lock);
     }
+  }
+  // One try of the releases still to be written, each file's in one
+  // transaction that waits a moment at most for another program's write.
+  void TryReleases(std::unique_lock<std::mutex>& lock) {
+    if (releasing_.empty()) return;
+    Locks byFile;
+    for (const Held& held : releasing_) byFile[std::get<0>(held)].push_back({std::get<1>(held), std::get<2>(held)});
+    trying_ = releasing_;
+    lock.unlock();
+    std::vector<std::string> written;
+    for (const auto& [path, locks] : byFile)
+      if (!WritesStopped(path) && WriteLocks(path, locks, kLetGo, kReleaseWait, &stop_).committed)
+        written.push_back(path);
+    lock.lock();
+    for (const std::string& path : written)
+      for (const auto& [rid, token] : byFile[path]) releasing_.erase({path, rid, token});
+    trying_.clear();
+    tried_.notify_all();
   }
   // The statements of a renewal and of letting go every lock.
   static constexpr const char* kRenew =
       "UPDATE _locks SET beat=COALESCE(beat,0)+1 WHERE rid=? AND token=? AND station=? AND pid=? AND pstart=?";
   static constexpr const char* kLetGo = "DELETE FROM _locks WHERE rid=? AND token=? AND station=? AND pid=? AND pstart=?";
-  // How long letting go every lock waits for another program's write.
-  static constexpr std::chrono::milliseconds kLetGoWait{1000};
+  // How long the program's end waits for another program's write, over
+  // all its files: a station's long read or write of a table ends well
+  // within it.
+  static constexpr std::chrono::milliseconds kLetGoWait{10000};
+  // How long one try of a release waits for another program's write (it
+  // is tried again at the next period).
+  static constexpr std::chrono::milliseconds kReleaseWait{200};
   // Waits for another program's write, in short steps, for at most `wait`
   // ms, and not at all once the program ends.
   struct FileWait {
@@ -298,16 +385,19 @@ class Renewer {
   // the locks renewed (a lock taken over by another station is not).
   std::vector<std::pair<long long, std::string>> RenewFile(const std::string& path,
                                                            const std::vector<std::pair<long long, std::string>>& locks) {
-    return WriteLocks(path, locks, kRenew, std::chrono::milliseconds(periodMs_.load()), &stop_);
+    return WriteLocks(path, locks, kRenew, std::chrono::milliseconds(periodMs_.load()), &stop_).changed;
   }
+  struct Written {
+    bool committed = false;
+    std::vector<std::pair<long long, std::string>> changed;  // the locks whose row it changed
+  };
   // One transaction on the file at `path` running `sql` on each of `locks`
   // (this process's own rows only), waiting at most `wait` for another
-  // program's write. Returns the locks whose row it changed; none when the
-  // transaction did not commit.
-  static std::vector<std::pair<long long, std::string>> WriteLocks(
-      const std::string& path, const std::vector<std::pair<long long, std::string>>& locks, const char* sql,
-      std::chrono::milliseconds wait, const std::atomic<bool>* stop = nullptr) {
-    std::vector<std::pair<long long, std::string>> written;
+  // program's write. None changed when the transaction did not commit.
+  static Written WriteLocks(const std::string& path, const std::vector<std::pair<long long, std::string>>& locks,
+                            const char* sql, std::chrono::milliseconds wait,
+                            const std::atomic<bool>* stop = nullptr) {
+    Written written;
     // Refused as a table's opening refuses it (the locks held there run
     // out): another user's link in the table's place.
     try {
@@ -333,16 +423,19 @@ class Renewer {
       sqlite3_bind_int64(st, 4, ::getpid());
       sqlite3_bind_text(st, 5, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
       ok = sqlite3_step(st) == SQLITE_DONE;
-      if (ok && sqlite3_changes(db) == 1) written.push_back({rid, token});
+      if (ok && sqlite3_changes(db) == 1) written.changed.push_back({rid, token});
       sqlite3_reset(st);
     }
     sqlite3_finalize(st);
     // The folder may have been found unsound while this waited for the file
-    // (or this station taken for dead meanwhile): nothing is kept then.
-    if (ok && WritesStopped(path)) ok = false;
+    // (or this station taken for dead meanwhile), or a station have come
+    // whose lock this one can take: nothing is kept then, as at any commit.
+    if (ok && (WritesStopped(path) || !CommitRefusal(path).empty())) ok = false;
     if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      written.clear();
+      written = {};
+    } else {
+      written.committed = true;
     }
     sqlite3_close(db);
     return written;
@@ -350,12 +443,16 @@ class Renewer {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable tried_;  // a try of the releases ended
   std::atomic<bool> stop_{false};
-  bool changed_ = false;  // a lock was taken since the wait began
+  bool changed_ = false;   // a lock was taken since the wait began
+  bool retryNow_ = false;  // the releases are to be tried now
   std::atomic<long long> periodMs_{10000};
   std::map<Held, Entry> held_;
+  std::set<Held> releasing_;  // let go by their holders, their release not yet written
+  std::set<Held> trying_;     // of those, the ones a try under way writes
   std::thread thread_;
-  static inline std::atomic<bool> ended_{false};
+  static inline std::atomic<bool> made_{false}, ended_{false};
 };
 
 }  // namespace
@@ -402,15 +499,17 @@ void DropLockToken(const std::string& token) {
   l.tokens.erase(token);
 }
 
-LockVerdict JudgeLock(const LockHolder& h, const std::string& mine) {
-  if (h.station == ThisStation()) {
-    if (h.pid == ::getpid() && h.start == ThisStart()) {
-      if (!mine.empty() && h.token == mine) return LockVerdict::Mine;
-      // Another table object of this program is another holder while it lives.
-      return IsLive(h.token) ? LockVerdict::Held : LockVerdict::Stale;
-    }
-    return ProcessAlive(static_cast<pid_t>(h.pid), h.start) ? LockVerdict::Held : LockVerdict::Stale;
+LockVerdict JudgeLock(const LockHolder& h, const std::string& mine, const std::filesystem::path& file) {
+  if (h.station == ThisStation() && h.pid == ::getpid() && h.start == ThisStart()) {
+    if (!mine.empty() && h.token == mine) return LockVerdict::Mine;
+    // Another table object of this program is another holder while it lives.
+    return IsLive(h.token) ? LockVerdict::Held : LockVerdict::Stale;
   }
+  if (h.station == ThisStation() && !ProcessAlive(static_cast<pid_t>(h.pid), h.start)) return LockVerdict::Stale;
+  // A holder whose station's file is gone from the folder (it ended, or was
+  // taken for dead) holds nothing there, on this computer or another.
+  if (!h.station.empty() && HolderLeftFolder(file, h.station, h.pid, h.start)) return LockVerdict::Stale;
+  if (h.station == ThisStation()) return LockVerdict::Held;
   // Another station's process cannot be looked at (whatever its host name:
   // computers may be named alike), nor can that of a lock written before
   // locks named their station: its beat tells.
@@ -425,52 +524,65 @@ void AcquireLock(TableFile& file, long long rid, const std::string& token) {
   file.RequireCurrentLockTable();
   const std::chrono::milliseconds lease = LockLease();
   const auto written = std::chrono::steady_clock::now();
-  file.Transaction([&] {
-    auto& q = file.Cached(std::string("SELECT ") + kHolderColumns + " FROM _locks WHERE rid=?");
-    sqlite3_bind_int64(q.get(), 1, rid);
-    std::vector<LockHolder> holders;
-    while (q.Step()) holders.push_back(ReadHolder(q.get()));
-    q.Reset();
-    for (const LockHolder& h : holders) {
-      switch (JudgeLock(h, token)) {
-        case LockVerdict::Mine:
-          break;
-        case LockVerdict::Stale: {
-          auto& d = file.Cached(
-              "DELETE FROM _locks WHERE rid=? AND token=? AND host=? AND pid=? AND COALESCE(station,'')=?");
-          sqlite3_bind_int64(d.get(), 1, rid);
-          sqlite3_bind_text(d.get(), 2, h.token.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_text(d.get(), 3, h.host.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_int64(d.get(), 4, h.pid);
-          sqlite3_bind_text(d.get(), 5, h.station.c_str(), -1, SQLITE_TRANSIENT);
-          d.Step();
-          d.Reset();
-          break;
+  const std::string path = file.path().string();
+  Renewer* r = Renewer::Get();
+  const bool claimed = r && r->Claim(path, rid, token);
+  try {
+    file.Transaction([&] {
+      auto& q = file.Cached(std::string("SELECT ") + kHolderColumns + " FROM _locks WHERE rid=?");
+      sqlite3_bind_int64(q.get(), 1, rid);
+      std::vector<LockHolder> holders;
+      while (q.Step()) holders.push_back(ReadHolder(q.get()));
+      q.Reset();
+      for (const LockHolder& h : holders) {
+        switch (JudgeLock(h, token, file.path())) {
+          case LockVerdict::Mine:
+            break;
+          case LockVerdict::Stale: {
+            auto& d = file.Cached(
+                "DELETE FROM _locks WHERE rid=? AND token=? AND host=? AND pid=? AND COALESCE(station,'')=?");
+            sqlite3_bind_int64(d.get(), 1, rid);
+            sqlite3_bind_text(d.get(), 2, h.token.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(d.get(), 3, h.host.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(d.get(), 4, h.pid);
+            sqlite3_bind_text(d.get(), 5, h.station.c_str(), -1, SQLITE_TRANSIENT);
+            d.Step();
+            d.Reset();
+            break;
+          }
+          case LockVerdict::Held:
+            throw EngineError(EngineError::Code::RecordLocked, LockedMessage(h.host, h.pid));
         }
-        case LockVerdict::Held:
-          throw EngineError(EngineError::Code::RecordLocked, LockedMessage(h.host, h.pid));
       }
-    }
-    auto& ins = file.Cached(
-        "INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat,station,lease) VALUES(?,?,?,?,?,0,?,?)");
-    sqlite3_bind_int64(ins.get(), 1, rid);
-    sqlite3_bind_text(ins.get(), 2, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(ins.get(), 3, ::getpid());
-    sqlite3_bind_text(ins.get(), 4, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins.get(), 5, token.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(ins.get(), 6, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(ins.get(), 7, lease.count());
-    ins.Step();
-    ins.Reset();
-  });
-  if (Renewer* r = Renewer::Get()) r->Add(file.path().string(), rid, token, lease, written);
+      auto& ins = file.Cached(
+          "INSERT OR REPLACE INTO _locks(rid,host,pid,pstart,token,beat,station,lease) VALUES(?,?,?,?,?,0,?,?)");
+      sqlite3_bind_int64(ins.get(), 1, rid);
+      sqlite3_bind_text(ins.get(), 2, ThisHost().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(ins.get(), 3, ::getpid());
+      sqlite3_bind_text(ins.get(), 4, ThisStart().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ins.get(), 5, token.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(ins.get(), 6, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(ins.get(), 7, lease.count());
+      ins.Step();
+      ins.Reset();
+    });
+  } catch (...) {
+    if (claimed) r->Unclaim(path, rid, token);
+    throw;
+  }
+  if (r) r->Add(path, rid, token, lease, written);
 }
 
 void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
-  if (Renewer* r = Renewer::Get()) r->Remove(file.path().string(), rid, token);
-  // A folder whose locks do not reach the other stations is not written:
-  // the lock runs out there.
-  if (WritesStopped(file.path())) return;
+  const std::string path = file.path().string();
+  Renewer* r = Renewer::Get();
+  if (r) r->Releasing(path, rid, token);
+  // A folder whose locks do not reach the other stations is not written
+  // now: the release is tried again once it is sound.
+  if (WritesStopped(file.path())) {
+    if (r) r->TryReleasesNow();
+    return;
+  }
   auto& d = file.Cached("DELETE FROM _locks WHERE rid=? AND token=? AND station=? AND pid=?");
   sqlite3_bind_int64(d.get(), 1, rid);
   sqlite3_bind_text(d.get(), 2, token.c_str(), -1, SQLITE_TRANSIENT);
@@ -480,20 +592,29 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
     d.Step();
   } catch (const EngineError& e) {
     d.Reset();
+    if (r) r->TryReleasesNow();
     // Refused at its commit (the folder's locks found not to pass since the
-    // look above): the lock runs out there too.
+    // look above): tried again as the others are, and nothing is said.
     if (e.code() != EngineError::Code::LocksNotPassed) throw;
     return;
   }
   d.Reset();
+  // Written once committed: inside a transaction of the caller it is
+  // written with it, or undone with it (then tried again).
+  if (r && sqlite3_get_autocommit(file.db())) r->Released(path, rid, token);
+  if (r) r->TryReleasesNow();
 }
 
 void LetGoEveryLock() {
-  if (Renewer* r = Renewer::Get()) r->LetGoAll();
+  if (Renewer* r = Renewer::IfMade()) r->LetGoAll();
+}
+
+void TryLockReleases() {
+  if (Renewer* r = Renewer::IfMade()) r->TryReleasesNow();
 }
 
 LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {
-  Renewer* r = Renewer::Get();
+  Renewer* r = Renewer::IfMade();
   return r ? r->Lost(file.path().string(), rid, token) : LockLoss{false, LockLease()};
 }
 
@@ -517,7 +638,7 @@ void RefuseIfAnyRowLocked(TableFile& file, const std::string& mine) {
   while (q.Step()) holders.push_back(ReadHolder(q.get()));
   q.Reset();
   for (const LockHolder& h : holders)
-    if (JudgeLock(h, mine) == LockVerdict::Held)
+    if (JudgeLock(h, mine, file.path()) == LockVerdict::Held)
       throw EngineError(EngineError::Code::RecordLocked, LockedMessage(h.host, h.pid));
 }
 
@@ -533,7 +654,8 @@ void RefuseLocked(sqlite3_context* ctx, int, sqlite3_value** argv) {
   LockHolder h{sqlite3_value_int64(argv[0]), text(1), sqlite3_value_int64(argv[2]), text(3), text(4),
                sqlite3_value_type(argv[5]) == SQLITE_NULL ? -1 : sqlite3_value_int64(argv[5]), text(6),
                sqlite3_value_int64(argv[7])};
-  if (JudgeLock(h, "") != LockVerdict::Held) {
+  const char* file = sqlite3_db_filename(sqlite3_context_db_handle(ctx), "main");
+  if (JudgeLock(h, "", file ? file : "") != LockVerdict::Held) {
     sqlite3_result_null(ctx);
     return;
   }

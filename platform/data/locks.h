@@ -9,7 +9,10 @@
 // by whether that process runs; a lock of another station (whatever its host
 // name) or one written before locks named their station, by its beat: one
 // whose beat this program has seen unchanged for a whole lease belongs to a
-// dead holder and is taken over. Each lock carries the lease its holder
+// dead holder and is taken over. A holder that has ended there is free at
+// once: a process of this station that no longer runs, and any holder
+// whose station's file is gone from the folder (it left, or was taken for
+// dead: share_check.h). Each lock carries the lease its holder
 // renews by (a lock of an older version, none: kLockLease); a station judges
 // it by the longer of that lease and its own, so no station's setting
 // shortens the lease of another's lock. Beats are compared on this program's
@@ -17,6 +20,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "platform/data/sqlite_file.h"
@@ -74,8 +78,9 @@ struct LockHolder {
   std::string station;  // "": written before locks named their station
   long long leaseMs = 0;  // the lease its holder renews by; 0: written before locks carried it
 };
-// `mine` is the asking table object's token ("" for a query).
-LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine);
+// `mine` is the asking table object's token ("" for a query); `file` the
+// table file the lock is in.
+LockVerdict JudgeLock(const LockHolder& holder, const std::string& mine, const std::filesystem::path& file);
 // The lease a lock of another station is judged by: the longer of this
 // program's and the one the lock carries (kLockLease for a lock without
 // one, kMaxLockLease at most).
@@ -87,12 +92,22 @@ std::string LockedMessage(const std::string& host, long long pid);
 // Locks a row for `token`, taking over stale locks; EngineError RecordLocked
 // when another holder keeps it. The lock is renewed until released.
 void AcquireLock(TableFile& file, long long rid, const std::string& token);
+// The lock is renewed no more, and stays known to this program until its
+// release is written: refused (the file held past the wait, this station
+// taken for dead, the folder's locks found not to pass), the release is
+// tried again in the background, at the next lock taken or let go, once
+// this station is let in again, and at the program's end. A release refused
+// because the locks do not pass is not said; any other refusal is thrown.
 void ReleaseLock(TableFile& file, long long rid, const std::string& token);
-// The program ends without returning to its windows (EndAtOnce): every
-// lock it holds is let go at once, each file's in one transaction that
-// waits a moment at most for another program's write (a lock it could not
-// let go runs out as a dead process's does); none is renewed after.
+// The program ends (EndAtOnce, or the end of the process): every lock it
+// holds or has let go without its release written is let go, each file's
+// in one transaction, waiting at most ten seconds in all for other
+// programs' writes, joining again first (never waiting nor asking) a
+// folder where this station was taken for dead. None is renewed after. A
+// lock it could not let go is free once its holder has ended.
 void LetGoEveryLock();
+// The releases still to be written are tried now, in the background.
+void TryLockReleases();
 // True while `token` still holds the lock on `rid` (not taken over by
 // another station after its lease ran out). Call inside a transaction.
 bool StillHeld(TableFile& file, long long rid, const std::string& token);

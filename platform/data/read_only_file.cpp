@@ -184,11 +184,14 @@ std::vector<std::vector<std::string>> ReadTableFileUnchanged(const std::filesyst
       if (!stored) {
         row.emplace_back();
       } else if (wanted[i]->kind == FieldKind::Date) {
-        row.push_back(convert::IsoToDate(*stored));
+        row.push_back(convert::IsoToDate(convert::StoredText(*stored, FieldKind::Date)));
       } else if (wanted[i]->kind == FieldKind::Money || wanted[i]->kind == FieldKind::Number) {
         row.push_back(convert::NumberToText(convert::StoredNumber(*stored)));
+      } else if (detail::IsNumericKind(wanted[i]->kind)) {
+        row.emplace_back(convert::BlobShown(*stored));
       } else {
-        row.push_back(*stored);
+        // A BLOB of text as that text; any other is no text (a ConversionError).
+        row.push_back(convert::StoredText(*stored, wanted[i]->kind));
       }
     }
     out.push_back(std::move(row));

@@ -30,21 +30,29 @@ struct IndexDef {
   bool primary = false;             // primary index is unique
 };
 
+// One statement of an upgrade step: UPDATE <the step's table> SET <set>
+// WHERE <where>, without parameters. `where` selects exactly the rows the
+// statement changes, so that a read (SELECT EXISTS (... WHERE <where>))
+// tells whether the step would change a row of a file.
+struct UpgradeStatement {
+  std::string set;
+  std::string where;
+};
+
 // One change of what a stored field means, given once to the rows stored
 // with the older meaning. Its name is recorded in the file in the same
 // transaction that runs it ("upgrade:<name>" in the file's _meta), so the
 // step runs because its own record is missing, once, whatever other steps
-// the file went through. Statements are over the step's table, without
-// parameters.
+// the file went through.
 struct UpgradeStep {
   std::string name;
   // For a file no build of this program has opened (the previous version's:
   // no text order recorded): every row holds the older meaning.
-  std::vector<std::string> previous;
+  std::vector<UpgradeStatement> previous;
   // For a file a build of this program without the step opened: rows it
   // wrote hold the new meaning beside older ones, so these rewrite only the
   // rows whose own values still show the older meaning.
-  std::vector<std::string> mixed;
+  std::vector<UpgradeStatement> mixed;
 };
 
 struct TableDef {
@@ -59,7 +67,8 @@ struct TableDef {
   // declared now, in order. A file is upgraded whole or left as it was: the
   // steps run in the one transaction that also brings the file's columns,
   // text order and indexes up to date. A file this version creates records
-  // every step as done.
+  // every step as done. A file this user may not write is read as it is
+  // where no pending step would change a row of it (nothing recorded).
   std::vector<UpgradeStep> upgrade;
 
   const FieldDef* Field(const std::string& fieldName) const;  // case-insensitive

@@ -1,5 +1,6 @@
 #include "platform/data/share_check.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -106,7 +107,11 @@ class Stations {
       }
       for (const std::string& n : notices) tq::sys::Notice(n);
       if (look == Look::Refused) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
-      if (look == Look::Clear) return;
+      if (look == Look::Clear) {
+        // Let in: the releases of record locks it could not write are tried.
+        detail::TryLockReleases();
+        return;
+      }
       if (look == Look::Silent) {
         // The user says which silent stations are gone: each one asked once
         // while its file stays as it is, the first not given up for gone
@@ -151,7 +156,7 @@ class Stations {
       Folder& f = *it->second;
       if (!f.mount.refusal.empty()) return f.mount.refusal;
       if (!f.own.HasFile()) return {};
-      if (f.own.Dead() || !f.own.InPlace()) return TakenForDeadText(f.paths);
+      if (f.own.Dead() || !f.own.InPlace()) return StandingLostText(f.paths, f.own.dir());
       Record arrived;
       switch (LookAtOthers(f, true, &notices, &arrived)) {
         case Look::Clear:
@@ -173,6 +178,26 @@ class Stations {
            (f.own.HasFile() && !f.own.InPlace());
   }
 
+  // See detail::HolderLeftFolder.
+  bool HolderLeft(const fs::path& folder, const std::string& station, long long pid, const std::string& start) {
+    std::set<Identity> own;
+    nlink_t links = 1;
+    {
+      std::lock_guard lock(mutex_);
+      own = OwnFiles();
+      if (auto it = folders_.find(Key(folder)); it != folders_.end() && it->second->own.HasFile())
+        links = it->second->own.links();
+    }
+    const int data = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (data < 0) return false;
+    const int dir = ::openat(data, kStationsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(data);
+    if (dir < 0) return false;
+    const int names = NamesProcess(dir, station, pid, start, own, links);
+    ::close(dir);
+    return names == 0;
+  }
+
   // See detail::GatePasses: the slow way, once the standing is due to be
   // confirmed again (or lost).
   bool Gate(detail::Standing& s, unsigned long long epoch, std::string& refusal) {
@@ -181,16 +206,18 @@ class Stations {
     if (it == folders_.end()) return true;
     Folder& f = *it->second;
     if (ConfirmStanding(f) && (epoch == 0 || epoch == s.epoch.load())) return true;
-    refusal = TakenForDeadText(f.paths);
+    refusal = StandingLostText(f.paths, f.own.dir());
     return false;
   }
 
   // See detail::BeforeRead: a station taken for dead in the folder of
   // `named` joins it again and looks at the others once; EngineError
   // LocksNotPassed while it is not let in.
-  void Rejoin(const fs::path& folder, const fs::path& named) {
+  // With `confirm`, its standing is confirmed first however lately it was.
+  void Rejoin(const fs::path& folder, const fs::path& named, bool confirm = false) {
     std::vector<std::string> notices;
     std::string refusal;
+    bool letIn = false;
     {
       std::lock_guard lock(mutex_);
       auto it = folders_.find(Key(folder));
@@ -198,17 +225,21 @@ class Stations {
       Folder& f = *it->second;
       // A station that went unconfirmed (stopped, suspended) finds out
       // before the statement begins whether it was taken for dead.
-      if (!f.own.Dead() && f.own.Due()) ConfirmStanding(f);
+      if (!f.own.Dead() && (confirm || f.own.Due())) ConfirmStanding(f);
       if (!f.own.Dead()) return;
       if (f.own.NeedsJoin() && !Join(f, named)) return;
       switch (LookAtOthers(f, false, &notices)) {
-        case Look::Clear: f.own.LetIn(); break;
+        case Look::Clear:
+          f.own.LetIn();
+          letIn = true;
+          break;
         case Look::Refused: refusal = f.judge.refusal(); break;
         case Look::Silent: refusal = SilentRefusal(f.paths, f.judge.silent().front()); break;
         case Look::Undecided: refusal = TakenForDeadText(f.paths); break;
       }
     }
     for (const std::string& n : notices) tq::sys::Notice(n);
+    if (letIn) detail::TryLockReleases();
     if (!refusal.empty()) throw EngineError(EngineError::Code::LocksNotPassed, refusal);
   }
 
@@ -280,8 +311,12 @@ class Stations {
     }
   }
 
-  // At the end of the program: its files go, then their locks.
+  // At the end of the program: the record locks it keeps in its folders
+  // are let go while it still stands there; then its files go, then their
+  // locks.
   void End() {
+    if (ended_) return;
+    detail::LetGoEveryLock();
     {
       std::lock_guard lock(mutex_);
       if (ended_) return;
@@ -321,6 +356,22 @@ void RequireLocksPassed(const fs::path& file) {
   if (Stations* s = Stations::Get()) s->Require(file.parent_path(), file);
 }
 
+bool HolderLeftFolder(const fs::path& file, const std::string& station, long long pid, const std::string& start) {
+  Stations* s = Stations::Get();
+  return s && s->HolderLeft(file.parent_path(), station, pid, start);
+}
+
+bool JoinAgainToLetGo(const fs::path& file) {
+  Stations* s = Stations::Get();
+  if (!s) return true;
+  try {
+    s->Rejoin(file.parent_path(), file, true);
+  } catch (...) {
+    return false;
+  }
+  return !s->Stopped(file.parent_path());
+}
+
 bool WritesStopped(const fs::path& file) {
   Stations* s = Stations::Get();
   return s && s->Stopped(file.parent_path());
@@ -355,7 +406,9 @@ void BeforeRead(const char* file) {
   try {
     if (Stations* s = Stations::Get()) s->Rejoin(path.parent_path(), path);
   } catch (EngineError& e) {
-    if (TableRead::File() && e.code() == EngineError::Code::LocksNotPassed) e.MarkReadRefused();
+    // A read's refusal, whatever refused it (the folder gone, another put
+    // in its place, the locks).
+    if (TableRead::File()) e.MarkReadRefused();
     throw;
   }
 }

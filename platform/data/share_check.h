@@ -107,6 +107,18 @@ void RequireLocksPassed(const std::filesystem::path& file);
 // not pass there, or this station's own file is gone from it (renewals and
 // releases of record locks then write nothing).
 bool WritesStopped(const std::filesystem::path& file);
+// Whether the holder of a record lock in the table file `file`, the process
+// `pid` of `station` started at `start`, has left its folder: the stations'
+// folder there was read whole and holds no station's file naming that
+// process (it ended, or was taken for dead). False when that cannot be
+// told (no stations' folder, an entry there not read).
+bool HolderLeftFolder(const std::filesystem::path& file, const std::string& station, long long pid,
+                      const std::string& start);
+// At the program's end, before the record locks it keeps in the folder of
+// `file` are let go: a station taken for dead there joins it again and
+// looks at the others once, never waiting nor asking. True when it may
+// write there.
+bool JoinAgainToLetGo(const std::filesystem::path& file);
 // Before the commit of a write transaction on `file`: "" when it may go on;
 // else the refusal (this station's file removed under it, a station come
 // meanwhile whose lock it can take, the locks found not to pass). Never

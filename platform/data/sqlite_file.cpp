@@ -49,7 +49,9 @@ bool IsNumericKind(FieldKind k) {
 }
 
 void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v) {
-  if (!v) {
+  // No value, and in a number field an empty text, which every reading
+  // takes as no value too: a number field keeps NULL, a text field "".
+  if (!v || (v->empty() && IsNumericKind(kind))) {
     if (IsNumericKind(kind)) sqlite3_bind_null(st, index);
     else sqlite3_bind_text(st, index, "", 0, SQLITE_STATIC);
     return;
@@ -71,8 +73,35 @@ void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional
       break;
     }
     default:
+      if (convert::IsBlobValue(*v)) {
+        // A BLOB of text is stored as the text it reads; any other is refused.
+        const std::string text = convert::StoredText(*v, kind);
+        sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+      }
       sqlite3_bind_text(st, index, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
   }
+}
+
+void BindAsStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v) {
+  if (v && convert::IsBlobValue(*v)) {
+    const std::string bytes = convert::BlobBytes(*v);
+    sqlite3_bind_blob(st, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return;
+  }
+  if (v && IsNumericKind(kind)) {
+    if (!v->empty()) {
+      try {
+        BindStored(st, index, kind, v);
+        return;
+      } catch (const ConversionError&) {
+      }
+    }
+    // A text in a number field, an empty one too, is the text it is.
+    sqlite3_bind_text(st, index, v->data(), static_cast<int>(v->size()), SQLITE_TRANSIENT);
+    return;
+  }
+  BindStored(st, index, kind, v);
 }
 
 void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out) {
@@ -94,9 +123,10 @@ void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out
       break;
     case SQLITE_BLOB: {
       // Never its bytes as a text: "15" would read as an amount, a NUL would
-      // cut what a window shows. As stored, the same in every reading.
+      // cut what a window shows. Marked as a BLOB, the same in every
+      // reading: the field's kind reads it (convert::StoredText).
       const void* bytes = sqlite3_value_blob(v);
-      std::string text = convert::BlobText(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      std::string text = convert::BlobValue(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
       if (out) *out = std::move(text);
       else out.emplace(std::move(text));
       return;
@@ -154,6 +184,14 @@ std::string NotDone(bool first = false) {
   std::string text = TableRead::File() ? "a tabela não foi lida" : "nada foi gravado";
   if (first) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
+}
+
+// A table file missing, or there without its table: in a read under way
+// (TableRead, a table's opening among them) the refusal is a read's.
+[[noreturn]] void RefuseMissing(const std::string& text) {
+  EngineError e(EngineError::Code::MissingTable, text);
+  if (TableRead::File()) e.MarkReadRefused();
+  throw e;
 }
 
 [[noreturn]] void ReadOnly(const fs::path& file) {
@@ -330,10 +368,12 @@ void RefuseLinkOfAnotherUser(const fs::path& path) {
                     "rede que remova o atalho e tente de novo.");
 }
 
+// A file that reads and is not what the program writes.
 [[noreturn]] void Damaged(const fs::path& file) {
   throw EngineError("O arquivo da tabela " + Quoted(file) +
-                    " está danificado e não pode ser lido. Feche o sistema em todas as estações "
-                    "e restaure esse arquivo da cópia de segurança mais recente.");
+                    " está danificado: ele pode ser lido, mas não está na forma em que o sistema grava as tabelas. "
+                    "Feche o sistema em todas as estações e restaure esse arquivo da cópia de segurança mais "
+                    "recente. " + BackupHoldsOnlyText());
 }
 // The file of a "no such table" error when the table missing is the one the
 // file is named after: every file is opened only once it holds its table
@@ -377,6 +417,55 @@ int CheckCommit(void* file) {
 Standing* StandingOfFile(const char* name);
 bool Passes(Standing* standing, unsigned long long epoch);
 
+// The reads of this thread that did not bring what the file holds: refused
+// by the system (a share that did not answer) or cut short before the
+// file's end. SQLite reads a page cut short as zeros, and then takes it for
+// a malformed one.
+thread_local unsigned long long lostReads = 0;
+
+// How a table file reads again, whole, by a connection of its own (every
+// page, as PRAGMA quick_check reads it): every read brought what the file
+// holds and the file is well formed, or malformed; or it could not be read
+// through (a read lost again, the file's lock held by another program
+// meanwhile, the file gone).
+enum class ReadAgain { Whole, Malformed, NotRead };
+ReadAgain ReadWholeAgain(const fs::path& file) {
+  const unsigned long long lostBefore = lostReads;
+  ReadAgain verdict = ReadAgain::NotRead;
+  sqlite3* check = nullptr;
+  if (OpenConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &check) == SQLITE_OK) {
+    sqlite3_busy_timeout(check, 2000);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(check, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* said = sqlite3_column_text(st, 0);
+      verdict = said && std::string_view(reinterpret_cast<const char*>(said)) == "ok" ? ReadAgain::Whole
+                                                                                       : ReadAgain::Malformed;
+    } else if (const int primary = sqlite3_extended_errcode(check) & 0xff;
+               primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+      verdict = ReadAgain::Malformed;
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(check);
+  // What the gate said of the check is not the refusal of the call reported.
+  gateRefusal.clear();
+  return lostReads != lostBefore ? ReadAgain::NotRead : verdict;
+}
+
+// SQLite took what it read for a malformed file. A read through a share
+// that was cut short, garbled or refused in transit is read so too: the
+// file is damaged only when it reads again whole and is still malformed;
+// otherwise the share did not answer, and the same action may well work at
+// the next try. The pages this connection read are not kept, so the next
+// try reads them again.
+[[noreturn]] void DamagedOrNotAnswering(sqlite3* db, const fs::path& file) {
+  sqlite3_db_release_memory(db);
+  if (ReadWholeAgain(file) == ReadAgain::Malformed) Damaged(file);
+  Unreachable(file);
+}
+
 // See RaiseSqlite.
 [[noreturn]] void RaiseSqliteError(sqlite3* db, const std::string& context, const fs::path& named) {
   int ext = sqlite3_extended_errcode(db);
@@ -403,7 +492,7 @@ bool Passes(Standing* standing, unsigned long long epoch);
       break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-      Damaged(file);
+      DamagedOrNotAnswering(db, file);
     case SQLITE_ERROR:
     case SQLITE_SCHEMA:
       if (fs::path lost = FileThatLostItsTable(db, msg); !lost.empty()) Damaged(lost);
@@ -449,8 +538,8 @@ void RaiseSqlite(sqlite3* db, const std::string& context, const fs::path& named)
   try {
     RaiseSqliteError(db, context, named);
   } catch (EngineError& e) {
-    // A read's refusal (a missing table's words are its own).
-    if (TableRead::File() && e.code() != EngineError::Code::MissingTable) e.MarkReadRefused();
+    // A read's refusal.
+    if (TableRead::File()) e.MarkReadRefused();
     throw;
   }
 }
@@ -787,7 +876,18 @@ int Reopen(sqlite3_file* f) {
 }
 int GatedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
   if (!Passes(f)) return SQLITE_IOERR_READ;
-  return Inner(f)->pMethods->xRead(Inner(f), buf, n, at);
+  const int rc = Inner(f)->pMethods->xRead(Inner(f), buf, n, at);
+  if (rc != SQLITE_OK) {
+    // Cut short past the file's end is what the file holds (SQLite reads a
+    // journal's or a shrunk file's end so); anything else is a read lost.
+    sqlite3_int64 size = -1;
+    const int error = errno;
+    if (rc != SQLITE_IOERR_SHORT_READ || Inner(f)->pMethods->xFileSize(Inner(f), &size) != SQLITE_OK ||
+        at + n <= size)
+      ++lostReads;
+    errno = error;
+  }
+  return rc;
 }
 int GatedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
   if (!Passes(f)) return SQLITE_IOERR_WRITE;
@@ -1022,7 +1122,7 @@ TableFile::TableFile(const std::filesystem::path& path, const TableDef& def)
       sqlite3_close(db_);
       db_ = nullptr;
       if (!IsNewFolder(path.parent_path()))
-        throw EngineError(EngineError::Code::MissingTable, MissingTableText(path));
+        RefuseMissing(MissingTableText(path));
       // Making the file is a write.
       const TableRead making(nullptr);
       if (!def_.scratch) RequireLocksPassed(path);
@@ -1092,7 +1192,8 @@ TableFile::~TableFile() {
 bool TableFile::Reusable() const {
   unsigned long long device = 0, inode = 0;
   unsigned mode = 0;
-  return db_ && sqlite3_get_autocommit(db_) && generation_ == SchemaGeneration() && FindTable(def_.name) == &def_ &&
+  return db_ && sqlite3_get_autocommit(db_) && !stepsLeft_ && generation_ == SchemaGeneration() &&
+         FindTable(def_.name) == &def_ &&
          Identity(path_, device, inode, mode) && device == device_ && inode == inode_ && mode == mode_;
 }
 
@@ -1136,6 +1237,14 @@ void RollBackOpenWrites() {
     if (user != std::this_thread::get_id() || !db || sqlite3_get_autocommit(db) || IsWaiting(db)) continue;
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+}
+
+bool WriteLeftOpen(const std::string& path) {
+  OpenFiles& open = TheOpenFiles();
+  std::lock_guard lock(open.mutex);
+  for (const auto& [file, user] : open.users)
+    if (file->path() == path && file->db() && sqlite3_txn_state(file->db(), nullptr) == SQLITE_TXN_WRITE) return true;
+  return false;
 }
 
 namespace {
@@ -1262,6 +1371,51 @@ bool HasName(const std::vector<std::string>& names, const std::string& name) {
     if (LowerName(n) == LowerName(name)) return true;
   return false;
 }
+
+std::string UpgradeSql(const std::string& table, const UpgradeStatement& s) {
+  return "UPDATE " + table + " SET " + s.set + " WHERE " + s.where;
+}
+
+// A file's permission bits as a listing shows them ("rw-r--r--").
+std::string ModeText(mode_t mode) {
+  std::string text = "---------";
+  const char letters[] = "rwx";
+  for (int i = 0; i < 9; ++i)
+    if (mode & (0400 >> i)) text[i] = letters[i % 3];
+  auto special = [&text](int at, bool set, char lower) {
+    if (set) text[at] = text[at] == 'x' ? lower : static_cast<char>(lower - 'a' + 'A');
+  };
+  special(2, mode & S_ISUID, 's');
+  special(5, mode & S_ISGID, 's');
+  special(8, mode & S_ISVTX, 't');
+  return text;
+}
+
+// A file of an earlier state whose upgrade would change rows, which this
+// user may not write: what stops the write, the file's own permission or,
+// where only the folder's stops it, the folder's (each write makes the
+// table's journal there).
+[[noreturn]] void RefuseUpgradeOfReadOnly(const fs::path& file) {
+  const bool fileClosed = !Writable(file);
+  const fs::path closed = fileClosed ? file : file.parent_path();
+  struct stat st {};
+  std::string whose = fileClosed ? "" : ",";
+  if (::stat(closed.c_str(), &st) == 0)
+    whose = ", do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\" e do grupo \"" +
+            tq::sys::GroupShownName(st.st_gid) + "\", com as permissões " + ModeText(st.st_mode) + ",";
+  const std::string user = "\"" + tq::sys::UserShownName(::geteuid()) + "\"";
+  const std::string stops =
+      fileClosed ? "o arquivo" + whose + " não permite gravação a este usuário (" + user + ")."
+                 : "a pasta " + Quoted(closed) + ", onde fica a tabela" + whose +
+                       " não permite gravação a este usuário (" + user +
+                       "): cada gravação na tabela cria nessa pasta o arquivo que guarda o que desfazer.";
+  throw EngineError("A tabela " + Quoted(file) +
+                    " foi gravada por uma versão anterior do programa e precisa ser atualizada antes de ser lida, "
+                    "mas " + stops + " " + NotDone(true) + ". Peça ao responsável pela rede permissão de gravação " +
+                    (fileClosed ? "nesse arquivo" : "nessa pasta") +
+                    ", ou abra o programa uma vez com um usuário que possa gravar nel" + (fileClosed ? "e" : "a") +
+                    ", e tente de novo.");
+}
 }  // namespace
 
 // What the file holds of what its declaration asks for, as read now.
@@ -1320,18 +1474,23 @@ void TableFile::EnsureSchema() {
   // A file that does not hold its table (empty, another table's file, a link
   // to one) is a missing table outside a new folder, and nothing is written.
   if (seen.columns.empty() && !IsNewFolder(path_.parent_path()))
-    throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
+    RefuseMissing(FileWithoutTableText(path_));
   if (seen.Complete(def_) && !seen.lockColumns.empty() && (!Writable(path_) || !Writable(path_.parent_path()))) {
     // A file of an older version that cannot be written is read as it is,
-    // unless its rows must be upgraded to be read as they meant.
-    if (seen.StepsDone()) {
-      olderLockTable_ = !seen.LockColumns();
-      return;
+    // unless its rows must be upgraded to be read as they meant: a read
+    // tells whether a pending step would change a row. Nothing is recorded;
+    // the next opening looks again.
+    for (size_t i = 0; i < def_.upgrade.size(); ++i) {
+      if (seen.stepsDone[i]) continue;
+      const UpgradeStep& step = def_.upgrade[i];
+      for (const UpgradeStatement& s : seen.textOrder != kTextOrderVersion ? step.previous : step.mixed) {
+        Statement st(db_, "SELECT EXISTS (SELECT 1 FROM " + qname_ + " WHERE " + s.where + ")");
+        if (st.Step() && sqlite3_column_int(st.get(), 0) != 0) RefuseUpgradeOfReadOnly(path_);
+      }
     }
-    throw EngineError("A tabela " + Quoted(path_) +
-                      " foi gravada por uma versão anterior do programa e precisa ser atualizada, mas não "
-                      "permite gravação. Abra o programa uma vez com permissão de gravação nessa pasta e "
-                      "tente de novo.");
+    olderLockTable_ = !seen.LockColumns();
+    stepsLeft_ = !seen.StepsDone();
+    return;
   }
 
   Transaction([&] {
@@ -1341,7 +1500,7 @@ void TableFile::EnsureSchema() {
     if (now.Current(def_)) return;
     const bool create = now.columns.empty();
     if (create && !IsNewFolder(path_.parent_path()))
-      throw EngineError(EngineError::Code::MissingTable, FileWithoutTableText(path_));
+      RefuseMissing(FileWithoutTableText(path_));
     Exec("CREATE TABLE IF NOT EXISTS _meta (key TEXT PRIMARY KEY, value INTEGER)");
     if (create) {
       std::string sql = "CREATE TABLE " + qname_ + " (";
@@ -1365,7 +1524,8 @@ void TableFile::EnsureSchema() {
       const UpgradeStep& step = def_.upgrade[i];
       if (now.stepsDone[i]) continue;
       if (!create)
-        for (const std::string& sql : now.textOrder != kTextOrderVersion ? step.previous : step.mixed) Exec(sql);
+        for (const UpgradeStatement& s : now.textOrder != kTextOrderVersion ? step.previous : step.mixed)
+          Exec(UpgradeSql(qname_, s));
       Statement st(db_, "INSERT OR REPLACE INTO _meta(key,value) VALUES(?,1)");
       const std::string key = UpgradeKey(step);
       sqlite3_bind_text(st.get(), 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -1467,7 +1627,8 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
     if (st.Step()) {
       for (size_t i = 0; i < primary.fields.size(); ++i) {
         auto v = ColumnStored(st.get(), static_cast<int>(i));
-        key += (i ? ", " : "") + def_.Field(primary.fields[i])->name + " \"" + v.value_or("") + "\"";
+        key += (i ? ", " : "") + def_.Field(primary.fields[i])->name + " \"" +
+               std::string(convert::BlobShown(v.value_or(""))) + "\"";
       }
     }
   }
@@ -1479,6 +1640,7 @@ void TableFile::RaiseDuplicateKeys(const IndexDef& primary) {
 }
 
 void TableFile::BeforeWrite() {
+  if (stepsLeft_) ReadOnly(path_);
   if (!def_.scratch) RequireLocksPassed(path_);
 }
 

@@ -35,8 +35,17 @@ void RefuseTableLinkOfAnotherUser(const std::filesystem::path& file);
 
 std::string Quote(const std::string& identifier);  // "name" with inner quotes doubled
 bool IsNumericKind(FieldKind k);
-// Stored form -> SQL value binding, per field kind.
+// Stored form -> SQL value binding, per field kind, as a write stores it: no
+// value, and an empty text in a number field, as no value (NULL in a number
+// field, "" in a text field); a BLOB of text in a text field as that text.
+// A value its field's kind does not store (a text or a BLOB in a number
+// field, a BLOB no text holds in a text field) is a ConversionError with
+// its own word, which the write names with its table, record and field.
 void BindStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v);
+// The same as the row holds it, for a move or a count from the row: a BLOB
+// as that BLOB, a text in a number field (an empty one too) as that text,
+// so that it compares with the file's value as it stands.
+void BindAsStored(sqlite3_stmt* st, int index, FieldKind kind, const std::optional<std::string>& v);
 std::optional<std::string> ColumnStored(sqlite3_stmt* st, int col);
 // Same, into `out`, reusing its buffer.
 void ColumnStoredInto(sqlite3_stmt* st, int col, std::optional<std::string>& out);
@@ -181,6 +190,10 @@ class TableFile {
   std::unordered_map<std::string, Statement> cache_;
   bool guarded_ = false;
   bool olderLockTable_ = false;
+  // Read as it is, this user not allowed to write it, with upgrade steps
+  // left to record (none would change a row when it was opened): never
+  // written through, nor reused, so that the next opening looks again.
+  bool stepsLeft_ = false;
   std::string lockRefusal_;
   // Among the program's open table files while it lives, with the thread
   // that uses it (RollBackOpenWrites).
@@ -208,5 +221,9 @@ void ReleaseTableFile(std::unique_ptr<TableFile> file);
 // wait is under way further up this thread's stack; its journal is undone by
 // the next station that reads the table).
 void RollBackOpenWrites();
+// True while a table file of this program open on `path` is in a write (one
+// RollBackOpenWrites left, its commit included: its wait for another
+// program goes on further up the stack).
+bool WriteLeftOpen(const std::string& path);
 
 }  // namespace tq::data::detail

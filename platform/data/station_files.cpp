@@ -208,6 +208,40 @@ bool ForEachStationFile(int dir, const std::function<bool(const char* name)>& ea
   return true;
 }
 
+int NamesProcess(int dir, const std::string& station, long long pid, const std::string& start,
+                 const std::set<Identity>& own, nlink_t links) {
+  int found = 0;
+  const bool listed = ForEachStationFile(dir, [&](const char* name) {
+    struct stat st {};
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) found = -1;  // gone meanwhile: no station's
+      return true;
+    }
+    if (!S_ISREG(st.st_mode) || own.count(IdentityOf(st))) return true;
+    // A link to another file (a table's, whose locks a close would let go)
+    // is not opened.
+    if (st.st_nlink > links) {
+      found = -1;
+      return true;
+    }
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+      if (errno != ENOENT) found = -1;
+      return true;
+    }
+    struct stat now {};
+    const bool same = ::fstat(fd, &now) == 0 && now.st_nlink <= links && IdentityOf(now) == IdentityOf(st);
+    const Record r = same ? Parse(ReadHead(fd)) : Record{};
+    ::close(fd);
+    if (r.read && r.station == station && r.pid == pid && r.start == start) {
+      found = 1;
+      return false;
+    }
+    return true;
+  });
+  return listed ? found : -1;
+}
+
 int RemoveEntry(int dir, const std::string& name, const Identity& id) {
   struct stat st {};
   if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !(IdentityOf(st) == id) ||

@@ -80,6 +80,15 @@ Other ReadOther(int dir, const char* name, const std::set<Identity>& own, nlink_
 // cannot be listed.
 bool ForEachStationFile(int dir, const std::function<bool(const char* name)>& each);
 
+// Whether another station's file in the stations' folder `dir` names the
+// process `pid` of `station`, started at `start`: 1 one does, 0 none does,
+// -1 it cannot be told (the folder not listed, a station's file not read,
+// an entry with more links than `links`, never opened). `own`: this
+// program's files, never opened (a close would let their locks go where
+// the file system has no locks of the open file).
+int NamesProcess(int dir, const std::string& station, long long pid, const std::string& start,
+                 const std::set<Identity>& own, nlink_t links);
+
 // Removes the entry `name` of `dir` if it is still the file `id`: 0 when it
 // is gone (or another file is in its place, judged in its turn), else the
 // error of its removal.

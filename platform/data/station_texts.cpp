@@ -1,12 +1,14 @@
 #include "platform/data/station_texts.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "platform/data/data_folder.h"
 #include "platform/data/share_check.h"
+#include "platform/system/ascii.h"
 #include "platform/system/error_text.h"
 #include "platform/system/paths.h"
 
@@ -38,9 +40,11 @@ std::string Shown(const std::string& text) {
   return out.empty() ? "?" : out;
 }
 
-std::string NotDone() {
+std::string NotDone(bool first) {
   const char* read = detail::TableRead::File();
-  return read ? "a tabela " + Quoted(read) + " não foi lida" : "nada foi gravado";
+  std::string text = read ? "a tabela " + Quoted(read) + " não foi lida" : "nada foi gravado";
+  if (first) text[0] = tq::ascii::ToUpper(text[0]);
+  return text;
 }
 
 std::string LiveLockTakenText(const fs::path& folder, const std::string& host, long long pid) {
@@ -57,7 +61,7 @@ std::string ArrivedText(const FolderPaths& f, const Record& r) {
          " não repassa os bloqueios de arquivo entre as estações: esta estação conseguiu tomar o bloqueio da "
          "estação \"" + Shown(r.host) + "\"" + (r.pid > 0 ? " (processo " + std::to_string(r.pid) + ")" : std::string()) +
          ", que começou a gravar nela enquanto esta gravava. Duas estações gravando nessa pasta ao mesmo tempo "
-         "danificariam as tabelas, por isso nada foi gravado. Tente de novo; se a mensagem voltar, peça ao "
+         "danificariam as tabelas, por isso " + NotDone() + ". Tente de novo; se a mensagem voltar, peça ao "
          "responsável pela rede que compartilhe a pasta de modo que os bloqueios de arquivo passem entre os "
          "computadores.";
 }
@@ -70,6 +74,18 @@ std::string TakenForDeadText(const FolderPaths& f) {
          "arquivo entre as estações). Duas estações gravando nessa pasta ao mesmo tempo danificariam as tabelas, "
          "por isso " + NotDone() + ". Tente de novo; se a mensagem voltar, peça ao responsável pela rede que "
          "compartilhe a pasta de modo que os bloqueios de arquivo passem entre os computadores.";
+}
+
+std::string StandingLostText(const FolderPaths& f, int stationsDir) {
+  // The stations' folder this station opened, still at its name: the folder
+  // is in reach, and this station's file went from it (another station took
+  // it for dead). Otherwise the folder went (renamed away, its share dropped
+  // or left empty, another folder put at its name).
+  struct stat named {}, opened {};
+  const bool inReach = ::fstatat(AT_FDCWD, f.stations.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(named.st_mode) &&
+                       (stationsDir < 0 || (::fstat(stationsDir, &opened) == 0 && IdentityOf(opened) == IdentityOf(named)));
+  return inReach ? TakenForDeadText(f) : NotTheFolderJoinedText(f, f.stations);
 }
 
 std::string UnremovableText(const FolderPaths& f, const std::string& name, const Other& other, int error) {
@@ -97,19 +113,19 @@ std::string TableLocksNotKeptText(const fs::path& folder) {
          " não repassa os bloqueios de arquivo entre as estações: um bloqueio que esta estação toma num arquivo "
          "dessa pasta, como o que guarda cada tabela enquanto ela é gravada, fica livre para outro programa deste "
          "computador assim que esse programa abre e fecha o arquivo. Duas estações gravando nessa pasta ao mesmo "
-         "tempo danificariam as tabelas, por isso nada foi gravado. Peça ao responsável pela rede que compartilhe "
+         "tempo danificariam as tabelas, por isso " + NotDone() + ". Peça ao responsável pela rede que compartilhe "
          "a pasta de modo que os bloqueios de arquivo passem entre os computadores e tente de novo.";
 }
 
 std::string NoLocksText(const fs::path& folder, int error) {
   return "A pasta de dados " + Quoted(folder) + " não aceita bloqueios de arquivo (" + tq::sys::SystemErrorText(error) +
-         "), sem os quais duas estações gravando nela ao mesmo tempo danificariam as tabelas. Nada foi gravado. "
+         "), sem os quais duas estações gravando nela ao mesmo tempo danificariam as tabelas. " + NotDone(true) + ". "
          "Peça ao responsável pela rede que compartilhe a pasta com os bloqueios de arquivo e tente de novo.";
 }
 
 std::string DiskFullText(const fs::path& folder) {
   return "O disco está cheio: não foi possível registrar esta estação na pasta de dados " + Quoted(folder) +
-         ". Nada foi gravado. Libere espaço no disco da pasta de dados e tente de novo.";
+         ". " + NotDone(true) + ". Libere espaço no disco da pasta de dados e tente de novo.";
 }
 
 std::string NotAFolderText(int data, const FolderPaths& f) {
@@ -129,26 +145,26 @@ std::string NotAFolderText(int data, const FolderPaths& f) {
   }
   return "No lugar da pasta " + Quoted(f.stations) +
          ", onde cada estação que grava na pasta de dados se registra, há " + what +
-         ". O sistema não o segue nem apaga nada por ele, e nada foi gravado. Peça ao responsável pela rede que " +
+         ". O sistema não o segue nem apaga nada por ele, e " + NotDone() + ". Peça ao responsável pela rede que " +
          remove + " (o sistema cria a pasta de novo) e tente de novo.";
 }
 
 std::string StationsUnwritableText(const FolderPaths& f) {
   return "Não é possível gravar na pasta " + Quoted(f.stations) +
-         ", onde cada estação que grava na pasta de dados se registra. Nada foi gravado. Peça ao responsável pela "
+         ", onde cada estação que grava na pasta de dados se registra. " + NotDone(true) + ". Peça ao responsável pela "
          "rede permissão de gravação nessa pasta e tente de novo.";
 }
 
 std::string NotRegisteredText(const fs::path& folder, int error) {
   return "Não foi possível registrar esta estação na pasta de dados " + Quoted(folder) + " (" +
-         tq::sys::SystemErrorText(error) + "). Nada foi gravado. Verifique se a pasta de dados está acessível e tente de novo.";
+         tq::sys::SystemErrorText(error) + "). " + NotDone(true) + ". Verifique se a pasta de dados está acessível e tente de novo.";
 }
 
 std::string EndingText() { return "O sistema está sendo encerrado nesta estação, por isso " + NotDone() + "."; }
 
 std::string NotKeptText(const FolderPaths& f) {
   return "O registro desta estação em " + Quoted(f.stations) +
-         " não se mantém: ele some ou muda assim que é criado. Nada foi gravado. Verifique se a pasta de dados "
+         " não se mantém: ele some ou muda assim que é criado. " + NotDone(true) + ". Verifique se a pasta de dados "
          "está acessível e se nenhum outro programa mexe nela, e tente de novo.";
 }
 
@@ -161,7 +177,7 @@ std::string NotTheFolderJoinedText(const FolderPaths& f, const fs::path& named) 
   return "A pasta de dados " + Quoted(f.folder) +
          " não é mais a pasta em que esta estação entrou: outra pasta foi posta no lugar dela enquanto o sistema "
          "estava aberto (um compartilhamento de rede que caiu e voltou, ou uma pasta restaurada). Esta estação não "
-         "lê nem grava nela antes de o sistema ser aberto de novo. Nada foi gravado. Feche o sistema nesta estação "
+         "lê nem grava nela antes de o sistema ser aberto de novo. " + NotDone(true) + ". Feche o sistema nesta estação "
          "e abra-o de novo.";
 }
 

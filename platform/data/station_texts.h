@@ -18,8 +18,10 @@ std::string Quoted(const std::filesystem::path& p);
 // one line, 64 bytes at most (never half a character).
 std::string Shown(const std::string& text);
 // What a refusal says was not done: a write's "nada foi gravado", or the
-// read of the table file a read under way was to read (detail::TableRead).
-std::string NotDone();
+// read of the table file a read under way was to read (detail::TableRead):
+// "a tabela \"…\" não foi lida". `first`: it begins a sentence. Every
+// refusal of the data folder ends its account of what happened with it.
+std::string NotDone(bool first = false);
 
 // A live station's lock taken by this one.
 std::string LiveLockTakenText(const std::filesystem::path& folder, const std::string& host, long long pid);
@@ -28,6 +30,12 @@ std::string LiveLockTakenText(const std::filesystem::path& folder, const std::st
 std::string ArrivedText(const FolderPaths& f, const Record& r);
 // This station's file removed by another that took it for dead.
 std::string TakenForDeadText(const FolderPaths& f);
+// This station's standing in the folder lost (its file not in place, or it
+// was taken for dead): TakenForDeadText while the stations' folder it
+// opened (`stationsDir`, -1 when none) is still at its name; else the
+// folder is out of reach or not the one it joined, and that is what is said
+// (NotTheFolderJoinedText), never a death.
+std::string StandingLostText(const FolderPaths& f, int stationsDir);
 // A dead station's file this station may not remove.
 std::string UnremovableText(const FolderPaths& f, const std::string& name, const Other& other, int error);
 // A station's file this user may not open: whether its station writes

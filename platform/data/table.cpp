@@ -10,6 +10,7 @@
 
 #include "platform/data/data_folder.h"
 #include "platform/data/locks.h"
+#include "platform/data/share_check.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
@@ -145,10 +146,10 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 StoredValueError::StoredValueError(const std::string& refusal, const std::string& table, const std::string& record,
-                                   const std::string& field)
+                                   const std::string& field, bool nothingStored)
     : ConversionError((!refusal.empty() && refusal.back() == '.' ? refusal.substr(0, refusal.size() - 1) : refusal) +
                       " (" + table + (record.empty() ? std::string() : ", registro " + record) + ", campo " + field +
-                      ").") {}
+                      ")." + (nothingStored ? " Nada foi gravado." : "")) {}
 
 namespace {
 
@@ -176,18 +177,29 @@ double Field::StoredValue() const {
   }
 }
 
+std::string Field::StoredText(const std::string& stored) const {
+  try {
+    return convert::StoredText(stored, def_->kind);
+  } catch (const ConversionError& e) {
+    Refuse(e);
+  }
+}
+
 std::string Field::AsString() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
   if (!v) return {};
   switch (def_->kind) {
     case FieldKind::Date:
-      return convert::IsoToDate(*v);
+      return convert::IsoToDate(StoredText(*v));
     case FieldKind::Money:
     case FieldKind::Number:
       if (v->empty()) return {};
       return convert::NumberToText(StoredValue());
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+      return std::string(convert::BlobShown(*v));
     default:
-      return *v;
+      return StoredText(*v);
   }
 }
 
@@ -201,7 +213,7 @@ double Field::AsFloat() const {
       Refuse(e);
     }
   }
-  auto n = convert::ParseNumber(*v);
+  auto n = convert::ParseNumber(AsString());
   return n ? *n : 0;
 }
 
@@ -212,7 +224,7 @@ long long Field::AsInteger() const {
 
 std::string Field::StoredForm() const {
   const auto& v = owner_->row_.empty() ? std::optional<std::string>() : owner_->row_[index_];
-  return v ? *v : std::string();
+  return v ? std::string(convert::BlobShown(*v)) : std::string();
 }
 
 std::string Field::DisplayText() const {
@@ -232,6 +244,8 @@ std::string Field::DisplayText() const {
 bool Field::IsNull() const {
   if (owner_->row_.empty()) return true;
   const auto& v = owner_->row_[index_];
+  // An empty BLOB in a text field is an empty text; in a number field no amount.
+  if (v && convert::IsBlobValue(*v)) return !detail::IsNumericKind(def_->kind) && v->size() == 4;
   return !v || v->empty();
 }
 
@@ -594,7 +608,12 @@ void Table::Open() {
   fs::path folder = ResolveDatabase(DatabaseName);
   std::error_code ec;
   path_ = sys::FindCaseInsensitive(folder, def->name + ".db");
-  if (!fs::is_directory(folder, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(path_));
+  if (!fs::is_directory(folder, ec)) {
+    // Refused at its opening, a read: the words say the table was not read.
+    const detail::TableRead opening(path_.c_str());
+    EngineError missing(EngineError::Code::MissingTable, MissingTableText(path_));
+    throw missing.MarkReadRefused();
+  }
   impl_->byRowid = nullptr;
   impl_->ForgetOrderStatements();
   impl_->file = detail::OpenTableFile(path_, *def);
@@ -668,7 +687,7 @@ namespace {
 void BindOrderValue(sqlite3_stmt* st, int i, const FieldDef& f, const TableDef& def, const RowValues& row) {
   const auto& v = row[static_cast<size_t>(&f - def.fields.data())];
   if (detail::IsNumericKind(f.kind) && !v) sqlite3_bind_double(st, i, -9.0e18);
-  else detail::BindStored(st, i, f.kind, v);
+  else detail::BindAsStored(st, i, f.kind, v);
 }
 }  // namespace
 
@@ -1033,7 +1052,18 @@ void Table::Edit() {
   impl_->lockedRid = rowid_;
   long long rid = rowid_;
   RowValues before = row_;
-  LoadCurrent(rid);  // the row as it is on disk now
+  try {
+    LoadCurrent(rid);  // the row as it is on disk now
+  } catch (...) {
+    // Not read: no change begins, and the lock goes.
+    rowid_ = rid;
+    row_ = before;
+    try {
+      ReleaseLock();
+    } catch (const EngineError&) {
+    }
+    throw;
+  }
   if (rowid_ == 0 || !SameKey(*def_, before, row_)) {
     ReleaseLock();
     rowid_ = rid;
@@ -1092,6 +1122,16 @@ std::string InsertSql(const detail::TableFile& file, const TableDef& def) {
 }
 }  // namespace
 
+void Table::BindRow(sqlite3_stmt* st) {
+  for (size_t i = 0; i < def_->fields.size(); ++i) {
+    try {
+      detail::BindStored(st, static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+    } catch (const ConversionError& e) {
+      throw StoredValueError(e.what(), def_->name, RecordName(), def_->fields[i].name, true);
+    }
+  }
+}
+
 void Table::Post() {
   RequireActive();
   if (state_ == DatasetState::Browse) return;
@@ -1115,8 +1155,7 @@ void Table::Post() {
         row_[i] = std::to_string(next);
       }
       auto& st = file.Cached(InsertSql(file, *def_));
-      for (size_t i = 0; i < def_->fields.size(); ++i)
-        detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+      BindRow(st.get());
       st.Step();
       st.Reset();
       newRid = sqlite3_last_insert_rowid(file.db());
@@ -1130,8 +1169,7 @@ void Table::Post() {
         sql += (i ? "," : "") + Quote(def_->fields[i].name) + "=?";
       sql += " WHERE rowid=?";
       auto& st = file.Cached(sql);
-      for (size_t i = 0; i < def_->fields.size(); ++i)
-        detail::BindStored(st.get(), static_cast<int>(i + 1), def_->fields[i].kind, row_[i]);
+      BindRow(st.get());
       sqlite3_bind_int64(st.get(), static_cast<int>(def_->fields.size() + 1), rowid_);
       st.Step();
       st.Reset();
@@ -1228,7 +1266,10 @@ void Table::Delete() {
       st.Reset();
     });
   } catch (...) {
-    ReleaseLock();
+    try {
+      ReleaseLock();  // refused, it is tried again; the deletion's refusal is said
+    } catch (const EngineError&) {
+    }
     if (hadLock) {  // the pending edit is dropped as the delete meant to
       state_ = DatasetState::Browse;
       row_ = old;

@@ -54,21 +54,23 @@ class EngineError : public std::runtime_error {
 // A text that does not convert to the field's kind ("32/01/2020" for a date).
 using tq::ConversionError;
 
-// A stored value its field's kind does not read (a damaged or crafted file),
-// in one of two words: a text in a number field ("1,5", "12abc", "NaN",
-// "Infinity"), quoted exactly as stored, is "não é um valor numérico
-// válido"; in a money or number field a number no amount holds (past about
-// 92 quadrillion, an infinity), quoted by its shortest digits ("INF", "-INF"
-// for an infinity), "não é um valor válido: passa do maior valor que o
-// programa guarda". Its text names the value, its table, record and field:
-// "'1,5' não é um valor numérico válido (tbordem, registro COMANDA
-// 0000000003, campo VALMOT)."
+// A stored value its field's kind does not read (a damaged or crafted file).
+// In a number field, one of two words: a text ("1,5", "12abc", "NaN",
+// "Infinity"), quoted exactly as stored, or a BLOB, quoted as x'3135', is
+// "não é um valor numérico válido"; in a money or number field a number no
+// amount holds (past about 92 quadrillion, an infinity), quoted by its
+// shortest digits ("INF", "-INF" for an infinity), "não é um valor válido:
+// passa do maior valor que o programa guarda". In a text field a BLOB whose
+// bytes are no text: "não é um texto válido". Its text names the value, its
+// table, record and field: "'1,5' não é um valor numérico válido (tbordem,
+// registro COMANDA 0000000003, campo VALMOT)."
 class StoredValueError : public ConversionError {
  public:
   // `refusal`: the value's own refusal ("'1,5' não é um valor numérico
-  // válido."); `record`: its key as the row holds it, empty when unknown.
+  // válido."); `record`: its key as the row holds it, empty when unknown;
+  // `nothingStored`: a write it stops, which then says "Nada foi gravado.".
   StoredValueError(const std::string& refusal, const std::string& table, const std::string& record,
-                   const std::string& field);
+                   const std::string& field, bool nothingStored = false);
 };
 
 // Text conversions shared by tables, queries and parameters.
@@ -130,7 +132,12 @@ class Field {
   // AsString, AsFloat and AsMoney of a number or money field refuse a value
   // its kind does not read with a StoredValueError (AsFloat takes a number
   // past the amounts, which AsString and AsMoney refuse: a number field is
-  // an order's percentage, printed and billed as an amount is).
+  // an order's percentage, printed and billed as an amount is). A BLOB in a
+  // text field (a memo, a boolean-as-text, a date, a time) reads as the text
+  // its bytes are where they are one (convert::StoredText); any other BLOB
+  // there is a value no text holds, refused by every reading the same way
+  // ("x'4A00' não é um texto válido (tbclientes, registro CODCLI 000001,
+  // campo RAZAOSOCIAL).") and shown by StoredForm and DisplayText as x'4A00'.
   // Writing needs the dataset in Edit or Insert state.
   void SetAsString(const std::string& text);
   void SetAsFloat(double value);
@@ -148,6 +155,9 @@ class Field {
   // within the amounts.
   double StoredValue() const;
   [[noreturn]] void Refuse(const ConversionError& refusal) const;
+  // The text `stored` holds in this text field (convert::StoredText),
+  // refused as Refuse says when it holds none.
+  std::string StoredText(const std::string& stored) const;
   Dataset* owner_;
   const FieldDef* def_;
   size_t index_;
@@ -321,6 +331,10 @@ class Table : public Dataset {
   long long rowid_ = 0;  // current row, 0 = none
   void LoadCurrent(long long rowid);
   void ReadRow(sqlite3_stmt* st);  // rowid, then every field
+  // Binds every field of the row as a write stores it; a value its field
+  // does not store is refused (StoredValueError naming its table, record and
+  // field, nothing stored).
+  void BindRow(sqlite3_stmt* st);
   bool Seek(const std::vector<std::string>& values, bool exact);
   void MoveTo(int direction, bool fromEdge);
   bool PassesFilter();  // the current row is one the filter shows

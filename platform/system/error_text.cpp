@@ -44,6 +44,31 @@ std::string SystemErrorText(int err) {
     case EHOSTDOWN:
     case EHOSTUNREACH: return "o computador do compartilhamento de rede não responde";
     case EINTR: return "a operação foi interrompida";
+    case ECONNREFUSED: return "o computador do compartilhamento de rede recusou a conexão";
+    case ENETDOWN: return "a rede está fora do ar";
+    case ENETUNREACH: return "a rede do compartilhamento não pode ser alcançada";
+    case ENETRESET: return "a conexão com o compartilhamento de rede foi reiniciada";
+    case ESHUTDOWN: return "a conexão com o compartilhamento de rede foi encerrada";
+    case ENOLINK:
+    case ECOMM: return "a comunicação com o compartilhamento de rede falhou";
+    case EPROTO: return "o compartilhamento de rede respondeu fora do protocolo";
+    case EREMOTEIO: return "o compartilhamento de rede teve um erro de leitura ou gravação";
+    case EKEYEXPIRED: return "a autorização de acesso ao compartilhamento de rede expirou";
+    case ENOKEY: return "a chave de criptografia da pasta não está disponível";
+    case ENOMEDIUM: return "o disco foi retirado";
+    case EUCLEAN: return "o sistema de arquivos do disco precisa ser verificado";
+    case EBADMSG: return "os dados lidos do disco não passaram na verificação";
+    case EOVERFLOW: return "o arquivo é grande demais para essa operação";
+    case EMLINK: return "o arquivo ou a pasta já tem ligações demais";
+    case ENOTEMPTY: return "a pasta não está vazia";
+    case EDEADLK: return "o bloqueio de arquivo deixaria dois programas esperando um pelo outro";
+    case EPIPE: return "o outro lado da conexão foi fechado";
+    case EDESTADDRREQ: return "o destino da gravação não foi indicado";
+    case ESPIPE: return "o arquivo não permite ler ou gravar numa posição escolhida";
+    case ERANGE: return "o resultado não coube no espaço reservado para ele";
+    case EILSEQ: return "o nome tem caracteres que o disco não aceita";
+    case EBADF: return "o arquivo aberto não está mais disponível para essa operação";
+    case EFAULT: return "o programa passou ao sistema um endereço de memória inválido";
     default: return "erro do sistema número " + std::to_string(err);
   }
 }

@@ -9,7 +9,9 @@
 namespace tq::sys {
 
 // What went wrong, in lower case without a final full stop:
-// ENOSPC -> "não há espaço livre no disco".
+// ENOSPC -> "não há espaço livre no disco". Every error the program's file
+// calls can meet (those of each call, and those a share or a disk passes up)
+// has its words; a number is said only for one no file call returns.
 std::string SystemErrorText(int err);
 
 // What the user can do about it, one sentence with its full stop, or empty:

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "core/data_module.h"
 #include "platform/data/table.h"
+#include "platform/system/cp1252.h"
 #include "platform/system/error_text.h"
 #include "platform/system/money.h"
 #include "reports/tests/reports_fixture.h"
@@ -192,6 +195,49 @@ TEST_F(DamagedReportValueTest, EveryOutputNamesAPercentageNoAmountHolds) {
       }
       Plant(c.field, 0);
     }
+}
+
+// The client's name the orders keep stored as a BLOB by another tool: a BLOB
+// of its text (accents too) is printed as that name on every output; a BLOB
+// no text holds is named once with its order and field, and nothing is
+// printed or written.
+TEST_F(DamagedReportValueTest, AReportPrintsANameStoredAsABlobOfItsTextAndNamesOneNoTextHolds) {
+  using T = ReportsTest;
+  const auto setup = [](QWidget* w) { T::Click(w, "Rbavista"); };
+  const std::string name = "JOÃO ÇÃO";
+  tq::testing::StoreBlobAsIs("tbordem.db", "CLIENTE", name, {});
+  for (int item : {0, 2, 3}) {
+    SCOPED_TRACE(item == 0 ? "preview" : item == 2 ? "HTML" : "text");
+    const size_t before = previews.size();
+    const auto file = folder->folder().root() / ("doc_41_0_" + std::to_string(item) + (item == 2 ? ".html" : ".txt"));
+    std::filesystem::remove(file);
+    const std::vector<QString> boxes = Produce("41_0", setup, item);
+    if (item == 0) {
+      ASSERT_EQ(previews.size(), before + 1) << "no preview";
+      EXPECT_TRUE(PageHolds(previews.back(), name)) << "the name";
+      EXPECT_FALSE(PageHolds(previews.back(), "x'"));
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(file)) << "not written";
+    std::ifstream in(file, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tq::sys::Cp1252ToUtf8(written);
+    EXPECT_NE(text.find(name), std::string::npos) << text.substr(0, 3000);
+    EXPECT_EQ(text.find("x'"), std::string::npos);
+  }
+  const std::string bytes("JOAO\0SILVA", 10);
+  tq::testing::StoreBlobAsIs("tbordem.db", "CLIENTE", bytes, {});
+  const QString said = QString::fromUtf8("x'4A4F414F0053494C5641' não é um texto válido (tbordem, registro COMANDA "
+                                         "0000000002, campo CLIENTE).");
+  for (int item : {0, 2, 3}) {
+    SCOPED_TRACE(item == 0 ? "preview" : item == 2 ? "HTML" : "text");
+    const size_t before = previews.size();
+    const auto file = folder->folder().root() / ("doc_41_0_" + std::to_string(item) + (item == 2 ? ".html" : ".txt"));
+    std::filesystem::remove(file);
+    EXPECT_EQ(Produce("41_0", setup, item), std::vector<QString>{said}) << "not named once";
+    EXPECT_EQ(previews.size(), before) << "a preview shown";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "written";
+  }
 }
 
 }  // namespace

@@ -101,6 +101,14 @@ TEST(DriverSettlementTest, Table) {
        {},
        "1",
        {"002:00", "2,00", "000:00", "0,00", "000:00", "0,00", "4,35", "1,15", "0,00", "0,00", "7,50"}},
+      // Past the cent (another tool's writing): each as its order and its
+      // expense entry show it, 10,13 and 0,01 (not 20,25 and 0,01 added
+      // exactly).
+      {"a package, an insurance and expense items past the cent",
+       {Package("10,125", "002:00", "0", "0", "10,125", "")},
+       {{"10/03/2026", "0,005"}, {"11/03/2026", "0,005"}},
+       "10,125",
+       {"000:00", "0,00", "000:00", "0,00", "000:00", "0,00", "10,13", "0,00", "10,13", "0,02", "20,24"}},
       {"expenses above the pay give a negative amount; an order without a rate has no band pay",
        {ByTime("0", "120:15", "0", "0", "1", "")},
        {{"10/03/2026", "20"}},

@@ -24,6 +24,7 @@
 #include "platform/data/data_folder.h"
 #include "platform/data/share_check.h"
 #include "platform/data/table.h"
+#include "platform/system/error_text.h"
 #include "obey_permissions.h"
 #include "testing/child_process.h"
 #include "testing/fifo_release.h"
@@ -136,6 +137,9 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
     EXPECT_NE(std::string(e.what()).find("A tabela \"tbauto.db\" não está na pasta de dados \"" + dir.string() + "\""),
               std::string::npos)
         << e.what();
+    EXPECT_NE(std::string(e.what()).find("A tabela \"" + (dir / "tbauto.db").string() + "\" não foi lida."),
+              std::string::npos)
+        << e.what();
     EXPECT_EQ(Listing(), before) << "nothing is written";
   }
   const fs::path aside = folder_.root() / "pasta-antiga";
@@ -208,7 +212,13 @@ TEST_F(DataFolderTest, AMissingTableOrFolderIsAnErrorNamingTheFolderAndNothingIs
       EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << e.what();
       const std::string text = e.what();
       EXPECT_NE(text.find(s.says), std::string::npos) << text;
-      EXPECT_NE(text.find("Nada foi gravado"), std::string::npos) << text;
+      // Refused at the table's opening, a read: its last words say that the
+      // table was not read, never that nothing was stored, and it is marked
+      // a read's refusal (a window says then that nothing was stored).
+      EXPECT_TRUE(e.ReadRefused()) << text;
+      EXPECT_NE(text.find("A tabela \"" + (dir / "tbteste.db").string() + "\" não foi lida."), std::string::npos)
+          << text;
+      EXPECT_EQ(text.find("ada foi gravado"), std::string::npos) << text;
       EXPECT_EQ(Listing(), before) << "nothing is written";
     }
   }
@@ -403,11 +413,11 @@ TEST_F(DataFolderTest, AnythingButAFileInAJournalsPlaceIsNamedAndNeverFollowed) 
          fs::create_symlink(elsewhere / "nova", journal);
          if (root) ASSERT_EQ(::lchown(journal.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
        },
-       "há um atalho (link simbólico) para \"" + (elsewhere / "nova").string() + "\"" +
+       "há um atalho (link simbólico) para " + tq::sys::QuotedValue((elsewhere / "nova").string()) +
            (root ? " do usuário \"nobody\"" : ""),
        false},
       {"the user's own link to a letter", [&] { fs::create_symlink(letter, journal); },
-       "há um atalho (link simbólico) para \"" + letter.string() + "\". O sistema não o segue", true},
+       "há um atalho (link simbólico) para " + tq::sys::QuotedValue(letter.string()) + ". O sistema não o segue", true},
       {"an empty folder", [&] { fs::create_directory(journal); }, "há uma pasta. O sistema não o segue", true},
   };
   int added = 0;
@@ -475,7 +485,7 @@ TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough
     t.Open();
     return t.RecordCount();
   };
-  const std::string symbolic = "há um atalho (link simbólico) para \"" + letter.string() + "\"";
+  const std::string symbolic = "há um atalho (link simbólico) para " + tq::sys::QuotedValue(letter.string());
   const std::string hard = "há um arquivo que é também outro arquivo (um link físico, com 2 nomes)";
   const struct Case {
     const char* how;
@@ -512,6 +522,61 @@ TEST_F(DataFolderTest, ALinkPutInAJournalsPlaceAfterTheLookIsNeverWrittenThrough
     again.Wait();
     EXPECT_EQ(count(), ++stored);
   }
+}
+
+// Another user's link swapped into a table's place between the program's
+// look at the name (a file there) and its open of the name to find where
+// the user's own links lead: the link is not followed, the store is refused
+// naming it, and the file it leads to (a copy of the table elsewhere) is
+// unchanged.
+TEST_F(DataFolderTest, AnotherUsersLinkSwappedInAfterTheLookIsNeverFollowed) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "only root can make a link of another user";
+  const fs::path table = folder_.dataDir() / "tbteste.db", kept = table.string() + ".guardado";
+  const fs::path elsewhere = folder_.root() / "fora" / "tbteste.db", link = folder_.dataDir() / "outro-link";
+  fs::create_directories(elsewhere.parent_path());
+  fs::copy_file(table, elsewhere);
+  const auto bytes = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes(elsewhere);
+  fs::create_symlink(elsewhere, link);
+  ASSERT_EQ(::lchown(link.c_str(), tq::testing::kNobody, tq::testing::kNobody), 0);
+  tq::testing::ChildProcess station(DATA_TEST_HELPER, {"linkatlook", link.string()});
+  const std::string said = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  station.Wait();
+  ASSERT_TRUE(fs::is_symlink(table)) << "the link was not swapped in: " << said;
+  fs::rename(kept, table);
+  EXPECT_EQ(said.rfind("REFUSED A tabela \"tbteste.db\" da pasta de dados \"" + folder_.dataDir().string() +
+                           "\" é uma ligação simbólica de outro usuário",
+                       0),
+            0u)
+      << said;
+  EXPECT_EQ(bytes(elsewhere), before) << "written where the link leads";
+}
+
+// A data folder reached through the user's own link: the folder SQLite
+// opens to make a journal durable (through that link) is swapped, between
+// the program's look at the link and the open, for a link to another file:
+// what was opened is not what was looked at, and it is not used (synced) in
+// the folder's place; the store goes on as the folder is back.
+TEST_F(DataFolderTest, AFileSwappedBetweenTheLookAndTheOpenIsNeverUsed) {
+  const fs::path real = folder_.root() / "real", linked = folder_.root() / "ligada" / "Tramelquin2007";
+  const fs::path bait = folder_.root() / "isca", swapped = folder_.root() / "ligada" / "troca";
+  fs::create_directories(real);
+  fs::create_directories(linked.parent_path());
+  fs::copy_file(folder_.dataDir() / "tbteste.db", real / "tbteste.db");
+  fs::create_directory_symlink(real, linked);
+  std::ofstream(bait) << "isca";
+  fs::create_symlink(bait, swapped);
+  tq::testing::ChildProcess station(DATA_TEST_HELPER, {"dirswap", linked.string(), swapped.string(), bait.string()});
+  const std::string stored = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  const std::string synced = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  station.Wait();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(swapped))) << "the link was not swapped in";
+  EXPECT_EQ(fs::read_symlink(linked), real) << "the folder's link was not put back";
+  EXPECT_EQ(stored, "STORED");
+  EXPECT_EQ(synced, "BAIT SYNCED 0") << "the file swapped in was used in the folder's place";
 }
 
 // A FIFO, a folder or a device in a table file's place (the file moved away,

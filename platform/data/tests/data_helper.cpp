@@ -1,6 +1,8 @@
 // Second process for the lock and durability tests. Commands:
 //   edit <key>      : opens tbteste, edits the row, prints LOCKED, then reads
-//                     post|cancel|close|exit lines from stdin
+//                     post|cancel|close|exit lines from stdin (each answered
+//                     DONE; "renewals" answers "RENEWALS <n>", the renewals
+//                     of its record locks begun so far)
 //   spin <key>      : edits the row, prints LOCKED, then keeps its thread busy
 //                     (never reads stdin) until killed
 //                     (edit and spin take the host name they lock under as an
@@ -64,11 +66,19 @@
 //                     few inodes over the data folder, uses them all, then
 //                     makes the write check; prints "ERROR <text>" (SKIP when
 //                     it may not mount)
-//   endatonce <cod> : a program that ends without returning (its display
+//   endatonce <cod> [pool|waiting]
+//                   : a program that ends without returning (its display
 //                     gone): locks row <cod> of tbteste as Alterar does and
 //                     inserts row 540001 in a write left open, prints READY;
 //                     at a line on stdin ends at once (EndAtOnce, then the
-//                     process, exit code 1, nothing more of it run)
+//                     process, exit code 1, nothing more of it run). With
+//                     "pool" the write's table file is one another thread
+//                     opened and closed before (kept for reuse); with
+//                     "waiting" the line goes on with the write instead
+//                     (more rows than SQLite keeps in memory, then the
+//                     commit), and the program ends at once inside its
+//                     wait for another program's read (at its first pause
+//                     to let the windows paint)
 //   pausedwrite <n> : a station stopped inside a write: inserts row 700001
 //                     into tbteste in a transaction, prints WRITING and stops
 //                     itself (SIGSTOP); once continued, inserts n more rows of
@@ -119,6 +129,37 @@
 //                     journal, prints REMOVING and waits for a line on stdin
 //                     (something put in the journal's place meanwhile); then
 //                     prints "READ <rows>" or "REFUSED <text>"
+//   awayatcommit    : one store into tbteste (row 630001) through a file
+//                     layer that, right after the program removed tbteste's
+//                     journal (the commit durable), renames the data folder
+//                     to <folder>.longe and waits until this station finds
+//                     itself out of it; prints "STORED", "STORED-THEN <text>"
+//                     (an error of a step after its write was stored) or
+//                     "REFUSED <text>"
+//   readfault <kind>: a station reading tbteste: opens it, then walks its
+//                     rows twice, "READ <rows> <count>" or "ERROR <text>"
+//                     for each walk; the first read of a page but the first of
+//                     tbteste in the first walk fails, as a share's does, in
+//                     the system call SQLite reads with: <kind> "eio" (the
+//                     read refused, EIO), "short" (nothing read: cut short
+//                     within the file), "garbage" (the page's bytes replaced
+//                     once), "eiotwice" and "shorttwice" (the next such read
+//                     fails too: the program's own look at the file meets it)
+//   linkatlook <link>
+//                   : one store into tbteste (row 640001) whose opening meets
+//                     <link> (another user's link) renamed into the table's
+//                     place right after the program's look at the name, as it
+//                     opens the name to find where the user's own links lead;
+//                     the table kept aside as <table>.guardado; prints
+//                     "STORED" or "REFUSED <text>"
+//   dirswap <folder> <link> <bait>
+//                   : one store into tbteste (row 650001) of the data folder
+//                     <folder>, a link to a folder: at the open SQLite makes
+//                     of <folder> to make its journal durable (after the
+//                     program's look at it), <link> (to the file <bait>) is
+//                     renamed over <folder> and put back once opened; prints
+//                     "STORED" or "REFUSED <text>", then "BAIT SYNCED <n>",
+//                     n the syncs made of <bait>
 //   trywrite <file> : another program trying to write the SQLite file now:
 //                     "WRITTEN" (its change undone) or "BUSY"
 //   (checks takes "sim" after its arguments: each question this station asks
@@ -143,19 +184,31 @@
 //                     (the journal not yet removed), its own file is removed
 //                     and it waits until it finds itself taken for dead; prints
 //                     "STORED" or "REFUSED <text>"
+//   deadatrelease <cod>
+//                   : a station taken for dead as the release of its record
+//                     lock commits: edits row <cod> of tbteste and posts it
+//                     (NOME "GRAVADO"); once the table file is synced by
+//                     the release's commit, its own file is removed and it
+//                     waits until it finds itself taken for dead; prints
+//                     "STORED" or "REFUSED <text>", then ends (as a program
+//                     ends) at a line on stdin
 //   mapped <ms>     : a program whose SQLite maps table files by default (a
 //                     library built so): reads tbteste as the import does,
 //                     edits row 000001 and keeps its lock <ms> ms (renewed
 //                     meanwhile); prints "RENEWED <renewals> MAPPED <n>", n the
 //                     statements run on a connection whose file may be mapped
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
@@ -167,6 +220,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/data/data_folder.h"
@@ -176,6 +230,7 @@
 #include "platform/data/sqlite_file.h"
 #include "platform/data/table.h"
 #include "platform/system/notices.h"
+#include "platform/system/waiting.h"
 #include "test_tables.h"
 #include "testing/watched_file.h"
 
@@ -511,6 +566,8 @@ int Station(bool sim) {
 // own, the table file's sync looked at.
 sqlite3_vfs* programFiles = nullptr;
 std::atomic<bool> dieAtSync{false};
+int syncsToPass = 0;         // of the arming thread's table syncs, before the one that dies
+std::thread::id syncThread;  // the arming thread
 struct Watched {
   sqlite3_file base;
   bool table;
@@ -529,7 +586,8 @@ std::filesystem::path OwnStationFile(const std::filesystem::path& folder) {
 }
 int WatchedSync(sqlite3_file* f, int flags) {
   const int rc = Below(f)->pMethods->xSync(Below(f), flags);
-  if (reinterpret_cast<Watched*>(f)->table && dieAtSync.exchange(false)) {
+  if (reinterpret_cast<Watched*>(f)->table && dieAtSync && std::this_thread::get_id() == syncThread &&
+      syncsToPass-- <= 0 && dieAtSync.exchange(false)) {
     const std::filesystem::path folder = ResolveDatabase("Tramelquin2007");
     std::filesystem::remove(OwnStationFile(folder));
     std::string refusal;
@@ -548,7 +606,7 @@ int WatchedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
   else if (Below(f)->pMethods) Below(f)->pMethods->xClose(Below(f));
   return rc;
 }
-int DeadAtRemoval(const std::string& cod) {
+void WatchProgramFiles() {
   detail::ConfigureSqlite();
   static sqlite3_vfs watched;
   programFiles = sqlite3_vfs_find(nullptr);
@@ -557,11 +615,42 @@ int DeadAtRemoval(const std::string& cod) {
   watched.szOsFile = static_cast<int>(kWatchedSize) + programFiles->szOsFile;
   watched.xOpen = WatchedOpen;
   sqlite3_vfs_register(&watched, 1);
+}
+int DeadAtRelease(const std::string& cod) {
+  WatchProgramFiles();
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    if (!t.FindKey({cod})) {
+      std::cout << "NOTFOUND" << std::endl;
+      return 2;
+    }
+    t.Edit();
+    t.FieldByName("NOME").SetAsString("GRAVADO");
+    // The post's commit syncs the table file once, then the release's.
+    syncThread = std::this_thread::get_id();
+    syncsToPass = 1;
+    dieAtSync = true;
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    std::cout << "REFUSED " << text << std::endl;
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  return 0;
+}
+int DeadAtRemoval(const std::string& cod) {
+  WatchProgramFiles();
   try {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     t.Insert();
     t.FieldByName("COD").SetAsString(cod);
+    syncThread = std::this_thread::get_id();
     dieAtSync = true;
     t.Post();
     std::cout << "STORED" << std::endl;
@@ -582,6 +671,7 @@ bool IsTesteJournal(const char* name) {
   return n.size() > 19 && n.substr(n.size() - 19) == "/tbteste.db-journal";
 }
 bool waitAtRemoval = false;  // "removaljournal": the next removal of tbteste's journal waits
+bool awayAtCommit = false;  // "awayatcommit": the data folder goes at the next commit's end
 int LinkingDelete(sqlite3_vfs*, const char* name, int syncDir) {
   if (IsTesteJournal(name) && std::exchange(waitAtRemoval, false)) {
     std::cout << "REMOVING" << std::endl;
@@ -591,6 +681,12 @@ int LinkingDelete(sqlite3_vfs*, const char* name, int syncDir) {
   const int rc = belowLayer->xDelete(belowLayer, name, syncDir);
   if (rc == SQLITE_OK && IsTesteJournal(name) && !linkTarget.empty())
     ::symlink(std::exchange(linkTarget, {}).c_str(), name);
+  if (rc == SQLITE_OK && IsTesteJournal(name) && std::exchange(awayAtCommit, false)) {
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    ::rename(folder.c_str(), (folder.string() + ".longe").c_str());
+    std::string refusal;
+    for (int i = 0; i < 2000 && detail::GatePasses(detail::StandingOf(folder), 0, refusal); ++i) ::usleep(5000);
+  }
   return rc;
 }
 int StoppingAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
@@ -662,6 +758,153 @@ int RemovalJournal() {
   }
   return 0;
 }
+int AwayAtCommit() {
+  LayerOverProgramFiles();
+  Table t("Tramelquin2007", "tbteste.db");
+  try {
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("630001");
+    awayAtCommit = true;
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << (e.WriteStored() ? "STORED-THEN " : "REFUSED ") << OneLine(e.what()) << std::endl;
+  }
+  return 0;
+}
+
+// The reads of "readfault", in the system calls SQLite reads files with.
+std::string faultKind;
+int faultsLeft = 0;
+struct stat faultFile {};
+using PreadCall = ssize_t (*)(int, void*, size_t, off_t);
+PreadCall belowPread = nullptr, belowPread64 = nullptr;
+ssize_t Faulted(PreadCall below, int fd, void* buf, size_t n, off_t at) {
+  struct stat st {};
+  if (faultsLeft == 0 || at < 512 || n < 512 || ::fstat(fd, &st) != 0 || st.st_dev != faultFile.st_dev ||
+      st.st_ino != faultFile.st_ino)
+    return below(fd, buf, n, at);
+  --faultsLeft;
+  if (faultKind == "eio" || faultKind == "eiotwice") {
+    errno = EIO;
+    return -1;
+  }
+  if (faultKind == "short" || faultKind == "shorttwice") return 0;
+  const ssize_t got = below(fd, buf, n, at);
+  if (got > 0) std::memset(buf, 0xA5, static_cast<size_t>(got));
+  return got;
+}
+ssize_t FaultedPread(int fd, void* buf, size_t n, off_t at) { return Faulted(belowPread, fd, buf, n, at); }
+ssize_t FaultedPread64(int fd, void* buf, size_t n, off_t at) { return Faulted(belowPread64, fd, buf, n, at); }
+int ReadFault(const std::string& kind) {
+  detail::ConfigureSqlite();
+  sqlite3_vfs* system = sqlite3_vfs_find("unix");
+  belowPread = reinterpret_cast<PreadCall>(system->xGetSystemCall(system, "pread"));
+  belowPread64 = reinterpret_cast<PreadCall>(system->xGetSystemCall(system, "pread64"));
+  if (belowPread) system->xSetSystemCall(system, "pread", reinterpret_cast<sqlite3_syscall_ptr>(&FaultedPread));
+  if (belowPread64)
+    system->xSetSystemCall(system, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&FaultedPread64));
+  Table r("Tramelquin2007", "tbteste.db");
+  r.SetIndexFieldNames("COD");
+  r.Open();
+  ::stat(r.FilePath().c_str(), &faultFile);
+  faultKind = kind;
+  faultsLeft = kind.size() > 5 && kind.substr(kind.size() - 5) == "twice" ? 2 : 1;
+  for (int walk = 0; walk < 2; ++walk) {
+    try {
+      long long rows = 0;
+      for (r.First(); !r.Eof(); r.Next()) {
+        r.FieldByName("NOME").AsString();
+        ++rows;
+      }
+      std::cout << "READ " << rows << " " << r.RecordCount() << std::endl;
+    } catch (const EngineError& e) {
+      std::cout << "ERROR " << OneLine(e.what()) << std::endl;
+    }
+  }
+  return 0;
+}
+
+// The swaps of "linkatlook" and "dirswap", in the open this program and its
+// SQLite call: at the open of `swapName` awaited, `swapIn` is renamed over
+// it first (with `swapBack`, what stood there is put back once opened).
+std::string swapName, swapIn;
+bool swapAtLook = false;  // the open awaited: the look at where a name leads (O_PATH); else one that follows links
+bool swapBack = false;
+bool SwapAtOpen(const char* name, int flags) {
+  if (swapName.empty() || !name || swapName != name) return false;
+  // The open of the file layer that follows a link: SQLite's own, with
+  // O_NONBLOCK, without O_NOFOLLOW (a folder it opens to sync it).
+  const bool look = (flags & O_PATH) != 0;
+  if (look != swapAtLook || (!look && ((flags & (O_NOFOLLOW | O_DIRECTORY)) || !(flags & O_NONBLOCK)))) return false;
+  ::link(name, (swapName + ".guardado").c_str());
+  ::rename(swapIn.c_str(), name);
+  swapName.clear();
+  return true;
+}
+int OpenBelow(const char* symbol, const char* name, int flags, mode_t mode) {
+  using Call = int (*)(const char*, int, ...);
+  static const Call open = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "open"));
+  static const Call open64 = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "open64"));
+  const bool swapped = SwapAtOpen(name, flags);
+  const int fd = (std::string_view(symbol) == "open64" && open64 ? open64 : open)(name, flags, mode);
+  if (swapped && swapBack) {
+    const int error = errno;
+    ::rename((std::string(name) + ".guardado").c_str(), name);
+    errno = error;
+  }
+  return fd;
+}
+// The syncs of "dirswap": those made of the bait, counted.
+struct stat bait {};
+int baitSyncs = 0;
+void CountSync(int fd) {
+  struct stat st {};
+  if (bait.st_ino && ::fstat(fd, &st) == 0 && st.st_dev == bait.st_dev && st.st_ino == bait.st_ino) ++baitSyncs;
+}
+int SyncBelow(const char* symbol, int fd) {
+  using Call = int (*)(int);
+  CountSync(fd);
+  return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, symbol))(fd);
+}
+int LinkAtLook(const std::string& link) {
+  const std::filesystem::path file = ResolveDatabase("Tramelquin2007") / "tbteste.db";
+  swapIn = link;
+  swapAtLook = true;
+  swapName = file.string();
+  try {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("640001");
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << "REFUSED " << OneLine(e.what()) << std::endl;
+  }
+  return 0;
+}
+int DirSwap(const std::string& folder, const std::string& link, const std::string& baitFile) {
+  ::stat(baitFile.c_str(), &bait);
+  swapIn = link;
+  swapAtLook = false;
+  swapBack = true;
+  swapName = folder;
+  try {
+    Table t(folder, "tbteste.db");
+    t.Open();
+    t.Insert();
+    t.FieldByName("COD").SetAsString("650001");
+    t.Post();
+    std::cout << "STORED" << std::endl;
+  } catch (const EngineError& e) {
+    std::cout << "REFUSED " << OneLine(e.what()) << std::endl;
+  }
+  std::cout << "BAIT SYNCED " << baitSyncs << std::endl;
+  return 0;
+}
+
 int TryWrite(const std::string& file) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK) return 1;
@@ -688,6 +931,31 @@ int Probe(const std::string& file) {
 }
 }  // namespace
 
+// This program's open and its SQLite's, for the swaps above.
+extern "C" int open(const char* name, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return OpenBelow("open", name, flags, mode);
+}
+extern "C" int open64(const char* name, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return OpenBelow("open64", name, flags, mode);
+}
+
+extern "C" int fsync(int fd) { return SyncBelow("fsync", fd); }
+extern "C" int fdatasync(int fd) { return SyncBelow("fdatasync", fd); }
+
 int main(int argc, char** argv) {
   testtables::Register();
   std::string cmd = argc > 1 ? argv[1] : "";
@@ -701,6 +969,10 @@ int main(int argc, char** argv) {
   if (cmd == "linkjournal" && argc > 2) return LinkJournal(argv[2]);
   if (cmd == "vanishingjournal") return VanishingJournal();
   if (cmd == "removaljournal") return RemovalJournal();
+  if (cmd == "awayatcommit") return AwayAtCommit();
+  if (cmd == "readfault" && argc > 2) return ReadFault(argv[2]);
+  if (cmd == "linkatlook" && argc > 2) return LinkAtLook(argv[2]);
+  if (cmd == "dirswap" && argc > 4) return DirSwap(argv[2], argv[3], argv[4]);
   if (cmd == "storeloop" && argc > 2) {
     for (int i = 1; i <= std::stoi(argv[2]); ++i) {
       const std::string cod = std::to_string(600000 + i);
@@ -756,6 +1028,7 @@ int main(int argc, char** argv) {
   }
   if (cmd == "station") return Station(argc > 2 && std::string(argv[2]) == "sim");
   if (cmd == "deadatremoval" && argc > 2) return DeadAtRemoval(argv[2]);
+  if (cmd == "deadatrelease" && argc > 2) return DeadAtRelease(argv[2]);
   if (cmd == "join") {
     if (argc > 3 && std::string(argv[2]) != "-") detail::PlayStation(argv[2], argv[3]);
     JoinDataFolder(argc > 4 ? std::filesystem::path(argv[4]) : ResolveDatabase("Tramelquin2007"));
@@ -834,6 +1107,7 @@ int main(int argc, char** argv) {
     }
     if ((cmd == "edit" || cmd == "spin") && argc > 3)
       detail::PlayStation(argv[3], argc > 4 ? argv[4] : argv[3]);
+    if (cmd == "edit") sqlite3_auto_extension(reinterpret_cast<void (*)()>(Watch));
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     if (cmd == "edit" || cmd == "spin") {
@@ -858,6 +1132,8 @@ int main(int argc, char** argv) {
           t.FieldByName("NOME").SetAsString("PELO OUTRO");
           t.Post();
           std::cout << "DONE" << std::endl;
+        } else if (line == "renewals") {
+          std::cout << "RENEWALS " << renewals << std::endl;
         } else if (line == "cancel") {
           t.Cancel();
           std::cout << "DONE" << std::endl;
@@ -910,13 +1186,23 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (cmd == "endatonce" && argc > 2) {
+      const std::string how = argc > 3 ? argv[3] : "";
+      Table w("Tramelquin2007", "tbteste.db");
+      if (how == "pool") {
+        // Opened and closed by another thread first: this one takes the file
+        // from the pool.
+        std::thread([] {
+          Table other("Tramelquin2007", "tbteste.db");
+          other.Open();
+          other.Close();
+        }).join();
+      }
+      w.Open();
       if (!t.FindKey({argv[2]})) {
         std::cout << "NOTFOUND" << std::endl;
         return 2;
       }
       t.Edit();
-      Table w("Tramelquin2007", "tbteste.db");
-      w.Open();
       w.BeginBatch();
       w.Insert();
       w.FieldByName("COD").SetAsString("540001");
@@ -924,6 +1210,23 @@ int main(int argc, char** argv) {
       std::cout << "READY" << std::endl;
       std::string line;
       std::getline(std::cin, line);
+      if (how == "waiting") {
+        tq::sys::SetWaitHandler([] {
+          EndAtOnce();
+          std::_Exit(1);
+        });
+        // More than SQLite keeps in memory: the table file itself is written
+        // before the commit.
+        for (int i = 2; i <= 3000; ++i) {
+          w.Insert();
+          w.FieldByName("COD").SetAsString(std::to_string(540000 + i));
+          w.FieldByName("OBS").SetAsString(std::string(2000, 'x'));
+          w.Post();
+        }
+        w.CommitBatch();
+        std::cout << "COMMITTED" << std::endl;
+        return 3;
+      }
       EndAtOnce();
       std::_Exit(1);
     }

@@ -83,7 +83,46 @@ TEST_F(EngineErrorTest, DamagedFileIsNamedWithWhatToDo) {
     SCOPED_TRACE(c.what);
     fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
     c.damage(file_);
-    Has(ErrorOf([] { OpenAndWalk(); }), {file_.string(), "danificado", "cópia de segurança"});
+    Has(ErrorOf([] { OpenAndWalk(); }),
+        {file_.string(), "danificado", "restaure esse arquivo da cópia de segurança mais recente",
+         "A cópia traz de volta só o que a tabela tinha quando ela foi feita: o que foi gravado nessa tabela depois "
+         "disso se perde"});
+  }
+}
+
+// A read a share lost in transit (refused with EIO, which SQLite reports as
+// a malformed file; cut short within the file, which it reads as zeros; or
+// garbled once), at a page of a table being walked: the station is told that
+// the data folder did not answer, never that the file is damaged, and the
+// same walk works at the next try. So too where the program's own read of
+// the whole file again meets the share's failure once more.
+TEST_F(EngineErrorTest, AReadTheShareLostIsTheShareNotAnsweringAndTheNextTryReads) {
+  {
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    t.RunInTransaction([&] {
+      for (int i = 4; i <= 2000; ++i) {
+        t.Insert();
+        t.FieldByName("COD").SetAsString(std::to_string(100000 + i));
+        t.FieldByName("NOME").SetAsString(std::string(60, 'N'));
+        t.Post();
+      }
+    });
+  }
+  for (const char* kind : {"eio", "short", "garbage", "eiotwice", "shorttwice"}) {
+    SCOPED_TRACE(kind);
+    ChildProcess station(DATA_TEST_HELPER, {"readfault", kind});
+    const std::string first = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    const std::string second = station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+    station.Wait();
+    EXPECT_EQ(first.rfind("ERROR Não foi possível ler ou gravar a tabela \"" + file_.string() + "\": a pasta de dados \"" +
+                              file_.parent_path().string() + "\" não respondeu (erro de disco ou de rede).",
+                          0),
+              0u)
+        << first;
+    EXPECT_EQ(first.find("danificado"), std::string::npos) << first;
+    EXPECT_EQ(first.find("cópia de segurança"), std::string::npos) << first;
+    EXPECT_EQ(second, "READ 2000 2000") << "the next try";
   }
 }
 
@@ -126,6 +165,40 @@ TEST_F(EngineErrorTest, AFileThatShrinksOrChangesUnderAStationIsAnErrorNeverASig
   }
   const std::string size = std::to_string(fs::file_size(full));
   const std::string half = std::to_string(fs::file_size(full) / 2);
+  // Cut short within the table's last page (the pages after it gone), its
+  // header's page count no longer kept: the page count is read from the
+  // file's size, and that page is read short, past the file's end.
+  long long cutAt = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(full.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT max(pageno) * (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                                 "WHERE name = 'tbteste'",
+                                 -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    if (sqlite3_step(st) == SQLITE_ROW) cutAt = sqlite3_column_int64(st, 0) - 1000;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(cutAt, 0);
+  const fs::path cut = file_.string() + ".cortada";
+  fs::copy_file(full, cut);
+  {
+    std::fstream io(cut, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekg(24);
+    char counter[4];
+    io.read(counter, 4);
+    ++counter[3];
+    io.seekp(24);
+    io.write(counter, 4);  // changed: a station reads the file anew
+    ++counter[3];
+    io.seekp(92);
+    io.write(counter, 4);  // not the change counter: the page count is not kept
+  }
+  fs::resize_file(cut, static_cast<std::uintmax_t>(cutAt));
   struct Case {
     const char* what;
     std::vector<std::string> command;  // the other program
@@ -134,6 +207,8 @@ TEST_F(EngineErrorTest, AFileThatShrinksOrChangesUnderAStationIsAnErrorNeverASig
   const Case cases[] = {
       {"truncated to nothing", {"/usr/bin/truncate", "-s", "0", file_.string()}, "ERROR"},
       {"truncated to half", {"/usr/bin/truncate", "-s", half, file_.string()}, "ERROR"},
+      {"its last page cut short, its page count not kept, copied over it",
+       {"/usr/bin/cp", cut.string(), file_.string()}, "ERROR"},
       {"another table's file copied over it",
        {"/usr/bin/cp", (folder_.dataDir() / "tbauto.db").string(), file_.string()}, "ERROR"},
       {"an older copy of the table copied over it", {"/usr/bin/cp", older.string(), file_.string()}, "READ 3 3"},

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/data/locks.h"
+#include "platform/data/share_check.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
 #include "testing/child_process.h"
@@ -322,10 +324,59 @@ void WriteLock(const fs::path& file, long long rid, const std::string& station, 
   sqlite3_close(db);
 }
 
+// A station's file in the stations' folder of `dataDir`, as a live station
+// keeps it (its lock held while this lives): the process `pid` of
+// `station`, started at `start`.
+class StationFile {
+ public:
+  StationFile(const fs::path& dataDir, const std::string& station, const std::string& host, long long pid,
+              const std::string& start) {
+    static int made = 0;
+    const fs::path folder = dataDir / kStationsFolder;
+    fs::create_directories(folder);
+    path_ = folder / ("5" + std::string(30, '0') + std::to_string(++made % 10));
+    const fs::path making = folder / ".nova-teste";
+    fd_ = ::open(making.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    EXPECT_GE(fd_, 0);
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = kStationLockByte;
+    lk.l_len = 1;
+    EXPECT_EQ(::fcntl(fd_, F_OFD_SETLK, &lk), 0);
+    const std::string record = "Tramelquin Advanced: uma estação\nstation=" + station + "\nhost=" + host +
+                               "\npid=" + std::to_string(pid) + "\nstart=" + start + "\nbeat=1\n";
+    EXPECT_EQ(::pwrite(fd_, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+    fs::rename(making, path_);
+  }
+  ~StationFile() {
+    fs::remove(path_);
+    ::close(fd_);
+  }
+  StationFile(const StationFile&) = delete;
+  StationFile& operator=(const StationFile&) = delete;
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// The station's file of the process `pid` in the stations' folder of `dataDir`.
+fs::path StationFileOf(const fs::path& dataDir, pid_t pid) {
+  for (const auto& e : fs::directory_iterator(dataDir / kStationsFolder)) {
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.find("\npid=" + std::to_string(pid) + "\n") != std::string::npos) return e.path();
+  }
+  return {};
+}
+
 // A lock of a process of this station is judged by whether that process
 // runs; any other lock (another station, whatever its host name: computers
 // cloned or named alike; a lock an older build wrote without its station) by
-// its beat, so it is kept until its lease runs out.
+// its beat, so it is kept until its lease runs out. A holder whose station's
+// file is gone from the folder (it ended, or another station took it for
+// dead) holds nothing, on this computer or another.
 TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
   const std::string host = ThisHost(), station = detail::ThisStation();
   pid_t dead;
@@ -334,18 +385,29 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
     dead = gone.pid();
     gone.Wait();
   }
-  struct Case { std::string station, host; long long pid; std::string start; bool takenOver; };
+  struct Case {
+    std::string station, host;
+    long long pid;
+    std::string start;
+    bool stationFile;  // its station's file in the folder, its lock held
+    bool takenOver;
+  };
   const Case cases[] = {
-      {station, host, dead, "1", true},                     // the owner died
-      {station, host, 1, "reused", true},                   // its pid now belongs to another process
-      {station, host, 1, StartOf(1), false},                // the owner runs
-      {"outra-estacao", host, dead, "1", false},            // a computer of the same name: its pids are not ours
-      {"outra-estacao", "outra-maquina", dead, "1", false}, // another computer's owner cannot be checked
-      {"", host, dead, "1", false},                         // an older build's lock names no station
-      {station, host, ::getpid(), StartOf(::getpid()), true},  // a table object of this program that is gone
+      {station, host, dead, "1", true, true},                     // the owner died
+      {station, host, 1, "reused", true, true},                   // its pid now belongs to another process
+      {station, host, 1, StartOf(1), true, false},                // the owner runs
+      {station, host, 1, StartOf(1), false, true},                // the owner runs, taken for dead in the folder
+      {"outra-estacao", host, dead, "1", true, false},            // a computer of the same name: its pids are not ours
+      {"outra-estacao", "outra-maquina", dead, "1", true, false}, // another computer's owner cannot be checked
+      {"outra-estacao", "outra-maquina", dead, "1", false, true}, // its station's file is gone
+      {"", host, dead, "1", false, false},                        // an older build's lock names no station
+      {station, host, ::getpid(), StartOf(::getpid()), true, true},  // a table object of this program that is gone
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.station + " " + c.host + " " + std::to_string(c.pid) + " " + c.start);
+    SCOPED_TRACE(c.station + " " + c.host + " " + std::to_string(c.pid) + " " + c.start +
+                 (c.stationFile ? "" : ", no station's file"));
+    std::optional<StationFile> file;
+    if (c.stationFile) file.emplace(folder_.dataDir(), c.station, c.host, c.pid, c.start);
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_TRUE(t.FindKey({"000001"}));
@@ -353,6 +415,171 @@ TEST_F(LockTest, LocksOfDeadOwnersOfThisStationAreTakenOver) {
     EXPECT_EQ(TryEdit(t), c.takenOver);
     t.Close();
     ASSERT_EQ(ExecBeside(t.FilePath(), "DELETE FROM _locks"), SQLITE_OK);
+  }
+}
+
+// The record locks of process `pid` in a table file, read as another
+// program (the renewals and releases written meanwhile waited for).
+int LocksOf(const fs::path& file, pid_t pid) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int n = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 30000);
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM _locks WHERE pid=?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(st, 1, pid);
+      if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// A holder whose station's file another station removed (it took the
+// holder for dead: paused, its network gone) holds its lock no more: the
+// record is free at once, whether the holder is another program of this
+// computer (still running) or a station of another computer.
+TEST_F(LockTest, ALockWhoseHoldersStationFileIsGoneIsFreeAtOnce) {
+  const std::vector<std::string> holders[] = {{"edit", "000001"},
+                                              {"edit", "000001", "outra-maquina", "outra-estacao"}};
+  for (const auto& args : holders) {
+    SCOPED_TRACE(args.size() > 2 ? "a station of another computer" : "another program of this computer");
+    ChildProcess holder(DATA_TEST_HELPER, args);
+    ASSERT_EQ(holder.ReadLine(), "LOCKED");
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    EXPECT_FALSE(TryEdit(t)) << "taken while its holder stands in the folder";
+    const fs::path file = StationFileOf(folder_.dataDir(), holder.pid());
+    ASSERT_FALSE(file.empty());
+    fs::remove(file);
+    EXPECT_TRUE(TryEdit(t)) << "kept for a holder taken for dead";
+    t.Cancel();
+    t.Close();
+    holder.Kill(SIGKILL);
+    holder.Wait();
+  }
+}
+
+// A record lock whose release is refused (another program holds the table
+// past the wait) stays known to its holder, no longer renewed, and is let
+// go once the table is free: while the program runs (another program of
+// this computer then takes the record), and at its end, which waits for
+// the table a while.
+TEST_F(LockTest, ARecordLockWhoseReleaseIsRefusedIsLetGoOnceTheTableIsFree) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  folder_.SetSetting("data", "write_wait_ms", "300");
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  {
+    SCOPED_TRACE("while the program runs");
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    t.Edit();
+    {
+      ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+      ASSERT_EQ(other.ReadLine(), "HELD");
+      EXPECT_THROW(t.Cancel(), EngineError) << "the release was not refused";
+      EXPECT_EQ(LocksOf(file, ::getpid()), 1);
+      other.WriteLine("");
+      other.Wait();
+    }
+    for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+         LocksOf(file, ::getpid()) != 0 && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(LocksOf(file, ::getpid()), 0) << "the refused release was never written";
+    ChildProcess probe(DATA_TEST_HELPER, {"edit", "000001"});
+    EXPECT_EQ(probe.ReadLine(), "LOCKED");
+  }
+  {
+    SCOPED_TRACE("at the program's end");
+    ChildProcess holder(DATA_TEST_HELPER, {"edit", "000001"});
+    ASSERT_EQ(holder.ReadLine(), "LOCKED");
+    ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+    ASSERT_EQ(other.ReadLine(), "HELD");
+    holder.WriteLine("cancel");
+    const auto said = holder.ReadLine();
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(said->rfind("ERROR ", 0), 0u) << *said;  // refused: the holder ends
+    // The other program lets go a moment after the holder began to end
+    // (a holder that lets nothing go at its end is gone by then).
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+         std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    other.WriteLine("");
+    other.Wait();
+    EXPECT_TRUE(holder.Wait(std::chrono::seconds(60)).has_value());
+    EXPECT_EQ(LocksOf(file, holder.pid()), 0) << "the lock outlived its holder";
+  }
+}
+
+// Excluir during a change refused (another program holds the table past the
+// wait) and its lock's release refused with it: the deletion's own refusal
+// is what is said, the change ends as the deletion meant it to, and the
+// lock is let go once the table is free.
+TEST_F(LockTest, ADeletionRefusedWithItsReleaseEndsTheChangeAndLetsTheLockGo) {
+  folder_.SetSetting("data", "lock_lease_ms", std::to_string(kTestLease.count()));
+  folder_.SetSetting("data", "write_wait_ms", "300");
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("DIGITADO");
+  {
+    ChildProcess other(DATA_TEST_HELPER, {"holdfile", file.string(), "immediate"});
+    ASSERT_EQ(other.ReadLine(), "HELD");
+    EXPECT_THROW(t.Delete(), EngineError);
+    EXPECT_EQ(t.State(), DatasetState::Browse) << "the change went on after the refused deletion";
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "ORIGINAL");
+    other.WriteLine("");
+    other.Wait();
+  }
+  for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+       LocksOf(file, ::getpid()) != 0 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LocksOf(file, ::getpid()), 0) << "the refused release was never written";
+  ASSERT_TRUE(t.FindKey({"000001"}));
+}
+
+// A station taken for dead as the release of its record lock commits (its
+// change stored, the release's journal left for the next reader to undo):
+// the lock whose holder left the folder is free at once to another program
+// of this computer and to a station of another computer, and the holder
+// lets it go at its end.
+TEST_F(LockTest, ALockWhoseReleaseWasRefusedAtItsCommitIsFreeAtOnceAndGoneAtItsHoldersEnd) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  enum class Then { ThisComputer, AnotherComputer, HolderEnds };
+  for (const Then then : {Then::ThisComputer, Then::AnotherComputer, Then::HolderEnds}) {
+    SCOPED_TRACE(then == Then::ThisComputer      ? "another program of this computer"
+                 : then == Then::AnotherComputer ? "a station of another computer"
+                                                 : "the holder ends");
+    ASSERT_EQ(ExecBeside(file, "UPDATE tbteste SET NOME='ORIGINAL'"), SQLITE_OK);
+    ChildProcess holder(DATA_TEST_HELPER, {"deadatrelease", "000001"});
+    ASSERT_EQ(holder.ReadLine(std::chrono::seconds(60)), "STORED");
+    switch (then) {
+      case Then::ThisComputer: {
+        Table t("Tramelquin2007", "tbteste.db");
+        t.Open();
+        EXPECT_TRUE(TryEdit(t)) << "kept for a holder taken for dead";
+        EXPECT_EQ(t.FieldByName("NOME").AsString(), "GRAVADO");
+        t.Cancel();
+        break;
+      }
+      case Then::AnotherComputer: {
+        ChildProcess other(DATA_TEST_HELPER, {"edit", "000001", "outra-maquina", "outra-estacao"});
+        EXPECT_EQ(other.ReadLine(), "LOCKED");
+        other.WriteLine("exit");
+        other.Wait();
+        break;
+      }
+      case Then::HolderEnds:
+        EXPECT_EQ(LocksOf(file, holder.pid()), 1) << "the release's journal was not left";
+        break;
+    }
+    holder.WriteLine("end");
+    EXPECT_EQ(holder.Wait(std::chrono::seconds(60)), 0);
+    EXPECT_EQ(LocksOf(file, holder.pid()), 0) << "the lock outlived its holder";
   }
 }
 
@@ -492,8 +719,10 @@ TEST_F(LockTest, ALockOfAStationOfThisHostNameIsKeptForItsLease) {
     Table t("Tramelquin2007", "tbteste.db");
     t.Open();
     ASSERT_TRUE(t.FindKey({"000001"}));
-    // Each a lock this station has not seen before.
-    WriteLock(t.FilePath(), t.GetBookmark().rowid, "outra-estacao", ThisHost(), dead, std::to_string(++n), c.carried);
+    // Each a lock this station has not seen before, of a station whose
+    // file stays (stopped, its network gone).
+    const StationFile station(folder_.dataDir(), "outra-estacao", ThisHost(), dead, std::to_string(++n));
+    WriteLock(t.FilePath(), t.GetBookmark().rowid, "outra-estacao", ThisHost(), dead, std::to_string(n), c.carried);
     const auto met = std::chrono::steady_clock::now();
     const auto until = met + (c.takenOver ? 20 * kTestLease : c.kept);
     bool taken = false;
@@ -549,6 +778,7 @@ TEST_F(LockTest, EveryLeaseIsCappedAndAHugeOneIsKeptWithinTheCap) {
     dead = gone.pid();
     gone.Wait();
   }
+  const StationFile station(folder_.dataDir(), "outra-estacao", "outra-maquina", dead, "1");
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();
   ASSERT_TRUE(t.FindKey({"000001"}));
@@ -639,6 +869,18 @@ TEST_F(LockTest, AHolderWhoseLockWasTakenOverWritesNothingAndIsToldWhy) {
          t.FieldByName("NOME").SetAsString("DESTA ESTACAO");
          t.Post();
          holder.Kill(SIGCONT);
+         // A renewal begun once it goes on finds the lock taken: it renews nothing.
+         auto renewals = [&] {
+           holder.WriteLine("renewals");
+           const std::string said = holder.ReadLine().value_or("");
+           return said.rfind("RENEWALS ", 0) == 0 ? std::stoll(said.substr(9)) : -1;
+         };
+         const long long before = renewals();
+         ASSERT_GE(before, 0);
+         for (auto until = std::chrono::steady_clock::now() + 20 * kTestLease;
+              renewals() <= before && std::chrono::steady_clock::now() < until;)
+           std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         ASSERT_GT(renewals(), before) << "no renewal after the holder went on";
        },
        "O bloqueio deste registro expirou: por mais de " +
            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kTestLease).count()) +

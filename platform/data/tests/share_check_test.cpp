@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <ctime>
 #include <cerrno>
 #include <csignal>
@@ -44,6 +45,7 @@
 #include "platform/data/station_texts.h"
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/error_text.h"
 #include "platform/system/notices.h"
 #include "platform/system/paths.h"
 #include "platform/system/settings.h"
@@ -74,6 +76,39 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec* ts) noexcept {
     ts->tv_nsec = static_cast<long>(ns % 1000000000LL);
   }
   return rc;
+}
+
+// A station that ends as this program looks at its file: once armed, the
+// first lock the arming thread takes on that file (a look's) finds the file
+// removed and its lock let go just before, as a station ends (its file
+// goes, then its lock). Test code only, as clock_gettime above.
+namespace {
+struct EndingStation {
+  std::atomic<bool> armed{false};
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string path;
+  int holder = -1;  // the descriptor whose lock the station holds
+  std::thread::id thread;
+};
+EndingStation endingStation;
+}  // namespace
+extern "C" int fcntl(int fd, int cmd, ...) {
+  va_list args;
+  va_start(args, cmd);
+  void* arg = va_arg(args, void*);
+  va_end(args);
+  using Real = int (*)(int, int, ...);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fcntl"));
+  EndingStation& e = endingStation;
+  if ((cmd == F_OFD_SETLK || cmd == F_SETLK) && e.armed && std::this_thread::get_id() == e.thread) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == e.dev && st.st_ino == e.ino && e.armed.exchange(false)) {
+      ::unlink(e.path.c_str());
+      ::close(e.holder);
+    }
+  }
+  return real(fd, cmd, arg);
 }
 
 using namespace tq::data;
@@ -1015,11 +1050,17 @@ TEST_F(ShareCheckTest, AStationTakenForDeadInsideAWriteChangesNothingOnceItGoesO
 // once the station is let in again by a read of another table object: it
 // was begun on what the station knew before.
 TEST_F(ShareCheckTest, AWriteBegunBeforeThisStationWasTakenForDeadStaysRefusedOnceItIsLetInAgain) {
+  const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
   Table t("Tramelquin2007", "tbteste.db");
   WriteThenTakenForDead(t, 510001);
   EXPECT_EQ(Rows(), 1) << "the read did not let this station in again";
+  // Its journal, made before, is that write's: written no more either (the
+  // first change of a page goes to the journal before the table file).
+  const std::string table = Bytes(file), journaled = Bytes(journal);
   const std::string error = WriteOn(t, 510001);
   EXPECT_NE(error.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << error;
+  EXPECT_TRUE(Bytes(journal) == journaled) << "the journal was written";
+  EXPECT_TRUE(Bytes(file) == table) << "the table file was written";
   t.AbandonBatch();
   t.Close();
   EXPECT_EQ(Rows(), 1);
@@ -1108,6 +1149,10 @@ TEST_F(ShareCheckTest, AStationTakenForDeadLooksAtNothingUntilItHasJoinedAgain) 
   fs::remove(Stations() / Name('a'));
   fs::remove(Stations() / Name('e'));
   EXPECT_EQ(Store("520002"), "") << "joined again, it writes";
+  // With a file of its own, made again: the station that took it for dead
+  // may keep a verdict on the file it had.
+  EXPECT_FALSE(fs::exists(own)) << "let in again with the file it had when it was taken for dead";
+  EXPECT_FALSE(OwnFile().empty());
 }
 
 // A station taken for dead that made its file again but is not let in (a
@@ -1179,33 +1224,60 @@ int LocksIn(const fs::path& table) {
 
 // A program that cannot return through its windows and tables (its display
 // gone) ends at once as Sair ends it: the write it had open is rolled back
-// (nothing left for the next station to undo, the row not stored), the
+// (nothing left for the next station to undo, the row not stored), also
+// through a table file another thread opened before (kept for reuse); the
 // record lock it held let go (on the same table: another station may take
-// the record at once), its station's file removed.
+// the record at once), its station's file removed. Ended inside the
+// wait for another program's read (its table file written before the
+// commit), the write waiting is left to the next reader to undo (its wait
+// goes on further up the stack: its connection is not used inside it), and
+// the program still ends as Sair: its lock free at once, its file gone.
 TEST_F(ShareCheckTest, AProgramEndedAtOnceRollsBackItsWriteAndLetsGoItsLockAndItsFile) {
   const fs::path file = folder_.dataDir() / "tbteste.db", journal = file.string() + "-journal";
-  ChildProcess station(DATA_TEST_HELPER, {"endatonce", "000001"});
-  ASSERT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "READY");
-  auto stationFiles = [&] {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(Stations())) {
-      std::ifstream in(e.path());
-      const std::string text((std::istreambuf_iterator<char>(in)), {});
-      if (text.find("\npid=" + std::to_string(station.pid()) + "\n") != std::string::npos) ++n;
+  for (const std::string how : {"", "pool", "waiting"}) {
+    SCOPED_TRACE(how.empty() ? "its write open" : how == "pool" ? "its write through a file from the pool"
+                                                                : "inside its wait for another program");
+    ChildProcess station(DATA_TEST_HELPER, how.empty() ? std::vector<std::string>{"endatonce", "000001"}
+                                                       : std::vector<std::string>{"endatonce", "000001", how});
+    ASSERT_EQ(station.ReadLine(std::chrono::seconds(60)).value_or("<nothing>"), "READY");
+    auto stationFiles = [&] {
+      int n = 0;
+      for (const auto& e : fs::directory_iterator(Stations())) {
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find("\npid=" + std::to_string(station.pid()) + "\n") != std::string::npos) ++n;
+      }
+      return n;
+    };
+    ASSERT_TRUE(fs::exists(journal)) << "no write open";
+    ASSERT_EQ(LocksIn(file), 1);
+    ASSERT_EQ(stationFiles(), 1);
+    // Another program's read, which the commit waits for.
+    sqlite3* reader = nullptr;
+    if (how == "waiting") {
+      ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, "unix"), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM tbteste", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    return n;
-  };
-  ASSERT_TRUE(fs::exists(journal)) << "no write open";
-  ASSERT_EQ(LocksIn(file), 1);
-  ASSERT_EQ(stationFiles(), 1);
-  station.WriteLine("end");
-  EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 1);
-  EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0) << "the open write was left for another station to undo";
-  EXPECT_EQ(LocksIn(file), 0) << "the record's lock was left";
-  EXPECT_EQ(stationFiles(), 0) << "its station's file was left";
-  Table t("Tramelquin2007", "tbteste.db");
-  t.Open();
-  EXPECT_FALSE(t.FindKey({"540001"})) << "the open write was stored";
+    station.WriteLine("end");
+    EXPECT_EQ(station.Wait(std::chrono::seconds(60)), 1) << "not ended as at once (a crash is minus its signal)";
+    if (reader) {
+      EXPECT_TRUE(fs::exists(journal) && fs::file_size(journal) > 0)
+          << "the write was rolled back under its wait (its connection used inside it)";
+      sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(reader);
+    } else {
+      EXPECT_FALSE(fs::exists(journal) && fs::file_size(journal) > 0)
+          << "the open write was left for another station to undo";
+      EXPECT_EQ(LocksIn(file), 0) << "the record's lock was left";
+    }
+    EXPECT_EQ(stationFiles(), 0) << "its station's file was left";
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    EXPECT_FALSE(t.FindKey({"540001"})) << "the open write was stored";
+    ASSERT_TRUE(t.FindKey({"000001"}));
+    EXPECT_NO_THROW(t.Edit()) << "the record's lock was kept";
+    t.Cancel();
+  }
 }
 
 // A read begun before this station was taken for dead goes no further once
@@ -1432,13 +1504,65 @@ TEST_F(ShareCheckTest, AStoreWhoseReadBackMeetsALinkAtItsJournalIsToldStored) {
   const std::string said = store.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
   store.Wait();
   EXPECT_EQ(said.rfind("STORED-THEN ", 0), 0u) << said;
-  EXPECT_NE(said.find("há um atalho (link simbólico) para \"" + target.string() + "\""), std::string::npos) << said;
+  // The target as the program quotes a value (a long one cut, with its length).
+  EXPECT_NE(said.find("há um atalho (link simbólico) para " + tq::sys::QuotedValue(target.string())),
+            std::string::npos)
+      << said;
   EXPECT_NE(said.find("a tabela não foi lida"), std::string::npos) << said;
   EXPECT_EQ(said.find("nada foi gravado"), std::string::npos) << said;
   EXPECT_TRUE(fs::is_symlink(journal));
   EXPECT_EQ(Bytes(target), "alvo");
   fs::remove(journal);
   EXPECT_EQ(Rows(), 2);
+}
+
+// A store whose commit was durable, the data folder out of reach right
+// after it (renamed away, the station's own look finding it gone): the
+// store is told stored, its read back refused in the words of the folder
+// out of reach, whose last words say that the table was not read, never
+// that nothing was stored; the folder back, its row is there once.
+TEST_F(ShareCheckTest, AStoreWhoseFolderGoesRightAfterItsCommitIsToldStoredAndNeverNothingStored) {
+  const fs::path folder = folder_.dataDir(), away = folder.string() + ".longe";
+  ChildProcess store(DATA_TEST_HELPER, {"awayatcommit"});
+  const std::string said = store.ReadLine(std::chrono::seconds(60)).value_or("<nothing>");
+  store.Wait();
+  ASSERT_TRUE(fs::is_directory(away)) << said;
+  fs::rename(away, folder);
+  EXPECT_EQ(said.rfind("STORED-THEN A pasta de dados \"" + folder.string() + "\" não existe ou não está acessível.", 0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("A tabela \"" + (folder / "tbteste.db").string() + "\" não foi lida."), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("ada foi gravado"), std::string::npos) << said;
+  EXPECT_EQ(said.find("deu por encerrada"), std::string::npos) << said;
+  EXPECT_EQ(Rows(), 2);
+}
+
+// A table kept open through this station's death and return, its file gone
+// meanwhile (the folder otherwise as it was): the read opening it anew is
+// refused as a missing table, in words that say the table was not read, and
+// marked a read's refusal (a window then says nothing was stored).
+TEST_F(ShareCheckTest, ATableFileGoneUnderAReadAfterAReturnIsARefusedRead) {
+  // Another table in the folder: it is not an emptied one.
+  MarkNewFolder(folder_.dataDir());
+  Table("Tramelquin2007", "tbauto.db").Open();
+  EndNewFolder(folder_.dataDir());
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  TakenForDead();
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  fs::remove(file);
+  try {
+    t.First();
+    ADD_FAILURE() << "read";
+  } catch (const EngineError& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(e.code(), EngineError::Code::MissingTable) << text;
+    EXPECT_TRUE(e.ReadRefused()) << text;
+    EXPECT_EQ(text.rfind("A tabela \"tbteste.db\" não está na pasta de dados", 0), 0u) << text;
+    EXPECT_NE(text.find("A tabela \"" + file.string() + "\" não foi lida."), std::string::npos) << text;
+    EXPECT_EQ(text.find("ada foi gravado"), std::string::npos) << text;
+  }
 }
 
 // A station taken for dead while its read looked at a journal another
@@ -1481,9 +1605,36 @@ TEST_F(ShareCheckTest, AStationTakenForDeadWhoseReadMeetsAJournalGoneIsToldItWas
 
 // A table file linked under a station's name is never opened by a look at
 // the stations' folder: the locks this program holds on the table (its
-// write under way) are not let go, and another program still waits.
+// write under way) are not let go, and another program still waits. Nor is
+// it opened by a look for the holder of a record lock (whose file cannot
+// then be told gone: its lease tells).
 TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
   const fs::path file = folder_.dataDir() / "tbteste.db";
+  MarkNewFolder(folder_.dataDir());
+  Table n("Tramelquin2007", "tbnumerado.db");
+  n.Open();
+  EndNewFolder(folder_.dataDir());
+  n.Insert();
+  n.FieldByName("NUM").SetAsString("1");
+  n.Post();
+  // A lock of another station there (never seen by this program before).
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_.dataDir() / "tbnumerado.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 30000);
+    const std::string start = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO _locks(rid,host,pid,pstart,token,station) "
+                                 "VALUES(?,'CAIXA-2',4343,?,'x','outra-estacao')",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(st, 1, n.GetBookmark().rowid);
+    sqlite3_bind_text(st, 2, start.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
   fs::create_hard_link(file, Stations() / Name('1'));
   Table t("Tramelquin2007", "tbteste.db");
   t.Open();
@@ -1491,9 +1642,16 @@ TEST_F(ShareCheckTest, ATableLinkedUnderAStationsNameKeepsTheTablesLocks) {
   t.Insert();
   t.FieldByName("COD").SetAsString("000002");
   t.Post();
-  // This station looks at its folder meanwhile, by itself and at a write.
+  // This station looks at its folder meanwhile, by itself, at a write and
+  // for the holder of a lock.
   std::this_thread::sleep_for(kStationBeat * 2 + std::chrono::milliseconds(300));
   detail::RequireLocksPassed(folder_.dataDir() / "tbnumerado.db");
+  try {
+    n.Edit();
+    ADD_FAILURE() << "the lock of a station whose file could not be told gone was taken";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::RecordLocked) << e.what();
+  }
   ChildProcess writer(DATA_TEST_HELPER, {"trywrite", file.string()});
   EXPECT_EQ(writer.ReadLine().value_or("<nothing>"), "BUSY") << "another program wrote the table meanwhile";
   writer.Wait();
@@ -1550,9 +1708,9 @@ std::vector<std::string> MadeDuring(const fs::path& folder, std::chrono::millise
 
 // Once the locks are found not to pass, or this station's own file is gone
 // (another station took it for dead), a record lock this station holds is
-// neither renewed nor released there (its lease runs out): the renewals and
-// the release do not touch the file, though another program keeps its
-// writers out meanwhile.
+// neither renewed nor released there: the renewals and the release do not
+// touch the file, though another program keeps its writers out meanwhile;
+// the lock stays known, and is let go once the folder is sound again.
 TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLongerHold) {
   folder_.SetSetting("data", "lock_lease_ms", "600");
   folder_.SetSetting("data", "write_wait_ms", "300");
@@ -1601,14 +1759,40 @@ TEST_F(ShareCheckTest, ARecordLockIsNeitherRenewedNorReleasedWhereTheLocksNoLong
       other.WriteLine("");
       other.Wait();
     }
-    EXPECT_EQ(LockRows(file).second, 1) << "released";
+    // Taken for dead, the station is let in again by the read that follows
+    // the release (Cancelar shows the record as stored).
+    if (c.liveStation) EXPECT_EQ(LockRows(file).second, 1) << "released where the locks do not pass";
     stop = true;
     if (live.joinable()) live.join();
     fs::remove(Stations() / Name('e'));
     EXPECT_EQ(Store("8" + std::to_string(n)), "") << "the write goes on once the folder is sound again";
-    // The lock left behind runs out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The lock is let go once the folder is sound again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (LockRows(file).second != 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(LockRows(file).second, 0) << "the lock was never let go";
   }
+}
+
+// A record lock's release refused at its commit because the locks are no
+// longer known to pass (a station came meanwhile whose lock this one can
+// take) is not the clerk's failure: Cancelar goes on, the lock stays in the
+// file, and it is let go once the folder is sound again.
+TEST_F(ShareCheckTest, ARecordLocksReleaseRefusedAtItsCommitIsNotSaidAndIsWrittenOnceTheFolderIsSound) {
+  folder_.SetSetting("data", "lock_lease_ms", "3000");  // the releases tried again every half second
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  ASSERT_TRUE(t.FindKey({"000001"}));
+  t.Edit();
+  WriteStation(Name('e'), "outra-estacao", 4343, "9", 1, "CAIXA-2");
+  EXPECT_NO_THROW(t.Cancel()) << "the release's refusal was said";
+  EXPECT_EQ(LockRows(file).second, 1) << "released where the locks were not known to pass";
+  fs::remove(Stations() / Name('e'));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (LockRows(file).second != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LockRows(file).second, 0) << "the release was never written";
 }
 
 // A renewal that began before this station was taken for dead and waited
@@ -1728,6 +1912,154 @@ TEST_F(ShareCheckTest, WhateverStandsInPlaceOfTheStationsFolderNothingOutsideItI
     EXPECT_EQ(Contents(data).size(), tables.size());
     EXPECT_EQ(Store("6" + std::to_string(n)), "") << "the folder back in its place, the write goes on";
   }
+}
+
+// Another stations' folder put in place of the one this station joined (the
+// folder renamed away, a new one made there, its files copied or not): the
+// station's file in the folder moved away is seen by no other station, so
+// the station joins again, in the folder now in place, before it writes.
+TEST_F(ShareCheckTest, AStationsFolderPutInPlaceOfTheOneItJoinedIsJoinedAgain) {
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "its files copied into the new one" : "an empty one");
+    const fs::path moved = folder_.root() / "estacoes-antigas";
+    fs::rename(Stations(), moved);
+    fs::create_directory(Stations());
+    if (copied)
+      for (const auto& e : fs::directory_iterator(moved)) fs::copy_file(e.path(), Stations() / e.path().filename());
+    const std::set<std::string> before = [&] {
+      std::set<std::string> names;
+      for (const auto& e : fs::directory_iterator(Stations())) names.insert(e.path().filename().string());
+      return names;
+    }();
+    EXPECT_EQ(Store(copied ? "571" : "570"), "");
+    bool joined = false;
+    for (const auto& e : fs::directory_iterator(Stations()))
+      if (!before.count(e.path().filename().string()) && e.path() == OwnFile()) joined = true;
+    EXPECT_TRUE(joined) << "wrote with its file in a folder no other station looks at";
+    fs::remove_all(moved);
+  }
+}
+
+// A station that ends as this one's commit looks at its file (the file
+// removed, then its lock let go, between this station's opening of it and
+// its taking of the lock) is a station gone, not one that came while this
+// one wrote: the commit goes on.
+TEST_F(ShareCheckTest, AStationThatEndsAsACommitLooksAtItStopsNothing) {
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.BeginBatch();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("590");
+  t.Post();
+  // A station that came after the write began.
+  const fs::path made = Stations() / ".nova-teste", named = Stations() / Name('f');
+  const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  struct flock lk {};
+  lk.l_type = F_WRLCK;
+  lk.l_whence = SEEK_SET;
+  lk.l_start = kStationLockByte;
+  lk.l_len = 1;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lk), 0);
+  const std::string record = StationRecord("outra-estacao", 4343, "CAIXA-2", 1);
+  ASSERT_EQ(::pwrite(fd, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+  fs::rename(made, named);
+  struct stat st {};
+  ASSERT_EQ(::fstat(fd, &st), 0);
+  endingStation.dev = st.st_dev;
+  endingStation.ino = st.st_ino;
+  endingStation.path = named.string();
+  endingStation.holder = fd;
+  endingStation.thread = std::this_thread::get_id();
+  endingStation.armed = true;
+  std::string error;
+  try {
+    t.CommitBatch();
+  } catch (const EngineError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "") << "a station that ended was taken for one that came";
+  if (endingStation.armed.exchange(false)) {
+    ADD_FAILURE() << "the commit did not look at the station";
+    fs::remove(named);
+    ::close(fd);
+  }
+  t.Close();
+  EXPECT_EQ(Rows(), 2);
+}
+
+// A station's file that does not stay (removed or changed as soon as it is
+// made: a folder another program keeps in step with another place) is no
+// lock: the write that made it, waiting for another station meanwhile, is
+// refused saying so, and makes it no more.
+TEST_F(ShareCheckTest, AStationsFileThatDoesNotStayIsNoLock) {
+  // A station whose life cannot be told yet: the write waits for it.
+  WriteStation(Name('e'), "outra-estacao", 4343, "9", 1, "CAIXA-2");
+  std::atomic<bool> stop{false};
+  std::thread remover([&] {
+    const std::string mine = "\npid=" + std::to_string(::getpid()) + "\n";
+    // For a while at most: a check that makes its file again and again then
+    // goes on (and says nothing of it).
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !stop && std::chrono::steady_clock::now() < until;) {
+      // Once it has its name: a file being made is not even opened (a close
+      // of it here would let go the lock the station tests it with).
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(Stations(), ec)) {
+        if (e.path().filename().string().front() == '.') continue;
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find(mine) != std::string::npos) fs::remove(e.path(), ec);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  // The check before a write (a read first would find this station taken
+  // for dead, its file gone, and be refused so).
+  std::string error;
+  try {
+    detail::RequireLocksPassed(folder_.dataDir() / "tbteste.db");
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e.code(), EngineError::Code::General) << e.what();
+    error = e.what();
+  }
+  stop = true;
+  remover.join();
+  EXPECT_NE(error.find("não se mantém: ele some ou muda assim que é criado"), std::string::npos) << error;
+  fs::remove(Stations() / Name('e'));
+  EXPECT_EQ(Store("581"), "") << "the folder sound again, the write goes on";
+}
+
+// A connection opened while this station stood in the folder, through a
+// descriptor SQLite kept from before (a read of its own held, another
+// connection closed meanwhile), that reads only after the station was away
+// and let in again, twice, reads through a descriptor opened after the last
+// return.
+TEST_F(ShareCheckTest, AConnectionOpenedBetweenTwoReturnsReadsThroughADescriptorOpenedAfterTheLast) {
+  const fs::path file = folder_.dataDir() / "tbteste.db";
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  detail::TableFile holding(file, *FindTable("tbteste"));
+  detail::Statement held(holding.db(), "SELECT COD FROM tbteste");
+  ASSERT_TRUE(held.Step());
+  { detail::TableFile closed(file, *FindTable("tbteste")); }
+  ASSERT_NO_FATAL_FAILURE(TakenForDead());
+  EXPECT_GT(Rows(), 0) << "not let in again";
+  // Opened after the first return: handed the descriptor kept from before.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(detail::OpenConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db), SQLITE_OK);
+  ASSERT_NO_FATAL_FAILURE(TakenForDead());
+  EXPECT_GT(Rows(), 0) << "not let in again";
+  ASSERT_TRUE(StandsInTheFolder());
+  const std::set<int> before = DescriptorsOf(st.st_dev, st.st_ino);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM tbteste", -1, &count, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_step(count), SQLITE_ROW) << sqlite3_errmsg(db);
+  const std::set<int> now = DescriptorsOf(st.st_dev, st.st_ino);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  EXPECT_FALSE(std::includes(before.begin(), before.end(), now.begin(), now.end()))
+      << "read through a descriptor opened before the last return";
 }
 
 // Inside the stations' folder only what is named and written as a station's
@@ -2004,6 +2336,156 @@ TEST(StationsOnTwoMounts, AStationLetInAgainReadsTheFolderAsItIs) {
   }
 }
 
+// A data folder out of reach for a while under the one station standing in
+// it: what that station is told, as each of its calls meets it.
+class FolderOutOfReachTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testtables::Register(); }
+  // The text of the EngineError `run` raises ("" when none).
+  static std::string ErrorOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const EngineError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  // Sets up `folder` as a data folder with a row stored; then, with writes
+  // under way, `go` puts it out of reach, and each of this station's calls
+  // meets it: a write's commit at once, and once this station found the
+  // folder gone; a write's first change of a table file; a read through a
+  // table kept open; a table's opening. Their refusals, each named.
+  static std::vector<std::pair<std::string, std::string>> Refused(const fs::path& folder,
+                                                                  const std::function<void()>& go) {
+    const std::string at = folder.string();
+    MarkNewFolder(folder);
+    for (const char* name : {"tbteste.db", "tbnumerado", "tbauto.db"}) Table(at, name).Open();
+    EndNewFolder(folder);
+    Table kept(at, "tbteste.db");
+    kept.Open();
+    kept.Insert();
+    kept.FieldByName("COD").SetAsString("000001");
+    kept.Post();
+    Table now(at, "tbteste.db"), later(at, "tbnumerado"), change(at, "tbauto.db");
+    auto begin = [](Table& t, const char* field, const char* value) {
+      t.Open();
+      t.BeginBatch();
+      if (!field) return;
+      t.Insert();
+      t.FieldByName(field).SetAsString(value);
+      t.Post();
+    };
+    begin(now, "COD", "000002");
+    begin(later, "NUM", "1");
+    begin(change, nullptr, nullptr);
+    go();
+    std::vector<std::pair<std::string, std::string>> said;
+    said.emplace_back("a commit at once", ErrorOf([&] { now.CommitBatch(); }));
+    std::string refusal;
+    for (int i = 0; i < 2000 && detail::GatePasses(detail::StandingOf(folder), 0, refusal); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    said.emplace_back("a commit once the station found the folder gone", ErrorOf([&] { later.CommitBatch(); }));
+    said.emplace_back("a first change of a table file", ErrorOf([&] {
+                        change.Insert();
+                        change.FieldByName("Texto").SetAsString("X");
+                        change.Post();
+                      }));
+    try {
+      change.AbandonBatch();
+    } catch (const EngineError&) {
+    }
+    said.emplace_back("a read through a table kept open", ErrorOf([&] {
+                        for (kept.First(); !kept.Eof(); kept.Next()) kept.FieldByName("COD").AsString();
+                      }));
+    said.emplace_back("a table's opening", ErrorOf([&] { Table(at, "tbteste.db").Open(); }));
+    return said;
+  }
+  // Each refusal begins with one of `words`.
+  static void AllSay(const std::vector<std::pair<std::string, std::string>>& said,
+                     const std::vector<std::string>& words) {
+    for (const auto& [what, text] : said) {
+      SCOPED_TRACE(what);
+      EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const std::string& w) { return text.rfind(w, 0) == 0; }))
+          << text;
+      EXPECT_EQ(text.find("deu por encerrada"), std::string::npos) << text;
+      EXPECT_EQ(text.find("deixou de guardar o bloqueio desta estação"), std::string::npos) << text;
+    }
+  }
+  static long long Rows(const fs::path& folder) {
+    Table t(folder.string(), "tbteste.db");
+    t.Open();
+    return t.RecordCount();
+  }
+  tq::testing::TempDataFolder data_;
+};
+
+// Renamed away for a while: every call is told the folder is not there;
+// renamed back, the station stores again, and nothing of a refused write
+// is in the file. Another folder put at its name (a copy of it, as a backup
+// restored): every call is told so.
+TEST_F(FolderOutOfReachTest, AFolderRenamedAwayIsSaidAsTheFolderNeverAsAStationTakenForDead) {
+  const fs::path folder = data_.root() / "local" / "Tramelquin2007", away = data_.root() / "longe";
+  fs::create_directories(folder);
+  const auto said = Refused(folder, [&] { fs::rename(folder, away); });
+  AllSay(said, {"A pasta de dados \"" + folder.string() + "\" não existe ou não está acessível."});
+  fs::rename(away, folder);
+  Table t(folder.string(), "tbteste.db");
+  t.Open();
+  t.Insert();
+  t.FieldByName("COD").SetAsString("000003");
+  EXPECT_NO_THROW(t.Post());
+  EXPECT_EQ(Rows(folder), 2);
+
+  const fs::path other = data_.root() / "outra" / "Tramelquin2007";
+  fs::create_directories(other);
+  const auto put = Refused(other, [&] {
+    fs::rename(other, away.string() + "2");
+    fs::copy(away.string() + "2", other, fs::copy_options::recursive);
+  });
+  AllSay(put, {"A pasta de dados \"" + other.string() + "\" não é mais a pasta em que esta estação entrou"});
+}
+
+// Its share dropped (its file system's process gone: every call fails), or
+// the share taken away and its mount point left empty: every call is told
+// the folder is not there, or is empty; never that another station took
+// this one for dead.
+TEST_F(FolderOutOfReachTest, AShareDroppedIsSaidAsTheFolderNeverAsAStationTakenForDead) {
+  if (const auto why = tq::testing::BindMount::Unavailable()) GTEST_SKIP() << "not run: " << *why;
+  struct Case {
+    const char* what;
+    bool detach;
+    // How the refusals begin, given the folder as quoted: the folder's own
+    // words; where the station cannot make its file again, its registration
+    // refused naming the share's answer.
+    std::function<std::vector<std::string>(const std::string&)> says;
+  };
+  const Case cases[] = {
+      {"its file system's process gone", false,
+       [](const std::string& folder) {
+         return std::vector<std::string>{"A pasta de dados " + folder + " não existe ou não está acessível.",
+                                         "Não foi possível registrar esta estação na pasta de dados " + folder +
+                                             " (a conexão com o compartilhamento de rede caiu)."};
+       }},
+      {"its mount point left empty", true,
+       [](const std::string& folder) {
+         return std::vector<std::string>{"A pasta de dados " + folder +
+                                         " está vazia: as tabelas do sistema não estão nela."};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string n = std::to_string(&c - cases);
+    const fs::path server = data_.root() / ("servidor" + n);
+    fs::create_directories(server);
+    // The data folder is the mount itself.
+    tq::testing::BindMount mount(server, data_.root() / ("rede" + n) / "Tramelquin2007", false);
+    const fs::path folder = mount.target();
+    const auto said = Refused(folder, [&] { mount.Drop(c.detach); });
+    const std::vector<std::string> words = c.says("\"" + folder.string() + "\"");
+    AllSay(said, words);
+  }
+}
+
 // Whether a process under `ancestor` (not itself) stands stopped.
 bool ADescendantStandsStopped(pid_t ancestor) {
   std::map<pid_t, pid_t> parentOf;
@@ -2068,6 +2550,13 @@ TEST(RunsOfAShellThatEnds, ARowStandingStoppedWhenTheShellEndsGoesOnAndPasses) {
     ASSERT_GE(shell, 0);
     if (shell == 0) {
       ::setpgid(0, 0);
+      // A hang-up ends the run's stopped processes as it would under any
+      // terminal, also where this program was started ignoring it (nohup).
+      ::signal(SIGHUP, SIG_DFL);
+      sigset_t hangUp;
+      ::sigemptyset(&hangUp);
+      ::sigaddset(&hangUp, SIGHUP);
+      ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
       ::dup2(go[0], 0);
       ::dup2(said[1], 1);
       ::execv(argv[0], argv.data());
@@ -2168,16 +2657,16 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
   std::ofstream(dead) << record;
   ::chown(dead.c_str(), 41001, 41001);
   const auto [program, args] = AsUser(tq::testing::kNobody, tq::testing::kNobody, "",
-                                      {"checks", folder.dataDir().string(), "4", "1000", "sim", "linha"});
+                                      {"checks", folder.dataDir().string(), "5", "1000", "sim", "linha"});
   ChildProcess station(program, args);
   std::vector<std::string> checked, notices, asked;
-  for (int i = 0; i < 20 && checked.size() < 4; ++i) {
+  for (int i = 0; i < 20 && checked.size() < 5; ++i) {
     const std::string line = station.ReadLine().value_or("<nothing>");
     if (line.rfind("NOTICE ", 0) == 0) notices.push_back(line.substr(7));
     else if (line.rfind("ASKED ", 0) == 0) asked.push_back(line.substr(6));
     else if (line.rfind("CHECKED ", 0) == 0 || line.rfind("ERROR ", 0) == 0) checked.push_back(line);
     else ADD_FAILURE() << line;
-    if (checked.empty() || line != checked.back() || checked.size() == 4) continue;
+    if (checked.empty() || line != checked.back() || checked.size() == 5) continue;
     // After the second check its station beats once more, before the third,
     // as a station beats: its record written over in place, never emptied
     // (a file seen empty by the looking station's beating thread is no
@@ -2189,10 +2678,14 @@ TEST(StationsOfOtherUsers, ADeadStationsFileThatCannotBeRemovedIsJudgedOnceAndSa
       EXPECT_EQ(::pwrite(fd, beat.data(), beat.size(), 0), static_cast<ssize_t>(beat.size()));
       ::close(fd);
     }
+    // After the fourth, it stands still again for longer than the silence:
+    // judged dead again (by the fifth check or a look before), not said again.
+    if (checked.size() == 4) std::this_thread::sleep_for(kStationSilence + std::chrono::seconds(2));
     station.WriteLine("");
   }
   station.Wait();
-  ASSERT_EQ(checked.size(), 4u);
+  ASSERT_EQ(checked.size(), 5u);
+  EXPECT_EQ(checked[4].rfind("CHECKED ", 0), 0u) << "not judged dead again: " << checked[4];
   ASSERT_EQ(checked[0].rfind("CHECKED ", 0), 0u) << checked[0];
   EXPECT_GE(std::stoll(checked[0].substr(8)), kStationSilence.count()) << "judged before it stood still";
   ASSERT_EQ(checked[1].rfind("CHECKED ", 0), 0u) << checked[1];
@@ -2388,6 +2881,28 @@ TEST(GroupFolder, ASetUpAnotherUserLeftIsEndedByTheNextUser) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(mark))) << "the mark's user left it";
     ::umask(kept);
   }
+}
+
+// The mark of a new folder another user left empty (a set-up it ended where
+// the mark could not go), which this user may not write: marking the folder
+// names the mark and its user, and says in Portuguese what the system
+// answered and that nothing was stored.
+TEST(GroupFolder, AMarkOfAnotherUserThatCannotBeWrittenIsNamedWithTheSystemsAnswerInPortuguese) {
+  if (!tq::testing::RunningAsRoot()) GTEST_SKIP() << "not run: other users' processes need root to start";
+  testtables::Register();
+  constexpr unsigned kGroup = 41000, kFirst = 41001, kSecond = 41002;
+  tq::testing::TempDataFolder folder;
+  ASSERT_NO_FATAL_FAILURE(ShareWithGroup(folder, kGroup, 02775));
+  const fs::path mark = folder.dataDir() / kNewFolderMarker;
+  std::ofstream(mark, std::ios::trunc).close();
+  ASSERT_EQ(::chown(mark.c_str(), kFirst, kGroup), 0);
+  ASSERT_EQ(::chmod(mark.c_str(), 0644), 0);
+  const std::string said = FirstLineAs(kSecond, kGroup, std::to_string(kGroup), {"mark"});
+  EXPECT_EQ(said, "ERROR Não foi possível gravar o arquivo \"" + mark.string() +
+                      "\", do usuário \"número 41001\", que o sistema usa ao preparar uma pasta de dados nova "
+                      "(permissão negada). Nada foi gravado. Peça ao responsável pela rede que apague esse arquivo e "
+                      "tente de novo.");
+  EXPECT_FALSE(IsNewFolder(folder.dataDir()));
 }
 
 // A group's folder with the sticky bit (no user may remove another's file
@@ -2799,6 +3314,50 @@ TEST(StationTexts, TheSystemsAnswerIsSaidInPortuguese) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_NE(c.text.find(c.said), std::string::npos) << c.text;
+  }
+}
+
+// Every refusal of the data folder ends its account with what was not done,
+// by the read under way: in a read, that the table was not read (never that
+// nothing was stored: a write may be stored before that read); in a write,
+// that nothing was stored.
+TEST(StationTexts, EveryRefusalSaysWhatWasNotDoneAsTheReadUnderWaySays) {
+  const stations::FolderPaths paths("/srv/fora-do-ar/Tramelquin2007");
+  const fs::path table = paths.folder / "tbteste.db";
+  stations::Other other;
+  other.record.host = "CAIXA-2";
+  other.record.pid = 4242;
+  other.unreadable = EACCES;
+  stations::Record arrived;
+  arrived.host = "CAIXA-3";
+  arrived.pid = 4343;
+  const std::vector<std::pair<const char*, std::function<std::string()>>> texts = {
+      {"a live station's lock taken", [&] { return stations::LiveLockTakenText(paths.folder, "CAIXA-2", 4242); }},
+      {"a station come meanwhile", [&] { return stations::ArrivedText(paths, arrived); }},
+      {"taken for dead", [&] { return stations::TakenForDeadText(paths); }},
+      {"the standing lost, the folder out of reach", [&] { return stations::StandingLostText(paths, -1); }},
+      {"a station's file not opened", [&] { return stations::UnreadableText(paths, std::string(32, 'd'), other); }},
+      {"locks not kept", [&] { return stations::TableLocksNotKeptText(paths.folder); }},
+      {"no locks", [&] { return stations::NoLocksText(paths.folder, ENOLCK); }},
+      {"a disk full", [&] { return stations::DiskFullText(paths.folder); }},
+      {"no stations' folder", [&] { return stations::NotAFolderText(-1, paths); }},
+      {"the stations' folder closed", [&] { return stations::StationsUnwritableText(paths); }},
+      {"not registered", [&] { return stations::NotRegisteredText(paths.folder, EIO); }},
+      {"the program ending", [&] { return stations::EndingText(); }},
+      {"this station's file not kept", [&] { return stations::NotKeptText(paths); }},
+      {"not the folder joined", [&] { return stations::NotTheFolderJoinedText(paths, table); }},
+      {"a missing table", [&] { return MissingTableText(table); }},
+      {"a file without its table", [&] { return FileWithoutTableText(table); }},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    const std::string written = text();
+    EXPECT_NE(written.find("ada foi gravado"), std::string::npos) << written;
+    EXPECT_EQ(written.find("não foi lida"), std::string::npos) << written;
+    const detail::TableRead reading(table.c_str());
+    const std::string read = text();
+    EXPECT_NE(read.find("abela \"" + table.string() + "\" não foi lida"), std::string::npos) << read;
+    EXPECT_EQ(read.find("ada foi gravado"), std::string::npos) << read;
   }
 }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -422,6 +425,11 @@ TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
       {std::nullopt, "x'310035'", text, "x'310035'"},
       {std::nullopt, "x'2D0A'", text, "x'2d0a'"},
       {std::nullopt, "x''", text, "x''"},
+      // A text that spells a BLOB is the text it is, quoted as one, pairs
+      // of digits or not.
+      {std::nullopt, "x'3135'", text},
+      {std::nullopt, "x'315'", text},
+      {std::nullopt, "x''", text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -453,6 +461,235 @@ TEST_F(TableTest, AValueItsFieldDoesNotReadIsNamedWithItsRecordAndField) {
       else refused("AsFloat", [&f] { (void)f.AsFloat(); });
       EXPECT_EQ(f.DisplayText(), c.text);
     }
+  }
+}
+
+namespace {
+// Writes the SQL literal `literal` (a BLOB: x'4A4F') into `field` of the row
+// of code `cod`, as another tool would.
+void PlantLiteral(const char* field, const std::string& literal, const char* cod = "000003") {
+  Query w("Tramelquin2007", std::string("UPDATE tbteste SET ") + field + " = " + literal + " WHERE COD = :c");
+  w.ParamByName("c").SetAsString(cod);
+  w.ExecSQL();
+}
+
+// The field of the row of code `cod` as the file holds it: its type and
+// SQL's quote of it ("blob X'4A4F'", "text 'JOSE'", "null NULL").
+std::string InTheFile(const char* field, const char* cod = "000003") {
+  Query q("Tramelquin2007",
+          std::string("SELECT typeof(") + field + ") || ' ' || quote(" + field + ") AS V FROM tbteste WHERE COD = :c");
+  q.ParamByName("c").SetAsString(cod);
+  q.Open();
+  return q.IsEmpty() ? "<no row>" : q.FieldByName("V").AsString();
+}
+
+// The values of `field` a walk of `t` in its order meets, first to last and
+// last to first, at most 12 rows each way (a step that comes back to a row
+// it left walks for ever).
+std::pair<std::vector<std::string>, std::vector<std::string>> WalkBothWays(Table& t, const char* field) {
+  std::pair<std::vector<std::string>, std::vector<std::string>> out;
+  for (t.First(); !t.Eof() && out.first.size() < 12; t.Next()) out.first.push_back(t.FieldByName(field).DisplayText());
+  for (t.Last(); !t.Bof() && out.second.size() < 12; t.Prior())
+    out.second.push_back(t.FieldByName(field).DisplayText());
+  std::reverse(out.second.begin(), out.second.end());
+  return out;
+}
+}  // namespace
+
+// A BLOB another tool wrote into a text field (a name, a memo, a date, a
+// time, a boolean-as-text) whose bytes are a text of that field (UTF-8 with
+// no NUL and no control character, a memo's line breaks and tabs aside) is
+// read as that text by every reading, of a table and of a query alike; a
+// write of the row stores it as that text. A walk in the order of the field
+// meets each row once both ways, the BLOB after the texts as the index keeps
+// it.
+TEST_F(TableTest, ABlobInATextFieldReadsAsTheTextItsBytesAre) {
+  const struct Case {
+    const char* field;
+    const char* literal;
+    const char* text;
+    const char* stored;  // as the write leaves it in the file
+  } cases[] = {
+      {"NOME", "x'4A4F53452044412053494C5641'", "JOSE DA SILVA", "text 'JOSE DA SILVA'"},
+      {"NOME", "x'4A4F53C3892043C3814D415241'", "JOSÉ CÁMARA", "text 'JOSÉ CÁMARA'"},
+      {"OBS", "x'4C494E484120310D0A4C494E484120320946494D'", "LINHA 1\r\nLINHA 2\tFIM",
+       "text 'LINHA 1\r\nLINHA 2\tFIM'"},
+      {"DATA", "x'323032362D30332D3031'", "01/03/2026", "text '2026-03-01'"},
+      {"HORA", "x'31303A3330'", "10:30", "text '10:30'"},
+      {"ATIVO", "x'54727565'", "True", "text 'True'"},
+      {"NOME", "x''", "", "text ''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.literal);
+    PlantLiteral(c.field, c.literal);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000003"}));
+    Query q("Tramelquin2007", "SELECT * FROM tbteste WHERE COD = '000003'");
+    q.Open();
+    for (Dataset* rows : {static_cast<Dataset*>(&t), static_cast<Dataset*>(&q)}) {
+      const Field& f = rows->FieldByName(c.field);
+      EXPECT_EQ(f.AsString(), c.text);
+      EXPECT_EQ(f.DisplayText(), c.text);
+      EXPECT_EQ(f.IsNull(), std::string(c.text).empty());
+    }
+    const auto rows = ReadTableFileUnchanged(folder_.dataDir() / "tbteste.db", *FindTable("tbteste"), {"COD", c.field});
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& v) { return v[0] == "000003"; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ((*row)[1], c.text) << "read from another installation's file";
+    // A write of another field of the row stores the text.
+    t.Edit();
+    t.FieldByName("CIDADE").SetAsString("RECIFE");
+    t.Post();
+    EXPECT_EQ(t.FieldByName(c.field).AsString(), c.text);
+    EXPECT_EQ(InTheFile(c.field), c.stored);
+  }
+  PlantLiteral("NOME", "x'4A4F53452044412053494C5641'");
+  PlantLiteral("CIDADE", "'SANTOS'");
+  Table t("Tramelquin2007", "tbteste.db");
+  t.Open();
+  t.SetIndexName("NOME");
+  const std::vector<std::string> names{"ANA", "BRUNO", "DORA", "EVA", "JOSE DA SILVA"};
+  EXPECT_EQ(WalkBothWays(t, "NOME"), std::make_pair(names, names));
+  ASSERT_TRUE(t.Locate({"COD"}, {"000003"}));
+  EXPECT_EQ(t.RecNo(), 5);
+  t.SetIndexName("CIDADE_NOME");
+  const std::vector<std::string> byTown{"DORA", "EVA", "JOSE DA SILVA", "ANA", "BRUNO"};
+  EXPECT_EQ(WalkBothWays(t, "NOME"), std::make_pair(byTown, byTown));
+}
+
+// A BLOB in a text field whose bytes are no text of that field (not UTF-8,
+// a NUL, a control character, a line break in a one-line text) is a value
+// no text holds: every reading refuses it naming it as x'…', its table,
+// record and field, a grid shows it as x'…', and a write of its row is
+// refused with the same words and "Nada foi gravado.", the file as it was.
+TEST_F(TableTest, ABlobNoTextHoldsInATextFieldIsNamedAndNeverWrittenAsAText) {
+  const struct Case {
+    const char* field;
+    const char* literal;
+    const char* shown;
+  } cases[] = {
+      {"NOME", "x'4AC328'", "x'4AC328'"},            // not UTF-8
+      {"NOME", "x'4A004B'", "x'4A004B'"},            // a NUL
+      {"NOME", "x'4A1B5B33316D'", "x'4A1B5B33316D'"},  // an escape sequence
+      {"NOME", "x'4A0A4B'", "x'4A0A4B'"},            // a line feed in a one-line text
+      {"NOME", "x'4A7F'", "x'4A7F'"},                // DEL
+      {"NOME", "x'4AC285'", "x'4AC285'"},            // a C1 control
+      {"OBS", "x'41004C'", "x'41004C'"},
+      {"OBS", "x'411B'", "x'411B'"},
+      {"DATA", "x'FF'", "x'FF'"},
+      {"ATIVO", "x'0054'", "x'0054'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.literal);
+    PlantLiteral(c.field, c.literal);
+    const std::string said =
+        std::string(c.shown) + " não é um texto válido (tbteste, registro COD 000003, campo " + c.field + ").";
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000003"}));
+    Query q("Tramelquin2007", "SELECT * FROM tbteste WHERE COD = '000003'");
+    q.Open();
+    for (Dataset* rows : {static_cast<Dataset*>(&t), static_cast<Dataset*>(&q)}) {
+      const Field& f = rows->FieldByName(c.field);
+      auto refused = [&said](const char* reading, const std::function<void()>& read) {
+        try {
+          read();
+          ADD_FAILURE() << reading << " read it";
+        } catch (const StoredValueError& e) {
+          EXPECT_EQ(e.what(), said) << reading;
+        }
+      };
+      refused("AsString", [&f] { (void)f.AsString(); });
+      refused("AsMoney", [&f] { (void)f.AsMoney(); });
+      EXPECT_EQ(f.DisplayText(), c.shown);
+      EXPECT_EQ(f.StoredForm(), c.shown);
+      EXPECT_FALSE(f.IsNull());
+    }
+    EXPECT_THROW(ReadTableFileUnchanged(folder_.dataDir() / "tbteste.db", *FindTable("tbteste"), {"COD", c.field}),
+                 ConversionError)
+        << "read from another installation's file";
+    const std::string before = InTheFile(c.field);
+    t.Edit();
+    t.FieldByName("CIDADE").SetAsString("RECIFE");
+    try {
+      t.Post();
+      ADD_FAILURE() << "written";
+    } catch (const StoredValueError& e) {
+      EXPECT_EQ(e.what(), said + " Nada foi gravado.");
+    }
+    t.Cancel();
+    EXPECT_EQ(InTheFile(c.field), before);
+    EXPECT_EQ(InTheFile("CIDADE"), "text 'SANTOS'");
+    PlantLiteral(c.field, "''");
+  }
+}
+
+// An empty text in a number field reads as no value and is written as no
+// value (NULL), as a row holding NULL there: a write of the row goes
+// through, and a walk in the field's order meets each row once both ways.
+// A value no amount holds that a write carries (a text, a BLOB) stops the
+// write, named with its table, record and field, and nothing is stored.
+TEST_F(TableTest, AnEmptyTextInANumberFieldIsNoValueOnEveryWrite) {
+  for (const char* field : {"VALOR", "QTD"}) {
+    for (const char* literal : {"''", "NULL"}) {
+      SCOPED_TRACE(std::string(field) + " = " + literal);
+      PlantLiteral(field, literal);
+      PlantLiteral(field, literal, "000001");
+      Table t("Tramelquin2007", "tbteste.db");
+      t.Open();
+      ASSERT_TRUE(t.FindKey({"000003"}));
+      EXPECT_EQ(t.FieldByName(field).AsString(), "");
+      EXPECT_EQ(t.FieldByName(field).AsMoney().Text(), "0,00");
+      EXPECT_TRUE(t.FieldByName(field).IsNull());
+      t.Edit();
+      t.FieldByName("CIDADE").SetAsString("RECIFE");
+      EXPECT_NO_THROW(t.Post());
+      EXPECT_EQ(InTheFile("CIDADE"), "text 'RECIFE'");
+      EXPECT_EQ(InTheFile(field), "null NULL");
+      EXPECT_EQ(t.FieldByName(field).AsString(), "");
+      t.Edit();
+      t.FieldByName("CIDADE").SetAsString("SANTOS");
+      t.Post();
+      // The other row keeps what it holds: the walk from it and to it.
+      if (std::string(field) == "QTD") {
+        t.SetIndexName("QTD");
+        const auto walk = WalkBothWays(t, "COD");
+        EXPECT_EQ(walk.first.size(), 5u);
+        EXPECT_EQ(walk.first, walk.second);
+      }
+      PlantLiteral(field, "NULL", "000001");
+    }
+  }
+  const struct Carried {
+    const char* field;
+    const char* literal;
+    const char* refusal;
+  } carried[] = {
+      {"VALOR", "'1,5'", "'1,5' não é um valor numérico válido"},
+      {"VALOR", "x'3135'", "x'3135' não é um valor numérico válido"},
+      {"QTD", "'12abc'", "'12abc' não é um valor numérico válido"},
+  };
+  for (const Carried& c : carried) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.literal);
+    PlantLiteral(c.field, c.literal);
+    const std::string before = InTheFile(c.field);
+    Table t("Tramelquin2007", "tbteste.db");
+    t.Open();
+    ASSERT_TRUE(t.FindKey({"000003"}));
+    t.Edit();
+    t.FieldByName("CIDADE").SetAsString("RECIFE");
+    try {
+      t.Post();
+      ADD_FAILURE() << "written";
+    } catch (const StoredValueError& e) {
+      EXPECT_EQ(e.what(), std::string(c.refusal) + " (tbteste, registro COD 000003, campo " + c.field +
+                              "). Nada foi gravado.");
+    }
+    t.Cancel();
+    EXPECT_EQ(InTheFile(c.field), before);
+    EXPECT_EQ(InTheFile("CIDADE"), "text 'SANTOS'");
+    PlantLiteral(c.field, "''");
   }
 }
 

@@ -35,19 +35,15 @@ inline void Register() {
                   {"OBS", FieldKind::Text, 10}},
                  {{"", {"COD"}, true}, {"NOME", {"NOME"}}}};
   older.upgrade = {{"package_out_of_total",
-                    {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
-                     "UPDATE tbantigo SET NOME = NOME || '*' WHERE PACOTE = 'True'"},
-                    {"UPDATE tbantigo SET TOTAL = TOTAL - VALOR, NOME = NOME || '+' WHERE PACOTE = 'True' AND "
-                     "TOTAL > VALOR"}}};
+                    {{"TOTAL = TOTAL - VALOR", "PACOTE = 'True'"}, {"NOME = NOME || '*'", "PACOTE = 'True'"}},
+                    {{"TOTAL = TOTAL - VALOR, NOME = NOME || '+'", "PACOTE = 'True' AND TOTAL > VALOR"}}}};
   RegisterTable(older);
   // The same, its upgrade failing half way.
   TableDef failing = older;
   failing.name = "tbfalho";
   failing.upgrade = {{"package_out_of_total",
-                      {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
-                       "UPDATE tbfalho SET INEXISTENTE = 1"},
-                      {"UPDATE tbfalho SET TOTAL = TOTAL - VALOR WHERE PACOTE = 'True'",
-                       "UPDATE tbfalho SET INEXISTENTE = 1"}}};
+                      {{"TOTAL = TOTAL - VALOR", "PACOTE = 'True'"}, {"INEXISTENTE = 1", "PACOTE = 'True'"}},
+                      {{"TOTAL = TOTAL - VALOR", "PACOTE = 'True'"}, {"INEXISTENTE = 1", "PACOTE = 'True'"}}}};
   RegisterTable(failing);
   RegisterTable(TableDef{"tbnumerado",
                          {{"NUM", FieldKind::Integer}, {"ORIGEM", FieldKind::Text, 10}},

@@ -8,11 +8,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 #include "platform/data/table.h"
 #include "platform/data/text_order.h"
+#include "platform/system/paths.h"
 #include "testing/child_process.h"
 #include "testing/temp_data.h"
 #include "obey_permissions.h"
@@ -350,6 +353,85 @@ TEST_F(UpgradeTest, AFileThatMustBeUpgradedButCannotBeWrittenIsRefused) {
     EXPECT_EQ(s.older, 1);
     EXPECT_FALSE(s.recorded);
     fs::remove(file);
+  }
+}
+
+// A file of a build of this program that lacks a step's record, which this
+// user may not write (the file, or only its folder, where the journal of a
+// write goes): where the step would change no row, a read tells so and the
+// file is read as it is, nothing written or recorded (the next opening looks
+// again, and a write through it is refused even once it may be written);
+// where it would change one, the file is refused, the words naming what
+// stops the write, with its user and permissions.
+TEST_F(UpgradeTest, AFileThatCannotBeWrittenIsReadAsItIsWhereNoStepWouldChangeARow) {
+  const fs::path folder = folder_.dataDir();
+  for (bool folderClosed : {false, true}) {
+    for (bool pending : {false, true}) {
+      SCOPED_TRACE(std::string(folderClosed ? "the folder" : "the file") + " not writable, " +
+                   (pending ? "a row to rewrite" : "no row to rewrite"));
+      const fs::path file = WriteEarlier("tbantigo", 4, Earlier::WithoutStep);
+      {
+        // Every package row as the build wrote it but the one asked for; the
+        // field added since and the lock table of this version are there.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        RegisterTextOrder(db);
+        std::string sql = "ALTER TABLE tbantigo ADD COLUMN OBS TEXT NOT NULL DEFAULT '';"
+                          "ALTER TABLE _locks ADD COLUMN station TEXT; ALTER TABLE _locks ADD COLUMN lease INTEGER;"
+                          "UPDATE tbantigo SET TOTAL = 5;";
+        if (pending) sql += "UPDATE tbantigo SET TOTAL = 15 WHERE COD = '000003';";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+      }
+      const auto bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+      };
+      const std::string stored = bytes();
+      const fs::path closed = folderClosed ? folder : file;
+      struct stat was {};
+      ASSERT_EQ(::stat(closed.c_str(), &was), 0);
+      ::chmod(closed.c_str(), folderClosed ? 0555 : 0444);
+      {
+        testtables::ObeyPermissions asUser;
+        Table t("Tramelquin2007", "tbantigo.db");
+        try {
+          t.Open();
+          EXPECT_FALSE(pending) << "opened";
+          t.SetIndexFieldNames("COD");
+          ASSERT_TRUE(t.FindKey({"000003"}));
+          EXPECT_EQ(t.FieldByName("TOTAL").AsString(), "5");
+          // Writable meanwhile, the file read as it is is still not written
+          // through (its steps not recorded).
+          ::chmod(closed.c_str(), was.st_mode & 07777);
+          EXPECT_THROW(t.Edit(), EngineError);
+        } catch (const EngineError& e) {
+          EXPECT_TRUE(pending) << e.what();
+          const std::string words = e.what();
+          struct stat st {};
+          ::stat(closed.c_str(), &st);
+          for (const std::string& named :
+               {"\"" + file.string() + "\"", std::string(folderClosed ? "a pasta \"" + folder.string() + "\"" : "o arquivo,"),
+                "do usuário \"" + tq::sys::UserShownName(st.st_uid) + "\"",
+                std::string(folderClosed ? "com as permissões r-xr-xr-x" : "com as permissões r--r--r--"),
+                std::string("não permite gravação a este usuário"), std::string("A tabela não foi lida.")})
+            EXPECT_NE(words.find(named), std::string::npos) << named << " in: " << words;
+        }
+      }
+      ::chmod(closed.c_str(), was.st_mode & 07777);
+      EXPECT_TRUE(bytes() == stored) << "nothing written";
+      EXPECT_FALSE(Read(file).recorded);
+      // Writable again, the next opening upgrades it.
+      {
+        Table t("Tramelquin2007", "tbantigo.db");
+        t.Open();
+      }
+      const State s = Read(file);
+      EXPECT_TRUE(s.recorded);
+      EXPECT_EQ(s.older, 0);
+      EXPECT_EQ(s.byMixed, pending ? 1 : 0);
+      fs::remove(file);
+    }
   }
 }
 

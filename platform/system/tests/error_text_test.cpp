@@ -1,7 +1,11 @@
-// How a message quotes a value: tq::sys::QuotedValue.
+// How a message quotes a value (tq::sys::QuotedValue) and says what the
+// system answered (tq::sys::SystemErrorText).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/system/error_text.h"
 
@@ -45,6 +49,66 @@ TEST(QuotedValue, WholeUpTo80CharactersLongerCutWithItsLengthControlsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(QuotedValue(c.value, c.mark), c.quoted);
+  }
+}
+
+// Every error the program's file calls can meet is said in Portuguese: never
+// as a number, never as the system's own English text. The errors are those
+// of each call the file layer makes, as its manual page lists them, and those
+// a share (CIFS, NFS, FUSE) or a disk passes up through any of them.
+TEST(SystemErrorText, EveryErrorTheFileCallsCanMeetIsSaidInPortuguese) {
+  struct Call {
+    const char* what;
+    std::vector<int> errors;
+  };
+  const Call calls[] = {
+      {"open, openat",
+       {EACCES, EBADF, EBUSY, EDQUOT, EEXIST, EFAULT, EFBIG, EINTR, EINVAL, EISDIR, ELOOP, EMFILE, ENAMETOOLONG,
+        ENFILE, ENODEV, ENOENT, ENOMEM, ENOSPC, ENOTDIR, ENXIO, EOPNOTSUPP, EOVERFLOW, EPERM, EROFS, ETXTBSY,
+        EWOULDBLOCK}},
+      {"read, pread", {EAGAIN, EBADF, EFAULT, EINTR, EINVAL, EIO, EISDIR, ESPIPE, ENXIO, EOVERFLOW}},
+      {"write, pwrite", {EAGAIN, EBADF, EDESTADDRREQ, EDQUOT, EFAULT, EFBIG, EINTR, EINVAL, EIO, ENOSPC, EPERM, EPIPE,
+                         ESPIPE, ENXIO, EOVERFLOW}},
+      {"fsync, fdatasync", {EBADF, EINTR, EIO, ENOSPC, EROFS, EINVAL, EDQUOT}},
+      {"ftruncate", {EACCES, EBADF, EFAULT, EFBIG, EINTR, EINVAL, EIO, EISDIR, EPERM, EROFS, ETXTBSY}},
+      {"stat, lstat, fstat, fstatat",
+       {EACCES, EBADF, EFAULT, EINVAL, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR, EOVERFLOW}},
+      {"fcntl (record locks)", {EACCES, EAGAIN, EBADF, EDEADLK, EFAULT, EINTR, EINVAL, ENOLCK, EPERM}},
+      {"flock", {EBADF, EINTR, EINVAL, ENOLCK, EWOULDBLOCK}},
+      {"unlink, unlinkat",
+       {EACCES, EBADF, EBUSY, EFAULT, EINVAL, EIO, EISDIR, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR, EPERM, EROFS}},
+      {"rename, renameat",
+       {EACCES, EBUSY, EDQUOT, EFAULT, EINVAL, EISDIR, ELOOP, EMLINK, ENAMETOOLONG, ENOENT, ENOMEM, ENOSPC, ENOTDIR,
+        ENOTEMPTY, EEXIST, EPERM, EROFS, EXDEV}},
+      {"mkdir, mkdirat",
+       {EACCES, EBADF, EDQUOT, EEXIST, EFAULT, EINVAL, ELOOP, EMLINK, ENAMETOOLONG, ENOENT, ENOMEM, ENOSPC, ENOTDIR,
+        EPERM, EROFS}},
+      {"link", {EACCES, EDQUOT, EEXIST, EFAULT, EIO, ELOOP, EMLINK, ENAMETOOLONG, ENOENT, ENOMEM, ENOSPC, ENOTDIR,
+                EPERM, EROFS, EXDEV}},
+      {"close", {EBADF, EINTR, EIO, ENOSPC, EDQUOT}},
+      {"readlink, readlinkat", {EACCES, EBADF, EFAULT, EINVAL, EIO, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR}},
+      {"fchmod, fchown", {EBADF, EFAULT, EIO, ELOOP, ENOMEM, EPERM, EROFS, EINVAL}},
+      {"access, faccessat",
+       {EACCES, EBADF, EFAULT, EINVAL, EIO, ELOOP, ENAMETOOLONG, ENOENT, ENOMEM, ENOTDIR, EPERM, EROFS, ETXTBSY}},
+      {"getcwd", {EACCES, EFAULT, EINVAL, ENAMETOOLONG, ENOENT, ENOMEM, ERANGE}},
+      {"opendir, readdir (getdents)", {EACCES, EBADF, EFAULT, EINVAL, EMFILE, ENFILE, ENOENT, ENOMEM, ENOTDIR}},
+      {"a share or a disk, through any call",
+       {EIO, ETIMEDOUT, ESTALE, ENOTCONN, ECONNABORTED, ECONNRESET, ECONNREFUSED, EHOSTDOWN, EHOSTUNREACH, ENETDOWN,
+        ENETUNREACH, ENETRESET, ESHUTDOWN, ENOLINK, ECOMM, EPROTO, EREMOTEIO, EKEYEXPIRED, ENOKEY, ENOMEDIUM, EUCLEAN,
+        EBADMSG, EILSEQ, EOPNOTSUPP, ENOSYS, EAGAIN, EINTR}},
+  };
+  for (const Call& c : calls) {
+    for (const int error : c.errors) {
+      SCOPED_TRACE(std::string(c.what) + ": " + ::strerrorname_np(error));
+      const std::string text = SystemErrorText(error);
+      const std::string english = ::strerrordesc_np(error);
+      EXPECT_EQ(text.find("número"), std::string::npos) << text;
+      EXPECT_EQ(text.find(std::to_string(error)), std::string::npos) << text;
+      EXPECT_NE(text, english);
+      EXPECT_EQ(text.find(english), std::string::npos) << text;
+      EXPECT_NE(text, std::strerror(error)) << "the system's own text under this locale";
+      EXPECT_FALSE(text.empty());
+    }
   }
 }
 

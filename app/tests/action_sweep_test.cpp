@@ -58,6 +58,7 @@
 #include "platform/report/page_model.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/data/locks.h"
 #include "platform/data/own_station.h"
 #include "testing/failing_files.h"
 #include "testing/fixture.h"
@@ -118,6 +119,9 @@ FileRows ReadRows(const fs::path& file) {
     sqlite3_close(db);
     return out;
   }
+  // A write of the program's other threads (a record lock's renewal) ends
+  // within a moment: the next station waits for it, as the program does.
+  sqlite3_busy_timeout(db, 2000);
   std::vector<std::string> tables;
   auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* st = nullptr;
@@ -263,7 +267,7 @@ struct Picture {
   QStringList window;  // the window under test's whole state
   QStringList onView;
   FolderRows files;
-  int ownLocks = 0;
+  int ownLocks = 0;  // the record locks this station holds there
 };
 
 std::string Difference(const QStringList& a, const QStringList& b) {
@@ -768,12 +772,18 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
     run.Boxes().Clear();
     p.window = StateOf(judged);
     p.onView = OnView();
+    const int left = static_cast<int>(tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
     p.files = folder.Read(p.ownLocks);
+    p.ownLocks -= left;
   };
+  // The releases of record locks the action left to the background written
+  // first, as they are a moment after it.
   auto take = [&](Picture& p) {
+    const int left = static_cast<int>(tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
     p.window = StateOf(judged);
     p.onView = OnView();
     p.files = folder.Read(p.ownLocks);
+    p.ownLocks -= left;
   };
 
   // The action run whole, once for the program to have opened what it

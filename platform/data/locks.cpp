@@ -261,7 +261,19 @@ class Renewer {
     std::lock_guard lock(mutex_);
     if (releasing_.empty()) return;
     retryNow_ = true;
+    ++asked_;
     wake_.notify_all();
+  }
+  // See SettleLockReleases.
+  size_t Settle(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    if (releasing_.empty()) return 0;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    retryNow_ = true;
+    const unsigned long long mine = ++asked_;
+    wake_.notify_all();
+    tried_.wait_for(lock, wait, [&] { return releasing_.empty() || served_ >= mine; });
+    return releasing_.size();
   }
   // See LetGoEveryLock.
   void LetGoAll() {
@@ -318,6 +330,7 @@ class Renewer {
       // Woken by a lock taken meanwhile: the time left of a period it shortened.
       changed_ = false;
       const bool retry = std::exchange(retryNow_, false);
+      const unsigned long long asked = asked_;  // the tries asked for so far, served by the one below
       if (Clock::now() >= last + Period()) {
         last = Clock::now();
         Locks byFile;
@@ -336,6 +349,8 @@ class Renewer {
         continue;
       }
       TryReleases(lock);
+      served_ = asked;
+      tried_.notify_all();
     }
   }
   // One try of the releases still to be written, each file's in one
@@ -444,6 +459,7 @@ class Renewer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable tried_;  // a try of the releases ended
+  unsigned long long asked_ = 0, served_ = 0;  // tries asked for (TryReleasesNow, Settle), and served
   std::atomic<bool> stop_{false};
   bool changed_ = false;   // a lock was taken since the wait began
   bool retryNow_ = false;  // the releases are to be tried now
@@ -611,6 +627,11 @@ void LetGoEveryLock() {
 
 void TryLockReleases() {
   if (Renewer* r = Renewer::IfMade()) r->TryReleasesNow();
+}
+
+size_t SettleLockReleases(std::chrono::milliseconds wait) {
+  Renewer* r = Renewer::IfMade();
+  return r ? r->Settle(wait) : 0;
 }
 
 LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {

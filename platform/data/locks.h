@@ -108,6 +108,10 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token);
 void LetGoEveryLock();
 // The releases still to be written are tried now, in the background.
 void TryLockReleases();
+// The same, and waits (at most `wait`) for that try to end: the releases
+// left to write (one in a folder this station must be let in again first
+// waits until it is).
+size_t SettleLockReleases(std::chrono::milliseconds wait);
 // True while `token` still holds the lock on `rid` (not taken over by
 // another station after its lease ran out). Call inside a transaction.
 bool StillHeld(TableFile& file, long long rid, const std::string& token);

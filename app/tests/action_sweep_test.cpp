@@ -685,11 +685,6 @@ void Reset(ProgramRun& run, Folder& folder) {
 constexpr char kWordsTag[] = "[palavras da camada de dados] ";
 constexpr char kLocksTag[] = "[bloqueios da camada de dados] ";
 
-// The data layer's refusal of a write that does not say nothing was stored.
-bool PlatformWriteRefusal(const QString& s) {
-  return s.contains(QStringLiteral("não respondeu (erro de disco ou de rede)")) ||
-         s.startsWith(QStringLiteral("Não foi possível abrir o arquivo da tabela"));
-}
 
 // The window under test let go of its record lock (`rows`: its lock row
 // went with it, -1, or stayed, 0) and is otherwise as it was.
@@ -875,9 +870,7 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
               "nada foi gravado e a janela não está como estava" + Difference(before.window, now.window) +
                   Difference(before.onView, now.onView));
         check(RefusalOnceAfter(said, wholeSaid), "", "a recusa não foi dita uma vez");
-        if (stores && !said.empty())
-          check(SaysNothingDone(said.back()), PlatformWriteRefusal(said.back()) ? kWordsTag : "",
-                "não diz que nada foi gravado");
+        if (stores && !said.empty()) check(SaysNothingDone(said.back()), "", "não diz que nada foi gravado");
         check(now.ownLocks == before.ownLocks - (lockLetGo ? 1 : 0), kLocksTag, "bloqueios de registro");
       } else if (filesBefore) {
         check(now.ownLocks == after.ownLocks, kLocksTag, "bloqueios de registro");

@@ -271,8 +271,8 @@ void RefuseLinkMetAt(const fs::path& file) {
   if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
   throw EngineError("Não foi possível ler ou gravar a tabela " + Quoted(file) + ": a pasta de dados " +
                     Quoted(file.parent_path()) +
-                    " não respondeu (erro de disco ou de rede). Verifique se a pasta de dados está "
-                    "acessível e tente de novo.");
+                    " não respondeu (erro de disco ou de rede). " + NotDone(true) +
+                    ". Verifique se a pasta de dados está acessível e tente de novo.");
 }
 // A journal another user's station left, which this user may not write (a
 // folder without the set-group-id bit gave it its writer's own group): the
@@ -510,7 +510,7 @@ ReadAgain ReadWholeAgain(const fs::path& file) {
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
       RefuseJournalOfAnotherUser(file);
-      throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
+      throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) + ". " + NotDone(true) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
     case SQLITE_BUSY:

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -605,6 +606,11 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   sqlite3_bind_text(d.get(), 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(d.get(), 4, ::getpid());
   try {
+    // Its own write (the record's written before it): refused, the record
+    // is not said unstored. Inside the caller's transaction it is the
+    // caller's write.
+    std::optional<LockReleaseWrite> releasing;
+    if (sqlite3_get_autocommit(file.db())) releasing.emplace();
     d.Step();
   } catch (const EngineError& e) {
     d.Reset();

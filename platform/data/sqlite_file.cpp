@@ -178,10 +178,12 @@ bool Writable(const fs::path& p) {
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // What a refusal says was not done: "nada foi gravado", or, where a read
-// was refused (TableRead), "a tabela não foi lida"; `first`: it begins a
-// sentence.
+// was refused (TableRead), "a tabela não foi lida", or a lock's release
+// (LockReleaseWrite); `first`: it begins a sentence.
 std::string NotDone(bool first = false) {
-  std::string text = TableRead::File() ? "a tabela não foi lida" : "nada foi gravado";
+  std::string text = TableRead::File()             ? "a tabela não foi lida"
+                     : LockReleaseWrite::UnderWay() ? kReleaseNotWritten
+                                                    : "nada foi gravado";
   if (first) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
 }

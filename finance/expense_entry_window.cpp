@@ -372,6 +372,13 @@ std::function<void()> TTramelquin0031_0::KeepOwnState() {
   return [this, item = chosenItem, taken = numberTaken_] {
     chosenItem = item;
     numberTaken_ = taken;
+    // An item the action left being written (its write refused) is given
+    // up, and its lock with it: refused, its release is tried again.
+    tq::data::Table& t = Data().TBEntrDesp;
+    try {
+      if (t.Active() && t.State() != tq::data::DatasetState::Browse) t.Cancel();
+    } catch (const tq::data::EngineError&) {
+    }
   };
 }
 

@@ -108,7 +108,7 @@ std::string Header(const fs::path& p) {
 // program holds there.
 struct FileRows {
   std::vector<std::string> rows;
-  int ownLocks = 0;
+  std::set<std::pair<long long, std::string>> ownLocks;  // rid, token
 };
 
 FileRows ReadRows(const fs::path& file) {
@@ -138,8 +138,10 @@ FileRows ReadRows(const fs::path& file) {
        [&](sqlite3_stmt* st) { tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
   for (const std::string& t : tables) {
     if (t == "_locks") {
-      each("SELECT count(*) FROM _locks WHERE pid=" + std::to_string(::getpid()),
-           [&](sqlite3_stmt* st) { out.ownLocks = sqlite3_column_int(st, 0); });
+      each("SELECT rid, token FROM _locks WHERE pid=" + std::to_string(::getpid()), [&](sqlite3_stmt* st) {
+        const unsigned char* token = sqlite3_column_text(st, 1);
+        out.ownLocks.insert({sqlite3_column_int64(st, 0), token ? reinterpret_cast<const char*>(token) : ""});
+      });
       continue;
     }
     if (t.rfind("sqlite_", 0) == 0) continue;
@@ -173,8 +175,10 @@ class Folder {
   }
   const fs::path& dir() const { return dir_; }
 
-  // Every table file's rows, and the record locks this program holds.
-  FolderRows Read(int& ownLocks) {
+  // Every table file's rows, and the record locks this program holds: its
+  // lock rows but those let go whose release is still to be written
+  // (`left`).
+  FolderRows Read(int& ownLocks, const std::vector<tq::data::detail::ReleaseLeft>& left) {
     FolderRows rows;
     ownLocks = 0;
     for (auto& [name, kept] : kept_) {
@@ -188,7 +192,9 @@ class Folder {
         now = ReadRows(file);
       }
       rows[name] = now.rows;
-      ownLocks += now.ownLocks;
+      for (const tq::data::detail::ReleaseLeft& l : left)
+        if (fs::path(l.file) == file) now.ownLocks.erase({l.rid, l.token});
+      ownLocks += static_cast<int>(now.ownLocks.size());
     }
     return rows;
   }
@@ -767,18 +773,15 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
     run.Boxes().Clear();
     p.window = StateOf(judged);
     p.onView = OnView();
-    const int left = static_cast<int>(tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
-    p.files = folder.Read(p.ownLocks);
-    p.ownLocks -= left;
+    p.files = folder.Read(p.ownLocks, tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
   };
   // The releases of record locks the action left to the background written
   // first, as they are a moment after it.
   auto take = [&](Picture& p) {
-    const int left = static_cast<int>(tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
+    const auto left = tq::data::detail::SettleLockReleases(std::chrono::seconds(5));
     p.window = StateOf(judged);
     p.onView = OnView();
-    p.files = folder.Read(p.ownLocks);
-    p.ownLocks -= left;
+    p.files = folder.Read(p.ownLocks, left);
   };
 
   // The action run whole, once for the program to have opened what it

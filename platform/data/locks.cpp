@@ -266,15 +266,17 @@ class Renewer {
     wake_.notify_all();
   }
   // See SettleLockReleases.
-  size_t Settle(std::chrono::milliseconds wait) {
+  std::vector<ReleaseLeft> Settle(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
-    if (releasing_.empty()) return 0;
+    if (releasing_.empty()) return {};
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     retryNow_ = true;
     const unsigned long long mine = ++asked_;
     wake_.notify_all();
     tried_.wait_for(lock, wait, [&] { return releasing_.empty() || served_ >= mine; });
-    return releasing_.size();
+    std::vector<ReleaseLeft> left;
+    for (const auto& [path, rid, token] : releasing_) left.push_back({path, rid, token});
+    return left;
   }
   // See LetGoEveryLock.
   void LetGoAll() {
@@ -635,9 +637,9 @@ void TryLockReleases() {
   if (Renewer* r = Renewer::IfMade()) r->TryReleasesNow();
 }
 
-size_t SettleLockReleases(std::chrono::milliseconds wait) {
+std::vector<ReleaseLeft> SettleLockReleases(std::chrono::milliseconds wait) {
   Renewer* r = Renewer::IfMade();
-  return r ? r->Settle(wait) : 0;
+  return r ? r->Settle(wait) : std::vector<ReleaseLeft>{};
 }
 
 LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {

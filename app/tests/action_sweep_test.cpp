@@ -999,3 +999,65 @@ TEST_F(FolderPutInItsPlaceTest, EachActionSaysOnceThatTheFolderIsNotTheOneJoined
 
 }  // namespace
 }  // namespace tq::app::test
+
+namespace tq::app::test {
+namespace {
+
+// A row's deletion refused at each of its file calls in turn: inside a
+// batch that is then abandoned (an expense entry's second item, an
+// invoice's second instalment), it is never told stored, and both rows
+// stay in the file; alone, it is told stored exactly when the row is gone.
+class DeletionRefusedTest : public ActionSweepTest {};
+
+TEST_F(DeletionRefusedTest, ADeletionInsideABatchIsNeverToldStoredAloneOnlyWhenTheRowIsGone) {
+  ProgramRun run(*seeded_);
+  Folder folder(run.DataDir());
+  int locks = 0;
+  const FolderRows seeded = folder.Read(locks, {});
+  for (const bool batch : {true, false}) {
+    for (const Failure kind : tq::testing::kFailures) {
+      for (int at = 1;; ++at) {
+        const std::string where = std::string(batch ? "num lote" : "sozinha") + ", " + tq::testing::Name(kind) +
+                                  " na chamada " + std::to_string(at);
+        folder.PutBack();
+        tq::data::Table t("Tramelquin2007", "tbentrdesp.db");
+        t.SetIndexFieldNames("NUMDESP");
+        t.Open();
+        if (batch) {
+          t.BeginBatch();
+          ASSERT_TRUE(t.FindKey({"0000000077"}));
+          t.Delete();
+        }
+        // The entry's other item, apart from the first in the file.
+        ASSERT_TRUE(t.FindKey({"0000000077"})) << where;
+        std::optional<tq::data::EngineError> refused;
+        std::optional<tq::testing::FailedCall> failed;
+        {
+          FailingFiles failing(run.DataDir(), kind, at);
+          try {
+            t.Delete();
+          } catch (const tq::data::EngineError& e) {
+            refused = e;
+          }
+          failed = failing.Failed();
+        }
+        if (batch) t.AbandonBatch();
+        t.Close();
+        if (!failed) break;
+        const FolderRows now = folder.Read(locks, tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
+        const bool gone = now != seeded;
+        if (batch) {
+          EXPECT_FALSE(gone) << where << ": " << FolderDifference(seeded, now);
+          if (refused) EXPECT_FALSE(refused->WriteStored()) << where << ": " << refused->what();
+        } else if (refused) {
+          EXPECT_EQ(refused->WriteStored(), gone) << where << ": " << refused->what();
+        }
+        EXPECT_EQ(locks, 0) << where;
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq::app::test

@@ -792,6 +792,7 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
   QApplication::processEvents();
   Reset(run, folder);
   ASSERT_NO_FATAL_FAILURE(start(before));
+  QWidget* const startFocus = QApplication::focusWidget();
   int calls = 0;
   {
     FailingFiles counting(run.DataDir(), Failure::Eio, 0);
@@ -813,11 +814,25 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
     if (only && std::atoi(only) != static_cast<int>(kind)) continue;
     const int runsBefore = runs;
     int failuresOfKind = 0;
+    // A failed run that left the window, alone on view, as the action
+    // starts (its whole state, its focus) and the folder as it was: the next
+    // call is failed from there, as the clerk presses again; otherwise the
+    // window is shown and brought there anew.
+    bool asAtStart = false;
     for (int at = only ? std::atoi(std::strchr(only, ':') + 1) : 1;; ++at) {
-      Reset(run, folder);
-      Picture again;
-      ASSERT_NO_FATAL_FAILURE(start(again));
-      ASSERT_TRUE(again.window == before.window) << a.name << ": the start is not the same" << Difference(before.window, again.window);
+      if (asAtStart) {
+        run.Boxes().Clear();
+        run.Boxes().DropAnswers();
+        previews = 0;
+        QApplication::setActiveWindow(w);
+      } else {
+        Reset(run, folder);
+        Picture again;
+        ASSERT_NO_FATAL_FAILURE(start(again));
+        ASSERT_TRUE(again.window == before.window)
+            << a.name << ": the start is not the same" << Difference(before.window, again.window);
+        ASSERT_EQ(QApplication::focusWidget(), startFocus) << a.name << ": the start is not the same";
+      }
       std::optional<tq::testing::FailedCall> failed;
       {
         FailingFiles failing(run.DataDir(), kind, at);
@@ -826,6 +841,11 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
         failed = failing.Failed();
       }
       QApplication::processEvents();
+      if (!failed && std::exchange(asAtStart, false)) {
+        --at;  // past the calls made from there: again from the start
+        continue;
+      }
+      asAtStart = false;
       if (!failed || (only && at > std::atoi(std::strchr(only, ':') + 1))) break;  // past the action's last call
       ++runs;
       Picture now;
@@ -913,15 +933,25 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
       LeaveGates();
       EXPECT_EQ(run.Boxes().count(), told) << where << ": a senha deixada disse de novo" << Told(Said(run));
       auto* form = dynamic_cast<tq::forms::RecordEditForm*>(judged);
-      if (lockLetGo && form && form->IsEditing() && form->mode() == tq::forms::RecordEditForm::Mode::Changing) {
+      const bool gravarAfter =
+          lockLetGo && form && form->IsEditing() && form->mode() == tq::forms::RecordEditForm::Mode::Changing;
+      if (gravarAfter) {
         QApplication::setActiveWindow(judged);
         const size_t saidBefore = run.Boxes().count();
         Click(judged, "Btn_Gravar");
         for (size_t i = saidBefore; i < run.Boxes().count(); ++i)
           EXPECT_FALSE(run.Boxes().boxes()[i].text().contains(QStringLiteral("alterado por outro usuário")))
               << where << ": Gravar depois disse " << run.Boxes().boxes()[i].text().toStdString();
+        // The typing stored, not replaced by the row as stored.
+        int locksNow = 0;
+        EXPECT_NE(folder.Read(locksNow, tq::data::detail::SettleLockReleases(std::chrono::seconds(5))),
+                  before.files)
+            << where << ": Gravar depois não gravou a digitação" << Told(Said(run));
       }
       if (HasFatalFailure()) return;
+      asAtStart = !gravarAfter && run.Boxes().count() == told && now.window == before.window &&
+                  now.onView == before.onView && before.onView.size() == 2 && now.files == before.files &&
+                  now.ownLocks == before.ownLocks && QApplication::focusWidget() == startFocus && !HasFailure();
       // A few failures of one kind tell it: the next kind.
       if ((failuresOfKind += found) >= 4) break;
     }

@@ -944,8 +944,8 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
               << where << ": Gravar depois disse " << run.Boxes().boxes()[i].text().toStdString();
         // The typing stored, not replaced by the row as stored.
         int locksNow = 0;
-        EXPECT_NE(folder.Read(locksNow, tq::data::detail::SettleLockReleases(std::chrono::seconds(5))),
-                  before.files)
+        EXPECT_TRUE(folder.Read(locksNow, tq::data::detail::SettleLockReleases(std::chrono::seconds(5))) !=
+                    before.files)
             << where << ": Gravar depois não gravou a digitação" << Told(Said(run));
       }
       if (HasFatalFailure()) return;

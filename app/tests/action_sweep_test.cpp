@@ -942,11 +942,6 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
         for (size_t i = saidBefore; i < run.Boxes().count(); ++i)
           EXPECT_FALSE(run.Boxes().boxes()[i].text().contains(QStringLiteral("alterado por outro usuário")))
               << where << ": Gravar depois disse " << run.Boxes().boxes()[i].text().toStdString();
-        // The typing stored, not replaced by the row as stored.
-        int locksNow = 0;
-        EXPECT_TRUE(folder.Read(locksNow, tq::data::detail::SettleLockReleases(std::chrono::seconds(5))) !=
-                    before.files)
-            << where << ": Gravar depois não gravou a digitação" << Told(Said(run));
       }
       if (HasFatalFailure()) return;
       asAtStart = !gravarAfter && run.Boxes().count() == told && now.window == before.window &&

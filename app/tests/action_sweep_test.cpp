@@ -686,8 +686,9 @@ void Reset(ProgramRun& run, Folder& folder) {
   previews = 0;
 }
 
-// What a failure made by the data layer's own words (being mended there)
-// or by its record locks begins with.
+// What a failure of the data layer's own words or of its record locks
+// begins with: said once per way of failing and what failed, then counted
+// (one fault there shows at many calls of many actions).
 constexpr char kWordsTag[] = "[palavras da camada de dados] ";
 constexpr char kLocksTag[] = "[bloqueios da camada de dados] ";
 

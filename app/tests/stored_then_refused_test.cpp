@@ -644,10 +644,12 @@ TEST_P(DeletionToldTest, ADeletionWhoseStepAfterItsCommitIsRefusedIsToldDone) {
 
   Click(w, c.press);
   PassGate();
+  // What the deletion said; the window activated again after it reads anew
+  // (another action, refused again by the link still in place).
+  const std::vector<QString> said = Said(run);
   QApplication::setActiveWindow(w);
   armedJournal.clear();
   ASSERT_FALSE(linkMade.empty()) << "the deletion did not commit";
-  const std::vector<QString> said = Said(run);
   if (!c.readsAfter) {
     EXPECT_EQ(said, c.told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.told});
   } else {

@@ -693,6 +693,11 @@ constexpr char kWordsTag[] = "[palavras da camada de dados] ";
 constexpr char kLocksTag[] = "[bloqueios da camada de dados] ";
 
 
+// The record locks held by this station in two moments, for a failure's words.
+std::string LocksSaid(const Picture& expected, const Picture& now) {
+  return ": " + std::to_string(now.ownLocks) + " em vez de " + std::to_string(expected.ownLocks);
+}
+
 // The window under test let go of its record lock (`rows`: its lock row
 // went with it, -1, or stayed, 0) and is otherwise as it was.
 bool LockLetGo(const Picture& before, const Picture& now, int rows) {
@@ -909,9 +914,9 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
                   Difference(before.onView, now.onView));
         check(RefusalOnceAfter(said, wholeSaid), "", "a recusa não foi dita uma vez");
         if (stores && !said.empty()) check(SaysNothingDone(said.back()), "", "não diz que nada foi gravado");
-        check(now.ownLocks == before.ownLocks - (lockLetGo ? 1 : 0), kLocksTag, "bloqueios de registro");
+        check(now.ownLocks == before.ownLocks - (lockLetGo ? 1 : 0), kLocksTag, "bloqueios de registro" + LocksSaid(before, now));
       } else if (filesBefore) {
-        check(now.ownLocks == after.ownLocks, kLocksTag, "bloqueios de registro");
+        check(now.ownLocks == after.ownLocks, kLocksTag, "bloqueios de registro" + LocksSaid(after, now));
       } else {
         // Stored: done as whole, or told stored and then the refusal.
         if (said == wholeSaid) {
@@ -929,7 +934,7 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
             check(!SaysNothingDone(s), s.contains(QStringLiteral("não existe ou não está acessível")) ? kWordsTag : "",
                   "gravado, e dito que nada foi");
         }
-        check(now.ownLocks == after.ownLocks, kLocksTag, "bloqueios de registro");
+        check(now.ownLocks == after.ownLocks, kLocksTag, "bloqueios de registro" + LocksSaid(after, now));
       }
       std::set<QString> distinct(said.begin(), said.end());
       check(distinct.size() == said.size(), "", "dito mais de uma vez");

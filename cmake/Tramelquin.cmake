@@ -57,15 +57,16 @@ function(tq_test_timeout out seconds)
 endfunction()
 
 # tq_add_test(name SOURCES a.cpp b.cpp LIBS x y [QT] [TIMEOUT s] [SPLIT filter...]
-#             [C_LOCALE filter])
+#             [C_LOCALE filter] [C_SPLIT filter...])
 # One GoogleTest executable per folder; registered as one ctest test, or with
 # SPLIT as one per gtest filter (name_1, name_2, ...), so that long tables run
 # side by side; every test of the executable must then match one filter.
 # Every entry runs under the office's locale; C_LOCALE names the tests (the
 # tables of amounts, numbers, dates and documents) run once more under
-# C.UTF-8, as entry name_c.
+# C.UTF-8, as entry name_c; C_SPLIT does the same for a long table, one
+# entry per gtest filter (name_1_c, name_2_c, ...).
 function(tq_add_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT;C_LOCALE" "SOURCES;LIBS;SPLIT" ${ARGN})
+  cmake_parse_arguments(T "QT" "TIMEOUT;C_LOCALE" "SOURCES;LIBS;SPLIT;C_SPLIT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -90,5 +91,12 @@ function(tq_add_test name)
     set_tests_properties(${name}_c PROPERTIES TIMEOUT ${T_TIMEOUT}
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${TQ_TEST_ENV_C}")
   endif()
+  set(_i 0)
+  foreach(_filter ${T_C_SPLIT})
+    math(EXPR _i "${_i} + 1")
+    add_test(NAME ${name}_${_i}_c COMMAND ${name} --gtest_color=no --gtest_filter=${_filter})
+    set_tests_properties(${name}_${_i}_c PROPERTIES TIMEOUT ${T_TIMEOUT}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${TQ_TEST_ENV_C}")
+  endforeach()
 endfunction()
 

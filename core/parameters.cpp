@@ -135,8 +135,20 @@ std::optional<FieldValues> WriteFirstRowAsShown(tq::data::Table& t, const std::s
     t.Close();
     return stored;
   }
-  assign(t);
-  t.Post();
+  try {
+    assign(t);
+    t.Post();
+  } catch (const tq::data::EngineError& e) {
+    // Not written: the row is given up, and its lock with it (a release
+    // refused is tried again).
+    if (!e.WriteStored()) {
+      try {
+        t.Close();
+      } catch (const tq::data::EngineError&) {
+      }
+    }
+    throw;
+  }
   t.SaveAndFlush();
   t.Close();
   return std::nullopt;

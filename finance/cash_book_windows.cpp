@@ -10,6 +10,7 @@
 
 #include "core/data_module.h"
 #include "core/record_picker.h"
+#include "forms/stored_write.h"
 #include "forms/code_lookup.h"
 #include "forms/person_fill.h"
 #include "forms/window_helpers.h"
@@ -146,9 +147,12 @@ void TTramelquin0061_0::ClearForm() {
 
 void TTramelquin0061_0::WriteRecord(tq::data::Table& t) {
   RecordEditForm::WriteRecord(t);
-  TBCadLanc.Close();
-  TBCadLanc.Open();
-  FormRefresh();
+  // Stored: a refusal of the list's read leaves it so.
+  tq::forms::AfterStored([&] {
+    TBCadLanc.Close();
+    TBCadLanc.Open();
+    FormRefresh();
+  });
 }
 
 void TTramelquin0061_0::AfterRetornar() {

@@ -195,8 +195,8 @@ TTramelquin0031_0::TTramelquin0031_0(QWidget* parent)
   auto connectButton = [this](QPushButton* b, void (TTramelquin0031_0::*handler)()) {
     tq::ui::OnClick(b, [this, handler] { RunWhole([this, handler] { (this->*handler)(); }); });
   };
-  connectButton(Btn_IncDesp, &TTramelquin0031_0::Btn_IncDespClick);
-  connectButton(Btn_AltDesp, &TTramelquin0031_0::Btn_AltDespClick);
+  connectButton(Btn_IncDesp, &TTramelquin0031_0::IncluirItem);
+  connectButton(Btn_AltDesp, &TTramelquin0031_0::AlterarItem);
   connectButton(Btn_ExcDesp, &TTramelquin0031_0::Btn_ExcDespClick);
   // Clearing the item throws its typed values away.
   connect(Btn_LimpDesp, &QPushButton::clicked, this, tq::ui::Guarded([this](bool) { Btn_LimpDespClick(); }));
@@ -372,7 +372,19 @@ std::function<void()> TTramelquin0031_0::KeepOwnState() {
   return [this, item = chosenItem, taken = numberTaken_] {
     chosenItem = item;
     numberTaken_ = taken;
+    // An item the action left being written (its write refused) is given
+    // up, and its lock with it: refused, its release is tried again.
+    tq::data::Table& t = Data().TBEntrDesp;
+    try {
+      if (t.Active() && t.State() != tq::data::DatasetState::Browse) t.Cancel();
+    } catch (const tq::data::EngineError&) {
+    }
   };
+}
+
+QStringList TTramelquin0031_0::OwnStateText() const {
+  return {QString::fromStdString("item escolhido: " + chosenItem),
+          QStringLiteral("número tomado: ") + QString::number(numberTaken_)};
 }
 
 void TTramelquin0031_0::Btn_NovoClick() {
@@ -407,6 +419,14 @@ bool TTramelquin0031_0::ItemInputsFilled() {
     return false;
   }
   return true;
+}
+
+void TTramelquin0031_0::IncluirItem() {
+  NothingStoredIfRefused(tq::forms::kMsgNothingStored, [this] { Btn_IncDespClick(); });
+}
+
+void TTramelquin0031_0::AlterarItem() {
+  NothingStoredIfRefused(tq::forms::kMsgNothingStored, [this] { Btn_AltDespClick(); });
 }
 
 void TTramelquin0031_0::Btn_IncDespClick() {
@@ -624,13 +644,21 @@ bool TTramelquin0031_0::DeleteItemsOnCancel() {
 
 void TTramelquin0031_0::Btn_CancelClick() {
   // A refused deletion leaves the window editing the entry; No keeps the items.
-  if (ItemsToCancel() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteItemsOnCancel()) return;
-  EndEditing();
+  bool kept = false;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    kept = ItemsToCancel() && AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && !DeleteItemsOnCancel();
+  });
+  if (!kept) EndEditing();
 }
 
 bool TTramelquin0031_0::CancelTyping() {
-  if (!ItemsToCancel()) return RecordEditForm::CancelTyping();
-  if (!AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) || !DeleteItemsOnCancel()) return false;
+  bool items = false, deleted = false;
+  NothingStoredIfRefused(kMsgNothingDeleted, [&] {
+    if (!(items = ItemsToCancel())) return;
+    deleted = AskYesNo(kMsgCancelItems, tq::ui::Icon::Exclamation) && DeleteItemsOnCancel();
+  });
+  if (!items) return RecordEditForm::CancelTyping();
+  if (!deleted) return false;
   EndEditing();
   return true;
 }

@@ -51,6 +51,10 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   void Btn_ImprimirClick() override {}  // the window prints nothing
   void Btn_IncDespClick();
   void Btn_AltDespClick();
+  // The item buttons' routes: refused at a read before the item was
+  // written, they say that nothing was stored, then why.
+  void IncluirItem();
+  void AlterarItem();
   void Btn_ExcDespClick();
   void Btn_LimpDespClick();
   void ShowChosenItem(int row);
@@ -95,6 +99,7 @@ class TTramelquin0031_0 : public tq::forms::RecordEditForm, public tq::core::For
   bool LockForDeletion() override;
   Deletion DeleteLockedRecord(tq::data::Table& row) override;
   std::function<void()> KeepOwnState() override;
+  QStringList OwnStateText() const override;
   QString DeletedText() const override;
 
  private:

@@ -5,6 +5,7 @@
 
 #include "forms/lookup_dialog.h"
 #include "forms/password_gate.h"
+#include "forms/stored_write.h"
 
 namespace tq::finance {
 
@@ -42,6 +43,7 @@ class TTramelquin0051_3 : public tq::forms::ParameterPasswordGate {
  protected:
   void SuccessAction() override;
   void CloseFurtherTables() override;
+  const char* NothingDoneText() const override { return tq::forms::kMsgNothingDeleted; }
 };
 
 extern TTramelquin0051_1* Tramelquin0051_1;

@@ -341,6 +341,17 @@ std::function<void()> TTramelquin0051_0::KeepOwnState() {
   };
 }
 
+QStringList TTramelquin0051_0::OwnStateText() const {
+  QStringList lines{QString::fromStdString("alterando: " + changingCod_ + " " + changingMat_)};
+  for (const Instalment& i : schedule_)
+    lines << QString::fromStdString("parcela: " + i.dueDate + ";" + i.order + ";" + i.data1 + ";" + i.data2);
+  for (const StoredInstalment& r : storedRows_)
+    lines << QString::fromStdString("gravada: " + r.cont + ";" + r.dueDate + ";" + r.order + ";" + r.data1 + ";" +
+                                    r.data2 + ";" + r.status + ";" + r.payDate + ";" + r.cliente + ";" + r.valor +
+                                    ";" + r.dtEmissao);
+  return lines;
+}
+
 void TTramelquin0051_0::Btn_NovoClick() {
   ClearForm();
   EnterEditing();

@@ -104,6 +104,7 @@ class TTramelquin0051_0 : public tq::forms::RecordEditForm, public tq::core::For
   bool LockForDeletion() override;
   Deletion DeleteLockedRecord(tq::data::Table& row) override;
   std::function<void()> KeepOwnState() override;
+  QStringList OwnStateText() const override;
   QString DeletedText() const override;
 
  private:

@@ -230,14 +230,18 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
     ShowAttentionQuestion(U(kMsgChooseInstalment));
     return;
   }
-  if (!RunInputChecks(this)) return;  // the payment date as its check would take it
   SettleOutcome outcome = SettleOutcome::Settled;
-  // Refused at a read before the payment was stored: said so.
+  // Refused at a read before the payment was stored (the input checks'
+  // own): said so.
   std::optional<tq::data::EngineError> refused;
+  bool checked = true;
   NothingStoredIfRefused(kMsgNothingStored, [&] {
+    // The payment date as its check would take it.
+    if (!(checked = RunInputChecks(this))) return;
     refused = StoredOrRefused(
         [&] { outcome = SettleInstalment(Data().TBDupFat, ChosenCont, Eddata->text().toStdString()); });
   });
+  if (!checked) return;
   switch (outcome) {
     case SettleOutcome::Settled:
       break;
@@ -252,8 +256,14 @@ void TTramelquin0053_0::Btn_ConfPagClick() {
       break;
   }
   if (!refused) {
-    LoadOpenInstalments();  // a settled instalment leaves the grid
-    return;
+    // A settled instalment leaves the grid; read again after the payment's
+    // commit, a refusal leaves it stored.
+    if (outcome != SettleOutcome::Settled) {
+      LoadOpenInstalments();
+      return;
+    }
+    ReadAfterStored(refused, [&] { LoadOpenInstalments(); });
+    if (!refused) return;
   }
   // Settled, its grid not read again: the instalment is no longer chosen.
   const QString settled = U(kMsgInstalmentSettledThenRefused).arg(Lbparc->text(), Lbduplic->text());

@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "forms/parameter_password.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "core/form_registry.h"
 
 namespace tq::forms {
@@ -50,7 +51,25 @@ void ParameterPasswordGate::FormRefresh() { tq::data::RefreshGroup::RefreshIfOpe
 void ParameterPasswordGate::CheckPassword() {
   if (Edsenha->text().isEmpty()) return;
   const std::string typed = Edsenha->text().toStdString();
-  const PasswordOutcome outcome = CheckParameterPassword(TBSenha, typed);
+  // A refusal (of the password's read, or of the action it opens) is said
+  // once: the password typed goes with it, so that leaving the edit, Limpar
+  // and Retornar check nothing again.
+  try {
+    CheckTypedPassword(typed);
+  } catch (...) {
+    Edsenha->clear();
+    TBSenha.Close();
+    throw;
+  }
+}
+
+void ParameterPasswordGate::CheckTypedPassword(const std::string& typed) {
+  PasswordOutcome outcome = PasswordOutcome::Wrong;
+  // Refused at its read, the action it opens did nothing: said so first.
+  if (const char* nothing = NothingDoneText())
+    NothingStoredIfRefused(nothing, [&] { outcome = CheckParameterPassword(TBSenha, typed); });
+  else
+    outcome = CheckParameterPassword(TBSenha, typed);
   if (outcome == PasswordOutcome::NoneStored && !desc_.setsPassword) {
     // Nothing typed can be right: say so and where the password is set (no
     // attempt counted).

@@ -89,8 +89,14 @@ class ParameterPasswordGate : public tq::ui::Form {
   // No parameters password is stored yet.
   bool NoPasswordStored();
 
+  // What the action the gate opens did not do when the password's read is
+  // refused ("Nada foi excluído."), said before the refusal; nullptr: the
+  // refusal alone.
+  virtual const char* NothingDoneText() const { return nullptr; }
+
  private:
   void CheckPassword();
+  void CheckTypedPassword(const std::string& typed);
 
   GateDescription desc_;
   tq::data::RefreshGroup refresh_;

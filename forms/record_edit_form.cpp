@@ -1,6 +1,7 @@
 #include "forms/record_edit_form.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -103,7 +104,15 @@ QToolButton* RecordEditForm::AddButton(const char* name, const QString& caption,
             return;
           }
           const bool editing = IsEditing();
-          (this->*handler)();
+          // Gravar and Excluir refused at a read before anything was written
+          // say that nothing was stored or deleted, then why (the member's
+          // own Gravar and Excluir too).
+          if (handler == &RecordEditForm::Btn_GravarClick)
+            NothingStoredIfRefused(kMsgNothingStored, [&] { (this->*handler)(); });
+          else if (handler == &RecordEditForm::Btn_ExcluirClick)
+            NothingStoredIfRefused(kMsgNothingDeleted, [&] { (this->*handler)(); });
+          else
+            (this->*handler)();
           // Novo or Alterar began the editing: what the inputs hold now is no typing.
           if (!editing && IsEditing()) KeepUntypedValues();
         });
@@ -163,7 +172,96 @@ bool IsInnerEditor(const QWidget* w) {
   return qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner);
 }
 
+// The look of a control of `window` (neither a grid nor an inner editor);
+// none for a control that shows nothing of its own.
+std::optional<ControlLook> LookOf(QWidget* w) {
+  ControlLook look;
+  look.control = w;
+  look.enabled = !w->testAttribute(Qt::WA_Disabled);  // its own, not its parent's
+  look.bold = w->font().bold();
+  if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    look.cells.resize(static_cast<size_t>(table->rowCount()));
+    for (int r = 0; r < table->rowCount(); ++r)
+      for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem* item = table->item(r, c);
+        look.cells[static_cast<size_t>(r)].push_back(item ? item->text() : QString());
+      }
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    look.text = label->text();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    look.text = button->text();
+    look.hint = button->toolTip();
+    look.checked = button->isChecked();
+  } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+    look.text = tq::ui::ControlText(w);
+    if (auto* c = qobject_cast<QComboBox*>(w)) look.listStyle = !c->isEditable();
+    look.held = HeldStoredValue(w);
+    look.check = tq::ui::KeepCheck(w);
+  } else {
+    return std::nullopt;
+  }
+  return look;
+}
+
+// The controls of `window` a look is kept of, and its grids.
+template <class Control, class Grid>
+void EachControl(const QWidget* window, Control control, Grid grid) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->window() != window || IsInnerEditor(w)) continue;
+    if (auto* g = qobject_cast<DatasetGrid*>(w))
+      grid(g);
+    else
+      control(w);
+  }
+}
+
+// A control's name in a window's look: its object name, else its kind and
+// its place among the window's controls.
+QString NameInLook(const QWidget* w, int place) {
+  return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') +
+                                         QString::number(place)
+                                   : w->objectName();
+}
+
 }  // namespace
+
+QStringList WindowLook(const QWidget* window) {
+  QStringList lines;
+  int place = 0;
+  EachControl(
+      window,
+      [&](QWidget* w) {
+        ++place;
+        const std::optional<ControlLook> look = LookOf(w);
+        if (!look) return;
+        QString line = NameInLook(w, place) + (look->enabled ? QStringLiteral(" on") : QStringLiteral(" off")) +
+                       (look->bold ? QStringLiteral(" bold") : QString()) + QStringLiteral(": ") + look->text;
+        if (!look->hint.isEmpty()) line += QStringLiteral(" | dica ") + look->hint;
+        if (qobject_cast<QAbstractButton*>(w) && qobject_cast<QAbstractButton*>(w)->isCheckable())
+          line += look->checked ? QStringLiteral(" | marcado") : QStringLiteral(" | desmarcado");
+        if (look->listStyle) line += QStringLiteral(" | lista");
+        if (look->held) line += QStringLiteral(" | não lido: ") + QString::fromStdString(*look->held);
+        if (look->check)
+          line += QStringLiteral(" | aceito: ") + look->check->accepted +
+                  (look->check->touched ? QStringLiteral(" (tocado)") : QString());
+        for (const std::vector<QString>& row : look->cells)
+          line += QStringLiteral(" | ") + QStringList(row.begin(), row.end()).join(u';');
+        lines << line;
+      },
+      [&](DatasetGrid* grid) {
+        ++place;
+        QString line = NameInLook(grid, place) + QStringLiteral(" linha ") + QString::number(grid->CurrentRow());
+        const QAbstractItemModel* m = grid->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+          QStringList cells;
+          for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
+          line += QStringLiteral(" | ") + cells.join(u';');
+        }
+        lines << line;
+      });
+  return lines;
+}
 
 struct RecordEditForm::Kept {
   State state;
@@ -176,41 +274,48 @@ struct RecordEditForm::Kept {
 
 RecordEditForm::Kept RecordEditForm::KeepWindow() {
   Kept kept{state_, PendingOperation, locksTaken_, {}, {}, KeepOwnState()};
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (w->window() != this || IsInnerEditor(w)) continue;
-    if (auto* grid = qobject_cast<DatasetGrid*>(w)) {
-      kept.grids.push_back(grid->KeepShown());
-      continue;
-    }
-    ControlLook look;
-    look.control = w;
-    look.enabled = !w->testAttribute(Qt::WA_Disabled);  // its own, not its parent's
-    look.bold = w->font().bold();
-    if (auto* table = qobject_cast<QTableWidget*>(w)) {
-      look.cells.resize(static_cast<size_t>(table->rowCount()));
-      for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c) {
-          const QTableWidgetItem* item = table->item(r, c);
-          look.cells[static_cast<size_t>(r)].push_back(item ? item->text() : QString());
-        }
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-      look.text = label->text();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-      look.text = button->text();
-      look.hint = button->toolTip();
-      look.checked = button->isChecked();
-    } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
-               qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
-      look.text = tq::ui::ControlText(w);
-      if (auto* c = qobject_cast<QComboBox*>(w)) look.listStyle = !c->isEditable();
-      look.held = HeldStoredValue(w);
-      look.check = tq::ui::KeepCheck(w);
-    } else {
-      continue;
-    }
-    kept.controls.push_back(std::move(look));
-  }
+  EachControl(
+      this,
+      [&](QWidget* w) {
+        if (std::optional<ControlLook> look = LookOf(w)) kept.controls.push_back(std::move(*look));
+      },
+      [&](DatasetGrid* grid) { kept.grids.push_back(grid->KeepShown()); });
   return kept;
+}
+
+QStringList RecordEditForm::WholeState() const {
+  const auto yes = [](bool b) { return b ? QStringLiteral("sim") : QStringLiteral("não"); };
+  const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+  QStringList lines{
+      QStringLiteral("modo: ") + QString::number(static_cast<int>(state_.mode)),
+      QStringLiteral("chave na tela: ") + text(state_.shownKey),
+      QStringLiteral("código proposto: ") + text(state_.proposedCode),
+      QStringLiteral("chave de Alterar: ") + text(state_.keyOnView),
+      QStringLiteral("valor não lido dito: ") + text(state_.unreadSaid),
+      QStringLiteral("senha concedida: ") + yes(state_.guardGranted),
+      QStringLiteral("aceito: ") + yes(state_.accept),
+      QStringLiteral("operação pendente: ") + PendingOperation,
+      QStringLiteral("registro bloqueado: ") +
+          (lock_ ? text(lock_->FieldByName(desc_.keyField).AsString()) : QStringLiteral("nenhum")),
+  };
+  if (!state_.untyped) {
+    lines << QStringLiteral("início da digitação: nenhum");
+  } else {
+    QStringList inputs;
+    for (const auto& [input, value] : state_.untyped->inputs)
+      inputs << (input->objectName().isEmpty() ? QString::fromLatin1(input->metaObject()->className())
+                                               : input->objectName()) +
+                    QLatin1Char('=') + value;
+    inputs.sort();
+    lines << QStringLiteral("início da digitação: ") + inputs.join(u';') + QStringLiteral(" | ") +
+                 state_.untyped->kept.join(u';');
+  }
+  for (const auto& [input, forms] : state_.printedForms)
+    lines << QStringLiteral("forma impressa em ") + input->objectName() + QStringLiteral(": ") + forms.first +
+                 QStringLiteral(" por ") + forms.second;
+  lines << WindowLook(this);
+  for (const QString& own : OwnStateText()) lines << QStringLiteral("próprio: ") + own;
+  return lines;
 }
 
 void RecordEditForm::PutBack(const Kept& kept) {
@@ -483,7 +588,7 @@ std::map<const QWidget*, QString> RecordEditForm::InputValues() const {
   return values;
 }
 
-void RecordEditForm::KeepUntypedValues() { state_.untyped = Untyped{InputValues(), KeptValues()}; }
+void RecordEditForm::KeepUntypedValues() { state_.untyped = Untyped{InputValues(), KeptValues(), ShownValues()}; }
 
 bool RecordEditForm::HoldsTyping(const QList<const QWidget*>& route) const {
   if (!state_.untyped) return true;
@@ -519,13 +624,20 @@ void RecordEditForm::CarryRecord(tq::data::Table& row) {
 
 void RecordEditForm::ClearForm() {
   ClearInputs();
-  ReleaseRecordLock();
+  NoChangeUnderWay();
   RecordTable().Close();
+  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
+}
+
+void RecordEditForm::NoChangeUnderWay() {
+  ReleaseRecordLock();
   state_.mode = Mode::None;
+  state_.proposedCode.clear();  // no proposal on view any more
+  state_.keyOnView.clear();     // nor a record locked
+  state_.accept = false;
   PendingOperation.clear();
   state_.guardGranted = false;
   state_.untyped.reset();
-  tq::ui::AcceptInputs(this);  // what the window shows now is the program's
 }
 
 bool RecordEditForm::KeyUnchanged() const { return !state_.shownKey.empty() && CodeEdit() && KeyText() == state_.shownKey; }
@@ -817,6 +929,22 @@ bool RecordEditForm::ShowRecordUnderLock(const char* message) {
   return true;
 }
 
+bool RecordEditForm::ShowRecordChangedSinceChangeBegan() {
+  if (!lock_ || !state_.untyped) return ShowRecordUnderLock();
+  const Kept typing = KeepWindow();
+  {
+    const QScopedValueRollback<bool> reloading(reloadingShownRecord_, true);
+    ShowLockedRecord(*lock_);
+  }
+  if (ShownValues() == state_.untyped->shown) {
+    PutBack(typing);
+    return false;
+  }
+  Warn(QString::fromUtf8(kMsgRecordChangedMeanwhile));
+  ChangeStartsHere();
+  return true;
+}
+
 bool RecordEditForm::HoldsLockOn(const std::string& code) const {
   if (!lock_ || lock_->State() != tq::data::DatasetState::Edit) return false;
   const tq::data::Field& key = lock_->FieldByName(desc_.keyField);
@@ -876,9 +1004,13 @@ void RecordEditForm::ChangeShownRecord() {
   EnterChange();
 }
 
-bool RecordEditForm::GuardGranted() {
+bool RecordEditForm::GuardAnswered(const std::function<void()>& gateDone) {
   bool granted = false;
-  RunWhole([&] { granted = GrantPending(); });
+  RunWhole([&] {
+    if (!(granted = GrantPending())) return;
+    EnterGrantedChange();
+    gateDone();  // only once the operation went through: refused, the gate stays
+  });
   return granted;
 }
 
@@ -902,20 +1034,6 @@ bool RecordEditForm::GrantPending() {
   return false;
 }
 
-void RecordEditForm::GuardDone() {
-  try {
-    RunWhole([this] { EnterGrantedChange(); });
-  } catch (...) {
-    // The gate is gone: a change that did not begin keeps no lock behind it.
-    if (!IsEditing()) {
-      ReleaseRecordLock();
-      PendingOperation.clear();
-      state_.guardGranted = false;
-    }
-    throw;
-  }
-}
-
 void RecordEditForm::EnterGrantedChange() {
   if (!state_.guardGranted || PendingOperation != QLatin1String(kPendingChange)) return;
   if (state_.mode == Mode::Changing && Btn_Gravar->isEnabled()) return;  // already editing
@@ -928,16 +1046,7 @@ void RecordEditForm::GuardClosed() {
   ReleaseRecordLock();
 }
 
-void RecordEditForm::Btn_GravarClick() {
-  // A read refused before anything was written: Gravar says that nothing
-  // was stored, then why.
-  try {
-    GravarRecord();
-  } catch (const tq::data::EngineError& e) {
-    if (!e.ReadRefused() || e.WriteStored()) throw;
-    throw tq::data::EngineError(e.code(), std::string(kMsgNothingStored) + " " + e.what());
-  }
-}
+void RecordEditForm::Btn_GravarClick() { GravarRecord(); }
 
 void RecordEditForm::SayStoredThenRefused(const std::string& code, const tq::data::EngineError& refusal) {
   tq::forms::SayStoredThenRefused(desc_.storedThenRefusedMessage.arg(QString::fromStdString(code)), refusal);
@@ -962,7 +1071,9 @@ void RecordEditForm::GravarRecord() {
     // locked now; when the row read under that lock is not what the window
     // shows, the window shows the row and nothing is written: the user sees
     // it first and acts again.
-    if (!HoldsLockOn(code) && (!LockStoredRecord(code, kMsgSelectToChange) || ShowRecordUnderLock())) return;
+    if (!HoldsLockOn(code) &&
+        (!LockStoredRecord(code, kMsgSelectToChange) || ShowRecordChangedSinceChangeBegan()))
+      return;
     GravarLockedRecord();
     return;
   }
@@ -1088,7 +1199,9 @@ void RecordEditForm::GravarSingleRow() {
   if (state_.mode == Mode::Changing) {
     // Locked again (its lock let go meanwhile): written only when the row
     // under the lock is what the window shows, else shown first.
-    if (!lock_ && (!LockStoredRecord(state_.keyOnView, kMsgSelectToChange) || ShowRecordUnderLock())) return;
+    if (!lock_ &&
+        (!LockStoredRecord(state_.keyOnView, kMsgSelectToChange) || ShowRecordChangedSinceChangeBegan()))
+      return;
     try {
       WriteRecord(*lock_);
     } catch (const tq::data::EngineError& e) {
@@ -1119,10 +1232,14 @@ void RecordEditForm::GravarSingleRow() {
     }
   }
   SetBrowseState();
-  // Shown as stored, or, where it cannot be read, as typed (what was stored).
+  // Shown as stored, or, where it cannot be read, as typed (what was stored):
+  // no record being made or changed any more.
   if (!refused) {
     ClearForm();
     ReadAfterStored(refused, [&] { ShowStoredRecord(); });
+  } else {
+    NoChangeUnderWay();
+    tq::ui::AcceptInputs(this);
   }
   if (refused) SayStoredThenRefused(KeyText(), *refused);
 }
@@ -1175,14 +1292,18 @@ void RecordEditForm::DeleteShownRecord() {
 
 void RecordEditForm::ClearAfterDeletion() {
   // The deletion is stored: a refusal here (the next number's read) leaves
-  // the window cleared, and is said unless the deletion already said one.
+  // the window cleared. Unless the deletion already said one, the deletion
+  // is told, then the refusal (its caller's).
+  const QString deleted = DeletedText();
   try {
     AfterStored([this] {
       ClearForm();
       AfterDelete();
     });
   } catch (const tq::data::EngineError&) {
-    if (!std::exchange(deletionRefusalSaid_, false)) throw;
+    if (std::exchange(deletionRefusalSaid_, false)) return;
+    ShowAttention(deleted + QString::fromUtf8(kMsgThenRefusedAfterDeletion));
+    throw;
   }
   deletionRefusalSaid_ = false;
 }

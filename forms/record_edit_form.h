@@ -282,6 +282,11 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // (EngineError::WriteStored) leaves the window as the action left it: it
   // shows the file and says what was stored.
   void RunWhole(const std::function<void()>& action);
+  // What RunWhole keeps and puts back, as text, one line each: every field
+  // of the window's state, the pending operation, the record lock held,
+  // each control's and grid's look (WindowLook), and what the member keeps
+  // (OwnStateText). Two windows alike give the same lines.
+  QStringList WholeState() const;
   // A carry into the window is one of its actions (RunWhole).
   void RunCarry(const std::function<void()>& carry) override { RunWhole(carry); }
   // A route that brings another stored record into the window (a pick in its
@@ -363,14 +368,15 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   bool ChangeBeingTyped() const override { return IsEditing(); }
   void EndUserWork() override;
 
-  // The password gate's side (guarded windows). GuardGranted runs the
-  // pending operation on the right password: a change puts the window into
-  // editing with the lock Alterar took (true); a deletion asks first and
-  // deletes the record on view (true), or does nothing on No (false: the gate
-  // stays). GuardDone shows the window after a granted change. GuardClosed:
-  // the gate was left without a granted change; the lock is released.
-  bool GuardGranted();
-  void GuardDone();
+  // The password gate's side (guarded windows). GuardAnswered runs the
+  // pending operation on the right password, one action of the window
+  // (RunWhole): a change puts the window into editing with the lock Alterar
+  // took and shows it; a deletion asks first and deletes the record on view.
+  // Then `gateDone` hides the gate (true). On No to the deletion nothing is
+  // done and the gate stays (false); refused partway, the window is as it
+  // was before the password and the gate stays on view. GuardClosed: the
+  // gate was left without a granted change; the lock is released.
+  bool GuardAnswered(const std::function<void()>& gateDone);
   void GuardClosed();
   // "Alterar" or "Excluir": the last operation handed to the gate, or empty
   // (cleared by ClearForm).
@@ -485,6 +491,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // What the member keeps of its record beside its controls, put back by the
   // function given when an action is refused partway (empty: nothing).
   virtual std::function<void()> KeepOwnState() { return {}; }
+  // What KeepOwnState keeps, as text, read from the member as it is now
+  // (part of WholeState).
+  virtual QStringList OwnStateText() const { return {}; }
 
 
   // Locks the stored record of `code` for the change (releasing any lock
@@ -505,6 +514,12 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   // when that differs from what it showed, so Gravar writes only what the
   // user saw; true when it differed.
   bool ShowRecordUnderLock(const char* message = kMsgRecordChangedMeanwhile);
+  // Gravar of a change whose lock was let go meanwhile (a Cancelar refused
+  // after it let the lock go) has taken it again: the row under the lock is
+  // compared with the record the change began from, never with the typing.
+  // Changed since (true): the window shows the row as stored and says so,
+  // and the change starts there; otherwise the typing stays on view.
+  bool ShowRecordChangedSinceChangeBegan();
   // Puts the record read under the lock (`row`, the locked row), or read
   // again for its document, into the window, with everything else the window
   // keeps of it (a member with rows of its own reads them again); by default
@@ -594,7 +609,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
                     const std::function<void()>& notStored);
   // Gravar of the locked record.
   void GravarLockedRecord();
-  // GuardGranted's and GuardDone's steps.
+  // GuardAnswered's steps.
   bool GrantPending();
   void EnterGrantedChange();
   // Gravar's work (Btn_GravarClick says what a refused read left).
@@ -609,6 +624,9 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   void EnterChange();
   // Gravar of a single-row member, after ValidateRecord accepted.
   void GravarSingleRow();
+  // No record being made or changed any more, the inputs left as they are:
+  // no lock, proposal, key locked, pending operation, grant nor typing start.
+  void NoChangeUnderWay();
   // Blank for ValidateRecord: nothing typed (a required key of blanks too).
   bool IsBlankInput(const FieldBinding& b, bool required) const;
   // Alterar's steps (and Baixar's): the record on view found by its exact key
@@ -634,6 +652,7 @@ class RecordEditForm : public tq::ui::Form, public tq::core::UserWork, public tq
   struct Untyped {
     std::map<const QWidget*, QString> inputs;
     QStringList kept;
+    QStringList shown;  // ShownValues then: the stored record the change began from
   };
   void KeepUntypedValues();
   // The pattern's Cancelar question over typing: true on Sim.
@@ -689,6 +708,14 @@ void RegisterRecordWindow(T*& global) {
   if (!d.lookupClass.empty()) tq::core::RegisterCarryBranch(d.lookupClass, RecordEditForm::OwnCarryBranch(d));
   if constexpr (requires { T::PersonFills(); }) RegisterPersonFills(T::PersonFills());
 }
+
+// What a window shows, one line per control of its own (not of the windows
+// it holds): its name, whether it is on (its own setting) and bold, and its
+// text (an input's value, a label's or a button's caption; a button's hint
+// and check; a list's style; a stored value no amount holds; the value its
+// check last accepted; a table's cells), and each grid's highlighted row and
+// the rows it lists.
+QStringList WindowLook(const QWidget* window);
 
 // Shows the message box of the pattern: caption " A T E N Ç Ã O ! ! !",
 // exclamation icon, OK (second button marked default, as every box).

@@ -2,6 +2,7 @@
 
 #include "core/form_registry.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 
 namespace tq::forms {
 namespace {
@@ -21,11 +22,17 @@ RecordEditForm* RecordGuardGate::Record() const {
 }
 
 void RecordGuardGate::SuccessAction() {
-  RecordEditForm* record = Record();
-  if (!record || !record->GuardGranted()) return;  // the gate stays, the password typed
-  Edsenha->clear();
-  Close();
-  record->GuardDone();
+  // Not granted (No to the deletion), the gate stays, the password typed.
+  if (RecordEditForm* record = Record())
+    record->GuardAnswered([this] {
+      Edsenha->clear();
+      Close();
+    });
+}
+
+const char* RecordGuardGate::NothingDoneText() const {
+  const RecordEditForm* record = Record();
+  return record && record->PendingOperation == QLatin1String(kPendingDelete) ? kMsgNothingDeleted : nullptr;
 }
 
 void RecordGuardGate::CloseFurtherTables() {

@@ -23,6 +23,8 @@ class RecordGuardGate : public ParameterPasswordGate {
  protected:
   void SuccessAction() override;
   void CloseFurtherTables() override;
+  // A deletion handed to the gate: nothing was deleted.
+  const char* NothingDoneText() const override;
 
  private:
   RecordEditForm* Record() const;

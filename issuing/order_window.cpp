@@ -547,6 +547,7 @@ void TTramelquin0021_0::ClearInputs() {
   // Every clear starts both sides' working values afresh.
   for (QLabel* l : {Lbtotval, Lbtottax, Lbtotvalm, Lbtottaxm}) l->setText(QStringLiteral("0,00"));
   stored_.reset();
+  written_ = StoredOrder{};
 }
 
 void TTramelquin0021_0::ClearForm() {
@@ -599,6 +600,41 @@ std::function<void()> TTramelquin0021_0::KeepOwnState() {
     written_ = written;
     enterInObservation_ = observation;
   };
+}
+
+namespace {
+
+QStringList StoredOrderText(const char* what, const StoredOrder& o) {
+  const OrderInputs& in = o.inputs;
+  QStringList lines{QString::fromLatin1(what) + QStringLiteral(" entradas: ") +
+                    QString::fromStdString(in.departure + ";" + in.start + ";" + in.end + ";" +
+                                           std::to_string(in.departureChecked) + std::to_string(in.startChecked) +
+                                           ";" + in.clientCode + ";" + in.driverCode + ";" +
+                                           std::to_string(in.clientPackage) + ";" + in.clientValue + ";" +
+                                           in.clientPercent + ";" + in.clientFee + ";" + in.clientInsurance + ";" +
+                                           std::to_string(in.driverPackage) + ";" + in.driverValue + ";" +
+                                           in.driverPercent + ";" + in.driverFee + ";" + in.driverInsurance + ";" +
+                                           in.shownHours)};
+  lines << QString::fromLatin1(what) + QStringLiteral(" minutos: ") +
+               QString::fromStdString(std::to_string(o.minutes.normal) + ";" + std::to_string(o.minutes.band50) +
+                                      ";" + std::to_string(o.minutes.band100) + " base " +
+                                      std::to_string(static_cast<int>(o.basis)) + (o.basisKnown ? "" : "?"));
+  QStringList fields;
+  for (const auto& [field, value] : o.fields) fields << QString::fromStdString(field + "=" + value);
+  for (const std::string& field : o.unread) fields << QString::fromStdString("não lido " + field);
+  lines << QString::fromLatin1(what) + QStringLiteral(" campos: ") + fields.join(u';');
+  return lines;
+}
+
+}  // namespace
+
+QStringList TTramelquin0021_0::OwnStateText() const {
+  QStringList lines{QStringLiteral("observação com Enter: ") + QString::number(enterInObservation_)};
+  if (stored_)
+    lines << StoredOrderText("gravada", *stored_);
+  else
+    lines << QStringLiteral("gravada: nenhuma");
+  return lines + StoredOrderText("gravando", written_);
 }
 
 void TTramelquin0021_0::AfterGravar() {

@@ -113,6 +113,7 @@ class TTramelquin0021_0 : public tq::forms::RecordEditForm {
   void AfterAlterar() override;
   void AfterGravar() override;
   std::function<void()> KeepOwnState() override;
+  QStringList OwnStateText() const override;
   void CarryRecord(tq::data::Table& row) override;
   // The order's values and its client's address as the window shows them.
   QStringList PrintedValues() const override;

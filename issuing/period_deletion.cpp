@@ -201,7 +201,7 @@ bool TTramelquin0022_0::DeletePeriod() {
     t.Close();
     t.SetIndexFieldNames("Data");
     t.Open();
-    t.RunInTransaction([&] {
+    const auto deleteOrders = [&] {
       // The orders dated within the period now: one re-dated meanwhile by
       // another station is taken or left by its date as stored.
       t.FindNearest({Eddata1->text().toStdString()});
@@ -229,7 +229,10 @@ bool TTramelquin0022_0::DeletePeriod() {
           progress->Ed_Bar->repaint();
         }
       }
-    });
+    };
+    // One transaction: refused before its commit (at a read of it too), no
+    // order was deleted.
+    tq::forms::NothingStoredIfRefused(tq::forms::kMsgNothingDeleted, [&] { t.RunInTransaction(deleteOrders); });
     close();
   } catch (const tq::data::EngineError& e) {
     close();

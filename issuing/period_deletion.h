@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/password_gate.h"
+#include "forms/stored_write.h"
 #include "platform/data/refresh_group.h"
 #include "platform/data/table.h"
 #include "platform/ui/form.h"
@@ -95,6 +96,7 @@ class TTramelquin0022_1 : public tq::forms::ParameterPasswordGate {
 
  protected:
   void SuccessAction() override;
+  const char* NothingDoneText() const override { return tq::forms::kMsgNothingDeleted; }
 };
 
 extern TTramelquin0022_0* Tramelquin0022_0;

@@ -239,12 +239,13 @@ void TTramelquin00Emp_0::Btn_NovoClick() {
   RecordEditForm::Btn_NovoClick();
 }
 
-void TTramelquin00Emp_0::NovoGranted() {
+void TTramelquin00Emp_0::NovoGranted(const std::function<void()>& gateDone) {
   if (PendingOperation != QLatin1String(kPendingNovo)) return;
   ShowForm();
-  RunWhole([this] {
+  RunWhole([&] {
     novoGranted_ = true;
     Btn_NovoClick();
+    gateDone();  // only once Novo went through: refused, the gate stays
   });
 }
 

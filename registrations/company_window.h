@@ -36,9 +36,10 @@ class TTramelquin00Emp_0 : public tq::forms::RecordEditForm {
   static tq::forms::RecordEditDescription Description();
 
   // Novo asks for the parameters password; the gate's right password starts
-  // the new company (NovoGranted).
+  // the new company (NovoGranted), then `gateDone` hides the gate; refused
+  // partway, the window is as it was and the gate stays on view.
   void Btn_NovoClick() override;
-  void NovoGranted();
+  void NovoGranted(const std::function<void()>& gateDone);
 
   // Shows the stored company; while a change is being typed, or waits for
   // its password at the gate, it keeps the typing and the lock.

@@ -131,9 +131,10 @@ void TTramelquin00Emp_1::SuccessAction() {
     RecordGuardGate::SuccessAction();  // Alterar and Excluir
     return;
   }
-  Edsenha->clear();
-  Close();
-  company->NovoGranted();
+  company->NovoGranted([this] {
+    Edsenha->clear();
+    Close();
+  });
 }
 
 TTramelquin0014_011::TTramelquin0014_011(QWidget* parent)

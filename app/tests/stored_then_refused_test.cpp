@@ -644,14 +644,19 @@ TEST_P(DeletionToldTest, ADeletionWhoseStepAfterItsCommitIsRefusedIsToldDone) {
 
   Click(w, c.press);
   PassGate();
+  // What the deletion said; the window activated again after it reads anew
+  // (another action, refused again by the link still in place).
+  const std::vector<QString> said = Said(run);
   QApplication::setActiveWindow(w);
   armedJournal.clear();
   ASSERT_FALSE(linkMade.empty()) << "the deletion did not commit";
-  const std::vector<QString> said = Said(run);
   if (!c.readsAfter) {
     EXPECT_EQ(said, c.told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.told});
   } else {
-    ASSERT_GE(said.size(), 2u) << "told deleted, then the refusal: " << (said.empty() ? "" : said[0].toStdString());
+    // Told deleted, then the refusal, once (a refusal of the step after it,
+    // the next number's read, is the same one).
+    ASSERT_EQ(said.size(), 2u) << "told deleted, then the refusal: " << (said.empty() ? "" : said[0].toStdString())
+                               << (said.size() > 2 ? "\n  then: " + said[2].toStdString() : "");
     EXPECT_TRUE(said.front().startsWith(c.told)) << said.front().toStdString();
     EXPECT_TRUE(said.front().endsWith(QString::fromUtf8(tq::forms::kMsgThenRefusedAfterDeletion)))
         << said.front().toStdString();

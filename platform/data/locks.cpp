@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -261,7 +262,21 @@ class Renewer {
     std::lock_guard lock(mutex_);
     if (releasing_.empty()) return;
     retryNow_ = true;
+    ++asked_;
     wake_.notify_all();
+  }
+  // See SettleLockReleases.
+  std::vector<ReleaseLeft> Settle(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    if (releasing_.empty()) return {};
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    retryNow_ = true;
+    const unsigned long long mine = ++asked_;
+    wake_.notify_all();
+    tried_.wait_for(lock, wait, [&] { return releasing_.empty() || served_ >= mine; });
+    std::vector<ReleaseLeft> left;
+    for (const auto& [path, rid, token] : releasing_) left.push_back({path, rid, token});
+    return left;
   }
   // See LetGoEveryLock.
   void LetGoAll() {
@@ -318,6 +333,7 @@ class Renewer {
       // Woken by a lock taken meanwhile: the time left of a period it shortened.
       changed_ = false;
       const bool retry = std::exchange(retryNow_, false);
+      const unsigned long long asked = asked_;  // the tries asked for so far, served by the one below
       if (Clock::now() >= last + Period()) {
         last = Clock::now();
         Locks byFile;
@@ -336,6 +352,8 @@ class Renewer {
         continue;
       }
       TryReleases(lock);
+      served_ = asked;
+      tried_.notify_all();
     }
   }
   // One try of the releases still to be written, each file's in one
@@ -444,6 +462,7 @@ class Renewer {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable tried_;  // a try of the releases ended
+  unsigned long long asked_ = 0, served_ = 0;  // tries asked for (TryReleasesNow, Settle), and served
   std::atomic<bool> stop_{false};
   bool changed_ = false;   // a lock was taken since the wait began
   bool retryNow_ = false;  // the releases are to be tried now
@@ -589,6 +608,11 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token) {
   sqlite3_bind_text(d.get(), 3, ThisStation().c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(d.get(), 4, ::getpid());
   try {
+    // Its own write (the record's written before it): refused, the record
+    // is not said unstored. Inside the caller's transaction it is the
+    // caller's write.
+    std::optional<LockReleaseWrite> releasing;
+    if (sqlite3_get_autocommit(file.db())) releasing.emplace();
     d.Step();
   } catch (const EngineError& e) {
     d.Reset();
@@ -611,6 +635,11 @@ void LetGoEveryLock() {
 
 void TryLockReleases() {
   if (Renewer* r = Renewer::IfMade()) r->TryReleasesNow();
+}
+
+std::vector<ReleaseLeft> SettleLockReleases(std::chrono::milliseconds wait) {
+  Renewer* r = Renewer::IfMade();
+  return r ? r->Settle(wait) : std::vector<ReleaseLeft>{};
 }
 
 LockLoss HowLockWasLost(const TableFile& file, long long rid, const std::string& token) {

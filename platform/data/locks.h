@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/data/sqlite_file.h"
 
@@ -108,6 +109,16 @@ void ReleaseLock(TableFile& file, long long rid, const std::string& token);
 void LetGoEveryLock();
 // The releases still to be written are tried now, in the background.
 void TryLockReleases();
+// The same, and waits (at most `wait`) for that try to end: the releases
+// left to write (one in a folder this station must be let in again first
+// waits until it is; one whose row a refused transaction never wrote finds
+// nothing to delete).
+struct ReleaseLeft {
+  std::string file;
+  long long rid = 0;
+  std::string token;
+};
+std::vector<ReleaseLeft> SettleLockReleases(std::chrono::milliseconds wait);
 // True while `token` still holds the lock on `rid` (not taken over by
 // another station after its lease ran out). Call inside a transaction.
 bool StillHeld(TableFile& file, long long rid, const std::string& token);

@@ -173,6 +173,26 @@ class TableRead {
   static inline thread_local const char* current_ = nullptr;
   const char* previous_;
 };
+
+// A record lock's release being written on this thread (the write of a
+// lock row, after the record's own write), while it lives: a refusal made
+// meanwhile says that the release was not written and is tried again,
+// never that nothing was stored.
+class LockReleaseWrite {
+ public:
+  LockReleaseWrite() : previous_(current_) { current_ = true; }
+  ~LockReleaseWrite() { current_ = previous_; }
+  LockReleaseWrite(const LockReleaseWrite&) = delete;
+  LockReleaseWrite& operator=(const LockReleaseWrite&) = delete;
+  static bool UnderWay() { return current_; }
+
+ private:
+  static inline thread_local bool current_ = false;
+  bool previous_;
+};
+
+// The words for a release refused: it is not written now, and tried again.
+inline constexpr char kReleaseNotWritten[] = "a liberação do bloqueio do registro não foi gravada (o sistema tenta de novo)";
 }  // namespace detail
 
 }  // namespace tq::data

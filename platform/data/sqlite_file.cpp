@@ -178,10 +178,12 @@ bool Writable(const fs::path& p) {
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // What a refusal says was not done: "nada foi gravado", or, where a read
-// was refused (TableRead), "a tabela não foi lida"; `first`: it begins a
-// sentence.
+// was refused (TableRead), "a tabela não foi lida", or a lock's release
+// (LockReleaseWrite); `first`: it begins a sentence.
 std::string NotDone(bool first = false) {
-  std::string text = TableRead::File() ? "a tabela não foi lida" : "nada foi gravado";
+  std::string text = TableRead::File()             ? "a tabela não foi lida"
+                     : LockReleaseWrite::UnderWay() ? kReleaseNotWritten
+                                                    : "nada foi gravado";
   if (first) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
 }
@@ -271,8 +273,8 @@ void RefuseLinkMetAt(const fs::path& file) {
   if (!fs::exists(file, ec)) throw EngineError(EngineError::Code::MissingTable, MissingTableText(file));
   throw EngineError("Não foi possível ler ou gravar a tabela " + Quoted(file) + ": a pasta de dados " +
                     Quoted(file.parent_path()) +
-                    " não respondeu (erro de disco ou de rede). Verifique se a pasta de dados está "
-                    "acessível e tente de novo.");
+                    " não respondeu (erro de disco ou de rede). " + NotDone(true) +
+                    ". Verifique se a pasta de dados está acessível e tente de novo.");
 }
 // A journal another user's station left, which this user may not write (a
 // folder without the set-group-id bit gave it its writer's own group): the
@@ -510,7 +512,7 @@ ReadAgain ReadWholeAgain(const fs::path& file) {
       std::error_code ec;
       if (!Writable(file.parent_path()) || (fs::exists(file, ec) && !Writable(file))) ReadOnly(file);
       RefuseJournalOfAnotherUser(file);
-      throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) +
+      throw EngineError("Não foi possível abrir o arquivo da tabela " + Quoted(file) + ". " + NotDone(true) +
                         ". Verifique se a pasta de dados está acessível e tente de novo.");
     }
     case SQLITE_BUSY:

@@ -42,7 +42,9 @@ std::string Shown(const std::string& text) {
 
 std::string NotDone(bool first) {
   const char* read = detail::TableRead::File();
-  std::string text = read ? "a tabela " + Quoted(read) + " não foi lida" : "nada foi gravado";
+  std::string text = read                                 ? "a tabela " + Quoted(read) + " não foi lida"
+                     : detail::LockReleaseWrite::UnderWay() ? detail::kReleaseNotWritten
+                                                            : "nada foi gravado";
   if (first) text[0] = tq::ascii::ToUpper(text[0]);
   return text;
 }

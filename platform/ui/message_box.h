@@ -170,6 +170,8 @@ class MessageBoxRecorder {
   std::vector<QString> texts() const;
   void Clear() { boxes_.clear(); }
   std::size_t pendingAnswers() const { return script_.size(); }
+  // The queued answers no box took are dropped.
+  void DropAnswers() { script_.clear(); }
 
   // Internal: used by ShowBox / ShowModalForm.
   static MessageBoxRecorder* Current();

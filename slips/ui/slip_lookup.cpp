@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "core/form_registry.h"
 #include "forms/record_edit_form.h"
+#include "forms/stored_write.h"
 #include "forms/window_helpers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
@@ -78,6 +79,11 @@ TTramelquin0071_2::TTramelquin0071_2(QWidget* parent) : ParameterPasswordGate(Ga
 }
 
 void TTramelquin0071_2::CloseFurtherTables() { Data().TBBoleto.Close(); }
+
+const char* TTramelquin0071_2::NothingDoneText() const {
+  const TTramelquin0071_0* slip = IssueWindow();
+  return slip && slip->PendingAction() == QLatin1String("Excluir") ? tq::forms::kMsgNothingDeleted : nullptr;
+}
 
 void TTramelquin0071_2::SuccessAction() {
   TTramelquin0071_0* slip = IssueWindow();

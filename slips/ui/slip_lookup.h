@@ -25,6 +25,7 @@ class TTramelquin0071_2 : public tq::forms::ParameterPasswordGate {
  protected:
   void SuccessAction() override;
   void CloseFurtherTables() override;
+  const char* NothingDoneText() const override;
 };
 
 extern TTramelquin0071_1* Tramelquin0071_1;

@@ -365,9 +365,11 @@ void TTramelquin0071_0::ClearInputs() {
 
 void TTramelquin0071_0::ClearForm() {
   RecordEditForm::ClearForm();
-  CarregarDadosEmpresa(false);
   ResetNumberInput(Ed_Cnpj, Ed_1, Ed_2);
   pendingAction_.clear();
+  // The company's bank, read last: refused (after a deletion's commit), the
+  // window is cleared all the same.
+  CarregarDadosEmpresa(false);
 }
 
 void TTramelquin0071_0::EnableInputs() {
@@ -418,6 +420,8 @@ bool TTramelquin0071_0::MayWrite(tq::data::Table& row) { return Alteravel(row); 
 std::function<void()> TTramelquin0071_0::KeepOwnState() {
   return [this, pending = pendingAction_] { pendingAction_ = pending; };
 }
+
+QStringList TTramelquin0071_0::OwnStateText() const { return {QStringLiteral("ação pendente: ") + pendingAction_}; }
 
 void TTramelquin0071_0::WriteFields(tq::data::Table& t) {
   RecordEditForm::WriteFields(t);
@@ -510,11 +514,12 @@ bool TTramelquin0071_0::StoredRecordPrints(bool changed) {
 
 void TTramelquin0071_0::Btn_ImprimirClick() {
   // The slip as stored, shown in the window and checked before it prints.
-  std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
-  if (!t) return;
-  // Marked printed, then a step after the mark's commit refused.
+  // Marked printed, then a step after the mark's commit refused; refused
+  // before the mark (the slip's read too), nothing was stored.
   std::optional<tq::data::EngineError> refused;
   NothingStoredIfRefused(kMsgNothingStored, [&] {
+    std::unique_ptr<tq::data::Table> t = StoredRecordToPrint();
+    if (!t) return;
     // The slip is locked and marked printed before its preview shows: a slip
     // in the user's hands can no longer be changed at another station, and a
     // slip another station holds is not printed.

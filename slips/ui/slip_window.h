@@ -102,6 +102,7 @@ class TTramelquin0071_0 : public tq::forms::RecordEditForm {
   bool MayChange(tq::data::Table& row) override;
   bool MayWrite(tq::data::Table& row) override;
   std::function<void()> KeepOwnState() override;
+  QStringList OwnStateText() const override;
   void AfterGravar() override;
   void DeleteShownRecord() override;
   QString DeletedText() const override;

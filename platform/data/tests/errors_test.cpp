@@ -120,6 +120,7 @@ TEST_F(EngineErrorTest, AReadTheShareLostIsTheShareNotAnsweringAndTheNextTryRead
                           0),
               0u)
         << first;
+    EXPECT_NE(first.find("(erro de disco ou de rede). A tabela não foi lida. Verifique"), std::string::npos) << first;
     EXPECT_EQ(first.find("danificado"), std::string::npos) << first;
     EXPECT_EQ(first.find("cópia de segurança"), std::string::npos) << first;
     EXPECT_EQ(second, "READ 2000 2000") << "the next try";

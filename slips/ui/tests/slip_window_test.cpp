@@ -377,6 +377,12 @@ TEST_F(SlipWindowTest, ImprimirPreviewsStoresTheLineAndMarksPrinted) {
   // The window's state does not change: the same slip can be previewed again.
   w->Btn_Imprimir->click();
   EXPECT_EQ(station->previews.size(), 2u);
+  auto printedForms = [&] { return w->WholeState().filter(QStringLiteral("forma impressa")); };
+  EXPECT_EQ(printedForms().size(), 1);
+  // Cleared, the window keeps no printed form of the slip it showed.
+  w->Btn_Limpar->click();
+  EXPECT_TRUE(w->Ed_NumN->text().isEmpty());
+  EXPECT_TRUE(printedForms().isEmpty()) << printedForms().join(u'\n').toStdString();
 }
 
 // Printed, the window shows the nosso número as printed ("09/00000020261-7")

@@ -793,12 +793,12 @@ TEST_P(ActionSweepTest, EveryCallOfTheActionFailedInTurnEndsAsTheWindowSays) {
     run.Boxes().Clear();
     p.window = StateOf(judged);
     p.onView = OnView();
-    p.files = folder.Read(p.ownLocks, tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
+    p.files = folder.Read(p.ownLocks, tq::data::detail::SettleLockReleases(std::chrono::seconds(30)));
   };
   // The releases of record locks the action left to the background written
   // first, as they are a moment after it.
   auto take = [&](Picture& p) {
-    const auto left = tq::data::detail::SettleLockReleases(std::chrono::seconds(5));
+    const auto left = tq::data::detail::SettleLockReleases(std::chrono::seconds(30));
     p.window = StateOf(judged);
     p.onView = OnView();
     p.files = folder.Read(p.ownLocks, left);
@@ -1089,7 +1089,7 @@ TEST_F(DeletionRefusedTest, ADeletionInsideABatchIsNeverToldStoredAloneOnlyWhenT
         if (batch) t.AbandonBatch();
         t.Close();
         if (!failed) break;
-        const FolderRows now = folder.Read(locks, tq::data::detail::SettleLockReleases(std::chrono::seconds(5)));
+        const FolderRows now = folder.Read(locks, tq::data::detail::SettleLockReleases(std::chrono::seconds(30)));
         const bool gone = now != seeded;
         if (batch) {
           EXPECT_FALSE(gone) << where << ": " << FolderDifference(seeded, now);

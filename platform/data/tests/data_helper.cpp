@@ -218,6 +218,7 @@
 #include <optional>
 #include <iterator>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -712,20 +713,25 @@ std::string OneLine(std::string text) {
     if (c == '\n') c = ' ';
   return text;
 }
-int LinkJournal(const std::string& target) {
+// Stores one row under `code`, the fault armed by `arm` just before its
+// write, and says how it ended.
+int StoreOneRowArmed(const char* code, const std::function<void()>& arm) {
   LayerOverProgramFiles();
   Table t("Tramelquin2007", "tbteste.db");
   try {
     t.Open();
     t.Insert();
-    t.FieldByName("COD").SetAsString("620001");
-    linkTarget = target;
+    t.FieldByName("COD").SetAsString(code);
+    arm();
     t.Post();
     std::cout << "STORED" << std::endl;
   } catch (const EngineError& e) {
     std::cout << (e.WriteStored() ? "STORED-THEN " : "REFUSED ") << OneLine(e.what()) << std::endl;
   }
   return 0;
+}
+int LinkJournal(const std::string& target) {
+  return StoreOneRowArmed("620001", [&] { linkTarget = target; });
 }
 int VanishingJournal() {
   LayerOverProgramFiles();
@@ -759,19 +765,7 @@ int RemovalJournal() {
   return 0;
 }
 int AwayAtCommit() {
-  LayerOverProgramFiles();
-  Table t("Tramelquin2007", "tbteste.db");
-  try {
-    t.Open();
-    t.Insert();
-    t.FieldByName("COD").SetAsString("630001");
-    awayAtCommit = true;
-    t.Post();
-    std::cout << "STORED" << std::endl;
-  } catch (const EngineError& e) {
-    std::cout << (e.WriteStored() ? "STORED-THEN " : "REFUSED ") << OneLine(e.what()) << std::endl;
-  }
-  return 0;
+  return StoreOneRowArmed("630001", [] { awayAtCommit = true; });
 }
 
 // The reads of "readfault", in the system calls SQLite reads files with.
